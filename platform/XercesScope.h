@@ -1,0 +1,34 @@
+#pragma once
+// Small Xerces helpers shared by the platform and foundation code.
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include <memory>
+#include <string>
+
+namespace TSLY::Platform {
+
+// Keeps the parser library started for the scope; the library counts nested starts.
+class XercesScope {
+public:
+    XercesScope() { xercesc::XMLPlatformUtils::Initialize(); }
+    ~XercesScope() { xercesc::XMLPlatformUtils::Terminate(); }
+    XercesScope(const XercesScope&) = delete;
+    XercesScope& operator=(const XercesScope&) = delete;
+};
+
+// UTF-8 text to the parser's UTF-16, whole (never cut).
+class XStr {
+public:
+    explicit XStr(const std::string& text);
+    explicit XStr(const char* text) : XStr(std::string(text ? text : "")) {}
+    const XMLCh* get() const { return m_data.get(); }
+
+private:
+    std::unique_ptr<XMLCh[]> m_data;
+};
+
+// The parser's UTF-16 to UTF-8; null gives an empty string.
+std::string ToUtf8(const XMLCh* text);
+
+} // namespace TSLY::Platform

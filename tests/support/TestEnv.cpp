@@ -1,0 +1,69 @@
+#include "support/TestEnv.h"
+
+#include "foundation/Globals.h"
+#include "platform/Registry.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace TSLY::Test {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    m_path = fs::temp_directory_path() /
+             ("tessaly-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(m_path);
+    fs::create_directories(m_path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+ScriptedUserMessages::ScriptedUserMessages() { TSLY::Platform::SetUserMessages(this); }
+ScriptedUserMessages::~ScriptedUserMessages() { TSLY::Platform::SetUserMessages(nullptr); }
+
+bool ScriptedUserMessages::Show(TSLY::Platform::MessageKind kind, const std::string& caption,
+                                const std::string& text) {
+    shown.push_back({kind, caption, text});
+    if (kind != TSLY::Platform::MessageKind::Question || answers.empty())
+        return false;
+    bool answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
+InstallationCopy::InstallationCopy() {
+    fs::copy(fs::path(SourceDir()) / "installation", dir.path() / "installation", fs::copy_options::recursive);
+    fs::create_directories(dir.path() / "registry");
+    setenv("TESSALY_REGISTRY_DIR", (dir.path() / "registry").c_str(), 1);
+    TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE, path());
+}
+
+InstallationCopy::~InstallationCopy() { unsetenv("TESSALY_REGISTRY_DIR"); }
+
+std::string InstallationCopy::path() const { return (dir.path() / "installation").string() + "/"; }
+
+void WriteFile(const fs::path& file, const std::string& content) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << content;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string SourceDir() { return TESSALY_SOURCE_DIR; }
+std::string TestDataDir() { return TESSALY_TEST_DATA_DIR; }
+
+} // namespace TSLY::Test

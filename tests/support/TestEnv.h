@@ -1,0 +1,56 @@
+#pragma once
+// Shared test scaffolding: temporary folders, a private registry, a scripted user.
+#include "platform/UserMessages.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace TSLY::Test {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::string str() const { return m_path.string(); }
+    std::filesystem::path operator/(const std::string& rel) const { return m_path / rel; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Records every box the core shows and answers questions from a script (No when it runs out).
+class ScriptedUserMessages : public TSLY::Platform::IUserMessages {
+public:
+    struct Shown {
+        TSLY::Platform::MessageKind kind;
+        std::string caption;
+        std::string text;
+    };
+    ScriptedUserMessages();  // installs itself
+    ~ScriptedUserMessages(); // restores the default
+    bool Show(TSLY::Platform::MessageKind kind, const std::string& caption, const std::string& text) override;
+    std::vector<Shown> shown;
+    std::vector<bool> answers;
+};
+
+// A copy of the bundled installation in a temporary folder, with a private registry whose
+// machine hive names it; the copy and the registry go with the object.
+class InstallationCopy {
+public:
+    InstallationCopy();
+    ~InstallationCopy();
+    std::string path() const; // ends in "/"
+    TempDir dir;
+};
+
+void WriteFile(const std::filesystem::path& file, const std::string& content);
+std::string ReadFile(const std::filesystem::path& file);
+std::string SourceDir();
+std::string TestDataDir();
+
+} // namespace TSLY::Test
