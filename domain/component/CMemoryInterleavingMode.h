@@ -1,0 +1,24 @@
+#pragma once
+// The memory interleaving of a component.
+#include "domain/component/CMode.h"
+
+#include <string>
+
+namespace TSLY::Domain::Component::Mode {
+
+class CMemoryInterleavingMode : public CMode {
+public:
+    CMemoryInterleavingMode(int value, const std::string& name);
+    CMemoryInterleavingMode(const std::string& valueText, const std::string& name);
+
+    std::string GetValueText() const override;
+    int GetValue() const override { return m_nValue; }
+    void SetValue(int value) override { m_nValue = value; }
+
+    static int ParseValue(const std::string& text);
+
+private:
+    int m_nValue;
+};
+
+} // namespace TSLY::Domain::Component::Mode
