@@ -198,10 +198,9 @@ bool RunTransform(EVP_CIPHER_CTX* ctx, const unsigned char* iv, bool encrypt, co
     return true;
 }
 
-// The installation's four initial keys.
-std::array<std::string, CSecurity::KEY_COUNT> ReadDeploymentKeys() { return {}; }
-
 } // namespace
+
+std::array<std::string, CSecurity::KEY_COUNT> ReadDeploymentKeys() { return {}; }
 
 CSecurity* CSecurity::GetInstance() {
     if (CSecurity* instance = m_pInstance.load(std::memory_order_acquire))

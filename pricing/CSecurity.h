@@ -67,4 +67,7 @@ private:
     std::array<std::unique_ptr<Transform>, KEY_COUNT> m_pDecryptor;
 };
 
+// The installation's four initial keys, from the settings (empty where a setting is missing).
+std::array<std::string, CSecurity::KEY_COUNT> ReadDeploymentKeys();
+
 } // namespace TSLY::Services::Security

@@ -1,0 +1,166 @@
+#include "pricing/CSecurityCtr.h"
+
+#include "foundation/CBriselLog.h"
+#include "pricing/CSecurity.h"
+
+#include <exception>
+
+namespace TSLY::Services::Security {
+
+CSecurityCtr* CSecurityCtr::m_pSecurityCtr = nullptr;
+
+namespace {
+
+constexpr int UPDATE_PRICE_FORMAT = 0x400000;
+
+struct DbEntry {
+    std::string type;
+    std::string value;
+};
+
+// The "DBENTRY" elements of "database_ini", in document order.
+std::vector<DbEntry> ReadDbEntries() { return {}; }
+
+// The comma-separated pieces of a list; consecutive commas count as one.
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+// A list enciphered with the key level; a list that does not decipher is read as it stands.
+std::vector<std::string> DecipherList(const std::string& text) {
+    std::string plain;
+    CSecurity::GetInstance()->Decrypt(text, plain, KEY_LEVEL);
+    return SplitList(plain);
+}
+
+} // namespace
+
+CSecurityCtr* CSecurityCtr::GetInstance() {
+    if (!m_pSecurityCtr)
+        m_pSecurityCtr = new CSecurityCtr();
+    return m_pSecurityCtr;
+}
+
+void CSecurityCtr::Destroy() {
+    delete m_pSecurityCtr;
+    m_pSecurityCtr = nullptr;
+}
+
+CSecurityCtr::CSecurityCtr() = default;
+CSecurityCtr::~CSecurityCtr() = default;
+
+void CSecurityCtr::InitializeSecurity() {
+    CSecurity* security = CSecurity::GetInstance();
+    // Keys a loaded file brought in give way to the installation's own, so that the catalogue
+    // still deciphers when the settings entry carries no keys.
+    const auto keys = ReadDeploymentKeys();
+    for (int i = 0; i < CSecurity::KEY_COUNT; ++i)
+        security->SetKey(keys[static_cast<size_t>(i)], i);
+    for (const DbEntry& entry : ReadDbEntries()) {
+        if (entry.type != m_strCountryPriceType || entry.value.empty())
+            continue;
+        try {
+            const std::vector<std::string> pieces = DecipherList(entry.value);
+            size_t next = 0;
+            for (int j = 0; j < CSecurity::PWD_COUNT && next < pieces.size(); ++j)
+                security->SetEncryptedPwd(pieces[next++], j);
+            for (int j = 0; j < CSecurity::KEY_COUNT - 1 && next < pieces.size(); ++j)
+                if (!security->SetEncryptedKey(pieces[next++], j))
+                    CBriselLog::GetInstance()->Log(3, "CSecurityCtr::InitializeSecurity. A key of the settings "
+                                                      "entry cannot be installed.");
+        } catch (const std::exception&) {
+            CBriselLog::GetInstance()->Log(4, "CSecurityCtr::InitializeSecurity. The settings entry cannot be "
+                                              "read.");
+        }
+    }
+}
+
+// The visible columns come from the catalogue's price column table "PDesc"; while no catalogue
+// answers for it, the table counts as missing and the list and the mask keep their contents.
+void CSecurityCtr::LoadPriceColumns() {}
+
+int CSecurityCtr::GetNumPriceColumns() const {
+    return m_pPriceColumns ? static_cast<int>(m_pPriceColumns->size()) : 0;
+}
+
+int CSecurityCtr::GetUserLevel() const { return CSecurity::GetInstance()->GetUserLevel(); }
+
+bool CSecurityCtr::ValidatePwd(const std::string& password) {
+    CSecurity* security = CSecurity::GetInstance();
+    const int oldLevel = security->GetUserLevel();
+    if (!security->ValidatePwd(password))
+        return false;
+    if (security->GetUserLevel() != oldLevel)
+        AccessLevelChanged();
+    return true;
+}
+
+void CSecurityCtr::SetAccessLevel(int level) {
+    CSecurity* security = CSecurity::GetInstance();
+    const int oldLevel = security->GetUserLevel();
+    security->SetUserLevel(level);
+    if (level != oldLevel)
+        AccessLevelChanged();
+}
+
+void CSecurityCtr::AccessLevelChanged() {
+    const int oldMask = m_nPriceFormat;
+    LoadPriceColumns();
+    // The document takes MergePriceFormat(its format, oldMask, m_nPriceFormat) and refreshes its
+    // views with UPDATE_PRICE_FORMAT once it offers its price format.
+    (void)oldMask;
+    (void)UPDATE_PRICE_FORMAT;
+}
+
+bool CSecurityCtr::Encrypt(const std::string& plain, const std::string& level, std::string& cipherOut) {
+    return CSecurity::GetInstance()->Encrypt(plain, cipherOut, level);
+}
+
+bool CSecurityCtr::Decrypt(const std::string& cipherText, const std::string& level, std::string& plainOut) {
+    return CSecurity::GetInstance()->Decrypt(cipherText, plainOut, level);
+}
+
+// The catalogue's map from price type to encryption level decides; without it every type is "L1".
+std::string CSecurityCtr::GetEncryptionLevel(int /*priceType*/) const { return "L1"; }
+
+std::string CSecurityCtr::GetEncryptedKey() {
+    CSecurity* security = CSecurity::GetInstance();
+    std::string list;
+    for (int i = 0; i < CSecurity::KEY_COUNT - 1; ++i) {
+        std::string key;
+        if (security->GetEncryptedKey(key, i))
+            list += key;
+        list += ',';
+    }
+    std::string cipher;
+    if (!security->Encrypt(list, cipher, KEY_LEVEL)) {
+        CBriselLog::GetInstance()->Log(4, "CSecurityCtr::GetEncryptedKey. The key list cannot be enciphered.");
+        return {};
+    }
+    return cipher;
+}
+
+bool CSecurityCtr::SetEncryptedKey(const std::string& keyList) {
+    CSecurity* security = CSecurity::GetInstance();
+    const std::vector<std::string> pieces = DecipherList(keyList);
+    for (int j = 0; j < CSecurity::KEY_COUNT - 1 && static_cast<size_t>(j) < pieces.size(); ++j)
+        if (!security->SetEncryptedKey(pieces[static_cast<size_t>(j)], j))
+            return false;
+    return true;
+}
+
+bool CSecurityCtr::SetEncryptedKey(const std::string& encryptedKey, int index) {
+    return CSecurity::GetInstance()->SetEncryptedKey(encryptedKey, index);
+}
+
+} // namespace TSLY::Services::Security

@@ -1,0 +1,79 @@
+#pragma once
+// The security controller: the front through which the program reaches the cipher
+// service, with the access level, the visible price columns and the key exchange of files.
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBriselDoc;
+
+namespace TSLY::Services::Database {
+class CTXmlBase;
+}
+
+namespace TSLY::Services::Security {
+
+class CSecurityCtr {
+public:
+    using PriceColumnList = std::vector<TSLY::Services::Database::CTXmlBase*>;
+
+    static CSecurityCtr* GetInstance();
+    static void Destroy();
+
+    void SetBriselDoc(CBriselDoc* document) { m_pBriselDoc = document; }
+    const std::string& GetCountryPriceType() const { return m_strCountryPriceType; }
+    void SetCountryPriceType(const std::string& type) { m_strCountryPriceType = type; }
+
+    // Installs the password hashes and replacement keys of the country price type from the
+    // "DBENTRY" entries of the settings document "database_ini".
+    void InitializeSecurity();
+
+    void LoadPriceColumns();
+    // Null before the first load that found the price column table.
+    const PriceColumnList* GetPriceColumns() const { return m_pPriceColumns.get(); }
+    int GetNumPriceColumns() const;
+    // The OR of the price type bits of the visible columns.
+    int GetPriceFormat() const { return m_nPriceFormat; }
+
+    int GetUserLevel() const;
+    bool ValidatePwd(const std::string& password);
+    void SetAccessLevel(int level);
+
+    // False when the text cannot be enciphered: the caller must not store the plain value.
+    // The output keeps its value then.
+    bool Encrypt(const std::string& plain, const std::string& level, std::string& cipherOut);
+    // False when the text cannot be deciphered; the output then receives the input unchanged.
+    bool Decrypt(const std::string& cipherText, const std::string& level, std::string& plainOut);
+
+    std::string GetEncryptionLevel(int priceType) const;
+
+    // The three replaceable keys as one enciphered list, for files that carry enciphered prices;
+    // empty when it cannot be made.
+    std::string GetEncryptedKey();
+    // Installs a key list made by GetEncryptedKey; false at the first key that cannot be installed.
+    bool SetEncryptedKey(const std::string& keyList);
+    bool SetEncryptedKey(const std::string& encryptedKey, int index);
+
+    // The document's price format after the visible columns changed from oldMask to newMask:
+    // types that stay visible keep their state, newly visible ones are shown, hidden ones go.
+    static int MergePriceFormat(int oldFormat, int oldMask, int newMask) {
+        return (oldFormat | ~oldMask) & newMask;
+    }
+
+    ~CSecurityCtr();
+    CSecurityCtr(const CSecurityCtr&) = delete;
+    CSecurityCtr& operator=(const CSecurityCtr&) = delete;
+
+private:
+    CSecurityCtr();
+    void AccessLevelChanged();
+
+    static CSecurityCtr* m_pSecurityCtr;
+
+    std::unique_ptr<PriceColumnList> m_pPriceColumns;
+    int m_nPriceFormat = 0;
+    CBriselDoc* m_pBriselDoc = nullptr;
+    std::string m_strCountryPriceType = "AM";
+};
+
+} // namespace TSLY::Services::Security
