@@ -36,6 +36,11 @@ public:
     virtual xercesc::DOMElement* GetNodeByPath(const std::vector<std::string>& path) = 0;
     virtual xercesc::DOMElement* GetNodeByPath(const std::string& path) = 0;
     virtual void SetSchemaLocation(const std::string& schemaFile) = 0;
+    // Marks the next parses as reading a file of the installation: its DTD, schemas and
+    // external entities then resolve, but only from files under this folder. Without it the
+    // input counts as coming from outside: no external DTD, no external entity, no remote
+    // grammar; only the schema named by SetSchemaLocation (and its folder) is read.
+    virtual void SetInstallationFolder(const std::string& folder) = 0;
     virtual bool HasAttribute(xercesc::DOMElement* element, const std::string& name) = 0;
     virtual std::string ToString(xercesc::DOMNode* node) = 0;
     virtual xercesc::DOMElement* ImportElementFromBuffer(const std::string& buffer) = 0;

@@ -1,0 +1,73 @@
+#pragma once
+// The XML document wrapper over the Xerces DOM.
+#include "foundation/IXmlDOM.h"
+
+#include <xercesc/sax/ErrorHandler.hpp>
+
+#include <string>
+
+namespace TSLY::Services::XMLManager {
+
+class CXmlDOM : public xercesc::ErrorHandler, public IXmlDOM {
+public:
+    // A new wrapper without a document; the caller deletes it through IXmlDOM.
+    static IXmlDOM* Create();
+    // Starts the parser library once for the program; false when that failed.
+    static bool InitializePlatform();
+    // Releases what InitializePlatform started, after the last document is gone.
+    static void TerminatePlatform();
+
+    ~CXmlDOM() override;
+
+    // ErrorHandler
+    void warning(const xercesc::SAXParseException& e) override;
+    void error(const xercesc::SAXParseException& e) override;
+    void fatalError(const xercesc::SAXParseException& e) override;
+    void resetErrors() override {}
+
+    // IXmlDOM
+    bool CreateDocument(const std::string& fileName, const std::string& feature, const std::string& rootName) override;
+    xercesc::DOMDocument* GetDocument() override;
+    void Load(const std::string& fileName, const std::string& rootName, bool validate) override;
+    bool Parse(bool validate) override;
+    xercesc::DOMElement* GetRoot() override;
+    void Close() override;
+    xercesc::DOMElement* GetNode(xercesc::DOMElement* parent, const std::string& tagName) override;
+    xercesc::DOMNode* GetNextChild(xercesc::DOMNode* parent, int& index, int& nodeType,
+                                   std::string& nodeName) override;
+    xercesc::DOMElement* GetNode(const std::string& tagName) override;
+    xercesc::DOMNodeList* GetNodes(xercesc::DOMElement* parent, const std::string& tagName) override;
+    xercesc::DOMNodeList* GetNodes(const std::string& tagName) override;
+    std::string GetText(xercesc::DOMNode* node) override;
+    std::string GetNodeValue(const std::string& tagName) override;
+    std::string GetAttribute(xercesc::DOMElement* element, const std::string& name) override;
+    xercesc::DOMElement* AddElementWithAttribute(const std::string& tagName, const std::string& attrName,
+                                                 const std::string& attrValue, xercesc::DOMNode* parent) override;
+    xercesc::DOMElement* AddElement(const std::string& tagName, xercesc::DOMNode* parent) override;
+    void RemoveChildren(xercesc::DOMNode* node) override;
+    bool Save(bool prettyPrint) override;
+    xercesc::DOMElement* GetNodeByPath(const std::vector<std::string>& path) override;
+    xercesc::DOMElement* GetNodeByPath(const std::string& path) override;
+    void SetSchemaLocation(const std::string& schemaFile) override;
+    void SetInstallationFolder(const std::string& folder) override;
+    bool HasAttribute(xercesc::DOMElement* element, const std::string& name) override;
+    std::string ToString(xercesc::DOMNode* node) override;
+    xercesc::DOMElement* ImportElementFromBuffer(const std::string& buffer) override;
+    void SetAttribute(xercesc::DOMElement* element, const std::string& name, const std::string& value) override;
+    void AppendChild(xercesc::DOMNode* child, xercesc::DOMNode* parent) override;
+    bool HasError() override;
+
+private:
+    CXmlDOM() = default;
+    void Report(int level, const xercesc::SAXParseException& e);
+
+    bool m_bError = false;
+    int m_nParseErrors = 0; // errors and fatal errors reported by the parser so far
+    std::string m_strSchemaLocation;
+    std::string m_strInstallationFolder;
+    xercesc::DOMDocument* m_pDocument = nullptr;
+    xercesc::DOMElement* m_pRoot = nullptr;
+    std::string m_strFileName;
+};
+
+} // namespace TSLY::Services::XMLManager

@@ -1,0 +1,270 @@
+#include "foundation/CBriselLog.h"
+#include "foundation/CXmlDOM.h"
+#include "platform/XercesScope.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace TSLY::Services::XMLManager;
+using TSLY::Test::ReadFile;
+using TSLY::Test::TempDir;
+using TSLY::Test::WriteFile;
+using xercesc::DOMElement;
+using xercesc::DOMNode;
+
+namespace {
+
+class XmlDomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CBriselLog::Destroy();
+        CBriselLog::GetInstance()->Open(logFile(), false);
+    }
+    void TearDown() override { CBriselLog::Destroy(); }
+
+    std::string logFile() const { return (dir / "test.log").string(); }
+    std::string LogText() const { return ReadFile(logFile()); }
+    std::unique_ptr<IXmlDOM> LoadText(const std::string& name, const std::string& text, bool validate = false) {
+        WriteFile(dir / name, text);
+        std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+        dom->Load((dir / name).string(), "PLACEHOLDER", validate);
+        return dom;
+    }
+
+    TSLY::Platform::XercesScope xerces;
+    TempDir dir;
+};
+
+TEST_F(XmlDomTest, MissingFileLeavesEmptyDocumentThatAnswersNothing) {
+    std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+    dom->Load((dir / "absent.xml").string(), "TSLY_INI", true);
+    EXPECT_TRUE(dom->HasError());
+    ASSERT_NE(dom->GetDocument(), nullptr);
+    EXPECT_EQ(TSLY::Platform::ToUtf8(dom->GetRoot()->getTagName()), "TSLY_INI");
+    EXPECT_FALSE(dom->Parse(true));
+    EXPECT_EQ(dom->GetNode("KEY"), nullptr);
+    EXPECT_EQ(dom->GetNodes("KEY"), nullptr);
+    EXPECT_FALSE(dom->Save(true));
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent.xml"));
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Fatal Error: CXmlDOM "), std::string::npos) << log;
+    EXPECT_NE(log.find("Warning: CXmlDOM::GetNode cannot get node = KEY"), std::string::npos);
+    EXPECT_NE(log.find("Warning: CXmlDOM::GetNodes cannot get nodes = KEY"), std::string::npos);
+}
+
+TEST_F(XmlDomTest, LookupsSearchDescendantsInDocumentOrder) {
+    auto dom = LoadText("a.xml", "<A><B V='1'><A V='inner'/></B><C><A V='deeper-later'/></C><D/>text</A>");
+    ASSERT_FALSE(dom->HasError());
+    // The root itself is never answered, even when its name is asked for.
+    DOMElement* a = dom->GetNode("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(dom->GetAttribute(a, "V"), "inner");
+    EXPECT_EQ(dom->GetNodes("A")->getLength(), 2u);
+    EXPECT_EQ(dom->GetNodes(dom->GetRoot(), "")->getLength(), 4u); // all children, text included
+    EXPECT_EQ(dom->GetNode("missing"), nullptr);
+    EXPECT_EQ(dom->GetNodeValue("B"), "");
+    EXPECT_EQ(dom->GetAttribute(nullptr, "V"), "");
+    EXPECT_TRUE(dom->HasAttribute(dom->GetNode("B"), "V"));
+    EXPECT_FALSE(dom->HasAttribute(dom->GetNode("D"), "V"));
+    EXPECT_EQ(dom->GetNodeByPath("C.A"), dom->GetNodes("A")->item(1));
+    EXPECT_EQ(dom->GetNodeByPath(std::vector<std::string>{"B", "A"}), a);
+    EXPECT_EQ(dom->GetNodeByPath("C.B"), nullptr);
+    EXPECT_EQ(LogText().find("Warning"), std::string::npos); // plain misses are not logged
+}
+
+TEST_F(XmlDomTest, GetNextChildWalksEveryChildNode) {
+    auto dom = LoadText("c.xml", "<R><P><X/> <Y/></P></R>");
+    DOMNode* p = dom->GetNode("P");
+    int index = 0, type = -5;
+    std::string name;
+    std::vector<std::pair<std::string, int>> seen;
+    std::vector<int> indexes;
+    while (index != -1) {
+        DOMNode* n = dom->GetNextChild(p, index, type, name);
+        ASSERT_NE(n, nullptr);
+        seen.emplace_back(name, type);
+        indexes.push_back(index);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"X", 1}, {"#text", 3}, {"Y", 1}}));
+    EXPECT_EQ(indexes, (std::vector<int>{1, 2, -1}));
+    index = 3;
+    EXPECT_EQ(dom->GetNextChild(p, index, type, name), nullptr);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(name, "");
+    index = 0;
+    EXPECT_EQ(dom->GetNextChild(nullptr, index, type, name), nullptr);
+    EXPECT_EQ(index, -1);
+}
+
+TEST_F(XmlDomTest, GetTextGivesTheFirstPlainText) {
+    auto dom = LoadText("t.xml", "<R><M>first<b/>second</M><N><![CDATA[cdata]]>plain</N><E/></R>");
+    EXPECT_EQ(dom->GetText(dom->GetNode("M")), "first");
+    EXPECT_EQ(dom->GetText(dom->GetNode("N")), "plain");
+    EXPECT_EQ(dom->GetText(dom->GetNode("E")), "");
+}
+
+TEST_F(XmlDomTest, SaveWritesPrettyCrLfDocumentAndKeepsItStable) {
+    auto dom = LoadText("s.xml", "<SETTINGS><INI_INFO FILE_NAME='x'/><K V='1'><C V='2'/></K></SETTINGS>");
+    dom->SetAttribute(dom->GetNode("K"), "V", "changed");
+    dom->AddElementWithAttribute("NEW", "V", "n", dom->GetRoot());
+    ASSERT_TRUE(dom->Save(true));
+    const std::string first = ReadFile(dir / "s.xml");
+    EXPECT_EQ(first.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u) << first;
+    EXPECT_NE(first.find("\r\n<SETTINGS>\r\n  <INI_INFO FILE_NAME=\"x\"/>\r\n  <K V=\"changed\">\r\n"
+                         "    <C V=\"2\"/>\r\n  </K>\r\n  <NEW V=\"n\"/>\r\n</SETTINGS>"),
+              std::string::npos)
+        << first;
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (first[i] == '\n') {
+            ASSERT_TRUE(i > 0 && first[i - 1] == '\r') << "bare line feed at " << i;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "s.xml.tmp"));
+
+    // Loading and saving again gives the same bytes: the indentation does not pile up.
+    std::unique_ptr<IXmlDOM> again(CXmlDOM::Create());
+    again->Load((dir / "s.xml").string(), "TSLY_INI", true);
+    ASSERT_FALSE(again->HasError());
+    ASSERT_TRUE(again->Save(true));
+    EXPECT_EQ(ReadFile(dir / "s.xml"), first);
+
+    ASSERT_TRUE(again->Save(false));
+    EXPECT_EQ(ReadFile(dir / "s.xml").find("\r\n  <"), std::string::npos);
+}
+
+TEST_F(XmlDomTest, CreatedDocumentSavesWithItsRoot) {
+    std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+    ASSERT_TRUE(dom->CreateDocument((dir / "new.xml").string(), "Core", "FILE"));
+    DOMElement* info = dom->AddElement("VERSION_INFO", dom->GetRoot());
+    dom->AddElementWithAttribute("VERSION", "V", "3", info);
+    dom->AddElementWithAttribute("OTHER", "V", "4", info);
+    EXPECT_EQ(dom->ToString(info), "<VERSION_INFO><VERSION V=\"3\"/><OTHER V=\"4\"/></VERSION_INFO>");
+    dom->RemoveChildren(info);
+    EXPECT_EQ(dom->ToString(info), "<VERSION_INFO/>");
+    EXPECT_EQ(dom->ToString(nullptr), "");
+    ASSERT_TRUE(dom->Save(true));
+    EXPECT_NE(ReadFile(dir / "new.xml").find("<FILE>\r\n  <VERSION_INFO/>\r\n</FILE>"), std::string::npos);
+}
+
+TEST_F(XmlDomTest, LongNamesAndValuesAreKeptWhole) {
+    std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+    const std::string dirName = (dir / std::string(200, 'd')).string();
+    std::filesystem::create_directories(dirName);
+    std::string longPath = dirName;
+    while (longPath.size() < 2100)
+        longPath += "/" + std::string(200, 'e');
+    std::filesystem::create_directories(longPath);
+    ASSERT_TRUE(dom->CreateDocument(longPath + "/f.xml", "Core", "R"));
+    const std::string value(5000, 'v');
+    const std::string name(2100, 'n');
+    dom->SetAttribute(dom->GetRoot(), name, value);
+    EXPECT_EQ(dom->GetAttribute(dom->GetRoot(), name), value);
+    ASSERT_TRUE(dom->Save(false));
+    auto back = std::unique_ptr<IXmlDOM>(CXmlDOM::Create());
+    back->Load(longPath + "/f.xml", "R", false);
+    ASSERT_FALSE(back->HasError());
+    EXPECT_EQ(back->GetAttribute(back->GetRoot(), name), value);
+}
+
+TEST_F(XmlDomTest, BufferIsReadAsLatin1AndImportedUnattached) {
+    std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+    ASSERT_TRUE(dom->CreateDocument((dir / "clip.xml").string(), "Core", "CLIPBOARD_DATA"));
+    // The declaration says UTF-8, the bytes are Latin-1: they are taken as Latin-1.
+    const std::string buffer = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMPONENT DESC=\"Caf\xE9\"><X/></COMPONENT>";
+    DOMElement* element = dom->ImportElementFromBuffer(buffer);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->getParentNode(), nullptr);
+    EXPECT_EQ(dom->GetAttribute(element, "DESC"), "Caf\xC3\xA9");
+    dom->AppendChild(element, dom->GetRoot());
+    EXPECT_EQ(dom->GetNode("X")->getParentNode(), element);
+    EXPECT_EQ(dom->ImportElementFromBuffer(""), nullptr);
+    EXPECT_FALSE(dom->HasError());
+}
+
+TEST_F(XmlDomTest, BufferThatFailsToParseGivesNothing) {
+    for (const std::string buffer : {"<A><B></A>", "<A x='1' x='2'/>", "not xml at all", "<A/><B/>"}) {
+        std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+        ASSERT_TRUE(dom->CreateDocument((dir / "clip.xml").string(), "Core", "R"));
+        EXPECT_EQ(dom->ImportElementFromBuffer(buffer), nullptr) << buffer;
+        EXPECT_TRUE(dom->HasError()) << buffer;
+        // Once failed, the wrapper imports nothing more.
+        EXPECT_EQ(dom->ImportElementFromBuffer("<A/>"), nullptr);
+    }
+    EXPECT_NE(LogText().find("Fatal Error: IXMLPersistent::ImportElementFromBuffer. Couldn't parse element buffered"),
+              std::string::npos);
+}
+
+TEST_F(XmlDomTest, OutsideInputReadsNoExternalEntityOrDtd) {
+    WriteFile(dir / "secret.txt", "SECRET");
+    const std::string secret = (dir / "secret.txt").string();
+    const std::string refused = "Warning: CXmlDOM refused to read the external resource ";
+    // A file that does not belong to the installation.
+    auto dom = LoadText("in.xml", "<!DOCTYPE R [<!ENTITY e SYSTEM \"file://" + secret +
+                                      "\">]><R><A>&e;</A><B>x</B></R>");
+    EXPECT_FALSE(dom->HasError());
+    EXPECT_EQ(dom->GetText(dom->GetNode("B")), "x");
+    EXPECT_NE(LogText().find(refused + "file://" + secret), std::string::npos);
+
+    std::unique_ptr<IXmlDOM> clip(CXmlDOM::Create());
+    clip->CreateDocument((dir / "c.xml").string(), "Core", "R");
+    EXPECT_NE(clip->ImportElementFromBuffer("<!DOCTYPE A [<!ENTITY e SYSTEM \"" + secret + "\">]><A>&e;</A>"),
+              nullptr);
+    EXPECT_NE(LogText().find(refused + secret), std::string::npos);
+
+    // Remote grammars are never fetched, not even for a validating parse.
+    LoadText("r.xml", "<!DOCTYPE R SYSTEM \"http://127.0.0.1:9/x.dtd\"><R/>", true);
+    EXPECT_NE(LogText().find(refused + "http://127.0.0.1:9/x.dtd"), std::string::npos);
+}
+
+TEST_F(XmlDomTest, InstallationFileResolvesGrammarsOnlyInsideTheInstallation) {
+    std::filesystem::create_directories(dir / "inst" / "Settings");
+    WriteFile(dir / "inst" / "Settings" / "s.dtd", "<!ELEMENT R (A)><!ELEMENT A EMPTY><!ATTLIST A V CDATA #REQUIRED>");
+    WriteFile(dir / "elsewhere.dtd", "<!ELEMENT R ANY>");
+    const std::string inst = (dir / "inst").string() + "/";
+
+    auto load = [&](const std::string& text) {
+        WriteFile(dir / "inst" / "Settings" / "doc.xml", text);
+        std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+        dom->SetInstallationFolder(inst);
+        dom->Load((dir / "inst" / "Settings" / "doc.xml").string(), "TSLY_INI", true);
+        return dom;
+    };
+    EXPECT_FALSE(load("<!DOCTYPE R SYSTEM \"s.dtd\"><R><A V='1'/></R>")->HasError());
+    EXPECT_TRUE(load("<!DOCTYPE R SYSTEM \"s.dtd\"><R><A/></R>")->HasError()); // validated against it
+    EXPECT_TRUE(load("<!DOCTYPE R SYSTEM \"../../elsewhere.dtd\"><R><A V='1'/></R>")->HasError());
+    EXPECT_NE(LogText().find("refused to read the external resource ../../elsewhere.dtd"), std::string::npos);
+}
+
+TEST_F(XmlDomTest, SchemaLocationValidatesOutsideInput) {
+    WriteFile(dir / "prices.xsd",
+              "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='CUSTOM_PRICES'>"
+              "<xs:complexType><xs:sequence><xs:element name='P' minOccurs='0' maxOccurs='unbounded'/>"
+              "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    auto load = [&](const std::string& text) {
+        WriteFile(dir / "import.xml", text);
+        std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+        dom->CreateDocument((dir / "import.xml").string(), "Core", "CUSTOM_PRICES");
+        dom->SetSchemaLocation((dir / "prices.xsd").string());
+        dom->Parse(true);
+        return dom;
+    };
+    EXPECT_FALSE(load("<CUSTOM_PRICES><P/></CUSTOM_PRICES>")->HasError());
+    EXPECT_TRUE(load("<CUSTOM_PRICES><Q/></CUSTOM_PRICES>")->HasError());
+}
+
+TEST_F(XmlDomTest, ParserWarningIsLoggedWithoutFailingTheLoad) {
+    auto dom = LoadText("w.xml",
+                        "<!DOCTYPE R [<!ELEMENT R EMPTY><!ATTLIST R V CDATA #IMPLIED>"
+                        "<!ATTLIST R V CDATA #IMPLIED>]><R V='1'/>",
+                        true);
+    EXPECT_FALSE(dom->HasError());
+    EXPECT_EQ(dom->GetAttribute(dom->GetRoot(), "V"), "1");
+    EXPECT_NE(LogText().find("Warning: CXmlDOM attribute 'V' has already been declared for element 'R', line=1, "
+                             "column="),
+              std::string::npos);
+}
+
+} // namespace
