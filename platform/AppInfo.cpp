@@ -4,6 +4,8 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 namespace TSLY::Platform {
 namespace {
@@ -40,6 +42,44 @@ const std::string& GetAppTitle() {
 std::string NormalisePath(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
+}
+
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::string ResolvePathIgnoringCase(const std::string& base, const std::string& relative) {
+    namespace fs = std::filesystem;
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    fs::path result(base);
+    const std::string rel = NormalisePath(relative);
+    size_t start = 0;
+    while (start <= rel.size()) {
+        size_t slash = rel.find('/', start);
+        const std::string part = rel.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        start = slash == std::string::npos ? rel.size() + 1 : slash + 1;
+        if (part.empty())
+            continue;
+        std::error_code ec;
+        fs::path exact = result / part;
+        if (!fs::exists(exact, ec) && part != "." && part != "..") {
+            for (const auto& entry : fs::directory_iterator(result, ec)) {
+                if (lower(entry.path().filename().string()) == lower(part)) {
+                    exact = entry.path();
+                    break;
+                }
+            }
+        }
+        result = exact;
+    }
+    std::string out = result.string();
+    if (!rel.empty() && rel.back() == '/' && (out.empty() || out.back() != '/'))
+        out += '/';
+    return out;
 }
 
 } // namespace TSLY::Platform

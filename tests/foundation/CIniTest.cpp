@@ -1,0 +1,205 @@
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "foundation/Globals.h"
+#include "platform/Registry.h"
+#include "platform/XercesScope.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using TSLY::Services::INIManager::CIni;
+using TSLY::Test::ReadFile;
+using TSLY::Test::TempDir;
+using TSLY::Test::WriteFile;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An installation of hand-written settings documents with a private registry naming it.
+class IniTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CIni::Destroy();
+        CBriselLog::Destroy();
+        fs::create_directories(dir / "registry");
+        setenv("TESSALY_REGISTRY_DIR", (dir / "registry").c_str(), 1);
+        TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE, install());
+        CBriselLog::GetInstance()->Open((dir / "test.log").string(), false);
+    }
+    void TearDown() override {
+        CIni::Destroy();
+        CBriselLog::Destroy();
+        unsetenv("TESSALY_REGISTRY_DIR");
+    }
+
+    std::string install() const { return (dir / "inst").string() + "/"; }
+    fs::path settings(const std::string& file) const { return dir / "inst" / "Settings" / "Ini" / file; }
+    void Document(const std::string& name, const std::string& body) {
+        WriteFile(settings(name + ".xml"), "<?xml version=\"1.0\"?>\n<ROOT>\n  <INI_INFO FILE_NAME=\"" + name +
+                                               "\" RO=\"false\"/>\n" + body + "</ROOT>\n");
+    }
+    void Index(const std::vector<std::string>& names, const std::string& body = "") {
+        std::string list;
+        for (const auto& n : names)
+            list += "  <IDX_FILE FILE_NAME=\"" + n + "\"/>\n";
+        Document("TSLY_ini", list + body);
+    }
+    std::string LogText() const { return ReadFile(dir / "test.log"); }
+
+    TSLY::Platform::XercesScope xerces;
+    TempDir dir;
+};
+
+TEST_F(IniTest, BundledInstallationCarriesTheStartingSettings) {
+    TSLY::Test::InstallationCopy copy;
+    CIni* ini = CIni::GetInstance();
+    for (const char* doc : {"TSLY_ini", "solution_ini", "region_ini", "language_ini", "menu_ini", "notes_ini",
+                            "database_ini", "rules_ini", "filesystem_ini", "autoconnect_ini"})
+        EXPECT_TRUE(ini->IsLoaded(doc)) << doc;
+    EXPECT_EQ(ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V"), "General Purpose");
+    EXPECT_EQ(ini->GetAttribute("solution_ini", "General Purpose", "SOLUTION", "SOLUTION_PATH", "V"),
+              "Solutions\\GeneralPurpose\\");
+    EXPECT_EQ(ini->GetValue("region_ini", "CURRENT_REGION", "V"), "AM");
+    EXPECT_EQ(ini->GetValue("region_ini", "CURRENT_COUNTRY", "V"), "US");
+    EXPECT_EQ(ini->GetValue("language_ini", "LANGUAGE_INFO", "V"), "English");
+    EXPECT_TRUE(fs::exists(copy.path() + "Messages/English.xml"));
+}
+
+TEST_F(IniTest, ChangedDocumentsAreWrittenBackAtExitAndOthersLeftAlone) {
+    Index({"solution_ini", "region_ini", "menu_ini"}, "  <APPLICATION_PATH V=\"old\"/>\n");
+    Document("solution_ini", "  <CURRENT_SOLUTION V=\"General Purpose\"/>\n");
+    Document("region_ini", "  <CURRENT_REGION V=\"AM\"/>\n");
+    Document("menu_ini", "  <VPOWER_CONNECTION V=\"true\"/>\n");
+    const std::string regionBefore = ReadFile(settings("region_ini.xml"));
+    const std::string menuBefore = ReadFile(settings("menu_ini.xml"));
+
+    CIni* ini = CIni::GetInstance();
+    ini->SetValue("TSLY_ini", "APPLICATION_PATH", install(), "V");
+    EXPECT_EQ(ini->GetValue("TSLY_ini", "APPLICATION_PATH", "V"), install());
+    ini->SetValue("solution_ini", "CURRENT_SOLUTION", "Storage", "DEFAULT");
+    EXPECT_EQ(ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V"), "General Purpose");
+    EXPECT_EQ(ini->GetValue("solution_ini", "CURRENT_SOLUTION", "DEFAULT"), "Storage");
+    // A key that no element carries: nothing is created, yet the document counts as changed.
+    ini->SetValue("menu_ini", "NO_SUCH_KEY", "x", "V");
+    EXPECT_EQ(ini->GetValue("menu_ini", "NO_SUCH_KEY", "V"), "");
+    CIni::Destroy();
+
+    EXPECT_EQ(ReadFile(settings("region_ini.xml")), regionBefore);
+    const std::string menu = ReadFile(settings("menu_ini.xml"));
+    EXPECT_NE(menu, menuBefore);
+    EXPECT_NE(menu.find("<VPOWER_CONNECTION V=\"true\"/>\r\n"), std::string::npos) << menu;
+    EXPECT_EQ(menu.find("NO_SUCH_KEY"), std::string::npos);
+    EXPECT_NE(ReadFile(settings("solution_ini.xml")).find("\r\n  <CURRENT_SOLUTION DEFAULT=\"Storage\" V=\"General "
+                                                          "Purpose\"/>\r\n"),
+              std::string::npos);
+
+    ini = CIni::GetInstance();
+    EXPECT_EQ(ini->GetValue("TSLY_ini", "APPLICATION_PATH", "V"), install());
+    EXPECT_EQ(ini->GetValue("solution_ini", "CURRENT_SOLUTION", "DEFAULT"), "Storage");
+}
+
+TEST_F(IniTest, SaveWritesOneDocumentAndClearsItsMark) {
+    Index({"region_ini"});
+    Document("region_ini", "  <CURRENT_REGION V=\"AM\"/>\n");
+    CIni* ini = CIni::GetInstance();
+    ini->SetValue("region_ini", "CURRENT_REGION", "EU", "V");
+    EXPECT_TRUE(ini->Save("region_ini"));
+    EXPECT_NE(ReadFile(settings("region_ini.xml")).find("<CURRENT_REGION V=\"EU\"/>"), std::string::npos);
+    // Not marked any more: a later change on disk survives the exit.
+    WriteFile(settings("region_ini.xml"), "<ROOT><CURRENT_REGION V=\"edited\"/></ROOT>");
+    CIni::Destroy();
+    EXPECT_EQ(ReadFile(settings("region_ini.xml")), "<ROOT><CURRENT_REGION V=\"edited\"/></ROOT>");
+}
+
+TEST_F(IniTest, FirstElementInDocumentOrderCountsWhateverItsDepth) {
+    Index({"database_ini"});
+    Document("database_ini", "  <DB_SETTINGS><K V=\"deep\"/></DB_SETTINGS>\n  <K V=\"shallow\"/>\n  <K/>\n");
+    CIni* ini = CIni::GetInstance();
+    EXPECT_EQ(ini->GetValue("database_ini", "K", "V"), "deep");
+    ini->SetValue("database_ini", "K", "changed", "V");
+    std::vector<std::string> values{"stale"};
+    EXPECT_TRUE(ini->GetValueList("database_ini", values, "K", "V"));
+    EXPECT_EQ(values, (std::vector<std::string>{"changed", "shallow", ""}));
+    EXPECT_FALSE(ini->GetValueList("database_ini", values, "MISSING", "V"));
+    EXPECT_TRUE(values.empty());
+
+    xercesc::DOMElement* section = ini->GetSectionNode("database_ini", "DB_SETTINGS");
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(ini->GetSectionNode("database_ini", "K", section), ini->GetNodes("database_ini", "K")->item(0));
+    EXPECT_EQ(ini->GetNodes("database_ini", "K", section)->getLength(), 1u);
+    EXPECT_EQ(ini->GetNodes("database_ini", "", section)->getLength(), 1u);
+    EXPECT_EQ(ini->GetSectionNode("database_ini", "MISSING"), nullptr);
+}
+
+TEST_F(IniTest, KeyedGroupsMatchWithoutCaseAndSkipGroupsWithoutTheChild) {
+    Index({"solution_ini"});
+    Document("solution_ini", "  <SOLUTION V=\"general purpose\"/>\n"
+                             "  <SOLUTION V=\"GENERAL PURPOSE\"><X><SOLUTION_PATH V=\"Solutions\\GP\\\"/></X></SOLUTION>\n"
+                             "  <SOLUTION V=\"General Purpose\"><SOLUTION_PATH V=\"later\"/></SOLUTION>\n"
+                             "  <SOLUTION V=\"\xC3\x89ire\"><SOLUTION_PATH V=\"ie\"/></SOLUTION>\n");
+    CIni* ini = CIni::GetInstance();
+    EXPECT_EQ(ini->GetAttribute("solution_ini", "General Purpose", "SOLUTION", "SOLUTION_PATH", "V"),
+              "Solutions\\GP\\");
+    EXPECT_EQ(ini->GetAttribute("solution_ini", "\xC3\xA9IRE", "SOLUTION", "SOLUTION_PATH", "V"), "ie");
+    EXPECT_EQ(ini->GetAttribute("solution_ini", "Storage", "SOLUTION", "SOLUTION_PATH", "V"), "");
+    ini->SetValue("solution_ini", "general PURPOSE", "SOLUTION", "SOLUTION_PATH", "new", "V");
+    EXPECT_EQ(ini->GetAttribute("solution_ini", "General Purpose", "SOLUTION", "SOLUTION_PATH", "V"), "new");
+    EXPECT_EQ(ini->GetNodes("solution_ini", "SOLUTION_PATH")->getLength(), 3u);
+}
+
+TEST_F(IniTest, MissingAndUnknownDocumentsAnswerNothing) {
+    Index({"solution_ini", "region_ini", "../escape", "Settings/x"});
+    Document("region_ini", "  <CURRENT_REGION V=\"AM\"/>\n");
+    WriteFile(dir / "inst" / "Settings" / "escape.xml", "<R><K V=\"outside\"/></R>");
+    CIni* ini = CIni::GetInstance();
+
+    // Listed but missing: registered, failed, every lookup logged.
+    EXPECT_FALSE(ini->IsLoaded("solution_ini"));
+    EXPECT_EQ(ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V"), "");
+    std::vector<std::string> list;
+    EXPECT_FALSE(ini->GetValueList("solution_ini", list, "SOLUTION", "V"));
+    EXPECT_EQ(ini->GetNodes("solution_ini", "SOLUTION"), nullptr);
+    EXPECT_EQ(ini->GetSectionNode("solution_ini", "SOLUTION"), nullptr);
+    ini->SetValue("solution_ini", "CURRENT_SOLUTION", "x", "V");
+    EXPECT_FALSE(ini->Save("solution_ini"));
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Warning: CXmlDOM::GetNode cannot get node = CURRENT_SOLUTION"), std::string::npos);
+    EXPECT_NE(log.find("Warning: CXmlDOM::GetNodes cannot get nodes = SOLUTION"), std::string::npos);
+
+    // Document names are exact, and names that would leave the folder are refused.
+    EXPECT_EQ(ini->GetValue("Region_ini", "CURRENT_REGION", "V"), "");
+    EXPECT_EQ(ini->GetValue("region_ini", "CURRENT_REGION", "V"), "AM");
+    EXPECT_FALSE(ini->IsLoaded("../escape"));
+    EXPECT_EQ(ini->GetValue("../escape", "K", "V"), "");
+    EXPECT_NE(log.find("settings document name [../escape] refused"), std::string::npos);
+    EXPECT_FALSE(ini->Save("unknown_ini"));
+    EXPECT_FALSE(ini->GetValueList("unknown_ini", list, "K", "V"));
+    EXPECT_EQ(ini->GetNodes("unknown_ini", "K"), nullptr);
+
+    CIni::Destroy();
+    EXPECT_FALSE(fs::exists(settings("solution_ini.xml")));
+}
+
+TEST_F(IniTest, MissingIndexLoadsNothingElse) {
+    Document("region_ini", "  <CURRENT_REGION V=\"AM\"/>\n");
+    CIni* ini = CIni::GetInstance();
+    EXPECT_FALSE(ini->IsLoaded("TSLY_ini"));
+    EXPECT_EQ(ini->GetValue("region_ini", "CURRENT_REGION", "V"), "");
+    ini->SetValue("TSLY_ini", "APPLICATION_PATH", install(), "V");
+    EXPECT_EQ(ini->GetValue("TSLY_ini", "APPLICATION_PATH", "V"), "");
+    CIni::Destroy();
+    EXPECT_FALSE(fs::exists(settings("TSLY_ini.xml")));
+}
+
+TEST_F(IniTest, FileNamesThatDifferOnlyInCaseAreFound) {
+    Index({"menu_ini"});
+    WriteFile(dir / "inst" / "SETTINGS" / "ini" / "MENU_INI.XML", "<R><VRIO_CONNECTION V=\"false\"/></R>");
+    fs::rename(settings("TSLY_ini.xml"), dir / "inst" / "SETTINGS" / "ini" / "TSLY_ini.xml");
+    fs::remove_all(dir / "inst" / "Settings");
+    EXPECT_EQ(CIni::GetInstance()->GetValue("menu_ini", "VRIO_CONNECTION", "V"), "false");
+}
+
+} // namespace
