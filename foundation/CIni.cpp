@@ -62,7 +62,8 @@ void CIni::Load() {
     }
 }
 
-std::string CIni::GetValue(const std::string& document, const std::string& key, const std::string& attribute) {
+std::string CIni::GetValue(const std::string& document, const std::string& key,
+                           const std::string& attribute) {
     CIniFile* file = m_files.Lookup(document);
     return file ? file->GetValue(key, attribute) : std::string();
 }
@@ -73,8 +74,8 @@ void CIni::SetValue(const std::string& document, const std::string& key, const s
         file->SetValue(key, value, attribute);
 }
 
-bool CIni::GetValueList(const std::string& document, std::vector<std::string>& list, const std::string& element,
-                        const std::string& attribute) {
+bool CIni::GetValueList(const std::string& document, std::vector<std::string>& list,
+                        const std::string& element, const std::string& attribute) {
     CIniFile* file = m_files.Lookup(document);
     if (!file) {
         list.clear();
@@ -83,8 +84,9 @@ bool CIni::GetValueList(const std::string& document, std::vector<std::string>& l
     return file->GetValueList(list, element, attribute);
 }
 
-std::string CIni::GetAttribute(const std::string& document, const std::string& match, const std::string& element,
-                               const std::string& child, const std::string& attribute) {
+std::string CIni::GetAttribute(const std::string& document, const std::string& match,
+                               const std::string& element, const std::string& child,
+                               const std::string& attribute) {
     CIniFile* file = m_files.Lookup(document);
     return file ? file->GetAttribute(match, element, child, attribute) : std::string();
 }

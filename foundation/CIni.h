@@ -18,7 +18,8 @@ public:
     static CIni* GetInstance();
     static void Destroy();
 
-    std::string GetValue(const std::string& document, const std::string& key, const std::string& attribute = "V");
+    std::string GetValue(const std::string& document, const std::string& key,
+                         const std::string& attribute = "V");
     // Sets the attribute of the first element named key; creates nothing when there is none.
     void SetValue(const std::string& document, const std::string& key, const std::string& value,
                   const std::string& attribute = "V");
@@ -26,8 +27,9 @@ public:
                       const std::string& attribute = "V");
     // Keyed groups: the first element named element whose "V" equals match without regard to
     // case and that holds a descendant named child; the child's attribute is read or set.
-    std::string GetAttribute(const std::string& document, const std::string& match, const std::string& element,
-                             const std::string& child, const std::string& attribute = "V");
+    std::string GetAttribute(const std::string& document, const std::string& match,
+                             const std::string& element, const std::string& child,
+                             const std::string& attribute = "V");
     void SetValue(const std::string& document, const std::string& match, const std::string& element,
                   const std::string& child, const std::string& value, const std::string& attribute = "V");
     xercesc::DOMElement* GetSectionNode(const std::string& document, const std::string& name,

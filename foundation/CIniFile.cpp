@@ -30,8 +30,8 @@ void CIniFile::Load() {
     m_pDom->SetInstallationFolder(m_strInstallationFolder);
     m_pDom->Load(m_strFilePath, m_strRootName, true);
     if (m_pDom->HasError()) {
-        CBriselLog::GetInstance()->LogFormat(3, "CIniFile::Load cannot load settings document %s from %s", m_strName,
-                                             m_strFilePath);
+        CBriselLog::GetInstance()->LogFormat(3, "CIniFile::Load cannot load settings document %s from %s",
+                                             m_strName, m_strFilePath);
         return;
     }
     DOMElement* info = m_pDom->GetNode("INI_INFO");
@@ -39,7 +39,9 @@ void CIniFile::Load() {
     m_strRO = m_pDom->GetAttribute(info, "RO");
 }
 
-bool CIniFile::IsLoaded() const { return m_pDom && !m_pDom->HasError(); }
+bool CIniFile::IsLoaded() const {
+    return m_pDom && !m_pDom->HasError();
+}
 
 std::string CIniFile::GetValue(const std::string& key, const std::string& attribute) {
     if (!m_pDom)
@@ -55,7 +57,8 @@ void CIniFile::SetValue(const std::string& key, const std::string& value, const 
     m_bModified = true;
 }
 
-bool CIniFile::GetValueList(std::vector<std::string>& list, const std::string& element, const std::string& attribute) {
+bool CIniFile::GetValueList(std::vector<std::string>& list, const std::string& element,
+                            const std::string& attribute) {
     list.clear();
     DOMNodeList* nodes = m_pDom ? m_pDom->GetNodes(element) : nullptr;
     if (!nodes || nodes->getLength() == 0)
@@ -65,7 +68,8 @@ bool CIniFile::GetValueList(std::vector<std::string>& list, const std::string& e
     return true;
 }
 
-DOMElement* CIniFile::FindGroupChild(const std::string& match, const std::string& element, const std::string& child) {
+DOMElement* CIniFile::FindGroupChild(const std::string& match, const std::string& element,
+                                     const std::string& child) {
     DOMNodeList* groups = m_pDom ? m_pDom->GetNodes(element) : nullptr;
     if (!groups)
         return nullptr;
@@ -81,8 +85,8 @@ DOMElement* CIniFile::FindGroupChild(const std::string& match, const std::string
     return nullptr;
 }
 
-std::string CIniFile::GetAttribute(const std::string& match, const std::string& element, const std::string& child,
-                                   const std::string& attribute) {
+std::string CIniFile::GetAttribute(const std::string& match, const std::string& element,
+                                   const std::string& child, const std::string& attribute) {
     DOMElement* found = FindGroupChild(match, element, child);
     return found ? m_pDom->GetAttribute(found, attribute) : std::string();
 }

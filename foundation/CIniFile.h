@@ -23,7 +23,8 @@ public:
 
     std::string GetValue(const std::string& key, const std::string& attribute = "V");
     void SetValue(const std::string& key, const std::string& value, const std::string& attribute = "V");
-    bool GetValueList(std::vector<std::string>& list, const std::string& element, const std::string& attribute = "V");
+    bool GetValueList(std::vector<std::string>& list, const std::string& element,
+                      const std::string& attribute = "V");
     std::string GetAttribute(const std::string& match, const std::string& element, const std::string& child,
                              const std::string& attribute = "V");
     void SetValue(const std::string& match, const std::string& element, const std::string& child,

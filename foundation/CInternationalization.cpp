@@ -18,7 +18,8 @@ namespace {
 // significant digits, so that 2.675 gives 268 as a user would expect.
 std::string Cents(double value) {
     char buffer[64];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+    auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
     const std::string s(buffer, r.ptr);
     const size_t e = s.find('e');
     const int exponent = std::atoi(s.c_str() + e + 1);
@@ -47,8 +48,8 @@ std::string Group(const std::string& digits, const TSLY::Platform::NumberSetting
     size_t level = 0;
     std::vector<std::string> groups;
     while (end > 0) {
-        int size = settings.grouping.empty() ? 0
-                                             : settings.grouping[std::min(level, settings.grouping.size() - 1)];
+        int size =
+            settings.grouping.empty() ? 0 : settings.grouping[std::min(level, settings.grouping.size() - 1)];
         if (size <= 0 || static_cast<size_t>(size) >= end) {
             groups.push_back(digits.substr(0, end));
             break;
@@ -69,7 +70,9 @@ bool StartsWith(const std::string& s, size_t at, const std::string& what) {
     return !what.empty() && s.compare(at, what.size(), what) == 0;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 } // namespace
 
@@ -97,8 +100,8 @@ void CInternationalization::FormatNumber(double value, std::string& text) const 
         cents.insert(0, 3 - cents.size(), '0');
     const std::string integral = cents.substr(0, cents.size() - 2);
     const bool negative = value < 0 && cents.find_first_not_of('0') != std::string::npos;
-    text = (negative ? settings.negativeSign : std::string()) + Group(integral, settings) + settings.decimalPoint +
-           cents.substr(cents.size() - 2);
+    text = (negative ? settings.negativeSign : std::string()) + Group(integral, settings) +
+           settings.decimalPoint + cents.substr(cents.size() - 2);
 }
 
 bool CInternationalization::ParseNumber(const std::string& text, double& value, const std::string& prefix,

@@ -44,11 +44,13 @@ void CMessageList::Destroy() {
 bool CMessageList::LoadMessages(const std::string& language) {
     m_messages.clear();
     if (!TSLY::Platform::IsPlainName(language)) {
-        CBriselLog::GetInstance()->LogFormat(3, "CMessageList::LoadMessages language name [%s] refused", language);
+        CBriselLog::GetInstance()->LogFormat(3, "CMessageList::LoadMessages language name [%s] refused",
+                                             language);
         return false;
     }
     const std::string& installation = TSLY::Platform::GetAppPath();
-    const std::string file = TSLY::Platform::ResolvePathIgnoringCase(installation, "Messages/" + language + ".xml");
+    const std::string file =
+        TSLY::Platform::ResolvePathIgnoringCase(installation, "Messages/" + language + ".xml");
 
     m_pDom.reset(CXmlDOM::Create());
     if (!m_pDom)
@@ -85,7 +87,8 @@ bool CMessageList::GetMessage(const std::string& key, std::string& text) const {
     return true;
 }
 
-bool CMessageList::GetMessage(const std::string& key, std::vector<std::string>& arguments, std::string& text) const {
+bool CMessageList::GetMessage(const std::string& key, std::vector<std::string>& arguments,
+                              std::string& text) const {
     std::string found;
     if (!GetMessage(key, found)) {
         text = DEFAULT_MESSAGE;
@@ -148,10 +151,18 @@ bool CMessageList::FormatMessage(const std::vector<std::string>& list, std::stri
     return true;
 }
 
-void CMessageList::DisplayErrorMessage(const std::string& text) const { Show(MessageKind::Error, text); }
-void CMessageList::DisplayWarningMessage(const std::string& text) const { Show(MessageKind::Warning, text); }
-void CMessageList::DisplayInfoMessage(const std::string& text) const { Show(MessageKind::Information, text); }
-bool CMessageList::DisplayQuestionMessage(const std::string& text) const { return Show(MessageKind::Question, text); }
+void CMessageList::DisplayErrorMessage(const std::string& text) const {
+    Show(MessageKind::Error, text);
+}
+void CMessageList::DisplayWarningMessage(const std::string& text) const {
+    Show(MessageKind::Warning, text);
+}
+void CMessageList::DisplayInfoMessage(const std::string& text) const {
+    Show(MessageKind::Information, text);
+}
+bool CMessageList::DisplayQuestionMessage(const std::string& text) const {
+    return Show(MessageKind::Question, text);
+}
 
 void CMessageList::DisplayErrorMessageKey(const std::string& key) const {
     std::string text;

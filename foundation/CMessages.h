@@ -6,7 +6,8 @@
 
 class CMessages {
 public:
-    CMessages(std::string style, std::string message) : m_strStyle(std::move(style)), m_strMessage(std::move(message)) {}
+    CMessages(std::string style, std::string message)
+        : m_strStyle(std::move(style)), m_strMessage(std::move(message)) {}
     virtual ~CMessages() = default;
 
     const std::string& GetMessage() const { return m_strMessage; }

@@ -42,7 +42,8 @@ std::string AddressToPath(std::string address, bool& remote) {
             address.erase(0, 9);
         std::string decoded;
         for (size_t i = 0; i < address.size(); ++i) {
-            if (address[i] == '%' && i + 2 < address.size() && std::isxdigit(static_cast<unsigned char>(address[i + 1])) &&
+            if (address[i] == '%' && i + 2 < address.size() &&
+                std::isxdigit(static_cast<unsigned char>(address[i + 1])) &&
                 std::isxdigit(static_cast<unsigned char>(address[i + 2]))) {
                 decoded += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
                 i += 2;
@@ -116,7 +117,8 @@ public:
         }
         CBriselLog::GetInstance()->LogFormat(3, "CXmlDOM refused to read the external resource %s", system);
         static const XMLByte nothing[1] = {0};
-        return new MemBufInputSource(nothing, 0, id->getSystemId() ? id->getSystemId() : XStr("").get(), false);
+        return new MemBufInputSource(nothing, 0, id->getSystemId() ? id->getSystemId() : XStr("").get(),
+                                     false);
     }
 
 private:
@@ -151,7 +153,9 @@ void Guard(XercesDOMParser& parser, ResourceGate& gate, bool outside) {
 
 } // namespace
 
-IXmlDOM* CXmlDOM::Create() { return new (std::nothrow) CXmlDOM(); }
+IXmlDOM* CXmlDOM::Create() {
+    return new (std::nothrow) CXmlDOM();
+}
 
 bool CXmlDOM::InitializePlatform() {
     try {
@@ -169,7 +173,9 @@ void CXmlDOM::TerminatePlatform() {
     }
 }
 
-CXmlDOM::~CXmlDOM() { Close(); }
+CXmlDOM::~CXmlDOM() {
+    Close();
+}
 
 void CXmlDOM::Report(int level, const SAXParseException& e) {
     CBriselLog::GetInstance()->Log(level, "CXmlDOM " + ToUtf8(e.getMessage()) +
@@ -177,7 +183,9 @@ void CXmlDOM::Report(int level, const SAXParseException& e) {
                                               ", column=" + std::to_string(e.getColumnNumber()));
 }
 
-void CXmlDOM::warning(const SAXParseException& e) { Report(3, e); }
+void CXmlDOM::warning(const SAXParseException& e) {
+    Report(3, e);
+}
 
 void CXmlDOM::error(const SAXParseException& e) {
     Report(4, e);
@@ -191,7 +199,8 @@ void CXmlDOM::fatalError(const SAXParseException& e) {
     ++m_nParseErrors;
 }
 
-bool CXmlDOM::CreateDocument(const std::string& fileName, const std::string& feature, const std::string& rootName) {
+bool CXmlDOM::CreateDocument(const std::string& fileName, const std::string& feature,
+                             const std::string& rootName) {
     Close();
     m_strFileName = fileName;
     try {
@@ -209,7 +218,9 @@ bool CXmlDOM::CreateDocument(const std::string& fileName, const std::string& fea
     }
 }
 
-DOMDocument* CXmlDOM::GetDocument() { return m_pDocument; }
+DOMDocument* CXmlDOM::GetDocument() {
+    return m_pDocument;
+}
 
 void CXmlDOM::Load(const std::string& fileName, const std::string& rootName, bool validate) {
     if (!CreateDocument(fileName, "Core", rootName)) {
@@ -265,7 +276,9 @@ bool CXmlDOM::Parse(bool validate) {
     return !m_bError;
 }
 
-DOMElement* CXmlDOM::GetRoot() { return m_pDocument ? m_pDocument->getDocumentElement() : nullptr; }
+DOMElement* CXmlDOM::GetRoot() {
+    return m_pDocument ? m_pDocument->getDocumentElement() : nullptr;
+}
 
 void CXmlDOM::Close() {
     if (m_pDocument)
@@ -385,7 +398,8 @@ bool CXmlDOM::Save(bool prettyPrint) {
     try {
         DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(XStr("Core").get());
         std::unique_ptr<DOMLSSerializer, Releaser> writer(impl->createLSSerializer());
-        std::unique_ptr<DOMDocument, Releaser> fresh(impl->createDocument(nullptr, XStr("root").get(), nullptr));
+        std::unique_ptr<DOMDocument, Releaser> fresh(
+            impl->createDocument(nullptr, XStr("root").get(), nullptr));
         DOMNode* copy = fresh->importNode(m_pRoot, true);
         fresh->replaceChild(copy, fresh->getDocumentElement())->release();
 
@@ -448,9 +462,13 @@ DOMElement* CXmlDOM::GetNodeByPath(const std::string& path) {
     return GetNodeByPath(steps);
 }
 
-void CXmlDOM::SetSchemaLocation(const std::string& schemaFile) { m_strSchemaLocation = schemaFile; }
+void CXmlDOM::SetSchemaLocation(const std::string& schemaFile) {
+    m_strSchemaLocation = schemaFile;
+}
 
-void CXmlDOM::SetInstallationFolder(const std::string& folder) { m_strInstallationFolder = folder; }
+void CXmlDOM::SetInstallationFolder(const std::string& folder) {
+    m_strInstallationFolder = folder;
+}
 
 bool CXmlDOM::HasAttribute(DOMElement* element, const std::string& name) {
     return element && element->hasAttributes() && element->hasAttribute(XStr(name).get());
@@ -475,7 +493,8 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
     if (buffer.empty() || m_bError)
         return nullptr;
     auto fail = [this]() -> DOMElement* {
-        CBriselLog::GetInstance()->Log(5, "IXMLPersistent::ImportElementFromBuffer. Couldn't parse element buffered");
+        CBriselLog::GetInstance()->Log(
+            5, "IXMLPersistent::ImportElementFromBuffer. Couldn't parse element buffered");
         m_bError = true;
         return nullptr;
     };
@@ -528,6 +547,8 @@ void CXmlDOM::AppendChild(DOMNode* child, DOMNode* parent) {
     }
 }
 
-bool CXmlDOM::HasError() { return m_bError; }
+bool CXmlDOM::HasError() {
+    return m_bError;
+}
 
 } // namespace TSLY::Services::XMLManager

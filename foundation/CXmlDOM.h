@@ -26,7 +26,8 @@ public:
     void resetErrors() override {}
 
     // IXmlDOM
-    bool CreateDocument(const std::string& fileName, const std::string& feature, const std::string& rootName) override;
+    bool CreateDocument(const std::string& fileName, const std::string& feature,
+                        const std::string& rootName) override;
     xercesc::DOMDocument* GetDocument() override;
     void Load(const std::string& fileName, const std::string& rootName, bool validate) override;
     bool Parse(bool validate) override;
@@ -42,7 +43,8 @@ public:
     std::string GetNodeValue(const std::string& tagName) override;
     std::string GetAttribute(xercesc::DOMElement* element, const std::string& name) override;
     xercesc::DOMElement* AddElementWithAttribute(const std::string& tagName, const std::string& attrName,
-                                                 const std::string& attrValue, xercesc::DOMNode* parent) override;
+                                                 const std::string& attrValue,
+                                                 xercesc::DOMNode* parent) override;
     xercesc::DOMElement* AddElement(const std::string& tagName, xercesc::DOMNode* parent) override;
     void RemoveChildren(xercesc::DOMNode* node) override;
     bool Save(bool prettyPrint) override;
@@ -53,7 +55,8 @@ public:
     bool HasAttribute(xercesc::DOMElement* element, const std::string& name) override;
     std::string ToString(xercesc::DOMNode* node) override;
     xercesc::DOMElement* ImportElementFromBuffer(const std::string& buffer) override;
-    void SetAttribute(xercesc::DOMElement* element, const std::string& name, const std::string& value) override;
+    void SetAttribute(xercesc::DOMElement* element, const std::string& name,
+                      const std::string& value) override;
     void AppendChild(xercesc::DOMNode* child, xercesc::DOMNode* parent) override;
     bool HasError() override;
 

@@ -25,7 +25,9 @@ std::string ReadInstallPath() {
     return value;
 }
 
-const std::string& GetAppPath() { return AppPath(); }
+const std::string& GetAppPath() {
+    return AppPath();
+}
 
 void SetAppPath(const std::string& path) {
     std::string p = NormalisePath(path);
@@ -60,7 +62,8 @@ std::string ResolvePathIgnoringCase(const std::string& base, const std::string& 
     size_t start = 0;
     while (start <= rel.size()) {
         size_t slash = rel.find('/', start);
-        const std::string part = rel.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            rel.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         start = slash == std::string::npos ? rel.size() + 1 : slash + 1;
         if (part.empty())
             continue;

@@ -1,1 +1,7 @@
-int main() { return 0; }
+#include "shell/CBriselApp.h"
+
+int main() {
+    const bool started = theApp.InitInstance();
+    const int code = theApp.ExitInstance();
+    return started ? code : 1;
+}

@@ -1,5 +1,5 @@
-#include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
+#include "foundation/CBriselLog.h"
 #include "foundation/Globals.h"
 #include "platform/Registry.h"
 #include "platform/XercesScope.h"
@@ -26,7 +26,8 @@ protected:
         CBriselLog::Destroy();
         fs::create_directories(dir / "registry");
         setenv("TESSALY_REGISTRY_DIR", (dir / "registry").c_str(), 1);
-        TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE, install());
+        TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE,
+                                              install());
         CBriselLog::GetInstance()->Open((dir / "test.log").string(), false);
     }
     void TearDown() override {
@@ -38,8 +39,8 @@ protected:
     std::string install() const { return (dir / "inst").string() + "/"; }
     fs::path settings(const std::string& file) const { return dir / "inst" / "Settings" / "Ini" / file; }
     void Document(const std::string& name, const std::string& body) {
-        WriteFile(settings(name + ".xml"), "<?xml version=\"1.0\"?>\n<ROOT>\n  <INI_INFO FILE_NAME=\"" + name +
-                                               "\" RO=\"false\"/>\n" + body + "</ROOT>\n");
+        WriteFile(settings(name + ".xml"), "<?xml version=\"1.0\"?>\n<ROOT>\n  <INI_INFO FILE_NAME=\"" +
+                                               name + "\" RO=\"false\"/>\n" + body + "</ROOT>\n");
     }
     void Index(const std::vector<std::string>& names, const std::string& body = "") {
         std::string list;
@@ -92,8 +93,9 @@ TEST_F(IniTest, ChangedDocumentsAreWrittenBackAtExitAndOthersLeftAlone) {
     EXPECT_NE(menu, menuBefore);
     EXPECT_NE(menu.find("<VPOWER_CONNECTION V=\"true\"/>\r\n"), std::string::npos) << menu;
     EXPECT_EQ(menu.find("NO_SUCH_KEY"), std::string::npos);
-    EXPECT_NE(ReadFile(settings("solution_ini.xml")).find("\r\n  <CURRENT_SOLUTION DEFAULT=\"Storage\" V=\"General "
-                                                          "Purpose\"/>\r\n"),
+    EXPECT_NE(ReadFile(settings("solution_ini.xml"))
+                  .find("\r\n  <CURRENT_SOLUTION DEFAULT=\"Storage\" V=\"General "
+                        "Purpose\"/>\r\n"),
               std::string::npos);
 
     ini = CIni::GetInstance();
@@ -136,10 +138,11 @@ TEST_F(IniTest, FirstElementInDocumentOrderCountsWhateverItsDepth) {
 
 TEST_F(IniTest, KeyedGroupsMatchWithoutCaseAndSkipGroupsWithoutTheChild) {
     Index({"solution_ini"});
-    Document("solution_ini", "  <SOLUTION V=\"general purpose\"/>\n"
-                             "  <SOLUTION V=\"GENERAL PURPOSE\"><X><SOLUTION_PATH V=\"Solutions\\GP\\\"/></X></SOLUTION>\n"
-                             "  <SOLUTION V=\"General Purpose\"><SOLUTION_PATH V=\"later\"/></SOLUTION>\n"
-                             "  <SOLUTION V=\"\xC3\x89ire\"><SOLUTION_PATH V=\"ie\"/></SOLUTION>\n");
+    Document("solution_ini",
+             "  <SOLUTION V=\"general purpose\"/>\n"
+             "  <SOLUTION V=\"GENERAL PURPOSE\"><X><SOLUTION_PATH V=\"Solutions\\GP\\\"/></X></SOLUTION>\n"
+             "  <SOLUTION V=\"General Purpose\"><SOLUTION_PATH V=\"later\"/></SOLUTION>\n"
+             "  <SOLUTION V=\"\xC3\x89ire\"><SOLUTION_PATH V=\"ie\"/></SOLUTION>\n");
     CIni* ini = CIni::GetInstance();
     EXPECT_EQ(ini->GetAttribute("solution_ini", "General Purpose", "SOLUTION", "SOLUTION_PATH", "V"),
               "Solutions\\GP\\");

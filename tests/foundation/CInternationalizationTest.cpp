@@ -17,8 +17,12 @@ public:
     ~Regional() { TSLY::Platform::SetNumberSettings(std::nullopt); }
 };
 
-NumberSettings UnitedStates() { return NumberSettings{".", ",", {3}, "-"}; }
-NumberSettings Germany() { return NumberSettings{",", ".", {3}, "-"}; }
+NumberSettings UnitedStates() {
+    return NumberSettings{".", ",", {3}, "-"};
+}
+NumberSettings Germany() {
+    return NumberSettings{",", ".", {3}, "-"};
+}
 
 std::string Format(double value) {
     std::string text;
@@ -64,7 +68,8 @@ TEST(NumberFormat, ParsesBackWhatItFormats) {
         Regional r(settings);
         for (double v : {1000000.891, 0.0, 0.5, -1234.567, 42.0, 987654321.125}) {
             double back = -1;
-            ASSERT_TRUE(CInternationalization::GetInstance()->ParseNumber(Format(v), back, "", "")) << Format(v);
+            ASSERT_TRUE(CInternationalization::GetInstance()->ParseNumber(Format(v), back, "", ""))
+                << Format(v);
             EXPECT_DOUBLE_EQ(back, std::round(v * 100) / 100) << Format(v);
         }
     }
@@ -83,14 +88,14 @@ TEST(NumberFormat, ParsesWithCurrencyTextSignsAndSeparators) {
     const std::vector<ParseCase> cases = {
         {"EUR 1.234,50 netto", "EUR", "netto", true, 1234.5},
         {"  1.234,50  ", "$", "USD", true, 1234.5}, // texts that do not occur are ignored
-        {"1.2.3.4,5", "", "", true, 1234.5},         // group separators anywhere in the integer
+        {"1.2.3.4,5", "", "", true, 1234.5},        // group separators anywhere in the integer
         {"1234,5-", "", "", true, -1234.5},
         {"-1234", "", "", true, -1234},
         {"+7", "", "", true, 7},
         {",5", "", "", true, 0.5},
         {"", "", "", false, 0},
         {"abc", "", "", false, 0},
-        {"1,2,3", "", "", false, 0},   // a second decimal separator
+        {"1,2,3", "", "", false, 0}, // a second decimal separator
         {"1.234,5.0", "", "", false, 0},
         {"1e5", "", "", false, 0},
         {"--1", "", "", false, 0},

@@ -1,5 +1,5 @@
-#include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
+#include "foundation/CBriselLog.h"
 #include "foundation/Globals.h"
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
@@ -30,8 +30,8 @@ TEST(MessageFormat, FillsPlacesWordByWord) {
         {{"  %s   and  %s  ", "a", "b"}, "a and b", true},
         {{"No place", "a"}, def, false},
         {{"One %s", "a", "b"}, def, false},
-        {{"Open (%s) now", "x"}, def, false},     // the place does not begin a word
-        {{"Both %s%s", "a", "b"}, def, false},    // the second place follows the first in one word
+        {{"Open (%s) now", "x"}, def, false},  // the place does not begin a word
+        {{"Both %s%s", "a", "b"}, def, false}, // the second place follows the first in one word
         {{"Line %s\r\nnext %s", "a", "b"}, "Line a\r\nnext b", true},
         {{"Sentence one.\r\nSentence %s\r\n", "two"}, "Sentence one.\r\nSentence two", true},
         {{"%s is %s", "%s", "x"}, "%s is x", true}, // arguments are not searched again

@@ -1,5 +1,5 @@
-#include "foundation/CBriselLog.h"
 #include "foundation/CXmlDOM.h"
+#include "foundation/CBriselLog.h"
 #include "platform/XercesScope.h"
 #include "support/TestEnv.h"
 
@@ -26,7 +26,8 @@ protected:
 
     std::string logFile() const { return (dir / "test.log").string(); }
     std::string LogText() const { return ReadFile(logFile()); }
-    std::unique_ptr<IXmlDOM> LoadText(const std::string& name, const std::string& text, bool validate = false) {
+    std::unique_ptr<IXmlDOM> LoadText(const std::string& name, const std::string& text,
+                                      bool validate = false) {
         WriteFile(dir / name, text);
         std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
         dom->Load((dir / name).string(), "PLACEHOLDER", validate);
@@ -173,7 +174,8 @@ TEST_F(XmlDomTest, BufferIsReadAsLatin1AndImportedUnattached) {
     std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
     ASSERT_TRUE(dom->CreateDocument((dir / "clip.xml").string(), "Core", "CLIPBOARD_DATA"));
     // The declaration says UTF-8, the bytes are Latin-1: they are taken as Latin-1.
-    const std::string buffer = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMPONENT DESC=\"Caf\xE9\"><X/></COMPONENT>";
+    const std::string buffer =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMPONENT DESC=\"Caf\xE9\"><X/></COMPONENT>";
     DOMElement* element = dom->ImportElementFromBuffer(buffer);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->getParentNode(), nullptr);
@@ -193,7 +195,8 @@ TEST_F(XmlDomTest, BufferThatFailsToParseGivesNothing) {
         // Once failed, the wrapper imports nothing more.
         EXPECT_EQ(dom->ImportElementFromBuffer("<A/>"), nullptr);
     }
-    EXPECT_NE(LogText().find("Fatal Error: IXMLPersistent::ImportElementFromBuffer. Couldn't parse element buffered"),
+    EXPECT_NE(LogText().find(
+                  "Fatal Error: IXMLPersistent::ImportElementFromBuffer. Couldn't parse element buffered"),
               std::string::npos);
 }
 
@@ -221,7 +224,8 @@ TEST_F(XmlDomTest, OutsideInputReadsNoExternalEntityOrDtd) {
 
 TEST_F(XmlDomTest, InstallationFileResolvesGrammarsOnlyInsideTheInstallation) {
     std::filesystem::create_directories(dir / "inst" / "Settings");
-    WriteFile(dir / "inst" / "Settings" / "s.dtd", "<!ELEMENT R (A)><!ELEMENT A EMPTY><!ATTLIST A V CDATA #REQUIRED>");
+    WriteFile(dir / "inst" / "Settings" / "s.dtd",
+              "<!ELEMENT R (A)><!ELEMENT A EMPTY><!ATTLIST A V CDATA #REQUIRED>");
     WriteFile(dir / "elsewhere.dtd", "<!ELEMENT R ANY>");
     const std::string inst = (dir / "inst").string() + "/";
 
@@ -262,9 +266,10 @@ TEST_F(XmlDomTest, ParserWarningIsLoggedWithoutFailingTheLoad) {
                         true);
     EXPECT_FALSE(dom->HasError());
     EXPECT_EQ(dom->GetAttribute(dom->GetRoot(), "V"), "1");
-    EXPECT_NE(LogText().find("Warning: CXmlDOM attribute 'V' has already been declared for element 'R', line=1, "
-                             "column="),
-              std::string::npos);
+    EXPECT_NE(
+        LogText().find("Warning: CXmlDOM attribute 'V' has already been declared for element 'R', line=1, "
+                       "column="),
+        std::string::npos);
 }
 
 } // namespace

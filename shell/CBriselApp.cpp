@@ -1,0 +1,83 @@
+#include "shell/CBriselApp.h"
+
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "foundation/CMessageList.h"
+#include "foundation/CXmlDOM.h"
+#include "foundation/Globals.h"
+#include "platform/AppInfo.h"
+#include "platform/UserMessages.h"
+#include "pricing/CSecurityCtr.h"
+
+using TSLY::Services::INIManager::CIni;
+using TSLY::Services::XMLManager::CXmlDOM;
+
+CBriselApp theApp;
+
+CBriselApp::CBriselApp() : m_strAppPath(ReadInstallPath()) {
+    // The core builds its file names from the same directory.
+    TSLY::Platform::SetAppPath(m_strAppPath);
+}
+
+std::string CBriselApp::ReadInstallPath() {
+    return TSLY::Platform::ReadInstallPath();
+}
+
+bool CBriselApp::Fail(const std::string& text) {
+    CBriselLog::GetInstance()->Log(5, text);
+    TSLY::Platform::UserMessages().Show(TSLY::Platform::MessageKind::Error, TSLY::Platform::GetAppTitle(),
+                                        text);
+    return false;
+}
+
+bool CBriselApp::InitInstance() {
+    if (m_strAppPath.empty())
+        return Fail(std::string("The installation directory is unknown: the registry value \"") +
+                    INSTALL_VALUE + "\" under \"" + INSTALL_KEY + "\" is missing. Please reinstall " +
+                    TSLY::Platform::GetAppTitle() + ".");
+    TSLY::Platform::SetAppPath(m_strAppPath);
+
+    CBriselLog* log = CBriselLog::GetInstance();
+    m_strLogPath = m_strAppPath + "Settings/Qomdl.log";
+    log->Open(m_strLogPath, false);
+    log->SetLevel(2);
+    log->LogFormat(2, "CBriselApp::InitInstance. Starting %s from %s", TSLY::Platform::GetAppTitle(),
+                   m_strAppPath);
+
+    if (!CXmlDOM::InitializePlatform())
+        return Fail("The XML parser could not be started.");
+    m_bXmlStarted = true;
+    log->Log(2, "CBriselApp::InitInstance. XML parser started.");
+
+    CIni* ini = CIni::GetInstance();
+    ini->SetValue("TSLY_ini", "APPLICATION_PATH", m_strAppPath, "V");
+    if (!ini->IsLoaded("TSLY_ini"))
+        return Fail("The settings could not be loaded from " + ini->GetFolder() + ". Please reinstall " +
+                    TSLY::Platform::GetAppTitle() + ".");
+    log->LogFormat(2, "CBriselApp::InitInstance. Settings loaded from %s", ini->GetFolder());
+
+    TSLY::Services::Security::CSecurityCtr::GetInstance()->InitializeSecurity();
+    log->Log(2, "CBriselApp::InitInstance. Security initialised.");
+
+    const std::string language = ini->GetValue("language_ini", "LANGUAGE_INFO", "V");
+    if (!CMessageList::GetInstance()->LoadMessages(language))
+        return Fail("The messages of the language \"" + language + "\" could not be loaded from " +
+                    m_strAppPath + "Messages/. Please reinstall " + TSLY::Platform::GetAppTitle() + ".");
+    log->LogFormat(2, "CBriselApp::InitInstance. Messages loaded for %s", language);
+
+    log->Log(2, "CBriselApp::InitInstance. Start-up complete.");
+    return true;
+}
+
+int CBriselApp::ExitInstance() {
+    CBriselLog::GetInstance()->Log(2, "CBriselApp::ExitInstance. Shutting down.");
+    // The settings go first: documents changed during the run are written back.
+    CIni::Destroy();
+    CMessageList::Destroy();
+    if (m_bXmlStarted) {
+        CXmlDOM::TerminatePlatform();
+        m_bXmlStarted = false;
+    }
+    CBriselLog::Destroy();
+    return 0;
+}
