@@ -1,6 +1,7 @@
 #include "pricing/CSecurity.h"
 
 #include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
 #include "platform/NamedMutex.h"
 #include "platform/Windows1252.h"
 
@@ -62,17 +63,23 @@ struct CSecurity::Transform {
 
 namespace {
 
-void LogLine(int level, const std::string& text) { CBriselLog::GetInstance()->Log(level, text); }
+void LogLine(int level, const std::string& text) {
+    CBriselLog::GetInstance()->Log(level, text);
+}
 
 int KeyIndex(const std::string& level) {
     if (level.size() != 2 || (level[0] != 'l' && level[0] != 'L'))
         return 0;
     switch (level[1]) {
-    case '2': return 1;
-    case '3': return 2;
+    case '2':
+        return 1;
+    case '3':
+        return 2;
     case 'k':
-    case 'K': return 3;
-    default: return 0;
+    case 'K':
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -200,7 +207,13 @@ bool RunTransform(EVP_CIPHER_CTX* ctx, const unsigned char* iv, bool encrypt, co
 
 } // namespace
 
-std::array<std::string, CSecurity::KEY_COUNT> ReadDeploymentKeys() { return {}; }
+std::array<std::string, CSecurity::KEY_COUNT> ReadDeploymentKeys() {
+    auto* ini = TSLY::Services::INIManager::CIni::GetInstance();
+    std::array<std::string, CSecurity::KEY_COUNT> keys;
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i] = ini->GetValue(SECURITY_SETTINGS_DOCUMENT, SECURITY_KEY_SETTINGS[i], "V");
+    return keys;
+}
 
 CSecurity* CSecurity::GetInstance() {
     if (CSecurity* instance = m_pInstance.load(std::memory_order_acquire))
@@ -216,14 +229,18 @@ CSecurity* CSecurity::GetInstance() {
     return instance;
 }
 
-void CSecurity::Destroy() { delete m_pInstance.exchange(nullptr); }
+void CSecurity::Destroy() {
+    delete m_pInstance.exchange(nullptr);
+}
 
-CSecurity::CSecurity(const std::array<std::string, KEY_COUNT>& keys) : m_pLibrary(std::make_unique<Library>()) {
+CSecurity::CSecurity(const std::array<std::string, KEY_COUNT>& keys)
+    : m_pLibrary(std::make_unique<Library>()) {
     if (!m_pLibrary->des || !m_pLibrary->md5)
         LogLine(4, "CSecurity::CSecurity. The DES cipher or the MD5 digest is not available.");
     for (int i = 0; i < KEY_COUNT; ++i)
         if (!InstallKey(keys[static_cast<size_t>(i)], i))
-            LogLine(4, std::string("CSecurity::CSecurity. Setting ") + SECURITY_KEY_SETTINGS[static_cast<size_t>(i)] +
+            LogLine(4, std::string("CSecurity::CSecurity. Setting ") +
+                           SECURITY_KEY_SETTINGS[static_cast<size_t>(i)] +
                            " is missing or shorter than 8 characters.");
 }
 
@@ -264,8 +281,8 @@ bool CSecurity::Encrypt(const std::string& plainText, std::string& cipherText, c
     }
     const std::string bytes = ToWindows1252(plainText);
     std::vector<unsigned char> cipher;
-    if (!RunTransform(transform->ctx, transform->iv, true, reinterpret_cast<const unsigned char*>(bytes.data()),
-                      bytes.size(), cipher)) {
+    if (!RunTransform(transform->ctx, transform->iv, true,
+                      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), cipher)) {
         LogLine(1, "CSecurity::Encrypt. The text cannot be enciphered.");
         return false;
     }
@@ -293,7 +310,8 @@ bool CSecurity::EncryptPwd(const std::string& password, std::string& hash) {
     std::string bytes = ToWindows1252(password);
     std::vector<unsigned char> digest(EVP_MAX_MD_SIZE);
     unsigned int length = 0;
-    const bool done = EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, m_pLibrary->md5, nullptr) == 1;
+    const bool done =
+        EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, m_pLibrary->md5, nullptr) == 1;
     OPENSSL_cleanse(bytes.data(), bytes.size());
     if (!done)
         return false;

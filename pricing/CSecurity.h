@@ -8,11 +8,11 @@
 
 namespace TSLY::Services::Security {
 
-// Where the four initial keys live: the settings document and the key of each index;
-// each value is the attribute "V" of its element.
-inline constexpr const char* SECURITY_KEYS_DOCUMENT = "database_ini";
+// The settings document of the four initial keys and of the "DBENTRY" entries; a key is the
+// attribute "V" of its element, the elements named by key index.
+inline constexpr const char* SECURITY_SETTINGS_DOCUMENT = "database_ini";
 inline constexpr std::array<const char*, 4> SECURITY_KEY_SETTINGS = {"CIPHER_KEY_L1", "CIPHER_KEY_L2",
-                                                                      "CIPHER_KEY_L3", "CIPHER_KEY_LK"};
+                                                                     "CIPHER_KEY_L3", "CIPHER_KEY_LK"};
 // The level that enciphers replacement keys, password lists and exported key lists.
 inline constexpr const char* KEY_LEVEL = "lk";
 

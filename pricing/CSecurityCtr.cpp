@@ -1,7 +1,11 @@
 #include "pricing/CSecurityCtr.h"
 
 #include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "platform/XercesScope.h"
 #include "pricing/CSecurity.h"
+
+#include <xercesc/dom/DOM.hpp>
 
 #include <exception>
 
@@ -19,7 +23,23 @@ struct DbEntry {
 };
 
 // The "DBENTRY" elements of "database_ini", in document order.
-std::vector<DbEntry> ReadDbEntries() { return {}; }
+std::vector<DbEntry> ReadDbEntries() {
+    using TSLY::Platform::ToUtf8;
+    using TSLY::Platform::XStr;
+    std::vector<DbEntry> entries;
+    xercesc::DOMNodeList* nodes =
+        TSLY::Services::INIManager::CIni::GetInstance()->GetNodes(SECURITY_SETTINGS_DOCUMENT, "DBENTRY");
+    if (!nodes)
+        return entries;
+    const XStr type("type"), value("v");
+    for (XMLSize_t i = 0; i < nodes->getLength(); ++i) {
+        auto* element = dynamic_cast<xercesc::DOMElement*>(nodes->item(i));
+        if (element)
+            entries.push_back(
+                {ToUtf8(element->getAttribute(type.get())), ToUtf8(element->getAttribute(value.get()))});
+    }
+    return entries;
+}
 
 // The comma-separated pieces of a list; consecutive commas count as one.
 std::vector<std::string> SplitList(const std::string& text) {
@@ -76,11 +96,13 @@ void CSecurityCtr::InitializeSecurity() {
                 security->SetEncryptedPwd(pieces[next++], j);
             for (int j = 0; j < CSecurity::KEY_COUNT - 1 && next < pieces.size(); ++j)
                 if (!security->SetEncryptedKey(pieces[next++], j))
-                    CBriselLog::GetInstance()->Log(3, "CSecurityCtr::InitializeSecurity. A key of the settings "
-                                                      "entry cannot be installed.");
+                    CBriselLog::GetInstance()->Log(3,
+                                                   "CSecurityCtr::InitializeSecurity. A key of the settings "
+                                                   "entry cannot be installed.");
         } catch (const std::exception&) {
-            CBriselLog::GetInstance()->Log(4, "CSecurityCtr::InitializeSecurity. The settings entry cannot be "
-                                              "read.");
+            CBriselLog::GetInstance()->Log(4,
+                                           "CSecurityCtr::InitializeSecurity. The settings entry cannot be "
+                                           "read.");
         }
     }
 }
@@ -93,7 +115,9 @@ int CSecurityCtr::GetNumPriceColumns() const {
     return m_pPriceColumns ? static_cast<int>(m_pPriceColumns->size()) : 0;
 }
 
-int CSecurityCtr::GetUserLevel() const { return CSecurity::GetInstance()->GetUserLevel(); }
+int CSecurityCtr::GetUserLevel() const {
+    return CSecurity::GetInstance()->GetUserLevel();
+}
 
 bool CSecurityCtr::ValidatePwd(const std::string& password) {
     CSecurity* security = CSecurity::GetInstance();
@@ -131,7 +155,9 @@ bool CSecurityCtr::Decrypt(const std::string& cipherText, const std::string& lev
 }
 
 // The catalogue's map from price type to encryption level decides; without it every type is "L1".
-std::string CSecurityCtr::GetEncryptionLevel(int /*priceType*/) const { return "L1"; }
+std::string CSecurityCtr::GetEncryptionLevel(int /*priceType*/) const {
+    return "L1";
+}
 
 std::string CSecurityCtr::GetEncryptedKey() {
     CSecurity* security = CSecurity::GetInstance();
@@ -144,7 +170,8 @@ std::string CSecurityCtr::GetEncryptedKey() {
     }
     std::string cipher;
     if (!security->Encrypt(list, cipher, KEY_LEVEL)) {
-        CBriselLog::GetInstance()->Log(4, "CSecurityCtr::GetEncryptedKey. The key list cannot be enciphered.");
+        CBriselLog::GetInstance()->Log(4,
+                                       "CSecurityCtr::GetEncryptedKey. The key list cannot be enciphered.");
         return {};
     }
     return cipher;

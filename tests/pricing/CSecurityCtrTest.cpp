@@ -1,12 +1,5 @@
-#include "pricing/CSecurityCtr.h"
-
-#include "pricing/CSecurity.h"
+#include "SecurityTestEnv.h"
 #include "pricing/_PRICE_TYPE.h"
-#include "support/TestEnv.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 
 using TSLY::Services::Security::CSecurity;
 using TSLY::Services::Security::CSecurityCtr;
@@ -19,21 +12,14 @@ constexpr const char* PRICE = "123.4500";
 constexpr const char* PRICE_BY_KEY[] = {"MhlY8JbIO39AxoNt+HhqFA==", "tF+yizPWAArB9snPu8VDKQ==",
                                         "J81Mf1hHwOF7Vt3VQjIIFA==", "WAq1IFoRTSukzs65Y/vMGA=="};
 
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public TSLY::Test::SecurityTestEnv {
 protected:
     void SetUp() override {
-        setenv("TESSALY_REGISTRY_DIR", registry.str().c_str(), 1);
-        CSecurity::Destroy();
-        CSecurityCtr::Destroy();
+        SecurityTestEnv::SetUp();
         security = CSecurity::GetInstance();
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(security->SetKey(KEYS[i], i));
         controller = CSecurityCtr::GetInstance();
-    }
-    void TearDown() override {
-        CSecurityCtr::Destroy();
-        CSecurity::Destroy();
-        unsetenv("TESSALY_REGISTRY_DIR");
     }
     // The level-2 key's cipher of the price tells which key is installed at index 1, and so on.
     std::string CipherAt(const char* level) {
@@ -41,7 +27,6 @@ protected:
         EXPECT_TRUE(controller->Encrypt(PRICE, level, out));
         return out;
     }
-    TSLY::Test::TempDir registry;
     CSecurity* security = nullptr;
     CSecurityCtr* controller = nullptr;
 };
@@ -69,7 +54,8 @@ TEST_F(ControllerTest, EncryptAndDecryptAnswerLikeTheCipherService) {
 TEST_F(ControllerTest, EncryptFailureIsReportedAndLeavesTheOutput) {
     // A controller whose cipher has no usable key for a level must say so, so that no
     // caller stores the plain value in place of its cipher.
-    CSecurity::Destroy(); // the fresh service has no keys: the registry names no installation
+    WriteDatabaseIni("");
+    ResetServices();
     std::string out = "kept";
     EXPECT_FALSE(CSecurityCtr::GetInstance()->Encrypt(PRICE, "L1", out));
     EXPECT_EQ(out, "kept");
@@ -133,6 +119,113 @@ TEST_F(ControllerTest, KeyImportStopsAtTheFirstKeyThatCannotBeInstalled) {
     EXPECT_EQ(CipherAt("l3"), PRICE_BY_KEY[2]);
     EXPECT_FALSE(controller->SetEncryptedKey("IMAF2G/IBchIJMoaHRlWZg==", 3));
     EXPECT_TRUE(controller->SetEncryptedKey("3RttKSZI0Fili35Ac5WxJw==", 2));
+}
+
+// Lists enciphered with the bundled installation's key level (openssl, as for the cipher's tests).
+// Hashes of the passwords "a", "b", "c"; "NewKey01" and "NewKey02" enciphered at the key level.
+constexpr const char* HASH_A = "DMF1ucDxtqgxw5niaXcmYQ==";
+constexpr const char* HASH_B = "kutf/uauL+w61xx3dTFXjw==";
+// hash a, (empty piece), hash b, hash c, NewKey01
+constexpr const char* LIST_ABC_KEY0 =
+    "h2KzCgiqnRc26IaVjjVgRVOefoq+jwEYIoPN7GRSYnpjqWw7DJDhgN0JiL8JFdfNHhhZRhTsBVHD"
+    "D4Z9hE8Dse7RON1sixVBHWqt8R0m2JUPR5o3Il0H9nSKm3aZVDG14NCdVeV1krc=";
+// hash a, hash b
+constexpr const char* LIST_AB =
+    "h2KzCgiqnRc26IaVjjVgRVOefoq+jwEYKw2l+beQcTUctYXVjwZ4LKkon8AAmGFpu/XAggtQ0H8=";
+// hash c
+constexpr const char* LIST_C = "lu8n2QRfR1wb6HUtgTUM3Ksh9vUSfz49Dl7fffiTEio=";
+// hash c, hash a, hash b, a key that does not decipher, NewKey02
+constexpr const char* LIST_CAB_BAD_KEY1 =
+    "lu8n2QRfR1wb6HUtgTUM3Ksh9vUSfz49UJw/"
+    "9bUrBmc1BCMPsZphGmrnJr8nT7mzJQw2+MA1M8TD9CcWjy9tSuWlJRYxOOkE6xIPeC7o9"
+    "QyJL1ohdKbSmUXzpMTEE5bh0/eCPBJM0rkvulaCm/5pPQ==";
+constexpr const char* PRICE_BY_INSTALLED_KEY[] = {"ylmxIGo3uxfD007cindGaw==", "9ECF7If9i6HcmgBKNSdUYg==",
+                                                  "JZSnX480Af4Nx7C324b2fw==", "juGhy1pM+71GZYPUBOgAGw=="};
+constexpr const char* PRICE_BY_NEW_KEY_01 = "f6XLVXEOkBQ57jxJOpG4lg==";
+constexpr const char* PRICE_BY_NEW_KEY_02 = "wNL/j/TkM9boDYSgFJ59Xw==";
+
+class InitializeSecurityTest : public TSLY::Test::SecurityTestEnv {
+protected:
+    void Entries(const std::string& entries) {
+        WriteDatabaseIni("  <CIPHER_KEY_L1 V=\"Tq7#vK2p\"/>\n  <CIPHER_KEY_L2 V=\"m9Lx!R4d\"/>\n"
+                         "  <CIPHER_KEY_L3 V=\"Zc3@wN8s\"/>\n  <CIPHER_KEY_LK V=\"hY6$bE1u\"/>\n"
+                         "  <PASSWORDS>\n" +
+                         entries + "  </PASSWORDS>\n");
+    }
+    static std::string Entry(const std::string& type, const std::string& v) {
+        return "    <DBENTRY type=\"" + type + "\" instance=\"1\" v=\"" + v + "\"/>\n";
+    }
+    // The level a password grants, or -1 when it is refused.
+    static int LevelOf(const char* password) {
+        CSecurity* security = CSecurity::GetInstance();
+        security->SetUserLevel(-1);
+        security->ValidatePwd(password);
+        return security->GetUserLevel();
+    }
+    static std::string CipherAt(const char* level) {
+        std::string out;
+        EXPECT_TRUE(CSecurity::GetInstance()->Encrypt(PRICE, out, level));
+        return out;
+    }
+};
+
+TEST_F(InitializeSecurityTest, EntryOfTheCountryInstallsHashesThenKeys) {
+    Entries(Entry("AM", "") + Entry("AM", LIST_ABC_KEY0) + Entry("am", LIST_C));
+    CSecurityCtr::GetInstance()->InitializeSecurity();
+    EXPECT_EQ(LevelOf("a"), 0);
+    EXPECT_EQ(LevelOf("b"), 1);
+    EXPECT_EQ(LevelOf("c"), 2); // "am" differs from "AM"; the empty piece counts for nothing
+    EXPECT_EQ(CipherAt("L1"), PRICE_BY_NEW_KEY_01);
+    EXPECT_EQ(CipherAt("l2"), PRICE_BY_INSTALLED_KEY[1]);
+    EXPECT_EQ(CipherAt("lk"), PRICE_BY_INSTALLED_KEY[3]);
+}
+
+TEST_F(InitializeSecurityTest, MissingPiecesKeepTheirValuesAndTheLastEntryWins) {
+    Entries(Entry("AM", LIST_AB));
+    auto* controller = CSecurityCtr::GetInstance();
+    CSecurity::GetInstance()->SetEncryptedPwd(HASH_B, 2);
+    controller->SetAccessLevel(2);
+    controller->InitializeSecurity();
+    EXPECT_EQ(controller->GetUserLevel(), 2); // not touched
+    EXPECT_EQ(LevelOf("a"), 0);
+    EXPECT_EQ(LevelOf("b"), 1);
+    EXPECT_EQ(LevelOf("c"), -1);
+    EXPECT_EQ(CipherAt("L1"), PRICE_BY_INSTALLED_KEY[0]);
+
+    // A second matching entry overrides: a key that cannot be installed is passed over and the
+    // next piece still goes to the next key.
+    ResetServices();
+    Entries(Entry("AM", LIST_AB) + Entry("AM", LIST_CAB_BAD_KEY1));
+    CSecurityCtr::GetInstance()->InitializeSecurity();
+    EXPECT_EQ(LevelOf("c"), 0);
+    EXPECT_EQ(LevelOf("a"), 1);
+    EXPECT_EQ(CipherAt("L1"), PRICE_BY_INSTALLED_KEY[0]);
+    EXPECT_EQ(CipherAt("l2"), PRICE_BY_NEW_KEY_02);
+}
+
+TEST_F(InitializeSecurityTest, CountryPriceTypeSelectsTheEntryAndAPlainListIsRead) {
+    Entries(Entry("AM", LIST_AB) + Entry("EU", std::string(HASH_B) + "," + HASH_A));
+    auto* controller = CSecurityCtr::GetInstance();
+    controller->SetCountryPriceType("EU");
+    controller->InitializeSecurity();
+    EXPECT_EQ(LevelOf("b"), 0);
+    EXPECT_EQ(LevelOf("a"), 1);
+}
+
+TEST_F(InitializeSecurityTest, KeysOfALoadedFileGiveWayToTheInstallationsKeys) {
+    Entries("");
+    auto* controller = CSecurityCtr::GetInstance();
+    ASSERT_TRUE(controller->SetEncryptedKey("n9UF4W0uCM3snxLPwClsdw==", 0)); // NewKey01, as a file brings it
+    EXPECT_EQ(CipherAt("L1"), PRICE_BY_NEW_KEY_01);
+    controller->InitializeSecurity();
+    EXPECT_EQ(CipherAt("L1"), PRICE_BY_INSTALLED_KEY[0]);
+    EXPECT_EQ(LevelOf("a"), -1); // no entry: no password
+}
+
+TEST_F(InitializeSecurityTest, BundledInstallationHasKeysAndNoPasswords) {
+    CSecurityCtr::GetInstance()->InitializeSecurity();
+    EXPECT_EQ(CipherAt("l3"), PRICE_BY_INSTALLED_KEY[2]);
+    EXPECT_EQ(LevelOf(""), -1);
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 #include "pricing/CSecurity.h"
 
+#include "SecurityTestEnv.h"
 #include "platform/NamedMutex.h"
-#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <future>
 #include <vector>
 
@@ -21,18 +20,13 @@ constexpr const char* PRICE = "123.4500";
 constexpr const char* PRICE_BY_KEY[] = {"MhlY8JbIO39AxoNt+HhqFA==", "tF+yizPWAArB9snPu8VDKQ==",
                                         "J81Mf1hHwOF7Vt3VQjIIFA==", "WAq1IFoRTSukzs65Y/vMGA=="};
 
-class CipherTest : public ::testing::Test {
+class CipherTest : public TSLY::Test::SecurityTestEnv {
 protected:
     void SetUp() override {
-        setenv("TESSALY_REGISTRY_DIR", registry.str().c_str(), 1);
-        CSecurity::Destroy();
+        SecurityTestEnv::SetUp();
         security = CSecurity::GetInstance();
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(security->SetKey(KEYS[i], i));
-    }
-    void TearDown() override {
-        CSecurity::Destroy();
-        unsetenv("TESSALY_REGISTRY_DIR");
     }
     std::string Enc(const std::string& plain, const std::string& level) {
         std::string out;
@@ -44,7 +38,6 @@ protected:
         EXPECT_TRUE(security->Decrypt(cipher, out, level)) << cipher << " at " << level;
         return out;
     }
-    TSLY::Test::TempDir registry;
     CSecurity* security = nullptr;
 };
 
@@ -52,8 +45,8 @@ TEST_F(CipherTest, LevelWordSelectsKeyWithoutRegardToCase) {
     const struct {
         const char* level;
         int key;
-    } cases[] = {{"L1", 0}, {"l1", 0}, {"", 0},   {"l4", 0},  {"lk2", 0}, {"pa", 0}, {"l2", 1}, {"L2", 1},
-                 {"l3", 2}, {"L3", 2}, {"lk", 3}, {"LK", 3},  {"Lk", 3},  {"lK", 3}};
+    } cases[] = {{"L1", 0}, {"l1", 0}, {"", 0},   {"l4", 0}, {"lk2", 0}, {"pa", 0}, {"l2", 1},
+                 {"L2", 1}, {"l3", 2}, {"L3", 2}, {"lk", 3}, {"LK", 3},  {"Lk", 3}, {"lK", 3}};
     for (const auto& c : cases) {
         EXPECT_EQ(Enc(PRICE, c.level), PRICE_BY_KEY[c.key]) << "level '" << c.level << "'";
         EXPECT_EQ(Dec(PRICE_BY_KEY[c.key], c.level), PRICE) << "level '" << c.level << "'";
@@ -72,8 +65,8 @@ TEST_F(CipherTest, CipherTextIsWholeBlocksInBase64) {
 
 TEST_F(CipherTest, RoundTripAtEveryLevel) {
     for (const char* level : {"L1", "l2", "l3", "lk"})
-        for (const std::string& text : std::vector<std::string>{"", "0.0000", "12345678", "-1", "a,b,,c", "Xr4ilOzQ4PCOq3aQ0qbuaQ==",
-                                       std::string(100, 'x')})
+        for (const std::string& text : std::vector<std::string>{
+                 "", "0.0000", "12345678", "-1", "a,b,,c", "Xr4ilOzQ4PCOq3aQ0qbuaQ==", std::string(100, 'x')})
             EXPECT_EQ(Dec(Enc(text, level), level), text) << level;
 }
 
@@ -162,7 +155,7 @@ TEST_F(CipherTest, SetKeyTakesEightCharactersAndDropsOnlyThatKeysTransforms) {
     EXPECT_EQ(Enc(PRICE, "L1"), "1ZgR6OW50GFtGSfSZMQzYw==");
     std::string out;
     EXPECT_FALSE(security->Decrypt(PRICE_BY_KEY[0], out, "L1")); // enciphered before the change
-    EXPECT_EQ(Dec(PRICE_BY_KEY[1], "l2"), PRICE);                 // other keys untouched
+    EXPECT_EQ(Dec(PRICE_BY_KEY[1], "l2"), PRICE);                // other keys untouched
 
     ASSERT_TRUE(security->SetKey("NewKey01", 3)); // the key level's key can be set plainly
     EXPECT_EQ(Enc(PRICE, "lk"), "f6XLVXEOkBQ57jxJOpG4lg==");
@@ -215,6 +208,54 @@ TEST_F(CipherTest, CreationWaitsForTheNamedMutex) {
     security = created.get();
     EXPECT_NE(security, nullptr);
     EXPECT_EQ(CSecurity::GetInstance(), security);
+}
+
+// The bundled installation's keys, and the price under each (computed as above).
+constexpr const char* INSTALLED_KEYS[] = {"Tq7#vK2p", "m9Lx!R4d", "Zc3@wN8s", "hY6$bE1u"};
+constexpr const char* PRICE_BY_INSTALLED_KEY[] = {"ylmxIGo3uxfD007cindGaw==", "9ECF7If9i6HcmgBKNSdUYg==",
+                                                  "JZSnX480Af4Nx7C324b2fw==", "juGhy1pM+71GZYPUBOgAGw=="};
+
+using DeploymentKeysTest = TSLY::Test::SecurityTestEnv;
+
+TEST_F(DeploymentKeysTest, InitialKeysComeFromTheDatabaseSettings) {
+    CSecurity* security = CSecurity::GetInstance();
+    const char* levels[] = {"L1", "l2", "l3", "lk"};
+    for (int i = 0; i < 4; ++i) {
+        std::string out;
+        ASSERT_TRUE(security->Encrypt(PRICE, out, levels[i]));
+        EXPECT_EQ(out, PRICE_BY_INSTALLED_KEY[i]) << levels[i];
+    }
+}
+
+TEST_F(DeploymentKeysTest, LevelWithoutAUsableKeyFailsAndNoKeyReachesTheLog) {
+    WriteDatabaseIni("  <CIPHER_KEY_L1 V=\"Tq7#vK2p\"/>\n"
+                     "  <CIPHER_KEY_L3 V=\"Zc3@wN\"/>\n"
+                     "  <CIPHER_KEY_LK V=\"hY6$bE1u and more\"/>\n");
+    CSecurity* security = CSecurity::GetInstance();
+    for (const char* level : {"l2", "l3"}) {
+        std::string out = "kept";
+        EXPECT_FALSE(security->Encrypt(PRICE, out, level)) << level;
+        EXPECT_EQ(out, "kept");
+        EXPECT_FALSE(security->Decrypt(PRICE_BY_INSTALLED_KEY[0], out, level));
+        EXPECT_EQ(out, PRICE_BY_INSTALLED_KEY[0]);
+    }
+    std::string out;
+    ASSERT_TRUE(security->Encrypt(PRICE, out, "L1"));
+    EXPECT_EQ(out, PRICE_BY_INSTALLED_KEY[0]);
+    ASSERT_TRUE(security->Encrypt(PRICE, out, "lk")); // a longer setting gives its first 8 characters
+    EXPECT_EQ(out, PRICE_BY_INSTALLED_KEY[3]);
+
+    // Failures of every kind, then the log names the missing settings but holds no key.
+    security->ValidatePwd("secret");
+    security->SetKey("Short12", 0);
+    security->SetEncryptedKey("garbage!", 1);
+    security->Decrypt("not base64!", out, "L1");
+    CBriselLog::Destroy();
+    const std::string log = LogText();
+    EXPECT_NE(log.find("CIPHER_KEY_L2"), std::string::npos);
+    EXPECT_NE(log.find("CIPHER_KEY_L3"), std::string::npos);
+    for (const char* secret : {"Tq7#vK2p", "Zc3@wN", "hY6$bE1u", "secret", "Short12", PRICE})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 
 } // namespace
