@@ -15,8 +15,6 @@ CSecurityCtr* CSecurityCtr::m_pSecurityCtr = nullptr;
 
 namespace {
 
-constexpr int UPDATE_PRICE_FORMAT = 0x400000;
-
 struct DbEntry {
     std::string type;
     std::string value;
@@ -137,13 +135,10 @@ void CSecurityCtr::SetAccessLevel(int level) {
         AccessLevelChanged();
 }
 
+// Once the document offers its price format, it takes MergePriceFormat(its format, the mask
+// before, GetPriceFormat()) here and refreshes its views with the price format hint 0x400000.
 void CSecurityCtr::AccessLevelChanged() {
-    const int oldMask = m_nPriceFormat;
     LoadPriceColumns();
-    // The document takes MergePriceFormat(its format, oldMask, m_nPriceFormat) and refreshes its
-    // views with UPDATE_PRICE_FORMAT once it offers its price format.
-    (void)oldMask;
-    (void)UPDATE_PRICE_FORMAT;
 }
 
 bool CSecurityCtr::Encrypt(const std::string& plain, const std::string& level, std::string& cipherOut) {
