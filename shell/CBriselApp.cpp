@@ -35,7 +35,6 @@ bool CBriselApp::InitInstance() {
         return Fail(std::string("The installation directory is unknown: the registry value \"") +
                     INSTALL_VALUE + "\" under \"" + INSTALL_KEY + "\" is missing. Please reinstall " +
                     TSLY::Platform::GetAppTitle() + ".");
-    TSLY::Platform::SetAppPath(m_strAppPath);
 
     CBriselLog* log = CBriselLog::GetInstance();
     m_strLogPath = m_strAppPath + "Settings/Qomdl.log";

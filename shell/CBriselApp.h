@@ -23,7 +23,6 @@ public:
 private:
     bool Fail(const std::string& text);
 
-    bool m_bDocumentCreated = false;
     bool m_bXmlStarted = false;
     std::string m_strAppPath;
     std::string m_strLogPath;
