@@ -1,5 +1,6 @@
 #include "shell/CBriselApp.h"
 
+#include "database/CNoteList.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
@@ -63,6 +64,7 @@ bool CBriselApp::InitInstance() {
         return Fail("The messages of the language \"" + language + "\" could not be loaded from " +
                     m_strAppPath + "Messages/. Please reinstall " + TSLY::Platform::GetAppTitle() + ".");
     log->LogFormat(2, "CBriselApp::InitInstance. Messages loaded for %s", language);
+    TSLY::Services::Database::CNoteList::GetInstance()->LoadNotes(language);
 
     log->Log(2, "CBriselApp::InitInstance. Start-up complete.");
     return true;
@@ -73,6 +75,7 @@ int CBriselApp::ExitInstance() {
     // The settings go first: documents changed during the run are written back.
     CIni::Destroy();
     CMessageList::Destroy();
+    TSLY::Services::Database::CNoteList::Destroy();
     if (m_bXmlStarted) {
         CXmlDOM::TerminatePlatform();
         m_bXmlStarted = false;

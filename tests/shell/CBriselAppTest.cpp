@@ -1,4 +1,5 @@
 #include "shell/CBriselApp.h"
+#include "database/CNoteList.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
@@ -32,7 +33,10 @@ TEST(Startup, StartsTheFoundationServicesAndShutsThemDown) {
             copy.path());
         std::string text;
         EXPECT_TRUE(CMessageList::GetInstance()->GetMessage("ERR_MSG_REINSTALL", text));
+        EXPECT_TRUE(TSLY::Services::Database::CNoteList::GetInstance()->GetNote("NTS_PRC_DATE", text));
         EXPECT_EQ(app.ExitInstance(), 0);
+        EXPECT_FALSE(TSLY::Services::Database::CNoteList::GetInstance()->GetNote("NTS_PRC_DATE", text));
+        TSLY::Services::Database::CNoteList::Destroy();
     }
     EXPECT_TRUE(user.shown.empty());
 
