@@ -1,0 +1,155 @@
+#include "database/CDField.h"
+
+#include "database/CTField.h"
+#include "database/CTXmlException.h"
+#include "database/TextUtil.h"
+#include "foundation/CBriselLog.h"
+
+namespace TSLY::Services::Database {
+
+namespace {
+std::string Format(const char* format, const std::string& a) { return FormatText(format, a.c_str()); }
+int TypeCode(const std::string& type) {
+    if (EqualsNoCase(type, "varchar"))
+        return 0;
+    if (EqualsNoCase(type, "int"))
+        return 1;
+    if (EqualsNoCase(type, "long"))
+        return 2;
+    if (EqualsNoCase(type, "float"))
+        return 3;
+    if (EqualsNoCase(type, "double"))
+        return 4;
+    if (EqualsNoCase(type, "list"))
+        return 5;
+    return 0;
+}
+} // namespace
+
+CDField::CDField() = default;
+
+CDField::~CDField() {
+    if (m_pChildren)
+        m_pChildren->RemoveAll();
+}
+
+bool CDField::SetAttribute(const std::string& name, const std::string& text) {
+    m_attributes.SetAt(ToLower(name), text);
+    return true;
+}
+
+std::string CDField::GetAttributeValue(const std::string& name, bool raise) const {
+    const std::string key = ToLower(name);
+    if (const std::string* v = m_attributes.Lookup(key))
+        return *v;
+    if (raise)
+        throw CTXmlException(Format("Attribute [%s] not found in Data Field", key));
+    return {};
+}
+
+std::string CDField::GetAttributeValueByName(const std::string& longName, bool raise) const {
+    const std::string shortName = m_pDefinition ? m_pDefinition->GetShortName(longName) : std::string();
+    return GetAttributeValue(shortName, raise);
+}
+
+bool CDField::AddChild(const std::string& name, std::unique_ptr<CDField> child) {
+    if (!m_pChildren)
+        m_pChildren = std::make_unique<ChildMap>(17);
+    const std::string key = ToLower(name);
+    ChildList* list = m_pChildren->Lookup(key);
+    if (!list)
+        list = &m_pChildren->SetAt(key, ChildList());
+    list->push_back(std::move(child));
+    return true;
+}
+
+const CDField::ChildList* CDField::GetChildren(const std::string& name) const {
+    return m_pChildren ? m_pChildren->Lookup(ToLower(name)) : nullptr;
+}
+
+bool CDField::HasChildren(const std::string& name) const { return GetChildren(name) != nullptr; }
+
+bool CDField::GetValues(const std::string& path, CTStringList& values) const {
+    const auto dot = path.find('.');
+    const std::string first = ToLower(dot == std::string::npos ? path : path.substr(0, dot));
+    const std::string rest = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    if (const std::string* v = m_attributes.Lookup(first)) {
+        values.push_back(*v);
+        return true;
+    }
+    if (const ChildList* children = GetChildren(first)) {
+        for (const auto& child : *children) {
+            if (rest.empty())
+                values.push_back(child->GetValue());
+            else
+                child->GetValues(rest, values);
+        }
+    }
+    return true;
+}
+
+std::string CDField::GetAttributeProperty(const std::string& name, int code) const {
+    return m_pDefinition ? m_pDefinition->GetPathProperty(name, code) : std::string();
+}
+
+int CDField::GetAttributeType(const std::string& name) const { return TypeCode(GetAttributeProperty(name, 3)); }
+
+long CDField::GetLongValue(const std::string& attribute) const {
+    const std::string text = GetAttributeValue(attribute, true);
+    const int type = GetAttributeType(attribute);
+    if (type != 1 && type != 2) {
+        if (m_pDefinition)
+            CBriselLog::GetInstance()->LogFormat(4, "CDField::GetLongValue() %s field is not of long type in field %s",
+                                                 attribute, m_pDefinition->GetProperty(2));
+        throw CTXmlException(Format("Field [%s] is not of type long", attribute));
+    }
+    return ParseLongC(Trim(text));
+}
+
+int CDField::GetIntValue(const std::string& attribute) const { return static_cast<int>(GetLongValue(attribute)); }
+
+double CDField::GetDoubleValue(const std::string& attribute) const {
+    const std::string text = GetAttributeValue(attribute, true);
+    const int type = GetAttributeType(attribute);
+    if (type != 3 && type != 4) {
+        if (m_pDefinition)
+            CBriselLog::GetInstance()->LogFormat(
+                4, "CDField::GetDoubleValue() %s field is not of double type in field %s", attribute,
+                m_pDefinition->GetProperty(2));
+        throw CTXmlException(Format("Field [%s] is not of type double", attribute));
+    }
+    return ParseDoubleC(Trim(text));
+}
+
+float CDField::GetFloatValue(const std::string& attribute) const {
+    return static_cast<float>(GetDoubleValue(attribute));
+}
+
+void CDField::BindDefinition(CTField* definition) {
+    m_pDefinition = definition;
+    if (!m_pChildren)
+        return;
+    m_pChildren->ForEach([definition](const std::string& name, ChildList& children) {
+        CTField* sub = definition ? definition->FindField(name) : nullptr;
+        for (auto& child : children)
+            child->BindDefinition(sub);
+    });
+}
+
+bool CDField::CopyFrom(const CDField& other) {
+    m_strValue = other.m_strValue;
+    m_pDefinition = other.m_pDefinition;
+    other.m_attributes.ForEach([this](const std::string& name, const std::string& text) { SetAttribute(name, text); });
+    if (other.m_pChildren) {
+        other.m_pChildren->ForEach([this](const std::string& name, const ChildList& children) {
+            for (const auto& child : children) {
+                auto copy = std::make_unique<CDField>();
+                copy->CopyFrom(*child);
+                AddChild(name, std::move(copy));
+            }
+        });
+    }
+    return true;
+}
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,62 @@
+#pragma once
+// The content of a "list" field of a row: its own text, its attributes and its child data
+// fields grouped by name, a tree read from the table file.
+#include "database/CTRowList.h"
+#include "foundation/CClassicMap.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TSLY::Services::Database {
+
+class CTField;
+
+class CDField {
+public:
+    using ChildList = std::vector<std::unique_ptr<CDField>>;
+    using ChildMap = TSLY::CClassicMap<ChildList>;
+    using AttributeMap = TSLY::CClassicMap<std::string>;
+
+    CDField();
+    virtual ~CDField();
+    CDField(const CDField&) = delete;
+    CDField& operator=(const CDField&) = delete;
+
+    void SetValue(const std::string& text) { m_strValue = text; }
+    const std::string& GetValue() const { return m_strValue; }
+    void SetDefinition(CTField* definition) { m_pDefinition = definition; }
+    CTField* GetDefinition() const { return m_pDefinition; }
+
+    bool SetAttribute(const std::string& name, const std::string& text);
+    std::string GetAttributeValue(const std::string& name, bool raise = false) const;
+    std::string GetAttributeValueByName(const std::string& longName, bool raise = false) const;
+    const AttributeMap& GetAttributes() const { return m_attributes; }
+
+    bool AddChild(const std::string& name, std::unique_ptr<CDField> child);
+    const ChildList* GetChildren(const std::string& name) const;
+    bool HasChildren(const std::string& name) const;
+    const ChildMap* GetChildMap() const { return m_pChildren.get(); }
+
+    bool GetValues(const std::string& path, CTStringList& values) const;
+    std::string GetAttributeProperty(const std::string& name, int code) const;
+    int GetAttributeType(const std::string& name) const;
+
+    long GetLongValue(const std::string& attribute) const;
+    int GetIntValue(const std::string& attribute) const;
+    double GetDoubleValue(const std::string& attribute) const;
+    float GetFloatValue(const std::string& attribute) const;
+
+    bool CopyFrom(const CDField& other);
+    // Points this data field and its children at another definition of the same field
+    // (a copy taken from another table must not keep that table's definition).
+    void BindDefinition(CTField* definition);
+
+private:
+    CTField* m_pDefinition = nullptr;
+    std::string m_strValue;
+    AttributeMap m_attributes{17};
+    std::unique_ptr<ChildMap> m_pChildren;
+};
+
+} // namespace TSLY::Services::Database

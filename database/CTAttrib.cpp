@@ -1,0 +1,10 @@
+#include "database/CTAttrib.h"
+
+#include "database/TextUtil.h"
+
+namespace TSLY::Services::Database {
+
+void CTAttrib::SetSize(const std::string& v) { m_nSize = static_cast<int>(ParseLongC(v)); }
+void CTAttrib::SetOptional(const std::string& v) { m_bOptional = EqualsNoCase(v, "true"); }
+
+} // namespace TSLY::Services::Database

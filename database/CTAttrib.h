@@ -1,0 +1,46 @@
+#pragma once
+// One attribute of a field of a table definition.
+#include <string>
+
+namespace TSLY::Services::Database {
+
+class CTAttrib {
+public:
+    void SetName(const std::string& v) { m_strName = v; }
+    void SetShortName(const std::string& v) { m_strShortName = v; }
+    void SetDescription(const std::string& v) { m_strDescription = v; }
+    void SetType(const std::string& v) { m_strType = v; }
+    void SetDefault(const std::string& v) {
+        m_strDefault = v;
+        m_bHasDefault = true;
+    }
+    void SetEncryption(const std::string& v) { m_strEncryption = v; }
+    void SetSize(const std::string& v);
+    void SetTrim(const std::string& v) { m_strTrim = v; }
+    void SetOptional(const std::string& v);
+
+    std::string GetName() const { return m_strName; }
+    std::string GetShortName() const { return m_strShortName; }
+    std::string GetDescription() const { return m_strDescription; }
+    std::string GetType() const { return m_strType; }
+    std::string GetDefault() const { return m_strDefault; }
+    std::string GetEncryption() const { return m_strEncryption; }
+    std::string GetTrim() const { return m_strTrim; }
+    bool HasDefault() const { return m_bHasDefault; }
+    bool IsOptional() const { return m_bOptional; }
+    int GetSize() const { return m_nSize; }
+
+private:
+    bool m_bHasDefault = false;
+    bool m_bOptional = false;
+    int m_nSize = 0;
+    std::string m_strName;
+    std::string m_strShortName;
+    std::string m_strDescription;
+    std::string m_strType;
+    std::string m_strDefault;
+    std::string m_strTrim;
+    std::string m_strEncryption;
+};
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,456 @@
+#include "database/CTData.h"
+
+#include "database/CTDdl.h"
+#include "database/CTField.h"
+#include "database/CTKey.h"
+#include "database/CTXmlBase.h"
+#include "database/TextUtil.h"
+#include "foundation/CBriselLog.h"
+#include "platform/XercesScope.h"
+
+#include <algorithm>
+
+namespace TSLY::Services::Database {
+
+using TSLY::Platform::ToUtf8;
+using TSLY::Platform::XStr;
+
+namespace {
+CBriselLog* Log() { return CBriselLog::GetInstance(); }
+
+std::string Utf16ToUtf8(const std::u16string& text) {
+    std::basic_string<XMLCh> z(text.begin(), text.end());
+    return ToUtf8(z.c_str());
+}
+
+std::u16string Utf8ToUtf16(const std::string& text) {
+    XStr x(text);
+    std::u16string out;
+    for (const XMLCh* p = x.get(); *p; ++p)
+        out.push_back(static_cast<char16_t>(*p));
+    return out;
+}
+
+// The row class of a table's template. The typed rows (components, containers, cables,
+// connectors, spaces) join here when they are built; until then every row is generic.
+std::unique_ptr<CTXmlBase> CreateRow(const std::string& /*tableTemplate*/, bool /*parent*/) {
+    return std::make_unique<CTXmlBase>();
+}
+} // namespace
+
+std::string CTDataElement::GetText(int trim) const {
+    const std::string text = Utf16ToUtf8(m_strText);
+    switch (trim) {
+    case 1: return TrimRight(text);
+    case 2: return TrimLeft(text);
+    case 3: return Trim(text);
+    default: return text;
+    }
+}
+
+CTData::CTData(CTDdl* ddl) : m_pDdl(ddl) {}
+
+CTData::~CTData() {
+    m_openElements.clear();
+    // Children before the rows they inherit from.
+    while (!m_openRows.empty())
+        m_openRows.pop_back();
+    m_rows.clear();
+}
+
+std::string CTData::TableName() const { return m_pDdl ? m_pDdl->GetName() : std::string(); }
+
+void CTData::SetGlobalIndex(const std::string& field, CTKey* key) {
+    m_strGlobalIndexField = field;
+    m_pGlobalIndex = key;
+    m_bGlobalIndex = key && !field.empty();
+}
+
+void CTData::SetNlsLink(CTKey* key, const std::string& linkField) {
+    if (key && !linkField.empty()) {
+        m_pNlsKey = key;
+        m_strNlsLinkField = linkField;
+    }
+}
+
+void CTData::SetSubLink(CTKey* key, const std::string& linkField) {
+    if (key && !linkField.empty()) {
+        m_pSubKey = key;
+        m_strSubLinkField = linkField;
+    }
+}
+
+void CTData::ClearLinks() {
+    m_pNlsKey = nullptr;
+    m_pSubKey = nullptr;
+    m_strNlsLinkField.clear();
+    m_strSubLinkField.clear();
+}
+
+bool CTData::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh* /*qName*/,
+                          const xercesc::Attributes& attributes) {
+    const std::string name = ToUtf8(localName);
+    if (EqualsNoCase(name, "ROW")) {
+        const XMLCh* type = attributes.getValue(XStr("type").get());
+        return RowStarted(ToUtf8(type));
+    }
+    if (!m_openRows.empty())
+        return FieldStarted(name, attributes);
+    if (EqualsNoCase(name, "DATA"))
+        return true;
+    Log()->LogFormat(5, "CTData::startElement fields outside row in %s", TableName());
+    return false;
+}
+
+bool CTData::RowStarted(const std::string& type) {
+    const bool parent = EqualsNoCase(type, "parent");
+    std::unique_ptr<CTXmlBase> row = CreateRow(m_pDdl ? m_pDdl->GetTemplate() : std::string(), parent);
+    row->SetDdl(m_pDdl);
+    row->SetSizeHint(m_pDdl ? m_pDdl->GetFieldCount() : 20);
+    row->SetParentFlag(type);
+    if (!m_openRows.empty()) {
+        row->SetParent(m_openRows.back().get());
+        m_usedAsParent.insert(m_openRows.back().get());
+    } else if (m_pDdl) {
+        m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
+            if (field->HasDefault() && !field->HasSubfieldsOrAttributes())
+                row->SetValue(field->GetShortName(), field->GetDefault());
+        });
+    }
+    m_openRows.push_back(std::move(row));
+    return true;
+}
+
+bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& attributes) {
+    auto record = std::make_unique<CTDataElement>(name);
+    CTDataElement* enclosing = m_openElements.empty() ? nullptr : m_openElements.back().get();
+    if (enclosing) {
+        record->m_pField = enclosing->m_pField ? enclosing->m_pField->GetField(name) : nullptr;
+        if (!record->m_pField) {
+            Log()->LogPrintf(4, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
+                             ToLower(name).c_str(), enclosing->m_strName.c_str(), TableName().c_str());
+            return false;
+        }
+    } else {
+        record->m_pField = m_pDdl ? m_pDdl->GetField(name) : nullptr;
+        if (!record->m_pField) {
+            Log()->LogPrintf(4, "CTData::FieldStarted field[%s] is not in ddl[%s].", ToLower(name).c_str(),
+                             TableName().c_str());
+            return false;
+        }
+    }
+    CTField* field = record->m_pField;
+
+    // The value of a "syn" field is an attribute of the element (else the field's default).
+    auto synValue = [&](std::string& value) {
+        const XMLCh* v = attributes.getValue(XStr(field->GetSyn()).get());
+        if (v) {
+            value = ToUtf8(v);
+            return true;
+        }
+        if (field->HasDefault()) {
+            value = field->GetDefault();
+            return true;
+        }
+        return false;
+    };
+
+    if (field->HasSubfieldsOrAttributes() || (enclosing && enclosing->m_pData)) {
+        auto data = std::make_unique<CDField>();
+        data->SetDefinition(field);
+        bool failed = false;
+        if (field->HasSyn()) {
+            std::string value;
+            if (synValue(value)) {
+                data->SetValue(value);
+                record->m_strText += Utf8ToUtf16(value);
+            } else {
+                Log()->LogPrintf(5, "CTData::FieldStarted field[%s] does not have value in %s",
+                                 field->GetShortName().c_str(), TableName().c_str());
+                failed = true;
+            }
+        }
+        for (const auto& attrib : field->GetAttributes()) {
+            std::string value;
+            const XMLCh* v = attributes.getValue(XStr(attrib->GetShortName()).get());
+            if (v) {
+                value = ToUtf8(v);
+            } else if (attrib->HasDefault()) {
+                value = attrib->GetDefault();
+            } else {
+                if (!attrib->IsOptional()) {
+                    Log()->LogPrintf(5, "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
+                                     attrib->GetShortName().c_str(), field->GetShortName().c_str(),
+                                     TableName().c_str());
+                    return false;
+                }
+                continue;
+            }
+            data->SetAttribute(attrib->GetShortName(), value);
+        }
+        if (failed)
+            return false;
+        record->m_pData = std::move(data);
+    } else if (field->HasSyn()) {
+        std::string value;
+        if (!synValue(value)) {
+            Log()->LogPrintf(5, "CTData::FieldStarted field[%s] does not have value in %s",
+                             field->GetShortName().c_str(), TableName().c_str());
+            return false;
+        }
+        record->m_strText += Utf8ToUtf16(value);
+    }
+    m_openElements.push_back(std::move(record));
+    return true;
+}
+
+bool CTData::characters(const XMLCh* text, XMLSize_t length) {
+    if (m_openElements.empty() || !text)
+        return true;
+    CTDataElement& record = *m_openElements.back();
+    if (record.m_pField && !record.m_pField->HasSyn())
+        record.m_strText.append(reinterpret_cast<const char16_t*>(text), length);
+    return true;
+}
+
+bool CTData::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh* /*qName*/) {
+    const std::string name = ToUtf8(localName);
+    if (EqualsNoCase(name, "ROW") && m_openElements.empty()) {
+        if (m_openRows.empty()) {
+            Log()->Log(5, "CTData:endElement. Not well formed row.");
+            return false;
+        }
+        return RowEnded();
+    }
+    if (!m_openElements.empty())
+        return FieldEnded();
+    if (EqualsNoCase(name, "DATA")) {
+        if (Log()->GetLevel() == 1)
+            LogData();
+        return true;
+    }
+    return true;
+}
+
+bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) const {
+    bool complete = true;
+    m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
+        if (field->IsOptional() || row.HasField(field->GetShortName()))
+            return;
+        Log()->LogPrintf(5, "%s Row [%d] does not have field [%s] in %s db.", "CTData:VerifyRequiredFieldsInRow",
+                         m_nRow, field->GetShortName().c_str(), TableName().c_str());
+        complete = false;
+    });
+    return complete;
+}
+
+void CTData::Discard(std::unique_ptr<CTXmlBase> row) {
+    if (m_usedAsParent.erase(row.get()) && m_pDdl)
+        m_pDdl->AddParentRow(std::move(row));
+}
+
+bool CTData::RowEnded() {
+    std::unique_ptr<CTXmlBase> row = std::move(m_openRows.back());
+    m_openRows.pop_back();
+
+    if (row->IsParent()) {
+        if (m_pDdl)
+            m_pDdl->AddParentRow(std::move(row));
+        return true;
+    }
+
+    ++m_nRow;
+    if (!m_pDdl || !VerifyRequiredFieldsInRow(*row)) {
+        Discard(std::move(row));
+        return false;
+    }
+
+    if (m_pSubKey) {
+        if (CTXmlBase* sub = m_pSubKey->FindFirst(row->GetValue(m_strSubLinkField)))
+            row->Merge(*sub);
+    }
+    if (m_pNlsKey) {
+        CTXmlBase* national = m_pNlsKey->FindFirst(row->GetValue(m_strNlsLinkField));
+        if (!national) {
+            Discard(std::move(row));
+            return true;
+        }
+        row->SetDdl(m_pDdl);
+        row->Merge(*national);
+    }
+    row->SetDdl(m_pDdl);
+    m_usedAsParent.erase(row.get());
+    CTXmlBase* raw = row.get();
+    m_rows.push_back(std::move(row));
+    if (!AddRowToIndex(raw))
+        return false;
+    raw->LoadSpaces();
+    return true;
+}
+
+bool CTData::FieldEnded() {
+    std::unique_ptr<CTDataElement> record = std::move(m_openElements.back());
+    m_openElements.pop_back();
+    if (!record) {
+        Log()->LogFormat(5, "CTData:endElement link field null on stack in %s", TableName());
+        return false;
+    }
+    bool result = true;
+    CTField* field = record->m_pField;
+    if (record->m_pData)
+        record->m_pData->SetDefinition(field);
+    if (field->IsList()) {
+        if (record->m_pData) {
+            for (const auto& sub : field->GetSubfields()) {
+                if (sub->IsOptional() || record->m_pData->HasChildren(sub->GetShortName()))
+                    continue;
+                Log()->LogPrintf(5, "%s Field %s in row [%d] does not have subfield [%s] in %s db.",
+                                 "CTData:VerifyRequiredSubFields", field->GetShortName().c_str(), m_nRow,
+                                 sub->GetShortName().c_str(), TableName().c_str());
+                result = false;
+            }
+        } else {
+            Log()->LogPrintf(5, "%s The %s field in row [%d] does not have any subfields in %s", "CTData::endElement",
+                             field->GetShortName().c_str(), m_nRow, TableName().c_str());
+            result = false;
+        }
+    }
+
+    const std::string value = record->GetText(field->GetTrim());
+    if (m_openRows.empty()) {
+        Log()->LogFormat(5, "There are not active row in %s", TableName());
+        return false;
+    }
+    if (record->m_pData) {
+        record->m_pData->SetValue(value);
+        CTDataElement* enclosing = m_openElements.empty() ? nullptr : m_openElements.back().get();
+        if (enclosing && enclosing->m_pData)
+            enclosing->m_pData->AddChild(record->m_strName, std::move(record->m_pData));
+        else
+            m_openRows.back()->SetField(record->m_strName, std::move(record->m_pData));
+    } else {
+        m_openRows.back()->AddValue(record->m_strName, value);
+    }
+    return result;
+}
+
+void CTData::AppendRow(std::unique_ptr<CTXmlBase> row) { m_rows.push_back(std::move(row)); }
+
+bool CTData::HoldsRow(const CTXmlBase* row) const {
+    return std::any_of(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+}
+
+bool CTData::AddRowToIndex(CTXmlBase* row) {
+    if (!row)
+        return false;
+    if (m_bGlobalIndex) {
+        if (!m_pGlobalIndex->AddRowLocked(row, m_strGlobalIndexField)) {
+            Log()->LogPrintf(4, "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
+                             TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
+                             row->GetValue(m_strGlobalIndexField).c_str());
+            return false;
+        }
+    }
+    std::vector<CTKey*> added;
+    bool ok = true;
+    m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
+        if (!ok)
+            return;
+        if (key->AddRow(row)) {
+            added.push_back(key.get());
+            return;
+        }
+        Log()->LogPrintf(4, "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
+                         TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
+                         row->GetValue(key->GetKeyField()).c_str());
+        ok = false;
+    });
+    if (!ok) {
+        for (CTKey* key : added)
+            key->RemoveRow(row);
+        if (m_bGlobalIndex)
+            m_pGlobalIndex->RemoveRowLocked(row, m_strGlobalIndexField);
+    }
+    return ok;
+}
+
+bool CTData::DeleteRowFromIndex(CTXmlBase* row, bool remove) {
+    if (!row)
+        return true;
+    bool result = true;
+    if (m_bGlobalIndex && !m_pGlobalIndex->RemoveRowLocked(row, m_strGlobalIndexField)) {
+        Log()->LogPrintf(4, "CTData::DeleteRowFromGlobalIndex Error global index not found Table=%s, Index=%s , value=%s",
+                         TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
+                         row->GetValue(m_strGlobalIndexField).c_str());
+        result = false;
+    }
+    if (m_pDdl) {
+        m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
+            if (key->RemoveRow(row))
+                return;
+            Log()->LogPrintf(4, "CTData::DeleteRowFromIndex Error index not found Table=%s, Index=%s row=%d, value=%s",
+                             TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
+                             row->GetValue(key->GetKeyField()).c_str());
+            result = false;
+        });
+    }
+    if (remove) {
+        auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+        if (it != m_rows.end()) {
+            std::unique_ptr<CTXmlBase> owned = std::move(*it);
+            m_rows.erase(it);
+            const bool inherited = std::any_of(m_rows.begin(), m_rows.end(),
+                                               [row](const auto& r) { return r->GetParent() == row; });
+            if (inherited && m_pDdl)
+                m_pDdl->AddParentRow(std::move(owned));
+            result = true;
+        }
+    }
+    return result;
+}
+
+void CTData::LeaveGlobalIndex() {
+    if (!m_bGlobalIndex)
+        return;
+    for (const auto& row : m_rows)
+        m_pGlobalIndex->RemoveRowLocked(row.get(), m_strGlobalIndexField);
+}
+
+void CTData::LogDataField(const std::string& name, const CDField& field) const {
+    CBriselLog* log = Log();
+    log->LogPrintf(1, "  Begin->[%s]=%s", name.c_str(), field.GetValue().c_str());
+    field.GetAttributes().ForEach([&](const std::string& attribute, const std::string& value) {
+        log->LogPrintf(1, "   %s.[%s]=%s", name.c_str(), attribute.c_str(), value.c_str());
+    });
+    if (const CDField::ChildMap* children = field.GetChildMap()) {
+        children->ForEach([&](const std::string& child, const CDField::ChildList& list) {
+            log->LogPrintf(1, "  List of fields %s", child.c_str());
+            for (const auto& c : list)
+                LogDataField(child, *c);
+        });
+    }
+    log->LogPrintf(1, "  End->[%s]", name.c_str());
+}
+
+void CTData::LogData() const {
+    CBriselLog* log = Log();
+    log->LogPrintf(1, "Loggin data for %s", TableName().c_str());
+    log->LogPrintf(1, "Number of rows=%d, Number of elements in list=%d", m_nRow, static_cast<int>(m_rows.size()));
+    int n = 0;
+    for (const auto& row : m_rows) {
+        log->LogPrintf(1, " Row[%d] List of simple elements", ++n);
+        if (m_pDdl) {
+            for (const auto& [name, position] : m_pDdl->GetPositions()) {
+                (void)position;
+                if (const std::string* text = row->OwnText(name))
+                    log->LogPrintf(1, " [%s]=%s", name.c_str(), text->c_str());
+            }
+        }
+        if (const auto* fields = row->GetIndexMap())
+            fields->ForEach([&](const std::string& name, const std::unique_ptr<CDField>& field) {
+                LogDataField(name, *field);
+            });
+    }
+}
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,98 @@
+#pragma once
+// The reader of a table file's "DATA" part and the owner of the table's rows: it checks
+// every data element against the definition, applies the national and sub-part links and
+// enters each row into the table's keys and the global index.
+#include "database/CDField.h"
+#include "database/CTRowList.h"
+
+#include <xercesc/sax2/Attributes.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace TSLY::Services::Database {
+
+class CDatabase;
+class CTDdl;
+class CTField;
+class CTKey;
+class CTXmlBase;
+
+// One field element open while a row is read.
+class CTDataElement {
+public:
+    explicit CTDataElement(std::string name) : m_strName(std::move(name)) {}
+    std::string GetText(int trim) const;
+
+    std::string m_strName;
+    CTField* m_pField = nullptr;
+    std::unique_ptr<CDField> m_pData;
+    std::u16string m_strText; // gathered as the parser's UTF-16, whole pieces joined
+};
+
+class CTData {
+public:
+    explicit CTData(CTDdl* ddl);
+    ~CTData();
+    CTData(const CTData&) = delete;
+    CTData& operator=(const CTData&) = delete;
+
+    void SetDatabase(CDatabase* database) { m_pDatabase = database; }
+    void SetGlobalIndex(const std::string& field, CTKey* key);
+    void SetNlsLink(CTKey* key, const std::string& linkField);
+    void SetSubLink(CTKey* key, const std::string& linkField);
+    // The parts are needed only while the table loads; they are deleted afterwards.
+    void ClearLinks();
+
+    bool startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
+                      const xercesc::Attributes& attributes);
+    bool endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName);
+    bool characters(const XMLCh* text, XMLSize_t length);
+
+    const CTOwnedRows& GetRows() const { return m_rows; }
+    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+    bool IsInsideRow() const { return !m_openRows.empty(); }
+
+    // All or nothing: a row that one index refuses is taken out of the others again.
+    bool AddRowToIndex(CTXmlBase* row);
+    // Takes the row out of every index it is in (by the row itself, under the text it
+    // was entered with); with remove, also out of the table, deleting it.
+    bool DeleteRowFromIndex(CTXmlBase* row, bool remove);
+    // Appends a row made by the table (a new row of SetValue).
+    void AppendRow(std::unique_ptr<CTXmlBase> row);
+    bool HoldsRow(const CTXmlBase* row) const;
+    // Takes the rows out of the global index (before they are deleted).
+    void LeaveGlobalIndex();
+
+private:
+    bool RowStarted(const std::string& type);
+    bool FieldStarted(const std::string& name, const xercesc::Attributes& attributes);
+    bool RowEnded();
+    bool FieldEnded();
+    bool VerifyRequiredFieldsInRow(const CTXmlBase& row) const;
+    // A row that other rows inherit from is kept (with the definition's parent rows)
+    // instead of deleted, so that no row points at a freed parent.
+    void Discard(std::unique_ptr<CTXmlBase> row);
+    void LogData() const;
+    void LogDataField(const std::string& name, const CDField& field) const;
+    std::string TableName() const;
+
+    bool m_bGlobalIndex = false;
+    int m_nRow = 0;
+    std::string m_strNlsLinkField;
+    std::string m_strSubLinkField;
+    std::string m_strGlobalIndexField;
+    CDatabase* m_pDatabase = nullptr;
+    CTDdl* m_pDdl = nullptr;
+    CTKey* m_pGlobalIndex = nullptr;
+    CTKey* m_pNlsKey = nullptr;
+    CTKey* m_pSubKey = nullptr;
+    CTOwnedRows m_rows;
+    std::vector<std::unique_ptr<CTXmlBase>> m_openRows;
+    std::vector<std::unique_ptr<CTDataElement>> m_openElements;
+    std::unordered_set<const CTXmlBase*> m_usedAsParent;
+};
+
+} // namespace TSLY::Services::Database

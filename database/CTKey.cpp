@@ -1,0 +1,223 @@
+#include "database/CTKey.h"
+
+#include "database/CTXmlBase.h"
+#include "database/TextUtil.h"
+#include "foundation/CBriselLog.h"
+
+namespace TSLY::Services::Database {
+
+CTKey::CTKey() = default;
+CTKey::~CTKey() = default;
+
+void CTKey::SetAttribute(const std::string& name, const std::string& value) {
+    if (EqualsNoCase(name, "name"))
+        m_strName = value;
+    else if (EqualsNoCase(name, "keyField"))
+        m_strKeyField = value;
+    else if (EqualsNoCase(name, "type"))
+        m_bUnique = EqualsNoCase(value, "unique");
+    else if (EqualsNoCase(name, "priority"))
+        m_bPrimary = EqualsNoCase(value, "primary");
+}
+
+bool CTKey::CreateLock() {
+    try {
+        if (!m_pLock)
+            m_pLock = std::make_unique<std::mutex>();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int CTKey::GetCount() const { return static_cast<int>(m_bUnique ? m_unique.size() : m_multi.size()); }
+
+bool CTKey::HoldsRow(const CTXmlBase* row) const { return m_entryText.count(row) != 0; }
+
+bool CTKey::Insert(CTXmlBase* row, const std::string& text) {
+    if (m_bUnique) {
+        if (!m_unique.emplace(text, row).second)
+            return false;
+    } else {
+        m_multi.emplace(text, row);
+    }
+    m_entryText[row] = text;
+    return true;
+}
+
+bool CTKey::Remove(const CTXmlBase* row) {
+    auto known = m_entryText.find(row);
+    if (known == m_entryText.end())
+        return false;
+    const std::string& text = known->second;
+    bool removed = false;
+    if (m_bUnique) {
+        auto it = m_unique.find(text);
+        if (it != m_unique.end() && it->second == row) {
+            m_unique.erase(it);
+            removed = true;
+        }
+    } else {
+        auto [first, last] = m_multi.equal_range(text);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == row) {
+                m_multi.erase(it);
+                removed = true;
+                break;
+            }
+        }
+    }
+    m_entryText.erase(known);
+    return removed;
+}
+
+bool CTKey::Add(CTXmlBase* row, const std::string& field) {
+    if (!row)
+        return false;
+    const std::string text = Trim(row->GetValue(field));
+    std::string previous;
+    const bool held = HoldsRow(row);
+    if (held) {
+        previous = m_entryText[row];
+        Remove(row);
+    }
+    if (Insert(row, text))
+        return true;
+    if (held)
+        Insert(row, previous);
+    return false;
+}
+
+bool CTKey::AddRow(CTXmlBase* row) { return Add(row, m_strKeyField); }
+
+bool CTKey::AddRowLocked(CTXmlBase* row, const std::string& field) {
+    if (!m_pLock)
+        return false;
+    try {
+        std::lock_guard<std::mutex> guard(*m_pLock);
+        return Add(row, field);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CTKey::RemoveRow(CTXmlBase* row) { return Remove(row); }
+
+bool CTKey::RemoveRowLocked(CTXmlBase* row, const std::string& /*field*/) {
+    if (!m_pLock)
+        return false;
+    std::lock_guard<std::mutex> guard(*m_pLock);
+    return Remove(row);
+}
+
+void CTKey::RemoveAll() {
+    if (!m_pLock)
+        return;
+    std::lock_guard<std::mutex> guard(*m_pLock);
+    m_unique.clear();
+    m_multi.clear();
+    m_entryText.clear();
+}
+
+int CTKey::FindAppend(const std::string& value, CTRowList* rows) const {
+    if (!rows)
+        return 0;
+    int found = 0;
+    if (m_bUnique) {
+        auto it = m_unique.find(value);
+        if (it != m_unique.end()) {
+            rows->push_back(it->second);
+            ++found;
+        }
+        return found;
+    }
+    // From the first entry equal byte by byte, every following entry equal in any case.
+    auto it = m_multi.lower_bound(value);
+    if (it == m_multi.end() || it->first != value)
+        return 0;
+    for (; it != m_multi.end() && EqualsNoCase(it->first, value); ++it) {
+        rows->push_back(it->second);
+        ++found;
+    }
+    return found;
+}
+
+int CTKey::Find(const std::string& value, CTRowList* rows) const {
+    if (!rows)
+        return 0;
+    rows->clear();
+    return FindAppend(value, rows);
+}
+
+int CTKey::FindAll(const CTStringList& values, CTRowList* rows) const {
+    if (!rows)
+        return 0;
+    rows->clear();
+    int total = 0;
+    for (const auto& value : values)
+        total += FindAppend(value, rows);
+    return total;
+}
+
+int CTKey::GetAllRows(CTRowList* rows) const {
+    if (!rows)
+        return 0;
+    rows->clear();
+    if (m_bUnique)
+        for (const auto& [text, row] : m_unique)
+            rows->push_back(row);
+    else
+        for (const auto& [text, row] : m_multi)
+            rows->push_back(row);
+    return static_cast<int>(rows->size());
+}
+
+CTXmlBase* CTKey::FindFirst(const std::string& value) const {
+    if (m_bUnique) {
+        auto it = m_unique.find(value);
+        return it == m_unique.end() ? nullptr : it->second;
+    }
+    auto it = m_multi.lower_bound(value);
+    return (it != m_multi.end() && it->first == value) ? it->second : nullptr;
+}
+
+namespace {
+template <class Map> int CollectRange(const Map& map, const std::string& value, CTRowList* rows, int comparison) {
+    CBriselLog* log = CBriselLog::GetInstance();
+    auto take = [&](const std::string& text, CTXmlBase* row) {
+        rows->push_back(row);
+        log->LogPrintf(2, "%s", text.c_str());
+    };
+    switch (comparison) {
+    case 2: // key <= value, descending
+    case 3: { // key < value, descending
+        log->LogPrintf(2, comparison == 2 ? "Key <= %s" : "Key < %s", value.c_str());
+        auto end = comparison == 2 ? map.upper_bound(value) : map.lower_bound(value);
+        for (auto it = std::make_reverse_iterator(end); it != map.rend(); ++it)
+            take(it->first, it->second);
+        break;
+    }
+    case 4: // key >= value, ascending
+    case 5: { // key > value, ascending
+        log->LogPrintf(2, comparison == 4 ? "Key >= %s" : "Key > %s", value.c_str());
+        auto begin = comparison == 4 ? map.lower_bound(value) : map.upper_bound(value);
+        for (auto it = begin; it != map.end(); ++it)
+            take(it->first, it->second);
+        break;
+    }
+    default:
+        break;
+    }
+    return static_cast<int>(rows->size());
+}
+} // namespace
+
+int CTKey::FindRange(const std::string& value, CTRowList* rows, int comparison) const {
+    if (!rows)
+        return 0;
+    rows->clear();
+    return m_bUnique ? CollectRange(m_unique, value, rows, comparison)
+                     : CollectRange(m_multi, value, rows, comparison);
+}
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,338 @@
+#include "database/CTXmlBase.h"
+
+#include "database/CTDdl.h"
+#include "database/CTXmlException.h"
+#include "database/TextUtil.h"
+#include "foundation/CBriselLog.h"
+
+namespace TSLY::Services::Database {
+
+namespace {
+int TypeCode(const std::string& type) {
+    if (EqualsNoCase(type, "int"))
+        return 1;
+    if (EqualsNoCase(type, "long"))
+        return 2;
+    if (EqualsNoCase(type, "float"))
+        return 3;
+    if (EqualsNoCase(type, "double"))
+        return 4;
+    if (EqualsNoCase(type, "list"))
+        return 5;
+    return 0;
+}
+
+void SplitAtDot(const std::string& path, std::string& first, std::string& rest, bool& hasRest) {
+    const auto dot = path.find('.');
+    hasRest = dot != std::string::npos;
+    first = hasRest ? path.substr(0, dot) : path;
+    rest = hasRest ? path.substr(dot + 1) : std::string();
+}
+} // namespace
+
+CTXmlBase::CTXmlBase() = default;
+CTXmlBase::~CTXmlBase() = default;
+
+void CTXmlBase::AddListValue(const std::string& text, bool atHead) {
+    if (atHead)
+        m_tags.insert(m_tags.begin(), text);
+    else
+        m_tags.push_back(text);
+}
+
+void CTXmlBase::LinkAssociations(CDatabase*, CTXmlDb*) {}
+void CTXmlBase::InitDevice(CDatabase* database, CTXmlDb*) { m_pDatabase = database; }
+void CTXmlBase::LoadSpaces() {}
+
+bool CTXmlBase::ContainsAnyListValue(const CTStringList& values) const {
+    for (const auto& v : values)
+        if (ContainsListValue(v))
+            return true;
+    return false;
+}
+
+bool CTXmlBase::ContainsListValue(const char* text) const { return ContainsListValue(std::string(text ? text : "")); }
+
+bool CTXmlBase::ContainsListValue(const std::string& text) const {
+    for (const auto& tag : m_tags)
+        if (tag == text)
+            return true;
+    return false;
+}
+
+CTRowList* CTXmlBase::GetListField(const std::string& name) const {
+    return m_pForeignRows ? m_pForeignRows->Lookup(ToLower(name)) : nullptr;
+}
+
+const std::optional<std::string>* CTXmlBase::Slot(int position) const {
+    if (position < 0)
+        return nullptr;
+    const auto block = static_cast<std::size_t>(position / kBlockSize);
+    if (block >= m_blocks.size())
+        return nullptr;
+    return &(*m_blocks[block])[static_cast<std::size_t>(position % kBlockSize)];
+}
+
+bool CTXmlBase::SetValue(const std::string& name, const std::string& text) {
+    if (!m_pDdl)
+        return false;
+    const int position = m_pDdl->GetOrAddFieldPosition(name);
+    const auto block = static_cast<std::size_t>(position / kBlockSize);
+    while (m_blocks.size() <= block)
+        m_blocks.push_back(std::make_unique<Block>());
+    (*m_blocks[block])[static_cast<std::size_t>(position % kBlockSize)] = text;
+    return true;
+}
+
+void CTXmlBase::ClearValue(const std::string& name) {
+    if (!m_pDdl)
+        return;
+    const int position = m_pDdl->GetFieldPosition(name);
+    if (position < 0)
+        return;
+    const auto block = static_cast<std::size_t>(position / kBlockSize);
+    if (block < m_blocks.size())
+        (*m_blocks[block])[static_cast<std::size_t>(position % kBlockSize)].reset();
+}
+
+bool CTXmlBase::SetField(const std::string& name, std::unique_ptr<CDField> field) {
+    if (!m_pDataFields)
+        m_pDataFields = std::make_unique<DataFieldMap>(17);
+    m_pDataFields->SetAt(name, std::move(field));
+    return true;
+}
+
+bool CTXmlBase::AddForeignRows(const std::string& name, const CTRowList& rows) {
+    if (!m_pForeignRows)
+        m_pForeignRows = std::make_unique<ForeignRowMap>(17);
+    CTRowList* list = m_pForeignRows->Lookup(name);
+    if (!list)
+        list = &m_pForeignRows->SetAt(name, CTRowList());
+    list->insert(list->end(), rows.begin(), rows.end());
+    return true;
+}
+
+bool CTXmlBase::AddFamilyKeys(const CTRowList* rows) {
+    if (!rows)
+        return false;
+    for (const CTXmlBase* row : *rows)
+        if (row)
+            m_tags.push_back(row->GetValue("famk"));
+    return true;
+}
+
+void CTXmlBase::SetParentFlag(const std::string& rowType) { m_bParent = EqualsNoCase(rowType, "parent"); }
+
+const std::string* CTXmlBase::OwnText(const std::string& name) const {
+    if (!m_pDdl)
+        return nullptr;
+    const auto* slot = Slot(m_pDdl->GetFieldPosition(name));
+    return (slot && slot->has_value()) ? &**slot : nullptr;
+}
+
+bool CTXmlBase::StoresText(const std::string& name) const { return OwnText(name) != nullptr; }
+
+bool CTXmlBase::StoresTextInChain(const std::string& name) const {
+    for (const CTXmlBase* row = this; row; row = row->m_pParent)
+        if (row->StoresText(name))
+            return true;
+    return false;
+}
+
+bool CTXmlBase::HasField(const std::string& name) const {
+    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+        if (row->m_pDataFields && row->m_pDataFields->Contains(name))
+            return true;
+        if (row->StoresText(name))
+            return true;
+    }
+    return false;
+}
+
+std::string CTXmlBase::LookupValue(const std::string& name, bool raise) const {
+    const auto dot = name.find('.');
+    if (dot != std::string::npos)
+        return GetFieldAttribute(name.substr(0, dot), name.substr(dot + 1), raise);
+    if (m_pDataFields)
+        if (const auto* field = m_pDataFields->Lookup(name))
+            return (*field)->GetValue();
+    if (const std::string* text = OwnText(name))
+        return *text;
+    if (m_pParent)
+        return m_pParent->LookupValue(name, raise);
+    if (raise)
+        throw CTXmlException(FormatText("Field [%s] not found in row", name.c_str()));
+    return {};
+}
+
+CDField* CTXmlBase::FindFieldValue(const std::string& name) const {
+    for (const CTXmlBase* row = this; row; row = row->m_pParent)
+        if (row->m_pDataFields)
+            if (const auto* field = row->m_pDataFields->Lookup(name))
+                return field->get();
+    return nullptr;
+}
+
+std::string CTXmlBase::GetFieldAttribute(const std::string& field, const std::string& attribute, bool raise) const {
+    if (CDField* data = FindFieldValue(field))
+        return data->GetAttributeValue(attribute, raise);
+    if (raise)
+        throw CTXmlException(FormatText("Field [%s] not found in row", field.c_str()));
+    return {};
+}
+
+std::string CTXmlBase::GetFieldAttributeByName(const std::string& longField, const std::string& longAttribute,
+                                               bool raise) const {
+    const std::string field = m_pDdl ? m_pDdl->GetShortName(longField) : longField;
+    if (CDField* data = FindFieldValue(field))
+        return data->GetAttributeValueByName(longAttribute, raise);
+    if (raise)
+        throw CTXmlException(FormatText("Field [%s] not found in row", field.c_str()));
+    return {};
+}
+
+int CTXmlBase::GetFieldType(const std::string& name) const { return TypeCode(GetFieldProperty(name, 3)); }
+
+std::string CTXmlBase::GetFieldProperty(const std::string& path, int code) const {
+    if (!m_pDdl)
+        return {};
+    std::string first, rest;
+    bool hasRest = false;
+    SplitAtDot(path, first, rest, hasRest);
+    CTField* field = m_pDdl->GetField(ToLower(first));
+    if (!field)
+        return {};
+    return hasRest ? field->GetPathProperty(rest, code) : field->GetProperty(code);
+}
+
+std::string CTXmlBase::GetFieldPropertyByName(const std::string& longName, int code) const {
+    if (!m_pDdl)
+        return {};
+    return GetFieldProperty(m_pDdl->GetShortName(longName), code);
+}
+
+bool CTXmlBase::HasFieldByName(const std::string& longName) const {
+    return HasField(m_pDdl ? m_pDdl->GetShortName(longName) : longName);
+}
+
+std::string CTXmlBase::GetValueByName(const std::string& longName) const {
+    const auto dot = longName.find('.');
+    if (dot != std::string::npos)
+        return GetFieldAttributeByName(longName.substr(0, dot), longName.substr(dot + 1), false);
+    const std::string shortName = m_pDdl ? m_pDdl->GetShortName(longName) : longName;
+    if (shortName.empty())
+        return {};
+    return LookupValue(shortName, false);
+}
+
+int CTXmlBase::GetIntValue(const std::string& name) const {
+    if (!HasField(name))
+        return 0;
+    const std::string text = LookupValue(name, true);
+    const int type = GetFieldType(name);
+    if (type != 1 && type != 2) {
+        if (m_pDdl)
+            CBriselLog::GetInstance()->LogFormat(4, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s",
+                                                 name, m_pDdl->GetName());
+        throw CTXmlException(FormatText("Field [%s] is not of type int", name.c_str()));
+    }
+    return static_cast<int>(ParseLongC(Trim(text)));
+}
+
+int CTXmlBase::GetLongValue(const std::string& name) const {
+    if (!HasField(name))
+        return 0;
+    const std::string text = LookupValue(name, true);
+    const int type = GetFieldType(name);
+    if (type != 1 && type != 2) {
+        if (m_pDdl)
+            CBriselLog::GetInstance()->LogFormat(
+                4, "CTXmlBase::GetLongValue() %s field is not of LONG type in table %s", name, m_pDdl->GetName());
+        throw CTXmlException(FormatText("Field [%s] is not of type long", name.c_str()));
+    }
+    return static_cast<int>(ParseLongC(Trim(text)));
+}
+
+double CTXmlBase::GetDoubleValue(const std::string& name) const {
+    if (!HasField(name))
+        return 0.0;
+    const std::string text = LookupValue(name, true);
+    const int type = GetFieldType(name);
+    if (type != 3 && type != 4) {
+        if (m_pDdl)
+            CBriselLog::GetInstance()->LogFormat(
+                4, "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s", name, m_pDdl->GetName());
+        throw CTXmlException(FormatText("Field [%s] is not of type double", name.c_str()));
+    }
+    return ParseDoubleC(Trim(text));
+}
+
+float CTXmlBase::GetFloatValue(const std::string& name) const { return static_cast<float>(GetDoubleValue(name)); }
+
+bool CTXmlBase::IsNumericValue(const std::string& name) const {
+    if (!HasField(name))
+        return true;
+    const std::string text = LookupValue(name, true);
+    const int type = GetFieldType(name);
+    if (type < 1 || type > 4)
+        return false;
+    for (char c : Trim(text))
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'))
+            return false;
+    return true;
+}
+
+bool CTXmlBase::GetListValues(const std::string& path, CTStringList& values, bool clear) const {
+    if (clear)
+        values.clear();
+    std::string first, rest;
+    bool hasRest = false;
+    SplitAtDot(path, first, rest, hasRest);
+    if (!hasRest && StoresTextInChain(first)) {
+        values.push_back(GetValue(first));
+        return true;
+    }
+    CDField* data = FindFieldValue(first);
+    if (!data)
+        return false;
+    if (!hasRest) {
+        values.push_back(data->GetValue());
+        return true;
+    }
+    return data->GetValues(rest, values);
+}
+
+bool CTXmlBase::GetAllValues(ValueMap& values) const {
+    if (!m_pDdl)
+        return false;
+    m_pDdl->GetFieldMap().ForEach([&](const std::string& key, const std::unique_ptr<CTField>&) {
+        if (HasField(key))
+            values.SetAt(key, GetValue(key));
+    });
+    return true;
+}
+
+bool CTXmlBase::Merge(const CTXmlBase& other) {
+    m_nSizeHint = other.m_nSizeHint;
+    if (!other.m_pDdl)
+        return true;
+    other.m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
+        const std::string n = field->GetShortName();
+        if (!StoresTextInChain(n) && !other.StoresTextInChain(n)) {
+            if (const CDField* source = other.FindFieldValue(n)) {
+                auto copy = std::make_unique<CDField>();
+                copy->CopyFrom(*source);
+                // The copy must describe itself with this table's definition.
+                copy->BindDefinition(m_pDdl ? m_pDdl->GetField(n) : nullptr);
+                SetField(n, std::move(copy));
+            }
+        } else if (const std::string* own = other.OwnText(n)) {
+            SetValue(n, *own);
+        } else if (other.m_pParent && other.m_pParent->StoresTextInChain(n)) {
+            SetValue(n, other.m_pParent->GetValue(n));
+        }
+    });
+    return true;
+}
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,112 @@
+#pragma once
+// A generic catalogue row: the texts of its fields addressed by short name, data fields for
+// its "list" fields, an optional parent row whose values it inherits, a tag list and the
+// rows that foreign keys found for it.
+#include "database/CDField.h"
+#include "database/CTRowList.h"
+#include "foundation/CClassicMap.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace TSLY::Services::Database {
+
+class CDatabase;
+class CTDdl;
+class CTXmlDb;
+
+class CTXmlBase {
+public:
+    using DataFieldMap = TSLY::CClassicMap<std::unique_ptr<CDField>>;
+    using ForeignRowMap = TSLY::CClassicMap<CTRowList>;
+    using ValueMap = TSLY::CClassicMap<std::string>;
+
+    CTXmlBase();
+    virtual ~CTXmlBase();
+    CTXmlBase(const CTXmlBase&) = delete;
+    CTXmlBase& operator=(const CTXmlBase&) = delete;
+
+    virtual void AddListValue(const std::string& text, bool atHead);
+    virtual void LinkAssociations(CDatabase* database, CTXmlDb* table);
+    virtual void InitDevice(CDatabase* database, CTXmlDb* table);
+    virtual void LoadSpaces();
+    virtual bool ContainsAnyListValue(const CTStringList& values) const;
+    virtual bool ContainsListValue(const char* text) const;
+    virtual bool ContainsListValue(const std::string& text) const;
+    virtual int GetType() const { return m_nType; }
+    virtual const CTStringList& GetTagList() const { return m_tags; }
+    virtual CTRowList* GetListField(const std::string& name) const;
+
+    // Storing.
+    bool AddValue(const std::string& name, const std::string& text) { return SetValue(name, text); }
+    bool SetValue(const std::string& name, const std::string& text);
+    bool SetField(const std::string& name, std::unique_ptr<CDField> field);
+    bool AddForeignRows(const std::string& name, const CTRowList& rows);
+    bool AddFamilyKeys(const CTRowList* rows);
+    void SetParentFlag(const std::string& rowType);
+
+    // Reading.
+    bool HasField(const std::string& name) const;
+    std::string GetValue(const std::string& name) const { return LookupValue(name, false); }
+    std::string GetValue(const char* name) const { return LookupValue(name ? name : "", false); }
+    std::string LookupValue(const std::string& name, bool raise) const;
+    int GetIntValue(const std::string& name) const;
+    int GetLongValue(const std::string& name) const;
+    double GetDoubleValue(const std::string& name) const;
+    float GetFloatValue(const std::string& name) const;
+    bool IsNumericValue(const std::string& name) const;
+    int GetFieldType(const std::string& name) const;
+    std::string GetFieldProperty(const std::string& path, int code) const;
+    std::string GetFieldPropertyByName(const std::string& longName, int code) const;
+    bool HasFieldByName(const std::string& longName) const;
+    std::string GetValueByName(const std::string& longName) const;
+    std::string GetFieldAttribute(const std::string& field, const std::string& attribute, bool raise) const;
+    std::string GetFieldAttributeByName(const std::string& longField, const std::string& longAttribute,
+                                        bool raise) const;
+    CDField* FindFieldValue(const std::string& name) const;
+    bool GetListValues(const std::string& path, CTStringList& values, bool clear) const;
+    bool GetAllValues(ValueMap& values) const;
+
+    bool Merge(const CTXmlBase& other);
+
+    // The texts this row holds itself (not inherited), by the names they were stored under.
+    bool StoresText(const std::string& name) const;
+    bool StoresTextInChain(const std::string& name) const;
+    const std::string* OwnText(const std::string& name) const;
+    // Takes the row's own text for a name away again (used to undo a refused change).
+    void ClearValue(const std::string& name);
+
+    CTDdl* GetDdl() const { return m_pDdl; }
+    void SetDdl(CTDdl* ddl) { m_pDdl = ddl; }
+    CTXmlBase* GetParent() const { return m_pParent; }
+    void SetParent(CTXmlBase* parent) { m_pParent = parent; }
+    bool IsParent() const { return m_bParent; }
+    void SetSizeHint(int hint) { m_nSizeHint = hint; }
+    int GetSizeHint() const { return m_nSizeHint; }
+    const DataFieldMap* GetIndexMap() const { return m_pDataFields.get(); }
+    CDatabase* GetDatabase() const { return m_pDatabase; }
+
+protected:
+    int m_nType = 1;
+    CTStringList m_tags;
+    CDatabase* m_pDatabase = nullptr;
+
+private:
+    static constexpr int kBlockSize = 20;
+    using Block = std::array<std::optional<std::string>, kBlockSize>;
+
+    const std::optional<std::string>* Slot(int position) const;
+
+    bool m_bParent = false;
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    CTDdl* m_pDdl = nullptr;
+    CTXmlBase* m_pParent = nullptr;
+    int m_nSizeHint = 20;
+    std::unique_ptr<DataFieldMap> m_pDataFields;
+    std::unique_ptr<ForeignRowMap> m_pForeignRows;
+};
+
+} // namespace TSLY::Services::Database
