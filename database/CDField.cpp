@@ -8,7 +8,9 @@
 namespace TSLY::Services::Database {
 
 namespace {
-std::string Format(const char* format, const std::string& a) { return FormatText(format, a.c_str()); }
+std::string Format(const char* format, const std::string& a) {
+    return FormatText(format, a.c_str());
+}
 int TypeCode(const std::string& type) {
     if (EqualsNoCase(type, "varchar"))
         return 0;
@@ -67,7 +69,9 @@ const CDField::ChildList* CDField::GetChildren(const std::string& name) const {
     return m_pChildren ? m_pChildren->Lookup(ToLower(name)) : nullptr;
 }
 
-bool CDField::HasChildren(const std::string& name) const { return GetChildren(name) != nullptr; }
+bool CDField::HasChildren(const std::string& name) const {
+    return GetChildren(name) != nullptr;
+}
 
 bool CDField::GetValues(const std::string& path, CTStringList& values) const {
     const auto dot = path.find('.');
@@ -92,21 +96,26 @@ std::string CDField::GetAttributeProperty(const std::string& name, int code) con
     return m_pDefinition ? m_pDefinition->GetPathProperty(name, code) : std::string();
 }
 
-int CDField::GetAttributeType(const std::string& name) const { return TypeCode(GetAttributeProperty(name, 3)); }
+int CDField::GetAttributeType(const std::string& name) const {
+    return TypeCode(GetAttributeProperty(name, 3));
+}
 
 long CDField::GetLongValue(const std::string& attribute) const {
     const std::string text = GetAttributeValue(attribute, true);
     const int type = GetAttributeType(attribute);
     if (type != 1 && type != 2) {
         if (m_pDefinition)
-            CBriselLog::GetInstance()->LogFormat(4, "CDField::GetLongValue() %s field is not of long type in field %s",
-                                                 attribute, m_pDefinition->GetProperty(2));
+            CBriselLog::GetInstance()->LogFormat(
+                4, "CDField::GetLongValue() %s field is not of long type in field %s", attribute,
+                m_pDefinition->GetProperty(2));
         throw CTXmlException(Format("Field [%s] is not of type long", attribute));
     }
     return ParseLongC(Trim(text));
 }
 
-int CDField::GetIntValue(const std::string& attribute) const { return static_cast<int>(GetLongValue(attribute)); }
+int CDField::GetIntValue(const std::string& attribute) const {
+    return static_cast<int>(GetLongValue(attribute));
+}
 
 double CDField::GetDoubleValue(const std::string& attribute) const {
     const std::string text = GetAttributeValue(attribute, true);
@@ -139,7 +148,8 @@ void CDField::BindDefinition(CTField* definition) {
 bool CDField::CopyFrom(const CDField& other) {
     m_strValue = other.m_strValue;
     m_pDefinition = other.m_pDefinition;
-    other.m_attributes.ForEach([this](const std::string& name, const std::string& text) { SetAttribute(name, text); });
+    other.m_attributes.ForEach(
+        [this](const std::string& name, const std::string& text) { SetAttribute(name, text); });
     if (other.m_pChildren) {
         other.m_pChildren->ForEach([this](const std::string& name, const ChildList& children) {
             for (const auto& child : children) {

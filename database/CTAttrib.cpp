@@ -4,7 +4,11 @@
 
 namespace TSLY::Services::Database {
 
-void CTAttrib::SetSize(const std::string& v) { m_nSize = static_cast<int>(ParseLongC(v)); }
-void CTAttrib::SetOptional(const std::string& v) { m_bOptional = EqualsNoCase(v, "true"); }
+void CTAttrib::SetSize(const std::string& v) {
+    m_nSize = static_cast<int>(ParseLongC(v));
+}
+void CTAttrib::SetOptional(const std::string& v) {
+    m_bOptional = EqualsNoCase(v, "true");
+}
 
 } // namespace TSLY::Services::Database

@@ -16,7 +16,9 @@ using TSLY::Platform::ToUtf8;
 using TSLY::Platform::XStr;
 
 namespace {
-CBriselLog* Log() { return CBriselLog::GetInstance(); }
+CBriselLog* Log() {
+    return CBriselLog::GetInstance();
+}
 
 std::string Utf16ToUtf8(const std::u16string& text) {
     std::basic_string<XMLCh> z(text.begin(), text.end());
@@ -41,10 +43,14 @@ std::unique_ptr<CTXmlBase> CreateRow(const std::string& /*tableTemplate*/, bool 
 std::string CTDataElement::GetText(int trim) const {
     const std::string text = Utf16ToUtf8(m_strText);
     switch (trim) {
-    case 1: return TrimRight(text);
-    case 2: return TrimLeft(text);
-    case 3: return Trim(text);
-    default: return text;
+    case 1:
+        return TrimRight(text);
+    case 2:
+        return TrimLeft(text);
+    case 3:
+        return Trim(text);
+    default:
+        return text;
     }
 }
 
@@ -58,7 +64,9 @@ CTData::~CTData() {
     m_rows.clear();
 }
 
-std::string CTData::TableName() const { return m_pDdl ? m_pDdl->GetName() : std::string(); }
+std::string CTData::TableName() const {
+    return m_pDdl ? m_pDdl->GetName() : std::string();
+}
 
 void CTData::SetGlobalIndex(const std::string& field, CTKey* key) {
     m_strGlobalIndexField = field;
@@ -179,9 +187,9 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
                 value = attrib->GetDefault();
             } else {
                 if (!attrib->IsOptional()) {
-                    Log()->LogPrintf(5, "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
-                                     attrib->GetShortName().c_str(), field->GetShortName().c_str(),
-                                     TableName().c_str());
+                    Log()->LogPrintf(
+                        5, "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
+                        attrib->GetShortName().c_str(), field->GetShortName().c_str(), TableName().c_str());
                     return false;
                 }
                 continue;
@@ -237,8 +245,9 @@ bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) const {
     m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
         if (field->IsOptional() || row.HasField(field->GetShortName()))
             return;
-        Log()->LogPrintf(5, "%s Row [%d] does not have field [%s] in %s db.", "CTData:VerifyRequiredFieldsInRow",
-                         m_nRow, field->GetShortName().c_str(), TableName().c_str());
+        Log()->LogPrintf(5, "%s Row [%d] does not have field [%s] in %s db.",
+                         "CTData:VerifyRequiredFieldsInRow", m_nRow, field->GetShortName().c_str(),
+                         TableName().c_str());
         complete = false;
     });
     return complete;
@@ -310,8 +319,9 @@ bool CTData::FieldEnded() {
                 result = false;
             }
         } else {
-            Log()->LogPrintf(5, "%s The %s field in row [%d] does not have any subfields in %s", "CTData::endElement",
-                             field->GetShortName().c_str(), m_nRow, TableName().c_str());
+            Log()->LogPrintf(5, "%s The %s field in row [%d] does not have any subfields in %s",
+                             "CTData::endElement", field->GetShortName().c_str(), m_nRow,
+                             TableName().c_str());
             result = false;
         }
     }
@@ -334,7 +344,9 @@ bool CTData::FieldEnded() {
     return result;
 }
 
-void CTData::AppendRow(std::unique_ptr<CTXmlBase> row) { m_rows.push_back(std::move(row)); }
+void CTData::AppendRow(std::unique_ptr<CTXmlBase> row) {
+    m_rows.push_back(std::move(row));
+}
 
 bool CTData::HoldsRow(const CTXmlBase* row) const {
     return std::any_of(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
@@ -345,9 +357,10 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
         return false;
     if (m_bGlobalIndex) {
         if (!m_pGlobalIndex->AddRowLocked(row, m_strGlobalIndexField)) {
-            Log()->LogPrintf(4, "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
-                             TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
-                             row->GetValue(m_strGlobalIndexField).c_str());
+            Log()->LogPrintf(
+                4, "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
+                TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
+                row->GetValue(m_strGlobalIndexField).c_str());
             return false;
         }
     }
@@ -360,7 +373,8 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
             added.push_back(key.get());
             return;
         }
-        Log()->LogPrintf(4, "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
+        Log()->LogPrintf(4,
+                         "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
                          TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
                          row->GetValue(key->GetKeyField()).c_str());
         ok = false;
@@ -379,34 +393,59 @@ bool CTData::DeleteRowFromIndex(CTXmlBase* row, bool remove) {
         return true;
     bool result = true;
     if (m_bGlobalIndex && !m_pGlobalIndex->RemoveRowLocked(row, m_strGlobalIndexField)) {
-        Log()->LogPrintf(4, "CTData::DeleteRowFromGlobalIndex Error global index not found Table=%s, Index=%s , value=%s",
-                         TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
-                         row->GetValue(m_strGlobalIndexField).c_str());
+        Log()->LogPrintf(
+            4, "CTData::DeleteRowFromGlobalIndex Error global index not found Table=%s, Index=%s , value=%s",
+            TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
+            row->GetValue(m_strGlobalIndexField).c_str());
         result = false;
     }
     if (m_pDdl) {
         m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
             if (key->RemoveRow(row))
                 return;
-            Log()->LogPrintf(4, "CTData::DeleteRowFromIndex Error index not found Table=%s, Index=%s row=%d, value=%s",
-                             TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
-                             row->GetValue(key->GetKeyField()).c_str());
+            Log()->LogPrintf(
+                4, "CTData::DeleteRowFromIndex Error index not found Table=%s, Index=%s row=%d, value=%s",
+                TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
+                row->GetValue(key->GetKeyField()).c_str());
             result = false;
         });
     }
-    if (remove) {
-        auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
-        if (it != m_rows.end()) {
-            std::unique_ptr<CTXmlBase> owned = std::move(*it);
-            m_rows.erase(it);
-            const bool inherited = std::any_of(m_rows.begin(), m_rows.end(),
-                                               [row](const auto& r) { return r->GetParent() == row; });
-            if (inherited && m_pDdl)
-                m_pDdl->AddParentRow(std::move(owned));
-            result = true;
-        }
-    }
+    if (remove && EraseRow(row))
+        result = true;
     return result;
+}
+
+bool CTData::EraseRow(CTXmlBase* row) {
+    auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.get() == row; });
+    if (it == m_rows.end())
+        return false;
+    std::unique_ptr<CTXmlBase> owned = std::move(*it);
+    m_rows.erase(it);
+    const bool inherited =
+        std::any_of(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r->GetParent() == row; });
+    if (inherited && m_pDdl)
+        m_pDdl->AddParentRow(std::move(owned));
+    return true;
+}
+
+bool CTData::DiscardRow(CTXmlBase* row) {
+    LeaveIndexes(row);
+    return EraseRow(row);
+}
+
+void CTData::LeaveIndexes(CTXmlBase* row) {
+    if (m_bGlobalIndex)
+        m_pGlobalIndex->RemoveRowLocked(row, m_strGlobalIndexField);
+    if (m_pDdl)
+        m_pDdl->GetKeyMap().ForEach(
+            [row](const std::string&, const std::unique_ptr<CTKey>& key) { key->RemoveRow(row); });
+}
+
+bool CTData::ReindexRow(CTXmlBase* row) {
+    if (!row)
+        return false;
+    LeaveIndexes(row);
+    return AddRowToIndex(row);
 }
 
 void CTData::LeaveGlobalIndex() {
@@ -435,7 +474,8 @@ void CTData::LogDataField(const std::string& name, const CDField& field) const {
 void CTData::LogData() const {
     CBriselLog* log = Log();
     log->LogPrintf(1, "Loggin data for %s", TableName().c_str());
-    log->LogPrintf(1, "Number of rows=%d, Number of elements in list=%d", m_nRow, static_cast<int>(m_rows.size()));
+    log->LogPrintf(1, "Number of rows=%d, Number of elements in list=%d", m_nRow,
+                   static_cast<int>(m_rows.size()));
     int n = 0;
     for (const auto& row : m_rows) {
         log->LogPrintf(1, " Row[%d] List of simple elements", ++n);

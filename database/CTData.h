@@ -60,6 +60,12 @@ public:
     // Takes the row out of every index it is in (by the row itself, under the text it
     // was entered with); with remove, also out of the table, deleting it.
     bool DeleteRowFromIndex(CTXmlBase* row, bool remove);
+    // Takes the row out of every index without a word (it may be out already), then enters
+    // it again under its current values.
+    bool ReindexRow(CTXmlBase* row);
+    void LeaveIndexes(CTXmlBase* row);
+    // Takes a row the indexes refused out of the table again and deletes it.
+    bool DiscardRow(CTXmlBase* row);
     // Appends a row made by the table (a new row of SetValue).
     void AppendRow(std::unique_ptr<CTXmlBase> row);
     bool HoldsRow(const CTXmlBase* row) const;
@@ -75,6 +81,7 @@ private:
     // A row that other rows inherit from is kept (with the definition's parent rows)
     // instead of deleted, so that no row points at a freed parent.
     void Discard(std::unique_ptr<CTXmlBase> row);
+    bool EraseRow(CTXmlBase* row);
     void LogData() const;
     void LogDataField(const std::string& name, const CDField& field) const;
     std::string TableName() const;

@@ -88,7 +88,8 @@ bool CTDdl::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XML
         if (!m_openFields.empty()) {
             CTField* open = m_openFields.back();
             if (!open->IsList()) {
-                log->LogFormat(5, "CTDdl::startElement %s is not list and has subfields.", open->GetShortName());
+                log->LogFormat(5, "CTDdl::startElement %s is not list and has subfields.",
+                               open->GetShortName());
                 return Fail();
             }
             if (!open->AddField(std::move(field)))
@@ -255,7 +256,8 @@ bool CTDdl::AddFKey(std::unique_ptr<CTFKey> foreignKey) {
 CTField* CTDdl::GetField(const std::string& shortName) const {
     if (const auto* f = m_fields.Lookup(ToLower(shortName)))
         return f->get();
-    CBriselLog::GetInstance()->LogFormat(1, "CTDdl:GetField. Field [%s] was not found in %s.", shortName, m_strName);
+    CBriselLog::GetInstance()->LogFormat(1, "CTDdl:GetField. Field [%s] was not found in %s.", shortName,
+                                         m_strName);
     return nullptr;
 }
 
@@ -278,7 +280,9 @@ int CTDdl::GetFields(std::vector<CTField*>& fields) const {
     return n;
 }
 
-void CTDdl::AddParentRow(std::unique_ptr<CTXmlBase> row) { m_parentRows.push_back(std::move(row)); }
+void CTDdl::AddParentRow(std::unique_ptr<CTXmlBase> row) {
+    m_parentRows.push_back(std::move(row));
+}
 
 int CTDdl::GetOrAddFieldPosition(const std::string& name, bool* added) {
     auto [it, inserted] = m_positions.emplace(name, m_nNextPosition);

@@ -31,10 +31,13 @@ CTField::CTField(const CTField& other)
         m_subfields.push_back(std::make_unique<CTField>(*f));
         m_subfieldMap.SetAt(ToLower(f->m_strShortName), m_subfields.back().get());
     }
-    other.m_longToShort.ForEach([this](const std::string& k, const std::string& v) { m_longToShort.SetAt(k, v); });
+    other.m_longToShort.ForEach(
+        [this](const std::string& k, const std::string& v) { m_longToShort.SetAt(k, v); });
 }
 
-void CTField::SetSize(const std::string& v) { m_nSize = static_cast<int>(ParseLongC(v)); }
+void CTField::SetSize(const std::string& v) {
+    m_nSize = static_cast<int>(ParseLongC(v));
+}
 
 void CTField::SetTrim(const std::string& v) {
     m_strTrim = v;
@@ -48,9 +51,13 @@ void CTField::SetTrim(const std::string& v) {
         m_nTrim = 0;
 }
 
-void CTField::SetOptional(const std::string& v) { m_bOptional = EqualsNoCase(v, "true"); }
+void CTField::SetOptional(const std::string& v) {
+    m_bOptional = EqualsNoCase(v, "true");
+}
 
-bool CTField::IsList() const { return EqualsNoCase(m_strType, "list"); }
+bool CTField::IsList() const {
+    return EqualsNoCase(m_strType, "list");
+}
 
 CTField* CTField::GetField(const std::string& shortName) const {
     if (auto* f = m_subfieldMap.Lookup(ToLower(shortName)))
@@ -68,12 +75,14 @@ CTField* CTField::FindField(const std::string& shortName) const {
 CTAttrib* CTField::GetAttrib(const std::string& shortName) const {
     if (auto* a = m_attributeMap.Lookup(ToLower(shortName)))
         return *a;
-    CBriselLog::GetInstance()->LogFormat(1, "CTField::GetAttrib. Attrrib [%s] was not found in %s.", shortName,
-                                         m_strShortName);
+    CBriselLog::GetInstance()->LogFormat(1, "CTField::GetAttrib. Attrrib [%s] was not found in %s.",
+                                         shortName, m_strShortName);
     return nullptr;
 }
 
-bool CTField::HasAttrib(const std::string& shortName) const { return m_attributeMap.Contains(shortName); }
+bool CTField::HasAttrib(const std::string& shortName) const {
+    return m_attributeMap.Contains(shortName);
+}
 
 std::string CTField::GetShortName(const std::string& longName) const {
     const std::string* s = m_longToShort.Lookup(longName);
@@ -92,15 +101,24 @@ bool CTField::HasPath(const std::string& path) const {
 
 std::string CTField::GetProperty(int code) const {
     switch (code) {
-    case 0: return m_strName;
-    case 1: return m_strShortName;
-    case 2: return m_strDescription;
-    case 4: return m_strDefault;
-    case 5: return {};
-    case 6: return m_strTrim;
-    case 7: return m_strSyn;
-    case 8: return m_strEncryption;
-    default: return m_strType;
+    case 0:
+        return m_strName;
+    case 1:
+        return m_strShortName;
+    case 2:
+        return m_strDescription;
+    case 4:
+        return m_strDefault;
+    case 5:
+        return {};
+    case 6:
+        return m_strTrim;
+    case 7:
+        return m_strSyn;
+    case 8:
+        return m_strEncryption;
+    default:
+        return m_strType;
     }
 }
 
@@ -113,14 +131,22 @@ std::string CTField::GetPathProperty(const std::string& path, int code) const {
         if (const auto* a = m_attributeMap.Lookup(first)) {
             const CTAttrib& attrib = **a;
             switch (code) {
-            case 0: return attrib.GetName();
-            case 1: return attrib.GetShortName();
-            case 2: return attrib.GetDescription();
-            case 3: return attrib.GetType();
-            case 4: return attrib.GetDefault();
-            case 6: return attrib.GetTrim();
-            case 8: return attrib.GetEncryption();
-            default: return {};
+            case 0:
+                return attrib.GetName();
+            case 1:
+                return attrib.GetShortName();
+            case 2:
+                return attrib.GetDescription();
+            case 3:
+                return attrib.GetType();
+            case 4:
+                return attrib.GetDefault();
+            case 6:
+                return attrib.GetTrim();
+            case 8:
+                return attrib.GetEncryption();
+            default:
+                return {};
             }
         }
         if (const auto* f = m_subfieldMap.Lookup(first))

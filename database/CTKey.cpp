@@ -30,9 +30,13 @@ bool CTKey::CreateLock() {
     }
 }
 
-int CTKey::GetCount() const { return static_cast<int>(m_bUnique ? m_unique.size() : m_multi.size()); }
+int CTKey::GetCount() const {
+    return static_cast<int>(m_bUnique ? m_unique.size() : m_multi.size());
+}
 
-bool CTKey::HoldsRow(const CTXmlBase* row) const { return m_entryText.count(row) != 0; }
+bool CTKey::HoldsRow(const CTXmlBase* row) const {
+    return m_entryText.count(row) != 0;
+}
 
 bool CTKey::Insert(CTXmlBase* row, const std::string& text) {
     if (m_bUnique) {
@@ -88,7 +92,9 @@ bool CTKey::Add(CTXmlBase* row, const std::string& field) {
     return false;
 }
 
-bool CTKey::AddRow(CTXmlBase* row) { return Add(row, m_strKeyField); }
+bool CTKey::AddRow(CTXmlBase* row) {
+    return Add(row, m_strKeyField);
+}
 
 bool CTKey::AddRowLocked(CTXmlBase* row, const std::string& field) {
     if (!m_pLock)
@@ -101,7 +107,9 @@ bool CTKey::AddRowLocked(CTXmlBase* row, const std::string& field) {
     }
 }
 
-bool CTKey::RemoveRow(CTXmlBase* row) { return Remove(row); }
+bool CTKey::RemoveRow(CTXmlBase* row) {
+    return Remove(row);
+}
 
 bool CTKey::RemoveRowLocked(CTXmlBase* row, const std::string& /*field*/) {
     if (!m_pLock)
@@ -182,14 +190,15 @@ CTXmlBase* CTKey::FindFirst(const std::string& value) const {
 }
 
 namespace {
-template <class Map> int CollectRange(const Map& map, const std::string& value, CTRowList* rows, int comparison) {
+template <class Map>
+int CollectRange(const Map& map, const std::string& value, CTRowList* rows, int comparison) {
     CBriselLog* log = CBriselLog::GetInstance();
     auto take = [&](const std::string& text, CTXmlBase* row) {
         rows->push_back(row);
         log->LogPrintf(2, "%s", text.c_str());
     };
     switch (comparison) {
-    case 2: // key <= value, descending
+    case 2:   // key <= value, descending
     case 3: { // key < value, descending
         log->LogPrintf(2, comparison == 2 ? "Key <= %s" : "Key < %s", value.c_str());
         auto end = comparison == 2 ? map.upper_bound(value) : map.lower_bound(value);
@@ -197,7 +206,7 @@ template <class Map> int CollectRange(const Map& map, const std::string& value, 
             take(it->first, it->second);
         break;
     }
-    case 4: // key >= value, ascending
+    case 4:   // key >= value, ascending
     case 5: { // key > value, ascending
         log->LogPrintf(2, comparison == 4 ? "Key >= %s" : "Key > %s", value.c_str());
         auto begin = comparison == 4 ? map.lower_bound(value) : map.upper_bound(value);

@@ -41,7 +41,9 @@ void CTXmlBase::AddListValue(const std::string& text, bool atHead) {
 }
 
 void CTXmlBase::LinkAssociations(CDatabase*, CTXmlDb*) {}
-void CTXmlBase::InitDevice(CDatabase* database, CTXmlDb*) { m_pDatabase = database; }
+void CTXmlBase::InitDevice(CDatabase* database, CTXmlDb*) {
+    m_pDatabase = database;
+}
 void CTXmlBase::LoadSpaces() {}
 
 bool CTXmlBase::ContainsAnyListValue(const CTStringList& values) const {
@@ -51,7 +53,9 @@ bool CTXmlBase::ContainsAnyListValue(const CTStringList& values) const {
     return false;
 }
 
-bool CTXmlBase::ContainsListValue(const char* text) const { return ContainsListValue(std::string(text ? text : "")); }
+bool CTXmlBase::ContainsListValue(const char* text) const {
+    return ContainsListValue(std::string(text ? text : ""));
+}
 
 bool CTXmlBase::ContainsListValue(const std::string& text) const {
     for (const auto& tag : m_tags)
@@ -121,7 +125,9 @@ bool CTXmlBase::AddFamilyKeys(const CTRowList* rows) {
     return true;
 }
 
-void CTXmlBase::SetParentFlag(const std::string& rowType) { m_bParent = EqualsNoCase(rowType, "parent"); }
+void CTXmlBase::SetParentFlag(const std::string& rowType) {
+    m_bParent = EqualsNoCase(rowType, "parent");
+}
 
 const std::string* CTXmlBase::OwnText(const std::string& name) const {
     if (!m_pDdl)
@@ -130,7 +136,9 @@ const std::string* CTXmlBase::OwnText(const std::string& name) const {
     return (slot && slot->has_value()) ? &**slot : nullptr;
 }
 
-bool CTXmlBase::StoresText(const std::string& name) const { return OwnText(name) != nullptr; }
+bool CTXmlBase::StoresText(const std::string& name) const {
+    return OwnText(name) != nullptr;
+}
 
 bool CTXmlBase::StoresTextInChain(const std::string& name) const {
     for (const CTXmlBase* row = this; row; row = row->m_pParent)
@@ -173,7 +181,8 @@ CDField* CTXmlBase::FindFieldValue(const std::string& name) const {
     return nullptr;
 }
 
-std::string CTXmlBase::GetFieldAttribute(const std::string& field, const std::string& attribute, bool raise) const {
+std::string CTXmlBase::GetFieldAttribute(const std::string& field, const std::string& attribute,
+                                         bool raise) const {
     if (CDField* data = FindFieldValue(field))
         return data->GetAttributeValue(attribute, raise);
     if (raise)
@@ -191,7 +200,9 @@ std::string CTXmlBase::GetFieldAttributeByName(const std::string& longField, con
     return {};
 }
 
-int CTXmlBase::GetFieldType(const std::string& name) const { return TypeCode(GetFieldProperty(name, 3)); }
+int CTXmlBase::GetFieldType(const std::string& name) const {
+    return TypeCode(GetFieldProperty(name, 3));
+}
 
 std::string CTXmlBase::GetFieldProperty(const std::string& path, int code) const {
     if (!m_pDdl)
@@ -232,8 +243,9 @@ int CTXmlBase::GetIntValue(const std::string& name) const {
     const int type = GetFieldType(name);
     if (type != 1 && type != 2) {
         if (m_pDdl)
-            CBriselLog::GetInstance()->LogFormat(4, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s",
-                                                 name, m_pDdl->GetName());
+            CBriselLog::GetInstance()->LogFormat(
+                4, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s", name,
+                m_pDdl->GetName());
         throw CTXmlException(FormatText("Field [%s] is not of type int", name.c_str()));
     }
     return static_cast<int>(ParseLongC(Trim(text)));
@@ -247,7 +259,8 @@ int CTXmlBase::GetLongValue(const std::string& name) const {
     if (type != 1 && type != 2) {
         if (m_pDdl)
             CBriselLog::GetInstance()->LogFormat(
-                4, "CTXmlBase::GetLongValue() %s field is not of LONG type in table %s", name, m_pDdl->GetName());
+                4, "CTXmlBase::GetLongValue() %s field is not of LONG type in table %s", name,
+                m_pDdl->GetName());
         throw CTXmlException(FormatText("Field [%s] is not of type long", name.c_str()));
     }
     return static_cast<int>(ParseLongC(Trim(text)));
@@ -261,13 +274,16 @@ double CTXmlBase::GetDoubleValue(const std::string& name) const {
     if (type != 3 && type != 4) {
         if (m_pDdl)
             CBriselLog::GetInstance()->LogFormat(
-                4, "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s", name, m_pDdl->GetName());
+                4, "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s", name,
+                m_pDdl->GetName());
         throw CTXmlException(FormatText("Field [%s] is not of type double", name.c_str()));
     }
     return ParseDoubleC(Trim(text));
 }
 
-float CTXmlBase::GetFloatValue(const std::string& name) const { return static_cast<float>(GetDoubleValue(name)); }
+float CTXmlBase::GetFloatValue(const std::string& name) const {
+    return static_cast<float>(GetDoubleValue(name));
+}
 
 bool CTXmlBase::IsNumericValue(const std::string& name) const {
     if (!HasField(name))

@@ -9,7 +9,9 @@
 
 namespace TSLY::Services::Database {
 
-inline char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char LowerChar(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 inline std::string ToLower(std::string_view text) {
     std::string out(text);
@@ -27,7 +29,9 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+inline bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 inline std::string TrimRight(std::string_view text) {
     std::size_t n = text.size();
@@ -43,7 +47,9 @@ inline std::string TrimLeft(std::string_view text) {
     return std::string(text.substr(i));
 }
 
-inline std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+inline std::string Trim(std::string_view text) {
+    return TrimLeft(TrimRight(text));
+}
 
 // The C library's atoi/atol in the "C" locale: optional blanks and sign, then leading
 // digits; 0 without digits; saturated to 32 bits as the catalogue's numbers always were.
@@ -77,7 +83,8 @@ inline double ParseDoubleC(std::string_view text) {
     if (i < text.size() && text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-')
         ++i;
     double value = 0.0;
-    auto result = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
+    auto result =
+        std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument)
         return 0.0;
     return value;

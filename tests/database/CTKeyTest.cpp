@@ -1,0 +1,198 @@
+#include "database/CTKey.h"
+#include "database/CTDdl.h"
+#include "database/CTFKey.h"
+#include "database/CTXmlBase.h"
+#include "foundation/CBriselLog.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace TSLY::Services::Database;
+
+namespace {
+
+class KeyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CBriselLog::Destroy();
+        CBriselLog::GetInstance()->Open((dir / "k.log").string(), false);
+        CBriselLog::GetInstance()->SetLevel(1);
+    }
+    void TearDown() override { CBriselLog::Destroy(); }
+
+    CTXmlBase* Row(const std::string& value, const std::string& field = "k") {
+        rows.push_back(std::make_unique<CTXmlBase>());
+        rows.back()->SetDdl(&ddl);
+        rows.back()->SetValue(field, value);
+        return rows.back().get();
+    }
+    std::string Log() const { return TSLY::Test::ReadFile(dir / "k.log"); }
+
+    TSLY::Test::TempDir dir;
+    CTDdl ddl;
+    std::vector<std::unique_ptr<CTXmlBase>> rows;
+};
+
+void Configure(CTKey& key, bool unique) {
+    key.SetName("k");
+    key.SetKeyField("k");
+    key.SetUnique(unique);
+}
+
+} // namespace
+
+TEST(CTKeyAttributes, TypeAndPriorityWords) {
+    struct Case {
+        const char* type; // null: no "type"
+        bool unique;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"unique", true}, Case{"UNIQUE", true},
+                          Case{"multi", false}, Case{"", false}}) {
+        CTKey key;
+        key.SetAttribute("NAME", "pk");
+        key.SetAttribute("keyfield", "gid");
+        if (c.type)
+            key.SetAttribute("Type", c.type);
+        key.SetAttribute("priority", "Primary");
+        key.SetAttribute("other", "ignored");
+        EXPECT_EQ(key.IsUnique(), c.unique) << (c.type ? c.type : "(none)");
+        EXPECT_TRUE(key.IsPrimary());
+        EXPECT_EQ(key.GetName(), "pk");
+        EXPECT_EQ(key.GetKeyField(), "gid");
+    }
+}
+
+TEST(CTKeyAttributes, ForeignKey) {
+    CTFKey fk;
+    fk.SetAttribute("keyField", "famlst.famk");
+    fk.SetAttribute("FOREIGNFILE", "MyFamilyTable");
+    fk.SetAttribute("foreignKey", "famk");
+    fk.SetAttribute("size", "12");
+    EXPECT_TRUE(fk.IsFamily());
+    EXPECT_EQ(fk.GetSize(), 12);
+    EXPECT_EQ(fk.GetTableName(), "MyFamilyTable");
+    fk.SetAttribute("name", "fam");
+    EXPECT_EQ(fk.GetTableName(), "fam");
+}
+
+TEST_F(KeyTest, UniqueKeyRefusesADuplicateTextAndTrimsOnEntry) {
+    CTKey key;
+    Configure(key, true);
+    CTXmlBase* a = Row("  A1 ");
+    EXPECT_TRUE(key.AddRow(a));
+    EXPECT_FALSE(key.AddRow(Row("A1")));
+    EXPECT_EQ(key.FindFirst("A1"), a);
+    EXPECT_EQ(key.FindFirst("a1"), nullptr);
+    CTRowList found;
+    EXPECT_EQ(key.Find("A1", &found), 1);
+    EXPECT_EQ(key.Find("A1", nullptr), 0);
+    EXPECT_EQ(key.GetCount(), 1);
+}
+
+TEST_F(KeyTest, MultiKeyFindsFromTheExactTextOnIgnoringCase) {
+    CTKey key;
+    Configure(key, false);
+    CTXmlBase* lower = Row("abc");
+    CTXmlBase* upper = Row("ABC");
+    CTXmlBase* other = Row("abd");
+    for (CTXmlBase* r : {lower, upper, other})
+        ASSERT_TRUE(key.AddRow(r));
+    CTRowList found;
+    EXPECT_EQ(key.Find("ABC", &found), 2);
+    EXPECT_EQ(found, (CTRowList{upper, lower}));
+    EXPECT_EQ(key.Find("abc", &found), 1);
+    EXPECT_EQ(found, (CTRowList{lower}));
+    EXPECT_EQ(key.Find("Abc", &found), 0); // no entry equal byte by byte
+    EXPECT_EQ(key.FindAll({"abd", "abc"}, &found), 2);
+    EXPECT_EQ(found, (CTRowList{other, lower}));
+}
+
+TEST_F(KeyTest, RemovingARowLeavesTheOtherRowsOfItsText) {
+    CTKey key;
+    Configure(key, false);
+    CTXmlBase* first = Row("X");
+    CTXmlBase* second = Row("X");
+    CTXmlBase* variant = Row("x");
+    for (CTXmlBase* r : {first, second, variant})
+        ASSERT_TRUE(key.AddRow(r));
+    // The row's value changed after it was indexed: it still leaves under its old text.
+    first->SetValue("k", "Y");
+    EXPECT_TRUE(key.RemoveRow(first));
+    EXPECT_FALSE(key.RemoveRow(first));
+    CTRowList found;
+    EXPECT_EQ(key.Find("X", &found), 2);
+    EXPECT_EQ(found, (CTRowList{second, variant}));
+    EXPECT_EQ(key.Find("Y", &found), 0);
+    // Adding it again enters it under its new text only.
+    EXPECT_TRUE(key.AddRow(first));
+    EXPECT_TRUE(key.AddRow(first));
+    EXPECT_EQ(key.Find("Y", &found), 1);
+    EXPECT_EQ(key.GetCount(), 3);
+}
+
+TEST_F(KeyTest, UniqueKeyRemovesOnlyItsOwnRow) {
+    CTKey key;
+    Configure(key, true);
+    CTXmlBase* held = Row("A");
+    CTXmlBase* refused = Row("A");
+    ASSERT_TRUE(key.AddRow(held));
+    ASSERT_FALSE(key.AddRow(refused));
+    EXPECT_FALSE(key.RemoveRow(refused));
+    EXPECT_EQ(key.FindFirst("A"), held);
+    // A unique key that refuses a new text keeps the row's old entry.
+    CTXmlBase* b = Row("B");
+    ASSERT_TRUE(key.AddRow(b));
+    b->SetValue("k", "A");
+    EXPECT_FALSE(key.AddRow(b));
+    EXPECT_EQ(key.FindFirst("B"), b);
+}
+
+TEST_F(KeyTest, LockedOperationsNeedTheLock) {
+    CTKey key;
+    Configure(key, true);
+    CTXmlBase* row = Row("G1", "gid");
+    EXPECT_FALSE(key.AddRowLocked(row, "gid"));
+    key.RemoveAll(); // without a lock: left as it is
+    ASSERT_TRUE(key.CreateLock());
+    EXPECT_TRUE(key.AddRowLocked(row, "gid"));
+    EXPECT_FALSE(key.AddRowLocked(Row("G1", "gid"), "gid"));
+    EXPECT_EQ(key.FindFirst("G1"), row);
+    EXPECT_TRUE(key.RemoveRowLocked(row, "gid"));
+    EXPECT_EQ(key.GetCount(), 0);
+    EXPECT_TRUE(key.AddRowLocked(row, "gid"));
+    key.RemoveAll();
+    EXPECT_EQ(key.GetCount(), 0);
+}
+
+TEST_F(KeyTest, RangesByComparison) {
+    for (bool unique : {true, false}) {
+        CTKey key;
+        Configure(key, unique);
+        for (const char* v : {"10", "20", "30", "40"})
+            ASSERT_TRUE(key.AddRow(Row(v)));
+        auto texts = [](const CTRowList& rows) {
+            std::vector<std::string> out;
+            for (auto* r : rows)
+                out.push_back(r->GetValue("k"));
+            return out;
+        };
+        CTRowList found;
+        EXPECT_EQ(key.FindRange("30", &found, 2), 3);
+        EXPECT_EQ(texts(found), (std::vector<std::string>{"30", "20", "10"}));
+        EXPECT_EQ(key.FindRange("30", &found, 3), 2);
+        EXPECT_EQ(texts(found), (std::vector<std::string>{"20", "10"}));
+        EXPECT_EQ(key.FindRange("20", &found, 4), 3);
+        EXPECT_EQ(texts(found), (std::vector<std::string>{"20", "30", "40"}));
+        EXPECT_EQ(key.FindRange("20", &found, 5), 2);
+        EXPECT_EQ(texts(found), (std::vector<std::string>{"30", "40"}));
+        EXPECT_EQ(key.FindRange("20", &found, 1), 0);
+        EXPECT_EQ(key.GetAllRows(&found), 4);
+        EXPECT_EQ(texts(found), (std::vector<std::string>{"10", "20", "30", "40"}));
+    }
+    const std::string log = Log();
+    EXPECT_NE(log.find("Key <= 30"), std::string::npos);
+    EXPECT_NE(log.find("Key > 20"), std::string::npos);
+}
