@@ -6,7 +6,11 @@
 #include "database/CTXmlBase.h"
 #include "database/CTXmlDb.h"
 #include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
 #include "platform/AppInfo.h"
+#include "platform/XercesScope.h"
+#include "pricing/CSecurity.h"
+#include "pricing/CSecurityCtr.h"
 #include "support/TestEnv.h"
 
 #include <cstdlib>
@@ -18,6 +22,7 @@ namespace TSLY::Test {
 class TableTestEnv {
 public:
     TableTestEnv() {
+        TSLY::Services::INIManager::CIni::Destroy();
         std::filesystem::create_directories(root() / "Schemas");
         std::filesystem::copy_file(std::filesystem::path(SourceDir()) /
                                        "installation/Solutions/GeneralPurpose/Schemas/Table.xsd",
@@ -36,6 +41,10 @@ public:
         globalIndex.CreateLock();
     }
     ~TableTestEnv() {
+        // Singletons that read this catalogue's settings go with it.
+        TSLY::Services::Security::CSecurityCtr::Destroy();
+        TSLY::Services::Security::CSecurity::Destroy();
+        TSLY::Services::INIManager::CIni::Destroy();
         CBriselLog::Destroy();
         TSLY::Platform::SetAppPath("");
         unsetenv("TESSALY_REGISTRY_DIR");
@@ -78,6 +87,8 @@ public:
     std::string LogText() const { return ReadFile(dir / "test.log"); }
     bool Logged(const std::string& text) const { return LogText().find(text) != std::string::npos; }
 
+    // The program starts the parser once at start-up; so does every test.
+    TSLY::Platform::XercesScope parser;
     TempDir dir;
     TSLY::Services::Database::CTKey globalIndex;
 };
