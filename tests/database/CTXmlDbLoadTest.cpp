@@ -389,3 +389,16 @@ TEST(TableLoad, DataBeforeTheDefinitionOrASecondDefinitionFails) {
         EXPECT_TRUE(env.Logged(c.line)) << env.LogText();
     }
 }
+
+TEST(TableLoad, CutOffFilesFailWithoutHarm) {
+    TableTestEnv env;
+    const std::string whole =
+        TSLY::Test::ReadFile(std::filesystem::path(TSLY::Test::TestDataDir()) / "database/Parts.xml");
+    for (std::size_t cut = 0; cut < whole.size(); cut += 97) {
+        CTXmlDb table;
+        table.SetGlobalIndexField("gid");
+        table.SetGlobalIndex(&env.globalIndex);
+        EXPECT_FALSE(table.LoadDbFile(env.Write("Cut.xml", whole.substr(0, cut)))) << cut;
+    }
+    EXPECT_EQ(env.globalIndex.GetCount(), 0);
+}
