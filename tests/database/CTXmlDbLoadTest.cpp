@@ -402,3 +402,11 @@ TEST(TableLoad, CutOffFilesFailWithoutHarm) {
     }
     EXPECT_EQ(env.globalIndex.GetCount(), 0);
 }
+
+TEST(TableLoad, TheExampleTableFileLoads) {
+    TableTestEnv env;
+    CTXmlDb table;
+    ASSERT_TRUE(table.LoadDbFile(env.Install("Example.xml"))) << env.LogText();
+    EXPECT_EQ(table.GetRowCount(), 3);
+    EXPECT_EQ(table.FindFirstByKey("gidKey", "EX-3")->GetValue("h"), "44.45");
+}
