@@ -62,6 +62,8 @@ public:
 
     const std::vector<std::unique_ptr<CTAttrib>>& GetAttributes() const { return m_attributes; }
     const std::vector<std::unique_ptr<CTField>>& GetSubfields() const { return m_subfields; }
+    // The subfields in the walk order of their map (by lower-case short name).
+    const TSLY::CClassicMap<CTField*>& GetSubfieldMap() const { return m_subfieldMap; }
 
 private:
     bool m_bHasDefault = false;
