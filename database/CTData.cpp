@@ -1,8 +1,14 @@
 #include "database/CTData.h"
 
+#include "database/CTCompartment.h"
+#include "database/CTConnector.h"
+#include "database/CTConnectorType.h"
 #include "database/CTDdl.h"
+#include "database/CTEmptySpace.h"
 #include "database/CTField.h"
+#include "database/CTGroup.h"
 #include "database/CTKey.h"
+#include "database/CTPlugElement.h"
 #include "database/CTXmlBase.h"
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
@@ -33,9 +39,29 @@ std::u16string Utf8ToUtf16(const std::string& text) {
     return out;
 }
 
-// The row class of a table's template. The typed rows (components, containers, cables,
-// connectors, spaces) join here when they are built; until then every row is generic.
-std::unique_ptr<CTXmlBase> CreateRow(const std::string& /*tableTemplate*/, bool /*parent*/) {
+// The row class of a table's template; parent rows stay generic whatever the template says.
+std::unique_ptr<CTXmlBase> CreateRow(const std::string& tableTemplate, bool parent, CDatabase* database) {
+    if (parent)
+        return std::make_unique<CTXmlBase>();
+    if (EqualsNoCase(tableTemplate, "CTComponent"))
+        return std::make_unique<CTComponent>();
+    if (EqualsNoCase(tableTemplate, "CTContainer"))
+        return std::make_unique<CTContainer>();
+    if (EqualsNoCase(tableTemplate, "CTPlugElement"))
+        return std::make_unique<CTPlugElement>();
+    if (EqualsNoCase(tableTemplate, "CTConnector"))
+        return std::make_unique<CTConnector>();
+    if (EqualsNoCase(tableTemplate, "CTConnectorType"))
+        return std::make_unique<CTConnectorType>();
+    if (EqualsNoCase(tableTemplate, "CTEmptySpace")) {
+        auto row = std::make_unique<CTEmptySpace>();
+        row->SetDatabase(database);
+        return row;
+    }
+    if (EqualsNoCase(tableTemplate, "CTCompartment"))
+        return std::make_unique<CTCompartment>();
+    if (EqualsNoCase(tableTemplate, "CTGroup"))
+        return std::make_unique<CTGroup>();
     return std::make_unique<CTXmlBase>();
 }
 } // namespace
@@ -112,7 +138,8 @@ bool CTData::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XM
 
 bool CTData::RowStarted(const std::string& type) {
     const bool parent = EqualsNoCase(type, "parent");
-    std::unique_ptr<CTXmlBase> row = CreateRow(m_pDdl ? m_pDdl->GetTemplate() : std::string(), parent);
+    std::unique_ptr<CTXmlBase> row =
+        CreateRow(m_pDdl ? m_pDdl->GetTemplate() : std::string(), parent, m_pDatabase);
     row->SetDdl(m_pDdl);
     row->SetSizeHint(m_pDdl ? m_pDdl->GetFieldCount() : 20);
     row->SetParentFlag(type);

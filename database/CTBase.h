@@ -1,0 +1,26 @@
+#pragma once
+// The catalogue row of anything that can be ordered or shown: part number, display name,
+// icon and the statuses a new component takes.
+#include "database/CTXmlBase.h"
+
+#include <string>
+
+namespace TSLY::Services::Database {
+
+class CTBase : public CTXmlBase {
+public:
+    CTBase() { m_nType = 2; }
+
+    virtual std::string GetGlobalId() const { return GetValue("gid"); }
+
+    std::string GetNameField() const { return GetValue("nm"); }
+    // Kind 2 asks for the SBB part number when the row has one.
+    std::string GetPartNumber(int kind = 0) const;
+    // The user's custom description of the part when there is one, else the catalogue's.
+    std::string GetName(const std::string& key = std::string(), bool useKey = false) const;
+    int GetIconIndex() const;
+    int GetExternalStatus() const { return GetIntValue("statusext"); }
+    int GetInternalStatus() const { return GetIntValue("statusint"); }
+};
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,52 @@
+#include "database/CTBasicDevice.h"
+
+#include "database/CTConnector.h"
+#include "database/CTPlugElement.h"
+
+namespace TSLY::Services::Database {
+
+void CTBasicDevice::SetVoltageType(const std::string& type) {
+    if (type == "hv")
+        m_nVoltage = 200;
+    else if (type == "lv")
+        m_nVoltage = 100;
+}
+
+void CTBasicDevice::SetConnectors(const CTRowList* rows) {
+    m_connectors.clear();
+    if (!rows)
+        return;
+    for (CTXmlBase* row : *rows)
+        if (auto* connector = dynamic_cast<CTConnector*>(row))
+            m_connectors.push_back(connector);
+}
+
+float CTBasicDevice::GetVoltageValue(int voltage) const {
+    if (voltage == 100)
+        return m_fLowVoltageCurrent;
+    if (voltage == 200)
+        return m_fHighVoltageCurrent;
+    return 0.0f;
+}
+
+void CTBasicDevice::AddAssociatedParts(const CTRowList* rows, int quantity, bool adapters) {
+    if (!rows)
+        return;
+    for (CTXmlBase* row : *rows)
+        if (auto* plug = dynamic_cast<CTPlugElement*>(row))
+            AddAssociatedPartIfActive(plug, quantity, adapters);
+}
+
+void CTBasicDevice::AddAssociatedPartIfActive(CTPlugElement* row, int quantity, bool adapters) {
+    if (row && row->GetValue("active") == "true")
+        AddAssociatedPart(row, quantity, adapters);
+}
+
+void CTBasicDevice::AddAssociatedPart(CTPlugElement* row, int quantity, bool adapters) {
+    AssociatedEntry entry;
+    entry.nQuantity = quantity;
+    (void)adapters; // the database's matches join when the database service is in
+    m_associated[row] = entry;
+}
+
+} // namespace TSLY::Services::Database

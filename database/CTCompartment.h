@@ -1,0 +1,14 @@
+#pragma once
+// A compartment inside a container: a container template with a name.
+#include "database/CTContainer.h"
+
+namespace TSLY::Services::Database {
+
+class CTCompartment : public CTContainer {
+public:
+    CTCompartment() { m_nType = 5; }
+
+    std::string GetCompartmentName() const override { return GetNameField(); }
+};
+
+} // namespace TSLY::Services::Database

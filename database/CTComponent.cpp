@@ -1,0 +1,170 @@
+#include "database/CTComponent.h"
+
+#include "database/CTEmptySpace.h"
+#include "database/TextUtil.h"
+#include "foundation/Globals.h"
+#include "platform/CompInfoFile.h"
+
+#include <charconv>
+
+namespace TSLY::Services::Database {
+
+namespace {
+// "%4.4f" without the user's decimal separator: the file is read on any machine.
+std::string Fixed4(float value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                std::chars_format::fixed, 4);
+    return std::string(buffer, result.ptr);
+}
+
+// The last matching bit wins, as the modes were always chosen.
+int PickBits(int value, std::initializer_list<std::pair<int, int>> tests) {
+    int result = -1;
+    for (const auto& [bit, mode] : tests)
+        if (value & bit)
+            result = mode;
+    return result;
+}
+} // namespace
+
+CTComponent::CTComponent() : m_pDevice(std::make_unique<CTBasicDevice>()) {
+    m_nType = 3;
+}
+
+CTComponent::~CTComponent() = default;
+
+void CTComponent::InitDevice(CDatabase* database, CTXmlDb* table) {
+    CTBase::InitDevice(database, table);
+    m_pDevice->SetDatabase(database);
+    m_pDevice->SetPower(GetFloatValue("pwr"));
+    m_pDevice->SetPowerCapacity(GetFloatValue("pwrcap"));
+    m_pDevice->SetCurrentCapacity(GetFloatValue("curcap"));
+    m_pDevice->SetHighVoltageCurrent(GetFloatValue("hivolcur"));
+    m_pDevice->SetLowVoltageCurrent(GetFloatValue("lovolcur"));
+    m_pDevice->SetRedundancy(GetIntValue("pwrrdtyp"));
+    m_pDevice->SetInputs(GetIntValue("n"));
+    m_pDevice->SetVoltageType(GetValue("volttyp"));
+    m_pDevice->SetConnectors(GetListField("Connector"));
+}
+
+void CTComponent::LinkAssociations(CDatabase*, CTXmlDb*) {
+    LinkAssociatedParts("CablesQuantity", "CablesAssociated");
+    LinkAssociatedParts("AdaptersQuantity", "AdaptersAssociated");
+}
+
+void CTComponent::LinkAssociatedParts(const std::string& quantityReference,
+                                      const std::string& partReference) {
+    const CTRowList* quantities = GetListField(quantityReference);
+    if (!quantities)
+        return;
+    const CTRowList* adapterRows = GetListField("AdaptersQuantity");
+    const bool adapters = adapterRows && !adapterRows->empty();
+    for (CTXmlBase* quantity : *quantities)
+        if (quantity)
+            m_pDevice->AddAssociatedParts(quantity->GetListField(partReference), quantity->GetIntValue("qty"),
+                                          adapters);
+}
+
+void CTComponent::LogCenterOfGravity() {
+    using TSLY::Platform::WriteCompInfo;
+    using TSLY::Platform::WriteCompInfoNewLine;
+    WriteCompInfo("Height: " + Fixed4(GetFloatValue("h")) + "\n");
+    WriteCompInfo("Width: " + Fixed4(GetFloatValue("w")) + "\n");
+    WriteCompInfo("Depth: " + Fixed4(GetFloatValue("d")) + "\n");
+    WriteCompInfoNewLine();
+    WriteCompInfo("Weight: " + Fixed4(GetFloatValue("wght")) + "\n");
+    WriteCompInfoNewLine();
+    WriteCompInfo("CoGx: " + Fixed4(GetFloatValue("cgw")) + "\n");
+    WriteCompInfo("CoGy: " + Fixed4(GetFloatValue("cgh")) + "\n");
+    WriteCompInfo("CoGz: " + Fixed4(GetFloatValue("cgd")) + "\n");
+    WriteCompInfoNewLine();
+    WriteCompInfo("Forward Extension: " + Fixed4(GetFloatValue("fwrext")) + "\n");
+    WriteCompInfoNewLine();
+}
+
+int CTComponent::GetHeightUnits() const {
+    if (HasField("hu"))
+        return GetIntValue("hu");
+    // Whole rack units, rounded up, but a height less than 0.01 mm over a whole number of
+    // units counts no further unit.
+    const double height = GetFloatValue("h");
+    return static_cast<int>((height + 44.44) * (1.0 / 44.45));
+}
+
+bool CTComponent::HasCustomName() const {
+    return HasField("cstmName") && GetValue("cstmName") == "true";
+}
+
+int CTComponent::GetMemoryInterleaving() const {
+    if (!HasField("memintleav"))
+        return -1;
+    return PickBits(GetIntValue("memintleav"), {{0x200, 2}, {0x400, 3}});
+}
+
+int CTComponent::GetMemoryOption() const {
+    if (!HasField("memopt"))
+        return -1;
+    return PickBits(GetIntValue("memopt"), {{0x1000, 1}, {0x200, 2}, {0x400, 3}, {0x800, 4}});
+}
+
+int CTComponent::GetMemoryPreference() const {
+    if (!HasField("mempref"))
+        return -1;
+    return PickBits(GetIntValue("mempref"), {{0x200, 2}, {0x400, 3}, {0x800, 1}});
+}
+
+int CTComponent::GetPlaceholderTag() const {
+    if (!HasField("REPLACE_WITH_ADECUATE_TAG_LATER"))
+        return -1;
+    return GetIntValue("REPLACE_WITH_ADECUATE_TAG_LATER");
+}
+
+std::string CTComponent::GetBitmapName(int which) const {
+    if (which == 1)
+        return GetValue("bmpnm2");
+    if (which == 2)
+        return GetValue("bmpnm1");
+    return GetValue("bmpnm");
+}
+
+bool CTComponent::IsDrawable() const {
+    return EqualsNoCase(GetValue("isdrwbl"), "true");
+}
+
+int CTComponent::GetImageWidthPixels() const {
+    return static_cast<int>(static_cast<double>(GetFloatValue("w")) * 6 / 44.45 + 0.5);
+}
+
+int CTComponent::GetImageHeightPixels() const {
+    return static_cast<int>(static_cast<double>(GetFloatValue("h")) * 6 / 44.45 + 0.5);
+}
+
+bool CTComponent::IsStandard() const {
+    const std::string prefix = ToLower(GetPartNumber(0).substr(0, 3));
+    for (std::string_view standard : STANDARD_PART_PREFIXES)
+        if (prefix == standard)
+            return true;
+    return false;
+}
+
+const CTComponent::ComponentList& CTComponent::GetAssociatedComponents() {
+    if (!m_bAssociatedLoaded) {
+        m_associated.clear();
+        if (const CTRowList* rows = GetListField("ComponentAssociated"))
+            for (CTXmlBase* row : *rows)
+                if (auto* component = dynamic_cast<CTComponent*>(row))
+                    m_associated.push_back(component);
+        m_bAssociatedLoaded = true;
+    }
+    return m_associated;
+}
+
+CTEmptySpace* CTComponent::GetEmptySpaces() const {
+    const CTRowList* rows = GetListField("EmptySpaces");
+    if (!rows || rows->empty())
+        return nullptr;
+    return dynamic_cast<CTEmptySpace*>(rows->front());
+}
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,113 @@
+#pragma once
+// The template of a placeable component: typed sizes, weights, clearances, positions, display
+// flags, picture names and memory options of a catalogue row, with its power and connector
+// record and the cables and adapters that come with it. The picture itself is drawn by the
+// window layer from the names and pixel sizes given here.
+#include "database/CTBase.h"
+#include "database/CTBasicDevice.h"
+#include "database/CTPositionCodes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TSLY::Services::Database {
+
+class CTCompartment;
+class CTConnector;
+class CTEmptySpace;
+
+class CTComponent : public CTBase {
+public:
+    using ComponentList = std::vector<CTComponent*>;
+    using CompartmentList = std::vector<CTCompartment*>;
+
+    CTComponent();
+    ~CTComponent() override;
+
+    void LinkAssociations(CDatabase* database, CTXmlDb* table) override;
+    void InitDevice(CDatabase* database, CTXmlDb* table) override;
+
+    // Writes the size and balance lines of the part to the component-information file.
+    virtual void LogCenterOfGravity();
+    virtual float GetPosW() const { return GetFloatValue("posw"); }
+    virtual float GetPosH() const { return GetFloatValue("posh"); }
+    virtual float GetPosD() const { return GetFloatValue("posd"); }
+    virtual int GetEiaDepthPos() const { return GetIntValue("eiadpos"); }
+    virtual int GetEiaHeightPos() const { return GetIntValue("eiahpos"); }
+    virtual int GetEiaLengthPos() const { return GetIntValue("eialpos"); }
+    virtual int GetHeightUnits() const;
+    virtual std::string GetCompartmentName() const { return {}; }
+    virtual std::string GetAuxComponent() const { return GetValue("auxcmp"); }
+    virtual const CompartmentList* GetCompartments() { return nullptr; }
+    virtual int GetRackType() const { return HasField("rckrtyp") ? GetIntValue("rckrtyp") : 0; }
+    virtual float GetCableLength() const { return 0.0f; }
+    virtual std::string GetOptionPartNumber() const { return {}; }
+    virtual bool IsMainAdapter() const { return false; }
+
+    float GetHeight() const { return GetFloatValue("h"); }
+    float GetWidth() const { return GetFloatValue("w"); }
+    float GetDepth() const { return GetFloatValue("d"); }
+    float GetWeight() const { return GetFloatValue("wght"); }
+    float GetCogWidth() const { return GetFloatValue("cgw"); }
+    float GetCogHeight() const { return GetFloatValue("cgh"); }
+    float GetCogDepth() const { return GetFloatValue("cgd"); }
+    float GetLeftClearance() const { return GetFloatValue("lftclr"); }
+    float GetRightClearance() const { return GetFloatValue("rghtclr"); }
+    float GetRearClearance() const { return GetFloatValue("rearclr"); }
+    float GetFrontClearance() const { return GetFloatValue("frntclr"); }
+    float GetForwardExtension() const { return GetFloatValue("fwrext"); }
+    int GetBase() const { return GetIntValue("base"); }
+    float GetWeightCapacity() const { return GetFloatValue("wghtcap"); }
+    float GetDynamicWeightCapacity() const { return GetFloatValue("dynwtcap"); }
+    int GetArmType() const { return GetIntValue("armtyp"); }
+    int GetHideExplorer() const { return GetIntValue("hidexplr"); }
+    int GetHidePrintLocation() const { return GetIntValue("hdprnloc"); }
+    int GetHideGuiLocation() const { return GetIntValue("hdguiloc"); }
+    int GetPlacementType() const { return GetIntValue("ptyp"); }
+    float GetPivotFront() const { return GetFloatValue("pivfrnt"); }
+    float GetPivotBack() const { return GetFloatValue("pivbck"); }
+    float GetPivotRight() const { return GetFloatValue("pivrght"); }
+    float GetPivotLeft() const { return GetFloatValue("pivleft"); }
+    float GetPivotVertical() const { return GetFloatValue("pivv"); }
+    float GetPivotStability() const { return GetFloatValue("pivstab"); }
+    float GetPlacementAdjust() const { return GetFloatValue("plcmtadj"); }
+    std::string GetAssocLocation() const { return GetValue("asloc"); }
+    std::string GetToolTip() const { return GetValue("tooltp"); }
+    std::string GetLocationPrefix() const { return GetValue("locpfx"); }
+    bool HasCustomName() const;
+
+    int GetMemoryInterleaving() const;
+    int GetMemoryOption() const;
+    int GetMemoryPreference() const;
+    int GetPlaceholderTag() const;
+
+    // The picture's file name for an orientation: 1 "bmpnm2", 2 "bmpnm1", otherwise "bmpnm".
+    // The window layer loads and draws it.
+    std::string GetBitmapName(int which) const;
+    // "isdrwbl" (any case) "true": the picture, not the catalogue icon, is the image.
+    bool IsDrawable() const;
+    // The picture's size on screen: 6 pixels per rack unit, rounded.
+    int GetImageWidthPixels() const;
+    int GetImageHeightPixels() const;
+
+    CTBasicDevice* GetBasicDevice() const { return m_pDevice.get(); }
+    bool IsStandard() const;
+    const ComponentList& GetAssociatedComponents();
+    CTEmptySpace* GetEmptySpaces() const;
+    // Never made: the connectors of a component come from its device record.
+    const std::vector<CTConnector*>* GetConnectors() const { return m_pConnectors.get(); }
+
+    // Two connector positions are the same when all three codes are.
+    static bool IsSamePosition(const CTPositionCodes& a, const CTPositionCodes& b) { return a == b; }
+
+    void LinkAssociatedParts(const std::string& quantityReference, const std::string& partReference);
+
+private:
+    bool m_bAssociatedLoaded = false;
+    std::unique_ptr<CTBasicDevice> m_pDevice;
+    ComponentList m_associated;
+    std::unique_ptr<std::vector<CTConnector*>> m_pConnectors;
+};
+
+} // namespace TSLY::Services::Database

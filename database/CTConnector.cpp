@@ -1,0 +1,51 @@
+#include "database/CTConnector.h"
+
+namespace TSLY::Services::Database {
+
+const CTStringList& CTConnector::GetTagList() const {
+    if (!m_bTypesLoaded) {
+        m_bTypesLoaded = true;
+        // The tags are the row's own; filling them on first use does not change what it is.
+        const_cast<CTConnector*>(this)->AddListValue(GetConnectorType(), false);
+    }
+    return m_tags;
+}
+
+std::string CTConnector::GetConnectorTypes(const std::string& field) const {
+    const CTRowList* types = GetListField("connectortypes");
+    if (!types || types->empty() || !types->front())
+        return {};
+    return types->front()->GetValue(field);
+}
+
+bool CTConnector::HasConnectorType(const std::string& type) const {
+    for (const std::string& tag : GetTagList())
+        if (tag == type)
+            return true;
+    return false;
+}
+
+CTPositionCodes CTConnector::GetPositionCodes() const {
+    CTPositionCodes codes;
+    codes.nHeight = GetIntValue("posh");
+    codes.nWidth = GetIntValue("posw");
+    codes.nDepth = GetIntValue("posd");
+    return codes;
+}
+
+float CTConnector::Offset(int code, float size) {
+    switch (code) {
+    case 2:
+        return size * 0.25f;
+    case 3:
+        return size * 0.5f;
+    case 4:
+        return size * 3 * 0.25f;
+    case 5:
+        return size;
+    default:
+        return 0.0f;
+    }
+}
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,12 @@
+#pragma once
+// A connector type of the table "ConnectorTypes" ("cnttyp", "matchcnt", "cntn", "shortnm").
+#include "database/CTBase.h"
+
+namespace TSLY::Services::Database {
+
+class CTConnectorType : public CTBase {
+public:
+    CTConnectorType() { m_nType = 8; }
+};
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,33 @@
+#include "database/CTPlugElement.h"
+
+#include "database/CTConnector.h"
+
+namespace TSLY::Services::Database {
+
+const CTPlugElement::ConnectorList& CTPlugElement::GetConnectorFrom() {
+    if (!m_bFromLoaded) {
+        LoadConnectors("connectorfrom", m_connectorsFrom);
+        m_bFromLoaded = true;
+    }
+    return m_connectorsFrom;
+}
+
+const CTPlugElement::ConnectorList& CTPlugElement::GetConnectorTo() {
+    if (!m_bToLoaded) {
+        LoadConnectors("connectorto", m_connectorsTo);
+        m_bToLoaded = true;
+    }
+    return m_connectorsTo;
+}
+
+bool CTPlugElement::LoadConnectors(const std::string& reference, ConnectorList& list) {
+    const CTRowList* rows = GetListField(reference);
+    if (!rows || rows->empty())
+        return false;
+    for (CTXmlBase* row : *rows)
+        if (auto* connector = dynamic_cast<CTConnector*>(row))
+            list.push_back(connector);
+    return true;
+}
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,12 @@
+#pragma once
+// A depth space: its tags are the kinds of components it takes.
+#include "database/CTSpace.h"
+
+namespace TSLY::Services::Database {
+
+class CTZSpace : public CTSpace {
+public:
+    CTZSpace() { m_nType = 13; }
+};
+
+} // namespace TSLY::Services::Database
