@@ -1,0 +1,44 @@
+#include "domain/component/CComponent.h"
+
+#include "domain/component/TemplateFields.h"
+
+namespace TSLY::Domain::Component {
+
+CComponent::CComponent() {
+    m_kinds.insert(m_kinds.begin(), "COMPONENT");
+}
+
+void CComponent::CollectDescendants(ComponentList& list, int, int) {
+    const ComponentList& associated = GetAssociatedComponents(true);
+    list.insert(list.end(), associated.begin(), associated.end());
+}
+
+int CComponent::AddChild(IComponent*, const KindList*, int, int, int) {
+    return PLACE_REFUSED;
+}
+
+int CComponent::PlaceChildInGrid(IComponent*, const GridRecord&) {
+    return PLACE_REFUSED;
+}
+
+int CComponent::GetChildPlacement(const IComponent*, GridRecord&) const {
+    return PLACE_NOT_SUPPORTED;
+}
+
+int CComponent::GetGridSize(int&, int&, int&) const {
+    return PLACE_NOT_SUPPORTED;
+}
+
+float CComponent::GetWeightPerUnit() const {
+    return GetTotalWeight() / static_cast<float>(TemplateFields::HeightUnits(m_pTemplate));
+}
+
+int CComponent::PlaceInChildren(IComponent*, const KindList*, int, int, int) {
+    return PLACE_REFUSED;
+}
+
+int CComponent::ReplaceChild(IComponent*, IComponent*) {
+    return PLACE_REFUSED;
+}
+
+} // namespace TSLY::Domain::Component

@@ -1,0 +1,207 @@
+#include "domain/component/CComponentPool.h"
+
+#include "domain/component/CGarbageCollector.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "foundation/CBriselLog.h"
+
+#include <set>
+
+namespace TSLY::Domain::Component {
+
+CComponentPool* CComponentPool::m_pInstance = nullptr;
+
+CComponentPool* CComponentPool::GetInstance() {
+    if (!m_pInstance)
+        m_pInstance = new CComponentPool;
+    return m_pInstance;
+}
+
+void CComponentPool::DestroyInstance() {
+    if (!m_pInstance)
+        return;
+    m_pInstance->CleanUp(false);
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+bool CComponentPool::AddComponent(IComponent* component) {
+    if (!component)
+        return true;
+    std::lock_guard lock(m_lock);
+    const int id = component->GetRunTimeID();
+    auto [first, last] = m_components.equal_range(id);
+    for (auto it = first; it != last; ++it)
+        if (it->second == component)
+            return false;
+    m_components.emplace(id, component);
+    return true;
+}
+
+bool CComponentPool::IsReferencedElsewhere(int id, const IComponent* component) const {
+    auto [first, last] = m_components.equal_range(id);
+    for (auto it = first; it != last; ++it)
+        if (it->second != component && !it->second->IsReleased())
+            return true;
+    return false;
+}
+
+bool CComponentPool::RemoveComponent(IComponent* component) {
+    if (!component)
+        return false;
+    std::lock_guard lock(m_lock);
+    const int id = component->GetRunTimeID();
+    bool erased = false;
+    auto [first, last] = m_components.equal_range(id);
+    for (auto it = first; it != last; ++it)
+        if (it->second == component) {
+            m_components.erase(it);
+            erased = true;
+            break;
+        }
+    if (!erased) {
+        // An entry left under another id must not outlive the component.
+        for (auto it = m_components.begin(); it != m_components.end(); ++it)
+            if (it->second == component) {
+                m_components.erase(it);
+                erased = true;
+                break;
+            }
+    }
+    if (m_pShoppingArea && !IsReferencedElsewhere(id, component))
+        m_pShoppingArea->RemoveComponent(id);
+    return erased;
+}
+
+bool CComponentPool::ChangeId(int oldId, int newId, IComponent* component) {
+    std::lock_guard lock(m_lock);
+    bool moved = false;
+    auto [first, last] = m_components.equal_range(oldId);
+    for (auto it = first; it != last; ++it)
+        if (it->second == component) {
+            m_components.erase(it);
+            m_components.emplace(newId, component);
+            moved = true;
+            break;
+        }
+    if (m_pShoppingArea)
+        m_pShoppingArea->ReplaceComponent(oldId, newId);
+    return moved;
+}
+
+int CComponentPool::CountComponents(int id, bool all) {
+    std::lock_guard lock(m_lock);
+    int count = 0;
+    auto [first, last] = m_components.equal_range(id);
+    for (auto it = first; it != last; ++it)
+        if (all || !it->second->IsReleased())
+            ++count;
+    return count;
+}
+
+IComponent* CComponentPool::GetComponent(int id) {
+    std::lock_guard lock(m_lock);
+    auto [first, last] = m_components.equal_range(id);
+    for (auto it = first; it != last; ++it)
+        if (!it->second->IsReleased())
+            return it->second;
+    return first != last ? first->second : nullptr;
+}
+
+IComponent* CComponentPool::FindFirstComponent(int id) {
+    std::lock_guard lock(m_lock);
+    auto it = m_components.find(id);
+    return it != m_components.end() ? it->second : nullptr;
+}
+
+int CComponentPool::GetComponentsById(int id, ComponentList& list) {
+    std::lock_guard lock(m_lock);
+    list.clear();
+    auto [first, last] = m_components.equal_range(id);
+    for (auto it = first; it != last; ++it)
+        list.push_back(it->second);
+    return static_cast<int>(list.size());
+}
+
+bool CComponentPool::GetAllComponents(ComponentList& list) {
+    std::lock_guard lock(m_lock);
+    for (auto it = m_components.begin(); it != m_components.end(); it = m_components.upper_bound(it->first))
+        list.push_back(it->second);
+    return true;
+}
+
+bool CComponentPool::GetComponentsOfKind(ComponentList& list, const std::string& kind) {
+    std::lock_guard lock(m_lock);
+    for (auto it = m_components.begin(); it != m_components.end();) {
+        auto last = m_components.upper_bound(it->first);
+        for (; it != last; ++it)
+            if (it->second->IsKind(kind, false)) {
+                list.push_back(it->second);
+                break;
+            }
+        it = last;
+    }
+    return true;
+}
+
+void CComponentPool::AddToShoppingArea(const IComponent* component) {
+    if (!component || !m_pShoppingArea)
+        return;
+    if (component->IsAssociated() || component->IsKitMember())
+        return;
+    const int id = component->GetRunTimeID();
+    if (CountComponents(id, false) <= 1)
+        m_pShoppingArea->AddComponent(id);
+}
+
+void CComponentPool::RemoveFromShoppingArea(const IComponent* component) {
+    if (!component || !m_pShoppingArea)
+        return;
+    const int id = component->GetRunTimeID();
+    if (CountComponents(id, true) <= 1)
+        m_pShoppingArea->RemoveComponent(id);
+}
+
+IComponent* CComponentPool::FindTopLevel() const {
+    std::set<const CVisualObject*> registered;
+    for (const auto& entry : m_components)
+        registered.insert(entry.second);
+    // Only addresses are compared: a container that is no longer registered is never read.
+    for (const auto& entry : m_components)
+        if (!registered.contains(entry.second->GetContainer()))
+            return entry.second;
+    return nullptr;
+}
+
+int CComponentPool::CleanUp(bool forgetOnly) {
+    std::lock_guard lock(m_lock);
+    const int before = static_cast<int>(m_components.size());
+    if (forgetOnly) {
+        m_components.clear();
+        return before;
+    }
+    // The queue deletes what it holds first, so that nothing queued is deleted twice.
+    if (CGarbageCollector::HasInstance())
+        CGarbageCollector::GetInstance()->CleanUp();
+
+    m_bCleaning = 1;
+    int forgotten = 0;
+    while (!m_components.empty()) {
+        // A component deleted with its container's subtree leaves the pool on its own; deleting
+        // only top-level ones therefore deletes every component exactly once.
+        IComponent* top = FindTopLevel();
+        if (!top) {
+            CBriselLog::GetInstance()->Log(
+                4, "CComponentPool::CleanUp. Components that only contain each other were left undeleted.");
+            forgotten = static_cast<int>(m_components.size());
+            m_components.clear();
+            break;
+        }
+        delete top;
+        std::erase_if(m_components, [top](const auto& entry) { return entry.second == top; });
+    }
+    m_bCleaning = 0;
+    return before - forgotten;
+}
+
+} // namespace TSLY::Domain::Component

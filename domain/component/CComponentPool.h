@@ -1,0 +1,63 @@
+#pragma once
+// The registry of every live component by run-time id. Copies may share an id for a while;
+// the pool keeps the cart informed of components that appear and disappear.
+#include "domain/component/CVisualObject.h"
+
+#include <map>
+#include <mutex>
+
+namespace TSLY::Domain::Shopping {
+class CShoppingArea;
+}
+
+namespace TSLY::Domain::Component {
+
+class CComponentPool {
+public:
+    static CComponentPool* GetInstance();
+    // Deletes every registered component, then the pool.
+    static void DestroyInstance();
+
+    // True when inserted, also for none (ignored); false when already registered under its id.
+    bool AddComponent(IComponent* component);
+    bool RemoveComponent(IComponent* component);
+    bool ChangeId(int oldId, int newId, IComponent* component);
+
+    // With all false only the entries whose component is not released.
+    int CountComponents(int id, bool all);
+    // The first unreleased component under the id, else the first one, else none.
+    IComponent* GetComponent(int id);
+    IComponent* FindFirstComponent(int id);
+    int GetComponentsById(int id, ComponentList& list);
+    // The first component of each id, in ascending id order.
+    bool GetAllComponents(ComponentList& list);
+    bool GetComponentsOfKind(ComponentList& list, const std::string& kind);
+
+    void AddToShoppingArea(const IComponent* component);
+    void RemoveFromShoppingArea(const IComponent* component);
+
+    // Forget-only drops every entry and deletes nothing; otherwise every registered component
+    // is deleted once. The number of entries dropped or components deleted.
+    int CleanUp(bool forgetOnly);
+
+    bool IsCleaning() const { return m_bCleaning != 0; }
+    bool IsEmpty() const { return m_components.empty(); }
+    void SetShoppingArea(Shopping::CShoppingArea* area) { m_pShoppingArea = area; }
+
+private:
+    CComponentPool() = default;
+    ~CComponentPool() = default;
+    // A registered component whose container is not itself registered: deleting it takes its
+    // whole subtree along. None when there is no such entry.
+    IComponent* FindTopLevel() const;
+    bool IsReferencedElsewhere(int id, const IComponent* component) const;
+
+    static CComponentPool* m_pInstance;
+
+    std::multimap<int, IComponent*> m_components;
+    unsigned char m_bCleaning = 0;
+    std::recursive_mutex m_lock;
+    Shopping::CShoppingArea* m_pShoppingArea = nullptr;
+};
+
+} // namespace TSLY::Domain::Component

@@ -1,0 +1,92 @@
+#pragma once
+// One connector of a placed component: the connector types it accepts, the connections that
+// use it and where it sits on the component.
+#include <string>
+#include <vector>
+
+namespace TSLY::Services::Database {
+class CTComponent;
+class CTConnector;
+} // namespace TSLY::Services::Database
+
+namespace TSLY::Domain::Connection {
+class CConnection;
+}
+
+namespace TSLY::Domain::Component {
+
+class CConnectorGroup;
+class IComponent;
+
+class CConnector {
+public:
+    CConnector() = default;
+    // Disconnects and deletes every connection that still uses it.
+    virtual ~CConnector();
+    CConnector(const CConnector&) = delete;
+    CConnector& operator=(const CConnector&) = delete;
+
+    Services::Database::CTConnector* GetTemplate() const { return m_pTemplate; }
+    void SetTemplate(Services::Database::CTConnector* row) { m_pTemplate = row; }
+    Services::Database::CTComponent* GetComponentTemplate() const { return m_pComponentTemplate; }
+    void SetComponentTemplate(Services::Database::CTComponent* row) { m_pComponentTemplate = row; }
+
+    // Position codes along height, width and depth: 1 start, 2 a quarter, 3 half, 4 three quarters, 5 end.
+    void SetPlacement(int height, int width, int depth);
+    void GetPlacement(int& height, int& width, int& depth) const;
+    bool IsSamePlacement(const CConnector& other) const;
+    void SetOffsetX(double value) { m_dOffsetX = value; }
+    void SetOffsetY(double value) { m_dOffsetY = value; }
+    void SetOffsetZ(double value) { m_dOffsetZ = value; }
+    double GetOffsetX() const { return m_dOffsetX; }
+    double GetOffsetY() const { return m_dOffsetY; }
+    double GetOffsetZ() const { return m_dOffsetZ; }
+    int GetOrientation() const { return m_nOrientation; }
+
+    void AddAcceptedTypes(const std::vector<std::string>& types);
+    void AddAcceptedType(const std::string& type) { m_acceptedTypes.push_back(type); }
+    const std::vector<std::string>& GetAcceptedTypes() const { return m_acceptedTypes; }
+    bool AcceptsType(const std::string& type) const;
+
+    void AddConnection(Connection::CConnection* connection);
+    void RemoveConnection(Connection::CConnection* connection);
+    // Disconnects every connection at both its ends and deletes it.
+    void RemoveAllConnections();
+    int GetConnectionCount() const { return static_cast<int>(m_connections.size()); }
+    const std::vector<Connection::CConnection*>& GetConnections() const { return m_connections; }
+    void WalkConnections(int direction, int ownerId, std::vector<CConnectorGroup*>& groups);
+    bool IsConnected() const { return m_bConnected != 0; }
+    void SetConnected(bool connected) { m_bConnected = connected ? 1 : 0; }
+    bool IsEnabled() const { return m_bEnabled != 0; }
+    void SetEnabled(bool enabled) { m_bEnabled = enabled ? 1 : 0; }
+
+    // Turns the offsets a quarter for the owner's new orientation; the owner's sizes are read
+    // before it swaps them.
+    void Rotate(int orientation, const IComponent* owner);
+    // Offsets and position codes back from the catalogue, orientation 0.
+    void ResetPlacement();
+
+    std::string GetGlobalId() const;
+    std::string GetLabel() const;
+    std::string GetConnectorType() const;
+    std::string GetMatchCount() const;
+    std::string GetTemplateText() const;
+    std::string GetShortName() const { return GetTemplateText(); }
+
+private:
+    int m_nPosH = 0;
+    int m_nPosW = 0;
+    int m_nPosD = 0;
+    std::vector<std::string> m_acceptedTypes;
+    std::vector<Connection::CConnection*> m_connections;
+    Services::Database::CTConnector* m_pTemplate = nullptr;
+    int m_nOrientation = 0;
+    double m_dOffsetX = 0.0;
+    double m_dOffsetY = 0.0;
+    double m_dOffsetZ = 0.0;
+    Services::Database::CTComponent* m_pComponentTemplate = nullptr;
+    unsigned char m_bConnected = 0;
+    unsigned char m_bEnabled = 1;
+};
+
+} // namespace TSLY::Domain::Component

@@ -1,0 +1,49 @@
+#pragma once
+// A list of run-time ids that reads as a list of components: each id is resolved through the
+// component pool on every access, so a deleted component simply drops out.
+#include "domain/component/CVisualObject.h"
+
+#include <list>
+
+namespace TSLY::Domain::Component {
+
+class CVirtualComponentList {
+public:
+    using Position = std::list<int>::iterator;
+
+    void AddComponent(const IComponent* component);
+    void AddComponents(const ComponentList& components);
+    void AddId(int id) { m_ids.push_back(id); }
+
+    // Empties the list, then appends each resolved component in id order; without
+    // includeContained, components that have a container are left out. The count appended.
+    int GetComponents(ComponentList& list, bool includeContained);
+
+    // Positions run from GetHeadPosition to End.
+    Position GetHeadPosition() { return m_ids.begin(); }
+    Position End() { return m_ids.end(); }
+    // The component of the id at the position (none when the id has none); the position advances.
+    IComponent* GetNext(Position& position) const;
+    int GetSize() const { return static_cast<int>(m_ids.size()); }
+    bool IsEmpty() const { return m_ids.empty(); }
+    void SetAt(Position position, int id) { *position = id; }
+    void RemoveAt(Position position) { m_ids.erase(position); }
+    void RemoveAll() { m_ids.clear(); }
+    // Takes the first id away; its component, or none.
+    IComponent* RemoveHead();
+
+    // End when the component's id is not in the list.
+    Position FindComponent(const IComponent* component);
+    // End unless the id is in the list and the pool holds a component under it.
+    Position FindId(int id);
+    bool RemoveComponent(const IComponent* component);
+
+    void Append(const CVirtualComponentList& other);
+    void Assign(const CVirtualComponentList& other) { m_ids = other.m_ids; }
+    const std::list<int>& GetIds() const { return m_ids; }
+
+private:
+    std::list<int> m_ids;
+};
+
+} // namespace TSLY::Domain::Component

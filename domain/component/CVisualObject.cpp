@@ -1,0 +1,161 @@
+#include "domain/component/CVisualObject.h"
+
+#include "document/CBriselDoc.h"
+#include "domain/component/CEmptySpace.h"
+#include "domain/component/CGarbageCollector.h"
+#include "domain/component/CSpace.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CFinder.h"
+#include "views/CModeler.h"
+
+#include <algorithm>
+
+namespace TSLY::Domain::Component {
+
+using Configurator::CFinder;
+
+CVisualObject::CVisualObject() = default;
+
+CVisualObject::~CVisualObject() noexcept(false) {
+    // An object deleted while queued must not be deleted again by the queue.
+    if (CGarbageCollector::HasInstance())
+        CGarbageCollector::GetInstance()->Forget(this);
+    m_pEmptySpace.reset();
+}
+
+void CVisualObject::SetEmptySpace(std::unique_ptr<CEmptySpace> space) {
+    m_pEmptySpace = std::move(space);
+}
+
+bool CVisualObject::IsAnyKind(const KindList& kinds) const {
+    return std::any_of(kinds.begin(), kinds.end(), [this](const std::string& kind) { return IsKind(kind, false); });
+}
+
+CVisualObject* CVisualObject::GetContainer(const std::string& kind) const {
+    for (CVisualObject* container = m_pContainer; container; container = container->GetContainer())
+        if (container->IsKind(kind, false))
+            return container;
+    return nullptr;
+}
+
+void CVisualObject::GetContainerPath(VisualObjectList& list) const {
+    for (CVisualObject* container = m_pContainer; container; container = container->GetContainer())
+        list.push_back(container);
+}
+
+void CVisualObject::ReserveLocation(int x, int y) {
+    if (m_pEmptySpace)
+        m_pEmptySpace->ReserveLocation(x, y);
+}
+
+void CVisualObject::FreeLocation(int x, int y) {
+    if (m_pEmptySpace)
+        m_pEmptySpace->FreeLocation(x, y);
+}
+
+void CVisualObject::ReserveSpaceByName(const std::string& name) {
+    if (!m_pEmptySpace)
+        return;
+    if (CSpace* space = m_pEmptySpace->FindSpaceByName(name))
+        m_pEmptySpace->AddReservedSpace(space);
+}
+
+void CVisualObject::GetSpacesOf(IComponent* child, SpaceList& list) const {
+    if (m_pEmptySpace)
+        m_pEmptySpace->CollectSpacesHolding(child, list);
+}
+
+void CVisualObject::GetReservedSpaces(SpaceList& list) const {
+    if (!m_pEmptySpace)
+        return;
+    const SpaceList& reserved = m_pEmptySpace->GetReservedSpaces();
+    list.insert(list.end(), reserved.begin(), reserved.end());
+}
+
+void CVisualObject::GetSpaceGroups(SpaceList& list) const {
+    if (!m_pEmptySpace)
+        return;
+    const SpaceList& groups = m_pEmptySpace->GetDepthGroups();
+    list.insert(list.end(), groups.begin(), groups.end());
+}
+
+Configurator::CConfiguration* CVisualObject::CurrentConfiguration() {
+    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    return document ? document->GetConfiguration() : nullptr;
+}
+
+std::string CVisualObject::GetLocationName() const {
+    const auto* container = dynamic_cast<const IComponent*>(m_pContainer);
+    if (!container || !container->IsKind("COMPONENT", false) || !container->GetEmptySpace())
+        return {};
+    const IComponent* self = dynamic_cast<const IComponent*>(this);
+    CEmptySpace* spaces = container->GetEmptySpace();
+    switch (container->GetPlacementType()) {
+    case 1:
+        return container->GetLocationPrefix() + spaces->GetLocationText(self);
+    case 2:
+        return spaces->GetQuadrantLabel(self);
+    case 3:
+        return {};
+    default:
+        return spaces->GetSpaceDescription(self);
+    }
+}
+
+std::string CVisualObject::BuildPath() const {
+    if (!m_pContainer)
+        return {};
+    const std::string containerPath = m_pContainer->BuildPath();
+    std::string name = m_pContainer->GetName();
+    std::string location = GetLocationName();
+    if (auto* container = dynamic_cast<IComponent*>(m_pContainer); container && container->IsKind("COMPONENT", false)) {
+        if (container->GetHidePrintLocation() == 1)
+            name.clear();
+        if (CFinder::GetInstance()->IsOutsideRackMode(container)) {
+            if (Configurator::CConfiguration* configuration = CurrentConfiguration())
+                configuration->ApplyNaming(container);
+            location = container->GetCatalogName();
+        }
+    }
+    std::string path = containerPath + "\\" + name + location;
+    const size_t first = path.find_first_not_of('\\');
+    if (first == std::string::npos)
+        return {};
+    const size_t last = path.find_last_not_of('\\');
+    return path.substr(first, last - first + 1);
+}
+
+std::string CVisualObject::GetDisplayName() const {
+    const std::string path = BuildPath();
+    const auto* self = dynamic_cast<const IComponent*>(this);
+    if (!self)
+        return path;
+    if (self->IsAssociated()) {
+        Configurator::CConfiguration* configuration = CurrentConfiguration();
+        IComponent* parent = configuration ? CFinder::GetInstance()->FindParent(configuration, self) : nullptr;
+        if (parent && (self->IsKind("KIT", false) || !(self->GetInternalStatus() & (EMBEDDED_IN | INTEGRATED_IN))))
+            return parent->GetDisplayName();
+    }
+    if (self->GetHidePrintLocation() == 2)
+        return GetName();
+    if (self->IsKind("OPTIONSUITE", false) && m_pContainer && m_pContainer->IsKind("SUITE", false))
+        return m_pContainer->GetLabel(nullptr);
+    return path;
+}
+
+std::string CVisualObject::GetLocationAt(const ViewPoint& point) const {
+    if (GetHideGuiLocation() != 1)
+        return GetLabel(&point);
+    if (m_pEmptySpace) {
+        auto* self = const_cast<IComponent*>(dynamic_cast<const IComponent*>(this));
+        const CSpace* space = CModeler::GetInstance()->FindComponentAt(self, point.x, point.y, 0);
+        if (space && space->GetHideLocation() != 1)
+            return GetLabel(&point);
+    }
+    if (m_pContainer && m_pContainer->IsKind("COMPONENT", false))
+        return m_pContainer->GetLocationAt(point);
+    return GetLabel(&point);
+}
+
+} // namespace TSLY::Domain::Component

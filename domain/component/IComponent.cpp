@@ -1,0 +1,441 @@
+#include "domain/component/IComponent.h"
+
+#include "document/CBriselDoc.h"
+#include "domain/component/CBasicDevice.h"
+#include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CConnector.h"
+#include "domain/component/CEmptySpace.h"
+#include "domain/component/CModeList.h"
+#include "domain/component/CSpace.h"
+#include "domain/component/CVirtualComponentList.h"
+#include "domain/component/RoutePoint.h"
+#include "domain/component/RouteRecord.h"
+#include "domain/component/TemplateFields.h"
+#include "domain/configurator/CFinder.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
+#include "pricing/CPriceList.h"
+#include "views/CModeler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace TSLY::Domain::Component {
+
+using Configurator::CFinder;
+
+namespace {
+
+// The process-wide table of run-time ids and its lock. The pool keeps the other direction.
+std::map<int, IComponent*>& IdTable() {
+    static std::map<int, IComponent*> table;
+    return table;
+}
+
+std::recursive_mutex& IdLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+CComponentPool* Pool() {
+    return CComponentPool::GetInstance();
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The leading decimal digits of a text; 0 when there are none.
+int LeadingNumber(const std::string& text) {
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        if (value > 100000000)
+            break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+IComponent::IComponent()
+    : m_pVirtualList(std::make_unique<CVirtualComponentList>()), m_pModeList(std::make_unique<CModeList>()) {
+    m_nRunTimeId = -1;
+    SetName(m_strDescription);
+    AssignRunTimeID(this);
+    Pool()->AddComponent(this);
+}
+
+IComponent::~IComponent() {
+    m_bDestroying = true;
+    CComponentPool* pool = Pool();
+    const int entries = pool->CountComponents(m_nRunTimeId, true);
+    m_pModeList.reset();
+    m_pPriceList.reset();
+    ReleaseAssociated(entries);
+    ReleaseChildren(entries);
+    ReleaseAttached();
+    if (m_pContainer && !IsAssociated() && !pool->IsCleaning()) {
+        m_pContainer->RemoveChild(this);
+        m_pContainer = nullptr;
+    }
+    m_pDevice.reset();
+    m_pVirtualList.reset();
+    ReleaseRunTimeID(this, m_nRunTimeId);
+    pool->RemoveComponent(this);
+}
+
+void IComponent::ReleaseAssociated(int entriesUnderOwnId) {
+    CComponentPool* pool = Pool();
+    const bool kit = IsKind("KIT", false);
+    while (!m_pVirtualList->IsEmpty()) {
+        IComponent* member = m_pVirtualList->RemoveHead();
+        if (!member || member == this || member->m_bDestroying)
+            continue;
+        if (kit) {
+            if (entriesUnderOwnId > 1)
+                continue;
+            member->DetachFromContainer();
+            delete member;
+            continue;
+        }
+        const int memberEntries = pool->CountComponents(member->GetRunTimeID(), true);
+        if (entriesUnderOwnId <= 1) {
+            member->DetachFromContainer();
+            delete member;
+        } else if (memberEntries <= 1) {
+            member->DetachFromContainer();
+        }
+    }
+}
+
+void IComponent::ReleaseChildren(int entriesUnderOwnId) {
+    CComponentPool* pool = Pool();
+    while (!m_children.empty()) {
+        IComponent* child = m_children.front();
+        m_children.erase(m_children.begin());
+        if (!child->IsKitMember()) {
+            delete child;
+        } else if (entriesUnderOwnId > 1 && pool->CountComponents(child->GetRunTimeID(), true) > 1) {
+            child->DetachFromContainer();
+            delete child;
+        } else {
+            child->DetachFromContainer();
+        }
+    }
+}
+
+void IComponent::ReleaseAttached() {
+    while (!m_attached.empty()) {
+        IComponent* attached = m_attached.front();
+        m_attached.erase(m_attached.begin());
+        attached->DetachFromContainer();
+        delete attached;
+    }
+}
+
+// Run-time ids ------------------------------------------------------------------------------
+
+bool IComponent::AssignRunTimeID(IComponent* component) {
+    if (!component)
+        return false;
+    std::lock_guard lock(IdLock());
+    auto& table = IdTable();
+    const int count = static_cast<int>(table.size());
+    int id = -1;
+    for (int candidate = 0; candidate <= count; ++candidate)
+        if (!table.contains(candidate)) {
+            id = candidate;
+            break;
+        }
+    if (id < 0)
+        return false;
+    table[id] = component;
+    const int oldId = component->m_nRunTimeId;
+    if (oldId != -1 && oldId != id) {
+        Pool()->ChangeId(oldId, id, component);
+        ReleaseRunTimeID(component, oldId);
+    }
+    component->m_nRunTimeId = id;
+    if (component->m_pDevice)
+        component->m_pDevice->SetOwnerId(id);
+    return true;
+}
+
+bool IComponent::ReleaseRunTimeID(IComponent* component, int id) {
+    ComponentList sharing;
+    Pool()->GetComponentsById(id, sharing);
+    std::erase(sharing, component);
+
+    std::lock_guard lock(IdLock());
+    auto& table = IdTable();
+    auto entry = table.find(id);
+    if (entry == table.end())
+        return false;
+    if (entry->second == component) {
+        // A copy that still carries the id takes the entry over; the last one removes it.
+        if (sharing.empty())
+            table.erase(entry);
+        else
+            entry->second = sharing.front();
+        return true;
+    }
+    return !sharing.empty();
+}
+
+void IComponent::SetRunTimeID(int id, bool registerId) {
+    const int oldId = m_nRunTimeId;
+    if (id != oldId && oldId != -1) {
+        Pool()->ChangeId(oldId, id, this);
+        m_nRunTimeId = id;
+        ReleaseRunTimeID(this, oldId);
+    }
+    m_nRunTimeId = id;
+    if (registerId) {
+        std::lock_guard lock(IdLock());
+        IdTable()[id] = this;
+    }
+    if (m_pDevice)
+        m_pDevice->SetOwnerId(id);
+}
+
+// Kinds, place and texts --------------------------------------------------------------------
+
+bool IComponent::IsKind(const char* kind, bool deep) const {
+    return IsKind(std::string(kind ? kind : ""), deep);
+}
+
+bool IComponent::IsKind(const std::string& kind, bool deep) const {
+    if (std::find(m_kinds.begin(), m_kinds.end(), kind) != m_kinds.end())
+        return true;
+    if (!deep)
+        return false;
+    return std::any_of(m_children.begin(), m_children.end(),
+                       [&kind](const IComponent* child) { return child->IsKind(kind, true); });
+}
+
+void IComponent::AddKinds(const KindList& kinds) {
+    m_kinds.insert(m_kinds.end(), kinds.begin(), kinds.end());
+}
+
+void IComponent::SetKitMember(bool flag) {
+    if (!m_bKitMember && flag)
+        m_kinds.push_back("KIT_MEMBER");
+    m_bKitMember = flag ? 1 : 0;
+}
+
+void IComponent::SetDevice(std::unique_ptr<CBasicDevice> device) {
+    m_pDevice = std::move(device);
+    if (m_pDevice)
+        m_pDevice->SetOwnerId(m_nRunTimeId);
+}
+
+void IComponent::SetPriceObject(std::unique_ptr<Shopping::CPriceList> prices) {
+    m_pPriceList = std::move(prices);
+}
+
+IComponent* IComponent::GetLinkedComponent() const {
+    return m_nLinkedId == -1 ? nullptr : Pool()->GetComponent(m_nLinkedId);
+}
+
+void IComponent::SetLinkedComponent(const IComponent* component) {
+    if (component)
+        m_nLinkedId = component->GetRunTimeID();
+}
+
+void IComponent::SelectComponent(IComponent* component) {
+    if (m_pContainer) {
+        m_pContainer->SelectComponent(component);
+        return;
+    }
+    IComponent* linked = GetLinkedComponent();
+    if (linked && linked != this)
+        linked->SelectComponent(component);
+}
+
+IComponent* IComponent::Clone(int mode) {
+    return CComponentFactory::GetInstance()->DuplicateComponent(this, mode);
+}
+
+std::string IComponent::GetGlobalId() const {
+    return TemplateFields::Text(m_pTemplate, "gid");
+}
+
+float IComponent::GetWeightCapacity() const {
+    return TemplateFields::Float(m_pTemplate, "wghtcap");
+}
+
+float IComponent::GetFrontExtension() const {
+    return TemplateFields::Float(m_pTemplate, "fwrext");
+}
+
+bool IComponent::HasCustomName() const {
+    return TemplateFields::Text(m_pTemplate, "cstmName") == "true";
+}
+
+bool IComponent::IsDrawable() const {
+    std::string flag = TemplateFields::Text(m_pTemplate, "isdrwbl");
+    std::transform(flag.begin(), flag.end(), flag.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return flag == "true";
+}
+
+int IComponent::GetCategory() const {
+    return TemplateFields::Int(m_pTemplate, "cmpCat");
+}
+
+std::string IComponent::GetPartNumber() const {
+    const int nomm = TemplateFields::Int(m_pTemplate, "nomm");
+    if (!(nomm & 2) || m_strSbbPartNumber.empty())
+        return m_strPartNumber;
+    if (m_nNommUse == 2)
+        return "SBB-" + m_strSbbPartNumber;
+    const auto* box = dynamic_cast<const IComponent*>(GetContainer("BOX"));
+    if (box && TemplateFields::Int(box->GetTemplate(), "nomm") == 2)
+        return "SBB-" + m_strSbbPartNumber;
+    return m_strPartNumber;
+}
+
+std::string IComponent::GetBayText(const CSpace* space) const {
+    const int n = space ? LeadingNumber(space->GetDescription()) : 0;
+    int bays = 0;
+    if (!m_children.empty()) {
+        bays = GetBayCount();
+    } else if (CBriselDoc* document = CBriselDoc::GetActiveDocument()) {
+        if (auto* preferences = document->GetRackPreferencesDlg())
+            bays = preferences->GetBayQty();
+    }
+    if (bays == 3)
+        return n >= 1 && n <= 16 ? "1" : n >= 17 && n <= 48 ? "3" : "2";
+    if (bays == 4)
+        return n >= 1 && n <= 32 ? "3" : "4";
+    return n >= 1 && n <= 32 ? "1" : "2";
+}
+
+std::string IComponent::GetLabel(const ViewPoint* point) const {
+    std::string text;
+    if ((m_nInternalStatus & BUILT_IN) || IsKind("CABLE", false)) {
+        text = m_strDescription;
+    } else if (HasCustomName() && !Trimmed(m_strCustomName).empty()) {
+        text = "[" + GetPartNumber() + "] [" + m_strCustomName + "] " + m_strDescription;
+    } else {
+        text = "[" + GetPartNumber() + "] " + m_strDescription;
+    }
+    if (!point || !m_pEmptySpace)
+        return text;
+    auto* self = const_cast<IComponent*>(this);
+    const CSpace* space = CModeler::GetInstance()->FindComponentAt(self, point->x, point->y, 0);
+    if (!space)
+        return text;
+    if (m_nPlacementType == 2) {
+        const std::string bay = GetBayText(space);
+        text = m_strToolTip.empty() ? text + " " + bay : m_strToolTip + " " + bay;
+    } else if (space->GetHideLocation() != 1) {
+        if (!m_strToolTip.empty())
+            text = m_strToolTip + " " + space->GetDescription();
+        else if (space->GetDescription() != text)
+            text += " " + space->GetDescription();
+    }
+    return text;
+}
+
+void IComponent::SetOrientation(int orientation) {
+    if (orientation == m_nOrientation || (orientation != 0 && m_nOrientation != 0))
+        return;
+    // Connectors turn only into a rotated state; the way back resets them from the catalogue.
+    if (m_pDevice && orientation != 0) {
+        for (CConnector* connector : m_pDevice->GetConnectorList())
+            connector->Rotate(orientation, this);
+        for (CConnector* connector : m_pDevice->GetAddedConnectors())
+            connector->Rotate(orientation, this);
+    }
+    std::swap(m_dX, m_dY);
+    std::swap(m_dHeight, m_dWidth);
+    std::swap(m_nSpanX, m_nSpanY);
+    m_nOrientation = orientation;
+    if (m_pEmptySpace)
+        m_pEmptySpace->SetOrientation(orientation);
+    for (IComponent* child : m_children)
+        child->SetOrientation(orientation);
+}
+
+void IComponent::ResetOrientation() {
+    if (m_nOrientation == 0)
+        return;
+    if (m_pDevice) {
+        for (CConnector* connector : m_pDevice->GetConnectorList())
+            connector->ResetPlacement();
+        for (CConnector* connector : m_pDevice->GetAddedConnectors())
+            connector->ResetPlacement();
+    }
+    SetOrientation(0);
+}
+
+int IComponent::GetPlacementInContainer(GridRecord& cells) const {
+    auto* container = dynamic_cast<IComponent*>(m_pContainer);
+    if (!container || !container->IsKind("COMPONENT", false))
+        return PLACE_NOT_SUPPORTED;
+    return container->GetChildPlacement(this, cells);
+}
+
+void IComponent::GetOccupiedSpaces(SpaceList& list) {
+    if (m_pContainer && m_pContainer->GetEmptySpace())
+        m_pContainer->GetEmptySpace()->CollectSpacesHolding(this, list);
+}
+
+void IComponent::AddRoutePoint(RoutePointList& points, IComponent* start, RouteRecord& route) {
+    int armType = TemplateFields::Int(m_pTemplate, "armtyp");
+    if (armType == 0)
+        armType = route.nArmType;
+    const int rackType = TemplateFields::Int(m_pTemplate, "rckrtyp");
+
+    const CFinder* finder = CFinder::GetInstance();
+    const double ax = finder->GetAbsoluteX(this);
+    const double ay = finder->GetAbsoluteY(this);
+    const double az = finder->GetAbsoluteZ(this);
+    // A walk that starts at a rack has no previous point: the rack's own position stands in.
+    const RoutePoint previous = points.empty() ? RoutePoint{ax, ay, az} : points.back();
+    const bool rack = IsKind("RACK", false);
+
+    RoutePoint point;
+    point.x = rack ? previous.x : armType == 1 ? ax : ax + GetWidth();
+    if (this == start)
+        point.y = ay + 0.5 * GetHeight();
+    else if (route.nVertical == 0 && rackType == 2)
+        point.y = ay;
+    else
+        point.y = previous.y;
+    point.z = rack ? previous.z : route.nDepth == 1 ? az : az + GetDepth();
+    points.push_back(point);
+    route.nArmType = armType;
+
+    if (auto* container = dynamic_cast<IComponent*>(m_pContainer); container && container->IsKind("COMPONENT", false))
+        container->AddRoutePoint(points, start, route);
+}
+
+void IComponent::DebugDump(int depth) const {
+    const std::string indent(static_cast<size_t>(depth) + 1, ' ');
+    char line[512];
+    std::snprintf(line, sizeof line, "\n%srid=[%d] [%s] 0x%p", indent.c_str(), m_nRunTimeId,
+                  GetLabel(nullptr).c_str(), static_cast<const void*>(this));
+    std::string text = line;
+    ComponentList associated;
+    m_pVirtualList->GetComponents(associated, true);
+    for (const IComponent* component : associated) {
+        std::snprintf(line, sizeof line, "\n%sCA rid=[%d] [%s] 0x%p", indent.c_str(), component->GetRunTimeID(),
+                      component->GetLabel(nullptr).c_str(), static_cast<const void*>(component));
+        text += line;
+    }
+    for (const IComponent* child : m_children)
+        child->DebugDump(depth + 1);
+}
+
+} // namespace TSLY::Domain::Component

@@ -1,0 +1,329 @@
+#pragma once
+// The abstract placed component: its template, device, place, texts, kinds, children,
+// attached and associated components, prices, modes and run-time id.
+#include "domain/component/CVisualObject.h"
+#include "domain/component/GridRecord.h"
+#include "domain/component/IModeOwner.h"
+#include "domain/component/IPricer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TSLY::Services::Database {
+class CTComponent;
+class CTPlugElement;
+} // namespace TSLY::Services::Database
+
+namespace TSLY::Domain::Shopping {
+class CPriceList;
+}
+
+namespace TSLY::Domain::Component {
+
+class CBasicDevice;
+class CConnector;
+class CConnectorGroup;
+class CModeList;
+class CVirtualComponentList;
+
+using ConnectorList = std::vector<CConnector*>;
+using ConnectorGroupList = std::vector<CConnectorGroup*>;
+using SimpleDataList = std::vector<Configurator::CSimpleData*>;
+
+class IComponent : public CVisualObject, public IPricer, public IModeOwner {
+public:
+    ~IComponent() override;
+
+    const char* GetRuntimeClass() const override { return "IComponent"; }
+
+    // Visual object operations.
+    void RemoveChild(IComponent* child) override;
+    void GetOccupiedSpaces(SpaceList& list) override;
+    void Select() override { SelectComponent(this); }
+    void AddRoutePoint(RoutePointList& points, IComponent* start, RouteRecord& route) override;
+    void DetachFromContainer() override;
+    void SelectComponent(IComponent* component) override;
+    bool IsKind(const char* kind, bool deep) const override;
+    bool IsKind(const std::string& kind, bool deep) const override;
+    int GetHideGuiLocation() const override { return m_nHideGuiLocation; }
+    void AttachChild(IComponent* component) override;
+    using CVisualObject::AddChild;
+    std::string GetGlobalId() const override;
+    std::string GetLabel(const ViewPoint* point) const override;
+    std::string GetDescription() const override { return m_strDescription; }
+    // 0 an ordinary clone, 1 the deep copy of the clipboard.
+    IComponent* Clone(int mode) override;
+    double GetX() const override { return m_dX; }
+    double GetY() const override { return m_dY; }
+    double GetWidth() const override { return m_dWidth; }
+    IComponent* FindSimpleDataOwner(const Configurator::CSimpleData* record) override;
+    IComponent* FindParentOf(const IComponent* component) override;
+    const ComponentList& GetChildList() const override { return m_children; }
+    void PrepareForDeletion() override { ReleaseSubtree(); }
+    void ReleaseSubtree() override;
+
+    // Component operations.
+    virtual int PlaceChildInGrid(IComponent* child, const GridRecord& cells) = 0;
+    virtual int GetChildPlacement(const IComponent* child, GridRecord& cells) const = 0;
+    virtual int GetGridSize(int& x, int& y, int& z) const = 0;
+    virtual int CountConnectors(const std::string& type) const = 0;
+    virtual int CountFreeConnectors(const std::string& type) const = 0;
+    virtual int CountUsedConnectors(const std::string& type) const = 0;
+    virtual IComponent* GetLinkedComponent() const;
+    virtual int GetLinkedId() const { return m_nLinkedId; }
+    virtual void DisconnectAll();
+    virtual void GetUsedConnectors(const std::string& type, ConnectorList& list) const;
+    virtual void SetFloorX(double x) { m_dFloorX = x; }
+    virtual void SetFloorY(double y) { m_dFloorY = y; }
+    virtual void SetFloorZ(double z) { m_dFloorZ = z; }
+    virtual void SetLinkedId(int id) { m_nLinkedId = id; }
+    virtual void SetLinkedComponent(const IComponent* component);
+    virtual void SetX(double x) { m_dX = x; }
+    virtual void SetY(double y) { m_dY = y; }
+    virtual bool HasConnections() const;
+    virtual float GetWeightPerUnit() const = 0;
+    virtual float GetDepth() const { return m_fDepth; }
+    virtual float GetTotalWeight() const = 0;
+    virtual float GetEiaDepthPosition() const { return static_cast<float>(m_nEiaDepthPos) * RACK_UNIT; }
+    virtual float GetEiaHeightPosition() const { return static_cast<float>(m_nEiaHeightPos) * RACK_UNIT; }
+    virtual float GetEiaLengthPosition() const { return static_cast<float>(m_nEiaLengthPos) * RACK_UNIT; }
+    virtual int PlaceInChildren(IComponent* component, const KindList* kinds, int lowUnit, int highUnit,
+                                int restrict) = 0;
+    virtual int ReplaceChild(IComponent* oldChild, IComponent* newChild) = 0;
+    virtual const ComponentList& GetAttachedList() const { return m_attached; }
+    virtual void DebugDump(int depth) const;
+
+    // Prices.
+    void LoadPrices() override;
+    void SetPrice(int type, double value) override;
+    double GetTotalPrice(int type) const override;
+    double GetPrice(int type) const override;
+    // The positive prices of every descendant and attached component, without the own price.
+    double GetSubtreePrice(int type);
+    // "standard" without a price list.
+    std::string GetPriceStr(int type) const;
+    Shopping::CPriceList* GetPriceObject() const { return m_pPriceList.get(); }
+    void SetPriceObject(std::unique_ptr<Shopping::CPriceList> prices);
+
+    // Modes.
+    void AddMode(const std::string& name, int kind, int value) override;
+    void GetModes(std::vector<Mode::IMode*>& modes) const override;
+    int GetRaidMode(const std::string& name) const override;
+    void SetRaidMode(const std::string& name, int value) override;
+    int GetMemoryInterleavingMode(const std::string& name) const override;
+    void SetMemoryInterleavingMode(const std::string& name, int value) override;
+    int GetMemoryPerformanceMode(const std::string& name) const override;
+    void SetMemoryPerformanceMode(const std::string& name, int value) override;
+    int GetMemoryOptionMode(const std::string& name) const override;
+    void SetMemoryOptionMode(const std::string& name, int value) override;
+    int GetBoolMode(const std::string& name) const override;
+    void SetBoolMode(const std::string& name, int value) override;
+    std::string GetModeText(int kind, const std::string& name) const override;
+    int GetIntMode(const std::string& name) const;
+    void SetIntMode(const std::string& name, int value);
+    // From the saved texts; an unknown kind text adds nothing.
+    void AddModeFromText(const std::string& name, const std::string& kindText, const std::string& valueText);
+
+    // Run-time ids: the smallest free non-negative id, shared by copies, released by the last.
+    static bool AssignRunTimeID(IComponent* component);
+    static bool ReleaseRunTimeID(IComponent* component, int id);
+    void SetRunTimeID(int id, bool registerId);
+
+    // Kinds.
+    int IsA_m(const std::string& kind) const { return IsKind(kind, false) ? 1 : 0; }
+    void AddKind(const std::string& kind) { m_kinds.push_back(kind); }
+    void AddKinds(const KindList& kinds);
+    const KindList& GetKinds() const { return m_kinds; }
+    void AddOptionName(const std::string& name) { m_optionNames.push_back(name); }
+    const std::vector<std::string>& GetOptionNames() const { return m_optionNames; }
+
+    // Tree, collections and associations.
+    void AdoptComponents(const ComponentList& list);
+    void AddVirtualComponent(const IComponent* component);
+    void AddVirtualComponentId(int id);
+    const ComponentList& GetAssociatedComponents(bool includeContained);
+    void GetAssociatedType(const std::string& kind, ComponentList& out);
+    void GetOptionType(const std::string& kind, ComponentList& out) const;
+    void GetChildsType(const std::string& kind, ComponentList& out);
+    void GetAllLoaded(ComponentList& out);
+    CVirtualComponentList* GetVirtualList() const { return m_pVirtualList.get(); }
+
+    // Place and orientation.
+    double GetFloorX() const { return m_dFloorX == -1.0 ? GetX() : m_dFloorX; }
+    double GetFloorY() const { return m_dFloorY == -1.0 ? GetY() : m_dFloorY; }
+    double GetFloorZ() const { return m_dFloorZ; }
+    double GetPositionZ() const { return m_dZ; }
+    void SetZ(double z) { m_dZ = z; }
+    int GetOrientation() const { return m_nOrientation; }
+    void SetOrientationValue(int orientation) { m_nOrientation = orientation; }
+    void SetOrientation(int orientation);
+    void ResetOrientation();
+    int GetPlacementInContainer(GridRecord& cells) const;
+    int GetSpanX() const { return m_nSpanX; }
+    int GetSpanY() const { return m_nSpanY; }
+    void SetSpans(int spanX, int spanY) {
+        m_nSpanX = spanX;
+        m_nSpanY = spanY;
+    }
+
+    // Texts.
+    std::string GetPartNumber() const;
+    std::string GetBayText(const CSpace* space) const;
+    const std::string& GetCustomName() const { return m_strCustomName; }
+    void SetCustomName(const std::string& name) { m_strCustomName = name; }
+    void SetDescription(const std::string& text) { m_strDescription = text; }
+    const std::string& GetCatalogName() const { return m_strCatalogName; }
+    void SetCatalogName(const std::string& name) { m_strCatalogName = name; }
+    void SetPartNumber(const std::string& text) { m_strPartNumber = text; }
+    const std::string& GetFcPartNumber() const { return m_strFcPartNumber; }
+    void SetFcPartNumber(const std::string& text) { m_strFcPartNumber = text; }
+    const std::string& GetSbbPartNumber() const { return m_strSbbPartNumber; }
+    void SetSbbPartNumber(const std::string& text) { m_strSbbPartNumber = text; }
+    const std::string& GetTemplateLabel() const { return m_strLabel; }
+    void SetLabel(const std::string& text) { m_strLabel = text; }
+    const std::string& GetLocationPrefix() const { return m_strLocationPrefix; }
+    void SetLocationPrefix(const std::string& text) { m_strLocationPrefix = text; }
+    const std::string& GetToolTip() const { return m_strToolTip; }
+    void SetToolTip(const std::string& text) { m_strToolTip = text; }
+
+    // Template and device.
+    Services::Database::CTComponent* GetTemplate() const { return m_pTemplate; }
+    void SetTemplate(Services::Database::CTComponent* row) { m_pTemplate = row; }
+    CBasicDevice* GetDevice() const { return m_pDevice.get(); }
+    void SetDevice(std::unique_ptr<CBasicDevice> device);
+
+    // Reads of the template.
+    float GetWeightCapacity() const;
+    float GetFrontExtension() const;
+    bool HasCustomName() const;
+    bool IsDrawable() const;
+    int GetCategory() const;
+
+    // Connector, power and cable-end queries.
+    void AddConnector(CConnector* connector);
+    void AddAddedConnector(CConnector* connector);
+    void GetConnectors(const std::string& type, ConnectorList& list) const;
+    void GetFreeConnectors(const std::string& type, ConnectorList& list) const;
+    void GetDisabledConnectors(ConnectorList& list) const;
+    CConnector* RemoveAddedConnector(const std::string& type);
+    CConnector* FindConnector(const std::string& id) const;
+    Services::Database::CTPlugElement* FindAssociatedPlugElement(const std::string& id) const;
+    bool HasAddedConnector(const std::string& id) const;
+    void UpdateConnectorUse(int operation, Services::Database::CTPlugElement* element);
+    void GetConnectorGroups(int direction, ConnectorGroupList& groups, const ConnectorGroupList& leaveOut,
+                            const std::string& type) const;
+    int GetConnectorCount(const std::string& type) const;
+    int GetFreeConnectorCount(const std::string& type) const;
+    int GetUsedConnectorCount(const std::string& type) const;
+    float GetTotalPower() const;
+    float GetPowerCapacity() const;
+    int GetVoltageType() const;
+    float GetCurrent(int voltage) const;
+    float GetCurrentCapacity() const;
+    int GetPowerRedundancyType() const;
+    int GetPrimaryPowerInputCount() const;
+    int GetRedundantPowerInputCount() const;
+    float GetPrimaryPower(const ConnectorList& connectors) const;
+    float GetRedundantPower(int group, const ConnectorList& connectors) const;
+    void UpdatePowerInputs();
+    float GetPowerDraw(int mode, int group) const;
+    float GetPrimaryPowerDraw() const { return GetPowerDraw(1, 0); }
+    float GetRedundantPowerDraw(int group) const { return GetPowerDraw(2, group); }
+    void GetCableEnds(const std::string& id, ConnectorList& others, ConnectorList& match) const;
+    void GetCableConnectors(const std::string& id, ConnectorList& freeEnds, ConnectorList& match) const;
+
+    // Plain fields.
+    void SetWidth(double width) { m_dWidth = width; }
+    void SetHeight(double height) { m_dHeight = height; }
+    void SetDepth(float depth) { m_fDepth = depth; }
+    float GetWeight() const { return m_fWeight; }
+    void SetWeight(float weight) { m_fWeight = weight; }
+    void SetEiaDepthPos(int units) { m_nEiaDepthPos = units; }
+    void SetEiaHeightPos(int units) { m_nEiaHeightPos = units; }
+    void SetEiaLengthPos(int units) { m_nEiaLengthPos = units; }
+    void SetHideGuiLocation(int value) { m_nHideGuiLocation = value; }
+    int GetPlacementType() const { return m_nPlacementType; }
+    void SetPlacementType(int value) { m_nPlacementType = value; }
+    bool IsAssociated() const { return m_bAssociated != 0; }
+    void SetAssociated(bool flag) { m_bAssociated = flag ? 1 : 0; }
+    bool IsKitMember() const { return m_bKitMember != 0; }
+    void SetKitMember(bool flag);
+    int GetNommUse() const { return m_nNommUse; }
+    void SetNommUse(int value) { m_nNommUse = value; }
+    int GetExplorerDisplay() const { return m_nExplorerDisplay; }
+    void SetExplorerDisplay(int value) { m_nExplorerDisplay = value; }
+    int GetHideView() const { return m_nHideView; }
+    void SetHideView(int value) { m_nHideView = value; }
+    int GetHidePrintLocation() const { return m_nHidePrintLocation; }
+    void SetHidePrintLocation(int value) { m_nHidePrintLocation = value; }
+    std::vector<std::string>& GetAttributeList() { return m_attributes; }
+    void ClearAttributeList() { m_attributes.clear(); }
+    SimpleDataList& GetSimpleDataList() { return m_simpleData; }
+    const SimpleDataList& GetSimpleDataList() const { return m_simpleData; }
+    void SetFlags(int flags) { m_nFlags = flags; }
+    int GetFlags() const { return m_nFlags; }
+
+protected:
+    IComponent();
+
+    unsigned char m_bAssociated = 0;
+    unsigned char m_bKitMember = 0;
+    int m_nHideView = 0;
+    int m_nHideGuiLocation = 0;
+    int m_nHidePrintLocation = 0;
+    int m_nExplorerDisplay = 0;
+    int m_nPlacementType = 0;
+    int m_nEiaDepthPos = 0;
+    int m_nEiaHeightPos = 0;
+    int m_nEiaLengthPos = 0;
+    int m_nSpanX = 0;
+    int m_nSpanY = 0;
+    float m_fDepth = 0.0f;
+    float m_fWeight = 0.0f;
+    double m_dHeight = 0.0;
+    double m_dWidth = 0.0;
+    double m_dFloorX = -1.0;
+    double m_dFloorY = -1.0;
+    double m_dFloorZ = -1.0;
+    double m_dX = 0.0;
+    double m_dY = 0.0;
+    double m_dZ = 0.0;
+    int m_nOrientation = 0;
+    int m_nFlags = -1;
+    std::string m_strCustomName;
+    std::string m_strLabel;
+    std::string m_strLocationPrefix;
+    std::string m_strCatalogName;
+    std::string m_strPartNumber;
+    std::string m_strFcPartNumber;
+    std::string m_strSbbPartNumber;
+    std::string m_strDescription;
+    std::string m_strToolTip;
+    std::vector<std::string> m_optionNames;
+    std::unique_ptr<CBasicDevice> m_pDevice;
+    ComponentList m_associatedList;
+    std::unique_ptr<CVirtualComponentList> m_pVirtualList;
+    ComponentList m_children;
+    ComponentList m_attached;
+    Services::Database::CTComponent* m_pTemplate = nullptr;
+    SimpleDataList m_simpleData;
+    std::unique_ptr<Shopping::CPriceList> m_pPriceList;
+    std::unique_ptr<CModeList> m_pModeList;
+    int m_nLinkedId = -1;
+    KindList m_kinds;
+    int m_nNommUse = 0;
+    std::vector<std::string> m_attributes;
+
+private:
+    // Takes the component out of whichever list of this one holds it; true when one did.
+    bool RemoveFromLists(const IComponent* component);
+    // The children, attached or associated member of this one released or deleted with it.
+    void ReleaseAssociated(int entriesUnderOwnId);
+    void ReleaseChildren(int entriesUnderOwnId);
+    void ReleaseAttached();
+
+    bool m_bDestroying = false;
+};
+
+} // namespace TSLY::Domain::Component

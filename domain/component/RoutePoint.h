@@ -1,0 +1,12 @@
+#pragma once
+// A point of a cable's route, in millimetres.
+
+namespace TSLY::Domain::Component {
+
+struct RoutePoint {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+} // namespace TSLY::Domain::Component

@@ -1,0 +1,42 @@
+#pragma once
+// Read-only queries over configurations and components.
+// TODO: the chain searches, ordering and the rest of the finder come with the configurator;
+// this holds the queries the component model makes.
+#include <string>
+#include <vector>
+
+namespace TSLY::Domain::Component {
+class CConnector;
+class IComponent;
+} // namespace TSLY::Domain::Component
+
+namespace TSLY::Domain::Configurator {
+
+class CConfiguration;
+
+class CFinder {
+public:
+    using ConnectorList = std::vector<Component::CConnector*>;
+
+    static CFinder* GetInstance();
+    static void DestroyInstance();
+
+    // The position summed over the component and its ancestors of kind "COMPONENT".
+    double GetAbsoluteX(const Component::IComponent* component) const;
+    double GetAbsoluteY(const Component::IComponent* component) const;
+    double GetAbsoluteZ(const Component::IComponent* component) const;
+    bool IsOutsideRackMode(const Component::IComponent* component) const;
+    // The component that holds an associated component, or none.
+    Component::IComponent* FindParent(CConfiguration* configuration, const Component::IComponent* component) const;
+    // Appends the connectors whose acceptance of the type differs from the flag.
+    void FilterConnectors(const ConnectorList& connectors, const std::string& type, ConnectorList& out,
+                          bool flag) const;
+    // True when every connector's connections lead to one and the same far component.
+    bool CheckConnectorTargets(const ConnectorList& connectors) const;
+
+private:
+    CFinder() = default;
+    static CFinder* m_pInstance;
+};
+
+} // namespace TSLY::Domain::Configurator
