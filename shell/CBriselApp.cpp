@@ -1,6 +1,7 @@
 #include "shell/CBriselApp.h"
 
 #include "database/CNoteList.h"
+#include "domain/component/CGarbageCollector.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
@@ -10,6 +11,7 @@
 #include "platform/UserMessages.h"
 #include "pricing/CSecurityCtr.h"
 
+using TSLY::Domain::Component::CGarbageCollector;
 using TSLY::Services::INIManager::CIni;
 using TSLY::Services::XMLManager::CXmlDOM;
 
@@ -70,10 +72,16 @@ bool CBriselApp::InitInstance() {
     return true;
 }
 
+bool CBriselApp::OnIdle(long /*count*/) {
+    CGarbageCollector::GetInstance()->CleanUp();
+    return false;
+}
+
 int CBriselApp::ExitInstance() {
     CBriselLog::GetInstance()->Log(2, "CBriselApp::ExitInstance. Shutting down.");
     // The settings go first: documents changed during the run are written back.
     CIni::Destroy();
+    CGarbageCollector::DestroyInstance();
     CMessageList::Destroy();
     TSLY::Services::Database::CNoteList::Destroy();
     if (m_bXmlStarted) {

@@ -14,6 +14,8 @@ public:
     virtual bool InitInstance();
     // Shutdown; the process's exit code.
     virtual int ExitInstance();
+    // Idle time: deletes the components queued for deletion. False: no more idle work wanted.
+    virtual bool OnIdle(long count);
 
     // The installation directory, ending in "/"; empty when the registry does not name it.
     std::string GetAppPath() const { return m_strAppPath; }

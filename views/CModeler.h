@@ -15,8 +15,8 @@ public:
     }
 
     // The depth space of the holder's space tree under the workspace point, or none.
-    TSLY::Domain::Component::CSpace* FindComponentAt(TSLY::Domain::Component::IComponent* /*holder*/, int /*x*/,
-                                                     int /*y*/, int /*flags*/) {
+    TSLY::Domain::Component::CSpace* FindComponentAt(TSLY::Domain::Component::IComponent* /*holder*/,
+                                                     int /*x*/, int /*y*/, int /*flags*/) {
         return nullptr;
     }
 };

@@ -44,7 +44,8 @@ float CBasicDevice::GetCurrent(int voltage) const {
     return voltage == 100 || voltage == 200 ? DeviceCurrent(m_pTemplate, voltage) : 0.0f;
 }
 
-template <typename Test> void CBasicDevice::Select(ConnectorList& list, const std::string& type, Test test) const {
+template <typename Test>
+void CBasicDevice::Select(ConnectorList& list, const std::string& type, Test test) const {
     for (const ConnectorList* source : {&m_connectors, &m_addedConnectors})
         for (CConnector* connector : *source)
             if (connector->IsEnabled() && connector->AcceptsType(type) && test(connector))
@@ -130,7 +131,8 @@ Services::Database::CTPlugElement* CBasicDevice::FindAssociatedPlugElement(const
     return nullptr;
 }
 
-void CBasicDevice::SetAssociatedEntry(Services::Database::CTPlugElement* element, const AssociatedEntry& entry) {
+void CBasicDevice::SetAssociatedEntry(Services::Database::CTPlugElement* element,
+                                      const AssociatedEntry& entry) {
     m_associated[element] = entry;
 }
 
@@ -220,8 +222,8 @@ float CBasicDevice::GetPowerLoad(int mode, const ConnectorList& connectors, int 
     return std::min(load, total);
 }
 
-void CBasicDevice::GetConnectorGroups(int direction, ConnectorGroupList& groups, const ConnectorGroupList& leaveOut,
-                                      const std::string& type) const {
+void CBasicDevice::GetConnectorGroups(int direction, ConnectorGroupList& groups,
+                                      const ConnectorGroupList& leaveOut, const std::string& type) const {
     ConnectorList excluded;
     for (const CConnectorGroup* group : leaveOut)
         excluded.push_back(group->GetSecond());
@@ -240,9 +242,9 @@ void CBasicDevice::GetConnectorGroups(int direction, ConnectorGroupList& groups,
             const bool represented =
                 std::any_of(candidates.begin(), candidates.end(), [connector](const CConnector* candidate) {
                     const auto& types = connector->GetAcceptedTypes();
-                    const bool acceptsAll = std::all_of(types.begin(), types.end(), [candidate](const auto& t) {
-                        return candidate->AcceptsType(t);
-                    });
+                    const bool acceptsAll =
+                        std::all_of(types.begin(), types.end(),
+                                    [candidate](const auto& t) { return candidate->AcceptsType(t); });
                     return acceptsAll && !candidate->IsConnected() && candidate->IsSamePlacement(*connector);
                 });
             if (!represented)

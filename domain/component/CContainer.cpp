@@ -36,7 +36,8 @@ bool CContainer::CanCarry(const IComponent* child) const {
         const auto* holder = dynamic_cast<const IComponent*>(above);
         if (!holder)
             break;
-        const float holderLoad = holder->GetTotalWeight() - TemplateFields::Float(holder->GetTemplate(), "wght");
+        const float holderLoad =
+            holder->GetTotalWeight() - TemplateFields::Float(holder->GetTemplate(), "wght");
         // Groups do not limit the weight of what they hold.
         if (holderLoad + weight > TemplateFields::Float(holder->GetTemplate(), "wghtcap") &&
             !holder->IsKind("GROUP", false))
@@ -135,7 +136,8 @@ float CContainer::GetTotalWeight() const {
 int CContainer::PlaceInChildren(IComponent* component, const KindList* kinds, int lowUnit, int highUnit,
                                 int restrict) {
     for (IComponent* child : m_children)
-        if (!child->IsKind("KIT", false) && child->AddChild(component, kinds, lowUnit, highUnit, restrict) == 0)
+        if (!child->IsKind("KIT", false) &&
+            child->AddChild(component, kinds, lowUnit, highUnit, restrict) == 0)
             return PLACE_DONE;
     for (IComponent* child : m_children)
         if (child->PlaceInChildren(component, kinds, lowUnit, highUnit, restrict) == 0)

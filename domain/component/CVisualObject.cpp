@@ -29,7 +29,8 @@ void CVisualObject::SetEmptySpace(std::unique_ptr<CEmptySpace> space) {
 }
 
 bool CVisualObject::IsAnyKind(const KindList& kinds) const {
-    return std::any_of(kinds.begin(), kinds.end(), [this](const std::string& kind) { return IsKind(kind, false); });
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [this](const std::string& kind) { return IsKind(kind, false); });
 }
 
 CVisualObject* CVisualObject::GetContainer(const std::string& kind) const {
@@ -109,7 +110,8 @@ std::string CVisualObject::BuildPath() const {
     const std::string containerPath = m_pContainer->BuildPath();
     std::string name = m_pContainer->GetName();
     std::string location = GetLocationName();
-    if (auto* container = dynamic_cast<IComponent*>(m_pContainer); container && container->IsKind("COMPONENT", false)) {
+    if (auto* container = dynamic_cast<IComponent*>(m_pContainer);
+        container && container->IsKind("COMPONENT", false)) {
         if (container->GetHidePrintLocation() == 1)
             name.clear();
         if (CFinder::GetInstance()->IsOutsideRackMode(container)) {
@@ -133,8 +135,10 @@ std::string CVisualObject::GetDisplayName() const {
         return path;
     if (self->IsAssociated()) {
         Configurator::CConfiguration* configuration = CurrentConfiguration();
-        IComponent* parent = configuration ? CFinder::GetInstance()->FindParent(configuration, self) : nullptr;
-        if (parent && (self->IsKind("KIT", false) || !(self->GetInternalStatus() & (EMBEDDED_IN | INTEGRATED_IN))))
+        IComponent* parent =
+            configuration ? CFinder::GetInstance()->FindParent(configuration, self) : nullptr;
+        if (parent &&
+            (self->IsKind("KIT", false) || !(self->GetInternalStatus() & (EMBEDDED_IN | INTEGRATED_IN))))
             return parent->GetDisplayName();
     }
     if (self->GetHidePrintLocation() == 2)

@@ -71,7 +71,8 @@ public:
     virtual int GetHideGuiLocation() const = 0;
     virtual int GetBayCount() const { return 0; }
     // The kinds list may be none; the units and the flag restrict where a container places the child.
-    virtual int AddChild(IComponent* child, const KindList* kinds, int lowUnit, int highUnit, int restrict) = 0;
+    virtual int AddChild(IComponent* child, const KindList* kinds, int lowUnit, int highUnit,
+                         int restrict) = 0;
     virtual void AttachChild(IComponent* component) = 0;
     virtual int AddChild(IComponent* child, const KindList* kinds) { return AddChild(child, kinds, 0, 0, 0); }
     virtual std::string GetGlobalId() const = 0;

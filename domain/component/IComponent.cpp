@@ -417,7 +417,8 @@ void IComponent::AddRoutePoint(RoutePointList& points, IComponent* start, RouteR
     points.push_back(point);
     route.nArmType = armType;
 
-    if (auto* container = dynamic_cast<IComponent*>(m_pContainer); container && container->IsKind("COMPONENT", false))
+    if (auto* container = dynamic_cast<IComponent*>(m_pContainer);
+        container && container->IsKind("COMPONENT", false))
         container->AddRoutePoint(points, start, route);
 }
 
@@ -430,8 +431,9 @@ void IComponent::DebugDump(int depth) const {
     ComponentList associated;
     m_pVirtualList->GetComponents(associated, true);
     for (const IComponent* component : associated) {
-        std::snprintf(line, sizeof line, "\n%sCA rid=[%d] [%s] 0x%p", indent.c_str(), component->GetRunTimeID(),
-                      component->GetLabel(nullptr).c_str(), static_cast<const void*>(component));
+        std::snprintf(line, sizeof line, "\n%sCA rid=[%d] [%s] 0x%p", indent.c_str(),
+                      component->GetRunTimeID(), component->GetLabel(nullptr).c_str(),
+                      static_cast<const void*>(component));
         text += line;
     }
     for (const IComponent* child : m_children)

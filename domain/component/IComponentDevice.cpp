@@ -59,8 +59,8 @@ void IComponent::UpdateConnectorUse(int operation, Services::Database::CTPlugEle
         m_pDevice->UpdateAssociatedUse(operation, element);
 }
 
-void IComponent::GetConnectorGroups(int direction, ConnectorGroupList& groups, const ConnectorGroupList& leaveOut,
-                                    const std::string& type) const {
+void IComponent::GetConnectorGroups(int direction, ConnectorGroupList& groups,
+                                    const ConnectorGroupList& leaveOut, const std::string& type) const {
     if (m_pDevice)
         m_pDevice->GetConnectorGroups(direction, groups, leaveOut, type);
 }
@@ -192,7 +192,8 @@ void IComponent::GetCableEnds(const std::string& id, ConnectorList& others, Conn
             others.push_back(*it);
 }
 
-void IComponent::GetCableConnectors(const std::string& id, ConnectorList& freeEnds, ConnectorList& match) const {
+void IComponent::GetCableConnectors(const std::string& id, ConnectorList& freeEnds,
+                                    ConnectorList& match) const {
     ConnectorList others;
     ConnectorList matching;
     GetCableEnds(id, others, matching);

@@ -101,8 +101,8 @@ void IComponent::GetChildsType(const std::string& kind, ComponentList& out) {
     ComponentList descendants;
     CollectDescendants(descendants, ALL_EXT, ALL_INT);
     for (IComponent* component : descendants)
-        if ((component->GetContainer() || component->IsKind("KIT", false)) && component->IsKind(kind, false) &&
-            !Contains(out, component))
+        if ((component->GetContainer() || component->IsKind("KIT", false)) &&
+            component->IsKind(kind, false) && !Contains(out, component))
             out.push_back(component);
 }
 

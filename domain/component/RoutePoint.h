@@ -7,6 +7,7 @@ struct RoutePoint {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
+    bool operator==(const RoutePoint&) const = default;
 };
 
 } // namespace TSLY::Domain::Component

@@ -33,7 +33,8 @@ void CConnection::Disconnect() {
         m_pToConnector->RemoveConnection(this);
 }
 
-void CConnection::WalkPathFromEnd(int, int, Component::CConnector*, std::vector<Component::CConnectorGroup*>&) {
+void CConnection::WalkPathFromEnd(int, int, Component::CConnector*,
+                                  std::vector<Component::CConnectorGroup*>&) {
     // TODO: the connection's path segments come with the cabling engine; nothing to walk yet.
 }
 

@@ -27,7 +27,8 @@ public:
     double GetAbsoluteZ(const Component::IComponent* component) const;
     bool IsOutsideRackMode(const Component::IComponent* component) const;
     // The component that holds an associated component, or none.
-    Component::IComponent* FindParent(CConfiguration* configuration, const Component::IComponent* component) const;
+    Component::IComponent* FindParent(CConfiguration* configuration,
+                                      const Component::IComponent* component) const;
     // Appends the connectors whose acceptance of the type differs from the flag.
     void FilterConnectors(const ConnectorList& connectors, const std::string& type, ConnectorList& out,
                           bool flag) const;
