@@ -1,7 +1,9 @@
 #include "shell/CBriselApp.h"
 
+#include "database/CDatabase.h"
 #include "database/CNoteList.h"
 #include "domain/component/CGarbageCollector.h"
+#include "domain/configurator/CCabler.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
@@ -10,6 +12,8 @@
 #include "platform/AppInfo.h"
 #include "platform/UserMessages.h"
 #include "pricing/CSecurityCtr.h"
+
+#include <filesystem>
 
 using TSLY::Domain::Component::CGarbageCollector;
 using TSLY::Services::INIManager::CIni;
@@ -68,6 +72,11 @@ bool CBriselApp::InitInstance() {
     log->LogFormat(2, "CBriselApp::InitInstance. Messages loaded for %s", language);
     TSLY::Services::Database::CNoteList::GetInstance()->LoadNotes(language);
 
+    if (!LoadCatalogue()) {
+        CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_UNABLE_TO_OPEN_DB_FILES");
+        return false;
+    }
+
     log->Log(2, "CBriselApp::InitInstance. Start-up complete.");
     return true;
 }
@@ -77,9 +86,25 @@ bool CBriselApp::OnIdle(long /*count*/) {
     return false;
 }
 
+bool CBriselApp::LoadCatalogue() {
+    CIni* ini = CIni::GetInstance();
+    const std::string solution = ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V");
+    const std::string path = TSLY::Platform::NormalisePath(
+        ini->GetAttribute("solution_ini", solution, "SOLUTION", "SOLUTION_PATH", "V"));
+    const std::filesystem::path relative = std::filesystem::path(path).lexically_normal();
+    if (path.empty() || relative.is_absolute() || *relative.begin() == "..")
+        return false;
+    return TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(
+        TSLY::Platform::ResolvePathIgnoringCase(m_strAppPath, path),
+        ini->GetValue("region_ini", "CURRENT_REGION", "V"),
+        ini->GetValue("region_ini", "CURRENT_COUNTRY", "V"));
+}
+
 int CBriselApp::ExitInstance() {
     CBriselLog::GetInstance()->Log(2, "CBriselApp::ExitInstance. Shutting down.");
-    // The settings go first: documents changed during the run are written back.
+    TSLY::Domain::Configurator::CCabler::Destroy();
+    TSLY::Services::Database::CDatabase::Destroy();
+    // Of the application's own services the settings go first: changed documents are written back.
     CIni::Destroy();
     CGarbageCollector::DestroyInstance();
     CMessageList::Destroy();

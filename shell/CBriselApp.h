@@ -24,6 +24,7 @@ public:
 
 private:
     bool Fail(const std::string& text);
+    bool LoadCatalogue();
 
     bool m_bXmlStarted = false;
     std::string m_strAppPath;

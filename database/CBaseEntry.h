@@ -1,0 +1,36 @@
+#pragma once
+// A node of the catalogue tree: a folder (CMenuEntry) or a part (CComponentEntry).
+#include <string>
+
+namespace TSLY::Services::Database {
+
+class CBaseEntry {
+public:
+    virtual ~CBaseEntry() = default;
+    CBaseEntry(const CBaseEntry&) = delete;
+    CBaseEntry& operator=(const CBaseEntry&) = delete;
+
+    virtual std::string GetName() const { return m_strName; }
+    virtual void SetTop(bool top) { m_bTop = top; }
+    virtual bool IsTop() const { return m_bTop; }
+
+    int GetIconIndex() const { return m_nIconIndex; }
+    std::string GetDescription() const { return m_strDescription; }
+    void SetDescription(const std::string& description) { m_strDescription = description; }
+    int GetWithdrawnIconIndex() const { return m_nWithdrawnIconIndex; }
+    void SetWithdrawnIconIndex(int index) { m_nWithdrawnIconIndex = index; }
+    bool IsWithdrawn() const { return m_bWithdrawn; }
+    void SetWithdrawn(bool withdrawn) { m_bWithdrawn = withdrawn; }
+
+protected:
+    CBaseEntry() = default;
+
+    int m_nIconIndex = 0;
+    std::string m_strName;
+    std::string m_strDescription;
+    int m_nWithdrawnIconIndex = 0;
+    bool m_bWithdrawn = false;
+    bool m_bTop = false;
+};
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,705 @@
+#include "database/CDatabase.h"
+
+#include "database/CMenuEntry.h"
+#include "database/CTBase.h"
+#include "database/CTConnectorType.h"
+#include "database/CTDdl.h"
+#include "database/CTFKey.h"
+#include "database/CTMenu.h"
+#include "database/CTPlugElement.h"
+#include "database/CTXmlBase.h"
+#include "database/CTXmlDb.h"
+#include "database/CatalogueReader.h"
+#include "database/TableGrammarResolver.h"
+#include "database/TextUtil.h"
+#include "domain/configurator/CCabler.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "platform/AppInfo.h"
+#include "platform/XercesScope.h"
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+
+namespace TSLY::Services::Database {
+
+using TSLY::Domain::Configurator::CCabler;
+using TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO;
+using TSLY::Domain::Connection::_TMATCH_PLUG_INFO;
+using TSLY::Domain::Connection::TMatchList;
+using TSLY::Platform::ToUtf8;
+using TSLY::Platform::XStr;
+using TSLY::Services::INIManager::CIni;
+
+namespace {
+CBriselLog* Log() {
+    return CBriselLog::GetInstance();
+}
+
+// printf into a log line; through a va_list, where the compiler does not guess at sizes.
+[[gnu::format(printf, 2, 3)]] void LogLine(int level, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
+    if (n > 0)
+        std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    Log()->Log(level, text);
+}
+
+std::string ElementAttribute(xercesc::DOMNode* node, const char* name) {
+    if (!node || node->getNodeType() != xercesc::DOMNode::ELEMENT_NODE)
+        return {};
+    return ToUtf8(static_cast<xercesc::DOMElement*>(node)->getAttribute(XStr(name).get()));
+}
+
+// The local date "%Y%m%d", days before today.
+std::string LocalDate(int daysBack) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_mday -= daysBack;
+    local.tm_isdst = -1;
+    std::mktime(&local);
+    char text[16] = {};
+    std::strftime(text, sizeof text, "%Y%m%d", &local);
+    return text;
+}
+
+std::string WithSlash(std::string path) {
+    path = TSLY::Platform::NormalisePath(path);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+} // namespace
+
+CDatabase* CDatabase::m_pDatabase = nullptr;
+
+CDatabase* CDatabase::GetInstance() {
+    if (!m_pDatabase)
+        m_pDatabase = new CDatabase();
+    return m_pDatabase;
+}
+
+void CDatabase::Destroy() {
+    delete m_pDatabase;
+    m_pDatabase = nullptr;
+}
+
+CDatabase::CDatabase() {
+    m_globalIndex.SetName("GlobalIndex");
+    m_globalIndex.SetKeyField("gid");
+    m_globalIndex.SetUnique(true);
+    m_globalIndex.SetPrimary(true);
+    m_globalIndex.CreateLock();
+}
+
+CDatabase::~CDatabase() {
+    CleanUp();
+}
+
+bool CDatabase::CleanUp() {
+    m_pSelectedTemplate = nullptr;
+    // The selected family is a text of the menu deleted here.
+    m_pSelectedFamily = nullptr;
+    m_pMenu.reset();
+    m_pMatchesMap.reset();
+    m_pAssocCablesMap.reset();
+    m_pAssocCablesAndAdaptersMap.reset();
+    m_loadableTables.clear();
+    m_connectorTypes.clear();
+    m_tableMap.RemoveAll();
+    // Each table takes its rows out of the global index as it goes.
+    m_tableList.clear();
+    m_globalIndex.RemoveAll();
+    return m_loadableTables.empty() && m_tableList.empty() && m_connectorTypes.empty();
+}
+
+bool CDatabase::LoadDb(const std::string& path, const std::string& regionId, const std::string& countryId) {
+    m_strSolutionPath = WithSlash(path);
+    m_strRootPath = m_strSolutionPath + "Database/";
+    SetCountryName(regionId, countryId);
+    return LoadDb(BuildPath(countryId));
+}
+
+void CDatabase::SetCountryName(const std::string& regionId, const std::string& countryId) {
+    m_strRegionId = regionId;
+    m_strCountryId = countryId;
+    CIni* ini = CIni::GetInstance();
+    xercesc::DOMNodeList* regions = ini->GetNodes("region_ini", "REGION");
+    if (!regions)
+        return;
+    for (XMLSize_t i = 0; i < regions->getLength(); ++i) {
+        xercesc::DOMNode* region = regions->item(i);
+        if (!EqualsNoCase(ElementAttribute(region, "V"), regionId))
+            continue;
+        xercesc::DOMNodeList* countries =
+            ini->GetNodes("region_ini", "COUNTRY", static_cast<xercesc::DOMElement*>(region));
+        for (XMLSize_t j = 0; countries && j < countries->getLength(); ++j) {
+            if (ElementAttribute(countries->item(j), "V") == countryId) {
+                m_strCountryName = ElementAttribute(countries->item(j), "DESC");
+                return;
+            }
+        }
+        return;
+    }
+}
+
+std::string CDatabase::BuildPath(const std::string& countryId) {
+    m_strCountryPath = m_strRootPath + countryId + "/";
+    m_strCommonPath = m_strRootPath + "common/";
+    m_strFamilyPath = m_strSolutionPath + "family/";
+    m_strSubCommonPath = m_strRootPath + "subcommon/";
+    return m_strSolutionPath + m_strIndexFile;
+}
+
+std::string CDatabase::Locate(const std::string& file) const {
+    // The catalogue was written for a file system that ignores letter case.
+    if (file.rfind(m_strSolutionPath, 0) == 0)
+        return TSLY::Platform::ResolvePathIgnoringCase(m_strSolutionPath,
+                                                       file.substr(m_strSolutionPath.size()));
+    return file;
+}
+
+bool CDatabase::LoadDb(const std::string& indexFile) {
+    CleanUp();
+    m_bLoadFailed = false;
+    Log()->LogFormat(2, "Loading database started. path=[%s]", m_strRootPath);
+    if (!TSLY::Platform::IsPlainName(m_strCountryId)) {
+        // The country id names a folder of the catalogue and nothing else.
+        Log()->LogFormat(4, "CDatabase::LoadDb country id [%s] is not a folder name.", m_strCountryId);
+        Log()->Log(2, "Loading database end with error.");
+        return false;
+    }
+
+    std::unique_ptr<TSLY::Platform::XercesScope> parser;
+    try {
+        parser = std::make_unique<TSLY::Platform::XercesScope>();
+    } catch (const xercesc::XMLException& e) {
+        Log()->LogFormat(5, "CDatabase::LoadDB unable to initialize sax:%s", ToUtf8(e.getMessage()));
+        return false;
+    }
+
+    bool result = false;
+    try {
+        CIni* ini = CIni::GetInstance();
+        const std::string dump = ini->GetValue("TSLY_ini", "DUMP", "V");
+        const std::string mtf = ini->GetValue("TSLY_ini", "MTF", "V");
+
+        TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
+        auto reader = CreateCatalogueReader(this, &resolver);
+        const std::string index = Locate(indexFile);
+        xercesc::XMLPScanToken token;
+        xercesc::LocalFileInputSource source(XStr(index).get());
+        if (!reader->parseFirst(source, token)) {
+            Log()->LogFormat(4, "CDatabase::LoadDb parseFirst failed.File %s", index);
+            return false;
+        }
+        bool more = true;
+        while (more && !m_bLoadFailed && reader->getErrorCount() == 0)
+            more = reader->parseNext(token);
+        if (more)
+            reader->parseReset(token);
+        if (reader->getErrorCount() != 0)
+            m_bLoadFailed = true;
+        reader.reset();
+
+        if (!m_bLoadFailed && !LoadTables())
+            m_bLoadFailed = true;
+        if (!m_bLoadFailed) {
+            m_pMenu = std::make_unique<CTMenu>(this);
+            if (!m_pMenu->LoadMenu(m_strCountryPath))
+                m_bLoadFailed = true;
+        }
+        if (!m_bLoadFailed && EqualsNoCase(dump, "true")) {
+            DumpDatabase();
+            VerifyCompatibilities();
+        }
+        if (!m_bLoadFailed && EqualsNoCase(mtf, "true"))
+            MTFDatabase();
+        result = !m_bLoadFailed;
+    } catch (const xercesc::SAXParseException& e) {
+        LogLine(5, "SaxParseException in CDatabase::LoadDb:%s in line:%d, column:%d",
+                ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
+                static_cast<int>(e.getColumnNumber()));
+        result = false;
+    } catch (const xercesc::SAXException& e) {
+        Log()->LogFormat(5, "SaxParseException in CDatabase::LoadDb:%s ", ToUtf8(e.getMessage()));
+        result = false;
+    } catch (const xercesc::XMLException& e) {
+        Log()->LogFormat(5, "SaxParseException in CDatabase::LoadDb:%s ", ToUtf8(e.getMessage()));
+        result = false;
+    } catch (...) {
+        Log()->Log(5, "Error in CDatabase::LoadDb");
+        result = false;
+    }
+
+    try {
+        parser.reset();
+    } catch (const xercesc::XMLException& e) {
+        Log()->LogFormat(3, "CDatabase::LoadDB unable to Terminate sax:%s", ToUtf8(e.getMessage()));
+        return result;
+    }
+    Log()->Log(2, result ? "Loading database end sucessfully." : "Loading database end with error.");
+    return result;
+}
+
+void CDatabase::startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
+                             const xercesc::Attributes& attributes) {
+    if (m_bLoadFailed)
+        return;
+    const std::string element = ToUtf8(localName);
+    auto attribute = [&](const char* name) { return ToUtf8(attributes.getValue(XStr(name).get())); };
+    if (EqualsNoCase(element, "DATABASE")) {
+        const std::pair<const char*, std::string*> folders[] = {
+            {"common", &m_strCommonPath}, {"family", &m_strFamilyPath}, {"subcommon", &m_strSubCommonPath}};
+        for (const auto& [name, path] : folders) {
+            const std::string folder = attribute(name);
+            if (folder.empty())
+                continue;
+            if (!TSLY::Platform::IsPlainName(folder)) {
+                LogLine(4, "CDatabase::startElement folder [%s] of \"%s\" is not a folder name.",
+                        folder.c_str(), name);
+                m_bLoadFailed = true;
+                return;
+            }
+            *path = (path == &m_strFamilyPath ? m_strSolutionPath : m_strRootPath) + folder + "/";
+        }
+    } else if (EqualsNoCase(element, "Table")) {
+        auto entry = std::make_unique<CTLoadableTable>();
+        entry->SetName(attribute("name"));
+        entry->SetLinkField(attribute("linkField"));
+        entry->SetType(attribute("type"));
+        entry->SetGlobalIndexField(attribute("globalIndexField"));
+        m_loadableTables.push_back(std::move(entry));
+    }
+}
+
+void CDatabase::warning(const xercesc::SAXParseException& e) {
+    LogLine(3, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
+            static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+}
+
+void CDatabase::error(const xercesc::SAXParseException& e) {
+    LogLine(4, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
+            static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    m_bLoadFailed = true;
+}
+
+void CDatabase::fatalError(const xercesc::SAXParseException& e) {
+    LogLine(5, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
+            static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    m_bLoadFailed = true;
+}
+
+bool CDatabase::LoadTables() {
+    bool result = true;
+    std::unique_ptr<CTXmlDb> sub;
+    for (const auto& entry : m_loadableTables) {
+        sub.reset();
+        const std::string& name = entry->GetName();
+        if (!TSLY::Platform::IsPlainName(name)) {
+            // A table file lies in its folder: no path may lead elsewhere.
+            Log()->LogFormat(4, "CDatabase::LoadTables Table [%s] is not a file name.", name);
+            result = false;
+            break;
+        }
+        if (entry->IsSub()) {
+            sub = std::make_unique<CTXmlDb>();
+            sub->SetSubIntr(entry->IsSubIntr());
+            sub->SetDatabase(this);
+            sub->SetLinkField(entry->GetLinkField());
+            if (!sub->LoadDbFile(Locate(m_strSubCommonPath + name))) {
+                result = false;
+                break;
+            }
+        }
+        if (entry->IsNls()) {
+            auto national = std::make_unique<CTXmlDb>();
+            national->SetDatabase(this);
+            if (!national->LoadDbFile(Locate(m_strCountryPath + name))) {
+                result = false;
+                break;
+            }
+            if (entry->IsNlsOnly()) {
+                RegisterTable(std::move(national));
+                continue;
+            }
+            auto table = std::make_unique<CTXmlDb>();
+            table->SetDatabase(this);
+            table->SetSubTable(sub.get());
+            if (entry->GetLinkField().empty()) {
+                Log()->LogFormat(4, "CDatabase::LoadTables Table [%s] LinkField is missing", name);
+                result = false;
+                break;
+            }
+            national->SetLinkField(entry->GetLinkField());
+            table->SetGlobalIndexField(entry->GetGlobalIndexField());
+            table->SetGlobalIndex(&m_globalIndex);
+            const bool loaded = table->LoadWithNlsSource(Locate(m_strCommonPath + name), national.get());
+            national.reset();
+            if (!loaded) {
+                result = false;
+                break;
+            }
+            RegisterTable(std::move(table));
+            continue;
+        }
+        auto table = std::make_unique<CTXmlDb>();
+        table->SetDatabase(this);
+        table->SetSubTable(sub.get());
+        table->SetGlobalIndexField(entry->GetGlobalIndexField());
+        table->SetGlobalIndex(&m_globalIndex);
+        const std::string& folder = entry->IsFamily() ? m_strFamilyPath : m_strCommonPath;
+        if (!table->LoadDbFile(Locate(folder + name))) {
+            result = false;
+            break;
+        }
+        RegisterTable(std::move(table));
+    }
+    sub.reset();
+    if (!result)
+        return false;
+    if (!LoadForeignValues())
+        return false;
+    Log()->Log(2, "Loading PartialMatches Begin.");
+    LoadConnectorTypes();
+    LoadPartialMatches();
+    Log()->Log(2, "Loading PartialMatches End.");
+    return LoadDevices();
+}
+
+void CDatabase::RegisterTable(std::unique_ptr<CTXmlDb> table) {
+    const std::string name = ToLower(table->GetName());
+    if (m_tableMap.Contains(name)) {
+        Log()->LogFormat(3, "CDatabase::LoadTables Table [%s] was already loaded", name);
+        // Deleting the table takes its rows out of the global index.
+        return;
+    }
+    m_tableMap.SetAt(name, table.get());
+    m_tableList.push_back(std::move(table));
+}
+
+bool CDatabase::LoadForeignValues() {
+    bool result = true;
+    Log()->Log(2, "Start Loading Foreign Values.");
+    for (const auto& owned : m_tableList) {
+        CTXmlDb* table = owned.get();
+        if (table->HasForeignKeys()) {
+            for (const auto& foreignKey : *table->GetForeignKeys()) {
+                if (!result)
+                    break;
+                const std::string foreignFile = ToLower(foreignKey->GetForeignFile());
+                if (foreignFile == "dynamic")
+                    continue;
+                CTXmlDb* const* foreign = m_tableMap.Lookup(foreignFile);
+                if (!foreign) {
+                    LogLine(4,
+                            "CDatabase::LoadForeignValues Table [%s] has a foreign reference to an invalid "
+                            "table=%s",
+                            table->GetName().c_str(), foreignKey->GetForeignFile().c_str());
+                    return false;
+                }
+                CTKey* key = (*foreign)->GetKey(foreignKey->GetForeignKey());
+                if (!key) {
+                    LogLine(4,
+                            "CDatabase::LoadForeignValues Table [%s] has a foreign key to table=%s but the "
+                            "key [%s] does not exist.",
+                            table->GetName().c_str(), foreignKey->GetForeignFile().c_str(),
+                            foreignKey->GetForeignKey().c_str());
+                    return false;
+                }
+                foreignKey->SetFamily(EqualsNoCase((*foreign)->GetTemplate(), "CTFamily"));
+                if (!LinkForeignTable(table, foreignKey.get(), key))
+                    result = false;
+            }
+        }
+        PostLinkForeign(table);
+    }
+    if (result)
+        Log()->Log(2, "Loading Foreign Values was ok.");
+    else
+        Log()->Log(3, "Loading Foreign Values had errors.");
+    return result;
+}
+
+bool CDatabase::LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key) {
+    const std::string reference = ToLower(foreignKey->GetTableName());
+    const std::string& field = foreignKey->GetKeyField();
+    const CTOwnedRows* rows = table->GetRows();
+    if (!rows)
+        return true;
+    bool result = true;
+    CTStringList values;
+    for (const auto& row : *rows) {
+        row->GetListValues(field, values, true);
+        CTRowList found;
+        key->FindAll(values, &found);
+        if (!found.empty()) {
+            result =
+                foreignKey->IsFamily() ? row->AddFamilyKeys(&found) : row->AddForeignRows(reference, found);
+            continue;
+        }
+        const std::string value = Trim(row->GetValue(field));
+        if (!value.empty() && value != "0")
+            LogLine(3, "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s",
+                    table->GetName().c_str(), reference.c_str(), field.c_str(), value.c_str());
+    }
+    return result;
+}
+
+void CDatabase::PostLinkForeign(CTXmlDb* table) {
+    if (const CTOwnedRows* rows = table->GetRows())
+        for (const auto& row : *rows)
+            row->InitDevice(this, table);
+}
+
+bool CDatabase::LoadDevices() {
+    Log()->Log(2, "Loading devices.");
+    for (const auto& table : m_tableList)
+        if (const CTOwnedRows* rows = table->GetRows())
+            for (const auto& row : *rows)
+                row->LinkAssociations(this, table.get());
+    return true;
+}
+
+ITableDb* CDatabase::FindTable(const std::string& name) const {
+    return FindXmlTable(name);
+}
+
+CTXmlDb* CDatabase::FindXmlTable(const std::string& name) const {
+    CTXmlDb* const* table = m_tableMap.Lookup(ToLower(name));
+    return table ? *table : nullptr;
+}
+
+const CTOwnedRows* CDatabase::GetCompPtrList(const std::string& name) const {
+    CTXmlDb* table = FindXmlTable(name);
+    return table ? table->GetRows() : nullptr;
+}
+
+CTXmlBase* CDatabase::GetTemplateBase(const std::string& gid) const {
+    return m_globalIndex.FindFirst(gid);
+}
+
+CTBase* CDatabase::GetTemplate(const std::string& gid) const {
+    return dynamic_cast<CTBase*>(GetTemplateBase(gid));
+}
+
+int CDatabase::SearchField(const std::string& fieldName, std::vector<CTXmlDb*>& tables) const {
+    if (fieldName.empty())
+        return 0;
+    int count = 0;
+    for (const auto& table : m_tableList) {
+        if (table->GetDdl() && table->GetDdl()->GetField(fieldName)) {
+            tables.push_back(table.get());
+            count += table->GetRowCount();
+        }
+    }
+    return count;
+}
+
+CMenuEntry* CDatabase::GetFirst() const {
+    return m_pMenu ? m_pMenu->GetRoot() : nullptr;
+}
+
+void CDatabase::SetSelectedTemplate(CTBase* row) {
+    m_pSelectedTemplate = row;
+    m_pSelectedFamily = nullptr;
+}
+
+void CDatabase::SetSelectedFamilyTid(const std::string* family) {
+    m_pSelectedFamily = family;
+    m_pSelectedTemplate = nullptr;
+}
+
+int CDatabase::GetDaysForDisable() {
+    if (m_nDaysForDisable >= 0)
+        return m_nDaysForDisable;
+    m_nDaysForDisable = 90;
+    CIni* ini = CIni::GetInstance();
+    if (xercesc::DOMElement* section = ini->GetSectionNode("database_ini", "DB_SETTINGS")) {
+        xercesc::DOMNodeList* nodes = ini->GetNodes("database_ini", "DAYS_FOR_DISABLE", section);
+        if (nodes && nodes->getLength() > 0) {
+            const std::string value = ElementAttribute(nodes->item(0), "V");
+            if (!value.empty())
+                m_nDaysForDisable = static_cast<int>(ParseLongC(value));
+        }
+    }
+    return m_nDaysForDisable;
+}
+
+bool CDatabase::IsComponentActive(const std::string& date) {
+    if (date.empty())
+        return true;
+    return !(LocalDate(0) > date);
+}
+
+bool CDatabase::IsComponentRemoved(const std::string& date) {
+    if (date.empty())
+        return false;
+    return LocalDate(GetDaysForDisable()) > date;
+}
+
+bool CDatabase::IsComponentWithdrawn(const CTXmlBase* row) {
+    if (!row || !EqualsNoCase(row->GetValue("active"), "true"))
+        return true;
+    return row->HasField("wdfmDate") && !IsComponentActive(row->GetValue("wdfmDate"));
+}
+
+bool CDatabase::IsComponentDropped(const CTXmlBase* row) {
+    return row && row->HasField("wdfmDate") && IsComponentRemoved(row->GetValue("wdfmDate"));
+}
+
+void CDatabase::LoadConnectorTypes() {
+    m_connectorTypes.clear();
+    if (const CTOwnedRows* rows = GetCompPtrList("ConnectorTypes"))
+        for (const auto& row : *rows)
+            if (auto* type = dynamic_cast<CTConnectorType*>(row.get()))
+                m_connectorTypes.push_back(type);
+}
+
+std::unique_ptr<std::vector<CTPlugElement*>> CDatabase::GetPlugElements(const std::string& name) const {
+    const CTOwnedRows* rows = GetCompPtrList(name);
+    if (!rows)
+        return nullptr;
+    auto plugs = std::make_unique<std::vector<CTPlugElement*>>();
+    for (const auto& row : *rows)
+        if (auto* plug = dynamic_cast<CTPlugElement*>(row.get()))
+            plugs->push_back(plug);
+    return plugs;
+}
+
+void CDatabase::LoadPartialMatches() {
+    const auto cables = GetPlugElements("Cables");
+    const auto assocCables = GetPlugElements("CablesAssociated");
+    const auto adapters = GetPlugElements("Adapters");
+    const auto assocAdapters = GetPlugElements("AdaptersAssociated");
+    const std::vector<CTPlugElement*> none;
+
+    std::vector<CTPlugElement*> allAdapters;
+    std::vector<CTPlugElement*> allCables;
+    for (const auto* list : {adapters.get(), assocAdapters.get()})
+        if (list)
+            allAdapters.insert(allAdapters.end(), list->begin(), list->end());
+    for (const auto* list : {assocCables.get(), assocAdapters.get()})
+        if (list)
+            allCables.insert(allCables.end(), list->begin(), list->end());
+
+    m_pMatchesMap = LoadPartialMatches(cables.get(), adapters ? *adapters : none);
+    m_pAssocCablesMap = LoadPartialMatchesByCable(assocCables.get(), adapters ? *adapters : none);
+    m_pAssocCablesAndAdaptersMap = LoadPartialMatchesByCable(&allCables, allAdapters);
+}
+
+std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTPlugElement*>* cables,
+                                                           const std::vector<CTPlugElement*>& adapters) {
+    if (!cables) {
+        Log()->Log(3, "CDatabase::LoadPartialMatches. Could not find cables.");
+        return nullptr;
+    }
+    CCabler* cabler = CCabler::GetInstance();
+    auto forward = std::make_unique<TMatchList>();
+    auto backward = std::make_unique<TMatchList>();
+    _TMATCH_CONNECTION_INFO work;
+    for (CTPlugElement* cable : *cables) {
+        if (cable->GetValue("active") != "true")
+            continue;
+        work.m_pPlugElement = cable;
+        work.m_path.clear();
+        auto step = std::make_unique<_TMATCH_PLUG_INFO>();
+        step->m_pPlugElement = cable;
+        work.m_path.push_back(std::move(step));
+        const auto& from = cable->GetConnectorFrom();
+        const auto& to = cable->GetConnectorTo();
+        work.m_firstConnectors.assign(from.begin(), from.end());
+        work.m_secondConnectors.assign(to.begin(), to.end());
+        cabler->FindPlugMatches(adapters, work, *forward);
+        work.m_firstConnectors.assign(to.begin(), to.end());
+        work.m_secondConnectors.assign(from.begin(), from.end());
+        cabler->FindPlugMatches(adapters, work, *backward);
+    }
+    auto matches = SetMatches(*forward, *backward);
+    cabler->DeletePlugList(forward);
+    cabler->DeletePlugList(backward);
+    return matches;
+}
+
+std::unique_ptr<CDatabase::CMatchesByCableMap>
+CDatabase::LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
+                                     const std::vector<CTPlugElement*>& adapters) {
+    if (!cables) {
+        Log()->Log(3, "CDatabase::LoadPartialMatchesByCable. Could not find cables.");
+        return nullptr;
+    }
+    auto map = std::make_unique<CMatchesByCableMap>();
+    for (CTPlugElement* cable : *cables) {
+        const std::vector<CTPlugElement*> one{cable};
+        (*map)[cable] = LoadPartialMatches(&one, adapters);
+    }
+    return map;
+}
+
+std::unique_ptr<CMatchesMap> CDatabase::SetMatches(TMatchList& forward, TMatchList& backward) {
+    CCabler* cabler = CCabler::GetInstance();
+    auto map = std::make_unique<CMatchesMap>(10);
+    auto matches = std::make_unique<CConnectorMatches>();
+    for (CTConnectorType* a : m_connectorTypes) {
+        const std::string typeA = a->GetValue("cnttyp");
+        for (CTConnectorType* b : m_connectorTypes) {
+            const std::string typeB = b->GetValue("cnttyp");
+            cabler->AddConnectorTypeMatch(typeA, forward, typeB, matches->GetForward());
+            cabler->AddConnectorTypeMatch(typeA, backward, typeB, matches->GetBackward());
+            if (matches->IsEmpty())
+                continue;
+            map->SetAt(typeA + "<->" + typeB, std::move(matches));
+            matches = std::make_unique<CConnectorMatches>();
+        }
+    }
+    return map;
+}
+
+TMatchList* CDatabase::GetMatches(const std::string& key, int direction) const {
+    if (!m_pMatchesMap)
+        return nullptr;
+    const std::unique_ptr<CConnectorMatches>* matches = m_pMatchesMap->Lookup(key);
+    if (!matches || !*matches)
+        return nullptr;
+    if (direction == 0)
+        return &(*matches)->GetForward();
+    if (direction == 1)
+        return &(*matches)->GetBackward();
+    return nullptr;
+}
+
+void CDatabase::LogMemoryAmount(const std::string& caption) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    const long millis = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    const long time = ((utc.tm_hour * 60L + utc.tm_min) * 60L + utc.tm_sec) * 1000L + millis;
+    LogLine(2, "%d:%d.%d [%ld] %s", utc.tm_min, utc.tm_sec, static_cast<int>(millis), time - m_nLastLogTime,
+            caption.c_str());
+    m_nLastLogTime = time;
+}
+
+// The dump service writes the catalogue's tables to text files from here.
+void CDatabase::DumpDatabase() {}
+void CDatabase::VerifyCompatibilities() {}
+void CDatabase::MTFDatabase() {}
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,153 @@
+#pragma once
+// The process-wide catalogue store: loads a solution's table index, every table file, the
+// foreign-key links, the connector matches and the catalogue menu, and answers the
+// catalogue's table, row, selection and life-cycle questions. A second load replaces the
+// whole catalogue, so rows and tables handed out earlier are invalid afterwards.
+#include "database/CConnectorMatches.h"
+#include "database/CTKey.h"
+#include "database/CTLoadableTable.h"
+#include "database/CTRowList.h"
+#include "foundation/CClassicMap.h"
+
+#include <xercesc/sax2/DefaultHandler.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace TSLY::Services::Database {
+
+class CMenuEntry;
+class CTBase;
+class CTConnectorType;
+class CTFKey;
+class CTMenu;
+class CTPlugElement;
+class CTXmlBase;
+class CTXmlDb;
+class ITableDb;
+
+class CDatabase : public xercesc::DefaultHandler {
+public:
+    // Matches of one cable (or adapter) row by itself.
+    using CMatchesByCableMap = std::unordered_map<const CTXmlBase*, std::unique_ptr<CMatchesMap>>;
+
+    static CDatabase* GetInstance();
+    static void Destroy();
+
+    bool LoadDb(const std::string& path, const std::string& regionId, const std::string& countryId);
+    bool CleanUp();
+
+    // Tables and rows.
+    ITableDb* FindTable(const std::string& name) const;
+    CTXmlDb* FindXmlTable(const std::string& name) const;
+    const CTOwnedRows* GetCompPtrList(const std::string& name) const;
+    CTKey* GetGlobalIndex() { return &m_globalIndex; }
+    CTBase* GetTemplate(const std::string& gid) const;
+    CTXmlBase* GetTemplateBase(const std::string& gid) const;
+    int SearchField(const std::string& fieldName, std::vector<CTXmlDb*>& tables) const;
+    const std::vector<std::unique_ptr<CTXmlDb>>& GetTableList() const { return m_tableList; }
+    const std::vector<CTConnectorType*>& GetConnectorTypes() const { return m_connectorTypes; }
+
+    // The catalogue tree and its selection.
+    CMenuEntry* GetFirst() const;
+    CTMenu* GetMenu() const { return m_pMenu.get(); }
+    void SetSelectedTemplate(CTBase* row);
+    CTBase* GetSelectedTemplate() const { return m_pSelectedTemplate; }
+    void SetSelectedFamilyTid(const std::string* family);
+    const std::string* GetSelectedFamilyTid() const { return m_pSelectedFamily; }
+
+    std::string GetCountryName() const { return m_strCountryName; }
+    std::string GetCountryId() const { return m_strCountryId; }
+    std::string GetRegionId() const { return m_strRegionId; }
+    std::string GetSolutionPath() const { return m_strSolutionPath; }
+    std::string GetRootPath() const { return m_strRootPath; }
+    std::string GetCountryPath() const { return m_strCountryPath; }
+
+    // Life cycle of a part by its withdrawal date ("%Y%m%d" texts; today is the local date).
+    bool IsComponentActive(const std::string& date);
+    bool IsComponentRemoved(const std::string& date);
+    bool IsComponentWithdrawn(const CTXmlBase* row);
+    bool IsComponentDropped(const CTXmlBase* row);
+    int GetDaysForDisable();
+    // Put before the description of an Express model.
+    static std::string GetExpressTag() { return "Express "; }
+
+    // Connector matches prepared by the load.
+    void LoadConnectorTypes();
+    void LoadPartialMatches();
+    TSLY::Domain::Connection::TMatchList* GetMatches(const std::string& key, int direction) const;
+    CMatchesByCableMap* GetAssocCablesMap() const { return m_pAssocCablesMap.get(); }
+    CMatchesByCableMap* GetAssocCablesAndAdaptersMap() const { return m_pAssocCablesAndAdaptersMap.get(); }
+
+    void LogMemoryAmount(const std::string& caption);
+
+    // The dumps of the catalogue, run by the load when the settings ask for them.
+    void DumpDatabase();
+    void VerifyCompatibilities();
+    void MTFDatabase();
+
+    // SAX2 callbacks of the index parse.
+    void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
+                      const xercesc::Attributes& attributes) override;
+    void warning(const xercesc::SAXParseException& e) override;
+    void error(const xercesc::SAXParseException& e) override;
+    void fatalError(const xercesc::SAXParseException& e) override;
+
+    ~CDatabase() override;
+
+private:
+    CDatabase();
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    void SetCountryName(const std::string& regionId, const std::string& countryId);
+    std::string BuildPath(const std::string& countryId);
+    bool LoadDb(const std::string& indexFile);
+    bool LoadTables();
+    bool LoadForeignValues();
+    bool LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key);
+    void PostLinkForeign(CTXmlDb* table);
+    bool LoadDevices();
+    void RegisterTable(std::unique_ptr<CTXmlDb> table);
+    std::string Locate(const std::string& file) const;
+    std::unique_ptr<CMatchesMap> LoadPartialMatches(const std::vector<CTPlugElement*>* cables,
+                                                    const std::vector<CTPlugElement*>& adapters);
+    std::unique_ptr<CMatchesByCableMap>
+    LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
+                              const std::vector<CTPlugElement*>& adapters);
+    std::unique_ptr<CMatchesMap> SetMatches(TSLY::Domain::Connection::TMatchList& forward,
+                                            TSLY::Domain::Connection::TMatchList& backward);
+    std::unique_ptr<std::vector<CTPlugElement*>> GetPlugElements(const std::string& table) const;
+
+    static CDatabase* m_pDatabase;
+
+    bool m_bLoadFailed = false;
+    std::string m_strRootPath;
+    std::string m_strSolutionPath;
+    std::string m_strCountryName = "US";
+    std::string m_strIndexFile = "TableList.xml";
+    std::string m_strCommonPath;
+    std::string m_strSubCommonPath;
+    std::string m_strFamilyPath;
+    std::string m_strCountryPath;
+    // Outlives the tables: deleting a table takes its rows out of it.
+    CTKey m_globalIndex;
+    std::vector<std::unique_ptr<CTLoadableTable>> m_loadableTables;
+    TSLY::CClassicMap<CTXmlDb*> m_tableMap{10};
+    std::vector<std::unique_ptr<CTXmlDb>> m_tableList;
+    std::unique_ptr<CTMenu> m_pMenu;
+    int m_nDaysForDisable = -1;
+    const std::string* m_pSelectedFamily = nullptr;
+    CTBase* m_pSelectedTemplate = nullptr;
+    std::vector<CTConnectorType*> m_connectorTypes;
+    std::unique_ptr<CMatchesMap> m_pMatchesMap;
+    std::unique_ptr<CMatchesByCableMap> m_pAssocCablesMap;
+    std::unique_ptr<CMatchesByCableMap> m_pAssocCablesAndAdaptersMap;
+    long m_nLastLogTime = 0;
+    std::string m_strCountryId;
+    std::string m_strRegionId;
+};
+
+} // namespace TSLY::Services::Database

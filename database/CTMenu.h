@@ -1,0 +1,59 @@
+#pragma once
+// The loader of the catalogue tree "Menu.xml" of a country folder. While the file streams
+// through the parser it builds the folders and parts and applies the life cycle: parts that
+// are no longer offered go to generated "withdrawn" folders, parts past their grace period
+// are left out.
+#include <xercesc/sax2/DefaultHandler.hpp>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace TSLY::Services::Database {
+
+class CComponentEntry;
+class CDatabase;
+class CMenuEntry;
+class CTKey;
+
+class CTMenu : public xercesc::DefaultHandler {
+public:
+    explicit CTMenu(CDatabase* database);
+    ~CTMenu() override;
+    CTMenu(const CTMenu&) = delete;
+    CTMenu& operator=(const CTMenu&) = delete;
+
+    // Reads directory + "Menu.xml"; true when the whole file was read without failure.
+    bool LoadMenu(const std::string& directory);
+    CMenuEntry* GetRoot() const { return m_pRoot.get(); }
+
+    void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
+                      const xercesc::Attributes& attributes) override;
+    void endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName) override;
+    void warning(const xercesc::SAXParseException& e) override;
+    void error(const xercesc::SAXParseException& e) override;
+    void fatalError(const xercesc::SAXParseException& e) override;
+
+private:
+    void ProcessDatabase(const xercesc::Attributes& attributes);
+    void ProcessMenuEntry(const xercesc::Attributes& attributes);
+    void ProcessEntry(const xercesc::Attributes& attributes);
+    void AddEntry(const xercesc::Attributes& attributes);
+    void SetEntryTexts(CComponentEntry* entry, std::string fieldName);
+    void AddWithdrawn(std::unique_ptr<CComponentEntry> entry);
+    static bool GetIntAttribute(const XMLCh* value, int& result);
+    void Fail(const std::string& text);
+
+    bool m_bLoadFailed = false;
+    bool m_bInEntry = false;
+    std::string m_strDescription;
+    std::string m_strCountryName;
+    std::string m_strActiveField = "active";
+    std::deque<CMenuEntry*> m_menuStack;
+    std::string m_strTableName;
+    CTKey* m_pKey = nullptr;
+    CDatabase* m_pDb;
+    std::unique_ptr<CMenuEntry> m_pRoot;
+};
+
+} // namespace TSLY::Services::Database

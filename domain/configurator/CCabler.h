@@ -1,0 +1,52 @@
+#pragma once
+// The cabling engine. At catalogue load it finds which cables, alone or extended by at most
+// two more cables or adapters, can join which connectors, so that connecting needs no search
+// of the catalogue later.
+#include "domain/configurator/_TMATCH_CONNECTION_INFO.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TSLY::Domain::Configurator {
+
+class CCabler {
+public:
+    using PlugList = std::vector<TSLY::Services::Database::CTPlugElement*>;
+
+    static CCabler* GetInstance();
+    static void Destroy();
+
+    // Appends to output every match that the record's plug element offers between the
+    // record's end-1 and end-2 connectors, alone or extended by the given plug elements.
+    void FindPlugMatches(const PlugList& plugElements,
+                         const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                         TSLY::Domain::Connection::TMatchList& output);
+    // Appends to output a copy of every match of the list that joins connector type A at
+    // end 1 to type B at end 2, once per pair of connectors that accept them.
+    bool AddConnectorTypeMatch(const std::string& typeA, const TSLY::Domain::Connection::TMatchList& matches,
+                               const std::string& typeB, TSLY::Domain::Connection::TMatchList& output);
+    void DeletePlugList(std::unique_ptr<TSLY::Domain::Connection::TMatchList>& list);
+
+    virtual ~CCabler();
+
+private:
+    CCabler() = default;
+    CCabler(const CCabler&) = delete;
+    CCabler& operator=(const CCabler&) = delete;
+
+    void SplitMainAdapter(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                          TSLY::Domain::Connection::TMatchList& output);
+    void ExtendWith(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                    TSLY::Services::Database::CTPlugElement* plug,
+                    TSLY::Domain::Connection::TMatchList& work);
+    bool TryExtension(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                      TSLY::Services::Database::CTPlugElement* plug,
+                      const TSLY::Domain::Connection::TConnectorList& a,
+                      const TSLY::Domain::Connection::TConnectorList& b, int end,
+                      TSLY::Domain::Connection::TMatchList& work);
+
+    static CCabler* m_pInstance;
+};
+
+} // namespace TSLY::Domain::Configurator
