@@ -23,10 +23,10 @@ namespace TSLY::Bench {
 
 namespace {
 // The tables whose rows are orderable parts of the demo catalogue.
-const char* const kPartTables[] = {"Servers.xml",  "Racks.xml",      "Power.xml",       "Console.xml",
-                                   "Storage.xml",  "Tape.xml",       "Switches.xml",    "Processors.xml",
-                                   "Memory.xml",   "DiskDrives.xml", "Cards.xml",       "PowerSupply.xml",
-                                   "Software.xml", "Services.xml",   "Cables.xml",      "Adapters.xml"};
+const char* const kPartTables[] = {"Servers.xml",  "Racks.xml",      "Power.xml",    "Console.xml",
+                                   "Storage.xml",  "Tape.xml",       "Switches.xml", "Processors.xml",
+                                   "Memory.xml",   "DiskDrives.xml", "Cards.xml",    "PowerSupply.xml",
+                                   "Software.xml", "Services.xml",   "Cables.xml",   "Adapters.xml"};
 // The fields that hold a part number; copies get a suffix on each.
 const char* const kPartNumberFields[] = {"pn", "optpn", "cblpn"};
 
@@ -203,7 +203,8 @@ int CopyMenuKeys(const fs::path& path, const std::map<std::string, std::vector<s
 }
 } // namespace
 
-SyntheticCatalogue GenerateSyntheticCatalogue(const std::string& source, const std::string& target, int parts) {
+SyntheticCatalogue GenerateSyntheticCatalogue(const std::string& source, const std::string& target,
+                                              int parts) {
     TSLY::Platform::XercesScope parser;
     if (fs::exists(target))
         throw std::runtime_error(target + " exists already");
@@ -272,8 +273,8 @@ SyntheticCatalogue GenerateSyntheticCatalogue(const std::string& source, const s
         const std::string& type = table.entry.type;
         const std::string link = table.entry.linkField.empty() ? "gid" : table.entry.linkField;
         if (type == "sub" || type == "nls_sub" || type == "sub_intr")
-            result.rows += CopyLinkedRows(fs::path(solution) / "Database/subcommon" / table.entry.name, link,
-                                          tableGids);
+            result.rows +=
+                CopyLinkedRows(fs::path(solution) / "Database/subcommon" / table.entry.name, link, tableGids);
         if (type == "nls" || type == "nls_sub")
             for (const auto& country : countries)
                 result.rows += CopyLinkedRows(fs::path(solution) / "Database" / country / table.entry.name,
@@ -283,10 +284,12 @@ SyntheticCatalogue GenerateSyntheticCatalogue(const std::string& source, const s
 
     // Prices by part number, compatibility rows by part id, and the menus.
     for (const auto& country : countries) {
-        result.rows += CopyLinkedRows(fs::path(solution) / "Database" / country / "PCtry.xml", "pid", pnCopies);
+        result.rows +=
+            CopyLinkedRows(fs::path(solution) / "Database" / country / "PCtry.xml", "pid", pnCopies);
         result.rows += CopyMenuKeys(fs::path(solution) / "Database" / country / "Menu.xml", gidCopies);
     }
-    result.rows += CopyLinkedRows(fs::path(solution) / "Database/common/Specifications.xml", "cgid", gidCopies);
+    result.rows +=
+        CopyLinkedRows(fs::path(solution) / "Database/common/Specifications.xml", "cgid", gidCopies);
     return result;
 }
 

@@ -17,7 +17,8 @@ struct SyntheticCatalogue {
 
 // Copies the installation at source into target (which must not exist yet) and grows the
 // catalogue to at least `parts` parts. Throws std::runtime_error on failure.
-SyntheticCatalogue GenerateSyntheticCatalogue(const std::string& source, const std::string& target, int parts);
+SyntheticCatalogue GenerateSyntheticCatalogue(const std::string& source, const std::string& target,
+                                              int parts);
 
 // The files a load of the solution for a country reads, in load order: the table index,
 // every table file with its national and sub parts, and the country's menu.
