@@ -27,8 +27,7 @@ CBriselLog* Log() {
 }
 
 std::string Utf16ToUtf8(const std::u16string& text) {
-    std::basic_string<XMLCh> z(text.begin(), text.end());
-    return ToUtf8(z.c_str());
+    return ToUtf8(reinterpret_cast<const XMLCh*>(text.data()), text.size());
 }
 
 std::u16string Utf8ToUtf16(const std::string& text) {

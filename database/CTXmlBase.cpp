@@ -5,6 +5,8 @@
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 
+#include <algorithm>
+
 namespace TSLY::Services::Database {
 
 namespace {
@@ -69,22 +71,25 @@ CTRowList* CTXmlBase::GetListField(const std::string& name) const {
 }
 
 const std::optional<std::string>* CTXmlBase::Slot(int position) const {
-    if (position < 0)
+    if (position < 0 || static_cast<std::size_t>(position) >= m_values.size())
         return nullptr;
-    const auto block = static_cast<std::size_t>(position / kBlockSize);
-    if (block >= m_blocks.size())
-        return nullptr;
-    return &(*m_blocks[block])[static_cast<std::size_t>(position % kBlockSize)];
+    return &m_values[static_cast<std::size_t>(position)];
 }
 
 bool CTXmlBase::SetValue(const std::string& name, const std::string& text) {
     if (!m_pDdl)
         return false;
-    const int position = m_pDdl->GetOrAddFieldPosition(name);
-    const auto block = static_cast<std::size_t>(position / kBlockSize);
-    while (m_blocks.size() <= block)
-        m_blocks.push_back(std::make_unique<Block>());
-    (*m_blocks[block])[static_cast<std::size_t>(position % kBlockSize)] = text;
+    const auto position = static_cast<std::size_t>(m_pDdl->GetOrAddFieldPosition(name));
+    if (position >= m_values.size()) {
+        // Growing moves the slots, and the text may be one of them.
+        std::string copy = text;
+        // Room for every position the definition has handed out: one allocation a row.
+        m_values.reserve(std::max(position + 1, m_pDdl->GetPositions().size()));
+        m_values.resize(position + 1);
+        m_values[position] = std::move(copy);
+    } else {
+        m_values[position] = text;
+    }
     return true;
 }
 
@@ -92,11 +97,8 @@ void CTXmlBase::ClearValue(const std::string& name) {
     if (!m_pDdl)
         return;
     const int position = m_pDdl->GetFieldPosition(name);
-    if (position < 0)
-        return;
-    const auto block = static_cast<std::size_t>(position / kBlockSize);
-    if (block < m_blocks.size())
-        (*m_blocks[block])[static_cast<std::size_t>(position % kBlockSize)].reset();
+    if (position >= 0 && static_cast<std::size_t>(position) < m_values.size())
+        m_values[static_cast<std::size_t>(position)].reset();
 }
 
 bool CTXmlBase::SetField(const std::string& name, std::unique_ptr<CDField> field) {

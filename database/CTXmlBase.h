@@ -6,7 +6,6 @@
 #include "database/CTRowList.h"
 #include "foundation/CClassicMap.h"
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,13 +94,11 @@ protected:
     CDatabase* m_pDatabase = nullptr;
 
 private:
-    static constexpr int kBlockSize = 20;
-    using Block = std::array<std::optional<std::string>, kBlockSize>;
-
     const std::optional<std::string>* Slot(int position) const;
 
     bool m_bParent = false;
-    std::vector<std::unique_ptr<Block>> m_blocks;
+    // The texts of the plain fields by the definition's value position; empty slots hold none.
+    std::vector<std::optional<std::string>> m_values;
     CTDdl* m_pDdl = nullptr;
     CTXmlBase* m_pParent = nullptr;
     int m_nSizeHint = 20;

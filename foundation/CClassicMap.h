@@ -14,7 +14,8 @@ namespace TSLY {
 
 template <class V> class CClassicMap {
 public:
-    explicit CClassicMap(std::size_t hashSize = 17) : m_buckets(hashSize ? hashSize : 1) {}
+    // The buckets are made with the first entry: most maps of a catalogue row stay empty.
+    explicit CClassicMap(std::size_t hashSize = 17) : m_nHashSize(hashSize ? hashSize : 1) {}
     CClassicMap(const CClassicMap&) = delete;
     CClassicMap& operator=(const CClassicMap&) = delete;
     CClassicMap(CClassicMap&&) noexcept = default;
@@ -29,7 +30,7 @@ public:
 
     std::size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
-    std::size_t HashSize() const { return m_buckets.size(); }
+    std::size_t HashSize() const { return m_nHashSize; }
 
     // Replaces the value of a key already held (its place in the walk stays); a new key
     // goes to the head of its bucket.
@@ -38,6 +39,8 @@ public:
             n->value = std::move(value);
             return n->value;
         }
+        if (m_buckets.empty())
+            m_buckets.resize(m_nHashSize);
         auto& head = m_buckets[Bucket(key)];
         auto node = std::make_unique<Node>(Node{key, std::move(value), std::move(head)});
         head = std::move(node);
@@ -56,6 +59,8 @@ public:
     bool Contains(const std::string& key) const { return Lookup(key) != nullptr; }
 
     bool RemoveKey(const std::string& key) {
+        if (m_buckets.empty())
+            return false;
         std::unique_ptr<Node>* link = &m_buckets[Bucket(key)];
         while (*link) {
             if ((*link)->key == key) {
@@ -105,14 +110,17 @@ private:
         std::unique_ptr<Node> next;
     };
 
-    std::size_t Bucket(const std::string& key) const { return Hash(key) % m_buckets.size(); }
+    std::size_t Bucket(const std::string& key) const { return Hash(key) % m_nHashSize; }
     Node* FindNode(const std::string& key) {
+        if (m_buckets.empty())
+            return nullptr;
         for (Node* n = m_buckets[Bucket(key)].get(); n; n = n->next.get())
             if (n->key == key)
                 return n;
         return nullptr;
     }
 
+    std::size_t m_nHashSize;
     std::vector<std::unique_ptr<Node>> m_buckets;
     std::size_t m_count = 0;
 };

@@ -1,18 +1,88 @@
 #include "platform/XercesScope.h"
 
-#include <xercesc/util/TransService.hpp>
-
 namespace TSLY::Platform {
 
+namespace {
+// Decodes strict UTF-8 (no overlong forms, no encoded surrogates, nothing above U+10FFFF)
+// into UTF-16; false when the bytes are not UTF-8. Done by hand: the parser's transcoders
+// are made anew for every call, which costs more than the conversion on every element.
+bool DecodeUtf8(const std::string& text, std::basic_string<XMLCh>& out) {
+    out.clear();
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            out.push_back(c);
+            ++p;
+            continue;
+        }
+        int extra = 0;
+        char32_t cp = 0;
+        char32_t min = 0;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<XMLCh>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<XMLCh>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<XMLCh>(cp));
+        }
+        p += extra + 1;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+} // namespace
+
 XStr::XStr(const std::string& text) {
-    try {
-        xercesc::TranscodeFromStr from(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "UTF-8");
-        const XMLSize_t n = from.length();
-        m_data = std::make_unique<XMLCh[]>(n + 1);
-        std::char_traits<XMLCh>::copy(m_data.get(), from.str(), n);
-        m_data[n] = 0;
+    std::basic_string<XMLCh> decoded;
+    if (DecodeUtf8(text, decoded)) {
+        m_data = std::make_unique<XMLCh[]>(decoded.size() + 1);
+        std::char_traits<XMLCh>::copy(m_data.get(), decoded.data(), decoded.size());
+        m_data[decoded.size()] = 0;
         return;
-    } catch (...) {
     }
     // Not UTF-8: take the bytes as Windows-era single-byte text (Latin-1).
     m_data = std::make_unique<XMLCh[]>(text.size() + 1);
@@ -22,10 +92,26 @@ XStr::XStr(const std::string& text) {
 }
 
 std::string ToUtf8(const XMLCh* text) {
-    if (!text || !*text)
-        return {};
-    xercesc::TranscodeToStr to(text, "UTF-8");
-    return std::string(reinterpret_cast<const char*>(to.str()), to.length());
+    return text ? ToUtf8(text, std::char_traits<XMLCh>::length(text)) : std::string();
+}
+
+std::string ToUtf8(const XMLCh* text, std::size_t length) {
+    std::string out;
+    if (!text)
+        return out;
+    out.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            AppendUtf8(out, 0xFFFD); // half a pair is no character
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    return out;
 }
 
 } // namespace TSLY::Platform

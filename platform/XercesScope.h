@@ -28,7 +28,8 @@ private:
     std::unique_ptr<XMLCh[]> m_data;
 };
 
-// The parser's UTF-16 to UTF-8; null gives an empty string.
+// The parser's UTF-16 to UTF-8; null gives an empty string, half a surrogate pair U+FFFD.
 std::string ToUtf8(const XMLCh* text);
+std::string ToUtf8(const XMLCh* text, std::size_t length);
 
 } // namespace TSLY::Platform
