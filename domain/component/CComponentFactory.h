@@ -4,8 +4,13 @@
 // factory; this holds the operations the component model calls.
 #include <string>
 
+namespace TSLY::Services::Database {
+class CTConnector;
+}
+
 namespace TSLY::Domain::Component {
 
+class CConnector;
 class IComponent;
 
 class CComponentFactory {
@@ -21,6 +26,8 @@ public:
     void AddConnectorOfType(const std::string& type, IComponent* component);
     // Deletes the newest added connector accepting the type; nothing when there is none.
     void RemoveConnectorOfType(IComponent* component, const std::string& type);
+    // Sets a connector up from its catalogue row, placed on the component when there is one.
+    void InitConnector(CConnector* connector, Services::Database::CTConnector* row, IComponent* component);
 
 private:
     CComponentFactory() = default;

@@ -269,29 +269,6 @@ std::string IComponent::GetGlobalId() const {
     return TemplateFields::Text(m_pTemplate, "gid");
 }
 
-float IComponent::GetWeightCapacity() const {
-    return TemplateFields::Float(m_pTemplate, "wghtcap");
-}
-
-float IComponent::GetFrontExtension() const {
-    return TemplateFields::Float(m_pTemplate, "fwrext");
-}
-
-bool IComponent::HasCustomName() const {
-    return TemplateFields::Text(m_pTemplate, "cstmName") == "true";
-}
-
-bool IComponent::IsDrawable() const {
-    std::string flag = TemplateFields::Text(m_pTemplate, "isdrwbl");
-    std::transform(flag.begin(), flag.end(), flag.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return flag == "true";
-}
-
-int IComponent::GetCategory() const {
-    return TemplateFields::Int(m_pTemplate, "cmpCat");
-}
-
 std::string IComponent::GetPartNumber() const {
     const int nomm = TemplateFields::Int(m_pTemplate, "nomm");
     if (!(nomm & 2) || m_strSbbPartNumber.empty())

@@ -194,8 +194,27 @@ public:
     void SetDevice(std::unique_ptr<CBasicDevice> device);
 
     // Reads of the template.
+    int GetIconIndex() const;
     float GetWeightCapacity() const;
+    float GetDynamicWeightCapacity() const;
+    float GetLeftClearance() const;
+    float GetRightClearance() const;
+    float GetRearClearance() const;
+    float GetFrontClearance() const;
     float GetFrontExtension() const;
+    float GetPivotFront() const;
+    float GetPivotBack() const;
+    float GetPivotRight() const;
+    float GetPivotLeft() const;
+    float GetPivotVertical() const;
+    float GetPivotStability() const;
+    float GetPlacementAdjust() const;
+    float GetGravityCentreWidth() const;
+    float GetGravityCentreHeight() const;
+    float GetGravityCentreDepth() const;
+    float GetCableLength() const;
+    std::string GetOptionPartNumber() const;
+    std::string GetAuxComponent() const;
     bool HasCustomName() const;
     bool IsDrawable() const;
     int GetCategory() const;

@@ -23,6 +23,10 @@ int Int(const CTComponent* row, const char* field);
 float Float(const CTComponent* row, const char* field);
 // The template's height in rack units, taken as unsigned.
 unsigned HeightUnits(const CTComponent* row);
+int IconIndex(const CTComponent* row);
+// Cables and adapters only; 0 and empty for other templates.
+float CableLength(const CTComponent* row);
+std::string OptionPartNumber(const CTComponent* row);
 
 // The device record's power data.
 float DevicePower(const CTBasicDevice* row);
