@@ -3,6 +3,7 @@
 #include "database/CMenuEntry.h"
 #include "database/CTBase.h"
 #include "database/CTConnectorType.h"
+#include "database/CTDump.h"
 #include "database/CTDdl.h"
 #include "database/CTFKey.h"
 #include "database/CTMenu.h"
@@ -10,6 +11,7 @@
 #include "database/CTXmlBase.h"
 #include "database/CTXmlDb.h"
 #include "database/CatalogueReader.h"
+#include "database/DumpWorkers.h"
 #include "database/TableGrammarResolver.h"
 #include "database/TextUtil.h"
 #include "domain/configurator/CCabler.h"
@@ -28,6 +30,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 namespace TSLY::Services::Database {
 
@@ -698,8 +701,67 @@ void CDatabase::LogMemoryAmount(const std::string& caption) {
 }
 
 // The dump service writes the catalogue's tables to text files from here.
-void CDatabase::DumpDatabase() {}
-void CDatabase::VerifyCompatibilities() {}
-void CDatabase::MTFDatabase() {}
+// The dump folder: root + "Dumps/" + country name + "/"; empty when it cannot be made or
+// the country name would lead out of the dump folder.
+std::string CDatabase::MakeDumpDirectory(const char* caller) {
+    if (!TSLY::Platform::IsPlainName(m_strCountryName)) {
+        Log()->LogFormat(3, "CDatabase::%s Country name [%s] is no folder name; nothing dumped.", caller,
+                         m_strCountryName);
+        return {};
+    }
+    const std::string dumps = m_strRootPath + "Dumps/";
+    const std::string directory = dumps + m_strCountryName + "/";
+    try {
+        std::filesystem::create_directory(dumps);
+        if (std::filesystem::create_directory(directory))
+            Log()->LogFormat(2, "Directory created: %s", directory);
+    } catch (const std::exception&) {
+        Log()->LogFormat(3, "CDatabase::%s Error creating dump directory.", caller);
+    }
+    return std::filesystem::is_directory(directory) ? directory : std::string();
+}
+
+void CDatabase::DumpDatabase() {
+    const std::string directory = MakeDumpDirectory("DumpDatabase");
+    Log()->Log(2, "Dumping Database.");
+    if (directory.empty())
+        return;
+    CTDump(nullptr, directory).DumpGid(this);
+    CTDump(nullptr, directory + "GID").DumpGidWwpn(this);
+    // The workers read the tables without locks: they are all joined before the load
+    // returns, so no later change or reload of the catalogue can meet them.
+    DumpWorkers workers;
+    for (const auto& table : m_tableList)
+        workers.Start(table.get(), directory);
+    workers.Join();
+}
+
+void CDatabase::VerifyCompatibilities() {
+    Log()->Log(2, "Start VerifyCompatibilities");
+    CTXmlDb* specifications = m_tableMap.Lookup("specifications") ? *m_tableMap.Lookup("specifications") : nullptr;
+    CTKey* key = specifications ? specifications->GetPrimaryKey() : nullptr;
+    if (!key)
+        return;
+    for (const auto& table : m_tableList) {
+        if (table.get() == specifications || !table->GetDdl() || !table->GetDdl()->GetFieldMap().Contains("sid"))
+            continue;
+        for (const auto& row : *table->GetRows()) {
+            const std::string sid = row->GetValue("sid");
+            if (sid.empty())
+                continue;
+            const std::string gid = row->GetValue("gid");
+            if (key->FindFirst(gid) && key->FindFirst(sid))
+                LogLine(2, "There are diff on Table: %s gid=%s sid=%s pn=%s desc=%s", table->GetName().c_str(),
+                        gid.c_str(), sid.c_str(), row->GetValue("pn").c_str(), row->GetValue("desc").c_str());
+        }
+    }
+}
+
+void CDatabase::MTFDatabase() {
+    const std::string directory = MakeDumpDirectory("MTFDatabase");
+    Log()->Log(2, "Creating MTF Database.");
+    if (!directory.empty())
+        CTDump(nullptr, directory + "GID").DumpMtf(this);
+}
 
 } // namespace TSLY::Services::Database

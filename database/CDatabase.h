@@ -98,6 +98,7 @@ public:
     ~CDatabase() override;
 
 private:
+    std::string MakeDumpDirectory(const char* caller);
     CDatabase();
     CDatabase(const CDatabase&) = delete;
     CDatabase& operator=(const CDatabase&) = delete;

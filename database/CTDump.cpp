@@ -1,6 +1,7 @@
 #include "database/CTDump.h"
 
 #include "database/CDField.h"
+#include "database/CDatabase.h"
 #include "database/CTData.h"
 #include "database/CTDdl.h"
 #include "database/CTField.h"
@@ -433,6 +434,18 @@ void CTDump::WriteCsvRows() {
 
 // ---------------------------------------------------------------------------------------
 // Whole catalogue
+
+bool CTDump::DumpGid(CDatabase* database) {
+    return database && DumpGid(static_cast<const CTKey*>(database->GetGlobalIndex()));
+}
+
+bool CTDump::DumpGidWwpn(CDatabase* database) {
+    return database && DumpGidWwpn(static_cast<const CTKey*>(database->GetGlobalIndex()));
+}
+
+bool CTDump::DumpMtf(CDatabase* database) {
+    return database && DumpMtf(static_cast<const CTKey*>(database->GetGlobalIndex()));
+}
 
 bool CTDump::DumpGid(const CTKey* globalIndex) {
     if (!globalIndex)

@@ -10,6 +10,7 @@
 
 namespace TSLY::Services::Database {
 
+class CDatabase;
 class CTData;
 class CTDdl;
 class CTField;
@@ -37,6 +38,10 @@ public:
 
     bool Dump();
     bool Export();
+    bool DumpGid(CDatabase* database);
+    bool DumpGidWwpn(CDatabase* database);
+    bool DumpMtf(CDatabase* database);
+    // The same over a global index given directly.
     bool DumpGid(const CTKey* globalIndex);
     bool DumpGidWwpn(const CTKey* globalIndex);
     bool DumpMtf(const CTKey* globalIndex);

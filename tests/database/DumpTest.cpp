@@ -1,6 +1,7 @@
 // Table dumps and exports, and the whole-catalogue listings, against files written by hand
 // from their layout.
 #include "TableTestEnv.h"
+#include "database/CDatabase.h"
 #include "database/CTDump.h"
 #include "database/DumpWorkers.h"
 
@@ -113,7 +114,7 @@ TEST_F(DumpTest, WholeCatalogueListings) {
     EXPECT_EQ(ReadFile(out / "GIDmtf.dump"), Golden("GIDmtf.dump"));
     EXPECT_TRUE(env.Logged("Starting Dump to  Table:GID in " + Dir() + "dump.dump"));
     EXPECT_TRUE(env.Logged("Starting Dump to  Table:MTF in " + Dir() + "GIDmtf.dump"));
-    EXPECT_FALSE(CTDump(nullptr, Dir()).DumpGid(nullptr));
+    EXPECT_FALSE(CTDump(nullptr, Dir()).DumpGid(static_cast<CDatabase*>(nullptr)));
 }
 
 TEST_F(DumpTest, RepeatedZeroFilledIdEndsTheListing) {
