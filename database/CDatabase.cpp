@@ -3,8 +3,8 @@
 #include "database/CMenuEntry.h"
 #include "database/CTBase.h"
 #include "database/CTConnectorType.h"
-#include "database/CTDump.h"
 #include "database/CTDdl.h"
+#include "database/CTDump.h"
 #include "database/CTFKey.h"
 #include "database/CTMenu.h"
 #include "database/CTPlugElement.h"
@@ -738,12 +738,14 @@ void CDatabase::DumpDatabase() {
 
 void CDatabase::VerifyCompatibilities() {
     Log()->Log(2, "Start VerifyCompatibilities");
-    CTXmlDb* specifications = m_tableMap.Lookup("specifications") ? *m_tableMap.Lookup("specifications") : nullptr;
+    CTXmlDb* specifications =
+        m_tableMap.Lookup("specifications") ? *m_tableMap.Lookup("specifications") : nullptr;
     CTKey* key = specifications ? specifications->GetPrimaryKey() : nullptr;
     if (!key)
         return;
     for (const auto& table : m_tableList) {
-        if (table.get() == specifications || !table->GetDdl() || !table->GetDdl()->GetFieldMap().Contains("sid"))
+        if (table.get() == specifications || !table->GetDdl() ||
+            !table->GetDdl()->GetFieldMap().Contains("sid"))
             continue;
         for (const auto& row : *table->GetRows()) {
             const std::string sid = row->GetValue("sid");
@@ -751,8 +753,9 @@ void CDatabase::VerifyCompatibilities() {
                 continue;
             const std::string gid = row->GetValue("gid");
             if (key->FindFirst(gid) && key->FindFirst(sid))
-                LogLine(2, "There are diff on Table: %s gid=%s sid=%s pn=%s desc=%s", table->GetName().c_str(),
-                        gid.c_str(), sid.c_str(), row->GetValue("pn").c_str(), row->GetValue("desc").c_str());
+                LogLine(2, "There are diff on Table: %s gid=%s sid=%s pn=%s desc=%s",
+                        table->GetName().c_str(), gid.c_str(), sid.c_str(), row->GetValue("pn").c_str(),
+                        row->GetValue("desc").c_str());
         }
     }
 }
