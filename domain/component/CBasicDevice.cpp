@@ -152,8 +152,19 @@ void CBasicDevice::UpdateAssociatedUse(int operation, Services::Database::CTPlug
         --it->second.nUseCount;
 }
 
-void CBasicDevice::GetAssociatedMatches(int, const std::string&, std::vector<const void*>&) const {
-    // TODO: the catalogue's matches of associated cables are not built yet; no entry has any.
+void CBasicDevice::GetAssociatedMatches(int end, const std::string& type,
+                                        std::vector<Connection::TMatchList*>& lists) const {
+    for (const auto& [element, entry] : m_associated) {
+        if (entry.nUseCount == 0 || !entry.pMatches)
+            continue;
+        const auto* found = entry.pMatches->Lookup(type);
+        if (!found || !*found)
+            continue;
+        if (end == 0)
+            lists.push_back(&(*found)->GetForward());
+        else if (end == 1)
+            lists.push_back(&(*found)->GetBackward());
+    }
 }
 
 int CBasicDevice::GetPrimaryPowerInputCount() const {

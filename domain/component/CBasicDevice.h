@@ -1,6 +1,8 @@
 #pragma once
 // The device of a component: its connectors, its power data and the cables and adapters that
 // come with it.
+#include "database/CConnectorMatches.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +26,7 @@ public:
     // One associated cable or adapter: the catalogue's matches for it (not owned; none when the
     // catalogue has none) and how many of it the component still has.
     struct AssociatedEntry {
-        const void* pMatches = nullptr;
+        Services::Database::CMatchesMap* pMatches = nullptr;
         int nUseCount = 0;
     };
 
@@ -77,7 +79,10 @@ public:
     const AssociatedEntry* GetAssociatedEntry(Services::Database::CTPlugElement* element) const;
     // 1 adds a use, 0 takes one off; nothing for another operation or an unknown element.
     void UpdateAssociatedUse(int operation, Services::Database::CTPlugElement* element);
-    void GetAssociatedMatches(int end, const std::string& type, std::vector<const void*>& list) const;
+    // For each cable still in use with matches under the key: its candidates for the end,
+    // 0 the forward ones, 1 the backward ones.
+    void GetAssociatedMatches(int end, const std::string& type,
+                              std::vector<Connection::TMatchList*>& lists) const;
 
     int GetPrimaryPowerInputCount() const;
     int GetRedundantPowerInputCount() const;

@@ -6,6 +6,7 @@
 #include "domain/component/IModeOwner.h"
 #include "domain/component/IPricer.h"
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ class CTPlugElement;
 namespace TSLY::Domain::Shopping {
 class CPriceList;
 }
+
+namespace TSLY::Domain::Connection {
+struct _TMATCH_CONNECTION_INFO;
+using TMatchList = std::list<std::unique_ptr<_TMATCH_CONNECTION_INFO>>;
+} // namespace TSLY::Domain::Connection
 
 namespace TSLY::Domain::Component {
 
@@ -245,6 +251,9 @@ public:
     int GetRedundantPowerInputCount() const;
     float GetPrimaryPower(const ConnectorList& connectors) const;
     float GetRedundantPower(int group, const ConnectorList& connectors) const;
+    // Copies of the device's associated matches for the type and end, each carrying this
+    // component's run-time id.
+    void GetConnectionMatches(const std::string& type, int end, Connection::TMatchList& out) const;
     void UpdatePowerInputs();
     float GetPowerDraw(int mode, int group) const;
     float GetPrimaryPowerDraw() const { return GetPowerDraw(1, 0); }

@@ -3,6 +3,7 @@
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/IComponent.h"
+#include "domain/configurator/_TMATCH_CONNECTION_INFO.h"
 
 #include <algorithm>
 
@@ -124,6 +125,19 @@ float IComponent::GetPrimaryPower(const ConnectorList& connectors) const {
 
 float IComponent::GetRedundantPower(int group, const ConnectorList& connectors) const {
     return m_pDevice ? m_pDevice->GetPowerLoad(2, connectors, group) : 0.0f;
+}
+
+void IComponent::GetConnectionMatches(const std::string& type, int end, Connection::TMatchList& out) const {
+    if (!m_pDevice)
+        return;
+    std::vector<Connection::TMatchList*> lists;
+    m_pDevice->GetAssociatedMatches(end, type, lists);
+    for (const Connection::TMatchList* list : lists)
+        for (const auto& record : *list) {
+            auto copy = std::make_unique<Connection::_TMATCH_CONNECTION_INFO>(*record);
+            copy->m_nId = m_nRunTimeId;
+            out.push_back(std::move(copy));
+        }
 }
 
 void IComponent::UpdatePowerInputs() {

@@ -16,6 +16,7 @@
 #include "domain/component/RouteRecord.h"
 #include "domain/component/TemplateFields.h"
 #include "domain/configurator/CConnection.h"
+#include "domain/configurator/_TMATCH_CONNECTION_INFO.h"
 #include "foundation/CBriselLog.h"
 #include "support/TestEnv.h"
 
@@ -291,6 +292,54 @@ TEST_F(TemplateTest, CableEndsAreFoundByTheirCatalogueIds) {
     EXPECT_EQ(found, match);
     ASSERT_EQ(freeEnds.size(), 1u);
     EXPECT_EQ(freeEnds[0]->GetGlobalId(), "FROM-1");
+}
+
+TEST_F(TemplateTest, AssociatedCablesOfferTheirMatchesWhileInUse) {
+    using TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO;
+    using TSLY::Domain::Connection::TMatchList;
+    auto* cableRow = Make<CTPlugElement>({{"gid", "CBL-1"}});
+    auto* otherRow = Make<CTPlugElement>({{"gid", "CBL-2"}});
+    CMatchesMap matches(10);
+    auto pair = std::make_unique<CConnectorMatches>();
+    for (TMatchList* list : {&pair->GetForward(), &pair->GetBackward(), &pair->GetBackward()}) {
+        auto record = std::make_unique<_TMATCH_CONNECTION_INFO>();
+        record->m_pPlugElement = cableRow;
+        list->push_back(std::move(record));
+    }
+    matches.SetAt("RJ45<->RJ45", std::move(pair));
+
+    CComponent server;
+    server.SetDevice(CBasicDevice::CreateObject());
+    CBasicDevice* device = server.GetDevice();
+    device->SetAssociatedEntry(cableRow, {&matches, 1});
+    device->SetAssociatedEntry(otherRow, {nullptr, 2});
+    EXPECT_EQ(server.FindAssociatedPlugElement("CBL-2"), otherRow);
+    EXPECT_EQ(server.FindAssociatedPlugElement("cbl-2"), nullptr);
+
+    TMatchList out;
+    server.GetConnectionMatches("RJ45<->RJ45", 0, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.front()->m_nId, server.GetRunTimeID());
+    EXPECT_EQ(out.front()->m_pPlugElement, cableRow);
+    EXPECT_EQ(matches.Lookup("RJ45<->RJ45")->get()->GetForward().front()->m_nId, -1);
+    out.clear();
+    server.GetConnectionMatches("RJ45<->RJ45", 1, out);
+    EXPECT_EQ(out.size(), 2u);
+    out.clear();
+    server.GetConnectionMatches("RJ45<->C13", 1, out);
+    EXPECT_TRUE(out.empty());
+
+    // A cable whose every piece is used up offers nothing; unknown elements change nothing.
+    server.UpdateConnectorUse(0, cableRow);
+    server.UpdateConnectorUse(1, nullptr);
+    server.UpdateConnectorUse(7, otherRow);
+    EXPECT_EQ(device->GetAssociatedEntry(cableRow)->nUseCount, 0);
+    EXPECT_EQ(device->GetAssociatedEntry(otherRow)->nUseCount, 2);
+    server.GetConnectionMatches("RJ45<->RJ45", 0, out);
+    EXPECT_TRUE(out.empty());
+    server.UpdateConnectorUse(1, cableRow);
+    server.GetConnectionMatches("RJ45<->RJ45", 0, out);
+    EXPECT_EQ(out.size(), 1u);
 }
 
 TEST_F(TemplateTest, PartNumbersTakeTheSbbFormWhereTheNomenclatureAsks) {
