@@ -1,5 +1,8 @@
 #include "database/CTBase.h"
 
+#include "database/CDatabase.h"
+#include "database/CTKey.h"
+#include "database/ITableDb.h"
 #include "database/TextUtil.h"
 
 namespace TSLY::Services::Database {
@@ -16,10 +19,17 @@ std::string CTBase::GetPartNumber(int kind) const {
     return number;
 }
 
-std::string CTBase::GetName(const std::string& /*key*/, bool /*useKey*/) const {
-    // The user's custom descriptions join when the database service is in.
+std::string CTBase::GetName(const std::string& key, bool useKey) const {
+    if (ITableDb* custom = CDatabase::GetInstance()->FindTable("CustomPrices")) {
+        if (CTKey* primary = custom->GetPrimaryKey()) {
+            CTRowList rows;
+            primary->Find((useKey && !key.empty()) ? key : GetPartNumber(0), &rows);
+            if (!rows.empty() && rows.front() && rows.front()->HasField("desc"))
+                return rows.front()->GetValue("desc");
+        }
+    }
     if (GetValue("xprs") == "true")
-        return "Express " + GetValue("desc");
+        return CDatabase::GetExpressTag() + GetValue("desc");
     return GetValue("desc");
 }
 

@@ -1,5 +1,6 @@
 #include "database/CTBasicDevice.h"
 
+#include "database/CDatabase.h"
 #include "database/CTConnector.h"
 #include "database/CTPlugElement.h"
 
@@ -45,7 +46,15 @@ void CTBasicDevice::AddAssociatedPartIfActive(CTPlugElement* row, int quantity, 
 void CTBasicDevice::AddAssociatedPart(CTPlugElement* row, int quantity, bool adapters) {
     AssociatedEntry entry;
     entry.nQuantity = quantity;
-    (void)adapters; // the database's matches join when the database service is in
+    if (m_pDatabase) {
+        const CDatabase::CMatchesByCableMap* matches =
+            adapters ? m_pDatabase->GetAssocCablesAndAdaptersMap() : m_pDatabase->GetAssocCablesMap();
+        if (matches) {
+            auto found = matches->find(row);
+            if (found != matches->end())
+                entry.pMatches = found->second.get();
+        }
+    }
     m_associated[row] = entry;
 }
 

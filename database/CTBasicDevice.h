@@ -1,6 +1,7 @@
 #pragma once
 // The power and connector record of a component template: power, current and voltage data,
 // the connector rows, and the cables and adapters that come with the part.
+#include "database/CConnectorMatches.h"
 #include "database/CTRowList.h"
 
 #include <map>
@@ -18,7 +19,7 @@ public:
     // One associated cable or adapter: the database's matches of that cable by connector-type
     // pair (not owned; null when the database has none for it) and how many come with the part.
     struct AssociatedEntry {
-        const void* pMatches = nullptr;
+        const CMatchesMap* pMatches = nullptr;
         int nQuantity = 0;
     };
     using ConnectorList = std::vector<CTConnector*>;

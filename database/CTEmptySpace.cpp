@@ -1,6 +1,7 @@
 #include "database/CTEmptySpace.h"
 
 #include "database/CDField.h"
+#include "database/CDatabase.h"
 #include "database/CTKey.h"
 #include "database/CTXSpace.h"
 #include "database/CTZSpace.h"
@@ -12,7 +13,7 @@ void CTEmptySpace::LoadSpaces() {
     const CDField* spaces = FindFieldValue("espc");
     if (!m_pSpaceDatabase)
         return;
-    ITableDb* families = nullptr; // the database service's "SpaceFamily" table, when it is in
+    ITableDb* families = m_pSpaceDatabase->FindTable("SpaceFamily");
     CTKey* key = families ? families->GetPrimaryKey() : nullptr;
     if (!key)
         return;
