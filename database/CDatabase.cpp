@@ -225,7 +225,7 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
             m_bLoadFailed = true;
         if (!m_bLoadFailed) {
             m_pMenu = std::make_unique<CTMenu>(this);
-            if (!m_pMenu->LoadMenu(m_strCountryPath))
+            if (!m_pMenu->LoadMenu(Locate(m_strCountryPath)))
                 m_bLoadFailed = true;
         }
         if (!m_bLoadFailed && EqualsNoCase(dump, "true")) {

@@ -57,11 +57,12 @@ public:
     }
 
     // The index of the small catalogue from its Table elements.
-    void WriteIndex(const std::string& tables, const std::string& rootAttributes = "") const {
+    void WriteIndex(const std::string& tables, const std::string& rootAttributes = "",
+                    const std::string& grammar = "TableList.xsd") const {
         WriteMini("TableList.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                    "<DATABASE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                                   "xsi:noNamespaceSchemaLocation=\"Schemas/TableList.xsd\"" +
-                                       rootAttributes + ">\n" + tables + "</DATABASE>\n");
+                                   "xsi:noNamespaceSchemaLocation=\"Schemas/" +
+                                       grammar + "\"" + rootAttributes + ">\n" + tables + "</DATABASE>\n");
     }
 
     // A table file: its frame, fields, keys and rows. Table files in Database/<folder>/
@@ -77,14 +78,14 @@ public:
     }
 
     // A menu file for a country folder of the small catalogue.
-    void
-    WriteMenu(const std::string& country, const std::string& body,
-              const std::string& rootAttributes = "description=\"Mini\" iconIdx=\"0\" voltage=\"LV\"") const {
+    void WriteMenu(const std::string& country, const std::string& body,
+                   const std::string& rootAttributes = "description=\"Mini\" iconIdx=\"0\" voltage=\"LV\"",
+                   const std::string& grammar = "Menu.xsd") const {
         WriteMini("Database/" + country + "/Menu.xml",
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                   "<DATABASE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                  "xsi:noNamespaceSchemaLocation=\"../../Schemas/Menu.xsd\" " +
-                      rootAttributes + ">\n" + body + "\n</DATABASE>\n");
+                  "xsi:noNamespaceSchemaLocation=\"../../Schemas/" +
+                      grammar + "\" " + rootAttributes + ">\n" + body + "\n</DATABASE>\n");
     }
 
     // A grammar that takes any content under a root of the given name, for files that the
