@@ -4,6 +4,7 @@
 // catalogue's table, row, selection and life-cycle questions. A second load replaces the
 // whole catalogue, so rows and tables handed out earlier are invalid afterwards.
 #include "database/CConnectorMatches.h"
+#include "database/CDbCategory.h"
 #include "database/CTKey.h"
 #include "database/CTLoadableTable.h"
 #include "database/CTRowList.h"
@@ -81,6 +82,66 @@ public:
     CMatchesByCableMap* GetAssocCablesMap() const { return m_pAssocCablesMap.get(); }
     CMatchesByCableMap* GetAssocCablesAndAdaptersMap() const { return m_pAssocCablesAndAdaptersMap.get(); }
 
+    // Cables, adapters and the names of connectors on one part.
+    const CTOwnedRows* GetCablePtrList() const;
+    const CTOwnedRows* GetAssocCablePtrList() const;
+    const CTOwnedRows* GetAdapterPtrList() const;
+    const CTOwnedRows* GetAssocAdapterPtrList() const;
+    CTPlugElement* GetTCable(const std::string& gid) const;
+    CTPlugElement* GetTAdapter(const std::string& gid) const;
+    void GetConnectorCustomNames(const std::string& familyId, const std::string& cgid,
+                                 const std::string& connectorGid, std::string& name,
+                                 std::string& shortName) const;
+
+    // Brands, families and categories; results are appended to the caller's lists.
+    int GetBrands(CTRowList& out) const;
+    int GetFamilies(const std::string& brandKey, CTRowList& out) const;
+    void GetAllComponentsByBrand(const std::string& brandKey, CTRowList& out) const;
+    void GetAllComponentsByFamilyBrand(const std::string& brandKey, const std::string& familyId,
+                                       CTRowList& out) const;
+    int GetComponentFamily(const CTXmlBase* row, CTStringList& out) const;
+    int GetComponentFamily(const std::string& gid, CTStringList& out) const;
+    bool HasComponentFamily(const CTXmlBase* row, const CTStringList& families) const;
+    int GetActiveFamilies(const std::string& brandKey, const std::string& name, CTRowList& out);
+    int GetCategories(const std::string& categoryType, CTStringList& categories, CTStringList& descriptions,
+                      int nommMask) const;
+    void GetCategoryDescription(const std::string& category, std::string& out) const;
+    int GetCategoryFamily(const std::string& category, CTStringList& families) const;
+    int GetCategoryTypeFamilies(const std::string& categoryType, CTStringList& families, int nommMask) const;
+    int LoadDbCategories(const std::string& categoryType, CDbCategoryList* categories,
+                         CDbCategoryMap* familyMap, int nommMask) const;
+
+    // Compatibility: the names are compatibility types, family keys, or "ALL"; excludeDropped
+    // leaves out dropped parts, else withdrawn ones. Errors for the user go into error.
+    int GetCompatibles(const std::string& gid, const CTStringList& names, CTRowList& out, std::string& error,
+                       bool excludeDropped);
+    void GetCompatibleComponents(const std::string& table, const std::string& key, const std::string& cgid,
+                                 CTRowList& out, const CTStringList& names, bool excludeDropped,
+                                 bool familyMode);
+    int GetCompatibilities(const CTXmlBase* component, const CTStringList& names, CTRowList& out,
+                           std::string& error, bool excludeDropped, bool removeDuplicates, int nommFlags);
+    int GetCompatibilities(const CTXmlBase* component, const std::string& name, CTRowList& out,
+                           std::string& error, bool excludeDropped, bool removeDuplicates, int nommFlags);
+    int GetCompatibilities(const std::string& boxFamily, const CTStringList& names, CTRowList& out,
+                           std::string& error, bool excludeDropped, bool removeDuplicates, int nommFlags);
+    int GetCompatibilities(const std::string& boxFamily, const std::string& name, CTRowList& out,
+                           std::string& error, bool excludeDropped, bool removeDuplicates, int nommFlags);
+    int GetComponentsByBrandInfo(const std::string& composed, const CTStringList& names, CTRowList& out,
+                                 std::string& error, bool excludeDropped);
+    int GetCompatibilitiesByType(const CTXmlBase* component, const std::string& categoryType, CTRowList& out,
+                                 std::string& error, bool excludeDropped, bool removeDuplicates,
+                                 int nommFlags);
+    int GetCompatiblesByCategory(const std::string& categoryType, CDbCategoryList* categories,
+                                 const std::string& boxFamily, const std::string& boxGid, bool excludeDropped,
+                                 int nommMask);
+    bool IsCompatible(const std::string& gid, const std::string& otherGid, int nommMask);
+    void FilterNoCompatiblesWithBox(const std::string& boxGid, CTRowList& parts);
+    static int FilterNomenclature(CTRowList& parts, int mask);
+    static int RemoveDuplicates(CTRowList& parts);
+    static int FilterDuplicateComponentsOnSpecifications(CTRowList& rows);
+    bool VerifyFamily(const CTStringList& names) const;
+    static bool IsSectionIncluded(const std::string& cmpType, const CTStringList& names);
+
     void LogMemoryAmount(const std::string& caption);
 
     // The dumps of the catalogue, run by the load when the settings ask for them.
@@ -99,6 +160,12 @@ public:
 
 private:
     std::string MakeDumpDirectory(const char* caller);
+    // The specification sets being walked, outermost first: a reference back into one of
+    // them is a cycle in the catalogue and is not followed.
+    int GetCompatibles(const std::string& gid, const CTStringList& names, CTRowList& out, std::string& error,
+                       bool excludeDropped, CTStringList& chain);
+    int ApplySpecificationRow(const CTXmlBase* row, int mode, const CTStringList& names, CTRowList& out,
+                              std::string& error, bool excludeDropped, CTStringList& chain, int result);
     CDatabase();
     CDatabase(const CDatabase&) = delete;
     CDatabase& operator=(const CDatabase&) = delete;
