@@ -1,7 +1,9 @@
 #include "database/CDatabase.h"
 
+#include "database/CComponentEntry.h"
 #include "database/CMenuEntry.h"
 #include "database/CTBase.h"
+#include "database/CTComponent.h"
 #include "database/CTConnectorType.h"
 #include "database/CTDdl.h"
 #include "database/CTDump.h"
@@ -18,6 +20,7 @@
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "platform/AppInfo.h"
+#include "platform/CompInfoFile.h"
 #include "platform/XercesScope.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -685,6 +688,27 @@ TMatchList* CDatabase::GetMatches(const std::string& key, int direction) const {
     if (direction == 1)
         return &(*matches)->GetBackward();
     return nullptr;
+}
+
+void CDatabase::LogComponentInformation() {
+    if (CMenuEntry* root = GetFirst())
+        FindComponentInformation(root);
+}
+
+void CDatabase::FindComponentInformation(const CBaseEntry* node) {
+    if (auto* part = dynamic_cast<const CComponentEntry*>(node)) {
+        TSLY::Platform::WriteCompInfoNewLine();
+        TSLY::Platform::WriteCompInfoNewLine();
+        TSLY::Platform::WriteCompInfo(part->GetPartNumberText() + " " + part->GetDescriptionText());
+        TSLY::Platform::WriteCompInfoNewLine();
+        TSLY::Platform::WriteCompInfoNewLine();
+        if (auto* component = dynamic_cast<CTComponent*>(part->GetTemplate()))
+            component->LogCenterOfGravity();
+        return;
+    }
+    if (auto* folder = dynamic_cast<const CMenuEntry*>(node))
+        for (const auto& child : folder->GetChildList())
+            FindComponentInformation(child.get());
 }
 
 void CDatabase::LogMemoryAmount(const std::string& caption) {

@@ -19,6 +19,7 @@
 
 namespace TSLY::Services::Database {
 
+class CBaseEntry;
 class CMenuEntry;
 class CTBase;
 class CTConnectorType;
@@ -143,6 +144,9 @@ public:
     static bool IsSectionIncluded(const std::string& cmpType, const CTStringList& names);
 
     void LogMemoryAmount(const std::string& caption);
+    // Writes the part number, name, size and balance of every part of the menu to the
+    // component-information file.
+    void LogComponentInformation();
 
     // The dumps of the catalogue, run by the load when the settings ask for them.
     void DumpDatabase();
@@ -178,6 +182,7 @@ private:
     bool LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key);
     void PostLinkForeign(CTXmlDb* table);
     bool LoadDevices();
+    void FindComponentInformation(const CBaseEntry* node);
     void RegisterTable(std::unique_ptr<CTXmlDb> table);
     std::string Locate(const std::string& file) const;
     std::unique_ptr<CMatchesMap> LoadPartialMatches(const std::vector<CTPlugElement*>* cables,

@@ -6,6 +6,7 @@
 #include "database/CMenuEntry.h"
 #include "database/CTBase.h"
 #include "foundation/CIni.h"
+#include "platform/CompInfoFile.h"
 #include "support/CatalogueTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -386,6 +387,30 @@ TEST(CatalogueMenu, TheMenuFileIsFoundInAnyLetterCase) {
     std::filesystem::rename(env.Mini() + "Database/US/Menu.xml", env.Mini() + "Database/US/menu.XML");
     ASSERT_TRUE(env.LoadMini()) << env.LogText();
     EXPECT_EQ(Names(CatalogueTestEnv::Db()->GetFirst()), std::vector<std::string>{"P"});
+}
+
+TEST(CatalogueMenu, TheComponentInformationFileListsThePartsOfTheTree) {
+    CatalogueTestEnv env;
+    const std::string sizes = "<h>43</h><w>440</w>";
+    WriteMiniCatalogue(env, PartRow("A1") + PartRow("W1", "false"),
+                       "<MENU displayText=\"P\" description=\"P\" iconIdx=\"1\" withdrawnParent=\"true\">"
+                       "<ENTRY_ID file=\"Parts\"><KEY v=\"W1\"/><KEY v=\"A1\"/></ENTRY_ID></MENU>");
+    env.WriteMini("Database/common/Parts.xml",
+                  CatalogueTestEnv::Table(
+                      "Parts", "CTComponent",
+                      TSLY::Test::PartsDdl(TSLY::Test::Field("h", "float") + TSLY::Test::Field("w", "float")),
+                      PartRow("A1", "true", "", sizes) + PartRow("W1", "false")));
+    ASSERT_TRUE(env.LoadMini()) << env.LogText();
+    const std::string file = (env.copy.dir / "compinfo.txt").string();
+    TSLY::Platform::SetCompInfoPath(file);
+    CatalogueTestEnv::Db()->LogComponentInformation();
+    TSLY::Platform::SetCompInfoPath("");
+    const std::string tail =
+        "\nWeight: 0.0000\n\nCoGx: 0.0000\nCoGy: 0.0000\nCoGz: 0.0000\n\nForward Extension: 0.0000\n\n";
+    // The tree's order: the offered part, then the withdrawn folder's.
+    EXPECT_EQ(TSLY::Test::ReadFile(file),
+              "\n\nPN-A1 Part A1\n\nHeight: 43.0000\nWidth: 440.0000\nDepth: 0.0000\n" + tail +
+                  "\n\nPN-W1 Part W1\n\nHeight: 0.0000\nWidth: 0.0000\nDepth: 0.0000\n" + tail);
 }
 
 } // namespace
