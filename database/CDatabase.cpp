@@ -123,6 +123,7 @@ bool CDatabase::CleanUp() {
     // The selected family is a text of the menu deleted here.
     m_pSelectedFamily = nullptr;
     m_pMenu.reset();
+    m_pPriceColumnMap.reset();
     m_pMatchesMap.reset();
     m_pAssocCablesMap.reset();
     m_pAssocCablesAndAdaptersMap.reset();

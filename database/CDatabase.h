@@ -8,10 +8,12 @@
 #include "database/CTKey.h"
 #include "database/CTLoadableTable.h"
 #include "database/CTRowList.h"
+#include "database/_TNOTE_TYPE.h"
 #include "foundation/CClassicMap.h"
 
 #include <xercesc/sax2/DefaultHandler.hpp>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,7 +30,9 @@ class CTMenu;
 class CTPlugElement;
 class CTXmlBase;
 class CTXmlDb;
+class IProgress;
 class ITableDb;
+struct _TFAMILY_INFO;
 
 class CDatabase : public xercesc::DefaultHandler {
 public:
@@ -75,6 +79,45 @@ public:
     int GetDaysForDisable();
     // Put before the description of an Express model.
     static std::string GetExpressTag() { return "Express "; }
+
+    // --- Dates, search and information texts ---
+    // A month, day and year text ("MMDDYYYY") becomes the user's short date; any other text stays.
+    static void FormatDate(std::string& date);
+    // Search types: 0 part number or description contains; 1 description equals (letter case
+    // counts); 2 and 7 part number equals; 3 description, 4 part number starts with; 5 description,
+    // 6 part number contains. Found rows are appended to out, each once; returns 0.
+    int Search(const std::string& text, CTRowList& out, int type, IProgress* progress, bool excludeRemoved);
+    CTXmlBase* GetTechnicalInfoRow(const std::string& key) const;
+    void GetGetTechnicalInfo(const std::string& key, _TFAMILY_INFO& info) const;
+    // Adds the row's web links at the head of links, so that they end in reverse order; returns 0.
+    int GetLinksList(const CTXmlBase* row, TNoteTypeList& links) const;
+    void GetBrandLink(const std::string& brandKey, TNoteTypeList& links) const;
+    bool GetSbbPartForFamily(const std::string& familyId, const std::string& optionGid, std::string& partNumber,
+                             std::string& description) const;
+    bool GetSbbPartForServer(const std::string& serverGid, const std::string& optionGid, std::string& partNumber,
+                             std::string& description) const;
+
+    // --- Catalogue prices ---
+    // "pa" 1, "pb" 2, "pc" 4, "pd" 8, "padj" 16; any other name counts as "pa".
+    static int IdentifyPriceType(const std::string& name);
+    static std::string IdentifyPrice(int type);
+    // The part's "PCtry" prices made readable, with its custom prices laid over them, as a row of
+    // its own (never one of the table's rows); null when the part has no price row.
+    std::unique_ptr<CTXmlBase> GetPrices(const std::string& gid, const std::string& partNumber, int nommUse,
+                                         bool byPartNumber);
+    double GetPrice(const std::string& gid, std::string& partNumber, int type, int nommUse, bool byPartNumber);
+    void FormatPrice(int type, double value, std::string& text);
+    bool ParsePrice(int type, const std::string& text, double& value);
+    std::string GetPriceCurrency(int type) const;
+    void LoadColumnPrices();
+    // Price type to the encryption level of its "PCtry" column.
+    const std::map<int, std::string>* GetEncryptionLevelMap();
+    int CustomizePrices(const std::string& key, const std::map<std::string, std::string>& fieldValues,
+                        bool commit, std::string& errorText);
+    int CommitPrices();
+    bool ReloadPrices(bool custom);
+    int RestoreAllDefaultPrices(std::string& errorText, IProgress* progress);
+    void GetPriceDateFile(std::string& noteText, std::string& date) const;
 
     // Connector matches prepared by the load.
     void LoadConnectorTypes();
@@ -193,6 +236,12 @@ private:
     std::unique_ptr<CMatchesMap> SetMatches(TSLY::Domain::Connection::TMatchList& forward,
                                             TSLY::Domain::Connection::TMatchList& backward);
     std::unique_ptr<std::vector<CTPlugElement*>> GetPlugElements(const std::string& table) const;
+    void SearchPartNumber(const std::string& text, CTRowList& out, int type, IProgress* progress,
+                          bool excludeRemoved);
+    void SearchDescription(const std::string& text, CTRowList& out, int type, IProgress* progress,
+                           bool excludeRemoved);
+    void SearchAny(const std::string& text, CTRowList& out, IProgress* progress, bool excludeRemoved);
+    std::string CustomDescription(const CTXmlBase* row, CTXmlDb* customPrices) const;
 
     static CDatabase* m_pDatabase;
 
@@ -219,6 +268,8 @@ private:
     std::unique_ptr<CMatchesByCableMap> m_pAssocCablesMap;
     std::unique_ptr<CMatchesByCableMap> m_pAssocCablesAndAdaptersMap;
     long m_nLastLogTime = 0;
+    std::unique_ptr<std::map<int, CTXmlBase*>> m_pPriceColumnMap; // rows of "PDesc"
+    std::unique_ptr<std::map<int, std::string>> m_pEncryptionLevelMap;
     std::string m_strCountryId;
     std::string m_strRegionId;
 };

@@ -2,6 +2,8 @@
 // The document that roots a solution's model.
 // TODO: the configurations list, unconfigured area, cart, customer, prices and commands come
 // with the document; this holds what the component model asks of it.
+#include "pricing/CPriceAdjustment.h"
+
 #include <memory>
 
 namespace TSLY::Domain::Configurator {
@@ -27,9 +29,14 @@ public:
         return m_pRackPreferences.get();
     }
 
+    // The price adjustment of the cart; the adjusted price takes its currency from the base type.
+    TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() { return m_adjustment; }
+
 private:
     static CBriselDoc* m_pActive;
 
     std::unique_ptr<TSLY::Domain::Configurator::CConfiguration> m_pConfiguration;
     std::unique_ptr<TSLY::Domain::Configurator::CRackPreferencesDlg> m_pRackPreferences;
+    // Held here until the document has its cart.
+    TSLY::Domain::Shopping::CPriceAdjustment m_adjustment;
 };

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <clocale>
+#include <ctime>
 #include <locale.h>
 
 namespace TSLY::Platform {
@@ -38,5 +39,34 @@ NumberSettings GetNumberSettings() {
 }
 
 void SetNumberSettings(std::optional<NumberSettings> settings) { Override() = std::move(settings); }
+
+std::string FormatShortDate(int year, int month, int day) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return {};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > days[month - 1] + (month == 2 && leap ? 1 : 0))
+        return {};
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    // The weekday, for locales whose short date names it.
+    std::tm probe = tm;
+    probe.tm_hour = 12;
+    probe.tm_isdst = -1;
+    if (std::mktime(&probe) != static_cast<std::time_t>(-1))
+        tm.tm_wday = probe.tm_wday;
+    // An empty name takes the user's environment (LC_ALL, LC_TIME, LANG).
+    locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+    if (loc == static_cast<locale_t>(0))
+        loc = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+    char text[128] = {};
+    const size_t n = loc != static_cast<locale_t>(0) ? strftime_l(text, sizeof text, "%x", &tm, loc)
+                                                     : std::strftime(text, sizeof text, "%x", &tm);
+    if (loc != static_cast<locale_t>(0))
+        freelocale(loc);
+    return std::string(text, n);
+}
 
 } // namespace TSLY::Platform

@@ -1,5 +1,6 @@
 #pragma once
-// The user's regional number settings (decimal separator, group separator and sizes).
+// The user's regional number settings (decimal separator, group separator and sizes) and
+// short date.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,5 +20,9 @@ void SetNumberSettings(std::optional<NumberSettings> settings);
 
 // The settings of a named locale ("de_DE.UTF-8"), or none when it is not installed.
 std::optional<NumberSettings> NumberSettingsOfLocale(const std::string& name);
+
+// The day written as the user's LC_TIME writes a short date ("%x"); empty for a day that
+// does not exist (month 1 to 12, day within the month, year 1 or later).
+std::string FormatShortDate(int year, int month, int day);
 
 } // namespace TSLY::Platform

@@ -1,13 +1,12 @@
 #include "pricing/CPriceList.h"
 
-#include "foundation/CInternationalization.h"
+#include "database/CDatabase.h"
 #include "pricing/CSecurityCtr.h"
 
 #include <charconv>
 
 namespace TSLY::Domain::Shopping {
 
-using TSLY::Services::Internationalization::CInternationalization;
 using TSLY::Services::Security::CSecurityCtr;
 
 namespace {
@@ -32,28 +31,6 @@ double LeadingNumber(const std::string& text) {
     double value = 0;
     const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
     return result.ec == std::errc() ? value : 0;
-}
-
-// The display text of a price as the catalogue shows it when it has no currency or postfix
-// for the type: "%s %s %s" of currency, regional number and postfix.
-// TODO: the catalogue's price formatting adds them once the catalogue service exists.
-std::string DisplayText(double value) {
-    if (value < 0) {
-        if (value == PRICE_NONE)
-            return "???";
-        if (value == PRICE_WITHDRAWN)
-            return "WDFM";
-        if (value == PRICE_STANDARD)
-            return "standard";
-        if (value == PRICE_NOT_VISIBLE)
-            return " ";
-        if (value == PRICE_NOT_AVAILABLE)
-            return "N/A";
-        return "";
-    }
-    std::string number;
-    CInternationalization::GetInstance()->FormatNumber(value, number);
-    return " " + number + " ";
 }
 
 } // namespace
@@ -95,7 +72,9 @@ double CPriceList::GetPrice(int type) const {
 }
 
 std::string CPriceList::FormatPrice(int type) const {
-    return DisplayText(GetPrice(type));
+    std::string text;
+    TSLY::Services::Database::CDatabase::GetInstance()->FormatPrice(type, GetPrice(type), text);
+    return text;
 }
 
 std::string CPriceList::GetEncryptedPrice(int type) const {

@@ -1,5 +1,10 @@
 #include "pricing/CSecurityCtr.h"
 
+#include "database/CDatabase.h"
+#include "database/CTDdl.h"
+#include "database/CTXmlBase.h"
+#include "database/CTXmlDb.h"
+#include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "platform/XercesScope.h"
@@ -105,9 +110,38 @@ void CSecurityCtr::InitializeSecurity() {
     }
 }
 
-// The visible columns come from the catalogue's price column table "PDesc"; while no catalogue
-// answers for it, the table counts as missing and the list and the mask keep their contents.
-void CSecurityCtr::LoadPriceColumns() {}
+void CSecurityCtr::LoadPriceColumns() {
+    using namespace TSLY::Services::Database;
+    const int level = GetUserLevel();
+    CDatabase* database = CDatabase::GetInstance();
+    CTXmlDb* descriptions = database->FindXmlTable("PDesc");
+    if (!descriptions)
+        return;
+    if (!m_pPriceColumns)
+        m_pPriceColumns = std::make_unique<PriceColumnList>();
+    m_pPriceColumns->clear();
+    const CTOwnedRows* rows = descriptions->GetRows();
+    if (!rows || rows->empty())
+        return;
+    m_nPriceFormat = 0;
+    CTXmlDb* prices = database->FindXmlTable("PCtry");
+    for (const auto& row : *rows) {
+        const std::string type = row->GetValue("type");
+        long required = ParseLongC(row->GetValue("acc"));
+        if (required <= 0 && prices && prices->GetDdl()) {
+            // A column enciphered above the first level is for a signed-in user only. A column
+            // without a level is not enciphered, as one at the first level.
+            const CTField* field = prices->GetDdl()->GetField(type);
+            const std::string encryption = field ? field->GetEncryption() : std::string();
+            if (field && !encryption.empty() && !EqualsNoCase(encryption, "L1"))
+                required = 1;
+        }
+        if (level >= required) {
+            m_pPriceColumns->push_back(row.get());
+            m_nPriceFormat |= CDatabase::IdentifyPriceType(type);
+        }
+    }
+}
 
 int CSecurityCtr::GetNumPriceColumns() const {
     return m_pPriceColumns ? static_cast<int>(m_pPriceColumns->size()) : 0;
@@ -149,9 +183,12 @@ bool CSecurityCtr::Decrypt(const std::string& cipherText, const std::string& lev
     return CSecurity::GetInstance()->Decrypt(cipherText, plainOut, level);
 }
 
-// The catalogue's map from price type to encryption level decides; without it every type is "L1".
-std::string CSecurityCtr::GetEncryptionLevel(int /*priceType*/) const {
-    return "L1";
+std::string CSecurityCtr::GetEncryptionLevel(int priceType) const {
+    const auto* levels = TSLY::Services::Database::CDatabase::GetInstance()->GetEncryptionLevelMap();
+    if (!levels)
+        return "L1";
+    const auto it = levels->find(priceType);
+    return it == levels->end() ? "L1" : it->second;
 }
 
 std::string CSecurityCtr::GetEncryptedKey() {
