@@ -92,10 +92,10 @@ public:
     // Adds the row's web links at the head of links, so that they end in reverse order; returns 0.
     int GetLinksList(const CTXmlBase* row, TNoteTypeList& links) const;
     void GetBrandLink(const std::string& brandKey, TNoteTypeList& links) const;
-    bool GetSbbPartForFamily(const std::string& familyId, const std::string& optionGid, std::string& partNumber,
-                             std::string& description) const;
-    bool GetSbbPartForServer(const std::string& serverGid, const std::string& optionGid, std::string& partNumber,
-                             std::string& description) const;
+    bool GetSbbPartForFamily(const std::string& familyId, const std::string& optionGid,
+                             std::string& partNumber, std::string& description) const;
+    bool GetSbbPartForServer(const std::string& serverGid, const std::string& optionGid,
+                             std::string& partNumber, std::string& description) const;
 
     // --- Catalogue prices ---
     // "pa" 1, "pb" 2, "pc" 4, "pd" 8, "padj" 16; any other name counts as "pa".
@@ -105,7 +105,8 @@ public:
     // its own (never one of the table's rows); null when the part has no price row.
     std::unique_ptr<CTXmlBase> GetPrices(const std::string& gid, const std::string& partNumber, int nommUse,
                                          bool byPartNumber);
-    double GetPrice(const std::string& gid, std::string& partNumber, int type, int nommUse, bool byPartNumber);
+    double GetPrice(const std::string& gid, std::string& partNumber, int type, int nommUse,
+                    bool byPartNumber);
     void FormatPrice(int type, double value, std::string& text);
     bool ParsePrice(int type, const std::string& text, double& value);
     std::string GetPriceCurrency(int type) const;

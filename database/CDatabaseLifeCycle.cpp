@@ -1,7 +1,7 @@
 // Dates shown to the user, the part search of the catalogue dialogs, information pages with
 // their web links, and the SBB part numbers of options.
-#include "database/CDatabase.h"
 #include "database/CDField.h"
+#include "database/CDatabase.h"
 #include "database/CNoteList.h"
 #include "database/CTBase.h"
 #include "database/CTDdl.h"
@@ -22,7 +22,8 @@ namespace {
 const char* const CUSTOM_PRICES = "CustomPrices";
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool IsCustomPrices(CTXmlDb* table) {
@@ -139,7 +140,8 @@ void CDatabase::SearchPartNumber(const std::string& text, CTRowList& out, int ty
 std::string CDatabase::CustomDescription(const CTXmlBase* row, CTXmlDb* customPrices) const {
     if (customPrices && customPrices->GetRowCount() > 0)
         if (CTKey* key = customPrices->GetPrimaryKey())
-            if (const CTXmlBase* custom = key->FindFirst(row->GetValue("pn")); custom && custom->HasField("desc"))
+            if (const CTXmlBase* custom = key->FindFirst(row->GetValue("pn"));
+                custom && custom->HasField("desc"))
                 return custom->GetValue("desc");
     return row->GetValue("desc");
 }

@@ -111,7 +111,7 @@ std::unique_ptr<CTXmlBase> CDatabase::GetPrices(const std::string& gid, const st
     CTXmlDb* customPrices = FindXmlTable("CustomPrices");
     const CTXmlBase* custom = nullptr;
     if (customPrices)
-        custom = FindFirstByPrimaryKey(customPrices, byPartNumber ? partNumber
+        custom = FindFirstByPrimaryKey(customPrices, byPartNumber   ? partNumber
                                                      : nommUse == 2 ? "sbb" + gid
                                                                     : gid);
 

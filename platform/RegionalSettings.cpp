@@ -38,7 +38,9 @@ NumberSettings GetNumberSettings() {
     return NumberSettingsOfLocale("").value_or(NumberSettings{});
 }
 
-void SetNumberSettings(std::optional<NumberSettings> settings) { Override() = std::move(settings); }
+void SetNumberSettings(std::optional<NumberSettings> settings) {
+    Override() = std::move(settings);
+}
 
 std::string FormatShortDate(int year, int month, int day) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

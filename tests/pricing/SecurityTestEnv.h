@@ -1,6 +1,7 @@
 #pragma once
 // A copy of the bundled installation, the parser started and a log of its own, with the
 // settings store, the cipher service and the security controller starting fresh.
+#include "database/CDatabase.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "platform/XercesScope.h"
@@ -25,6 +26,7 @@ protected:
         CBriselLog::Destroy();
     }
     static void ResetServices() {
+        TSLY::Services::Database::CDatabase::Destroy();
         TSLY::Services::Security::CSecurityCtr::Destroy();
         TSLY::Services::Security::CSecurity::Destroy();
         TSLY::Services::INIManager::CIni::Destroy();
