@@ -21,6 +21,7 @@
 #include "foundation/CIni.h"
 #include "platform/AppInfo.h"
 #include "platform/CompInfoFile.h"
+#include "platform/LocalClock.h"
 #include "platform/XercesScope.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -74,10 +75,13 @@ std::string ElementAttribute(xercesc::DOMNode* node, const char* name) {
 
 // The local date "%Y%m%d", days before today.
 std::string LocalDate(int daysBack) {
-    std::time_t now = std::time(nullptr);
+    const TSLY::Platform::LocalDay today = TSLY::Platform::GetLocalToday();
     std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_mday -= daysBack;
+    local.tm_year = today.year - 1900;
+    local.tm_mon = today.month - 1;
+    local.tm_mday = today.day - daysBack;
+    // Midday, so that a change of daylight saving time cannot move the day.
+    local.tm_hour = 12;
     local.tm_isdst = -1;
     std::mktime(&local);
     char text[16] = {};

@@ -5,12 +5,12 @@
 #include "database/CTXmlDb.h"
 #include "database/IProgress.h"
 #include "foundation/CIni.h"
+#include "platform/LocalClock.h"
 #include "support/CatalogueTestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 
 using namespace TSLY::Services::Database;
@@ -18,20 +18,6 @@ using TSLY::Services::INIManager::CIni;
 using TSLY::Test::CatalogueTestEnv;
 
 namespace {
-
-// The local date "%Y%m%d", days before today.
-std::string DaysAgo(int days) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_mday -= days;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    std::mktime(&local);
-    char text[16] = {};
-    std::strftime(text, sizeof text, "%Y%m%d", &local);
-    return text;
-}
 
 struct Recorder : IProgress {
     void Progress(int percent) override { reported.push_back(percent); }
@@ -56,11 +42,13 @@ std::string Row(const std::string& fields) {
     return "<ROW>" + fields + "</ROW>\n";
 }
 
-// Parts with withdrawal dates around today's, options that carry a part number in either of two
+// Parts with withdrawal dates around a fixed today, options that carry a part number in either of two
 // fields, texts without part numbers, and a custom description.
 class CatalogueSearch : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A leap year's 1 March: yesterday is 29 February, 90 days back is 2 December.
+        TSLY::Platform::SetLocalToday(TSLY::Platform::LocalDay{2024, 3, 1});
         env.WriteIndex("<Table name=\"Parts.xml\" type=\"\" linkField=\"\" globalIndexField=\"\"/>\n"
                        "<Table name=\"Options.xml\" type=\"\" linkField=\"\" globalIndexField=\"\"/>\n"
                        "<Table name=\"Texts.xml\" type=\"\" linkField=\"\" globalIndexField=\"\"/>\n"
@@ -81,10 +69,10 @@ protected:
                 "<FIELD name=\"Withdrawn\" shortName=\"wdfmDate\" type=\"varchar\" optional=\"true\"/>\n"
                 "<KEY name=\"pKey\" keyField=\"pn\" type=\"unique\" priority=\"primary\"/>",
                 part("AB-100", "Rack Server", "TRUE", "") + part("XAB-200", "rack rail", "true", "20991231") +
-                    part("CD-300", "Cable", "true", DaysAgo(91)) + part("EF-400", "Old switch", "false", "") +
-                    part("GH-500", "Yesterday", "true", DaysAgo(1)) +
-                    part("GH-600", "Border", "true", DaysAgo(90)) +
-                    part("GH-700", "Today", "true", DaysAgo(0))));
+                    part("CD-300", "Cable", "true", "20231201") + part("EF-400", "Old switch", "false", "") +
+                    part("GH-500", "Yesterday", "true", "20240229") +
+                    part("GH-600", "Border", "true", "20231202") +
+                    part("GH-700", "Today", "true", "20240301")));
         env.WriteMini(
             "Database/common/Options.xml",
             CatalogueTestEnv::Table(
@@ -116,6 +104,7 @@ protected:
         env.WriteMenu("US", "");
         Load();
     }
+    void TearDown() override { TSLY::Platform::SetLocalToday(std::nullopt); }
     void Load() {
         CDatabase::Destroy();
         ASSERT_TRUE(env.LoadMini()) << env.LogText();
@@ -163,7 +152,7 @@ TEST_F(CatalogueSearch, GracePeriodComesFromTheSettings) {
     Load();
     EXPECT_EQ(db->GetDaysForDisable(), 1);
     EXPECT_FALSE(db->IsComponentDropped(Part("GH-500")));
-    EXPECT_TRUE(db->IsComponentRemoved(DaysAgo(2)));
+    EXPECT_TRUE(db->IsComponentRemoved("20240228"));
     EXPECT_FALSE(db->IsComponentDropped(Part("GH-700")));
 
     CIni::GetInstance()->SetValue("database_ini", "DAYS_FOR_DISABLE", "");
