@@ -147,6 +147,8 @@ public:
     int GetComponentFamily(const CTXmlBase* row, CTStringList& out) const;
     int GetComponentFamily(const std::string& gid, CTStringList& out) const;
     bool HasComponentFamily(const CTXmlBase* row, const CTStringList& families) const;
+    // The information page of a family, from the technical information its row names.
+    void GetFamilyInfo(const std::string& familyKey, _TFAMILY_INFO& info) const;
     int GetActiveFamilies(const std::string& brandKey, const std::string& name, CTRowList& out);
     int GetCategories(const std::string& categoryType, CTStringList& categories, CTStringList& descriptions,
                       int nommMask) const;

@@ -117,6 +117,13 @@ bool CDatabase::HasComponentFamily(const CTXmlBase* row, const CTStringList& fam
     return false;
 }
 
+void CDatabase::GetFamilyInfo(const std::string& familyKey, _TFAMILY_INFO& info) const {
+    CTXmlDb* table = FindXmlTable("BrandFamilies");
+    CTKey* primary = table ? table->GetPrimaryKey() : nullptr;
+    if (const CTXmlBase* family = primary ? primary->FindFirst(familyKey) : nullptr)
+        GetGetTechnicalInfo(family->GetValue("ti"), info);
+}
+
 int CDatabase::GetActiveFamilies(const std::string& brandKey, const std::string& name, CTRowList& out) {
     CTRowList families;
     const int result = GetFamilies(brandKey, families);

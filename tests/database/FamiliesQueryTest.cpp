@@ -1,11 +1,13 @@
 // Brands, families, the parts of a family and the categories of a category type: on the
 // bundled catalogue and on a small one with several brands and nomenclatures.
 #include "database/CDatabase.h"
+#include "database/CNoteList.h"
 #include "database/CTBase.h"
 #include "database/CTDdl.h"
 #include "database/CTKey.h"
 #include "database/CTXmlBase.h"
 #include "database/CTXmlDb.h"
+#include "database/_TFAMILY_INFO.h"
 #include "support/CatalogueTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +212,32 @@ TEST(FamilyQueries, KindsOfAPartWithCommaGroups) {
         EXPECT_EQ(db->HasComponentFamily(db->GetTemplate(c.gid), c.kinds), c.has);
     }
     EXPECT_FALSE(db->HasComponentFamily(nullptr, {"HDD"}));
+}
+
+TEST(FamilyQueries, InformationPageOfAFamily) {
+    CatalogueTestEnv env;
+    ASSERT_TRUE(env.LoadDemo()) << env.LogText();
+    CNoteList::Destroy();
+    CNoteList::GetInstance()->LoadNotes("English");
+    CDatabase* db = CatalogueTestEnv::Db();
+
+    _TFAMILY_INFO info;
+    db->GetFamilyInfo("VXT", info);
+    EXPECT_EQ(info.m_strTitle, "VT tower servers");
+    EXPECT_EQ(info.m_strText, "VT tower servers: quiet, compact servers for offices and branch sites.");
+    EXPECT_EQ(info.m_strStartingPrice, "Starting at ");
+    ASSERT_EQ(info.m_links.size(), 1u);
+    EXPECT_EQ(info.m_links.front().m_strDescription, "Family overview");
+    EXPECT_EQ(info.m_links.front().m_strAddress, "https://www.vornel.example/servers/vt");
+
+    // A brand key is no family key; nothing is filled for it or for an unknown family.
+    _TFAMILY_INFO none;
+    none.m_strTitle = "kept";
+    db->GetFamilyInfo("VRN", none);
+    db->GetFamilyInfo("vxt", none);
+    EXPECT_EQ(none.m_strTitle, "kept");
+    EXPECT_TRUE(none.m_links.empty());
+    CNoteList::Destroy();
 }
 
 TEST(FamilyQueries, ActiveFamiliesHaveCompatiblePartsOfTheName) {
