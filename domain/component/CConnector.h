@@ -74,6 +74,8 @@ public:
     std::string GetShortName() const { return GetTemplateText(); }
 
 private:
+    friend class TurnMemo;
+
     int m_nPosH = 0;
     int m_nPosW = 0;
     int m_nPosD = 0;

@@ -3,6 +3,7 @@
 #include "domain/component/CEmptySpace.h"
 #include "domain/component/CSpace.h"
 #include "domain/component/TemplateFields.h"
+#include "domain/component/TurnMemo.h"
 
 #include <algorithm>
 
@@ -26,9 +27,10 @@ void CContainer::RemoveChild(IComponent* child) {
         m_pEmptySpace->RemoveComponent(child);
 }
 
-bool CContainer::CanCarry(const IComponent* child) const {
+bool CContainer::CanCarry(const IComponent* child, const IComponent* leaving) const {
     const float weight = child->GetTotalWeight();
-    const float load = GetTotalWeight() - TemplateFields::Float(m_pTemplate, "wght");
+    const float left = leaving ? leaving->GetTotalWeight() : 0.0f;
+    const float load = GetTotalWeight() - left - TemplateFields::Float(m_pTemplate, "wght");
     if (weight + load > TemplateFields::Float(m_pTemplate, "wghtcap"))
         return false;
     for (CVisualObject* above = m_pContainer; above && above->IsKind("COMPONENT", false);
@@ -37,7 +39,7 @@ bool CContainer::CanCarry(const IComponent* child) const {
         if (!holder)
             break;
         const float holderLoad =
-            holder->GetTotalWeight() - TemplateFields::Float(holder->GetTemplate(), "wght");
+            holder->GetTotalWeight() - left - TemplateFields::Float(holder->GetTemplate(), "wght");
         // Groups do not limit the weight of what they hold.
         if (holderLoad + weight > TemplateFields::Float(holder->GetTemplate(), "wghtcap") &&
             !holder->IsKind("GROUP", false))
@@ -46,23 +48,36 @@ bool CContainer::CanCarry(const IComponent* child) const {
     return true;
 }
 
+int CContainer::Accept(IComponent* child, const IComponent* leaving, CSpace* from, const KindList* kinds,
+                       int lowUnit, int highUnit, int restrict) {
+    const TurnMemo unturned(child);
+    if (m_pEmptySpace)
+        child->SetOrientation(m_nOrientation);
+    int result = PLACE_DONE;
+    if (!CanCarry(child, leaving))
+        result = PLACE_TOO_HEAVY;
+    else if (!(child->GetInternalStatus() & BUILT_IN) && !child->IsKind("KIT", false)) {
+        // A built-in part or a kit takes no space.
+        if (!m_pEmptySpace)
+            result = PLACE_REFUSED;
+        else if (from)
+            result = m_pEmptySpace->PlaceFromSpace(child, from);
+        else
+            result = m_pEmptySpace->PlaceComponent(child, kinds, lowUnit, highUnit, restrict);
+    }
+    if (result != PLACE_DONE)
+        unturned.Restore();
+    return result;
+}
+
 int CContainer::AddChild(IComponent* child, const KindList* kinds, int lowUnit, int highUnit, int restrict) {
     if (!child || child == this || child->GetContainer() ||
         std::find(m_children.begin(), m_children.end(), child) != m_children.end())
         return PLACE_REFUSED;
-    if (m_pEmptySpace)
-        child->SetOrientation(m_nOrientation);
-    if (!CanCarry(child))
-        return PLACE_TOO_HEAVY;
-    if (!(child->GetInternalStatus() & BUILT_IN) && !child->IsKind("KIT", false)) {
-        if (!m_pEmptySpace)
-            return PLACE_REFUSED;
-        const int placed = m_pEmptySpace->PlaceComponent(child, kinds, lowUnit, highUnit, restrict);
-        if (placed != PLACE_DONE)
-            return placed;
-    }
-    InsertInOrder(child);
-    return PLACE_DONE;
+    const int result = Accept(child, nullptr, nullptr, kinds, lowUnit, highUnit, restrict);
+    if (result == PLACE_DONE)
+        InsertInOrder(child);
+    return result;
 }
 
 void CContainer::InsertInOrder(IComponent* child) {
@@ -148,23 +163,25 @@ int CContainer::PlaceInChildren(IComponent* component, const KindList* kinds, in
 int CContainer::ReplaceChild(IComponent* oldChild, IComponent* newChild) {
     if (!oldChild || !newChild || oldChild->GetContainer() != this)
         return PLACE_REFUSED;
+    if (newChild == this || newChild->GetContainer() ||
+        std::find(m_children.begin(), m_children.end(), newChild) != m_children.end())
+        return PLACE_REFUSED;
     SpaceList occupied;
     oldChild->GetOccupiedSpaces(occupied);
-    oldChild->DetachFromContainer();
-    if (occupied.empty() || !occupied.front()->HasKind("ULOCATION"))
-        return AddChild(newChild, nullptr, 0, 0, 0);
+    CSpace* location =
+        !occupied.empty() && occupied.front()->HasKind("ULOCATION") ? occupied.front() : nullptr;
 
+    // The old child gives up its spaces only for the trial; a refusal gives them back, and the
+    // old child stays placed and connected.
     if (m_pEmptySpace)
-        newChild->SetOrientation(m_nOrientation);
-    if (!CanCarry(newChild))
-        return PLACE_TOO_HEAVY;
-    if (!(newChild->GetInternalStatus() & BUILT_IN) && !newChild->IsKind("KIT", false)) {
-        if (!m_pEmptySpace)
-            return PLACE_REFUSED;
-        const int placed = m_pEmptySpace->PlaceFromSpace(newChild, occupied.front());
-        if (placed != PLACE_DONE)
-            return placed;
+        m_pEmptySpace->RemoveComponent(oldChild);
+    const int result = Accept(newChild, oldChild, location, nullptr, 0, 0, 0);
+    if (result != PLACE_DONE) {
+        for (CSpace* space : occupied)
+            space->AddComponent(oldChild);
+        return result;
     }
+    oldChild->DetachFromContainer();
     InsertInOrder(newChild);
     return PLACE_DONE;
 }

@@ -28,9 +28,16 @@ public:
     int ReplaceChild(IComponent* oldChild, IComponent* newChild) override;
 
     // Whether the container and the component containers above it can carry the child's weight.
-    bool CanCarry(const IComponent* child) const;
+    bool CanCarry(const IComponent* child) const { return CanCarry(child, nullptr); }
 
 private:
+    // The weight check with a child that is about to leave no longer counted.
+    bool CanCarry(const IComponent* child, const IComponent* leaving) const;
+    // Turns the child to the container's orientation, checks the weight and places it in the
+    // spaces (from the depth space when one is given, else by the kinds and units); a child
+    // that is refused is turned back, so nothing has changed.
+    int Accept(IComponent* child, const IComponent* leaving, CSpace* from, const KindList* kinds, int lowUnit,
+               int highUnit, int restrict);
     // Puts the child among the children in the container's order and takes it in.
     void InsertInOrder(IComponent* child);
 

@@ -344,6 +344,8 @@ protected:
     std::vector<std::string> m_attributes;
 
 private:
+    friend class TurnMemo;
+
     // Takes the component out of whichever list of this one holds it; true when one did.
     bool RemoveFromLists(const IComponent* component);
     // The children, attached or associated member of this one released or deleted with it.

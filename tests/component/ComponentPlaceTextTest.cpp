@@ -5,7 +5,7 @@
 #include "domain/component/CConnector.h"
 #include "domain/component/CContainer.h"
 #include "domain/component/CGroupComponent.h"
-#include "domain/component/CSpace.h"
+#include "domain/component/CZSpace.h"
 #include "domain/component/RoutePoint.h"
 #include "domain/component/RouteRecord.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
@@ -152,7 +152,7 @@ TEST_F(PlaceTextTest, BayTextsFollowTheBayCount) {
         auto* child = new CComponent;
         child->SetInternalStatus(BUILT_IN);
         for (const auto& c : cases) {
-            CSpace space;
+            CZSpace space;
             space.SetDescription(c.space);
             if (c.bays > 0) {
                 if (enclosure.GetChildList().empty()) {
