@@ -1,13 +1,21 @@
-// Loading a large catalogue: a bare SAX2 scan of the files a load reads (the parser's own
-// cost with the same settings and grammars, no handler work) against the whole load.
+// Loading a large catalogue: the whole load (CDatabase::LoadDb) against a bare SAX2 scan of
+// the files it reads (the parser's own cost with the same settings and grammars, no handler
+// work). Their ratio is the load's overhead over parsing.
 //
 //   bench_CatalogueLoad [--parts=N] [--keep-catalogue] [benchmark options]
 //
 // N (default 20000) is the number of parts of the synthetic catalogue, which is generated
 // into a temporary folder by a child process, so that its memory does not count here.
 // Each case reports its peak resident memory over its own run (peak_MiB).
+#include "database/CDatabase.h"
+#include "database/CTXmlDb.h"
 #include "database/TableGrammarResolver.h"
+#include "domain/configurator/CCabler.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "foundation/Globals.h"
 #include "platform/AppInfo.h"
+#include "platform/Registry.h"
 #include "platform/XercesScope.h"
 #include "support/SyntheticCatalogue.h"
 
@@ -107,6 +115,40 @@ void BM_BareSaxScan(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSaxScan)->Unit(benchmark::kMillisecond);
 
+// The whole load as a new document runs it: index, tables with their national and sub
+// parts, foreign keys, connector matches, devices and menu, with the log at its usual
+// level. Each load starts from an empty catalogue; emptying the previous one is not timed.
+void BM_LoadDb(benchmark::State& state) {
+    using TSLY::Services::Database::CDatabase;
+    TSLY::Platform::XercesScope parser;
+    TSLY::Platform::SetAppPath(g_installation);
+    CBriselLog::GetInstance()->Open(g_installation + "Settings/Qomdl.log", false);
+    CBriselLog::GetInstance()->SetLevel(2);
+    TSLY::Services::INIManager::CIni::GetInstance();
+    const long rssBefore = ProcStatusKiB("VmRSS");
+    ResetPeak();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDatabase::Destroy();
+        TSLY::Domain::Configurator::CCabler::Destroy();
+        state.ResumeTiming();
+        if (!CDatabase::GetInstance()->LoadDb(g_solution, "AM", kCountry)) {
+            state.SkipWithError("the catalogue did not load; see Settings/Qomdl.log of the kept catalogue");
+            break;
+        }
+    }
+    ReportMemory(state, rssBefore);
+    for (const auto& table : CDatabase::GetInstance()->GetTableList())
+        rows += static_cast<std::size_t>(table->GetRowCount());
+    state.counters["rows"] = static_cast<double>(rows);
+    CDatabase::Destroy();
+    TSLY::Domain::Configurator::CCabler::Destroy();
+    TSLY::Services::INIManager::CIni::Destroy();
+    CBriselLog::Destroy();
+}
+BENCHMARK(BM_LoadDb)->Unit(benchmark::kMillisecond);
+
 bool Generate(const std::string& source, const std::string& target) {
     std::cout.flush();
     const pid_t child = fork();
@@ -156,6 +198,12 @@ int main(int argc, char** argv) {
         return 1;
     g_installation = target + "/";
     g_solution = g_installation + "Solutions/GeneralPurpose/";
+    // The settings are found through the machine hive, as the program finds them.
+    const std::string registry = folder + "/registry";
+    fs::create_directories(registry);
+    setenv("TESSALY_REGISTRY_DIR", registry.c_str(), 1);
+    TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE,
+                                          g_installation);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -22,11 +22,13 @@ using TSLY::Platform::XStr;
 namespace TSLY::Bench {
 
 namespace {
-// The tables whose rows are orderable parts of the demo catalogue.
+// The tables whose rows are orderable parts of the demo catalogue. Adapters stay as they are:
+// a catalogue has a handful, and every adapter multiplies the connector matches of every
+// cable (the load's match search grows with their product).
 const char* const kPartTables[] = {"Servers.xml",  "Racks.xml",      "Power.xml",    "Console.xml",
                                    "Storage.xml",  "Tape.xml",       "Switches.xml", "Processors.xml",
                                    "Memory.xml",   "DiskDrives.xml", "Cards.xml",    "PowerSupply.xml",
-                                   "Software.xml", "Services.xml",   "Cables.xml",   "Adapters.xml"};
+                                   "Software.xml", "Services.xml",   "Cables.xml"};
 // The fields that hold a part number; copies get a suffix on each.
 const char* const kPartNumberFields[] = {"pn", "optpn", "cblpn"};
 

@@ -3,6 +3,7 @@
 // General Purpose catalogue is grown to a given number of parts by copying its part rows
 // under new ids and part numbers, together with their national and sub-part rows, prices,
 // compatibility rows and catalogue-menu entries, so that it loads like the original.
+// Cables are copied like every part; adapters are not (see the generator).
 #include <string>
 #include <vector>
 
