@@ -1,5 +1,7 @@
 #include "document/CBriselDoc.h"
 
+#include "document/CClipboardManager.h"
+#include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CModeFactory.h"
 #include "domain/configurator/CConfiguration.h"
@@ -17,5 +19,7 @@ CBriselDoc::~CBriselDoc() {
     if (m_pActive == this)
         m_pActive = nullptr;
     Component::CModeFactory::DestroyInstance();
+    Component::CComponentFactory::DestroyInstance();
+    TSLY::Services::Persistent::CClipboardManager::Destroy();
     Component::CComponentPool::DestroyInstance();
 }

@@ -15,7 +15,8 @@ class CBriselDoc {
 public:
     // Creates the first configuration, "Suite 1".
     CBriselDoc();
-    // Destroys, in order, the mode factory and the component pool with every component.
+    // Destroys, in order, the mode factory, the component factory, the clipboard manager and
+    // the component pool with every component.
     virtual ~CBriselDoc();
     CBriselDoc(const CBriselDoc&) = delete;
     CBriselDoc& operator=(const CBriselDoc&) = delete;

@@ -109,8 +109,9 @@ std::string CConnector::GetMatchCount() const {
     return TemplateFields::MatchCount(m_pTemplate);
 }
 
-std::string CConnector::GetTemplateText() const {
-    return TemplateFields::ShortName(m_pTemplate);
+void CConnector::SetNames(const std::string& name, const std::string& shortName) {
+    m_strName = name;
+    m_strShortName = shortName;
 }
 
 } // namespace TSLY::Domain::Component

@@ -70,8 +70,12 @@ public:
     std::string GetLabel() const;
     std::string GetConnectorType() const;
     std::string GetMatchCount() const;
-    std::string GetTemplateText() const;
-    std::string GetShortName() const { return GetTemplateText(); }
+    // The names the factory gave this connector: the component's custom names where the
+    // catalogue has them, else those of the connector's type.
+    void SetNames(const std::string& name, const std::string& shortName);
+    const std::string& GetName() const { return m_strName; }
+    std::string GetTemplateText() const { return m_strShortName; }
+    std::string GetShortName() const { return m_strShortName; }
 
 private:
     friend class TurnMemo;
@@ -87,6 +91,9 @@ private:
     double m_dOffsetY = 0.0;
     double m_dOffsetZ = 0.0;
     Services::Database::CTComponent* m_pComponentTemplate = nullptr;
+    // Held per connector: one catalogue row serves every component of its part.
+    std::string m_strName;
+    std::string m_strShortName;
     unsigned char m_bConnected = 0;
     unsigned char m_bEnabled = 1;
 };

@@ -93,9 +93,6 @@ std::string ConnectorType(const CTConnector* row) {
 std::string MatchCount(const CTConnector* row) {
     return row ? row->GetMatchCount() : std::string();
 }
-std::string ShortName(const CTConnector* row) {
-    return row ? row->GetShortName() : std::string();
-}
 
 std::string Text(const CTPlugElement* row, const char* field) {
     return RowText(row, field);

@@ -43,8 +43,6 @@ int Int(const CTConnector* row, const char* field);
 // The "cnttyp" and "matchcnt" of the row's first connector type; empty without one.
 std::string ConnectorType(const CTConnector* row);
 std::string MatchCount(const CTConnector* row);
-// The short name the factory stored in the row.
-std::string ShortName(const CTConnector* row);
 
 std::string Text(const CTPlugElement* row, const char* field);
 float Float(const CTPlugElement* row, const char* field);

@@ -42,6 +42,12 @@ void CCabler::DeletePlugList(std::unique_ptr<TMatchList>& list) {
     list.reset();
 }
 
+int CCabler::ConnectComponent(Component::IComponent*, const std::vector<std::string>&, Component::IComponent*) {
+    // TODO: "VirtualAutoConnect" runs once the rules engine is in; until then nothing is
+    // connected and the rule's empty result is answered.
+    return -1;
+}
+
 void CCabler::FindPlugMatches(const PlugList& plugElements, const _TMATCH_CONNECTION_INFO& record,
                               TMatchList& output) {
     if (record.m_pPlugElement && record.m_pPlugElement->IsMainAdapter()) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace TSLY::Domain::Component {
+class IComponent;
+}
+
 namespace TSLY::Domain::Configurator {
 
 class CCabler {
@@ -27,6 +31,10 @@ public:
     bool AddConnectorTypeMatch(const std::string& typeA, const TSLY::Domain::Connection::TMatchList& matches,
                                const std::string& typeB, TSLY::Domain::Connection::TMatchList& output);
     void DeletePlugList(std::unique_ptr<TSLY::Domain::Connection::TMatchList>& list);
+    // Connects the component virtually by the rule "VirtualAutoConnect", with the texts as the
+    // rule's arguments and the extra component, when given, in its memory; the rule's result.
+    int ConnectComponent(Component::IComponent* extra, const std::vector<std::string>& arguments,
+                         Component::IComponent* component);
 
     virtual ~CCabler();
 

@@ -1,12 +1,18 @@
 #pragma once
-// Every component test starts and ends without components, queued garbage or services.
+// Every component test starts and ends without components, queued garbage or services. Unless
+// the test has set up an installation of its own, the settings store that the factory reads
+// finds an empty registry, so no installation.
 #include "document/CBriselDoc.h"
+#include "document/CClipboardManager.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/component/CModeFactory.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "foundation/CIni.h"
+#include "platform/XercesScope.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +23,18 @@ namespace TSLY::Test {
 
 class ComponentTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
+    void SetUp() override {
+        m_bOwnRegistry = !getenv("TESSALY_REGISTRY_DIR");
+        if (m_bOwnRegistry)
+            setenv("TESSALY_REGISTRY_DIR", registry.str().c_str(), 1);
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        TSLY::Services::INIManager::CIni::Destroy();
+        if (m_bOwnRegistry)
+            unsetenv("TESSALY_REGISTRY_DIR");
+    }
     static void Reset() {
         CBriselDoc::SetActiveDocument(nullptr);
         TSLY::Domain::Component::CGarbageCollector::DestroyInstance();
@@ -26,7 +42,12 @@ protected:
         TSLY::Domain::Component::CModeFactory::DestroyInstance();
         TSLY::Domain::Component::CComponentFactory::DestroyInstance();
         TSLY::Domain::Configurator::CFinder::DestroyInstance();
+        TSLY::Services::Persistent::CClipboardManager::Destroy();
     }
+
+    TSLY::Platform::XercesScope parser;
+    TSLY::Test::TempDir registry;
+    bool m_bOwnRegistry = false;
 };
 
 // A cart that records what the pool tells it.

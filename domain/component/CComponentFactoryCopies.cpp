@@ -1,0 +1,164 @@
+// Copies of placed components: in-memory clones and the clipboard's deep copy.
+#include "database/CTComponent.h"
+#include "document/CClipboardManager.h"
+#include "domain/component/CBasicDevice.h"
+#include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CConnector.h"
+#include "domain/component/CEmptySpace.h"
+#include "domain/component/CSpace.h"
+#include "domain/component/CVirtualComponentList.h"
+#include "domain/component/IComponent.h"
+#include "domain/component/IMode.h"
+#include "pricing/CPriceList.h"
+
+namespace TSLY::Domain::Component {
+
+IComponent* CComponentFactory::DuplicateComponent(IComponent* component, int mode) {
+    if (!component)
+        return nullptr;
+    if (mode == 0)
+        return CloneComponent(component, nullptr);
+    if (mode == 1)
+        return Services::Persistent::CClipboardManager::GetInstance()->Duplicate(component);
+    return nullptr;
+}
+
+IComponent* CComponentFactory::CloneComponent(IComponent* source, IComponent* parent) {
+    if (!source)
+        return nullptr;
+    IComponent* copy = CreateFromTemplate(source->GetTemplate(), 0);
+    if (!copy)
+        return nullptr;
+    const ComponentList children = source->GetChildList();
+    const ComponentList attached = source->GetAttachedList();
+
+    copy->SetRunTimeID(source->GetRunTimeID(), false);
+    copy->GetVirtualList()->Assign(*source->GetVirtualList());
+    const ObjectRect rect = source->GetRect();
+    copy->SetRect(rect.left, rect.top, rect.right, rect.bottom);
+    copy->SetExternalStatus(source->GetExternalStatus());
+    copy->SetInternalStatus(source->GetInternalStatus());
+    copy->SetBayCount(source->GetBayCount());
+    copy->SetAddedBy(source->GetAddedBy());
+    copy->SetHideView(source->GetHideView());
+    copy->SetOrientation(source->GetOrientation());
+    copy->SetAssociated(source->IsAssociated());
+    copy->SetKitMember(source->IsKitMember());
+    copy->SetLinkedId(source->GetLinkedId());
+    if (source->HasCustomName())
+        copy->SetCustomName(source->GetCustomName());
+    CloneConnectors(copy, source);
+    CloneModes(copy, source);
+    CloneReservedSpaces(copy, source);
+    ClonePrices(copy, source);
+
+    if (parent) {
+        const int result = PlaceLikeSource(source, copy, parent);
+        if (result != PLACE_DONE && result != 7)
+            return copy;
+    }
+    for (IComponent* component : attached)
+        if (IComponent* clone = CloneComponent(component, nullptr))
+            copy->AttachChild(clone);
+    for (IComponent* child : children)
+        CloneComponent(child, copy);
+    return copy;
+}
+
+void CComponentFactory::CloneConnectors(IComponent* copy, IComponent* source) {
+    const CBasicDevice* device = source ? source->GetDevice() : nullptr;
+    if (!copy || !device)
+        return;
+    for (const CBasicDevice::ConnectorList* connectors : {&device->GetConnectorList(), &device->GetAddedConnectors()})
+        for (CConnector* connector : *connectors)
+            CloneConnectorState(connector, copy);
+}
+
+void CComponentFactory::CloneConnectorState(CConnector* source, IComponent* copy) {
+    CBasicDevice* device = copy ? copy->GetDevice() : nullptr;
+    if (!source || !device)
+        return;
+    const bool connected = source->IsConnected();
+    const std::string gid = source->GetGlobalId();
+    for (const CBasicDevice::ConnectorList* connectors : {&device->GetConnectorList(), &device->GetAddedConnectors()})
+        for (CConnector* connector : *connectors)
+            if (connector->GetGlobalId() == gid) {
+                connector->SetConnected(connected);
+                return;
+            }
+    if (!source->GetTemplate())
+        return;
+    auto* connector = new CConnector;
+    InitConnector(connector, source->GetTemplate(), copy);
+    connector->SetConnected(connected);
+    device->AddAddedConnector(connector);
+}
+
+void CComponentFactory::CloneModes(IComponent* copy, IComponent* source) {
+    if (!copy || !source)
+        return;
+    std::vector<Mode::IMode*> modes;
+    source->GetModes(modes);
+    for (const Mode::IMode* mode : modes)
+        copy->AddModeFromText(mode->GetName(), mode->GetTypeName(), mode->GetValueText());
+}
+
+void CComponentFactory::CloneReservedSpaces(IComponent* copy, IComponent* source) {
+    CEmptySpace* from = source ? source->GetEmptySpace() : nullptr;
+    CEmptySpace* to = copy ? copy->GetEmptySpace() : nullptr;
+    if (!from || !to)
+        return;
+    const SpaceList reserved = from->GetReservedSpaces();
+    for (const CSpace* space : reserved)
+        if (CSpace* same = to->FindSpaceByName(space->GetName()))
+            to->AddReservedSpace(same);
+}
+
+void CComponentFactory::ClonePrices(IComponent* copy, IComponent* source) {
+    const Shopping::CPriceList* prices = source ? source->GetPriceObject() : nullptr;
+    if (!copy || !prices)
+        return;
+    if (!copy->GetPriceObject())
+        copy->SetPriceObject(std::make_unique<Shopping::CPriceList>());
+    for (const auto& entry : prices->GetEntries())
+        copy->GetPriceObject()->SetPrice(entry->GetType(), entry->GetValue());
+}
+
+int CComponentFactory::PlaceLikeSource(IComponent* source, IComponent*& copy, IComponent* parent) {
+    if (!source || !copy || !parent)
+        return PLACE_REFUSED;
+    SpaceList occupied;
+    source->GetOccupiedSpaces(occupied);
+    KindList names;
+    for (const CSpace* space : occupied)
+        names.push_back(space->GetName());
+    int result = parent->AddChild(copy, &names);
+    if (result != PLACE_DONE && result != 7) {
+        copy->SetOrientation(2);
+        result = parent->AddChild(copy, &names);
+        if (result != PLACE_DONE && result != 7) {
+            DeleteRefusedClone(copy);
+            copy = nullptr;
+        }
+    }
+    return result;
+}
+
+void CComponentFactory::DeleteRefusedClone(IComponent* clone) {
+    if (!clone)
+        return;
+    CComponentPool* pool = CComponentPool::GetInstance();
+    ComponentList tree{clone};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        IComponent* component = tree[i];
+        // Parts a clone shares with its source stay with the source.
+        if (pool->CountComponents(component->GetRunTimeID(), true) > 1)
+            component->GetVirtualList()->RemoveAll();
+        tree.insert(tree.end(), component->GetChildList().begin(), component->GetChildList().end());
+        tree.insert(tree.end(), component->GetAttachedList().begin(), component->GetAttachedList().end());
+    }
+    delete clone;
+}
+
+} // namespace TSLY::Domain::Component
