@@ -9,6 +9,7 @@
 #include "database/CTKey.h"
 #include "database/CTPlugElement.h"
 #include "database/ITableDb.h"
+#include "document/CBriselDoc.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponent.h"
 #include "domain/component/CComponentPool.h"
@@ -44,40 +45,14 @@ constexpr int TYPE_PLUG_ELEMENT = 9;
 const char* const STATUS_KEY = "EXTERNAL_STATUS_ON_ADD";
 const char* const SETTINGS_DOCUMENT = "TSLY_ini";
 
-// TODO: the catalogue's SBB parts, prices, custom connector names, the document's price
-// adjustment and the space tree join here as their services come in.
-bool SbbPartForServer(const std::string&, const std::string&, std::string&, std::string&) {
-    return false;
-}
-
-std::unique_ptr<CTXmlBase> PriceRow(const std::string&, const std::string&, int, bool) {
-    return nullptr;
-}
-
-std::string PriceColumn(int type) {
-    switch (type) {
-    case 1:
-        return "pa";
-    case 2:
-        return "pb";
-    case 4:
-        return "pc";
-    case 8:
-        return "pd";
-    case 16:
-        return "padj";
-    default:
-        return {};
-    }
-}
-
+// The price type the adjusted price is read from: the base type of the active document's
+// price adjustment, list prices without a document.
 int AdjustmentBaseType() {
-    return 1;
+    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    return document ? document->GetAdjustment().GetBasePriceType() : 1;
 }
 
-void ConnectorCustomNames(const std::string&, const std::string&, const std::string&, std::string&,
-                          std::string&) {}
-
+// TODO: the space tree is built from the catalogue row once spaces come in.
 void BuildSpaces(CEmptySpace*, Services::Database::CTEmptySpace*) {}
 
 } // namespace
@@ -158,7 +133,8 @@ IComponent* CComponentFactory::Create(CTXmlBase* row, int loadPrices, IComponent
         CDatabase* database = CDatabase::GetInstance();
         const int serverNomm = RowInt(database->GetTemplateBase(*serverKey), "nomm");
         if (nommUse == 2 || serverNomm == 2)
-            sbb = SbbPartForServer(*serverKey, row->GetValue("gid"), sbbPartNumber, sbbDescription);
+            sbb = database->GetSbbPartForServer(*serverKey, row->GetValue("gid"), sbbPartNumber,
+                                                 sbbDescription);
     }
 
     IComponent* component = MakeComponent(type);
@@ -352,11 +328,11 @@ void CComponentFactory::LoadPrices(IComponent* component) {
     CDatabase* database = CDatabase::GetInstance();
     const CTComponent* row = component->GetTemplate();
     const std::string gid = row ? row->GetValue("gid") : std::string();
-    const auto prices = PriceRow(gid, component->GetPartNumber(), component->GetNommUse(), true);
+    const auto prices = database->GetPrices(gid, component->GetPartNumber(), component->GetNommUse(), true);
     if (prices) {
         for (int type : {1, 2, 4, 8})
-            component->SetPrice(type, LeadingDecimal(prices->GetValue(PriceColumn(type))));
-        component->SetPrice(16, LeadingDecimal(prices->GetValue(PriceColumn(AdjustmentBaseType()))));
+            component->SetPrice(type, LeadingDecimal(prices->GetValue(CDatabase::IdentifyPrice(type))));
+        component->SetPrice(16, LeadingDecimal(prices->GetValue(CDatabase::IdentifyPrice(AdjustmentBaseType()))));
         return;
     }
     const double none = row && database->IsComponentWithdrawn(row) ? -2.0 : -1.0;
@@ -416,8 +392,8 @@ void CComponentFactory::InitConnector(CConnector* connector, CTConnector* row, I
         connector->SetOffsetY(row->GetPositionY(RowFloat(part, "h")));
         connector->SetOffsetZ(row->GetPositionZ(RowFloat(part, "d")));
         if (part)
-            ConnectorCustomNames(part->GetValue("fid"), part->GetValue("gid"), row->GetValue("gid"), name,
-                                 shortName);
+            CDatabase::GetInstance()->GetConnectorCustomNames(part->GetValue("fid"), part->GetValue("gid"),
+                                                              row->GetValue("gid"), name, shortName);
     } else {
         connector->SetOffsetX(0.0);
         connector->SetOffsetY(0.0);
