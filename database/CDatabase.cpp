@@ -128,6 +128,8 @@ bool CDatabase::CleanUp() {
     m_pSelectedFamily = nullptr;
     m_pMenu.reset();
     m_pPriceColumnMap.reset();
+    // Levels belong to the loaded price table; keeping them would encipher with another key.
+    m_pEncryptionLevelMap.reset();
     m_pMatchesMap.reset();
     m_pAssocCablesMap.reset();
     m_pAssocCablesAndAdaptersMap.reset();

@@ -349,6 +349,20 @@ TEST_F(CataloguePrices, EncryptionLevelsAndVisibleColumns) {
     EXPECT_EQ(security->GetNumPriceColumns(), 4);
 }
 
+TEST_F(CataloguePrices, EncryptionLevelsFollowANewCatalogue) {
+    ASSERT_EQ(db->GetEncryptionLevelMap()->at(PB), "L2");
+    // The next load's price table enciphers "pb" with another key: prices saved after it
+    // must use that key, not the one of the catalogue loaded before.
+    std::string table = Enciphered(CatalogueTestEnv::Table("PCtry", "CTXmlBase", PriceFields(false), ""));
+    const std::string level = "shortName=\"pb\" type=\"varchar\" optional=\"true\" encryption=\"L2\"";
+    table.replace(table.find(level), level.size(),
+                  "shortName=\"pb\" type=\"varchar\" optional=\"true\" encryption=\"L3\"");
+    env.WriteMini("Database/US/PCtry.xml", table);
+    ASSERT_TRUE(env.LoadMini()) << env.LogText();
+    EXPECT_EQ(db->GetEncryptionLevelMap()->at(PB), "L3");
+    EXPECT_EQ(CSecurityCtr::GetInstance()->GetEncryptionLevel(PB), "L3");
+}
+
 TEST(DemoCataloguePrices, EncipheredAndPlainColumnsReadWithTheInstallationsKeys) {
     CatalogueTestEnv env;
     struct Country {
