@@ -1,7 +1,7 @@
 #pragma once
 // The document that roots a solution's model.
-// TODO: the configurations list, unconfigured area, cart, customer, prices and commands come
-// with the document; this holds what the component model asks of it.
+// TODO: the configurations list, cart, customer, prices and commands come with the document;
+// this holds what the component model asks of it.
 #include "pricing/CPriceAdjustment.h"
 
 #include <memory>
@@ -11,12 +11,17 @@ class CConfiguration;
 class CRackPreferencesDlg;
 } // namespace TSLY::Domain::Configurator
 
+namespace TSLY::Domain::Component {
+class CUnConfigured;
+}
+
 class CBriselDoc {
 public:
-    // Creates the first configuration, "Suite 1".
+    // Creates the first configuration, "Suite 1", and the unconfigured area.
     CBriselDoc();
-    // Destroys, in order, the mode factory, the component factory, the clipboard manager and
-    // the component pool with every component.
+    // Deletes the configuration and the unconfigured area with their components, then
+    // destroys, in order, the mode factory, the component factory, the clipboard manager and
+    // the component pool with every other component.
     virtual ~CBriselDoc();
     CBriselDoc(const CBriselDoc&) = delete;
     CBriselDoc& operator=(const CBriselDoc&) = delete;
@@ -29,6 +34,10 @@ public:
     TSLY::Domain::Configurator::CRackPreferencesDlg* GetRackPreferencesDlg() const {
         return m_pRackPreferences.get();
     }
+    TSLY::Domain::Component::CUnConfigured* GetUnConfigured() const { return m_pUnConfigured.get(); }
+    // Makes the unconfigured area the active area of the current configuration; with the flag
+    // its current component is cleared first.
+    void AttachUnConfigured(bool clearCurrent);
 
     // The price adjustment of the cart; the adjusted price takes its currency from the base type.
     TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() { return m_adjustment; }
@@ -38,6 +47,7 @@ private:
 
     std::unique_ptr<TSLY::Domain::Configurator::CConfiguration> m_pConfiguration;
     std::unique_ptr<TSLY::Domain::Configurator::CRackPreferencesDlg> m_pRackPreferences;
+    std::unique_ptr<TSLY::Domain::Component::CUnConfigured> m_pUnConfigured;
     // Held here until the document has its cart.
     TSLY::Domain::Shopping::CPriceAdjustment m_adjustment;
 };

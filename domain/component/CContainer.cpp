@@ -152,10 +152,10 @@ int CContainer::PlaceInChildren(IComponent* component, const KindList* kinds, in
                                 int restrict) {
     for (IComponent* child : m_children)
         if (!child->IsKind("KIT", false) &&
-            child->AddChild(component, kinds, lowUnit, highUnit, restrict) == 0)
+            IsPlaced(child->AddChild(component, kinds, lowUnit, highUnit, restrict)))
             return PLACE_DONE;
     for (IComponent* child : m_children)
-        if (child->PlaceInChildren(component, kinds, lowUnit, highUnit, restrict) == 0)
+        if (IsPlaced(child->PlaceInChildren(component, kinds, lowUnit, highUnit, restrict)))
             return PLACE_DONE;
     return PLACE_REFUSED;
 }

@@ -78,7 +78,7 @@ public:
     virtual std::string GetGlobalId() const = 0;
     virtual std::string GetLabel(const ViewPoint* point) const = 0;
     virtual std::string GetDescription() const = 0;
-    virtual IComponent* Clone(int mode) = 0;
+    virtual CVisualObject* Clone(int mode) = 0;
     virtual Configurator::CConfiguration* GetConfiguration() const { return nullptr; }
     virtual double GetX() const = 0;
     virtual double GetY() const = 0;

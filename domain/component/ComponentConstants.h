@@ -26,6 +26,16 @@ inline constexpr int PLACE_FLOOR_FULL = 0x10000002;
 inline constexpr int PLACE_TOO_HEAVY = 0x10000008;
 inline constexpr int PLACE_NO_GRID_RUN = 0x10000014;
 inline constexpr int PLACE_NOT_SUPPORTED = 0x10000015;
+// An area that took a component answers as the configuration and the placement rules do; the
+// suite answers 1 for a component it does not take.
+inline constexpr int AREA_PLACED = 7;
+inline constexpr int AREA_NOT_TAKEN = 1;
+
+// Components answer 0 when they placed a child, areas 7 (the unconfigured area 0): every
+// other answer means the component was not placed.
+constexpr bool IsPlaced(int result) {
+    return result == PLACE_DONE || result == AREA_PLACED;
+}
 
 // One rack unit in millimetres.
 inline constexpr float RACK_UNIT = 44.45f;

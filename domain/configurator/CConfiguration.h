@@ -1,19 +1,23 @@
 #pragma once
-// One configuration of the document.
-// TODO: the floor, suite, connection list, registry and preferences come with the configurator;
-// this holds the name and the calls the component model makes.
+// One configuration of the document: its suite and floor for its whole life, and its active area.
+// TODO: the connection list, registry, preferences and component handling come with the
+// configurator; this holds the areas and the calls the component model makes.
+#include <memory>
 #include <string>
 
 namespace TSLY::Domain::Component {
+class CConfigArea;
+class CFloor;
+class CSuite;
 class IComponent;
-}
+} // namespace TSLY::Domain::Component
 
 namespace TSLY::Domain::Configurator {
 
 class CConfiguration {
 public:
-    explicit CConfiguration(const std::string& name) : m_strName(name) {}
-    virtual ~CConfiguration() = default;
+    explicit CConfiguration(const std::string& name);
+    virtual ~CConfiguration();
     CConfiguration(const CConfiguration&) = delete;
     CConfiguration& operator=(const CConfiguration&) = delete;
 
@@ -21,8 +25,18 @@ public:
     // Runs the naming rule on the component.
     void ApplyNaming(Component::IComponent* component);
 
+    Component::CSuite* GetSuite() const { return m_pSuite.get(); }
+    Component::CFloor* GetFloor() const { return m_pFloor.get(); }
+    Component::CConfigArea* GetActiveArea() const { return m_pActiveArea; }
+    void SetActiveArea(Component::CConfigArea* area) { m_pActiveArea = area; }
+    // Empties the suite and the floor and gives them their sizes and places again.
+    void Reset();
+
 private:
     std::string m_strName;
+    std::unique_ptr<Component::CSuite> m_pSuite;
+    std::unique_ptr<Component::CFloor> m_pFloor;
+    Component::CConfigArea* m_pActiveArea = nullptr;
 };
 
 } // namespace TSLY::Domain::Configurator

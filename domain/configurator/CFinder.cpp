@@ -1,7 +1,12 @@
 #include "domain/configurator/CFinder.h"
 
+#include "document/CBriselDoc.h"
 #include "domain/component/CConnector.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 
 namespace TSLY::Domain::Configurator {
@@ -52,9 +57,23 @@ bool CFinder::IsOutsideRackMode(const IComponent*) const {
     return false;
 }
 
-IComponent* CFinder::FindParent(CConfiguration*, const IComponent*) const {
-    // TODO: the suite, floor and unconfigured areas come with the configuration areas.
-    return nullptr;
+IComponent* CFinder::FindParent(CConfiguration* configuration, const IComponent* component) const {
+    if (!configuration || !component)
+        return nullptr;
+    if (IComponent* parent = configuration->GetSuite()->FindParentOf(component))
+        return parent;
+    if (IComponent* parent = configuration->GetFloor()->FindParentOf(component))
+        return parent;
+    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    Component::CUnConfigured* unconfigured = document ? document->GetUnConfigured() : nullptr;
+    return unconfigured ? unconfigured->FindParentOf(component) : nullptr;
+}
+
+IComponent* CFinder::GetValidComponent(IComponent* component, int mask) const {
+    Component::CVisualObject* object = component;
+    while (object && (object->GetInternalStatus() & mask))
+        object = object->GetContainer();
+    return object && object->IsKind("COMPONENT", false) ? dynamic_cast<IComponent*>(object) : nullptr;
 }
 
 void CFinder::FilterConnectors(const ConnectorList& connectors, const std::string& type, ConnectorList& out,

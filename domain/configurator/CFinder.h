@@ -26,9 +26,13 @@ public:
     double GetAbsoluteY(const Component::IComponent* component) const;
     double GetAbsoluteZ(const Component::IComponent* component) const;
     bool IsOutsideRackMode(const Component::IComponent* component) const;
-    // The component that holds an associated component, or none.
+    // The component that holds an associated component, asked of the suite, the floor and the
+    // unconfigured area in turn; none when none holds it.
     Component::IComponent* FindParent(CConfiguration* configuration,
                                       const Component::IComponent* component) const;
+    // Walking up from the component past every object whose internal status has a bit of the
+    // mask: the first component that has none, or none.
+    Component::IComponent* GetValidComponent(Component::IComponent* component, int mask) const;
     // Appends the connectors whose acceptance of the type differs from the flag.
     void FilterConnectors(const ConnectorList& connectors, const std::string& type, ConnectorList& out,
                           bool flag) const;
