@@ -626,6 +626,8 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
     CCabler* cabler = CCabler::GetInstance();
     auto forward = std::make_unique<TMatchList>();
     auto backward = std::make_unique<TMatchList>();
+    CCabler::MatchIndex forwardIndex;
+    CCabler::MatchIndex backwardIndex;
     _TMATCH_CONNECTION_INFO work;
     for (CTPlugElement* cable : *cables) {
         if (cable->GetValue("active") != "true")
@@ -639,10 +641,10 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
         const auto& to = cable->GetConnectorTo();
         work.m_firstConnectors.assign(from.begin(), from.end());
         work.m_secondConnectors.assign(to.begin(), to.end());
-        cabler->FindPlugMatches(adapters, work, *forward);
+        cabler->FindPlugMatches(adapters, work, *forward, forwardIndex);
         work.m_firstConnectors.assign(to.begin(), to.end());
         work.m_secondConnectors.assign(from.begin(), from.end());
-        cabler->FindPlugMatches(adapters, work, *backward);
+        cabler->FindPlugMatches(adapters, work, *backward, backwardIndex);
     }
     auto matches = SetMatches(*forward, *backward);
     cabler->DeletePlugList(forward);

@@ -4,6 +4,7 @@
 #include "database/CTPlugElement.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace TSLY::Domain::Configurator {
 
@@ -17,6 +18,10 @@ using TSLY::Services::Database::CTPlugElement;
 namespace {
 // A path has at most this many cables and adapters.
 constexpr std::size_t kMaxPathSteps = 3;
+
+void HashIn(std::size_t& seed, const void* pointer) {
+    seed ^= std::hash<const void*>()(pointer) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
 
 template <class List> TConnectorList ToList(const List& connectors) {
     return TConnectorList(connectors.begin(), connectors.end());
@@ -48,8 +53,52 @@ int CCabler::ConnectComponent(Component::IComponent*, const std::vector<std::str
     return -1;
 }
 
+// Hashes exactly what IsSameMatch compares: the outer ends of the path are left out.
+std::size_t CCabler::MatchIndex::Hash::operator()(const _TMATCH_CONNECTION_INFO* match) const {
+    std::size_t seed = match->m_path.size();
+    HashIn(seed, match->m_pPlugElement);
+    for (CTConnector* connector : match->m_firstConnectors)
+        HashIn(seed, connector);
+    HashIn(seed, nullptr);
+    for (CTConnector* connector : match->m_secondConnectors)
+        HashIn(seed, connector);
+    std::size_t i = 0;
+    for (const auto& step : match->m_path) {
+        HashIn(seed, step->m_pPlugElement);
+        if (i > 0)
+            HashIn(seed, step->m_pConnectorFrom);
+        if (i + 1 < match->m_path.size())
+            HashIn(seed, step->m_pConnectorTo);
+        ++i;
+    }
+    return seed;
+}
+
+bool CCabler::MatchIndex::Same::operator()(const _TMATCH_CONNECTION_INFO* a,
+                                           const _TMATCH_CONNECTION_INFO* b) const {
+    return a->IsSameMatch(*b);
+}
+
+bool CCabler::MatchIndex::Contains(const _TMATCH_CONNECTION_INFO& match) const {
+    return m_matches.count(&match) > 0;
+}
+
+void CCabler::MatchIndex::Add(const _TMATCH_CONNECTION_INFO& match) {
+    m_matches.insert(&match);
+}
+
 void CCabler::FindPlugMatches(const PlugList& plugElements, const _TMATCH_CONNECTION_INFO& record,
                               TMatchList& output) {
+    // Every match found has the record's plug element; no other can be the same as one.
+    MatchIndex index;
+    for (const auto& match : output)
+        if (match->m_pPlugElement == record.m_pPlugElement)
+            index.Add(*match);
+    FindPlugMatches(plugElements, record, output, index);
+}
+
+void CCabler::FindPlugMatches(const PlugList& plugElements, const _TMATCH_CONNECTION_INFO& record,
+                              TMatchList& output, MatchIndex& index) {
     if (record.m_pPlugElement && record.m_pPlugElement->IsMainAdapter()) {
         SplitMainAdapter(record, output);
         return;
@@ -69,10 +118,10 @@ void CCabler::FindPlugMatches(const PlugList& plugElements, const _TMATCH_CONNEC
                 }
             }
         }
-        const bool known = std::any_of(output.begin(), output.end(),
-                                       [&](const auto& match) { return match->IsSameMatch(*current); });
-        if (!known)
+        if (!index.Contains(*current)) {
+            index.Add(*current);
             output.push_back(std::move(current));
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 // of the catalogue later.
 #include "domain/configurator/_TMATCH_CONNECTION_INFO.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace TSLY::Domain::Component {
@@ -18,6 +20,25 @@ class CCabler {
 public:
     using PlugList = std::vector<TSLY::Services::Database::CTPlugElement*>;
 
+    // The matches already in an output list, found by what makes two matches the same, so that
+    // a list grown by many calls is not searched whole for every new match.
+    class MatchIndex {
+    public:
+        bool Contains(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match) const;
+        // The match must stay alive and unchanged (but for its outer ends) while indexed.
+        void Add(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match);
+
+    private:
+        struct Hash {
+            std::size_t operator()(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* match) const;
+        };
+        struct Same {
+            bool operator()(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* a,
+                            const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* b) const;
+        };
+        std::unordered_set<const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO*, Hash, Same> m_matches;
+    };
+
     static CCabler* GetInstance();
     static void Destroy();
 
@@ -26,6 +47,10 @@ public:
     void FindPlugMatches(const PlugList& plugElements,
                          const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
                          TSLY::Domain::Connection::TMatchList& output);
+    // The same, for an output list whose every match the index holds; adds the new ones to it.
+    void FindPlugMatches(const PlugList& plugElements,
+                         const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                         TSLY::Domain::Connection::TMatchList& output, MatchIndex& index);
     // Appends to output a copy of every match of the list that joins connector type A at
     // end 1 to type B at end 2, once per pair of connectors that accept them.
     bool AddConnectorTypeMatch(const std::string& typeA, const TSLY::Domain::Connection::TMatchList& matches,

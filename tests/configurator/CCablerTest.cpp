@@ -2,12 +2,17 @@
 // which connectors, and which of those join two connector types.
 #include "domain/configurator/CCabler.h"
 #include "database/CDatabase.h"
+#include "database/CConnectorMatches.h"
 #include "database/CTConnector.h"
+#include "database/CTConnectorType.h"
 #include "database/CTPlugElement.h"
 #include "database/CTXmlDb.h"
 #include "support/CatalogueTestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
 
 using namespace TSLY::Services::Database;
 using TSLY::Domain::Configurator::CCabler;
@@ -258,3 +263,106 @@ TEST(CablerCopies, ACopySharesTheConnectorsAndOwnsItsPath) {
 }
 
 } // namespace
+
+namespace {
+
+std::string Gid(const CTXmlBase* row) {
+    return row ? row->GetValue("gid") : std::string("-");
+}
+
+// Every match of a list with every connector it holds, one line each.
+void DumpMatches(const TMatchList* list, std::string& out) {
+    if (!list)
+        return;
+    for (const auto& match : *list) {
+        out += "  " + Gid(match->m_pPlugElement) + " [";
+        for (const auto& step : match->m_path)
+            out += " " + Gid(step->m_pConnectorFrom) + ">" + Gid(step->m_pPlugElement) + ">" +
+                   Gid(step->m_pConnectorTo);
+        out += " ] first:";
+        for (CTConnector* c : match->m_firstConnectors)
+            out += " " + Gid(c);
+        out += " second:";
+        for (CTConnector* c : match->m_secondConnectors)
+            out += " " + Gid(c);
+        out += "\n";
+    }
+}
+
+void DumpMatchesMap(const CMatchesMap* map, const std::vector<CTConnectorType*>& types, std::string& out) {
+    if (!map)
+        return;
+    for (CTConnectorType* a : types)
+        for (CTConnectorType* b : types) {
+            const std::string key = a->GetValue("cnttyp") + "<->" + b->GetValue("cnttyp");
+            const auto* matches = map->Lookup(key);
+            if (!matches || !*matches)
+                continue;
+            out += key + " forward\n";
+            DumpMatches(&(*matches)->GetForward(), out);
+            out += key + " backward\n";
+            DumpMatches(&(*matches)->GetBackward(), out);
+        }
+}
+
+void DumpByCable(const CDatabase::CMatchesByCableMap* map, const std::vector<CTConnectorType*>& types,
+                 std::string& out) {
+    if (!map)
+        return;
+    std::map<std::string, const CMatchesMap*> byGid;
+    for (const auto& [cable, matches] : *map)
+        byGid[Gid(cable)] = matches.get();
+    for (const auto& [gid, matches] : byGid) {
+        out += "cable " + gid + "\n";
+        DumpMatchesMap(matches, types, out);
+    }
+}
+
+} // namespace
+
+// The bundled catalogue's matches, recorded once; a faster search must find exactly these, in
+// this order.
+TEST(CablerDemoCatalogue, TheMatchesOfTheBundledCatalogueAreUnchanged) {
+    CatalogueTestEnv env;
+    ASSERT_TRUE(env.LoadDemo()) << env.LogText();
+    CDatabase* db = CatalogueTestEnv::Db();
+    const auto& types = db->GetConnectorTypes();
+    std::string dump = "matches\n";
+    for (CTConnectorType* a : types)
+        for (CTConnectorType* b : types) {
+            const std::string key = a->GetValue("cnttyp") + "<->" + b->GetValue("cnttyp");
+            if (!db->GetMatches(key, 0))
+                continue;
+            dump += key + " forward\n";
+            DumpMatches(db->GetMatches(key, 0), dump);
+            dump += key + " backward\n";
+            DumpMatches(db->GetMatches(key, 1), dump);
+        }
+    dump += "associated cables\n";
+    DumpByCable(db->GetAssocCablesMap(), types, dump);
+    dump += "associated cables and adapters\n";
+    DumpByCable(db->GetAssocCablesAndAdaptersMap(), types, dump);
+    const std::string expected = TSLY::Test::ReadFile(TSLY::Test::TestDataDir() + "/configurator/DemoMatches.txt");
+    if (const char* record = std::getenv("TESSALY_RECORD_MATCHES"))
+        TSLY::Test::WriteFile(record, dump);
+    EXPECT_EQ(dump, expected);
+}
+
+TEST_F(CablerTest, ManyAdaptersGiveEveryPathOnceWithoutSearchingTheWholeList) {
+    // Each gender changer fits behind the cable and behind every changer: 1 + n + n * n paths.
+    constexpr int n = 150;
+    std::string changers;
+    for (int i = 0; i < n; ++i)
+        changers += Plug("CHG" + std::to_string(i), "G-BJ", "G-BP");
+    Load(Plug("CBL", "G-AP", "G-BP"), changers);
+    std::vector<CTPlugElement*> plugs;
+    for (int i = 0; i < n; ++i)
+        plugs.push_back(PlugOf("CHG" + std::to_string(i)));
+    TMatchList out;
+    cabler->FindPlugMatches(plugs, Record(PlugOf("CBL")), out);
+    EXPECT_EQ(out.size(), std::size_t(1 + n + n * n));
+    // A second search into the same list finds nothing new.
+    cabler->FindPlugMatches(plugs, Record(PlugOf("CBL")), out);
+    EXPECT_EQ(out.size(), std::size_t(1 + n + n * n));
+    EXPECT_EQ(Paths(out).front(), std::vector<std::string>{"CBL"});
+}
