@@ -391,6 +391,31 @@ TEST_F(DemoSuite, TwentyEightRacksAreNamedAToZThenAAAndAB) {
     CBriselDoc::SetActiveDocument(nullptr);
 }
 
+TEST_F(DemoSuite, ACopyOfTheSuiteHoldsCopiesOfItsRacksOnly) {
+    CBriselDoc document;
+    CBriselDoc::SetActiveDocument(&document);
+    CSuite* suite = document.GetConfiguration()->GetSuite();
+    ASSERT_EQ(suite->AddChild(Make<CContainer>("G-VR42"), nullptr, 0, 0, 0), PLACE_DONE);
+    ASSERT_EQ(suite->AddChild(Make<CContainer>("G-VR25"), nullptr, 0, 0, 0), PLACE_DONE);
+    auto* options = Make<CComponent>("G-VR42");
+    options->AddKind("OPTIONSUITE");
+    suite->AttachChild(options);
+
+    std::unique_ptr<CConfigArea> copy(suite->Clone(0));
+    ASSERT_NE(dynamic_cast<CSuite*>(copy.get()), nullptr);
+    EXPECT_EQ(copy->GetConfiguration(), document.GetConfiguration());
+    ASSERT_EQ(copy->GetChildList().size(), 2u);
+    EXPECT_NE(copy->GetChildList()[0], suite->GetChildList()[0]);
+    EXPECT_EQ(copy->GetChildList()[1]->GetGlobalId(), "G-VR25");
+    EXPECT_EQ(Names(copy->GetChildList()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Xs(copy->GetChildList()), (std::vector<double>{-600, -1200}));
+    EXPECT_TRUE(copy->GetAttachedList().empty());
+    EXPECT_EQ(copy->GetWidth(), 0.0);
+    copy.reset();
+    EXPECT_EQ(suite->GetChildList().size(), 2u);
+    CBriselDoc::SetActiveDocument(nullptr);
+}
+
 TEST_F(DemoSuite, TheFloorLaysOutRacksTurnedBack) {
     CFloor floor;
     floor.SetBounds(0, 0, 2222, 3074);

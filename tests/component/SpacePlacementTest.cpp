@@ -178,6 +178,38 @@ TEST_F(RackPlacement, AUnitIsReservedAndFreedOnlyUnderThePoint) {
     EXPECT_EQ(reserved, (SpaceList{spaces->FindSpaceByName("U_7")}));
 }
 
+TEST_F(RackPlacement, AnOptionGoesThroughTheRackIntoAServersBayAndEveryHolderCarriesIt) {
+    auto* server = Make<CContainer>("G-VX220");
+    ASSERT_EQ(rack->AddChild(server, &rackKinds), PLACE_DONE);
+    auto* bays = Make<CContainer>("G-CMP-VX220-HDD");
+    bays->SetInternalStatus(BUILT_IN);
+    // A built-in compartment takes no space in the server.
+    ASSERT_EQ(server->AddChild(bays, nullptr), PLACE_DONE);
+    EXPECT_TRUE(SpacesOf(bays).empty());
+
+    const KindList drives{"HDD"};
+    auto* drive = Make<CComponent>("G-HDD-300");
+    ASSERT_EQ(rack->PlaceInChildren(drive, &drives, 0, 0, 0), PLACE_DONE);
+    EXPECT_EQ(drive->GetContainer(), bays);
+    EXPECT_EQ(SpacesOf(drive), (std::vector<std::string>{"HDD_BAY_1"}));
+
+    // The bays carry 10 kg; then the rack's 1000 kg refuse a drive the bays could carry.
+    auto* heavy = Make<CComponent>("G-HDD-300");
+    heavy->SetWeight(9.5f);
+    const std::string before = Dump(bays) + State(heavy);
+    EXPECT_EQ(bays->AddChild(heavy, &drives), PLACE_TOO_HEAVY);
+    EXPECT_EQ(rack->PlaceInChildren(heavy, &drives, 0, 0, 0), PLACE_REFUSED);
+    EXPECT_EQ(Dump(bays) + State(heavy), before);
+    auto* filler = Make<CContainer>("G-VX440");
+    filler->SetWeight(970);
+    ASSERT_EQ(rack->AddChild(filler, &rackKinds), PLACE_DONE);
+    heavy->SetWeight(5);
+    EXPECT_EQ(bays->AddChild(heavy, &drives), PLACE_TOO_HEAVY);
+    heavy->SetWeight(4);
+    EXPECT_EQ(rack->PlaceInChildren(heavy, &drives, 0, 0, 0), PLACE_DONE);
+    EXPECT_EQ(SpacesOf(heavy), (std::vector<std::string>{"HDD_BAY_2"}));
+}
+
 TEST(SpaceReservation, ReservingASpaceTwiceMarksItTwiceAndFreeingRemovesBoth) {
     CZSpace space;
     space.SetDescription("Bay 1");

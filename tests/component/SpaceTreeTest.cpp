@@ -209,6 +209,17 @@ TEST_F(SpaceTree, LocationTextsAndQuadrants) {
     EXPECT_EQ(grid->GetEmptySpace()->GetQuadrantLabel(part), "");
 }
 
+TEST_F(SpaceTree, DepthGroupsAreTheRowsWithRoomBesideAFreeSpace) {
+    Load({{"ES-1", "<espc><espch hsize=\"10\"><espcw wsize=\"10\">" + Depth("Z1", "10") + Depth("Z2", "10") +
+                       Depth("Z3", "10") + "</espcw></espch><espch hsize=\"10\"><espcw wsize=\"10\">" +
+                       Depth("Z4", "10") + "</espcw></espch></espc>"}});
+    auto* holder = Make<CContainer>("G-ES-1");
+    ASSERT_EQ(holder->AddChild(Part(10, 10, 10), nullptr), PLACE_DONE);
+    SpaceList groups;
+    holder->GetSpaceGroups(groups);
+    EXPECT_EQ(groups, (SpaceList{holder->GetEmptySpace()->GetSpaceList()[0]}));
+}
+
 TEST_F(SpaceTree, OnlyATurnFromOrToZeroExchangesHeightAndWidthSpaces) {
     Load({{"ES-1", "<espc><espch hsize=\"44.45\"><espcw wsize=\"480\">" + Depth("D1", "900") +
                        "</espcw></espch><espch hsize=\"44.45\"><espcw wsize=\"480\">" + Depth("D2", "900") +
