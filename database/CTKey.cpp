@@ -35,44 +35,42 @@ int CTKey::GetCount() const {
 }
 
 bool CTKey::HoldsRow(const CTXmlBase* row) const {
-    return m_entryText.count(row) != 0;
+    return m_uniqueEntry.count(row) != 0 || m_multiEntry.count(row) != 0;
 }
 
 bool CTKey::Insert(CTXmlBase* row, const std::string& text) {
     if (m_bUnique) {
-        if (!m_unique.emplace(text, row).second)
+        const auto [entry, added] = m_unique.emplace(text, row);
+        if (!added)
             return false;
+        m_uniqueEntry[row] = entry;
     } else {
-        m_multi.emplace(text, row);
+        m_multiEntry[row] = m_multi.emplace(text, row);
     }
-    m_entryText[row] = text;
     return true;
 }
 
 bool CTKey::Remove(const CTXmlBase* row) {
-    auto known = m_entryText.find(row);
-    if (known == m_entryText.end())
-        return false;
-    const std::string& text = known->second;
-    bool removed = false;
-    if (m_bUnique) {
-        auto it = m_unique.find(text);
-        if (it != m_unique.end() && it->second == row) {
-            m_unique.erase(it);
-            removed = true;
-        }
-    } else {
-        auto [first, last] = m_multi.equal_range(text);
-        for (auto it = first; it != last; ++it) {
-            if (it->second == row) {
-                m_multi.erase(it);
-                removed = true;
-                break;
-            }
-        }
+    // The entries are only ever erased here and by RemoveAll, so the iterators held are valid.
+    if (auto known = m_uniqueEntry.find(row); known != m_uniqueEntry.end()) {
+        m_unique.erase(known->second);
+        m_uniqueEntry.erase(known);
+        return true;
     }
-    m_entryText.erase(known);
-    return removed;
+    if (auto known = m_multiEntry.find(row); known != m_multiEntry.end()) {
+        m_multi.erase(known->second);
+        m_multiEntry.erase(known);
+        return true;
+    }
+    return false;
+}
+
+const std::string* CTKey::EntryText(const CTXmlBase* row) const {
+    if (auto known = m_uniqueEntry.find(row); known != m_uniqueEntry.end())
+        return &known->second->first;
+    if (auto known = m_multiEntry.find(row); known != m_multiEntry.end())
+        return &known->second->first;
+    return nullptr;
 }
 
 bool CTKey::Add(CTXmlBase* row, const std::string& field) {
@@ -80,9 +78,10 @@ bool CTKey::Add(CTXmlBase* row, const std::string& field) {
         return false;
     const std::string text = Trim(row->GetValue(field));
     std::string previous;
-    const bool held = HoldsRow(row);
+    const std::string* entered = EntryText(row);
+    const bool held = entered != nullptr;
     if (held) {
-        previous = m_entryText[row];
+        previous = *entered;
         Remove(row);
     }
     if (Insert(row, text))
@@ -124,7 +123,8 @@ void CTKey::RemoveAll() {
     std::lock_guard<std::mutex> guard(*m_pLock);
     m_unique.clear();
     m_multi.clear();
-    m_entryText.clear();
+    m_uniqueEntry.clear();
+    m_multiEntry.clear();
 }
 
 int CTKey::FindAppend(const std::string& value, CTRowList* rows) const {

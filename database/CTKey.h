@@ -53,6 +53,7 @@ private:
     bool Add(CTXmlBase* row, const std::string& field);
     bool Insert(CTXmlBase* row, const std::string& text);
     bool Remove(const CTXmlBase* row);
+    const std::string* EntryText(const CTXmlBase* row) const;
 
     bool m_bUnique = true;
     bool m_bPrimary = false;
@@ -61,8 +62,9 @@ private:
     std::unique_ptr<std::mutex> m_pLock;
     std::multimap<std::string, CTXmlBase*> m_multi;
     std::map<std::string, CTXmlBase*> m_unique;
-    // The text each row was entered under.
-    std::unordered_map<const CTXmlBase*, std::string> m_entryText;
+    // Each row's own entry; its key is the text the row was entered under.
+    std::unordered_map<const CTXmlBase*, std::map<std::string, CTXmlBase*>::iterator> m_uniqueEntry;
+    std::unordered_map<const CTXmlBase*, std::multimap<std::string, CTXmlBase*>::iterator> m_multiEntry;
 };
 
 } // namespace TSLY::Services::Database
