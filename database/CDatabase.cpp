@@ -4,6 +4,7 @@
 #include "database/CMenuEntry.h"
 #include "database/CTBase.h"
 #include "database/CTComponent.h"
+#include "database/CTConnector.h"
 #include "database/CTConnectorType.h"
 #include "database/CTDdl.h"
 #include "database/CTDump.h"
@@ -671,8 +672,22 @@ std::unique_ptr<CMatchesMap> CDatabase::SetMatches(TMatchList& forward, TMatchLi
     CCabler* cabler = CCabler::GetInstance();
     auto map = std::make_unique<CMatchesMap>(10);
     auto matches = std::make_unique<CConnectorMatches>();
+    // Whether any match of the list can start at a connector of the type; most types start
+    // none, and every pair with such a type would be searched in vain.
+    auto starts = [](const TMatchList& list, const std::string& type) {
+        for (const auto& match : list) {
+            if (match->m_path.empty())
+                continue;
+            for (CTConnector* first : match->m_firstConnectors)
+                if (first && first->HasConnectorType(type))
+                    return true;
+        }
+        return false;
+    };
     for (CTConnectorType* a : m_connectorTypes) {
         const std::string typeA = a->GetValue("cnttyp");
+        if (!starts(forward, typeA) && !starts(backward, typeA))
+            continue;
         for (CTConnectorType* b : m_connectorTypes) {
             const std::string typeB = b->GetValue("cnttyp");
             cabler->AddConnectorTypeMatch(typeA, forward, typeB, matches->GetForward());
