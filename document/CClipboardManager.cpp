@@ -1,5 +1,7 @@
 #include "document/CClipboardManager.h"
 
+#include "domain/component/CComponentFactory.h"
+
 namespace TSLY::Services::Persistent {
 
 CClipboardManager* CClipboardManager::m_pInstance = nullptr;
@@ -15,9 +17,10 @@ void CClipboardManager::Destroy() {
     m_pInstance = nullptr;
 }
 
-Domain::Component::IComponent* CClipboardManager::Duplicate(Domain::Component::IComponent*) {
-    // TODO: the copy payload's writer and reader come with the clipboard.
-    return nullptr;
+Domain::Component::IComponent* CClipboardManager::Duplicate(Domain::Component::IComponent* component) {
+    // TODO: the copy goes through the copy payload's writer and reader once they exist; until
+    // then the factory copies the tree in memory, with the same new ids and associated parts.
+    return Domain::Component::CComponentFactory::GetInstance()->CopyComponent(component);
 }
 
 } // namespace TSLY::Services::Persistent

@@ -14,7 +14,7 @@ public:
     static void Destroy();
 
     // A new component tree with new run-time ids: the component written as a copy payload and
-    // read back. None until the copy payload can be written and read.
+    // read back; none when it cannot be read back.
     Domain::Component::IComponent* Duplicate(Domain::Component::IComponent* component);
 
 private:

@@ -52,9 +52,6 @@ int AdjustmentBaseType() {
     return document ? document->GetAdjustment().GetBasePriceType() : 1;
 }
 
-// TODO: the space tree is built from the catalogue row once spaces come in.
-void BuildSpaces(CEmptySpace*, Services::Database::CTEmptySpace*) {}
-
 } // namespace
 
 // The singleton and its setting ----------------------------------------------------------------
@@ -281,7 +278,7 @@ void CComponentFactory::InitContainer(IComponent* component, CTComponent* row, i
     component->SetPlacementType(RowInt(row, "ptyp"));
     if (Services::Database::CTEmptySpace* spaces = row->GetEmptySpaces()) {
         auto space = std::make_unique<CEmptySpace>(component);
-        BuildSpaces(space.get(), spaces);
+        space->InitFromTemplate(spaces);
         component->SetEmptySpace(std::move(space));
     }
     if (auto* container = dynamic_cast<CTContainer*>(row))

@@ -97,6 +97,9 @@ public:
     // A clone that shares the source's run-time id and associated parts; none when the given
     // parent refuses it.
     IComponent* CloneComponent(IComponent* source, IComponent* parent);
+    // A copy with run-time ids of its own, holding copies of the source's children, attached
+    // and associated components, linked among themselves as the source's are.
+    IComponent* CopyComponent(IComponent* source);
     void CloneConnectors(IComponent* copy, IComponent* source);
     void CloneConnectorState(CConnector* source, IComponent* copy);
     void CloneModes(IComponent* copy, IComponent* source);
@@ -110,6 +113,8 @@ public:
     static void DeleteRefusedClone(IComponent* clone);
 
 private:
+    struct CopyMap;
+
     CComponentFactory() = default;
 
     // The template's class for its type id; none for other ids.
@@ -124,6 +129,8 @@ private:
     void BuildAssociatedRow(IComponent* owner, CTXmlBase* row, IComponent* parent, const std::string* serverKey);
     // Whether the row, or a template it would make, is already being built further up.
     bool IsBeingBuilt(const CTXmlBase* row) const;
+    // The clone's road; with a map the copy keeps its own run-time id and is recorded there.
+    IComponent* Copy(IComponent* source, IComponent* parent, CopyMap* copies);
 
     static CComponentFactory* m_pInstance;
 

@@ -12,7 +12,17 @@
 #include "domain/component/IMode.h"
 #include "pricing/CPriceList.h"
 
+#include <map>
+#include <utility>
+#include <vector>
+
 namespace TSLY::Domain::Component {
+
+// The copies made by one CopyComponent: source run-time id to copy id, and the pairs made.
+struct CComponentFactory::CopyMap {
+    std::map<int, int> ids;
+    std::vector<std::pair<IComponent*, IComponent*>> made;
+};
 
 IComponent* CComponentFactory::DuplicateComponent(IComponent* component, int mode) {
     if (!component)
@@ -25,6 +35,36 @@ IComponent* CComponentFactory::DuplicateComponent(IComponent* component, int mod
 }
 
 IComponent* CComponentFactory::CloneComponent(IComponent* source, IComponent* parent) {
+    return Copy(source, parent, nullptr);
+}
+
+IComponent* CComponentFactory::CopyComponent(IComponent* source) {
+    CopyMap copies;
+    IComponent* copy = Copy(source, nullptr, &copies);
+    if (!copy)
+        return nullptr;
+    // The associated parts: those inside the copied tree are its copies; the others are copied
+    // as they are met, and their own associated parts in turn.
+    CComponentPool* pool = CComponentPool::GetInstance();
+    for (std::size_t i = 0; i < copies.made.size(); ++i) {
+        const auto [from, to] = copies.made[i];
+        for (int id : from->GetVirtualList()->GetIds()) {
+            auto known = copies.ids.find(id);
+            if (known != copies.ids.end()) {
+                to->AddVirtualComponentId(known->second);
+                continue;
+            }
+            if (IComponent* member = pool->GetComponent(id))
+                if (IComponent* memberCopy = Copy(member, nullptr, &copies))
+                    to->AddVirtualComponentId(memberCopy->GetRunTimeID());
+        }
+        if (auto linked = copies.ids.find(from->GetLinkedId()); from->GetLinkedId() != -1 && linked != copies.ids.end())
+            to->SetLinkedId(linked->second);
+    }
+    return copy;
+}
+
+IComponent* CComponentFactory::Copy(IComponent* source, IComponent* parent, CopyMap* copies) {
     if (!source)
         return nullptr;
     IComponent* copy = CreateFromTemplate(source->GetTemplate(), 0);
@@ -33,8 +73,13 @@ IComponent* CComponentFactory::CloneComponent(IComponent* source, IComponent* pa
     const ComponentList children = source->GetChildList();
     const ComponentList attached = source->GetAttachedList();
 
-    copy->SetRunTimeID(source->GetRunTimeID(), false);
-    copy->GetVirtualList()->Assign(*source->GetVirtualList());
+    if (copies) {
+        copies->ids[source->GetRunTimeID()] = copy->GetRunTimeID();
+        copies->made.emplace_back(source, copy);
+    } else {
+        copy->SetRunTimeID(source->GetRunTimeID(), false);
+        copy->GetVirtualList()->Assign(*source->GetVirtualList());
+    }
     const ObjectRect rect = source->GetRect();
     copy->SetRect(rect.left, rect.top, rect.right, rect.bottom);
     copy->SetExternalStatus(source->GetExternalStatus());
@@ -54,15 +99,21 @@ IComponent* CComponentFactory::CloneComponent(IComponent* source, IComponent* pa
     ClonePrices(copy, source);
 
     if (parent) {
+        IComponent* made = copy;
         const int result = PlaceLikeSource(source, copy, parent);
-        if (result != PLACE_DONE && result != 7)
+        if (result != PLACE_DONE && result != 7) {
+            if (copies) {
+                copies->ids.erase(source->GetRunTimeID());
+                std::erase(copies->made, std::pair{source, made});
+            }
             return copy;
+        }
     }
     for (IComponent* component : attached)
-        if (IComponent* clone = CloneComponent(component, nullptr))
+        if (IComponent* clone = Copy(component, nullptr, copies))
             copy->AttachChild(clone);
     for (IComponent* child : children)
-        CloneComponent(child, copy);
+        Copy(child, copy, copies);
     return copy;
 }
 

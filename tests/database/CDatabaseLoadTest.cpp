@@ -75,7 +75,7 @@ TEST(CatalogueLoad, TablesAreFoundByNameInAnyLetterCase) {
     ASSERT_NE(db->GetCompPtrList("connectortypes"), nullptr);
     EXPECT_EQ(db->GetCompPtrList("connectortypes")->size(), 22u);
     // Every entry of the index is one table, in the order of the index.
-    ASSERT_EQ(db->GetTableList().size(), 43u);
+    ASSERT_EQ(db->GetTableList().size(), 44u);
     EXPECT_EQ(db->GetTableList().front()->GetName(), "Family");
     EXPECT_EQ(db->GetTableList().back()->GetName(), "CustomPrices");
 }
