@@ -141,7 +141,7 @@ void CConfigArea::CopyFrom(const CConfigArea& source, int mode) {
         if (!copy)
             continue;
         if (!IsPlaced(AddChild(copy, nullptr, 0, 0, 0)))
-            delete copy;
+            CComponentFactory::DeleteRefusedClone(copy);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "domain/component/CConnector.h"
 #include "domain/component/CEmptySpace.h"
+#include "domain/component/CFloor.h"
 #include "domain/component/CSpace.h"
 #include "domain/component/IMode.h"
 #include "pricing/CPriceList.h"
@@ -188,6 +189,22 @@ TEST_F(CopyTest, AClonedChildTakesTheSpacesOfItsSource) {
     for (std::size_t i = 0; i < copy->GetChildList().size(); ++i)
         EXPECT_EQ(copy->GetEmptySpace()->GetLocationText(copy->GetChildList()[i]),
                   drives->GetEmptySpace()->GetLocationText(drives->GetChildList()[i]));
+}
+
+TEST_F(CopyTest, AFloorIsCopiedWithCopiesOfItsComponents) {
+    CFloor floor;
+    ASSERT_EQ(floor.AddChild(server.release(), nullptr), 7);
+    IComponent* placed = floor.GetChildList().front();
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        std::unique_ptr<CConfigArea> copy(floor.Clone(mode));
+        ASSERT_EQ(copy->GetChildList().size(), 1u);
+        IComponent* server = copy->GetChildList().front();
+        EXPECT_NE(server, placed);
+        EXPECT_EQ(server->GetRunTimeID() == placed->GetRunTimeID(), mode == 0);
+        EXPECT_EQ(Contents(*server, false), Contents(*placed, false));
+    }
+    EXPECT_EQ(floor.GetChildList().size(), 1u);
 }
 
 } // namespace
