@@ -11,21 +11,6 @@ namespace {
 std::string Format(const char* format, const std::string& a) {
     return FormatText(format, a.c_str());
 }
-int TypeCode(const std::string& type) {
-    if (EqualsNoCase(type, "varchar"))
-        return 0;
-    if (EqualsNoCase(type, "int"))
-        return 1;
-    if (EqualsNoCase(type, "long"))
-        return 2;
-    if (EqualsNoCase(type, "float"))
-        return 3;
-    if (EqualsNoCase(type, "double"))
-        return 4;
-    if (EqualsNoCase(type, "list"))
-        return 5;
-    return 0;
-}
 } // namespace
 
 CDField::CDField() = default;
@@ -97,7 +82,7 @@ std::string CDField::GetAttributeProperty(const std::string& name, int code) con
 }
 
 int CDField::GetAttributeType(const std::string& name) const {
-    return TypeCode(GetAttributeProperty(name, 3));
+    return FieldTypeCode(GetAttributeProperty(name, 3));
 }
 
 long CDField::GetLongValue(const std::string& attribute) const {

@@ -5,6 +5,14 @@
 
 namespace TSLY::Services::Database {
 
+int FieldTypeCode(const std::string& type) {
+    static const char* const words[] = {"int", "long", "float", "double", "list"};
+    for (int i = 0; i < 5; ++i)
+        if (EqualsNoCase(type, words[i]))
+            return i + 1;
+    return 0;
+}
+
 namespace {
 void SplitPath(const std::string& path, std::string& first, std::string& rest, bool& hasRest) {
     auto dot = path.find('.');

@@ -10,6 +10,10 @@
 
 namespace TSLY::Services::Database {
 
+// The code of a field type word: 0 "varchar" (and any unknown word), 1 "int", 2 "long",
+// 3 "float", 4 "double", 5 "list"; letter case is ignored.
+int FieldTypeCode(const std::string& type);
+
 class CTField {
 public:
     CTField();

@@ -2,6 +2,7 @@
 
 #include "database/CTDdl.h"
 #include "database/CTXmlException.h"
+#include "database/CTField.h"
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 
@@ -10,20 +11,6 @@
 namespace TSLY::Services::Database {
 
 namespace {
-int TypeCode(const std::string& type) {
-    if (EqualsNoCase(type, "int"))
-        return 1;
-    if (EqualsNoCase(type, "long"))
-        return 2;
-    if (EqualsNoCase(type, "float"))
-        return 3;
-    if (EqualsNoCase(type, "double"))
-        return 4;
-    if (EqualsNoCase(type, "list"))
-        return 5;
-    return 0;
-}
-
 void SplitAtDot(const std::string& path, std::string& first, std::string& rest, bool& hasRest) {
     const auto dot = path.find('.');
     hasRest = dot != std::string::npos;
@@ -203,7 +190,7 @@ std::string CTXmlBase::GetFieldAttributeByName(const std::string& longField, con
 }
 
 int CTXmlBase::GetFieldType(const std::string& name) const {
-    return TypeCode(GetFieldProperty(name, 3));
+    return FieldTypeCode(GetFieldProperty(name, 3));
 }
 
 std::string CTXmlBase::GetFieldProperty(const std::string& path, int code) const {

@@ -1,4 +1,5 @@
 #include "database/CTXmlDb.h"
+#include "database/CatalogueReader.h"
 
 #include "database/CTXmlBase.h"
 #include "database/TableGrammarResolver.h"
@@ -95,19 +96,8 @@ bool CTXmlDb::LoadDbFile(const std::string& path) {
     try {
         TSLY::Platform::XercesScope scope;
         try {
-            auto reader = std::make_unique<xercesc::SAX2XMLReaderImpl>();
-            reader->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
-            reader->setFeature(xercesc::XMLUni::fgXercesSchema, true);
-            reader->setFeature(xercesc::XMLUni::fgXercesSchemaFullChecking, false);
-            reader->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpacePrefixes, false);
-            reader->setFeature(xercesc::XMLUni::fgSAX2CoreValidation, true);
-            reader->setFeature(xercesc::XMLUni::fgXercesDynamic, false);
-            reader->setFeature(xercesc::XMLUni::fgXercesValidationErrorAsFatal, true);
-            reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
             TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
-            reader->setXMLEntityResolver(&resolver);
-            reader->setContentHandler(this);
-            reader->setErrorHandler(this);
+            auto reader = CreateCatalogueReader(this, &resolver);
 
             xercesc::XMLPScanToken token;
             xercesc::LocalFileInputSource source(XStr(path).get());

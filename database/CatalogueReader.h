@@ -1,5 +1,5 @@
 #pragma once
-// The validating SAX2 reader of the catalogue's own files (index, menu): schema processing,
+// The validating SAX2 reader of the catalogue's own files (index, tables, menu): schema processing,
 // validation errors fatal, and grammars read only from the installation folder.
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
