@@ -1,8 +1,8 @@
 #include "database/CTXmlBase.h"
 
 #include "database/CTDdl.h"
-#include "database/CTXmlException.h"
 #include "database/CTField.h"
+#include "database/CTXmlException.h"
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 

@@ -2,6 +2,7 @@
 
 #include "foundation/CBriselLog.h"
 #include "platform/AppInfo.h"
+#include "platform/FileAddress.h"
 #include "platform/XercesScope.h"
 
 #include <xercesc/framework/LocalFileFormatTarget.hpp>
@@ -20,6 +21,9 @@
 
 XERCES_CPP_NAMESPACE_USE
 namespace fs = std::filesystem;
+using TSLY::Platform::CanonicalPath;
+using TSLY::Platform::FileAddressToPath;
+using TSLY::Platform::IsInsideFolder;
 using TSLY::Platform::ToUtf8;
 using TSLY::Platform::XStr;
 
@@ -33,65 +37,15 @@ struct Releaser {
     }
 };
 
-// A "file:" address as a path; other schemes are remote and marked so.
-std::string AddressToPath(std::string address, bool& remote) {
-    remote = false;
-    if (address.rfind("file://", 0) == 0) {
-        address.erase(0, 7);
-        if (address.rfind("localhost/", 0) == 0)
-            address.erase(0, 9);
-        std::string decoded;
-        for (size_t i = 0; i < address.size(); ++i) {
-            if (address[i] == '%' && i + 2 < address.size() &&
-                std::isxdigit(static_cast<unsigned char>(address[i + 1])) &&
-                std::isxdigit(static_cast<unsigned char>(address[i + 2]))) {
-                decoded += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else {
-                decoded += address[i];
-            }
-        }
-        return decoded;
-    }
-    if (address.rfind("file:", 0) == 0)
-        return address.substr(5);
-    size_t colon = address.find(':');
-    if (colon != std::string::npos && colon >= 2) {
-        bool scheme = std::isalpha(static_cast<unsigned char>(address[0])) != 0;
-        for (size_t i = 1; i < colon && scheme; ++i) {
-            unsigned char c = static_cast<unsigned char>(address[i]);
-            scheme = std::isalnum(c) || c == '+' || c == '-' || c == '.';
-        }
-        if (scheme) {
-            remote = true;
-            return {};
-        }
-    }
-    return TSLY::Platform::NormalisePath(address);
-}
-
-bool IsInside(const fs::path& file, const fs::path& folder) {
-    if (folder.empty())
-        return false;
-    fs::path rel = file.lexically_relative(folder);
-    return !rel.empty() && *rel.begin() != "..";
-}
-
-fs::path Canonical(const std::string& path) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return ec ? fs::path() : p;
-}
-
 // Decides which DTDs, schemas and external entities a parse may read. Everything else is
 // answered with empty content, so nothing outside the allowed files is ever opened.
 class ResourceGate : public XMLEntityResolver {
 public:
     ResourceGate(const std::string& installationFolder, const std::string& schemaFile) {
         if (!installationFolder.empty())
-            m_installation = Canonical(installationFolder);
+            m_installation = CanonicalPath(installationFolder);
         if (!schemaFile.empty()) {
-            m_schema = Canonical(schemaFile);
+            m_schema = CanonicalPath(schemaFile);
             m_schemaFolder = m_schema.parent_path();
         }
     }
@@ -99,20 +53,21 @@ public:
     InputSource* resolveEntity(XMLResourceIdentifier* id) override {
         const std::string system = ToUtf8(id->getSystemId());
         bool remote = false;
-        std::string path = AddressToPath(system, remote);
+        std::string path = FileAddressToPath(system, remote);
         if (!remote && !path.empty()) {
             fs::path p(path);
             if (p.is_relative()) {
                 bool baseRemote = false;
-                std::string base = AddressToPath(ToUtf8(id->getBaseURI()), baseRemote);
+                std::string base = FileAddressToPath(ToUtf8(id->getBaseURI()), baseRemote);
                 if (!baseRemote && !base.empty())
                     p = fs::path(base).parent_path() / p;
             }
-            fs::path file = Canonical(p.string());
+            fs::path file = CanonicalPath(p.string());
             const bool grammar = id->getResourceIdentifierType() != XMLResourceIdentifier::ExternalEntity &&
                                  id->getResourceIdentifierType() != XMLResourceIdentifier::UnKnown;
-            if (!file.empty() && (IsInside(file, m_installation) || (!m_schema.empty() && file == m_schema) ||
-                                  (grammar && IsInside(file, m_schemaFolder))))
+            if (!file.empty() &&
+                (IsInsideFolder(file, m_installation) || (!m_schema.empty() && file == m_schema) ||
+                 (grammar && IsInsideFolder(file, m_schemaFolder))))
                 return new LocalFileInputSource(XStr(file.string()).get());
         }
         CBriselLog::GetInstance()->LogFormat(3, "CXmlDOM refused to read the external resource %s", system);
