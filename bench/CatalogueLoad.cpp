@@ -13,10 +13,9 @@
 #include "domain/configurator/CCabler.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
-#include "foundation/Globals.h"
 #include "platform/AppInfo.h"
-#include "platform/Registry.h"
 #include "platform/XercesScope.h"
+#include "support/BenchInstallation.h"
 #include "support/SyntheticCatalogue.h"
 
 #include <benchmark/benchmark.h>
@@ -25,22 +24,14 @@
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-int g_parts = 20000;
 std::string g_installation; // ends in "/"
 std::string g_solution;     // ends in "/"
 const char* const kCountry = "US";
@@ -149,67 +140,20 @@ void BM_LoadDb(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDb)->Unit(benchmark::kMillisecond);
 
-bool Generate(const std::string& source, const std::string& target) {
-    std::cout.flush();
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        try {
-            const auto made = TSLY::Bench::GenerateSyntheticCatalogue(source, target, g_parts);
-            std::printf("Synthetic catalogue: %d parts, %d rows added, in %s\n", made.parts, made.rows,
-                        made.installation.c_str());
-            std::fflush(stdout);
-            _exit(0);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "Cannot make the synthetic catalogue: %s\n", e.what());
-            _exit(1);
-        }
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 } // namespace
 
 int main(int argc, char** argv) {
-    bool keep = false;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--parts=", 8) == 0)
-            g_parts = std::atoi(argv[i] + 8);
-        else if (std::strcmp(argv[i], "--keep-catalogue") == 0)
-            keep = true;
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = static_cast<int>(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+    std::vector<char*> arguments(argv, argv + argc);
+    TSLY::Bench::BenchInstallation installation(arguments);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
-
-    std::string folder = (fs::temp_directory_path() / "tessaly-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        std::perror("mkdtemp");
+    if (!installation.Prepare())
         return 1;
-    }
-    const std::string target = folder + "/installation";
-    if (!Generate(std::string(TESSALY_SOURCE_DIR) + "/installation", target))
-        return 1;
-    g_installation = target + "/";
-    g_solution = g_installation + "Solutions/GeneralPurpose/";
-    // The settings are found through the machine hive, as the program finds them.
-    const std::string registry = folder + "/registry";
-    fs::create_directories(registry);
-    setenv("TESSALY_REGISTRY_DIR", registry.c_str(), 1);
-    TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE,
-                                          g_installation);
-
+    g_installation = installation.Installation();
+    g_solution = installation.Solution();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (keep)
-        std::cout << "Catalogue kept in " << target << "\n";
-    else
-        fs::remove_all(folder);
     return 0;
 }

@@ -111,7 +111,8 @@ IComponent* CComponentFactory::CreateBriselObject(const std::string& key, int no
 }
 
 IComponent* CComponentFactory::CreateDependentObject(CTXmlBase* row, int loadPrices, IComponent* parent,
-                                                     bool addToCart, int nommUse, const std::string* serverKey) {
+                                                     bool addToCart, int nommUse,
+                                                     const std::string* serverKey) {
     return Create(row, loadPrices, parent, addToCart, nommUse, serverKey);
 }
 
@@ -131,7 +132,7 @@ IComponent* CComponentFactory::Create(CTXmlBase* row, int loadPrices, IComponent
         const int serverNomm = RowInt(database->GetTemplateBase(*serverKey), "nomm");
         if (nommUse == 2 || serverNomm == 2)
             sbb = database->GetSbbPartForServer(*serverKey, row->GetValue("gid"), sbbPartNumber,
-                                                 sbbDescription);
+                                                sbbDescription);
     }
 
     IComponent* component = MakeComponent(type);
@@ -145,7 +146,8 @@ IComponent* CComponentFactory::Create(CTXmlBase* row, int loadPrices, IComponent
 
     if (type >= TYPE_COMPONENT && type <= TYPE_GROUP) {
         Building guard(m_building, row);
-        BuildAssociatedParts(component, row->GetListField(type == TYPE_GROUP ? "KitMembers" : "ComponentAssociated"),
+        BuildAssociatedParts(component,
+                             row->GetListField(type == TYPE_GROUP ? "KitMembers" : "ComponentAssociated"),
                              parent, serverKey);
     }
     AddDefaultModes(component, templateRow);
@@ -189,13 +191,14 @@ void CComponentFactory::Initialise(IComponent* component, CTXmlBase* row, int lo
     }
 }
 
-void CComponentFactory::AddCompartments(IComponent* container, CTComponent* row, const std::string* serverKey) {
+void CComponentFactory::AddCompartments(IComponent* container, CTComponent* row,
+                                        const std::string* serverKey) {
     const CTComponent::CompartmentList* compartments = row ? row->GetCompartments() : nullptr;
     if (!compartments)
         return;
     for (auto* compartmentRow : *compartments) {
-        IComponent* compartment = CreateDependentObject(compartmentRow, 0, container, false,
-                                                        container->GetNommUse(), serverKey);
+        IComponent* compartment =
+            CreateDependentObject(compartmentRow, 0, container, false, container->GetNommUse(), serverKey);
         if (!compartment)
             continue;
         int result = container->AddChild(compartment, nullptr);
@@ -329,7 +332,8 @@ void CComponentFactory::LoadPrices(IComponent* component) {
     if (prices) {
         for (int type : {1, 2, 4, 8})
             component->SetPrice(type, LeadingDecimal(prices->GetValue(CDatabase::IdentifyPrice(type))));
-        component->SetPrice(16, LeadingDecimal(prices->GetValue(CDatabase::IdentifyPrice(AdjustmentBaseType()))));
+        component->SetPrice(16,
+                            LeadingDecimal(prices->GetValue(CDatabase::IdentifyPrice(AdjustmentBaseType()))));
         return;
     }
     const double none = row && database->IsComponentWithdrawn(row) ? -2.0 : -1.0;

@@ -126,7 +126,8 @@ private:
                     const std::string* description);
     void AddCompartments(IComponent* container, CTComponent* row, const std::string* serverKey);
     // Makes and links the parts of one association row.
-    void BuildAssociatedRow(IComponent* owner, CTXmlBase* row, IComponent* parent, const std::string* serverKey);
+    void BuildAssociatedRow(IComponent* owner, CTXmlBase* row, IComponent* parent,
+                            const std::string* serverKey);
     // Whether the row, or a template it would make, is already being built further up.
     bool IsBeingBuilt(const CTXmlBase* row) const;
     // The clone's road; with a map the copy keeps its own run-time id and is recorded there.

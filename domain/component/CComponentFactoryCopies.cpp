@@ -58,7 +58,8 @@ IComponent* CComponentFactory::CopyComponent(IComponent* source) {
                 if (IComponent* memberCopy = Copy(member, nullptr, &copies))
                     to->AddVirtualComponentId(memberCopy->GetRunTimeID());
         }
-        if (auto linked = copies.ids.find(from->GetLinkedId()); from->GetLinkedId() != -1 && linked != copies.ids.end())
+        if (auto linked = copies.ids.find(from->GetLinkedId());
+            from->GetLinkedId() != -1 && linked != copies.ids.end())
             to->SetLinkedId(linked->second);
     }
     return copy;
@@ -121,7 +122,8 @@ void CComponentFactory::CloneConnectors(IComponent* copy, IComponent* source) {
     const CBasicDevice* device = source ? source->GetDevice() : nullptr;
     if (!copy || !device)
         return;
-    for (const CBasicDevice::ConnectorList* connectors : {&device->GetConnectorList(), &device->GetAddedConnectors()})
+    for (const CBasicDevice::ConnectorList* connectors :
+         {&device->GetConnectorList(), &device->GetAddedConnectors()})
         for (CConnector* connector : *connectors)
             CloneConnectorState(connector, copy);
 }
@@ -132,7 +134,8 @@ void CComponentFactory::CloneConnectorState(CConnector* source, IComponent* copy
         return;
     const bool connected = source->IsConnected();
     const std::string gid = source->GetGlobalId();
-    for (const CBasicDevice::ConnectorList* connectors : {&device->GetConnectorList(), &device->GetAddedConnectors()})
+    for (const CBasicDevice::ConnectorList* connectors :
+         {&device->GetConnectorList(), &device->GetAddedConnectors()})
         for (CConnector* connector : *connectors)
             if (connector->GetGlobalId() == gid) {
                 connector->SetConnected(connected);

@@ -67,9 +67,10 @@ void CComponentFactory::BuildAssociatedRow(IComponent* owner, CTXmlBase* row, IC
         return;
     if (IsBeingBuilt(row) || std::any_of(selected.begin(), selected.end(),
                                          [this](const CTXmlBase* part) { return IsBeingBuilt(part); })) {
-        CBriselLog::GetInstance()->LogFormat(
-            4, "CComponentFactory::BuildAssociatedParts. [%s] [%s] lists itself among its own parts; row skipped.",
-            table, key);
+        CBriselLog::GetInstance()->LogFormat(4,
+                                             "CComponentFactory::BuildAssociatedParts. [%s] [%s] lists "
+                                             "itself among its own parts; row skipped.",
+                                             table, key);
         return;
     }
 
@@ -142,13 +143,15 @@ bool CComponentFactory::IsAllowedInCountry(const CTXmlBase* row) const {
             continue;
         const std::string entryRegion = entry->GetValue("rgn");
         const std::string entryCountry = entry->GetValue("ctry");
-        if ((entryRegion == "ALL" || entryRegion == region) && (entryCountry == "ALL" || entryCountry == country))
+        if ((entryRegion == "ALL" || entryRegion == region) &&
+            (entryCountry == "ALL" || entryCountry == country))
             return entry->GetValue("action") != "remove";
     }
     return true;
 }
 
-void CComponentFactory::PlaceAssociatedParts(IComponent* owner, IComponent* part, const CTRowList* placementRows) {
+void CComponentFactory::PlaceAssociatedParts(IComponent* owner, IComponent* part,
+                                             const CTRowList* placementRows) {
     if (!owner || !part || !placementRows)
         return;
     ComponentList candidates = part->GetAssociatedComponents(true);
@@ -172,7 +175,8 @@ void CComponentFactory::PlaceAssociatedParts(IComponent* owner, IComponent* part
     }
 }
 
-void CComponentFactory::PlaceKitMember(IComponent* group, IComponent* member, const CTRowList* placementRows) {
+void CComponentFactory::PlaceKitMember(IComponent* group, IComponent* member,
+                                       const CTRowList* placementRows) {
     if (!group || !member || !placementRows)
         return;
     std::string kind = member->GetTemplate() ? member->GetTemplate()->GetValue("famp") : std::string();

@@ -21,7 +21,8 @@ const char* const UPDATE_TABLE = "ComponentUpdate";
 
 bool CComponentFactory::HasComponentUpdates(const std::string& version) const {
     const Services::Database::CTXmlDb* table = CDatabase::GetInstance()->FindXmlTable(UPDATE_TABLE);
-    Services::Database::CTKey* key = table ? table->GetKey(Services::Database::ToLower("versionKey")) : nullptr;
+    Services::Database::CTKey* key =
+        table ? table->GetKey(Services::Database::ToLower("versionKey")) : nullptr;
     if (!key)
         return false;
     CTRowList rows;

@@ -40,6 +40,13 @@ std::recursive_mutex& IdLock() {
     return lock;
 }
 
+// Every id below it is in the table: the search for the smallest free id starts here, so that
+// making many components does not walk the whole table each time.
+int& IdSearchStart() {
+    static int start = 0;
+    return start;
+}
+
 CComponentPool* Pool() {
     return CComponentPool::GetInstance();
 }
@@ -149,16 +156,11 @@ bool IComponent::AssignRunTimeID(IComponent* component) {
         return false;
     std::lock_guard lock(IdLock());
     auto& table = IdTable();
-    const int count = static_cast<int>(table.size());
-    int id = -1;
-    for (int candidate = 0; candidate <= count; ++candidate)
-        if (!table.contains(candidate)) {
-            id = candidate;
-            break;
-        }
-    if (id < 0)
-        return false;
+    int id = IdSearchStart();
+    for (auto it = table.lower_bound(id); it != table.end() && it->first == id; ++it)
+        ++id;
     table[id] = component;
+    IdSearchStart() = id + 1;
     const int oldId = component->m_nRunTimeId;
     if (oldId != -1 && oldId != id) {
         Pool()->ChangeId(oldId, id, component);
@@ -182,10 +184,13 @@ bool IComponent::ReleaseRunTimeID(IComponent* component, int id) {
         return false;
     if (entry->second == component) {
         // A copy that still carries the id takes the entry over; the last one removes it.
-        if (sharing.empty())
+        if (sharing.empty()) {
             table.erase(entry);
-        else
+            if (id >= 0 && id < IdSearchStart())
+                IdSearchStart() = id;
+        } else {
             entry->second = sharing.front();
+        }
         return true;
     }
     return !sharing.empty();

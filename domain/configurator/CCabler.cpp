@@ -47,7 +47,8 @@ void CCabler::DeletePlugList(std::unique_ptr<TMatchList>& list) {
     list.reset();
 }
 
-int CCabler::ConnectComponent(Component::IComponent*, const std::vector<std::string>&, Component::IComponent*) {
+int CCabler::ConnectComponent(Component::IComponent*, const std::vector<std::string>&,
+                              Component::IComponent*) {
     // TODO: "VirtualAutoConnect" runs once the rules engine is in; until then nothing is
     // connected and the rule's empty result is answered.
     return -1;

@@ -24,7 +24,8 @@ protected:
         TSLY::Test::FactoryTest::SetUp();
         server = Make("G-VX220");
         ASSERT_TRUE(server);
-        for (const auto& [gid, kind] : {std::pair{"G-HDD-600", "HDD"}, {"G-HDD-600", "HDD"}, {"G-CARD-NIC2", "PCI_CARD"}}) {
+        for (const auto& [gid, kind] :
+             {std::pair{"G-HDD-600", "HDD"}, {"G-HDD-600", "HDD"}, {"G-CARD-NIC2", "PCI_CARD"}}) {
             IComponent* option = Make(gid).release();
             const KindList kinds{kind};
             ASSERT_EQ(server->PlaceInChildren(option, &kinds, 0, 0, 0), PLACE_DONE) << gid;
@@ -105,7 +106,8 @@ protected:
         EXPECT_TRUE(copy.FindConnector("CN-VX220-ETH1")->IsConnected());
         EXPECT_FALSE(copy.FindConnector("CN-VX220-ETH2")->IsConnected());
         EXPECT_EQ(copy.GetConnectorCount("POWER_IN"), 2);
-        const SpaceList& reserved = Compartment(copy, "G-CMP-VX220-MEM")->GetEmptySpace()->GetReservedSpaces();
+        const SpaceList& reserved =
+            Compartment(copy, "G-CMP-VX220-MEM")->GetEmptySpace()->GetReservedSpaces();
         ASSERT_EQ(reserved.size(), 1u);
         EXPECT_EQ(reserved.front()->GetName(), "DIMM_16");
     }
@@ -152,7 +154,8 @@ TEST_F(CopyTest, ACloneSharesTheIdsAndAssociatedPartsOfItsSource) {
         EXPECT_EQ(clone->GetChildList()[i]->GetRunTimeID(), server->GetChildList()[i]->GetRunTimeID());
     }
     ASSERT_EQ(clone->GetAttachedList().size(), 1u);
-    EXPECT_EQ(clone->GetAttachedList().front()->GetRunTimeID(), server->GetAttachedList().front()->GetRunTimeID());
+    EXPECT_EQ(clone->GetAttachedList().front()->GetRunTimeID(),
+              server->GetAttachedList().front()->GetRunTimeID());
     // The modes come over in reverse order.
     std::vector<Mode::IMode*> sourceModes;
     std::vector<Mode::IMode*> cloneModes;

@@ -104,8 +104,10 @@ TEST_F(FactoryTest, EveryTemplateBecomesAComponentThatMatchesItsRow) {
             EXPECT_EQ(part->GetDescription(), cable->GetDescription());
             EXPECT_EQ(part->GetExternalStatus(), row->GetIntValue("statusext"));
             EXPECT_EQ(part->IsAssociated(), cable->GetCableType() != 0);
-            EXPECT_EQ(part->GetConnectorCount("CONNECTOR_TO"), static_cast<int>(cable->GetConnectorTo().size()));
-            EXPECT_EQ(part->GetConnectorCount("CONNECTOR_FROM"), static_cast<int>(cable->GetConnectorFrom().size()));
+            EXPECT_EQ(part->GetConnectorCount("CONNECTOR_TO"),
+                      static_cast<int>(cable->GetConnectorTo().size()));
+            EXPECT_EQ(part->GetConnectorCount("CONNECTOR_FROM"),
+                      static_cast<int>(cable->GetConnectorFrom().size()));
         } else {
             EXPECT_EQ(part->GetPartNumber(), templateRow->GetPartNumber());
             EXPECT_EQ(part->GetDescription(), templateRow->GetName());
@@ -210,8 +212,8 @@ TEST_F(FactoryTest, AServerComesWithItsPartsPlacedInItsCompartments) {
                                                       "G-SVC-WTY3-STD"}));
     // The embedded parts sit in the compartments that take their kind; the warranty nowhere.
     const std::map<std::string, std::string> compartmentOf{{"G-CPU-12C24", "G-CMP-VX220-CPU"},
-                                                            {"G-MEM-16G", "G-CMP-VX220-MEM"},
-                                                            {"G-PSU-550", "G-CMP-VX220-PSU"}};
+                                                           {"G-MEM-16G", "G-CMP-VX220-MEM"},
+                                                           {"G-PSU-550", "G-CMP-VX220-PSU"}};
     for (IComponent* part : server->GetAssociatedComponents(true)) {
         SCOPED_TRACE(part->GetGlobalId());
         auto* holder = dynamic_cast<IComponent*>(part->GetContainer());
@@ -234,7 +236,8 @@ TEST_F(FactoryTest, AServerComesWithItsPartsPlacedInItsCompartments) {
     // List prices of the part number; the parts that come without a price have none.
     const auto& entries = server->GetPriceObject()->GetEntries();
     ASSERT_EQ(entries.size(), 5u);
-    const std::pair<int, double> prices[] = {{1, 5290.0}, {2, 4655.2}, {4, 4232.0}, {8, 3279.8}, {16, 5290.0}};
+    const std::pair<int, double> prices[] = {
+        {1, 5290.0}, {2, 4655.2}, {4, 4232.0}, {8, 3279.8}, {16, 5290.0}};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i]->GetType(), prices[i].first);
         EXPECT_NEAR(entries[i]->GetValue(), prices[i].second, 1e-9);
@@ -301,7 +304,8 @@ TEST_F(FactoryTest, OnlyComponentContainerGroupAndCableTemplatesAreBuilt) {
     EXPECT_EQ(Factory()->CreateBriselObject("", 1, nullptr, false), nullptr);
     EXPECT_EQ(Factory()->CreateBriselObject("G-NOTHING", 1, nullptr, false), nullptr);
     EXPECT_EQ(Factory()->CreateComponentByKey("", 1), nullptr);
-    CTXmlBase* connector = CDatabase::GetInstance()->FindTable("Connectors")->FindFirstByKey("pKey", "CN-VX220-ETH1");
+    CTXmlBase* connector =
+        CDatabase::GetInstance()->FindTable("Connectors")->FindFirstByKey("pKey", "CN-VX220-ETH1");
     ASSERT_TRUE(connector);
     EXPECT_EQ(Factory()->CreateBriselObject(connector, false, 1, nullptr), nullptr);
     EXPECT_TRUE(CComponentPool::GetInstance()->IsEmpty());
@@ -337,7 +341,8 @@ TEST_F(FactoryTest, AnOptionForAServerOfTheSbbNomenclatureTakesTheFamilysPartNum
         EXPECT_EQ(cpu->GetPartNumber(), c.partNumber);
         EXPECT_EQ(cpu->GetNommUse(), c.nommUse);
     }
-    std::unique_ptr<IComponent> cpu(Factory()->CreateBriselObject(Template("G-CPU-12C24"), false, 2, &rackServer));
+    std::unique_ptr<IComponent> cpu(
+        Factory()->CreateBriselObject(Template("G-CPU-12C24"), false, 2, &rackServer));
     EXPECT_EQ(cpu->GetDescription(), "Processor upgrade, 12 cores, 2.4 GHz, for VX rack servers");
 }
 

@@ -36,9 +36,13 @@ TEST_F(UpdateTest, TheCatalogueHoldsUpdatesForEarlierVersions) {
 
 TEST_F(UpdateTest, AServerOfAnEarlierVersionGainsItsSecondPowerSupply) {
     // Versions compare as texts: "2.10" lies between "2.0" and "2.9", "2.95" does not.
-    for (const auto& [version, applies] :
-         {std::pair{"2.0", true}, {"2.5", true}, {"2.9", true}, {"2.10", true}, {"1.9", false}, {"2.95", false},
-          {"3.0", false}}) {
+    for (const auto& [version, applies] : {std::pair{"2.0", true},
+                                           {"2.5", true},
+                                           {"2.9", true},
+                                           {"2.10", true},
+                                           {"1.9", false},
+                                           {"2.95", false},
+                                           {"3.0", false}}) {
         SCOPED_TRACE(version);
         std::unique_ptr<IComponent> server(Make("G-VX220"));
         ASSERT_EQ(Supplies(*server), 1);

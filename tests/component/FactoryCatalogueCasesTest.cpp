@@ -31,41 +31,45 @@ protected:
 
     void SetUp() override {
         TSLY::Test::FactoryTest::SetUp();
-        env.WriteIndex("<Table name=\"ConnectorTypes.xml\" type=\"\" linkField=\"\" globalIndexField=\"\"/>\n"
-                       "<Table name=\"Connectors.xml\" type=\"\" linkField=\"\" globalIndexField=\"\"/>\n"
-                       "<Table name=\"ConnectorCustomName.xml\" type=\"\" linkField=\"\" globalIndexField=\"\"/>\n"
-                       "<Table name=\"Parts.xml\" type=\"\" linkField=\"\" globalIndexField=\"gid\"/>\n"
-                       "<Table name=\"Options.xml\" type=\"\" linkField=\"\" globalIndexField=\"gid\"/>\n"
-                       "<Table name=\"ComponentAssociated.xml\" type=\"\" linkField=\"\" globalIndexField=\"\"/>\n"
-                       "<Table name=\"CustomPrices.xml\" type=\"nls_only\" linkField=\"\" globalIndexField=\"\"/>\n");
+        env.WriteIndex(
+            "<Table name=\"ConnectorTypes.xml\" type=\"\" linkField=\"\" globalIndexField=\"\"/>\n"
+            "<Table name=\"Connectors.xml\" type=\"\" linkField=\"\" globalIndexField=\"\"/>\n"
+            "<Table name=\"ConnectorCustomName.xml\" type=\"\" linkField=\"\" globalIndexField=\"\"/>\n"
+            "<Table name=\"Parts.xml\" type=\"\" linkField=\"\" globalIndexField=\"gid\"/>\n"
+            "<Table name=\"Options.xml\" type=\"\" linkField=\"\" globalIndexField=\"gid\"/>\n"
+            "<Table name=\"ComponentAssociated.xml\" type=\"\" linkField=\"\" globalIndexField=\"\"/>\n"
+            "<Table name=\"CustomPrices.xml\" type=\"nls_only\" linkField=\"\" globalIndexField=\"\"/>\n");
         env.WriteMini("Database/common/ConnectorTypes.xml",
                       CatalogueTestEnv::Table(
                           "ConnectorTypes", "CTConnectorType",
                           Field("cnttyp", "varchar", false) + Field("cntn") + Field("shortnm") +
                               "<KEY name=\"pKey\" keyField=\"cnttyp\" type=\"unique\" priority=\"primary\"/>",
                           Row({{"cnttyp", "RJ45J"}, {"cntn", "RJ-45 jack"}, {"shortnm", "RJ45"}})));
-        env.WriteMini("Database/common/Connectors.xml",
-                      CatalogueTestEnv::Table(
-                          "Connectors", "CTConnector",
-                          Field("gid", "varchar", false) + Field("cngrp", "varchar", false) +
-                              Field("cnttyp", "varchar", false) +
-                              "<KEY name=\"pKey\" keyField=\"gid\" type=\"unique\" priority=\"primary\"/>\n"
-                              "<KEY name=\"cgKey\" keyField=\"cngrp\" type=\"multi\"/>\n"
-                              "<FOREIGNKEY keyField=\"cnttyp\" foreignFile=\"ConnectorTypes\" foreignKey=\"pKey\" "
-                              "name=\"connectortypes\"/>",
-                          Row({{"gid", "CN-1"}, {"cngrp", "G1"}, {"cnttyp", "RJ45J"}}) +
-                              Row({{"gid", "CN-2"}, {"cngrp", "G1"}, {"cnttyp", "RJ45J"}})));
-        env.WriteMini("Database/common/ConnectorCustomName.xml",
-                      CatalogueTestEnv::Table(
-                          "ConnectorCustomName", "CTXmlBase",
-                          Field("cgid", "varchar", false) + Field("cntgid", "varchar", false) + Field("fid") +
-                              Field("cntn") + Field("shortnm") +
-                              "<KEY name=\"pKey\" keyField=\"cgid\" type=\"multi\" priority=\"primary\"/>",
-                          Row({{"cgid", "P-B"}, {"cntgid", "CN-1"}, {"cntn", "Management port"}, {"shortnm", "MGT"}})));
+        env.WriteMini(
+            "Database/common/Connectors.xml",
+            CatalogueTestEnv::Table(
+                "Connectors", "CTConnector",
+                Field("gid", "varchar", false) + Field("cngrp", "varchar", false) +
+                    Field("cnttyp", "varchar", false) +
+                    "<KEY name=\"pKey\" keyField=\"gid\" type=\"unique\" priority=\"primary\"/>\n"
+                    "<KEY name=\"cgKey\" keyField=\"cngrp\" type=\"multi\"/>\n"
+                    "<FOREIGNKEY keyField=\"cnttyp\" foreignFile=\"ConnectorTypes\" foreignKey=\"pKey\" "
+                    "name=\"connectortypes\"/>",
+                Row({{"gid", "CN-1"}, {"cngrp", "G1"}, {"cnttyp", "RJ45J"}}) +
+                    Row({{"gid", "CN-2"}, {"cngrp", "G1"}, {"cnttyp", "RJ45J"}})));
+        env.WriteMini(
+            "Database/common/ConnectorCustomName.xml",
+            CatalogueTestEnv::Table(
+                "ConnectorCustomName", "CTXmlBase",
+                Field("cgid", "varchar", false) + Field("cntgid", "varchar", false) + Field("fid") +
+                    Field("cntn") + Field("shortnm") +
+                    "<KEY name=\"pKey\" keyField=\"cgid\" type=\"multi\" priority=\"primary\"/>",
+                Row({{"cgid", "P-B"}, {"cntgid", "CN-1"}, {"cntn", "Management port"}, {"shortnm", "MGT"}})));
         const std::string partFields =
             Field("gid", "varchar", false) + Field("pn") + Field("desc") + Field("cngrp") + Field("ascmpk") +
             Field("grp") + Field("nomm", "int") +
-            "<FOREIGNKEY keyField=\"cngrp\" foreignFile=\"Connectors\" foreignKey=\"cgKey\" name=\"Connector\"/>\n"
+            "<FOREIGNKEY keyField=\"cngrp\" foreignFile=\"Connectors\" foreignKey=\"cgKey\" "
+            "name=\"Connector\"/>\n"
             "<FOREIGNKEY keyField=\"ascmpk\" foreignFile=\"ComponentAssociated\" foreignKey=\"pKey\" "
             "name=\"ComponentAssociated\"/>\n";
         env.WriteMini(
@@ -81,39 +85,40 @@ protected:
                     Row({{"gid", "P-X"}, {"pn", "PN-X"}, {"desc", "X"}, {"ascmpk", "AX"}}) +
                     Row({{"gid", "P-Y"}, {"pn", "PN-Y"}, {"desc", "Y"}, {"ascmpk", "AY"}}) +
                     Row({{"gid", "P-Z"}, {"pn", "PN-Z"}, {"desc", "Z"}, {"ascmpk", "AZ"}})));
-        env.WriteMini("Database/common/Options.xml",
-                      CatalogueTestEnv::Table(
-                          "Options", "CTComponent",
-                          partFields + "<KEY name=\"pKey\" keyField=\"grp\" type=\"multi\" priority=\"primary\"/>",
-                          Row({{"gid", "O-1"}, {"grp", "TWO"}, {"pn", "PN-O1"}}) +
-                              Row({{"gid", "O-2"}, {"grp", "TWO"}, {"pn", "PN-O2"}}) +
-                              Row({{"gid", "O-3"}, {"grp", "ONE"}, {"pn", "PN-O3"}})));
+        env.WriteMini(
+            "Database/common/Options.xml",
+            CatalogueTestEnv::Table(
+                "Options", "CTComponent",
+                partFields + "<KEY name=\"pKey\" keyField=\"grp\" type=\"multi\" priority=\"primary\"/>",
+                Row({{"gid", "O-1"}, {"grp", "TWO"}, {"pn", "PN-O1"}}) +
+                    Row({{"gid", "O-2"}, {"grp", "TWO"}, {"pn", "PN-O2"}}) +
+                    Row({{"gid", "O-3"}, {"grp", "ONE"}, {"pn", "PN-O3"}})));
         auto association = [](const char* group, const char* table, const char* key, const char* relation,
                               const char* priceStatus, const char* quantity) {
-            std::string row = "<ROW><acid>" + std::string(group) + "</acid><tbl>" + table + "</tbl><cid>" + key +
-                              "</cid><relt>" + relation + "</relt><statusint>1</statusint><psts>" + priceStatus +
-                              "</psts>";
+            std::string row = "<ROW><acid>" + std::string(group) + "</acid><tbl>" + table + "</tbl><cid>" +
+                              key + "</cid><relt>" + relation + "</relt><statusint>1</statusint><psts>" +
+                              priceStatus + "</psts>";
             if (quantity)
                 row += std::string("<qty>") + quantity + "</qty>";
             return row + "</ROW>\n";
         };
-        env.WriteMini(
-            "Database/common/ComponentAssociated.xml",
-            CatalogueTestEnv::Table(
-                "ComponentAssociated", "CTXmlBase",
-                Field("acid", "varchar", false) + Field("tbl") + Field("cid") + Field("relt") +
-                    Field("statusint", "int") + Field("psts", "int") + Field("qty", "int") + Field("famp") +
-                    "<KEY name=\"pKey\" keyField=\"acid\" type=\"multi\" priority=\"primary\"/>",
-                association("AQ", "Options", "TWO", "asCmp", "1", "3") +
-                    association("AQ", "Options", "ONE", "asCmp", "1", "0") +
-                    association("AQ", "Options", "ONE", "asCmp", "1", "-2") +
-                    association("AQ", "Options", "ONE", "kitCmp", "1", nullptr) +
-                    association("AQ", "Options", "ONE", "onTop", "1", nullptr) +
-                    association("AQ", "Missing", "ONE", "asCmp", "1", nullptr) +
-                    association("AX", "Parts", "P-Y", "asCmp", "0", nullptr) +
-                    association("AY", "Parts", "P-X", "asCmp", "0", nullptr) +
-                    association("AY", "Options", "ONE", "asCmp", "1", nullptr) +
-                    association("AZ", "Parts", "P-Z", "asCmp", "1", nullptr)));
+        env.WriteMini("Database/common/ComponentAssociated.xml",
+                      CatalogueTestEnv::Table(
+                          "ComponentAssociated", "CTXmlBase",
+                          Field("acid", "varchar", false) + Field("tbl") + Field("cid") + Field("relt") +
+                              Field("statusint", "int") + Field("psts", "int") + Field("qty", "int") +
+                              Field("famp") +
+                              "<KEY name=\"pKey\" keyField=\"acid\" type=\"multi\" priority=\"primary\"/>",
+                          association("AQ", "Options", "TWO", "asCmp", "1", "3") +
+                              association("AQ", "Options", "ONE", "asCmp", "1", "0") +
+                              association("AQ", "Options", "ONE", "asCmp", "1", "-2") +
+                              association("AQ", "Options", "ONE", "kitCmp", "1", nullptr) +
+                              association("AQ", "Options", "ONE", "onTop", "1", nullptr) +
+                              association("AQ", "Missing", "ONE", "asCmp", "1", nullptr) +
+                              association("AX", "Parts", "P-Y", "asCmp", "0", nullptr) +
+                              association("AY", "Parts", "P-X", "asCmp", "0", nullptr) +
+                              association("AY", "Options", "ONE", "asCmp", "1", nullptr) +
+                              association("AZ", "Parts", "P-Z", "asCmp", "1", nullptr)));
         env.WriteMini("Database/US/CustomPrices.xml",
                       CatalogueTestEnv::Table(
                           "CustomPrices", "CTXmlBase",
@@ -181,7 +186,8 @@ TEST_F(SmallCatalogueTest, CustomPartNumbersAndDescriptionsAreFoundUnderTheCatal
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.gid) + " " + std::to_string(c.nommUse));
-        std::unique_ptr<IComponent> part(Factory()->CreateBriselObject(Template(c.gid), false, c.nommUse, nullptr));
+        std::unique_ptr<IComponent> part(
+            Factory()->CreateBriselObject(Template(c.gid), false, c.nommUse, nullptr));
         EXPECT_EQ(part->GetDescription(), c.description);
         EXPECT_EQ(part->GetPartNumber(), c.partNumber);
         EXPECT_EQ(part->GetSbbPartNumber(), c.sbbPartNumber);
@@ -193,7 +199,8 @@ TEST_F(SmallCatalogueTest, QuantitiesAndRelationsOfAssociationRows) {
     std::unique_ptr<IComponent> part(Make("P-Q"));
     // Three of each selected row, row by row; none for 0; one for a negative quantity; a kit
     // member row under a plain component, an unknown relation and a missing table make none.
-    EXPECT_EQ(AssociatedIds(*part), (std::vector<std::string>{"O-1", "O-1", "O-1", "O-2", "O-2", "O-2", "O-3"}));
+    EXPECT_EQ(AssociatedIds(*part),
+              (std::vector<std::string>{"O-1", "O-1", "O-1", "O-2", "O-2", "O-2", "O-3"}));
     for (IComponent* option : part->GetAssociatedComponents(true)) {
         EXPECT_TRUE(option->IsAssociated());
         EXPECT_EQ(option->GetLinkedComponent(), part.get());
