@@ -67,11 +67,13 @@ protected:
                 Row({{"cgid", "P-B"}, {"cntgid", "CN-1"}, {"cntn", "Management port"}, {"shortnm", "MGT"}})));
         const std::string partFields =
             Field("gid", "varchar", false) + Field("pn") + Field("desc") + Field("cngrp") + Field("ascmpk") +
-            Field("grp") + Field("nomm", "int") +
+            Field("grp") + Field("nomm", "int") + Field("ascdelay") +
             "<FOREIGNKEY keyField=\"cngrp\" foreignFile=\"Connectors\" foreignKey=\"cgKey\" "
             "name=\"Connector\"/>\n"
             "<FOREIGNKEY keyField=\"ascmpk\" foreignFile=\"ComponentAssociated\" foreignKey=\"pKey\" "
-            "name=\"ComponentAssociated\"/>\n";
+            "name=\"ComponentAssociated\"/>\n"
+            "<FOREIGNKEY keyField=\"ascdelay\" foreignFile=\"ComponentAssociated\" foreignKey=\"pKey\" "
+            "name=\"AscDelay\"/>\n";
         env.WriteMini(
             "Database/common/Parts.xml",
             CatalogueTestEnv::Table(
@@ -84,7 +86,8 @@ protected:
                     Row({{"gid", "P-Q"}, {"pn", "PN-Q"}, {"desc", "Quantities"}, {"ascmpk", "AQ"}}) +
                     Row({{"gid", "P-X"}, {"pn", "PN-X"}, {"desc", "X"}, {"ascmpk", "AX"}}) +
                     Row({{"gid", "P-Y"}, {"pn", "PN-Y"}, {"desc", "Y"}, {"ascmpk", "AY"}}) +
-                    Row({{"gid", "P-Z"}, {"pn", "PN-Z"}, {"desc", "Z"}, {"ascmpk", "AZ"}})));
+                    Row({{"gid", "P-Z"}, {"pn", "PN-Z"}, {"desc", "Z"}, {"ascmpk", "AZ"}}) +
+                    Row({{"gid", "P-E"}, {"pn", "PN-E"}, {"desc", "Delayed"}, {"ascdelay", "AD"}})));
         env.WriteMini(
             "Database/common/Options.xml",
             CatalogueTestEnv::Table(
@@ -118,7 +121,8 @@ protected:
                               association("AX", "Parts", "P-Y", "asCmp", "0", nullptr) +
                               association("AY", "Parts", "P-X", "asCmp", "0", nullptr) +
                               association("AY", "Options", "ONE", "asCmp", "1", nullptr) +
-                              association("AZ", "Parts", "P-Z", "asCmp", "1", nullptr)));
+                              association("AZ", "Parts", "P-Z", "asCmp", "1", nullptr) +
+                              association("AD", "Options", "ONE", "asCmp", "1", nullptr)));
         env.WriteMini("Database/US/CustomPrices.xml",
                       CatalogueTestEnv::Table(
                           "CustomPrices", "CTXmlBase",
@@ -227,6 +231,17 @@ TEST_F(SmallCatalogueTest, APartListedWithinItselfIsSkippedAndLogged) {
     std::unique_ptr<IComponent> fromY(Make("P-Y"));
     EXPECT_EQ(AssociatedIds(*fromY), (std::vector<std::string>{"P-X", "O-3"}));
     EXPECT_TRUE(AssociatedIds(*fromY->GetAssociatedComponents(true).front()).empty());
+}
+
+// Parts whose making waits until the wizard asks for them.
+TEST_F(SmallCatalogueTest, DelayedPartsComeOnlyWhenAskedFor) {
+    std::unique_ptr<IComponent> part(Make("P-E"));
+    EXPECT_TRUE(AssociatedIds(*part).empty());
+    EXPECT_EQ(Factory()->AddAssociatedsDelay(part.get(), nullptr, nullptr), 0);
+    EXPECT_EQ(AssociatedIds(*part), std::vector<std::string>{"O-3"});
+    std::unique_ptr<IComponent> plain(Make("P-A"));
+    EXPECT_EQ(Factory()->AddAssociatedsDelay(plain.get(), nullptr, nullptr), 0);
+    EXPECT_TRUE(AssociatedIds(*plain).empty());
 }
 
 } // namespace
