@@ -329,19 +329,16 @@ void CTMenu::SetEntryTexts(CComponentEntry* entry, std::string fieldName) {
 }
 
 void CTMenu::warning(const xercesc::SAXParseException& e) {
-    Log()->LogPrintf(3, "%s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    LogParseProblem(3, e);
 }
 
 void CTMenu::error(const xercesc::SAXParseException& e) {
-    Log()->LogPrintf(4, "%s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    LogParseProblem(4, e);
     m_bLoadFailed = true;
 }
 
 void CTMenu::fatalError(const xercesc::SAXParseException& e) {
-    Log()->LogPrintf(5, "%s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    LogParseProblem(5, e);
     m_bLoadFailed = true;
 }
 

@@ -225,49 +225,40 @@ std::string CTXmlBase::GetValueByName(const std::string& longName) const {
     return LookupValue(shortName, false);
 }
 
+std::string CTXmlBase::TypedText(const std::string& name, int typeA, int typeB, const char* logFormat,
+                                 const char* error) const {
+    const std::string text = LookupValue(name, true);
+    const int type = GetFieldType(name);
+    if (type != typeA && type != typeB) {
+        if (m_pDdl)
+            CBriselLog::GetInstance()->LogFormat(4, logFormat, name, m_pDdl->GetName());
+        throw CTXmlException(FormatText(error, name.c_str()));
+    }
+    return Trim(text);
+}
+
 int CTXmlBase::GetIntValue(const std::string& name) const {
     if (!HasField(name))
         return 0;
-    const std::string text = LookupValue(name, true);
-    const int type = GetFieldType(name);
-    if (type != 1 && type != 2) {
-        if (m_pDdl)
-            CBriselLog::GetInstance()->LogFormat(
-                4, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s", name,
-                m_pDdl->GetName());
-        throw CTXmlException(FormatText("Field [%s] is not of type int", name.c_str()));
-    }
-    return static_cast<int>(ParseLongC(Trim(text)));
+    return static_cast<int>(
+        ParseLongC(TypedText(name, 1, 2, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s",
+                             "Field [%s] is not of type int")));
 }
 
 int CTXmlBase::GetLongValue(const std::string& name) const {
     if (!HasField(name))
         return 0;
-    const std::string text = LookupValue(name, true);
-    const int type = GetFieldType(name);
-    if (type != 1 && type != 2) {
-        if (m_pDdl)
-            CBriselLog::GetInstance()->LogFormat(
-                4, "CTXmlBase::GetLongValue() %s field is not of LONG type in table %s", name,
-                m_pDdl->GetName());
-        throw CTXmlException(FormatText("Field [%s] is not of type long", name.c_str()));
-    }
-    return static_cast<int>(ParseLongC(Trim(text)));
+    return static_cast<int>(
+        ParseLongC(TypedText(name, 1, 2, "CTXmlBase::GetLongValue() %s field is not of LONG type in table %s",
+                             "Field [%s] is not of type long")));
 }
 
 double CTXmlBase::GetDoubleValue(const std::string& name) const {
     if (!HasField(name))
         return 0.0;
-    const std::string text = LookupValue(name, true);
-    const int type = GetFieldType(name);
-    if (type != 3 && type != 4) {
-        if (m_pDdl)
-            CBriselLog::GetInstance()->LogFormat(
-                4, "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s", name,
-                m_pDdl->GetName());
-        throw CTXmlException(FormatText("Field [%s] is not of type double", name.c_str()));
-    }
-    return ParseDoubleC(Trim(text));
+    return ParseDoubleC(TypedText(name, 3, 4,
+                                  "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s",
+                                  "Field [%s] is not of type double"));
 }
 
 float CTXmlBase::GetFloatValue(const std::string& name) const {

@@ -95,6 +95,9 @@ protected:
 
 private:
     const std::optional<std::string>* Slot(int position) const;
+    // The trimmed text of a field declared with one of two type codes; else the typed read fails.
+    std::string TypedText(const std::string& name, int typeA, int typeB, const char* logFormat,
+                          const char* error) const;
 
     bool m_bParent = false;
     // The texts of the plain fields by the definition's value position; empty slots hold none.

@@ -250,19 +250,16 @@ void CTXmlDb::characters(const XMLCh* text, const XMLSize_t length) {
 }
 
 void CTXmlDb::warning(const xercesc::SAXParseException& e) {
-    Log()->LogPrintf(3, "%s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    LogParseProblem(3, e);
 }
 
 void CTXmlDb::error(const xercesc::SAXParseException& e) {
-    Log()->LogPrintf(4, "%s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    LogParseProblem(4, e);
     m_bError = true;
 }
 
 void CTXmlDb::fatalError(const xercesc::SAXParseException& e) {
-    Log()->LogPrintf(5, "%s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    LogParseProblem(5, e);
     m_bError = true;
 }
 

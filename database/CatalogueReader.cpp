@@ -1,5 +1,8 @@
 #include "database/CatalogueReader.h"
 
+#include "foundation/CBriselLog.h"
+#include "platform/XercesScope.h"
+
 namespace TSLY::Services::Database {
 
 std::unique_ptr<xercesc::SAX2XMLReaderImpl> CreateCatalogueReader(xercesc::DefaultHandler* handler,
@@ -17,6 +20,12 @@ std::unique_ptr<xercesc::SAX2XMLReaderImpl> CreateCatalogueReader(xercesc::Defau
     reader->setContentHandler(handler);
     reader->setErrorHandler(handler);
     return reader;
+}
+
+void LogParseProblem(int level, const xercesc::SAXParseException& e) {
+    CBriselLog::GetInstance()->Log(level, TSLY::Platform::ToUtf8(e.getMessage()) +
+                                              ", line=" + std::to_string(e.getLineNumber()) +
+                                              ", column=" + std::to_string(e.getColumnNumber()));
 }
 
 } // namespace TSLY::Services::Database
