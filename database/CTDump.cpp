@@ -195,16 +195,24 @@ bool CTDump::TableFileNameIsSafe(const std::string& path) {
 // ---------------------------------------------------------------------------------------
 // Table dump
 
+// Logs the start, opens the file and takes the table's definition and rows; false when the
+// file name is refused or cannot be opened.
+bool CTDump::BeginTable(const char* caption, const std::string& path) {
+    Log()->LogFormat(2, caption, m_pTable->GetName(), path);
+    if (!TableFileNameIsSafe(path) || !Open(path))
+        return false;
+    m_pDdl = m_pTable->GetDdl();
+    m_pData = m_pTable->GetData();
+    m_columns.clear();
+    return true;
+}
+
 bool CTDump::Dump() {
     if (!m_pTable)
         return false;
     const std::string name = m_pTable->GetName();
-    Log()->LogFormat(2, "Starting Dump to  Table:%s in %s", name, m_strDumpFile);
-    if (!TableFileNameIsSafe(m_strDumpFile) || !Open(m_strDumpFile))
+    if (!BeginTable("Starting Dump to  Table:%s in %s", m_strDumpFile))
         return true;
-    m_pDdl = m_pTable->GetDdl();
-    m_pData = m_pTable->GetData();
-    m_columns.clear();
     if (m_pDdl) {
         WriteDefinition();
         WriteRows();
@@ -393,12 +401,8 @@ bool CTDump::Export() {
     if (!m_pTable)
         return false;
     const std::string name = m_pTable->GetName();
-    Log()->LogFormat(2, "Starting Export to  Table:%s in %s", name, m_strCsvFile);
-    if (!TableFileNameIsSafe(m_strCsvFile) || !Open(m_strCsvFile))
+    if (!BeginTable("Starting Export to  Table:%s in %s", m_strCsvFile))
         return true;
-    m_pDdl = m_pTable->GetDdl();
-    m_pData = m_pTable->GetData();
-    m_columns.clear();
     if (m_pDdl) {
         CollectColumns();
         WriteCsvRows();

@@ -57,6 +57,7 @@ public:
 
 private:
     bool Open(const std::string& path);
+    bool BeginTable(const char* caption, const std::string& path);
     void Write(const std::string& text);
     bool TableFileNameIsSafe(const std::string& path);
 

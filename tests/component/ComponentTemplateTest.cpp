@@ -18,6 +18,7 @@
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/_TMATCH_CONNECTION_INFO.h"
 #include "foundation/CBriselLog.h"
+#include "support/InMemoryRows.h"
 #include "support/TestEnv.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ using TSLY::Domain::Connection::CConnection;
 
 namespace {
 
-class TemplateTest : public TSLY::Test::ComponentTest {
+class TemplateTest : public TSLY::Test::ComponentTest, protected TSLY::Test::InMemoryRows {
 protected:
     void SetUp() override {
         ComponentTest::SetUp();
@@ -48,24 +49,6 @@ protected:
     void TearDown() override {
         ComponentTest::TearDown();
         CBriselLog::Destroy();
-    }
-
-    void Declare(const std::string& name, const std::string& type) {
-        auto field = std::make_unique<CTField>();
-        field->SetShortName(name);
-        field->SetName("Long" + name);
-        field->SetType(type);
-        ddl.AddField(std::move(field));
-    }
-
-    template <class Row> Row* Make(std::initializer_list<std::pair<const char*, const char*>> values) {
-        auto row = std::make_unique<Row>();
-        row->SetDdl(&ddl);
-        for (const auto& [name, text] : values)
-            row->SetValue(name, text);
-        Row* raw = row.get();
-        rows.push_back(std::move(row));
-        return raw;
     }
 
     CTConnector* ConnectorRow(const char* gid, const char* type, const char* w = "1", const char* h = "1",
@@ -99,8 +82,6 @@ protected:
     }
 
     TSLY::Test::TempDir dir;
-    CTDdl ddl;
-    std::vector<std::unique_ptr<CTXmlBase>> rows;
 };
 
 TEST_F(TemplateTest, PowerInputsCountByRedundancyType) {

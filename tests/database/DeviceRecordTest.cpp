@@ -11,6 +11,7 @@
 #include "foundation/CBriselLog.h"
 #include "platform/AppInfo.h"
 #include "platform/CompInfoFile.h"
+#include "support/InMemoryRows.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ using namespace TSLY::Services::Database;
 
 namespace {
 
-class TemplateRecords : public ::testing::Test {
+class TemplateRecords : public ::testing::Test, protected TSLY::Test::InMemoryRows {
 protected:
     void SetUp() override {
         CBriselLog::Destroy();
@@ -42,25 +43,6 @@ protected:
         CBriselLog::Destroy();
     }
 
-    void Declare(const std::string& name, const std::string& type) {
-        auto field = std::make_unique<CTField>();
-        field->SetShortName(name);
-        field->SetName("Long" + name);
-        field->SetType(type);
-        ddl.AddField(std::move(field));
-    }
-
-    // A row of the class with the given values; the test keeps it.
-    template <class Row> Row* Make(std::initializer_list<std::pair<const char*, const char*>> values) {
-        auto row = std::make_unique<Row>();
-        row->SetDdl(&ddl);
-        for (const auto& [name, text] : values)
-            row->SetValue(name, text);
-        Row* raw = row.get();
-        rows.push_back(std::move(row));
-        return raw;
-    }
-
     CTConnectorType* Type(const char* type, const char* match) {
         return Make<CTConnectorType>(
             {{"cnttyp", type}, {"matchcnt", match}, {"cntn", "Name"}, {"shortnm", "S"}});
@@ -74,8 +56,6 @@ protected:
     }
 
     TSLY::Test::TempDir dir;
-    CTDdl ddl;
-    std::vector<std::unique_ptr<CTXmlBase>> rows;
 };
 
 } // namespace
