@@ -242,8 +242,8 @@ TEST_F(SpaceTree, OnlyATurnFromOrToZeroExchangesHeightAndWidthSpaces) {
 
 TEST_F(SpaceTree, ATurnGivesEveryWidthSpaceTheLengthAndOffsetOfItsHeightSpace) {
     Load({{"ES-1", "<espc><espch hsize=\"44.45\"><espcw wsize=\"100\">" + Depth("D1", "900") +
-                       "</espcw><espcw wsize=\"150\">" + Depth("D2", "900") + "</espcw><espcw wsize=\"200\">" +
-                       Depth("D3", "900") + "</espcw></espch></espc>"}});
+                       "</espcw><espcw wsize=\"150\">" + Depth("D2", "900") +
+                       "</espcw><espcw wsize=\"200\">" + Depth("D3", "900") + "</espcw></espch></espc>"}});
     auto* holder = Make<CContainer>("G-ES-1");
     holder->GetEmptySpace()->SetOrientation(1);
     const CSpace* height = holder->GetEmptySpace()->GetSpaceList()[0];
