@@ -118,7 +118,7 @@ TEST(TableWrite, SetValueCommitReloadRoundTripsEveryValue) {
     EXPECT_NE(file.find("<wght v=\"3.25\"/>"), std::string::npos) << file;
     EXPECT_NE(file.find("<desc>Shelf, grey</desc>"), std::string::npos) << file;
     EXPECT_EQ(Count(file, "<h>44.45</h>"), 1); // the parent's value is not repeated
-    // Values appear in the order the class library's value map walks them.
+    // Values appear in the fixed hash order in which the row's value map walks them.
     const auto p1 = file.find("<gid>P-1</gid>");
     ASSERT_NE(p1, std::string::npos);
     const auto rowStart = file.rfind("<ROW>", p1);
