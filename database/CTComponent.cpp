@@ -18,7 +18,7 @@ std::string Fixed4(float value) {
     return std::string(buffer, result.ptr);
 }
 
-// The last matching bit wins, as the modes were always chosen.
+// The last matching bit of the list wins: catalogue rows with several bits set rely on it.
 int PickBits(int value, std::initializer_list<std::pair<int, int>> tests) {
     int result = -1;
     for (const auto& [bit, mode] : tests)

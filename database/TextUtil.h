@@ -52,7 +52,7 @@ inline std::string Trim(std::string_view text) {
 }
 
 // The C library's atoi/atol in the "C" locale: optional blanks and sign, then leading
-// digits; 0 without digits; saturated to 32 bits as the catalogue's numbers always were.
+// digits; 0 without digits; saturated to 32 bits, the width of the catalogue's integers.
 inline long ParseLongC(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i]))

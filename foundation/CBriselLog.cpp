@@ -107,7 +107,7 @@ void CBriselLog::WriteEntry(int level, const std::string& text) {
         localtime_r(&now, &local);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y.%m.%d.%H:%M:%S", &local);
-        // The log keeps the Windows line ends it always had.
+        // Entries end in CR LF, the line ends that the log's readers expect.
         std::string body = text;
         std::string out = "\r\n";
         out += stamp;

@@ -1,6 +1,6 @@
 #pragma once
-// A string-keyed hash map that walks its entries in the order the old class library's
-// maps did: bucket by bucket in ascending index, newest entry first within a bucket, the
+// A string-keyed hash map that walks its entries in one fixed order, which the files and
+// dumps made from it keep: bucket by bucket in ascending index, newest first within a bucket, the
 // bucket being h mod size with h = h * 33 + (signed) byte over the key, from 0, 32-bit.
 // Used only where that order shows in output (definition field order, dumps, written rows).
 #include <cstddef>

@@ -84,7 +84,7 @@ XStr::XStr(const std::string& text) {
         m_data[decoded.size()] = 0;
         return;
     }
-    // Not UTF-8: take the bytes as Windows-era single-byte text (Latin-1).
+    // Not UTF-8: take the bytes as single-byte text (Latin-1).
     m_data = std::make_unique<XMLCh[]>(text.size() + 1);
     for (size_t i = 0; i < text.size(); ++i)
         m_data[i] = static_cast<unsigned char>(text[i]);

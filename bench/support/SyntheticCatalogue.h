@@ -2,7 +2,7 @@
 // A synthetic catalogue for the load benchmarks: a copy of the bundled installation whose
 // General Purpose catalogue is grown to a given number of parts by copying its part rows
 // under new ids and part numbers, together with their national and sub-part rows, prices,
-// compatibility rows and catalogue-menu entries, so that it loads like the original.
+// compatibility rows and catalogue-menu entries, so that it loads like the bundled one.
 // Cables are copied like every part; adapters are not (see the generator).
 #include <string>
 #include <vector>

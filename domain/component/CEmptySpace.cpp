@@ -147,10 +147,11 @@ void CEmptySpace::SetOrientation(int orientation) {
     if (orientation == m_nOrientation || (orientation != 0 && m_nOrientation != 0))
         return;
     m_nOrientation = orientation;
-    for (CSpace* height : m_spaces)
+    for (CSpace* height : m_spaces) {
+        // Every width space takes what the height space had before the turn.
+        const float length = height->GetLength();
+        const float offset = height->GetOffset();
         for (CSpace* width : height->GetSpaceList()) {
-            const float length = height->GetLength();
-            const float offset = height->GetOffset();
             height->SetLength(width->GetLength());
             height->SetOffset(width->GetOffset());
             width->SetLength(length);
@@ -158,6 +159,7 @@ void CEmptySpace::SetOrientation(int orientation) {
             height->SetOrientation(orientation);
             width->SetOrientation(orientation);
         }
+    }
 }
 
 float CEmptySpace::ExtraDepth(const IComponent* component) const {

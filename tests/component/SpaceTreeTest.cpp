@@ -240,4 +240,20 @@ TEST_F(SpaceTree, OnlyATurnFromOrToZeroExchangesHeightAndWidthSpaces) {
     EXPECT_EQ(Dump(holder), upright);
 }
 
+TEST_F(SpaceTree, ATurnGivesEveryWidthSpaceTheLengthAndOffsetOfItsHeightSpace) {
+    Load({{"ES-1", "<espc><espch hsize=\"44.45\"><espcw wsize=\"100\">" + Depth("D1", "900") +
+                       "</espcw><espcw wsize=\"150\">" + Depth("D2", "900") +
+                       "</espcw><espcw wsize=\"200\">" + Depth("D3", "900") + "</espcw></espch></espc>"}});
+    auto* holder = Make<CContainer>("G-ES-1");
+    holder->GetEmptySpace()->SetOrientation(1);
+    const CSpace* height = holder->GetEmptySpace()->GetSpaceList()[0];
+    for (const CSpace* width : height->GetSpaceList()) {
+        EXPECT_FLOAT_EQ(width->GetLength(), 44.45f);
+        EXPECT_FLOAT_EQ(width->GetOffset(), 44.45f);
+    }
+    // The height space ends with the values of its last width space.
+    EXPECT_FLOAT_EQ(height->GetLength(), 200.0f);
+    EXPECT_FLOAT_EQ(height->GetOffset(), 450.0f);
+}
+
 } // namespace

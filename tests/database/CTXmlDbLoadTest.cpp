@@ -68,7 +68,7 @@ TEST(TableLoad, RowsTakeDefaultsParentsSynTrimAndListFields) {
     EXPECT_EQ(table.FindByKey("prim", "RCK", &found), 1);
     EXPECT_EQ(table.FindByKey("nokey", "RCK", &found), 0);
 
-    // The definition's field order is the class library's hash order (101 buckets).
+    // The definition's field order is the fixed hash order of its field map (101 buckets).
     std::vector<CTField*> fields;
     ASSERT_EQ(table.GetDdl()->GetFields(fields), 8);
     std::vector<std::string> names;

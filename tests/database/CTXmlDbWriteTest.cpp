@@ -8,10 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace TSLY::Services::Database;
 using TSLY::Services::Security::CSecurity;
@@ -112,7 +118,7 @@ TEST(TableWrite, SetValueCommitReloadRoundTripsEveryValue) {
     EXPECT_NE(file.find("<wght v=\"3.25\"/>"), std::string::npos) << file;
     EXPECT_NE(file.find("<desc>Shelf, grey</desc>"), std::string::npos) << file;
     EXPECT_EQ(Count(file, "<h>44.45</h>"), 1); // the parent's value is not repeated
-    // Values appear in the order the class library's value map walks them.
+    // Values appear in the fixed hash order in which the row's value map walks them.
     const auto p1 = file.find("<gid>P-1</gid>");
     ASSERT_NE(p1, std::string::npos);
     const auto rowStart = file.rfind("<ROW>", p1);
@@ -174,6 +180,93 @@ TEST(TableWrite, CommitWaitsForTheTableSemaphore) {
     writer.join();
     EXPECT_EQ(result, 0);
     EXPECT_NE(ReadFile(path).find("<desc>locked</desc>"), std::string::npos);
+}
+
+namespace {
+// True when a thread of this process waits for a file lock that another process holds.
+bool ThisProcessWaitsForALock() {
+    std::ifstream locks("/proc/locks");
+    const std::string pid = " " + std::to_string(getpid()) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("-> FLOCK") != std::string::npos && line.find(pid) != std::string::npos)
+            return true;
+    return false;
+}
+} // namespace
+
+// Another running program on the same installation (here a process whose user has a runtime
+// folder of its own) holds the table lock: a write-back waits for it.
+TEST(TableWrite, CommitWaitsForAnotherProcessOfTheSameInstallation) {
+    TableTestEnv env;
+    CTXmlDb table;
+    const std::string path = env.Install("Parts.xml");
+    ASSERT_TRUE(table.LoadDbFile(path));
+    ASSERT_EQ(table.SetValue("P-1", {{"desc", "after the other"}}, false), 0);
+
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const std::string otherRuntime = (env.dir / "other-runtime").string();
+    std::filesystem::create_directories(otherRuntime);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        close(ready[0]);
+        close(release[1]);
+        setenv("XDG_RUNTIME_DIR", otherRuntime.c_str(), 1);
+        TSLY::Platform::NamedMutex mutex("TableSemaphore");
+        if (!mutex.lock())
+            _exit(2);
+        char c = 'h';
+        if (write(ready[1], &c, 1) != 1)
+            _exit(3);
+        (void)!read(release[0], &c, 1); // until the parent says so or goes
+        mutex.unlock();
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    std::atomic<bool> done{false};
+    int result = 1;
+    std::thread writer;
+    // Lets the other process go and collects it and the writer, also when a check fails.
+    struct Finish {
+        int& release;
+        pid_t other;
+        std::thread& writer;
+        int status = -1;
+        ~Finish() { End(); }
+        void End() {
+            if (release >= 0)
+                close(release);
+            release = -1;
+            if (writer.joinable())
+                writer.join();
+            if (other > 0)
+                waitpid(other, &status, 0);
+            other = 0;
+        }
+    } finish{release[1], other, writer};
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1) << "the other process could not take the lock";
+    close(ready[0]);
+
+    writer = std::thread([&] {
+        result = table.Commit();
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool waiting = false;
+    while (!done && !(waiting = ThisProcessWaitsForALock()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(waiting);
+    EXPECT_FALSE(done) << "the write-back did not wait for the other process";
+    EXPECT_EQ(ReadFile(path).find("after the other"), std::string::npos);
+
+    finish.End();
+    EXPECT_TRUE(WIFEXITED(finish.status) && WEXITSTATUS(finish.status) == 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(ReadFile(path).find("<desc>after the other</desc>"), std::string::npos);
 }
 
 TEST(TableWrite, SetValueChangesEveryRowOfTheKey) {

@@ -24,6 +24,7 @@ public:
     TableTestEnv() {
         TSLY::Services::INIManager::CIni::Destroy();
         std::filesystem::create_directories(root() / "Schemas");
+        std::filesystem::create_directories(root() / "Settings"); // where its locks lie
         std::filesystem::copy_file(std::filesystem::path(SourceDir()) /
                                        "installation/Solutions/GeneralPurpose/Schemas/Table.xsd",
                                    root() / "Schemas/Table.xsd");

@@ -1,3 +1,4 @@
+#include "foundation/Globals.h"
 #include "platform/AppInfo.h"
 #include "platform/NamedMutex.h"
 #include "platform/Registry.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 
 using namespace TSLY::Platform;
 
@@ -38,6 +41,8 @@ TEST(Registry, InstallPathEndsInSeparatorOrIsEmpty) {
 }
 
 TEST(NamedMutex, ExcludesAnotherHolder) {
+    TSLY::Test::TempDir registry; // names no installation: the lock is the user's own
+    setenv("TESSALY_REGISTRY_DIR", registry.str().c_str(), 1);
     NamedMutex a("TableSemaphore-test");
     NamedMutex b("TableSemaphore-test");
     ASSERT_TRUE(a.lock());
@@ -45,4 +50,48 @@ TEST(NamedMutex, ExcludesAnotherHolder) {
     a.unlock();
     EXPECT_TRUE(b.try_lock());
     b.unlock();
+    unsetenv("TESSALY_REGISTRY_DIR");
+}
+
+// Every user of one installation meets its locks beside its settings; another installation
+// (a test's own copy) has locks of its own.
+TEST(NamedMutex, LocksBelongToTheInstallation) {
+    TSLY::Test::TempDir registry;
+    setenv("TESSALY_REGISTRY_DIR", registry.str().c_str(), 1);
+    TSLY::Test::TempDir installation;
+    TSLY::Test::TempDir other;
+    std::filesystem::create_directories(installation / "Settings");
+    std::filesystem::create_directories(other / "Settings");
+    struct Restore {
+        mode_t mask = umask(077);
+        ~Restore() {
+            umask(mask);
+            SetAppPath("");
+            unsetenv("TESSALY_REGISTRY_DIR");
+        }
+    } restore;
+    for (const char* name : {"TableSemaphore", "CSecurity"}) {
+        SCOPED_TRACE(name);
+        SetAppPath(installation.str());
+        NamedMutex held(name);
+        ASSERT_TRUE(held.lock());
+        const std::string file = (installation / "Settings" / (std::string(name) + ".lock")).string();
+        EXPECT_EQ(held.path(), file);
+        struct stat status {};
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0664u) << "group-writable whatever the umask";
+
+        NamedMutex same(name);
+        EXPECT_FALSE(same.try_lock());
+        SetAppPath(other.str());
+        NamedMutex elsewhere(name);
+        EXPECT_TRUE(elsewhere.try_lock());
+        // Without a kept path, the installation that the machine hive names.
+        SetAppPath("");
+        ASSERT_TRUE(Registry::WriteString(Hive::Machine, INSTALL_KEY, INSTALL_VALUE, installation.str()));
+        NamedMutex named(name);
+        EXPECT_FALSE(named.try_lock());
+        EXPECT_EQ(named.path(), file);
+        ASSERT_TRUE(Registry::DeleteValue(Hive::Machine, INSTALL_KEY, INSTALL_VALUE));
+    }
 }
