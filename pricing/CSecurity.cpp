@@ -181,8 +181,11 @@ void CSecurity::Destroy() {
 
 CSecurity::CSecurity(const std::array<std::string, KEY_COUNT>& keys)
     : m_pLibrary(std::make_unique<Library>()) {
-    if (!m_pLibrary->des || !m_pLibrary->md5)
-        LogLine(4, "CSecurity::CSecurity. The DES cipher or the MD5 digest is not available.");
+    if (!m_pLibrary->des)
+        LogLine(4, "CSecurity::CSecurity. The DES cipher is not available: OpenSSL's legacy provider cannot be "
+                   "loaded. Enciphered prices cannot be read.");
+    if (!m_pLibrary->md5)
+        LogLine(4, "CSecurity::CSecurity. The MD5 digest is not available.");
     for (int i = 0; i < KEY_COUNT; ++i)
         if (!InstallKey(keys[static_cast<size_t>(i)], i))
             LogLine(4, std::string("CSecurity::CSecurity. Setting ") +
@@ -212,6 +215,10 @@ CSecurity::Transform* CSecurity::PreparedTransform(int index, bool encrypt) {
         return nullptr;
     slot = std::move(transform);
     return slot.get();
+}
+
+bool CSecurity::IsCipherAvailable() const {
+    return m_pLibrary->des != nullptr;
 }
 
 void CSecurity::DropTransforms(int index) {

@@ -46,6 +46,19 @@ InstallationCopy::InstallationCopy() {
     TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE, path());
 }
 
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    if (const char* old = std::getenv(name))
+        m_old = old;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (m_old)
+        setenv(m_name.c_str(), m_old->c_str(), 1);
+    else
+        unsetenv(m_name.c_str());
+}
+
 InstallationCopy::~InstallationCopy() { unsetenv("TESSALY_REGISTRY_DIR"); }
 
 std::string InstallationCopy::path() const { return (dir.path() / "installation").string() + "/"; }

@@ -3,6 +3,7 @@
 #include "platform/UserMessages.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,19 @@ public:
     ~InstallationCopy();
     std::string path() const; // ends in "/"
     TempDir dir;
+};
+
+// Sets an environment variable for the scope; the earlier value (or none) comes back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
 };
 
 void WriteFile(const std::filesystem::path& file, const std::string& content);
