@@ -182,8 +182,9 @@ void CSecurity::Destroy() {
 CSecurity::CSecurity(const std::array<std::string, KEY_COUNT>& keys)
     : m_pLibrary(std::make_unique<Library>()) {
     if (!m_pLibrary->des)
-        LogLine(4, "CSecurity::CSecurity. The DES cipher is not available: OpenSSL's legacy provider cannot be "
-                   "loaded. Enciphered prices cannot be read.");
+        LogLine(4,
+                "CSecurity::CSecurity. The DES cipher is not available: OpenSSL's legacy provider cannot be "
+                "loaded. Enciphered prices cannot be read.");
     if (!m_pLibrary->md5)
         LogLine(4, "CSecurity::CSecurity. The MD5 digest is not available.");
     for (int i = 0; i < KEY_COUNT; ++i)

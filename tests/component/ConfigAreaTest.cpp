@@ -185,7 +185,8 @@ TEST(SuiteFormat, LengthsAndWeightsCarryTheirUnitWithAPointUnderAnyLocale) {
     TSLY::Test::DecimalCommaLocale comma;
     SKIP_WITHOUT_DECIMAL_COMMA(comma);
     for (const auto& c : cases)
-        EXPECT_EQ(CSuite::FormatValue(c.value, c.unit), c.text) << c.value << c.unit << " under " << comma.Name();
+        EXPECT_EQ(CSuite::FormatValue(c.value, c.unit), c.text)
+            << c.value << c.unit << " under " << comma.Name();
 }
 
 TEST_F(AreaTest, RegisteringARackTakesItsSimplePartsAndThoseOfItsBuiltInParts) {

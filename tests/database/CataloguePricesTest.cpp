@@ -386,9 +386,12 @@ TEST_F(CataloguePrices, PricesThatDoNotDecipherReadAsNoPrice) {
         int type;
         const char* why;
     } cases[] = {
-        {"P1", PA, "enciphered with another key"}, {"P2", PA, "Base64 cut short"},
-        {"P2", PB, "a clear number"},              {"P4", PA, "empty"},
-        {"P4", PB, "not Base64"},                  {"P5", PA, "a custom price that does not decipher"},
+        {"P1", PA, "enciphered with another key"},
+        {"P2", PA, "Base64 cut short"},
+        {"P2", PB, "a clear number"},
+        {"P4", PA, "empty"},
+        {"P4", PB, "not Base64"},
+        {"P5", PA, "a custom price that does not decipher"},
     };
     for (const auto& c : cases) {
         std::string partNumber;

@@ -95,13 +95,13 @@ TEST_F(CipherTest, EveryWindows1252TextComesBackUnchanged) {
     everyCharacter += "\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D"
                       "\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178";
     const std::string texts[] = {
-        "\u00D2\u00A9",             // D2 A9: valid UTF-8 of another character
-        "\u00C3\u00A9t\u00C3\u00A9", // C3 A9: UTF-8 of "\u00E9"
-        "\u00EF\u00BB\u00BF",       // a UTF-8 byte-order mark
-        "\u00FF\u00FE42",           // a UTF-16 byte-order mark
+        "\u00D2\u00A9",                // D2 A9: valid UTF-8 of another character
+        "\u00C3\u00A9t\u00C3\u00A9",   // C3 A9: UTF-8 of "\u00E9"
+        "\u00EF\u00BB\u00BF",          // a UTF-8 byte-order mark
+        "\u00FF\u00FE42",              // a UTF-16 byte-order mark
         "\u00FE\u00FF\u00004\u00002"s, // big-endian UTF-16 of "42" after its mark
-        "\u00F0\u0178\u02DC\u20AC", // F0 9F 98 80: a four-byte UTF-8 sequence
-        "Stra\u00DFe \u2013 \u00BD \u0160koda \u201Ezitat\u201C",
+        "\u00F0\u0178\u02DC\u20AC",    // F0 9F 98 80: a four-byte UTF-8 sequence
+        "Stra\u00DFe \u2013 \u00BD \u0160ipka \u201Ezitat\u201C",
         everyCharacter,
         "1234.5000",
         "-3.0000",

@@ -50,8 +50,8 @@ InstallationCopy::InstallationCopy() {
 DecimalCommaLocale::DecimalCommaLocale() {
     if (const char* current = std::setlocale(LC_NUMERIC, nullptr))
         m_previous = current;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8", "es_ES.UTF-8",
-                             "it_IT.UTF-8", "pt_BR.UTF-8", "ru_RU.UTF-8"}) {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8",
+                             "es_ES.UTF-8", "it_IT.UTF-8", "pt_BR.UTF-8", "ru_RU.UTF-8"}) {
         if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",") {
             m_name = name;
             return;

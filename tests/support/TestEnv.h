@@ -79,8 +79,8 @@ private:
     std::string m_name;
 };
 
-#define SKIP_WITHOUT_DECIMAL_COMMA(locale)                                                                    \
-    if (!(locale).Active())                                                                                   \
+#define SKIP_WITHOUT_DECIMAL_COMMA(locale)                                                                   \
+    if (!(locale).Active())                                                                                  \
     GTEST_SKIP() << "No locale with a decimal comma is installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)"
 
 void WriteFile(const std::filesystem::path& file, const std::string& content);
