@@ -6,7 +6,10 @@
 //
 // N (default 20000) is the number of parts of the synthetic catalogue, which is generated
 // into a temporary folder by a child process, so that its memory does not count here.
-// Each case reports its peak resident memory over its own run (peak_MiB).
+// Every case reports the same counters, as tabular output (--benchmark_format=csv) requires:
+// its peak resident memory over its own run (peak_MiB), what it still holds afterwards
+// (held_MiB), the number of catalogue files (files) and their bytes per second; the load
+// also names the rows it loaded in its label.
 #include "database/CDatabase.h"
 #include "database/CTXmlDb.h"
 #include "database/TableGrammarResolver.h"
@@ -52,9 +55,15 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void ReportMemory(benchmark::State& state, long rssBefore) {
+// The counters of every case; a case with a counter of its own would break the CSV output.
+void ReportCase(benchmark::State& state, long rssBefore, const std::vector<std::string>& files) {
+    std::uintmax_t bytes = 0;
+    for (const auto& f : files)
+        bytes += fs::file_size(f);
     state.counters["peak_MiB"] = static_cast<double>(ProcStatusKiB("VmHWM")) / 1024.0;
     state.counters["held_MiB"] = static_cast<double>(ProcStatusKiB("VmRSS") - rssBefore) / 1024.0;
+    state.counters["files"] = static_cast<double>(files.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
 
 // Parses one file as the table loader does: namespaces, schema validation with the
@@ -87,9 +96,6 @@ void BM_BareSaxScan(benchmark::State& state) {
     TSLY::Platform::XercesScope parser;
     TSLY::Platform::SetAppPath(g_installation);
     const std::vector<std::string> files = TSLY::Bench::CatalogueFiles(g_solution, kCountry);
-    std::uintmax_t bytes = 0;
-    for (const auto& f : files)
-        bytes += fs::file_size(f);
     const long rssBefore = ProcStatusKiB("VmRSS");
     ResetPeak();
     for (auto _ : state) {
@@ -100,9 +106,7 @@ void BM_BareSaxScan(benchmark::State& state) {
             }
         }
     }
-    ReportMemory(state, rssBefore);
-    state.counters["files"] = static_cast<double>(files.size());
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+    ReportCase(state, rssBefore, files);
 }
 BENCHMARK(BM_BareSaxScan)->Unit(benchmark::kMillisecond);
 
@@ -111,6 +115,7 @@ BENCHMARK(BM_BareSaxScan)->Unit(benchmark::kMillisecond);
 // level. Each load starts from an empty catalogue; emptying the previous one is not timed.
 void BM_LoadDb(benchmark::State& state) {
     using TSLY::Services::Database::CDatabase;
+    const std::vector<std::string> files = TSLY::Bench::CatalogueFiles(g_solution, kCountry);
     TSLY::Platform::XercesScope parser;
     TSLY::Platform::SetAppPath(g_installation);
     CBriselLog::GetInstance()->Open(g_installation + "Settings/Qomdl.log", false);
@@ -118,7 +123,7 @@ void BM_LoadDb(benchmark::State& state) {
     TSLY::Services::INIManager::CIni::GetInstance();
     const long rssBefore = ProcStatusKiB("VmRSS");
     ResetPeak();
-    std::size_t rows = 0;
+    bool loaded = true;
     for (auto _ : state) {
         state.PauseTiming();
         CDatabase::Destroy();
@@ -126,13 +131,17 @@ void BM_LoadDb(benchmark::State& state) {
         state.ResumeTiming();
         if (!CDatabase::GetInstance()->LoadDb(g_solution, "AM", kCountry)) {
             state.SkipWithError("the catalogue did not load; see Settings/Qomdl.log of the kept catalogue");
+            loaded = false;
             break;
         }
     }
-    ReportMemory(state, rssBefore);
-    for (const auto& table : CDatabase::GetInstance()->GetTableList())
-        rows += static_cast<std::size_t>(table->GetRowCount());
-    state.counters["rows"] = static_cast<double>(rows);
+    if (loaded) {
+        ReportCase(state, rssBefore, files);
+        std::size_t rows = 0;
+        for (const auto& table : CDatabase::GetInstance()->GetTableList())
+            rows += static_cast<std::size_t>(table->GetRowCount());
+        state.SetLabel(std::to_string(rows) + " rows");
+    }
     CDatabase::Destroy();
     TSLY::Domain::Configurator::CCabler::Destroy();
     TSLY::Services::INIManager::CIni::Destroy();

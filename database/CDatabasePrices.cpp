@@ -10,6 +10,7 @@
 #include "database/PriceRow.h"
 #include "database/TextUtil.h"
 #include "document/CBriselDoc.h"
+#include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CInternationalization.h"
 #include "platform/XercesScope.h"
@@ -32,6 +33,7 @@ using TSLY::Services::Security::CSecurityCtr;
 namespace {
 
 const std::array<const char*, 4> LIST_PRICES = {"pa", "pb", "pc", "pd"};
+const char* const NO_PRICE = "-1";
 
 // The display texts of the marker values; any other negative value shows nothing.
 std::string MarkerText(double value) {
@@ -55,15 +57,22 @@ std::string LevelOf(const CTDdl* ddl, const std::string& name) {
 }
 
 // The stored text as the user reads it: deciphered when its table enciphers the column.
-// A text that does not decipher comes back as it was stored.
-std::string Readable(const CTDdl* ddl, const std::string& name, const std::string& stored) {
+// A text that does not decipher (another key, damaged, no cipher at hand) is no price: its
+// Base64 text must never be read as a number. Neither the key nor a price reaches the log.
+std::string Readable(const CTDdl* ddl, const std::string& name, const std::string& stored,
+                     const std::string& rowKey) {
     if (!ddl || !ddl->GetEncrypted())
         return stored;
     const std::string level = LevelOf(ddl, name);
     if (level.empty())
         return stored;
     std::string plain;
-    CSecurity::GetInstance()->Decrypt(stored, plain, level);
+    if (!CSecurity::GetInstance()->Decrypt(stored, plain, level)) {
+        CBriselLog::GetInstance()->Log(4, "CDatabase::GetPrices. The price [" + name + "] of [" + rowKey +
+                                              "] in " + ddl->GetName() +
+                                              " cannot be deciphered; it reads as no price.");
+        return NO_PRICE;
+    }
     return plain;
 }
 
@@ -110,10 +119,9 @@ std::unique_ptr<CTXmlBase> CDatabase::GetPrices(const std::string& gid, const st
         return nullptr;
     CTXmlDb* customPrices = FindXmlTable("CustomPrices");
     const CTXmlBase* custom = nullptr;
+    const std::string customKey = byPartNumber ? partNumber : nommUse == 2 ? "sbb" + gid : gid;
     if (customPrices)
-        custom = FindFirstByPrimaryKey(customPrices, byPartNumber   ? partNumber
-                                                     : nommUse == 2 ? "sbb" + gid
-                                                                    : gid);
+        custom = FindFirstByPrimaryKey(customPrices, customKey);
 
     const CTBase* part = GetTemplate(gid);
     const CTXmlBase* listRow = nullptr;
@@ -133,6 +141,7 @@ std::unique_ptr<CTXmlBase> CDatabase::GetPrices(const std::string& gid, const st
         listRow = FindFirstByPrimaryKey(prices, key);
     }
 
+    const std::string& listKey = !byPartNumber && !part ? customKey : key;
     std::unique_ptr<PriceRow> result;
     if (listRow) {
         result = std::make_unique<PriceRow>(*listRow);
@@ -154,16 +163,16 @@ std::unique_ptr<CTXmlBase> CDatabase::GetPrices(const std::string& gid, const st
     } else {
         for (const char* name : LIST_PRICES) {
             if (result->HasField(name))
-                result->Put(name, Readable(listDdl, name, result->GetValue(name)));
+                result->Put(name, Readable(listDdl, name, result->GetValue(name), listKey));
             else
-                result->Put(name, "-1");
+                result->Put(name, NO_PRICE);
         }
     }
-    if (custom) {
+    if (custom && custom != listRow) {
         const CTDdl* customDdl = customPrices->GetDdl();
         for (const char* name : LIST_PRICES)
             if (custom->HasField(name))
-                result->Put(name, Readable(customDdl, name, custom->GetValue(name)));
+                result->Put(name, Readable(customDdl, name, custom->GetValue(name), customKey));
     }
     return result;
 }

@@ -3,19 +3,15 @@
 #include "database/CTEmptySpace.h"
 #include "database/TextUtil.h"
 #include "foundation/Globals.h"
+#include "foundation/NumberText.h"
 #include "platform/CompInfoFile.h"
-
-#include <charconv>
 
 namespace TSLY::Services::Database {
 
 namespace {
 // "%4.4f" without the user's decimal separator: the file is read on any machine.
 std::string Fixed4(float value) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                std::chars_format::fixed, 4);
-    return std::string(buffer, result.ptr);
+    return TSLY::FormatFixed(static_cast<double>(value), 4, 4);
 }
 
 // The last matching bit of the list wins: catalogue rows with several bits set rely on it.

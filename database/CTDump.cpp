@@ -11,10 +11,10 @@
 #include "database/CTXmlException.h"
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
+#include "foundation/NumberText.h"
 #include "platform/AppInfo.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ctime>
 #include <map>
 #include <tuple>
@@ -65,12 +65,7 @@ std::string LocalTimeText() {
 
 // "%4.2f" without the user's locale.
 std::string FixedTwo(double value) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    std::string text(buffer, result.ptr);
-    if (text.size() < 4)
-        text.insert(0, 4 - text.size(), ' ');
-    return text;
+    return TSLY::FormatFixed(value, 2, 4);
 }
 
 // Case-insensitive order of the column names, letters compared as lower case.

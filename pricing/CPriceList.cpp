@@ -1,39 +1,13 @@
 #include "pricing/CPriceList.h"
 
 #include "database/CDatabase.h"
+#include "database/TextUtil.h"
+#include "foundation/NumberText.h"
 #include "pricing/CSecurityCtr.h"
-
-#include <charconv>
 
 namespace TSLY::Domain::Shopping {
 
 using TSLY::Services::Security::CSecurityCtr;
-
-namespace {
-
-// A point and the given number of decimals, whatever the user's locale.
-std::string Fixed(double value, int decimals) {
-    char buffer[400]; // room for the largest double in fixed notation
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc())
-        return "";
-    return std::string(buffer, result.ptr);
-}
-
-// The leading number of the text, as atof reads it in the "C" locale; 0 when there is none.
-double LeadingNumber(const std::string& text) {
-    size_t i = text.find_first_not_of(" \t\n\v\f\r");
-    if (i == std::string::npos)
-        return 0;
-    if (text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-' && text[i + 1] != '+')
-        ++i;
-    double value = 0;
-    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : 0;
-}
-
-} // namespace
 
 CPriceList::CPriceList(const CPriceList& other) {
     for (const auto& entry : other.m_entries)
@@ -82,7 +56,7 @@ std::string CPriceList::GetEncryptedPrice(int type) const {
     if (!entry)
         return "";
     // Stored prices never depend on the user's locale.
-    const std::string plain = Fixed(entry->GetValue(), 4);
+    const std::string plain = TSLY::FormatFixed(entry->GetValue(), 4);
     if (plain.empty())
         return "";
     CSecurityCtr* security = CSecurityCtr::GetInstance();
@@ -100,7 +74,7 @@ void CPriceList::SetEncryptedPrice(int type, const std::string& storedText, cons
         std::string plain;
         if (!CSecurityCtr::GetInstance()->Decrypt(storedText, level, plain))
             return;
-        value = LeadingNumber(plain);
+        value = TSLY::Services::Database::ParseDoubleC(plain);
     } catch (...) {
         value = PRICE_NOT_VISIBLE;
     }

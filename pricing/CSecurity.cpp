@@ -15,9 +15,7 @@
 
 namespace TSLY::Services::Security {
 
-using TSLY::Platform::AppendUtf8;
 using TSLY::Platform::FromWindows1252;
-using TSLY::Platform::IsValidUtf8;
 using TSLY::Platform::ToWindows1252;
 
 std::atomic<CSecurity*> CSecurity::m_pInstance{nullptr};
@@ -124,65 +122,13 @@ bool DecodeBase64(const std::string& text, std::vector<unsigned char>& bytes) {
     return true;
 }
 
-char32_t Unit(const std::vector<unsigned char>& b, size_t pos, size_t width, bool bigEndian) {
-    char32_t v = 0;
-    for (size_t i = 0; i < width; ++i)
-        v |= static_cast<char32_t>(b[pos + i]) << (8 * (bigEndian ? width - 1 - i : i));
-    return v;
-}
-
-std::string DecodeUtf16(const std::vector<unsigned char>& b, size_t pos, bool bigEndian) {
-    std::string out;
-    for (; pos + 1 < b.size(); pos += 2) {
-        char32_t u = Unit(b, pos, 2, bigEndian);
-        if (u >= 0xD800 && u <= 0xDBFF && pos + 3 < b.size()) {
-            const char32_t low = Unit(b, pos + 2, 2, bigEndian);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                pos += 2;
-            }
-        }
-        AppendUtf8(out, u);
-    }
-    if (pos < b.size())
-        AppendUtf8(out, 0xFFFD);
-    return out;
-}
-
-std::string DecodeUtf32(const std::vector<unsigned char>& b, size_t pos, bool bigEndian) {
-    std::string out;
-    for (; pos + 3 < b.size(); pos += 4)
-        AppendUtf8(out, Unit(b, pos, 4, bigEndian));
-    if (pos < b.size())
-        AppendUtf8(out, 0xFFFD);
-    return out;
-}
-
-bool StartsWith(const std::vector<unsigned char>& b, std::initializer_list<unsigned char> mark) {
-    if (b.size() < mark.size())
-        return false;
-    size_t i = 0;
-    for (unsigned char m : mark)
-        if (b[i++] != m)
-            return false;
-    return true;
-}
-
-// Deciphered bytes are read as UTF-8 unless a byte-order mark names another encoding.
-// Bytes that are not UTF-8 were enciphered from Windows-1252 text and are read as such,
-// so that such a text comes back as it went in.
+// Enciphered texts are Windows-1252 bytes both ways: whatever the bytes look like (valid
+// UTF-8, a byte-order mark), they are read as Windows-1252, so every text comes back as it went in.
 std::string DecodePlain(const std::vector<unsigned char>& b) {
-    if (StartsWith(b, {0x00, 0x00, 0xFE, 0xFF}))
-        return DecodeUtf32(b, 4, true);
-    if (StartsWith(b, {0xFF, 0xFE, 0x00, 0x00}))
-        return DecodeUtf32(b, 4, false);
-    if (StartsWith(b, {0xFE, 0xFF}))
-        return DecodeUtf16(b, 2, true);
-    if (StartsWith(b, {0xFF, 0xFE}))
-        return DecodeUtf16(b, 2, false);
-    const size_t skip = StartsWith(b, {0xEF, 0xBB, 0xBF}) ? 3 : 0;
-    std::string text(b.begin() + static_cast<std::ptrdiff_t>(skip), b.end());
-    return IsValidUtf8(text) ? text : FromWindows1252(text);
+    std::string bytes(b.begin(), b.end());
+    std::string text = FromWindows1252(bytes);
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+    return text;
 }
 
 bool RunTransform(EVP_CIPHER_CTX* ctx, const unsigned char* iv, bool encrypt, const unsigned char* in,
@@ -235,8 +181,12 @@ void CSecurity::Destroy() {
 
 CSecurity::CSecurity(const std::array<std::string, KEY_COUNT>& keys)
     : m_pLibrary(std::make_unique<Library>()) {
-    if (!m_pLibrary->des || !m_pLibrary->md5)
-        LogLine(4, "CSecurity::CSecurity. The DES cipher or the MD5 digest is not available.");
+    if (!m_pLibrary->des)
+        LogLine(4,
+                "CSecurity::CSecurity. The DES cipher is not available: OpenSSL's legacy provider cannot be "
+                "loaded. Enciphered prices cannot be read.");
+    if (!m_pLibrary->md5)
+        LogLine(4, "CSecurity::CSecurity. The MD5 digest is not available.");
     for (int i = 0; i < KEY_COUNT; ++i)
         if (!InstallKey(keys[static_cast<size_t>(i)], i))
             LogLine(4, std::string("CSecurity::CSecurity. Setting ") +
@@ -266,6 +216,10 @@ CSecurity::Transform* CSecurity::PreparedTransform(int index, bool encrypt) {
         return nullptr;
     slot = std::move(transform);
     return slot.get();
+}
+
+bool CSecurity::IsCipherAvailable() const {
+    return m_pLibrary->des != nullptr;
 }
 
 void CSecurity::DropTransforms(int index) {

@@ -41,6 +41,10 @@ public:
     bool SetEncryptedKey(const std::string& cipherText, int index);
     bool GetEncryptedKey(std::string& cipherText, int index);
 
+    // False when the DES cipher cannot be had (OpenSSL's legacy provider is not installed):
+    // nothing enciphered can be read or written then.
+    bool IsCipherAvailable() const;
+
     int GetUserLevel() const { return m_nUserLevel; }
     void SetUserLevel(int level) { m_nUserLevel = level; }
 

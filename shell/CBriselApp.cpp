@@ -11,6 +11,7 @@
 #include "foundation/Globals.h"
 #include "platform/AppInfo.h"
 #include "platform/UserMessages.h"
+#include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
 
 #include <filesystem>
@@ -71,6 +72,10 @@ bool CBriselApp::InitInstance() {
                     m_strAppPath + "Messages/. Please reinstall " + TSLY::Platform::GetAppTitle() + ".");
     log->LogFormat(2, "CBriselApp::InitInstance. Messages loaded for %s", language);
     TSLY::Services::Database::CNoteList::GetInstance()->LoadNotes(language);
+
+    // Without the cipher the program still runs, but no enciphered price can be read: say so once.
+    if (!TSLY::Services::Security::CSecurity::GetInstance()->IsCipherAvailable())
+        CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_CIPHER_UNAVAILABLE");
 
     if (!LoadCatalogue()) {
         CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_UNABLE_TO_OPEN_DB_FILES");

@@ -6,8 +6,7 @@
 #include "domain/component/TemplateFields.h"
 #include "domain/configurator/CComponentRegistry.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
-
-#include <cstdio>
+#include "foundation/NumberText.h"
 
 namespace TSLY::Domain::Component {
 
@@ -112,31 +111,30 @@ void CSuite::ApplyRackPreferences() {
 }
 
 std::string CSuite::FormatValue(float value, char unit) {
-    const char* format = nullptr;
+    int width = 0;
     const char* unitText = nullptr;
     switch (unit) {
     case 'm':
-        format = "%5.1f";
+        width = 5;
         unitText = "mm";
         break;
     case 'i':
-        format = "%4.1f";
+        width = 4;
         unitText = "in";
         break;
     case 'k':
-        format = "%3.1f";
+        width = 3;
         unitText = "Kg";
         break;
     case 'p':
-        format = "%4.1f";
+        width = 4;
         unitText = "lb";
         break;
     default:
         return {};
     }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, static_cast<double>(value));
-    std::string text = buffer;
+    // Rules and reports read the number: a point whatever the user's locale.
+    std::string text = TSLY::FormatFixed(static_cast<double>(value), 1, width);
     while (!text.empty() && text.back() == '0')
         text.pop_back();
     while (!text.empty() && text.back() == '.')

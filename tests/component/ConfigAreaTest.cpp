@@ -171,7 +171,7 @@ TEST_F(AreaTest, RacksPast26GoOnWithTwoLetters) {
     EXPECT_EQ(CSuite::GetRackLetter(703), "AAA");
 }
 
-TEST(SuiteFormat, LengthsAndWeightsCarryTheirUnit) {
+TEST(SuiteFormat, LengthsAndWeightsCarryTheirUnitWithAPointUnderAnyLocale) {
     const struct {
         float value;
         char unit;
@@ -180,6 +180,13 @@ TEST(SuiteFormat, LengthsAndWeightsCarryTheirUnit) {
                  {7.25f, 'p', " 7.2lb"}, {0.0f, 'm', "  0mm"},   {100.0f, 'k', "100Kg"}, {3.0f, 'x', ""}};
     for (const auto& c : cases)
         EXPECT_EQ(CSuite::FormatValue(c.value, c.unit), c.text) << c.value << c.unit;
+
+    // Rules and reports read these texts: a user's decimal comma must not reach them.
+    TSLY::Test::DecimalCommaLocale comma;
+    SKIP_WITHOUT_DECIMAL_COMMA(comma);
+    for (const auto& c : cases)
+        EXPECT_EQ(CSuite::FormatValue(c.value, c.unit), c.text)
+            << c.value << c.unit << " under " << comma.Name();
 }
 
 TEST_F(AreaTest, RegisteringARackTakesItsSimplePartsAndThoseOfItsBuiltInParts) {

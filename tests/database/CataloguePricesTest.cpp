@@ -8,6 +8,7 @@
 #include "document/CBriselDoc.h"
 #include "foundation/CIni.h"
 #include "platform/RegionalSettings.h"
+#include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
 #include "pricing/_PRICE_TYPE.h"
 #include "support/CatalogueTestEnv.h"
@@ -363,6 +364,67 @@ TEST_F(CataloguePrices, EncryptionLevelsFollowANewCatalogue) {
     EXPECT_EQ(CSecurityCtr::GetInstance()->GetEncryptionLevel(PB), "L3");
 }
 
+TEST_F(CataloguePrices, PricesThatDoNotDecipherReadAsNoPrice) {
+    const std::string good = Encipher("100.00", "L2");
+    std::string cut = Encipher("3890.00", "L1");
+    cut.erase(4, 4); // still Base64, but no longer whole blocks
+    const std::string otherKey = Encipher("3890.00", "lk");
+    env.WriteMini("Database/US/PCtry.xml",
+                  Enciphered(CatalogueTestEnv::Table(
+                      "PCtry", "CTXmlBase", PriceFields(false),
+                      Row(Value("pid", "PN-1") + Value("pa", otherKey) + Value("pb", good)) +
+                          Row(Value("pid", "PN-2") + Value("pa", cut) + Value("pb", "4321.00")) +
+                          Row(Value("pid", "PN-4") + Value("pa", "") + Value("pb", "not base64!")) +
+                          Row(Value("pid", "PN-5") + Value("pa", Encipher("50.00", "L1"))))));
+    env.WriteMini("Database/US/CustomPrices.xml",
+                  Enciphered(CatalogueTestEnv::Table("CustomPrices", "CTXmlBase", PriceFields(true),
+                                                     Row(Value("cgid", "PN-5") + Value("pa", otherKey)))));
+    ASSERT_TRUE(env.LoadMini()) << env.LogText();
+    SetLevel(2);
+    const struct {
+        const char* gid;
+        int type;
+        const char* why;
+    } cases[] = {
+        {"P1", PA, "enciphered with another key"},
+        {"P2", PA, "Base64 cut short"},
+        {"P2", PB, "a clear number"},
+        {"P4", PA, "empty"},
+        {"P4", PB, "not Base64"},
+        {"P5", PA, "a custom price that does not decipher"},
+    };
+    for (const auto& c : cases) {
+        std::string partNumber;
+        const double price = db->GetPrice(c.gid, partNumber, c.type, 1, false);
+        EXPECT_EQ(price, -1) << c.gid << " " << c.why;
+        EXPECT_EQ(Format(c.type, price), "???") << c.gid << " " << c.why;
+    }
+    std::string partNumber;
+    EXPECT_EQ(db->GetPrice("P1", partNumber, PB, 1, false), 100); // the row's other prices still read
+
+    const std::string log = env.LogText();
+    EXPECT_NE(log.find("Error: CDatabase::GetPrices. The price [pa] of [PN-1] in PCtry cannot be deciphered"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("The price [pa] of [PN-5] in CustomPrices cannot be deciphered"), std::string::npos);
+    for (const char* secret : {"3890", "Tq7#vK2p", "m9Lx!R4d", "hY6$bE1u"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(CataloguePrices, WithoutTheCipherEveryEncipheredPriceReadsAsNoPrice) {
+    // A machine without OpenSSL's legacy provider: the cipher service finds no DES.
+    TSLY::Test::TempDir noModules;
+    TSLY::Test::ScopedEnv modules("OPENSSL_MODULES", noModules.str());
+    TSLY::Services::Security::CSecurity::Destroy();
+    ASSERT_FALSE(TSLY::Services::Security::CSecurity::GetInstance()->IsCipherAvailable());
+    SetLevel(2);
+    std::string partNumber;
+    for (const auto& [gid, type] : {std::pair{"P1", PA}, {"P1", PB}, {"P2", PA}, {"X7", PA}})
+        EXPECT_EQ(db->GetPrice(gid, partNumber, type, 1, false), -1) << gid << " " << type;
+    EXPECT_EQ(db->GetPrice("P2", partNumber, PC, 1, false), 160); // plain columns still read
+    EXPECT_TRUE(env.Logged("Error: CSecurity::CSecurity. The DES cipher is not available"));
+}
+
 TEST(DemoCataloguePrices, EncipheredAndPlainColumnsReadWithTheInstallationsKeys) {
     CatalogueTestEnv env;
     struct Country {
@@ -391,6 +453,28 @@ TEST(DemoCataloguePrices, EncipheredAndPlainColumnsReadWithTheInstallationsKeys)
         EXPECT_EQ(levels->at(PB), "L2");
         EXPECT_EQ(levels->at(PC), "L1");
     }
+}
+
+TEST(DemoCataloguePrices, EncipheredPricesUnderOtherKeysReadAsNoPrice) {
+    CatalogueTestEnv env;
+    ASSERT_TRUE(env.LoadDemo("US")) << env.LogText();
+    CDatabase* db = CatalogueTestEnv::Db();
+    CSecurityCtr::GetInstance()->SetAccessLevel(3);
+    CSecurityCtr::GetInstance()->LoadPriceColumns();
+    // Keys that are not the catalogue's: "pa" 3890 and "pb" 3423.20 of VX110-A1 are stored as
+    // "MqmpWxNXLbM=" and "3+7fXUUtyZI=", which must not read as 0 and 3.
+    auto* security = TSLY::Services::Security::CSecurity::GetInstance();
+    ASSERT_TRUE(security->SetKey("Other-01", 0));
+    ASSERT_TRUE(security->SetKey("Other-02", 1));
+    std::string partNumber;
+    for (const int type : {PA, PB}) {
+        const double price = db->GetPrice("G-VX110", partNumber, type, 1, false);
+        EXPECT_EQ(price, -1) << type;
+        std::string text;
+        db->FormatPrice(type, price, text);
+        EXPECT_EQ(text, "???") << type;
+    }
+    EXPECT_DOUBLE_EQ(db->GetPrice("G-VX110", partNumber, PC, 1, false), 3112); // a plain column
 }
 
 } // namespace

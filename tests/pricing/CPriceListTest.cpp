@@ -107,6 +107,16 @@ TEST_F(PriceListTest, StoredFormIsFourDecimalsEncipheredAtTheTypesLevel) {
     EXPECT_EQ(CPriceList().GetEncryptedPrice(PA), "");
 }
 
+TEST_F(PriceListTest, StoredFormsKeepAPointUnderADecimalCommaLocale) {
+    TSLY::Test::DecimalCommaLocale comma;
+    SKIP_WITHOUT_DECIMAL_COMMA(comma);
+    CPriceList list;
+    list.SetPrice(PB, 1234.5);
+    EXPECT_EQ(Decipher(list.GetEncryptedPrice(PB), "L1"), "1234.5000");
+    list.SetEncryptedPrice(PA, Encipher("12.5000", "L1"), "L1");
+    EXPECT_EQ(EntriesOf(list), (Entries{{PB, 1234.5}, {PA, 12.5}}));
+}
+
 TEST_F(PriceListTest, StoredFormsReadBackAsTheirLeadingNumber) {
     const std::pair<const char*, double> cases[] = {{"12.5000", 12.5}, {"letters", 0}, {"  7.25xyz", 7.25},
                                                     {"-3.0000", -3},   {"+4", 4},      {"1e2", 100},

@@ -2,6 +2,7 @@
 
 #include "SecurityTestEnv.h"
 #include "platform/NamedMutex.h"
+#include "platform/Windows1252.h"
 
 #include <gtest/gtest.h>
 
@@ -71,15 +72,44 @@ TEST_F(CipherTest, RoundTripAtEveryLevel) {
 }
 
 TEST_F(CipherTest, EnciphersWindows1252BytesAndReadsThemBack) {
-    EXPECT_EQ(Enc("Prix \u20AC 12", "L1"), "xL73HJrn0xoaz4Swgh/sFA==");
-    EXPECT_EQ(Dec("xL73HJrn0xoaz4Swgh/sFA==", "L1"), "Prix \u20AC 12");
-    EXPECT_EQ(Enc("caf\u00E9", "L1"), "zYoYGyAu7UQ=");
-    EXPECT_EQ(Dec("zYoYGyAu7UQ=", "L1"), "caf\u00E9");
+    // One byte per character: "\u00D2\u00A9" is the two bytes D2 A9, which happen to be UTF-8 too.
+    const struct {
+        const char* plain;
+        const char* cipher;
+    } known[] = {{"Prix \u20AC 12", "xL73HJrn0xoaz4Swgh/sFA=="},
+                 {"caf\u00E9", "zYoYGyAu7UQ="},
+                 {"\u00D2\u00A9", "50DL0SgTilY="},
+                 {"\u00EF\u00BB\u00BF42", "mhNQ9dZt15Q="}}; // the bytes of a UTF-8 byte-order mark
+    for (const auto& c : known) {
+        EXPECT_EQ(Enc(c.plain, "L1"), c.cipher) << c.plain;
+        EXPECT_EQ(Dec(c.cipher, "L1"), c.plain) << c.cipher;
+    }
 }
 
-TEST_F(CipherTest, ByteOrderMarkOfThePlainTextSelectsItsEncoding) {
-    EXPECT_EQ(Dec("NhktY5n5TW4=", "L1"), "42"); // UTF-16 little-endian
-    EXPECT_EQ(Dec("mhNQ9dZt15Q=", "L1"), "42"); // UTF-8
+TEST_F(CipherTest, EveryWindows1252TextComesBackUnchanged) {
+    using namespace std::string_literals;
+    std::string everyCharacter;
+    for (char32_t cp = 0x20; cp <= 0xFF; ++cp)
+        if (cp < 0x7F || cp >= 0xA0)
+            TSLY::Platform::AppendUtf8(everyCharacter, cp);
+    everyCharacter += "\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D"
+                      "\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178";
+    const std::string texts[] = {
+        "\u00D2\u00A9",                // D2 A9: valid UTF-8 of another character
+        "\u00C3\u00A9t\u00C3\u00A9",   // C3 A9: UTF-8 of "\u00E9"
+        "\u00EF\u00BB\u00BF",          // a UTF-8 byte-order mark
+        "\u00FF\u00FE42",              // a UTF-16 byte-order mark
+        "\u00FE\u00FF\u00004\u00002"s, // big-endian UTF-16 of "42" after its mark
+        "\u00F0\u0178\u02DC\u20AC",    // F0 9F 98 80: a four-byte UTF-8 sequence
+        "Stra\u00DFe \u2013 \u00BD \u0160ipka \u201Ezitat\u201C",
+        everyCharacter,
+        "1234.5000",
+        "-3.0000",
+        "Xr4ilOzQ4PCOq3aQ0qbuaQ==,,a",
+    };
+    for (const char* level : {"L1", "l2", "l3", "lk"})
+        for (const std::string& text : texts)
+            EXPECT_EQ(Dec(Enc(text, level), level), text) << level << " " << text;
 }
 
 TEST_F(CipherTest, WhiteSpaceInsideTheBase64IsIgnored) {

@@ -5,6 +5,7 @@
 #include "foundation/CMessageList.h"
 #include "foundation/Globals.h"
 #include "platform/Registry.h"
+#include "pricing/CSecurity.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,28 @@ TEST(Startup, StartsTheFoundationServicesAndShutsThemDown) {
     const std::string index = ReadFile(copy.path() + "Settings/Ini/TSLY_ini.xml");
     EXPECT_NE(index.find("<APPLICATION_PATH V=\"" + copy.path() + "\"/>\r\n"), std::string::npos) << index;
     EXPECT_EQ(ReadFile(copy.path() + "Settings/Ini/region_ini.xml"), region);
+}
+
+TEST(Startup, SaysOnceThatEncipheredPricesCannotBeReadWithoutTheCipher) {
+    using TSLY::Services::Security::CSecurity;
+    InstallationCopy copy;
+    ScriptedUserMessages user;
+    TSLY::Test::TempDir noModules; // OpenSSL finds no legacy provider here
+    TSLY::Test::ScopedEnv modules("OPENSSL_MODULES", noModules.str());
+    CSecurity::Destroy();
+    {
+        CBriselApp app;
+        EXPECT_TRUE(app.InitInstance()); // the catalogue still loads; its enciphered prices read as "???"
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    CSecurity::Destroy();
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown[0].kind, TSLY::Platform::MessageKind::Error);
+    EXPECT_NE(user.shown[0].text.find("OpenSSL's legacy provider (DES) is not installed"), std::string::npos)
+        << user.shown[0].text;
+    const std::string log = ReadFile(copy.path() + "Settings/Qomdl.log");
+    EXPECT_NE(log.find("Error: CSecurity::CSecurity. The DES cipher is not available"), std::string::npos);
+    EXPECT_NE(log.find("Start-up complete."), std::string::npos);
 }
 
 struct Broken {

@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 
 #include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -44,6 +45,36 @@ InstallationCopy::InstallationCopy() {
     fs::create_directories(dir.path() / "registry");
     setenv("TESSALY_REGISTRY_DIR", (dir.path() / "registry").c_str(), 1);
     TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE, path());
+}
+
+DecimalCommaLocale::DecimalCommaLocale() {
+    if (const char* current = std::setlocale(LC_NUMERIC, nullptr))
+        m_previous = current;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8",
+                             "es_ES.UTF-8", "it_IT.UTF-8", "pt_BR.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",") {
+            m_name = name;
+            return;
+        }
+    }
+    std::setlocale(LC_NUMERIC, m_previous.c_str());
+}
+
+DecimalCommaLocale::~DecimalCommaLocale() {
+    std::setlocale(LC_NUMERIC, m_previous.c_str());
+}
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    if (const char* old = std::getenv(name))
+        m_old = old;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (m_old)
+        setenv(m_name.c_str(), m_old->c_str(), 1);
+    else
+        unsetenv(m_name.c_str());
 }
 
 InstallationCopy::~InstallationCopy() { unsetenv("TESSALY_REGISTRY_DIR"); }

@@ -3,6 +3,7 @@
 #include "platform/UserMessages.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,40 @@ public:
     std::string path() const; // ends in "/"
     TempDir dir;
 };
+
+// Sets an environment variable for the scope; the earlier value (or none) comes back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+// Switches LC_NUMERIC to an installed locale whose decimal separator is a comma (de_DE.UTF-8
+// first) for the scope, as a user's regional settings would. Active() is false when the
+// machine has none; the test then skips.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale();
+    ~DecimalCommaLocale();
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+    bool Active() const { return !m_name.empty(); }
+    const std::string& Name() const { return m_name; }
+
+private:
+    std::string m_previous;
+    std::string m_name;
+};
+
+#define SKIP_WITHOUT_DECIMAL_COMMA(locale)                                                                   \
+    if (!(locale).Active())                                                                                  \
+    GTEST_SKIP() << "No locale with a decimal comma is installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)"
 
 void WriteFile(const std::filesystem::path& file, const std::string& content);
 std::string ReadFile(const std::filesystem::path& file);
