@@ -28,13 +28,20 @@ bool IsRelation(int code) {
 
 template <typename T> bool Relate(int relation, T left, T right) {
     switch (relation) {
-    case OP_EQ: return left == right;
-    case OP_NE: return left != right;
-    case OP_LT: return left < right;
-    case OP_LE: return left <= right;
-    case OP_GT: return left > right;
-    case OP_GE: return left >= right;
-    default: return false;
+    case OP_EQ:
+        return left == right;
+    case OP_NE:
+        return left != right;
+    case OP_LT:
+        return left < right;
+    case OP_LE:
+        return left <= right;
+    case OP_GT:
+        return left > right;
+    case OP_GE:
+        return left >= right;
+    default:
+        return false;
     }
 }
 
@@ -145,15 +152,17 @@ int CRuleInterpreter::Run(CTokenizer* tokenizer) {
             if (!m_bEnd)
                 continue;
             // A file that ends without a return must not read as a result.
-            CBriselLog::GetInstance()->LogFormat(3, "CRuleInterpreter::Run. The rule file %s ended without a return.",
-                                                 m_pTokenizer->GetFileName());
+            CBriselLog::GetInstance()->LogFormat(
+                3, "CRuleInterpreter::Run. The rule file %s ended without a return.",
+                m_pTokenizer->GetFileName());
             return RESULT_EMPTY;
         }
         if (result & 0x7FFF)
             return result & 0x7FFF;
         if (++restarts > MAX_RESTARTS) {
-            CBriselLog::GetInstance()->LogFormat(3, "CRuleInterpreter::Run. The rule file %s restarted too often; stopped.",
-                                                 m_pTokenizer->GetFileName());
+            CBriselLog::GetInstance()->LogFormat(
+                3, "CRuleInterpreter::Run. The rule file %s restarted too often; stopped.",
+                m_pTokenizer->GetFileName());
             return RESULT_EMPTY;
         }
         Restart();
@@ -279,13 +288,26 @@ int CRuleInterpreter::Statement() {
     if (m_bEnd)
         return 0;
     switch (code) {
-    case Keyword::RETURN: return ReturnStatement();
-    case OP_HASH: PushBack(); IncludeStatement(); return 0;
-    case OP_OPEN_BRACE: PushBack(); return Block();
-    case Keyword::IF: PushBack(); return IfStatement();
-    case Keyword::FOR_EACH: PushBack(); return ForEachStatement();
-    case Keyword::RUN_RULES: RunRulesStatement(); return 0;
-    default: break;
+    case Keyword::RETURN:
+        return ReturnStatement();
+    case OP_HASH:
+        PushBack();
+        IncludeStatement();
+        return 0;
+    case OP_OPEN_BRACE:
+        PushBack();
+        return Block();
+    case Keyword::IF:
+        PushBack();
+        return IfStatement();
+    case Keyword::FOR_EACH:
+        PushBack();
+        return ForEachStatement();
+    case Keyword::RUN_RULES:
+        RunRulesStatement();
+        return 0;
+    default:
+        break;
     }
     if (code & CLASS_BUILTIN && !(static_cast<unsigned>(code) & 0xC0000000u)) {
         PushBack();
@@ -534,15 +556,32 @@ void CRuleInterpreter::ProcedureCall() {
 
 bool CRuleInterpreter::CallFunction(int code, bool& result) {
     switch (code) {
-    case Builtin::CAN_EXECUTE_RULE: result = CanExecuteRule(); return true;
-    case Builtin::MODE: result = Mode(); return true;
-    case Builtin::RETURN_CODE: result = ReturnCode(); return true;
-    case Builtin::ASK_USER: result = AskUser(); return true;
-    case Builtin::CURRENT_COUNTRY: result = CurrentCountry(); return true;
-    case Builtin::CURRENT_REGION: result = CurrentRegion(); return true;
-    case Builtin::IS_ASSOCIATED_COMPONENT: result = IsAssociatedComponent(); return true;
-    case Builtin::MATCH_CONN_2_CABLES: result = MatchConn2Cables(); return true;
-    default: break;
+    case Builtin::CAN_EXECUTE_RULE:
+        result = CanExecuteRule();
+        return true;
+    case Builtin::MODE:
+        result = Mode();
+        return true;
+    case Builtin::RETURN_CODE:
+        result = ReturnCode();
+        return true;
+    case Builtin::ASK_USER:
+        result = AskUser();
+        return true;
+    case Builtin::CURRENT_COUNTRY:
+        result = CurrentCountry();
+        return true;
+    case Builtin::CURRENT_REGION:
+        result = CurrentRegion();
+        return true;
+    case Builtin::IS_ASSOCIATED_COMPONENT:
+        result = IsAssociatedComponent();
+        return true;
+    case Builtin::MATCH_CONN_2_CABLES:
+        result = MatchConn2Cables();
+        return true;
+    default:
+        break;
     }
     return m_pValidation->CallFunction(code, result) || m_pPlacement->CallFunction(code, result) ||
            m_pCabling->CallFunction(code, result);
@@ -550,18 +589,41 @@ bool CRuleInterpreter::CallFunction(int code, bool& result) {
 
 void CRuleInterpreter::CallProcedure(int code) {
     switch (code) {
-    case Builtin::DELETE_RULE: DeleteRule(); return;
-    case Builtin::CREATE_VAR: CreateVar(); return;
-    case Builtin::RESET_VAR: ResetVar(); return;
-    case Builtin::SET_VAR: SetVar(); return;
-    case Builtin::ADD_MODE: AddMode(); return;
-    case Builtin::REMOVE_MODE: RemoveMode(); return;
-    case Builtin::FLUSH_COMPONENT_MODES: FlushComponentModes(); return;
-    case Builtin::SHOW_MESSAGE: ShowMessage(); return;
-    case Builtin::TRACE: Trace(); return;
-    case Builtin::SET_NAMES: SetNames(); return;
-    case Builtin::UPDATE_CONNECTORS: UpdateConnectors(); return;
-    default: break;
+    case Builtin::DELETE_RULE:
+        DeleteRule();
+        return;
+    case Builtin::CREATE_VAR:
+        CreateVar();
+        return;
+    case Builtin::RESET_VAR:
+        ResetVar();
+        return;
+    case Builtin::SET_VAR:
+        SetVar();
+        return;
+    case Builtin::ADD_MODE:
+        AddMode();
+        return;
+    case Builtin::REMOVE_MODE:
+        RemoveMode();
+        return;
+    case Builtin::FLUSH_COMPONENT_MODES:
+        FlushComponentModes();
+        return;
+    case Builtin::SHOW_MESSAGE:
+        ShowMessage();
+        return;
+    case Builtin::TRACE:
+        Trace();
+        return;
+    case Builtin::SET_NAMES:
+        SetNames();
+        return;
+    case Builtin::UPDATE_CONNECTORS:
+        UpdateConnectors();
+        return;
+    default:
+        break;
     }
     if (!m_pValidation->CallProcedure(code) && !m_pPlacement->CallProcedure(code))
         m_pCabling->CallProcedure(code);
@@ -572,15 +634,22 @@ void CRuleInterpreter::CallProcedure(int code) {
 int CRuleInterpreter::ReadIntValue(IComponent* /*component*/) {
     const int code = NextToken(0);
     switch (code) {
-    case TOKEN_INTEGER: return ParseInt(GetTokenText());
-    case Keyword::EXIT: return RESULT_EXIT;
-    case Keyword::HALT: return RESULT_HALT;
-    case Keyword::CONTINUE: return RESULT_CONTINUE;
-    case Keyword::EMPTY: return RESULT_EMPTY;
+    case TOKEN_INTEGER:
+        return ParseInt(GetTokenText());
+    case Keyword::EXIT:
+        return RESULT_EXIT;
+    case Keyword::HALT:
+        return RESULT_HALT;
+    case Keyword::CONTINUE:
+        return RESULT_CONTINUE;
+    case Keyword::EMPTY:
+        return RESULT_EMPTY;
     // The component model has no EIA limits yet: the limits read 0.
     case Keyword::EIA_LOWER_LIMIT:
-    case Keyword::EIA_HIGHER_LIMIT: return 0;
-    default: return 0;
+    case Keyword::EIA_HIGHER_LIMIT:
+        return 0;
+    default:
+        return 0;
     }
 }
 
@@ -661,8 +730,8 @@ bool CRuleInterpreter::ComponentCondition(IComponent* component, bool deep) {
         } else if (code == OP_AND) {
             const bool right = ComponentTerm(component, deep);
             value = value && right;
-        } else if (code == Builtin::CHECK_INSIDE || code == Keyword::PLACED_AT || code == Keyword::NOT_PLACED_AT ||
-                   code == Keyword::EMPTY_SPACE) {
+        } else if (code == Builtin::CHECK_INSIDE || code == Keyword::PLACED_AT ||
+                   code == Keyword::NOT_PLACED_AT || code == Keyword::EMPTY_SPACE) {
             PushBack();
             const bool right = m_pPlacement->ConditionTerm(component);
             value = value && right;
@@ -758,14 +827,21 @@ CRuleInterpreter::TypedValue CRuleInterpreter::ReadTypedValue(bool /*forTemplate
     const int code = NextToken(0);
     IComponent* component = nullptr;
     switch (code) {
-    case TOKEN_STRING: return {true, "varchar", GetTokenText()};
-    case TOKEN_INTEGER: return {true, "int", GetTokenText()};
-    case TOKEN_REAL: return {true, "float", GetTokenText()};
-    case Keyword::RESULT: component = m_pThis->GetResult(); break;
+    case TOKEN_STRING:
+        return {true, "varchar", GetTokenText()};
+    case TOKEN_INTEGER:
+        return {true, "int", GetTokenText()};
+    case TOKEN_REAL:
+        return {true, "float", GetTokenText()};
+    case Keyword::RESULT:
+        component = m_pThis->GetResult();
+        break;
     case Keyword::COMP_ADDED:
         component = m_pThis->GetComponentsAdded().empty() ? nullptr : m_pThis->GetComponentsAdded().front();
         break;
-    default: ReportError(); return value;
+    default:
+        ReportError();
+        return value;
     }
     if (NextToken(0) != OP_OPEN_PAREN) {
         PushBack();
@@ -842,25 +918,35 @@ bool CRuleInterpreter::CompareTemplateValues(Services::Database::CTComponent* te
 int CRuleInterpreter::RelationMask(int code) {
     switch (code) {
     case Keyword::ALL_EXT:
-    case Keyword::ALL_INT: return 0x7FFFFFFF;
+    case Keyword::ALL_INT:
+        return 0x7FFFFFFF;
     case Keyword::NONE_EXT:
-    case Keyword::NONE_INT: return static_cast<int>(0x80000000u);
+    case Keyword::NONE_INT:
+        return static_cast<int>(0x80000000u);
     case Keyword::NEW:
-    case Keyword::SIMPLE: return 1;
+    case Keyword::SIMPLE:
+        return 1;
     case Keyword::EXISTING:
-    case Keyword::BUILT_IN: return 2;
+    case Keyword::BUILT_IN:
+        return 2;
     case Keyword::INSTALLED:
-    case Keyword::EMBEDDED_IN: return 4;
-    case Keyword::INTEGRATED_IN: return 8;
-    case Keyword::INSERTED_IN: return 16;
-    default: return 0;
+    case Keyword::EMBEDDED_IN:
+        return 4;
+    case Keyword::INTEGRATED_IN:
+        return 8;
+    case Keyword::INSERTED_IN:
+        return 16;
+    default:
+        return 0;
     }
 }
 
 bool CRuleInterpreter::ReadComponentWord(int code, bool allowToDelete, IComponent*& component) {
     component = nullptr;
     switch (code) {
-    case Keyword::RESULT: component = m_pThis->GetResult(); return true;
+    case Keyword::RESULT:
+        component = m_pThis->GetResult();
+        return true;
     case Keyword::COMP_ADDED:
         if (!m_pThis->GetComponentsAdded().empty())
             component = m_pThis->GetComponentsAdded().front();
@@ -871,8 +957,11 @@ bool CRuleInterpreter::ReadComponentWord(int code, bool allowToDelete, IComponen
         if (!m_pThis->GetComponentsToDelete().empty())
             component = m_pThis->GetComponentsToDelete().front();
         return true;
-    case Keyword::TARGET_CONTAINER: component = AsComponent(m_pThis->GetTargetContainer()); return true;
-    default: return false;
+    case Keyword::TARGET_CONTAINER:
+        component = AsComponent(m_pThis->GetTargetContainer());
+        return true;
+    default:
+        return false;
     }
 }
 

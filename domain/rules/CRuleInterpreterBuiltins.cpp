@@ -75,10 +75,17 @@ void CRuleInterpreter::SetVar() {
             return;
         }
         switch (code) {
-        case Keyword::HALT: *variable = RESULT_HALT; return;
-        case Keyword::EXIT: *variable = RESULT_EXIT; return;
-        case Keyword::CONTINUE: *variable = RESULT_CONTINUE; return;
-        default: break;
+        case Keyword::HALT:
+            *variable = RESULT_HALT;
+            return;
+        case Keyword::EXIT:
+            *variable = RESULT_EXIT;
+            return;
+        case Keyword::CONTINUE:
+            *variable = RESULT_CONTINUE;
+            return;
+        default:
+            break;
         }
         if (code == TOKEN_IDENTIFIER) {
             if (auto* other = static_cast<int*>(GetObject(RETURN_CODE, source)))
@@ -108,7 +115,8 @@ void CRuleInterpreter::SetVar() {
         else if (sourceSlot == Keyword::TARGET_CONTAINER)
             object = source->GetTargetContainer();
         if (targetSlot == Keyword::RESULT)
-            target->SetResult(object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr);
+            target->SetResult(object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object)
+                                                                           : nullptr);
         else if (targetSlot == Keyword::TARGET_CONTAINER)
             target->SetTargetContainer(object);
     }
@@ -188,7 +196,8 @@ void CRuleInterpreter::FlushComponentModes() {
                 break;
             if (code == OP_COMMA)
                 continue;
-            if (code == TOKEN_IDENTIFIER || (code & CLASS_KEYWORD && !(static_cast<unsigned>(code) & 0x80000000u)))
+            if (code == TOKEN_IDENTIFIER ||
+                (code & CLASS_KEYWORD && !(static_cast<unsigned>(code) & 0x80000000u)))
                 names.push_back(GetTokenText());
             else
                 ReportError();
@@ -220,8 +229,12 @@ void CRuleInterpreter::FlushComponentModes() {
             if (mode->GetValueText() == "TRUE")
                 text = mode->GetName();
             break;
-        case Component::Mode::INT_MODE: text = mode->GetName() + mode->GetValueText(); break;
-        default: text = mode->GetValueText(); break;
+        case Component::Mode::INT_MODE:
+            text = mode->GetName() + mode->GetValueText();
+            break;
+        default:
+            text = mode->GetValueText();
+            break;
         }
         if (!text.empty())
             m_pThis->AddArgument(text);
@@ -359,13 +372,21 @@ bool CRuleInterpreter::MatchConn2Cables() {
     const size_t have = free.size();
     const size_t need = kept.size();
     switch (relation) {
-    case OP_EQ: return have == need;
-    case OP_NE: return have != need;
-    case OP_LT: return have < need;
-    case OP_LE: return have <= need;
-    case OP_GT: return have > need;
-    case OP_GE: return have >= need;
-    default: ReportError(); return false;
+    case OP_EQ:
+        return have == need;
+    case OP_NE:
+        return have != need;
+    case OP_LT:
+        return have < need;
+    case OP_LE:
+        return have <= need;
+    case OP_GT:
+        return have > need;
+    case OP_GE:
+        return have >= need;
+    default:
+        ReportError();
+        return false;
     }
 }
 

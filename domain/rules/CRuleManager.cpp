@@ -26,7 +26,8 @@ namespace {
 std::string Attribute(xercesc::DOMNode* node, const char* name) {
     if (!node || node->getNodeType() != xercesc::DOMNode::ELEMENT_NODE)
         return {};
-    return TSLY::Platform::ToUtf8(static_cast<xercesc::DOMElement*>(node)->getAttribute(TSLY::Platform::XStr(name).get()));
+    return TSLY::Platform::ToUtf8(
+        static_cast<xercesc::DOMElement*>(node)->getAttribute(TSLY::Platform::XStr(name).get()));
 }
 
 // A relative folder from the settings that stays inside its base ("" is allowed).
@@ -95,8 +96,8 @@ void CRuleManager::ReadRuleFileList(std::vector<std::string>& names, std::vector
 bool CRuleManager::LoadRuleFiles(const std::string& installationDir) {
     CIni* ini = CIni::GetInstance();
     const std::string solution = CurrentSolution();
-    const std::string solutionPath =
-        TSLY::Platform::NormalisePath(ini->GetAttribute("solution_ini", solution, "SOLUTION", "SOLUTION_PATH", "V"));
+    const std::string solutionPath = TSLY::Platform::NormalisePath(
+        ini->GetAttribute("solution_ini", solution, "SOLUTION", "SOLUTION_PATH", "V"));
     std::vector<std::string> names, paths;
     ReadRuleFileList(names, paths);
     auto& registered = m_names[ToLower(solution)];
@@ -110,8 +111,8 @@ bool CRuleManager::LoadRuleFiles(const std::string& installationDir) {
             full = TSLY::Platform::ResolvePathIgnoringCase(installationDir, solutionPath + path + name);
         if (full.empty() || !CanOpen(full)) {
             const std::string shown = full.empty() ? installationDir + solutionPath + path + name : full;
-            CBriselLog::GetInstance()->LogFormat(5, "CRuleManager::LoadRuleFiles. Couldn't load the rule file %s",
-                                                 shown);
+            CBriselLog::GetInstance()->LogFormat(
+                5, "CRuleManager::LoadRuleFiles. Couldn't load the rule file %s", shown);
             CMessageList* messages = CMessageList::GetInstance();
             std::string reinstall, text;
             messages->GetMessage("ERR_MSG_REINSTALL", reinstall);

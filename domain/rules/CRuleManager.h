@@ -34,8 +34,8 @@ private:
     static std::string CurrentSolution();
     static CRuleManager* m_pInstance;
 
-    std::map<std::string, std::unique_ptr<CTokenizer>> m_files;            // by full path
-    std::map<std::string, std::map<std::string, std::string>> m_names;     // solution -> name -> path
+    std::map<std::string, std::unique_ptr<CTokenizer>> m_files;        // by full path
+    std::map<std::string, std::map<std::string, std::string>> m_names; // solution -> name -> path
 };
 
 } // namespace TSLY::Domain::Rules

@@ -20,12 +20,18 @@ struct Operator {
 };
 
 const Operator OPERATORS[] = {
-    {"||", OP_OR},          {"&&", OP_AND},           {"(", OP_OPEN_PAREN},  {")", OP_CLOSE_PAREN},
-    {"{", OP_OPEN_BRACE},   {"}", OP_CLOSE_BRACE},    {",", OP_COMMA},       {";", OP_SEMICOLON},
-    {"[", OP_OPEN_BRACKET}, {"]", OP_CLOSE_BRACKET},  {"!", OP_NOT},         {"==", OP_EQ},
-    {"!=", OP_NE},          {"<", OP_LT},             {"<=", OP_LE},         {">", OP_GT},
-    {">=", OP_GE},          {"/*", OP_BLOCK_OPEN},    {"*/", OP_BLOCK_CLOSE}, {"//", OP_LINE_COMMENT},
-    {"#", OP_HASH},         {"->", OP_ARROW},         {"%", OP_PERCENT},
+    {"||", OP_OR},          {"&&", OP_AND},
+    {"(", OP_OPEN_PAREN},   {")", OP_CLOSE_PAREN},
+    {"{", OP_OPEN_BRACE},   {"}", OP_CLOSE_BRACE},
+    {",", OP_COMMA},        {";", OP_SEMICOLON},
+    {"[", OP_OPEN_BRACKET}, {"]", OP_CLOSE_BRACKET},
+    {"!", OP_NOT},          {"==", OP_EQ},
+    {"!=", OP_NE},          {"<", OP_LT},
+    {"<=", OP_LE},          {">", OP_GT},
+    {">=", OP_GE},          {"/*", OP_BLOCK_OPEN},
+    {"*/", OP_BLOCK_CLOSE}, {"//", OP_LINE_COMMENT},
+    {"#", OP_HASH},         {"->", OP_ARROW},
+    {"%", OP_PERCENT},
 };
 
 std::unordered_map<std::string, int> BuildMap(std::span<const LanguageWord> table) {
@@ -88,8 +94,8 @@ bool CTokenizer::LoadFile(const std::string& path) {
     std::string reason;
     if (!ReadWholeFile(path, m_buffer, reason)) {
         // An unreadable file runs as an empty one; its text must never reach the interpreter.
-        CBriselLog::GetInstance()->LogFormat(4, "CTokenizer::LoadFile. Couldn't read the rule file %s: %s", path,
-                                             reason);
+        CBriselLog::GetInstance()->LogFormat(4, "CTokenizer::LoadFile. Couldn't read the rule file %s: %s",
+                                             path, reason);
         m_buffer.clear();
         m_buffer.push_back('\0');
         m_tokens.clear();

@@ -35,7 +35,9 @@ public:
     int NextToken(TokenPosition& position, bool& pushBack, int expected);
 
     std::string GetTokenText() const { return m_pCurrent ? m_pCurrent->text : std::string(); }
-    std::string GetLineText() const { return m_pCurrent ? std::to_string(m_pCurrent->line) : std::string("0"); }
+    std::string GetLineText() const {
+        return m_pCurrent ? std::to_string(m_pCurrent->line) : std::string("0");
+    }
     int GetTokenCode() const { return m_pCurrent ? m_pCurrent->code : 0; }
     const std::string& GetFileName() const { return m_strFileName; }
     const std::vector<CRuleToken>& GetTokens() const { return m_tokens; }

@@ -113,10 +113,18 @@ void CValidationRules::ReadMessageArgument(StringList& arguments) {
         arguments.push_back(std::to_string(GetReservedSpaces()));
         return;
     }
-    case Keyword::RESERVED_SPACES: arguments.push_back(std::to_string(GetReservedSpaces())); return;
-    case Keyword::PREFERENCESTR: arguments.push_back(GetPreferencesText()); return;
-    case Keyword::COMP_PROPERTY: arguments.push_back(ReadComponentProperty()); return;
-    default: arguments.push_back(rules.GetTokenText()); return;
+    case Keyword::RESERVED_SPACES:
+        arguments.push_back(std::to_string(GetReservedSpaces()));
+        return;
+    case Keyword::PREFERENCESTR:
+        arguments.push_back(GetPreferencesText());
+        return;
+    case Keyword::COMP_PROPERTY:
+        arguments.push_back(ReadComponentProperty());
+        return;
+    default:
+        arguments.push_back(rules.GetTokenText());
+        return;
     }
 }
 
@@ -204,14 +212,16 @@ bool CValidationRules::ReadTraceText(std::string& text) {
     if (CMessageList::FormatMessage(list, text))
         return false;
     CTokenizer* file = rules.GetTokenizer();
-    StringList arguments{file ? file->GetFileName() : std::string(), file ? file->GetLineText() : std::string("0")};
+    StringList arguments{file ? file->GetFileName() : std::string(),
+                         file ? file->GetLineText() : std::string("0")};
     CMessageList::GetInstance()->GetMessage("ERR_MSG_LITERAL_DEFINITION", arguments, text);
     return true;
 }
 
 bool CValidationRules::BuildTraceLine(std::string& line) {
     CTokenizer* file = m_pInterpreter->GetTokenizer();
-    const std::string name = file ? std::filesystem::path(file->GetFileName()).filename().string() : std::string();
+    const std::string name =
+        file ? std::filesystem::path(file->GetFileName()).filename().string() : std::string();
     std::string text;
     const bool error = ReadTraceText(text);
     StringList arguments;

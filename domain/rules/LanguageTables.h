@@ -9,7 +9,7 @@ struct LanguageWord {
     int code;
 };
 
-std::span<const LanguageWord> KeywordTable();  // 172 keywords
-std::span<const LanguageWord> BuiltinTable();  // 116 names for 115 codes
+std::span<const LanguageWord> KeywordTable(); // 172 keywords
+std::span<const LanguageWord> BuiltinTable(); // 116 names for 115 codes
 
 } // namespace TSLY::Domain::Rules

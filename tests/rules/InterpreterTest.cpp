@@ -63,59 +63,151 @@ TEST_F(InterpreterTest, StatementsGiveTheirResults) {
         {"a number", "return 5;", {}, 5, {}, 0},
         {"words that start nothing are ignored", "x 12 \"s\" ; EXIT return EXIT;", {}, 7, {}, 0},
         {"restart keeps the working memory",
-         "if ( Mode ( B ) ) { return EXIT; } if ( Mode ( A ) ) { AddMode ( THIS , B ) ; } AddMode ( THIS , A ) ; "
+         "if ( Mode ( B ) ) { return EXIT; } if ( Mode ( A ) ) { AddMode ( THIS , B ) ; } AddMode ( THIS , A "
+         ") ; "
          "return 0;",
-         {"IN"}, 7, {"IN", "A", "B"}, 0},
+         {"IN"},
+         7,
+         {"IN", "A", "B"},
+         0},
         {"variables are gone after a restart",
-         "if ( Mode ( R ) ) { CreateVar ( RETURN_CODE , V ) ; CreateVar ( MEMORY_OBJECT , M ) ; return EXIT; } "
+         "if ( Mode ( R ) ) { CreateVar ( RETURN_CODE , V ) ; CreateVar ( MEMORY_OBJECT , M ) ; return EXIT; "
+         "} "
          "CreateVar ( RETURN_CODE , V ) ; CreateVar ( MEMORY_OBJECT , M ) ; AddMode ( THIS , R ) ; return 0;",
-         {}, 7, {"R"}, 0},
+         {},
+         7,
+         {"R"},
+         0},
         {"a new return-code variable is EMPTY",
-         "CreateVar ( RETURN_CODE , V ) ; if ( ReturnCode ( V == EMPTY ) ) { return EXIT; } return HALT;", {}, 7, {}, 0},
+         "CreateVar ( RETURN_CODE , V ) ; if ( ReturnCode ( V == EMPTY ) ) { return EXIT; } return HALT;",
+         {},
+         7,
+         {},
+         0},
         {"return names a variable",
-         "CreateVar ( RETURN_CODE , V ) ; SetVar ( RETURN_CODE , V , CONTINUE ) ; return V ;", {}, 9, {}, 0},
+         "CreateVar ( RETURN_CODE , V ) ; SetVar ( RETURN_CODE , V , CONTINUE ) ; return V ;",
+         {},
+         9,
+         {},
+         0},
         {"set from another variable",
-         "CreateVar ( RETURN_CODE , V ) ; CreateVar ( RETURN_CODE , W ) ; SetVar ( RETURN_CODE , W , HALT ) ; "
-         "SetVar ( RETURN_CODE , V , W ) ; return V ;", {}, 8, {}, 0},
+         "CreateVar ( RETURN_CODE , V ) ; CreateVar ( RETURN_CODE , W ) ; SetVar ( RETURN_CODE , W , HALT ) "
+         "; "
+         "SetVar ( RETURN_CODE , V , W ) ; return V ;",
+         {},
+         8,
+         {},
+         0},
         {"THIS is no return-code variable", "CreateVar ( RETURN_CODE , THIS ) ; return EXIT;", {}, 7, {}, 1},
-        {"a memory made twice", "CreateVar ( MEMORY_OBJECT , M ) ; CreateVar ( MEMORY_OBJECT , M ) ; return EXIT;", {},
-         7, {}, 1},
+        {"a memory made twice",
+         "CreateVar ( MEMORY_OBJECT , M ) ; CreateVar ( MEMORY_OBJECT , M ) ; return EXIT;",
+         {},
+         7,
+         {},
+         1},
         {"setting a missing variable", "SetVar ( RETURN_CODE , V , EXIT ) ; return EXIT;", {}, 7, {}, 1},
-        {"modulo", "CreateVar ( RETURN_CODE , V ) ; SetVar ( RETURN_CODE , V , EXIT ) ; "
-                   "if ( ReturnCode ( V % 3 == 1 ) ) { return EXIT; } return HALT;", {}, 7, {}, 0},
+        {"modulo",
+         "CreateVar ( RETURN_CODE , V ) ; SetVar ( RETURN_CODE , V , EXIT ) ; "
+         "if ( ReturnCode ( V % 3 == 1 ) ) { return EXIT; } return HALT;",
+         {},
+         7,
+         {},
+         0},
         {"modulo by zero is false",
          "CreateVar ( RETURN_CODE , V ) ; SetVar ( RETURN_CODE , V , EXIT ) ; "
-         "if ( ReturnCode ( V % 0 == 0 ) ) { return EXIT; } if ( ReturnCode ( V % 0 != 0 ) ) { return EXIT; } "
-         "return HALT;", {}, 8, {}, 0},
-        {"a bare value is true when not 0", "CreateVar ( RETURN_CODE , V ) ; if ( ReturnCode ( V ) ) { return EXIT; } "
-                                             "return HALT;", {}, 7, {}, 0},
-        {"or then and, left to right", "if ( Mode ( A ) || Mode ( B ) && Mode ( C ) ) { return EXIT; } return HALT;",
-         {"A"}, 8, {"A"}, 0},
-        {"or then and, all true", "if ( Mode ( A ) || Mode ( B ) && Mode ( C ) ) { return EXIT; } return HALT;",
-         {"A", "C"}, 7, {"A", "C"}, 0},
-        {"not of a parenthesis", "if ( ! ( Mode ( A ) && Mode ( B ) ) ) { return EXIT; } return HALT;", {"A"}, 7,
-         {"A"}, 0},
-        {"switched-off rules", "DeleteRule ( 12 ) ; if ( CanExecuteRule ( 12 ) ) { return HALT; } "
-                               "if ( CanExecuteRule ( 13 ) ) { return EXIT; } return CONTINUE;", {}, 7, {}, 0},
+         "if ( ReturnCode ( V % 0 == 0 ) ) { return EXIT; } if ( ReturnCode ( V % 0 != 0 ) ) { return EXIT; "
+         "} "
+         "return HALT;",
+         {},
+         8,
+         {},
+         0},
+        {"a bare value is true when not 0",
+         "CreateVar ( RETURN_CODE , V ) ; if ( ReturnCode ( V ) ) { return EXIT; } "
+         "return HALT;",
+         {},
+         7,
+         {},
+         0},
+        {"or then and, left to right",
+         "if ( Mode ( A ) || Mode ( B ) && Mode ( C ) ) { return EXIT; } return HALT;",
+         {"A"},
+         8,
+         {"A"},
+         0},
+        {"or then and, all true",
+         "if ( Mode ( A ) || Mode ( B ) && Mode ( C ) ) { return EXIT; } return HALT;",
+         {"A", "C"},
+         7,
+         {"A", "C"},
+         0},
+        {"not of a parenthesis",
+         "if ( ! ( Mode ( A ) && Mode ( B ) ) ) { return EXIT; } return HALT;",
+         {"A"},
+         7,
+         {"A"},
+         0},
+        {"switched-off rules",
+         "DeleteRule ( 12 ) ; if ( CanExecuteRule ( 12 ) ) { return HALT; } "
+         "if ( CanExecuteRule ( 13 ) ) { return EXIT; } return CONTINUE;",
+         {},
+         7,
+         {},
+         0},
         {"rules stay off over a restart",
          "if ( Mode ( R ) ) { if ( CanExecuteRule ( 4 ) ) { return HALT; } return EXIT; } DeleteRule ( 4 ) ; "
-         "AddMode ( THIS , R ) ; return 0;", {}, 7, {"R"}, 0},
-        {"remove a mode", "RemoveMode ( THIS , A ) ; if ( Mode ( A ) ) { return HALT; } return EXIT;", {"A", "B"}, 7,
-         {"B"}, 0},
+         "AddMode ( THIS , R ) ; return 0;",
+         {},
+         7,
+         {"R"},
+         0},
+        {"remove a mode",
+         "RemoveMode ( THIS , A ) ; if ( Mode ( A ) ) { return HALT; } return EXIT;",
+         {"A", "B"},
+         7,
+         {"B"},
+         0},
         {"a mode of a missing memory", "AddMode ( NOPE , A ) ; return EXIT;", {}, 7, {}, 1},
-        {"a function without a handler is false", "if ( Find ( ) ) { return HALT; } return EXIT;", {}, 7, {}, 0},
+        {"a function without a handler is false",
+         "if ( Find ( ) ) { return HALT; } return EXIT;",
+         {},
+         7,
+         {},
+         0},
         {"a procedure without a handler does nothing", "Place ( ) ; return EXIT;", {}, 7, {}, 0},
         {"a false if needs a block", "if ( Mode ( Z ) ) return HALT; } return EXIT;", {}, 7, {}, 1},
-        {"exit inside a block ends the run", "{ { return EXIT; } return HALT; } return CONTINUE;", {}, 7, {}, 0},
-        {"include of an unknown file", "#include \"Nowhere.rul\" return EXIT;", {}, 7, {}, 1},
-        {"run-rules without an include", "CreateVar ( RETURN_CODE , V ) ; RunRules ( \"Slave.rul\" , THIS , V ) ; "
-                                         "return EXIT;", {}, 7, {}, 1},
-        {"run-rules without its return-code variable", "RunRules ( \"Slave.rul\" , THIS , V ) ; return EXIT;", {}, 7,
-         {}, 1},
-        {"empty for each of sorted skips the body", "ForEach ( COMP_SORTED ) { return HALT; } return EXIT;", {}, 7, {},
+        {"exit inside a block ends the run",
+         "{ { return EXIT; } return HALT; } return CONTINUE;",
+         {},
+         7,
+         {},
          0},
-        {"a syntax error shows a box and goes on", "if ( Mode ( A , B ) ) { return HALT; } return EXIT;", {},
-         RESULT_EMPTY, {}, 3},
+        {"include of an unknown file", "#include \"Nowhere.rul\" return EXIT;", {}, 7, {}, 1},
+        {"run-rules without an include",
+         "CreateVar ( RETURN_CODE , V ) ; RunRules ( \"Slave.rul\" , THIS , V ) ; "
+         "return EXIT;",
+         {},
+         7,
+         {},
+         1},
+        {"run-rules without its return-code variable",
+         "RunRules ( \"Slave.rul\" , THIS , V ) ; return EXIT;",
+         {},
+         7,
+         {},
+         1},
+        {"empty for each of sorted skips the body",
+         "ForEach ( COMP_SORTED ) { return HALT; } return EXIT;",
+         {},
+         7,
+         {},
+         0},
+        {"a syntax error shows a box and goes on",
+         "if ( Mode ( A , B ) ) { return HALT; } return EXIT;",
+         {},
+         RESULT_EMPTY,
+         {},
+         3},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -157,7 +249,8 @@ TEST_F(InterpreterTest, ARestartThatChangesNothingIsStopped) {
 TEST_F(InterpreterTest, BothSidesOfOrAndAndAlwaysRun) {
     user.answers = {false};
     const Outcome out =
-        Run("if ( Mode ( A ) || AskUser ( QST_MSG_PLACE_ON_FLOOR , Server ) ) { return EXIT; } return HALT;", {"A"});
+        Run("if ( Mode ( A ) || AskUser ( QST_MSG_PLACE_ON_FLOOR , Server ) ) { return EXIT; } return HALT;",
+            {"A"});
     EXPECT_EQ(out.result, 7);
     ASSERT_EQ(Kinds(), std::vector<MessageKind>{MessageKind::Question});
     EXPECT_EQ(user.shown[0].text, Message("QST_MSG_PLACE_ON_FLOOR", {"Server"}));
@@ -170,7 +263,8 @@ TEST_F(InterpreterTest, MessagesAndBoxesFromRules) {
 
     // IGNORE_MESSAGE silences questions and message boxes, not traces.
     user.shown.clear();
-    out = Run("if ( AskUser ( QST_MSG_PLACE_ON_FLOOR , Server ) ) { ShowMessage ( MESSAGE_ERROR , MSG_VALIDATION_RACKS "
+    out = Run("if ( AskUser ( QST_MSG_PLACE_ON_FLOOR , Server ) ) { ShowMessage ( MESSAGE_ERROR , "
+              "MSG_VALIDATION_RACKS "
               ") ; Trace ( SHOW , \"seen %s\" , here ) ; return EXIT; } return HALT;",
               {"IGNORE_MESSAGE"});
     EXPECT_EQ(out.result, 7);
@@ -178,8 +272,10 @@ TEST_F(InterpreterTest, MessagesAndBoxesFromRules) {
     EXPECT_EQ(user.shown[0].text, Message("LOG_MSG_TRACE", {"Test.rul", "seen here"}));
 
     user.shown.clear();
-    Run("ShowMessage ( MESSAGE_EXCLAMATION , PLUS , [ MSG_VALIDATION_RACKS ] , [ MSG_VALIDATION_RACK , A1 ] ) ; "
-        "ShowMessage ( MESSAGE_INFORMATION , MSG_VALIDATION_RACK , B2 ) ; ShowMessage ( Other , MSG_VALIDATION_RACKS ) ; "
+    Run("ShowMessage ( MESSAGE_EXCLAMATION , PLUS , [ MSG_VALIDATION_RACKS ] , [ MSG_VALIDATION_RACK , A1 ] "
+        ") ; "
+        "ShowMessage ( MESSAGE_INFORMATION , MSG_VALIDATION_RACK , B2 ) ; ShowMessage ( Other , "
+        "MSG_VALIDATION_RACKS ) ; "
         "return EXIT;");
     ASSERT_EQ(Kinds(), (std::vector<MessageKind>{MessageKind::Warning, MessageKind::Information}));
     EXPECT_EQ(user.shown[0].text, "Racks Rack A1 ");
@@ -187,7 +283,8 @@ TEST_F(InterpreterTest, MessagesAndBoxesFromRules) {
 
     out = Run("AddMessage ( CATEGORY , MSG_VALIDATION_RACKS ) ; "
               "AddMessages ( WARNING , [ MSG_VALIDATION_RACK , A1 ] , [ MSG_VALIDATION_RACKS ] ) ; "
-              "AddMessage ( MESSAGE , MSG_VALIDATION_RACK , AUXILIAR ( MSG_VALIDATION_RACK , C3 ) ) ; return EXIT;");
+              "AddMessage ( MESSAGE , MSG_VALIDATION_RACK , AUXILIAR ( MSG_VALIDATION_RACK , C3 ) ) ; return "
+              "EXIT;");
     EXPECT_EQ(out.messages, (std::vector<std::string>{"CATEGORY: Racks", "WARNING: Rack A1 Racks ",
                                                       "MESSAGE: Rack Rack C3"}));
     // One bracketed text followed by "," alone: the token after it is read again by the statement.
@@ -196,7 +293,8 @@ TEST_F(InterpreterTest, MessagesAndBoxesFromRules) {
 }
 
 TEST_F(InterpreterTest, TracesGoToTheLogOrABox) {
-    Outcome out = Run("Trace ( LOG , \"value %s\" , 42 ) ; Trace ( SHOW , \"%s and %s\" , one ) ; return EXIT;");
+    Outcome out =
+        Run("Trace ( LOG , \"value %s\" , 42 ) ; Trace ( SHOW , \"%s and %s\" , one ) ; return EXIT;");
     EXPECT_EQ(out.result, 7);
     EXPECT_NE(Log().find(Message("LOG_MSG_TRACE", {"Test.rul", "value 42"})), std::string::npos);
     ASSERT_EQ(Kinds(), std::vector<MessageKind>{MessageKind::Error});
@@ -213,7 +311,8 @@ TEST_F(InterpreterTest, CataloguePercentSignsAreNeverAFormat) {
 }
 
 TEST_F(InterpreterTest, CountryAndRegionCompareWithCase) {
-    EXPECT_EQ(Run("if ( CurrentCountry ( US ) && CurrentRegion ( AM ) ) { return EXIT; } return HALT;").result, 7);
+    EXPECT_EQ(
+        Run("if ( CurrentCountry ( US ) && CurrentRegion ( AM ) ) { return EXIT; } return HALT;").result, 7);
     EXPECT_EQ(Run("if ( CurrentCountry ( us ) ) { return EXIT; } return HALT;").result, 8);
 }
 
@@ -231,22 +330,25 @@ TEST_F(InterpreterTest, ForEachWalksTheSelectionAndAReturnEndsIt) {
         memory.AddComponent(server.get());
         memory.AddComponent(rackB.get());
     };
-    Outcome out = Run("ForEach ( RACK ) { AddMessage ( MESSAGE , MSG_VALIDATION_RACK , NAME ( SHORT_NAME , RESULT ) ) ; } "
-                      "ForEach ( SERVER || RACK && ! RESULT ) { AddMessage ( MESSAGE , MSG_VALIDATION_RACKS ) ; } "
-                      "return EXIT;",
-                      {}, fill);
+    Outcome out = Run(
+        "ForEach ( RACK ) { AddMessage ( MESSAGE , MSG_VALIDATION_RACK , NAME ( SHORT_NAME , RESULT ) ) ; } "
+        "ForEach ( SERVER || RACK && ! RESULT ) { AddMessage ( MESSAGE , MSG_VALIDATION_RACKS ) ; } "
+        "return EXIT;",
+        {}, fill);
     EXPECT_EQ(out.result, 7);
     // The second loop sees RESULT = rack B from the first: it keeps rack A and the server.
     EXPECT_EQ(out.messages, (std::vector<std::string>{"MESSAGE: Rack Rack A", "MESSAGE: Rack Rack B",
                                                       "MESSAGE: Racks", "MESSAGE: Racks"}));
-    out = Run("if ( Mode ( GO ) ) { ForEach ( RACK ) { if ( Mode ( GO ) ) { return EXIT; } } } return HALT;", {"GO"},
-              fill);
+    out = Run("if ( Mode ( GO ) ) { ForEach ( RACK ) { if ( Mode ( GO ) ) { return EXIT; } } } return HALT;",
+              {"GO"}, fill);
     EXPECT_EQ(out.result, 7);
     out = Run("ForEach ( NOTHING ) { return HALT; } return EXIT;", {}, fill);
     EXPECT_EQ(out.result, 7);
     // A body that returns 0 ends the loop and restarts the file.
-    out = Run("if ( Mode ( AGAIN ) ) { return EXIT; } ForEach ( RACK ) { AddMode ( THIS , AGAIN ) ; return 0; } "
-              "return HALT;", {}, fill);
+    out = Run(
+        "if ( Mode ( AGAIN ) ) { return EXIT; } ForEach ( RACK ) { AddMode ( THIS , AGAIN ) ; return 0; } "
+        "return HALT;",
+        {}, fill);
     EXPECT_EQ(out.result, 7);
     EXPECT_TRUE(user.shown.empty());
 }

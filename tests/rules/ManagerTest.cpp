@@ -102,13 +102,14 @@ TEST_F(ManagerTest, EachSolutionRunsItsOwnFileOfAName) {
     fs::create_directories(copy.path() + "Solutions/Other/Rules");
     WriteFile(Rules() + "Place.rul", "return EXIT;");
     WriteFile(copy.path() + "Solutions/Other/Rules/Place.rul", "return HALT;");
-    WriteFile(copy.path() + "Settings/Ini/solution_ini.xml",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOLUTION_INI>\n"
-              "  <INI_INFO FILE_NAME=\"solution_ini\" RO=\"false\"/>\n"
-              "  <CURRENT_SOLUTION V=\"General Purpose\"/>\n"
-              "  <SOLUTION V=\"General Purpose\"><SOLUTION_PATH V=\"Solutions\\GeneralPurpose\\\"/></SOLUTION>\n"
-              "  <SOLUTION V=\"Other\"><SOLUTION_PATH V=\"Solutions\\Other\\\"/></SOLUTION>\n"
-              "</SOLUTION_INI>\n");
+    WriteFile(
+        copy.path() + "Settings/Ini/solution_ini.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOLUTION_INI>\n"
+        "  <INI_INFO FILE_NAME=\"solution_ini\" RO=\"false\"/>\n"
+        "  <CURRENT_SOLUTION V=\"General Purpose\"/>\n"
+        "  <SOLUTION V=\"General Purpose\"><SOLUTION_PATH V=\"Solutions\\GeneralPurpose\\\"/></SOLUTION>\n"
+        "  <SOLUTION V=\"Other\"><SOLUTION_PATH V=\"Solutions\\Other\\\"/></SOLUTION>\n"
+        "</SOLUTION_INI>\n");
     WriteRulesIni("<SOLUTION V=\"General Purpose\"><RULE_FILE NAME=\"Place.rul\" PATH=\"Rules\\\"/>"
                   "<FUNCTION V=\"Place\" MASTER_FILE=\"Place.rul\"/></SOLUTION>\n"
                   "<SOLUTION V=\"Other\"><RULE_FILE NAME=\"Place.rul\" PATH=\"Rules\\\"/>"
@@ -150,8 +151,9 @@ TEST_F(ManagerTest, AFileThatCannotBeReadRunsAsAnEmptyOne) {
     CTokenizer* file = CRuleManager::GetInstance()->Lookup("Folder.rul");
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->GetTokens().empty());
-    EXPECT_NE(Log().find("Error: CTokenizer::LoadFile. Couldn't read the rule file " + Rules() + "Folder.rul"),
-              std::string::npos);
+    EXPECT_NE(
+        Log().find("Error: CTokenizer::LoadFile. Couldn't read the rule file " + Rules() + "Folder.rul"),
+        std::string::npos);
     EXPECT_EQ(RunFunction("Run"), RESULT_EMPTY);
     EXPECT_TRUE(user.shown.empty());
 }
@@ -164,15 +166,18 @@ TEST_F(ManagerTest, IncludeAndRunRulesWorkInASecondInterpreter) {
               "RunRules ( \"Slave.rul\" , THIS , R ) ;\n"
               "if ( ReturnCode ( R == HALT ) && ! Mode ( SLAVE_FILE ) ) { return EXIT; }\n"
               "return CONTINUE;\n");
-    WriteFile(Rules() + "Slave.rul",
-              "if ( Mode ( FROM_CALLER ) && Mode ( SLAVE_FILE ) ) { AddMode ( THIS , FROM_SLAVE ) ; return HALT; }\n"
-              "return EXIT;\n");
-    WriteFile(Rules() + "NoCode.rul", "#include \"Slave.rul\" RunRules ( \"Slave.rul\" , THIS , R ) ; return EXIT;");
-    WriteRulesIni("<SOLUTION V=\"General Purpose\">"
-                  "<RULE_FILE NAME=\"Master.rul\" PATH=\"Rules\\\"/><RULE_FILE NAME=\"Slave.rul\" PATH=\"Rules\\\"/>"
-                  "<RULE_FILE NAME=\"NoCode.rul\" PATH=\"Rules\\\"/>"
-                  "<FUNCTION V=\"Master\" MASTER_FILE=\"Master.rul\"/><FUNCTION V=\"NoCode\" MASTER_FILE=\"NoCode.rul\"/>"
-                  "</SOLUTION>\n");
+    WriteFile(Rules() + "Slave.rul", "if ( Mode ( FROM_CALLER ) && Mode ( SLAVE_FILE ) ) { AddMode ( THIS , "
+                                     "FROM_SLAVE ) ; return HALT; }\n"
+                                     "return EXIT;\n");
+    WriteFile(Rules() + "NoCode.rul",
+              "#include \"Slave.rul\" RunRules ( \"Slave.rul\" , THIS , R ) ; return EXIT;");
+    WriteRulesIni(
+        "<SOLUTION V=\"General Purpose\">"
+        "<RULE_FILE NAME=\"Master.rul\" PATH=\"Rules\\\"/><RULE_FILE NAME=\"Slave.rul\" PATH=\"Rules\\\"/>"
+        "<RULE_FILE NAME=\"NoCode.rul\" PATH=\"Rules\\\"/>"
+        "<FUNCTION V=\"Master\" MASTER_FILE=\"Master.rul\"/><FUNCTION V=\"NoCode\" "
+        "MASTER_FILE=\"NoCode.rul\"/>"
+        "</SOLUTION>\n");
     ASSERT_TRUE(Load(copy.path()));
     std::vector<std::string> strings;
     EXPECT_EQ(RunFunction("Master", {"FROM_CALLER"}, &strings), RESULT_EXIT);
@@ -183,8 +188,8 @@ TEST_F(ManagerTest, IncludeAndRunRulesWorkInASecondInterpreter) {
     EXPECT_EQ(RunFunction("NoCode", {"FROM_CALLER"}, &strings), RESULT_EXIT);
     EXPECT_EQ(strings, std::vector<std::string>{"FROM_CALLER"});
     ASSERT_EQ(user.shown.size(), 2u);
-    EXPECT_EQ(user.shown[1].text, Message("ERR_MSG_CAN_NOT_RUN_FILE",
-                                          {"Slave.rul", Rules() + "NoCode.rul", Message("ERR_MSG_REINSTALL")}));
+    EXPECT_EQ(user.shown[1].text, Message("ERR_MSG_CAN_NOT_RUN_FILE", {"Slave.rul", Rules() + "NoCode.rul",
+                                                                       Message("ERR_MSG_REINSTALL")}));
 }
 
 TEST_F(ManagerTest, TestsReplaceARunOnlyThroughTheCallersRoad) {

@@ -106,7 +106,8 @@ TEST_F(MemoryTest, CollectObjectsTestsKindAndBothStatuses) {
     memory.CollectObjects("RACK", out, 3, 1);
     EXPECT_EQ(out, (ComponentList{newRack, existingRack}));
     out.clear();
-    memory.CollectObjects("RACK", out, CRuleInterpreter::RelationMask(0x40000074), CRuleInterpreter::RelationMask(0x40000079));
+    memory.CollectObjects("RACK", out, CRuleInterpreter::RelationMask(0x40000074),
+                          CRuleInterpreter::RelationMask(0x40000079));
     EXPECT_EQ(out.size(), 4u);
     EXPECT_EQ(memory.FindObject("SERVER"), server);
     EXPECT_EQ(memory.GetObjectByName("RACK"), newRack);

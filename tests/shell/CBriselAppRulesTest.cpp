@@ -39,7 +39,8 @@ TEST(StartupRules, AMissingRuleFileEndsTheStartUp) {
     EXPECT_FALSE(app.InitInstance());
     ASSERT_EQ(user.shown.size(), 1u);
     EXPECT_EQ(user.shown[0].kind, TSLY::Platform::MessageKind::Error);
-    EXPECT_NE(user.shown[0].text.find(copy.path() + "Solutions/GeneralPurpose/Rules/Gone.rul"), std::string::npos)
+    EXPECT_NE(user.shown[0].text.find(copy.path() + "Solutions/GeneralPurpose/Rules/Gone.rul"),
+              std::string::npos)
         << user.shown[0].text;
     EXPECT_EQ(ReadFile(copy.path() + "Settings/Qomdl.log").find("Start-up complete"), std::string::npos);
     app.ExitInstance();
