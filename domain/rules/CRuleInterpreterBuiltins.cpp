@@ -196,8 +196,7 @@ void CRuleInterpreter::FlushComponentModes() {
                 break;
             if (code == OP_COMMA)
                 continue;
-            if (code == TOKEN_IDENTIFIER ||
-                (code & CLASS_KEYWORD && !(static_cast<unsigned>(code) & 0x80000000u)))
+            if (code == TOKEN_IDENTIFIER)
                 names.push_back(GetTokenText());
             else
                 ReportError();

@@ -19,7 +19,8 @@ protected:
     struct Outcome {
         int result = 0;
         std::vector<std::string> strings;
-        std::vector<std::string> messages; // "style: text"
+        std::vector<std::string> messages;                        // "style: text"
+        TSLY::Domain::Component::IComponent* component = nullptr; // RESULT after the run
     };
     Outcome Run(const std::string& text, const std::vector<std::string>& arguments = {},
                 const std::function<void(CRuleMemory&)>& fill = {}) {
@@ -32,6 +33,7 @@ protected:
         Outcome out;
         out.result = rules.Run(file.get());
         out.strings = memory->GetStrings();
+        out.component = memory->GetResult();
         for (CMessages* message : memory->GetMessages()) {
             out.messages.push_back(message->GetStyle() + ": " + message->GetMessage());
             delete message;
@@ -401,6 +403,52 @@ TEST_F(InterpreterTest, NamesAndModesOfComponents) {
                       {}, fill);
     EXPECT_EQ(out.result, 7);
     EXPECT_EQ(user.shown.size(), 1u);
+}
+
+TEST_F(InterpreterTest, ModesOfAComponentAndItsDescendantsBecomeStrings) {
+    using TSLY::Domain::Component::Mode::BOOL_MODE;
+    using TSLY::Domain::Component::Mode::INT_MODE;
+    auto server = std::make_unique<CGroupComponent>();
+    server->AddKind("SERVER");
+    server->AddMode("A", BOOL_MODE, 1);
+    server->AddMode("B", BOOL_MODE, 0);
+    server->AddMode("N", INT_MODE, 3);
+    auto* card = new CComponent;
+    card->AddMode("C", BOOL_MODE, 1);
+    server->AddChild(card, nullptr);
+    const auto fill = [&](CRuleMemory& memory) { memory.SetResult(server.get()); };
+    using S = std::vector<std::string>;
+    EXPECT_EQ(
+        Run("FlushComponentModes ( RESULT , ModeType ( BOOL_MODE ) ) ; return EXIT;", {"X"}, fill).strings,
+        (S{"X", "A", "C"}));
+    EXPECT_EQ(Run("FlushComponentModes ( RESULT , ModeName ( N , C ) ) ; return EXIT;", {}, fill).strings,
+              (S{"N3", "C"}));
+    EXPECT_EQ(Run("FlushComponentModes ( RESULT , ALL ) ; return EXIT;", {"A"}, fill).strings,
+              (S{"A", "N3", "C"}));
+    EXPECT_TRUE(user.shown.empty());
+    // Without a component the handler reads over its arguments.
+    EXPECT_EQ(Run("FlushComponentModes ( COMP_ADDED , ALL ) ; return EXIT;", {}, fill).result, 7);
+    EXPECT_TRUE(user.shown.empty());
+}
+
+TEST_F(InterpreterTest, MemoryVariablesCopyTheirSlots) {
+    auto rack = std::make_unique<CGroupComponent>();
+    rack->AddKind("RACK");
+    const auto fill = [&](CRuleMemory& memory) { memory.SetTargetContainer(rack.get()); };
+    // THIS is a keyword where an identifier is expected: a box each time, and still the working memory.
+    const Outcome out =
+        Run("CreateVar ( MEMORY_OBJECT , M ) ; SetVar ( MEMORY_OBJECT , M -> RESULT , THIS -> "
+            "TARGET_CONTAINER ) ; SetVar ( MEMORY_OBJECT , THIS -> RESULT , M -> RESULT ) ; "
+            "ResetVar ( MEMORY_OBJECT , M ) ; return EXIT;",
+            {}, fill);
+    EXPECT_EQ(out.result, 7);
+    EXPECT_EQ(out.component, rack.get());
+    EXPECT_EQ(user.shown.size(), 2u);
+    user.shown.clear();
+    EXPECT_EQ(Run("SetVar ( MEMORY_OBJECT , M -> RESULT , N -> RESULT ) ; return EXIT;").result, 7);
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown[0].text,
+              Message("ERR_MSG_CAN_NOT_ASSIGN_VAR", {"M", "Test.rul", "1", Message("ERR_MSG_REINSTALL")}));
 }
 
 } // namespace
