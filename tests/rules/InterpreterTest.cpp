@@ -451,4 +451,33 @@ TEST_F(InterpreterTest, MemoryVariablesCopyTheirSlots) {
               Message("ERR_MSG_CAN_NOT_ASSIGN_VAR", {"M", "Test.rul", "1", Message("ERR_MSG_REINSTALL")}));
 }
 
+TEST_F(InterpreterTest, TypedValuesCompareByTheirType) {
+    const struct {
+        const char* text;
+        bool result;
+        size_t boxes;
+    } rows[] = {
+        {"\"abc\" == \"abc\" )", true, 0},
+        {"\"abc\" == \"ABC\" )", false, 0},
+        {"\"abc\" != \"ABC\" )", true, 0},
+        {"\"abc\" < \"abd\" )", false, 1},
+        {"\"abc\" % \"abd\" )", false, 0},
+        {"12 < 3 )", false, 0},
+        {"12 >= 12 )", true, 0},
+        {"1.5 < 2.25 )", true, 0},
+        {"1.5 < 2 )", false, 1},
+        {"RESULT < 2 )", false, 1}, // a component without its property gives no value
+        {"x == 2 )", false, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        user.shown.clear();
+        auto file = Tokens(row.text);
+        CRuleInterpreter rules;
+        rules.StartReading(file.get());
+        EXPECT_EQ(rules.CompareTypedValues(nullptr), row.result);
+        EXPECT_EQ(user.shown.size(), row.boxes);
+    }
+}
+
 } // namespace
