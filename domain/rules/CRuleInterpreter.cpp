@@ -284,9 +284,14 @@ void CRuleInterpreter::ReportCannotAssignVariable(const std::string& name) {
 // Statements ---------------------------------------------------------------------------------
 
 int CRuleInterpreter::Statement() {
+    const NestingGuard nesting(*this);
     const int code = NextToken(0);
     if (m_bEnd)
         return 0;
+    if (nesting.Deep()) {
+        ReportError();
+        return 0;
+    }
     switch (code) {
     case Keyword::RETURN:
         return ReturnStatement();
@@ -384,7 +389,13 @@ void CRuleInterpreter::RunRulesStatement() {
     auto* file = static_cast<CTokenizer*>(GetObject(TOKENIZER, slave));
     auto* memory = static_cast<CRuleMemory*>(GetObject(MEMORY, memoryName));
     auto* code = static_cast<int*>(GetObject(RETURN_CODE, codeName));
-    if (file && memory && code) {
+    static int running = 0; // nested RunRules on this thread, over every interpreter
+    if (file && memory && code && running >= MAX_RUN_NESTING) {
+        CBriselLog::GetInstance()->LogFormat(3, "CRuleInterpreter::RunRules. %s nests too deep; not run.",
+                                             slave);
+        ReportCannotRunFile(slave);
+    } else if (file && memory && code) {
+        ++running;
         CRuleInterpreter second;
         CRuleMemory* secondMemory = second.GetThisMemory();
         TransferAll(memory, secondMemory);
@@ -393,6 +404,7 @@ void CRuleInterpreter::RunRulesStatement() {
         *code = second.Run(file);
         secondMemory->RemoveArgument("SLAVE_FILE");
         TransferAll(secondMemory, memory);
+        --running;
     } else if (!file || !memory) {
         ReportCannotRunFile(slave);
     } else {
@@ -519,7 +531,12 @@ bool CRuleInterpreter::Condition() {
 }
 
 bool CRuleInterpreter::Term() {
+    const NestingGuard nesting(*this);
     int code = NextToken(0);
+    if (nesting.Deep()) {
+        ReportError();
+        return false;
+    }
     bool negate = false;
     if (code == OP_NOT) {
         negate = true;
@@ -662,7 +679,12 @@ double CRuleInterpreter::ReadRealValue(IComponent* component) {
 }
 
 bool CRuleInterpreter::CompareInt(int value, IComponent* component) {
+    const NestingGuard nesting(*this);
     const int relation = NextToken(0);
+    if (nesting.Deep()) {
+        ReportError();
+        return false;
+    }
     if (IsRelation(relation))
         return Relate(relation, value, ReadIntValue(component));
     if (relation == OP_PERCENT) {

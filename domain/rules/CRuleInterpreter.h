@@ -22,6 +22,23 @@ class CRuleInterpreter : public IRule {
 public:
     // Restarts (returns of 0) allowed in one run; sound rules end long before.
     static constexpr int MAX_RESTARTS = 10000;
+    // Nesting of statements, conditions and message texts, and of RunRules, that a rule text
+    // may reach; deeper text is refused so that no file can exhaust the stack.
+    static constexpr int MAX_NESTING = 256;
+    static constexpr int MAX_RUN_NESTING = 32;
+
+    // Counts one level of nesting while alive; Deep() tells that the limit is passed.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(CRuleInterpreter& rules) : m_rules(rules) { ++m_rules.m_nNesting; }
+        ~NestingGuard() { --m_rules.m_nNesting; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+        bool Deep() const { return m_rules.m_nNesting > MAX_NESTING; }
+
+    private:
+        CRuleInterpreter& m_rules;
+    };
 
     CRuleInterpreter();
     ~CRuleInterpreter() override;
@@ -150,6 +167,7 @@ private:
     CRuleMemory* m_pThis = nullptr;
     CTokenizer* m_pTokenizer = nullptr;
     bool m_bEnd = false;
+    int m_nNesting = 0;
 };
 
 } // namespace TSLY::Domain::Rules

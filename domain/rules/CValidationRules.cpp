@@ -67,7 +67,12 @@ void CValidationRules::AddMessages() {
 
 std::string CValidationRules::ReadMessageText() {
     CRuleInterpreter& rules = *m_pInterpreter;
+    const CRuleInterpreter::NestingGuard nesting(rules);
     rules.NextToken(TOKEN_IDENTIFIER);
+    if (nesting.Deep()) {
+        rules.ReportError();
+        return {};
+    }
     const std::string key = rules.GetTokenText();
     StringList arguments;
     while (rules.NextToken(0) == OP_COMMA && !rules.AtEnd())

@@ -480,4 +480,29 @@ TEST_F(InterpreterTest, TypedValuesCompareByTheirType) {
     }
 }
 
+TEST_F(InterpreterTest, DeepTextIsRefusedWithoutExhaustingTheStack) {
+    const std::string parens(200000, '(');
+    Outcome out = Run("if ( " + parens + " Mode ( A ) ) { return HALT; } return EXIT;", {"A"});
+    EXPECT_NE(out.result, RESULT_HALT);
+    EXPECT_FALSE(user.shown.empty());
+    user.shown.clear();
+    std::string blocks;
+    for (int i = 0; i < 100000; ++i)
+        blocks += "{ ";
+    out = Run(blocks + "return HALT;");
+    EXPECT_NE(out.result, RESULT_HALT);
+    user.shown.clear();
+    std::string modulo = "CreateVar ( RETURN_CODE , V ) ; if ( ReturnCode ( V";
+    for (int i = 0; i < 100000; ++i)
+        modulo += " % 2";
+    out = Run(modulo + " == 1 ) ) { return HALT; } return EXIT;");
+    EXPECT_NE(out.result, RESULT_HALT);
+    user.shown.clear();
+    std::string nested = "AddMessage ( MESSAGE , MSG_VALIDATION_RACK ";
+    for (int i = 0; i < 100000; ++i)
+        nested += ", AUXILIAR ( MSG_VALIDATION_RACK ";
+    out = Run(nested + ") ; return EXIT;");
+    EXPECT_FALSE(user.shown.empty());
+}
+
 } // namespace

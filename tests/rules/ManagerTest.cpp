@@ -205,4 +205,16 @@ TEST_F(ManagerTest, TestsReplaceARunOnlyThroughTheCallersRoad) {
     EXPECT_EQ(RunFunction("Validation", {"VALIDATE_COMPONENT_PASTE"}), RESULT_EXIT);
 }
 
+TEST_F(ManagerTest, AFileThatRunsItselfStopsAtTheNestingLimit) {
+    WriteFile(Rules() + "Self.rul", "#include \"Self.rul\"\nCreateVar ( RETURN_CODE , R ) ;\n"
+                                    "RunRules ( \"Self.rul\" , THIS , R ) ;\nreturn EXIT;\n");
+    WriteRulesIni("<SOLUTION V=\"General Purpose\"><RULE_FILE NAME=\"Self.rul\" PATH=\"Rules\\\"/>"
+                  "<FUNCTION V=\"Self\" MASTER_FILE=\"Self.rul\"/></SOLUTION>\n");
+    ASSERT_TRUE(Load(copy.path()));
+    EXPECT_EQ(RunFunction("Self"), RESULT_EXIT);
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown[0].text, Message("ERR_MSG_CAN_NOT_RUN_FILE",
+                                          {"Self.rul", Rules() + "Self.rul", Message("ERR_MSG_REINSTALL")}));
+}
+
 } // namespace
