@@ -4,6 +4,7 @@
 #include "database/CNoteList.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/configurator/CCabler.h"
+#include "domain/rules/CRuleManager.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
@@ -81,6 +82,10 @@ bool CBriselApp::InitInstance() {
         CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_UNABLE_TO_OPEN_DB_FILES");
         return false;
     }
+    // The rule files come with the catalogue; a missing one has shown its box and ends start-up.
+    if (!TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(m_strAppPath))
+        return false;
+    log->Log(2, "CBriselApp::InitInstance. Rule files loaded.");
 
     log->Log(2, "CBriselApp::InitInstance. Start-up complete.");
     return true;
@@ -108,6 +113,7 @@ bool CBriselApp::LoadCatalogue() {
 int CBriselApp::ExitInstance() {
     CBriselLog::GetInstance()->Log(2, "CBriselApp::ExitInstance. Shutting down.");
     TSLY::Domain::Configurator::CCabler::Destroy();
+    TSLY::Domain::Rules::CRuleManager::Destroy();
     TSLY::Services::Database::CDatabase::Destroy();
     // Of the application's own services the settings go first: changed documents are written back.
     CIni::Destroy();

@@ -1,0 +1,51 @@
+#include "domain/rules/CRuleFunctionCall.h"
+
+#include "domain/rules/CRuleManager.h"
+#include "domain/rules/RuleCodes.h"
+#include "foundation/CBriselLog.h"
+
+namespace TSLY::Domain::Rules {
+
+namespace {
+
+CRuleFunctionCall::Runner& Replacement() {
+    static CRuleFunctionCall::Runner runner;
+    return runner;
+}
+
+} // namespace
+
+void CRuleFunctionCall::SetRunner(Runner runner) {
+    Replacement() = std::move(runner);
+}
+
+CRuleFunctionCall::CRuleFunctionCall() : m_pRule(CRuleMemory::CreateInterpreter()) {
+    m_pMemory = static_cast<CRuleMemory*>(m_pRule->GetMemory("THIS"));
+}
+
+CRuleFunctionCall::~CRuleFunctionCall() = default;
+
+int CRuleFunctionCall::RunFunction(const std::string& function) {
+    if (Replacement())
+        return Replacement()(function, *m_pMemory);
+    CTokenizer* file = CRuleManager::GetInstance()->FindFunction(function);
+    if (!file) {
+        CBriselLog::GetInstance()->LogFormat(3, "CRuleFunctionCall::RunFunction. No rule file implements %s",
+                                             function);
+        return RESULT_EMPTY;
+    }
+    return m_pRule->Run(file);
+}
+
+int CRuleFunctionCall::RunFile(const std::string& fileName) {
+    if (Replacement())
+        return Replacement()(fileName, *m_pMemory);
+    CTokenizer* file = CRuleManager::GetInstance()->Lookup(fileName);
+    if (!file) {
+        CBriselLog::GetInstance()->LogFormat(3, "CRuleFunctionCall::RunFile. No rule file %s", fileName);
+        return RESULT_EMPTY;
+    }
+    return m_pRule->Run(file);
+}
+
+} // namespace TSLY::Domain::Rules

@@ -1,0 +1,173 @@
+#pragma once
+// Executes one loaded rule file against a working memory, token by token: statements,
+// conditions, built-in calls and the argument readers every built-in shares.
+#include "domain/rules/CCablingRules.h"
+#include "domain/rules/CPlacementRules.h"
+#include "domain/rules/CRuleMemory.h"
+#include "domain/rules/CTokenizer.h"
+#include "domain/rules/CValidationRules.h"
+#include "domain/rules/IRule.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace TSLY::Services::Database {
+class CTConnector;
+}
+
+namespace TSLY::Domain::Rules {
+
+class CRuleInterpreter : public IRule {
+public:
+    // Restarts (returns of 0) allowed in one run; sound rules end long before.
+    static constexpr int MAX_RESTARTS = 10000;
+    // Nesting of statements, conditions and message texts, and of RunRules, that a rule text
+    // may reach; deeper text is refused so that no file can exhaust the stack.
+    static constexpr int MAX_NESTING = 256;
+    static constexpr int MAX_RUN_NESTING = 32;
+
+    // Counts one level of nesting while alive; Deep() tells that the limit is passed.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(CRuleInterpreter& rules) : m_rules(rules) { ++m_rules.m_nNesting; }
+        ~NestingGuard() { --m_rules.m_nNesting; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+        bool Deep() const { return m_rules.m_nNesting > MAX_NESTING; }
+
+    private:
+        CRuleInterpreter& m_rules;
+    };
+
+    CRuleInterpreter();
+    ~CRuleInterpreter() override;
+    CRuleInterpreter(const CRuleInterpreter&) = delete;
+    CRuleInterpreter& operator=(const CRuleInterpreter&) = delete;
+
+    int Run(CTokenizer* tokenizer) override;
+    IRuleMemory* GetMemory(const std::string& scope) override;
+    CRuleMemory* GetThisMemory() const { return m_pThis; }
+
+    // The environment of named objects by scope; an existing entry is kept.
+    void SetObject(const std::string& name, const std::string& scope, void* object);
+    void* GetObject(const std::string& name, const std::string& scope) const;
+    void RemoveObject(const std::string& name, const std::string& scope);
+    void ReplaceThisMemory(CRuleMemory* memory);
+    CTokenizer* GetTokenizer(const std::string& scope = "THIS") const;
+
+    // Points the cursor at the file's first token without running it, so that a reader can be
+    // evaluated on its own.
+    void StartReading(CTokenizer* tokenizer);
+
+    // Token services of the running file.
+    int NextToken(int expected = 0);
+    std::string GetTokenText() const;
+    void PushBack() { m_bPushBack = true; }
+    TokenPosition GetCursor() const { return m_cursor; }
+    void SetCursor(TokenPosition cursor) { m_cursor = cursor; }
+    bool GetPushBack() const { return m_bPushBack; }
+    void SetPushBack(bool flag) { m_bPushBack = flag; }
+    // True once a read found the end of the running file.
+    bool AtEnd() const { return m_bEnd; }
+
+    void ReportError();
+    void SkipToCloseParen();
+    void SkipBlock();
+    void ReportCannotCreateVariable(const std::string& name);
+    void ReportCannotIncludeFile(const std::string& name);
+    void ReportCannotRunFile(const std::string& name);
+    void ReportCannotTransferMemory(const std::string& name);
+    void ReportCannotAssignVariable(const std::string& name);
+
+    // Shared readers.
+    int ReadIntValue(IComponent* component);
+    double ReadRealValue(IComponent* component);
+    bool CompareInt(int value, IComponent* component);
+    bool CompareReal(double value, int decimals, IComponent* component);
+    bool ComponentTerm(IComponent* component, bool deep);
+    bool ComponentCondition(IComponent* component, bool deep);
+    bool TemplateTerm(Services::Database::CTComponent* templ);
+    bool TemplateCondition(Services::Database::CTComponent* templ);
+    bool ConnectorTypeTerm(Services::Database::CTConnector* connector);
+    bool ConnectorTypeCondition(Services::Database::CTConnector* connector);
+    bool CompareTypedValues(IComponent* component);
+    bool CompareTemplateValues(Services::Database::CTComponent* templ);
+    static int RelationMask(int code);
+
+    // Shared tree operations.
+    static void AddTreeToMemory(CRuleMemory* memory, IComponent* component);
+    static void AddComponentAndTree(CRuleMemory* memory, IComponent* component);
+    void RemoveTreeFromMemory(IComponent* component);
+    void RemoveTemplateFromMemory(Services::Database::CTComponent* templ);
+    static void TransferAll(CRuleMemory* from, CRuleMemory* to);
+
+    CPlacementRules& Placement() { return *m_pPlacement; }
+    CCablingRules& Cabling() { return *m_pCabling; }
+    CValidationRules& Validation() { return *m_pValidation; }
+
+    // A rule-text component word: "RESULT", "COMP_ADDED", "COMP_TO_DELETE" (when allowed) or
+    // "TARGET_CONTAINER"; false for any other code.
+    bool ReadComponentWord(int code, bool allowToDelete, IComponent*& component);
+
+private:
+    int Statement();
+    int Block();
+    int IfStatement();
+    int ReturnStatement();
+    void IncludeStatement();
+    void RunRulesStatement();
+    int ForEachStatement();
+    bool Condition();
+    bool Term();
+    bool FunctionCall();
+    void ProcedureCall();
+    bool CallFunction(int code, bool& result);
+    void CallProcedure(int code);
+    void SkipBraces();
+    void Restart();
+    void DeleteEntry(const std::string& name, void* object);
+    void ReportNamed(const char* key, const std::string& name, bool withLine);
+
+    struct TypedValue {
+        bool valid = false;
+        std::string type;
+        std::string text;
+    };
+    TypedValue ReadTypedValue(bool forTemplate);
+    bool CompareTyped(const TypedValue& left, int relation, const TypedValue& right);
+
+    // Built-ins served by the interpreter itself.
+    bool CanExecuteRule();
+    void DeleteRule();
+    bool Mode();
+    void CreateVar();
+    void ResetVar();
+    void SetVar();
+    bool ReturnCode();
+    void AddMode();
+    void RemoveMode();
+    void FlushComponentModes();
+    bool AskUser();
+    void ShowMessage();
+    void Trace();
+    bool CurrentCountry();
+    bool CurrentRegion();
+    void SetNames();
+    void UpdateConnectors();
+    bool IsAssociatedComponent();
+    bool MatchConn2Cables();
+
+    bool m_bPushBack = false;
+    std::unique_ptr<CCablingRules> m_pCabling;
+    std::unique_ptr<CPlacementRules> m_pPlacement;
+    TokenPosition m_cursor = NO_POSITION;
+    std::map<std::string, std::map<std::string, void*>> m_environment;
+    std::unique_ptr<CValidationRules> m_pValidation;
+    CRuleMemory* m_pThis = nullptr;
+    CTokenizer* m_pTokenizer = nullptr;
+    bool m_bEnd = false;
+    int m_nNesting = 0;
+};
+
+} // namespace TSLY::Domain::Rules

@@ -1,0 +1,251 @@
+#include "domain/rules/CRuleMemory.h"
+
+#include "domain/component/IComponent.h"
+#include "domain/rules/CRuleInterpreter.h"
+
+#include <algorithm>
+
+namespace TSLY::Domain::Rules {
+
+namespace {
+
+template <typename List, typename T> bool Contains(const List& list, const T& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+template <typename List, typename T> void AppendOnce(List& list, const T& value) {
+    if (!Contains(list, value))
+        list.push_back(value);
+}
+
+template <typename List, typename T> bool RemoveFirst(List& list, const T& value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
+IComponent* AsComponent(CVisualObject* object) {
+    return object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<IRule> CRuleMemory::CreateInterpreter() {
+    return std::make_unique<CRuleInterpreter>();
+}
+
+void CRuleMemory::AddArguments(const StringList& list) {
+    for (const std::string& text : list)
+        AddArgument(text);
+}
+
+void CRuleMemory::AddArgument(const std::string& text) {
+    AppendOnce(m_strings, text);
+}
+
+void CRuleMemory::AddMessages(const MessageList& list) {
+    for (CMessages* message : list)
+        AddMessage(message);
+}
+
+void CRuleMemory::AddMessage(CMessages* message) {
+    m_messages.push_back(message);
+}
+
+void CRuleMemory::AddMatches(const MatchList& list) {
+    for (auto* match : list)
+        AddMatch(match);
+}
+
+void CRuleMemory::AddMatch(Configurator::_TMATCH_CONNECTION_INFO* match) {
+    m_matches.insert(m_matches.begin(), match);
+}
+
+void CRuleMemory::AddComponents(const VisualObjectList& list) {
+    if (list.empty())
+        return;
+    for (CVisualObject* object : list)
+        AddComponent(object);
+    m_pLastAdded = list.back();
+}
+
+void CRuleMemory::AddComponent(CVisualObject* object) {
+    if (!object || Contains(m_objects, object))
+        return;
+    m_objects.push_back(object);
+    m_pLastAdded = object;
+}
+
+void CRuleMemory::AddTemplates(const TemplateList& list) {
+    for (auto* templ : list)
+        AddTemplate(templ);
+}
+
+void CRuleMemory::AddTemplate(Services::Database::CTComponent* templ) {
+    m_templates.push_back(templ);
+}
+
+void CRuleMemory::AddSimpleData(Configurator::CSimpleData* record) {
+    m_simpleData.push_back(record);
+}
+
+void CRuleMemory::RemoveObject(CVisualObject* object) {
+    RemoveFirst(m_objects, object);
+}
+
+void CRuleMemory::RemoveArgument(const std::string& text) {
+    RemoveFirst(m_strings, text);
+}
+
+void CRuleMemory::RemoveMatch(Configurator::_TMATCH_CONNECTION_INFO* match) {
+    RemoveFirst(m_matches, match);
+}
+
+void CRuleMemory::RemoveTemplate(Services::Database::CTComponent* templ) {
+    RemoveFirst(m_templates, templ);
+}
+
+void CRuleMemory::DisableRule(const std::string& number) {
+    AppendOnce(m_disabledRules, number);
+}
+
+void CRuleMemory::Clear() {
+    // The shells, simple data, the result, the last added object, the result record and the
+    // match information survive: callers read them after clearing the rest.
+    m_added.clear();
+    m_autoAdded.clear();
+    m_autoDeleted.clear();
+    m_sorted.clear();
+    m_toDelete.clear();
+    m_disabledRules.clear();
+    m_matches.clear();
+    m_strings.clear();
+    m_messages.clear();
+    m_templates.clear();
+    m_objects.clear();
+    m_pSelected = nullptr;
+    m_pFrom = nullptr;
+    m_pTo = nullptr;
+    m_pTargetContainer = nullptr;
+    m_pConfiguration = nullptr;
+}
+
+void CRuleMemory::SetConnectionEnd(int end, IComponent* component) {
+    if (end == 1)
+        m_pFrom = component;
+    else if (end == 2)
+        m_pTo = component;
+}
+
+IComponent* CRuleMemory::GetConnectionEnd(int end) const {
+    return end == 1 ? m_pFrom : end == 2 ? m_pTo : nullptr;
+}
+
+void CRuleMemory::AddComponentAdded(IComponent* component) {
+    AppendOnce(m_added, component);
+}
+
+void CRuleMemory::AddComponentToDelete(IComponent* component) {
+    AppendOnce(m_toDelete, component);
+}
+
+void CRuleMemory::CollectObjects(const std::string& kind, ComponentList& out, int externalMask,
+                                 int internalMask) const {
+    for (CVisualObject* object : m_objects) {
+        IComponent* component = AsComponent(object);
+        if (component && object->IsKind(kind, false) && (object->GetExternalStatus() & externalMask) &&
+            (object->GetInternalStatus() & internalMask))
+            out.push_back(component);
+    }
+}
+
+void CRuleMemory::AddSorted(IComponent* component) {
+    AppendOnce(m_sorted, component);
+}
+void CRuleMemory::AddAutoAdded(IComponent* component) {
+    AppendOnce(m_autoAdded, component);
+}
+void CRuleMemory::AddAutoAddedShell(IComponent* component) {
+    AppendOnce(m_autoAddedShell, component);
+}
+void CRuleMemory::AddAutoDeleted(IComponent* component) {
+    AppendOnce(m_autoDeleted, component);
+}
+bool CRuleMemory::RemoveComponentAdded(IComponent* component) {
+    return RemoveFirst(m_added, component);
+}
+bool CRuleMemory::RemoveAutoAdded(IComponent* component) {
+    return RemoveFirst(m_autoAdded, component);
+}
+bool CRuleMemory::RemoveAutoAddedShell(IComponent* component) {
+    return RemoveFirst(m_autoAddedShell, component);
+}
+bool CRuleMemory::RemoveAutoDeleted(IComponent* component) {
+    return RemoveFirst(m_autoDeleted, component);
+}
+bool CRuleMemory::RemoveSorted(IComponent* component) {
+    return RemoveFirst(m_sorted, component);
+}
+
+void CRuleMemory::RemoveObjectTree(IComponent* component) {
+    if (!component)
+        return;
+    ComponentList descendants;
+    component->CollectDescendants(descendants, 0x7FFFFFFF, 0x7FFFFFFF);
+    RemoveObject(component);
+    for (IComponent* child : descendants)
+        RemoveObject(child);
+}
+
+void CRuleMemory::CollectChildrenOfObjects(const std::string& kind, ComponentList& out, int externalMask,
+                                           int internalMask) const {
+    ComponentList parents;
+    CollectObjects(kind, parents, externalMask, internalMask);
+    for (IComponent* parent : parents)
+        parent->CollectDescendants(out, externalMask, internalMask);
+}
+
+IComponent* CRuleMemory::FindObject(const std::string& kind) const {
+    for (CVisualObject* object : m_objects)
+        if (IComponent* component = AsComponent(object); component && object->IsKind(kind, false))
+            return component;
+    return nullptr;
+}
+
+CVisualObject* CRuleMemory::GetObjectByName(const std::string& word) const {
+    if (word == "RESULT")
+        return m_pResult;
+    for (CVisualObject* object : m_objects)
+        if (object && object->IsKind(word, false))
+            return object;
+    return nullptr;
+}
+
+Configurator::CSimpleData* CRuleMemory::GetResultRecordByName(const std::string& word) const {
+    return word == "RESULT" ? m_pResultRecord : nullptr;
+}
+
+IComponent* CRuleMemory::FindComponentAdded(const std::string& kind) const {
+    for (IComponent* component : m_added)
+        if (component && component->IsKind(kind, false))
+            return component;
+    return nullptr;
+}
+
+bool CRuleMemory::HasArgument(const std::string& text) const {
+    return Contains(m_strings, text);
+}
+
+void CRuleMemory::CollectObjectsOfKind(const std::string& kind, VisualObjectList& out) const {
+    for (CVisualObject* object : m_objects)
+        if (object && object->IsKind(kind, false))
+            out.push_back(object);
+}
+
+bool CRuleMemory::IsRuleDisabled(const std::string& number) const {
+    return Contains(m_disabledRules, number);
+}
+
+} // namespace TSLY::Domain::Rules

@@ -1,0 +1,118 @@
+#pragma once
+// The only working memory of the rule language: the named lists ("OBJECTS", "TEMPLATES",
+// "COMP_ADDED" ...) and references ("RESULT", "TARGET_CONTAINER" ...) a rule reads and fills.
+#include "domain/rules/IRuleMemory.h"
+
+#include <memory>
+
+namespace TSLY::Domain::Rules {
+
+class IRule;
+using SimpleDataList = std::vector<Configurator::CSimpleData*>;
+
+class CRuleMemory : public IRuleMemory {
+public:
+    CRuleMemory() = default;
+    ~CRuleMemory() override = default;
+    CRuleMemory(const CRuleMemory&) = delete;
+    CRuleMemory& operator=(const CRuleMemory&) = delete;
+
+    // An interpreter with its own working memory under the scope "THIS"; the caller owns it.
+    static std::unique_ptr<IRule> CreateInterpreter();
+
+    void AddArguments(const StringList& list) override;
+    void AddArgument(const std::string& text) override;
+    void AddMessages(const MessageList& list) override;
+    void AddMessage(CMessages* message) override;
+    void AddMatches(const MatchList& list) override;
+    void AddMatch(Configurator::_TMATCH_CONNECTION_INFO* match) override;
+    void AddComponents(const VisualObjectList& list) override;
+    void AddComponent(CVisualObject* object) override;
+    void AddTemplates(const TemplateList& list) override;
+    void AddTemplate(Services::Database::CTComponent* templ) override;
+    void AddSimpleData(Configurator::CSimpleData* record) override;
+    void RemoveObject(CVisualObject* object) override;
+    void RemoveArgument(const std::string& text) override;
+    void RemoveMatch(Configurator::_TMATCH_CONNECTION_INFO* match) override;
+    void RemoveTemplate(Services::Database::CTComponent* templ) override;
+    void DisableRule(const std::string& number) override;
+    MatchList& GetMatches() override { return m_matches; }
+    void ClearSorted() override { m_sorted.clear(); }
+    void Clear() override;
+    void SetConnectionEnd(int end, IComponent* component) override;
+    void AddComponentAdded(IComponent* component) override;
+    void SetSelected(IComponent* component) override { m_pSelected = component; }
+    void AddComponentToDelete(IComponent* component) override;
+    VisualObjectList& GetObjects() override { return m_objects; }
+    ComponentList& GetSorted() override { return m_sorted; }
+    ComponentList& GetComponentsToDelete() override { return m_toDelete; }
+    void CollectObjects(const std::string& kind, ComponentList& out, int externalMask,
+                        int internalMask) const override;
+    TemplateList& GetTemplates() override { return m_templates; }
+    MessageList& GetMessages() override { return m_messages; }
+    StringList& GetStrings() override { return m_strings; }
+    void SetTargetContainer(CVisualObject* object) override { m_pTargetContainer = object; }
+    CVisualObject* GetTargetContainer() const override { return m_pTargetContainer; }
+    void SetConfiguration(Configurator::CConfiguration* configuration) override {
+        m_pConfiguration = configuration;
+    }
+
+    IComponent* GetSelected() const { return m_pSelected; }
+    IComponent* GetConnectionEnd(int end) const;
+    void SetResult(IComponent* component) { m_pResult = component; }
+    IComponent* GetResult() const { return m_pResult; }
+    void SetResultRecord(Configurator::CSimpleData* record) { m_pResultRecord = record; }
+    Configurator::CSimpleData* GetResultRecord() const { return m_pResultRecord; }
+    Configurator::CConfiguration* GetConfiguration() const { return m_pConfiguration; }
+    CVisualObject* GetLastAdded() const { return m_pLastAdded; }
+    ComponentList& GetComponentsAdded() { return m_added; }
+    ComponentList& GetAutoAdded() { return m_autoAdded; }
+    ComponentList& GetAutoAddedShell() { return m_autoAddedShell; }
+    ComponentList& GetAutoDeleted() { return m_autoDeleted; }
+    SimpleDataList& GetSimpleData() { return m_simpleData; }
+    StringList& GetDisabledRules() { return m_disabledRules; }
+    void AddSorted(IComponent* component);
+    void AddAutoAdded(IComponent* component);
+    void AddAutoAddedShell(IComponent* component);
+    void AddAutoDeleted(IComponent* component);
+    bool RemoveComponentAdded(IComponent* component);
+    bool RemoveAutoAdded(IComponent* component);
+    bool RemoveAutoAddedShell(IComponent* component);
+    bool RemoveAutoDeleted(IComponent* component);
+    bool RemoveSorted(IComponent* component);
+    void RemoveObjectTree(IComponent* component);
+    void CollectChildrenOfObjects(const std::string& kind, ComponentList& out, int externalMask,
+                                  int internalMask) const;
+    IComponent* FindObject(const std::string& kind) const;
+    CVisualObject* GetObjectByName(const std::string& word) const;
+    Configurator::CSimpleData* GetResultRecordByName(const std::string& word) const;
+    IComponent* FindComponentAdded(const std::string& kind) const;
+    bool HasArgument(const std::string& text) const;
+    void CollectObjectsOfKind(const std::string& kind, VisualObjectList& out) const;
+    bool IsRuleDisabled(const std::string& number) const;
+
+private:
+    MatchList m_matches;
+    MessageList m_messages;
+    StringList m_strings;
+    TemplateList m_templates;
+    IComponent* m_pSelected = nullptr;
+    IComponent* m_pFrom = nullptr;
+    IComponent* m_pTo = nullptr;
+    ComponentList m_added;
+    ComponentList m_autoAdded;
+    ComponentList m_autoAddedShell;
+    ComponentList m_autoDeleted;
+    ComponentList m_sorted;
+    ComponentList m_toDelete;
+    IComponent* m_pResult = nullptr;
+    CVisualObject* m_pLastAdded = nullptr;
+    VisualObjectList m_objects;
+    StringList m_disabledRules;
+    CVisualObject* m_pTargetContainer = nullptr;
+    Configurator::CConfiguration* m_pConfiguration = nullptr;
+    SimpleDataList m_simpleData;
+    Configurator::CSimpleData* m_pResultRecord = nullptr;
+};
+
+} // namespace TSLY::Domain::Rules

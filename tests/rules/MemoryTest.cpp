@@ -1,0 +1,146 @@
+// The working memory's lists and their ordering rules.
+#include "RulesTestEnv.h"
+
+#include "domain/component/CComponent.h"
+#include "domain/rules/CRuleInterpreter.h"
+#include "foundation/CMessages.h"
+
+using namespace TSLY::Domain::Rules;
+using TSLY::Domain::Component::CComponent;
+using TSLY::Domain::Configurator::_TMATCH_CONNECTION_INFO;
+
+namespace {
+
+class MemoryTest : public TSLY::Test::ComponentTest {
+protected:
+    CComponent* Make(const std::string& kind, int external = 1, int internal = 1) {
+        owned.push_back(std::make_unique<CComponent>());
+        owned.back()->AddKind(kind);
+        owned.back()->SetExternalStatus(external);
+        owned.back()->SetInternalStatus(internal);
+        return owned.back().get();
+    }
+    void TearDown() override {
+        owned.clear();
+        ComponentTest::TearDown();
+    }
+    std::vector<std::unique_ptr<CComponent>> owned;
+};
+
+TEST_F(MemoryTest, ListsKeepTheirOrderingRules) {
+    CRuleMemory memory;
+    memory.AddArgument("A");
+    memory.AddArguments({"B", "A", "C"});
+    EXPECT_EQ(memory.GetStrings(), (StringList{"A", "B", "C"}));
+
+    CMessages message("MESSAGE", "text");
+    memory.AddMessage(&message);
+    memory.AddMessage(&message);
+    EXPECT_EQ(memory.GetMessages().size(), 2u);
+
+    auto* m1 = reinterpret_cast<_TMATCH_CONNECTION_INFO*>(0x10);
+    auto* m2 = reinterpret_cast<_TMATCH_CONNECTION_INFO*>(0x20);
+    auto* m3 = reinterpret_cast<_TMATCH_CONNECTION_INFO*>(0x30);
+    memory.AddMatches({m1, m2, m3});
+    EXPECT_EQ(memory.GetMatches(), (MatchList{m3, m2, m1}));
+
+    CComponent* a = Make("RACK");
+    CComponent* b = Make("SERVER");
+    CComponent* c = Make("DISK");
+    memory.AddComponent(b);
+    memory.AddComponent(c);
+    EXPECT_EQ(memory.GetLastAdded(), c);
+    memory.AddComponents({a, b});
+    EXPECT_EQ(memory.GetObjects(), (VisualObjectList{b, c, a}));
+    EXPECT_EQ(memory.GetLastAdded(), b); // the list's last element, though it was there already
+    memory.AddComponent(nullptr);
+    memory.AddComponents({});
+    EXPECT_EQ(memory.GetObjects().size(), 3u);
+    EXPECT_EQ(memory.GetLastAdded(), b);
+
+    memory.AddComponentAdded(a);
+    memory.AddComponentAdded(a);
+    memory.AddComponentToDelete(c);
+    memory.AddComponentToDelete(c);
+    memory.AddAutoAddedShell(b);
+    memory.AddAutoAdded(a);
+    memory.AddSorted(a);
+    memory.DisableRule("3");
+    memory.DisableRule("3");
+    memory.SetResult(a);
+    memory.SetTargetContainer(a);
+    memory.SetConnectionEnd(1, a);
+    memory.SetConnectionEnd(3, b);
+    EXPECT_EQ(memory.GetComponentsAdded(), ComponentList{a});
+    EXPECT_EQ(memory.GetComponentsToDelete(), ComponentList{c});
+    EXPECT_EQ(memory.GetDisabledRules(), StringList{"3"});
+    EXPECT_EQ(memory.GetConnectionEnd(1), a);
+    EXPECT_EQ(memory.GetConnectionEnd(3), nullptr);
+
+    memory.Clear();
+    EXPECT_TRUE(memory.GetStrings().empty());
+    EXPECT_TRUE(memory.GetObjects().empty());
+    EXPECT_TRUE(memory.GetMessages().empty());
+    EXPECT_TRUE(memory.GetMatches().empty());
+    EXPECT_TRUE(memory.GetComponentsAdded().empty());
+    EXPECT_TRUE(memory.GetAutoAdded().empty());
+    EXPECT_TRUE(memory.GetSorted().empty());
+    EXPECT_TRUE(memory.GetDisabledRules().empty());
+    EXPECT_EQ(memory.GetTargetContainer(), nullptr);
+    EXPECT_EQ(memory.GetConnectionEnd(1), nullptr);
+    // What callers read after clearing survives.
+    EXPECT_EQ(memory.GetAutoAddedShell(), ComponentList{b});
+    EXPECT_EQ(memory.GetResult(), a);
+    EXPECT_EQ(memory.GetLastAdded(), b);
+}
+
+TEST_F(MemoryTest, CollectObjectsTestsKindAndBothStatuses) {
+    CRuleMemory memory;
+    CComponent* newRack = Make("RACK", 1, 1);
+    CComponent* existingRack = Make("RACK", 2, 1);
+    CComponent* installedRack = Make("RACK", 4, 1);
+    CComponent* builtInRack = Make("RACK", 1, 2);
+    CComponent* server = Make("SERVER", 1, 1);
+    memory.AddComponents({newRack, existingRack, installedRack, builtInRack, server});
+    ComponentList out;
+    memory.CollectObjects("RACK", out, 3, 1);
+    EXPECT_EQ(out, (ComponentList{newRack, existingRack}));
+    out.clear();
+    memory.CollectObjects("RACK", out, CRuleInterpreter::RelationMask(0x40000074),
+                          CRuleInterpreter::RelationMask(0x40000079));
+    EXPECT_EQ(out.size(), 4u);
+    EXPECT_EQ(memory.FindObject("SERVER"), server);
+    EXPECT_EQ(memory.GetObjectByName("RACK"), newRack);
+    VisualObjectList all;
+    memory.CollectObjectsOfKind("RACK", all);
+    EXPECT_EQ(all.size(), 4u);
+}
+
+TEST_F(MemoryTest, TransferMovesListsAndCopiesReferences) {
+    CRuleMemory from, to;
+    CComponent* a = Make("RACK");
+    CComponent* b = Make("SERVER");
+    auto* m1 = reinterpret_cast<_TMATCH_CONNECTION_INFO*>(0x10);
+    auto* m2 = reinterpret_cast<_TMATCH_CONNECTION_INFO*>(0x20);
+    from.AddComponents({a, b});
+    from.AddArguments({"X", "Y"});
+    from.AddMatches({m1, m2}); // m2, m1
+    from.AddComponentAdded(a);
+    from.SetTargetContainer(b);
+    from.SetResult(a);
+    to.AddArgument("Y");
+    CRuleInterpreter::TransferAll(&from, &to);
+    EXPECT_EQ(to.GetObjects(), (VisualObjectList{a, b}));
+    EXPECT_EQ(to.GetLastAdded(), b);
+    EXPECT_EQ(to.GetStrings(), (StringList{"Y", "X"}));
+    EXPECT_EQ(to.GetMatches(), (MatchList{m1, m2})); // reversed once more
+    EXPECT_EQ(to.GetComponentsAdded(), ComponentList{a});
+    EXPECT_EQ(to.GetTargetContainer(), b);
+    EXPECT_EQ(to.GetResult(), nullptr); // RESULT is not moved
+    EXPECT_TRUE(from.GetObjects().empty());
+    EXPECT_TRUE(from.GetStrings().empty());
+    EXPECT_TRUE(from.GetMatches().empty());
+    EXPECT_EQ(from.GetTargetContainer(), b); // copied, not moved
+}
+
+} // namespace
