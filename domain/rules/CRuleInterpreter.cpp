@@ -510,24 +510,32 @@ int CRuleInterpreter::ForEachStatement() {
 
 // Conditions and calls -----------------------------------------------------------------------
 
-bool CRuleInterpreter::Condition() {
-    bool value = Term();
+// Terms joined by "||" and "&&", read left to right; both sides are always read, so every term's
+// tokens are consumed whatever the value so far. Other codes go to the caller's handler, which
+// answers whether it took the code.
+template <typename ReadTerm, typename OtherCode>
+bool CRuleInterpreter::ReadChain(ReadTerm term, OtherCode other) {
+    bool value = term();
     while (!m_bEnd) {
         const int code = NextToken(0);
         if (m_bEnd)
             break;
         if (code == OP_OR) {
-            const bool right = Term();
+            const bool right = term();
             value = value || right;
         } else if (code == OP_AND) {
-            const bool right = Term();
+            const bool right = term();
             value = value && right;
-        } else {
+        } else if (!other(code, value)) {
             PushBack();
             break;
         }
     }
     return value;
+}
+
+bool CRuleInterpreter::Condition() {
+    return ReadChain([&] { return Term(); }, [](int, bool&) { return false; });
 }
 
 bool CRuleInterpreter::Term() {
@@ -741,28 +749,17 @@ bool CRuleInterpreter::ComponentTerm(IComponent* component, bool deep) {
 }
 
 bool CRuleInterpreter::ComponentCondition(IComponent* component, bool deep) {
-    bool value = ComponentTerm(component, deep);
-    while (!m_bEnd) {
-        const int code = NextToken(0);
-        if (m_bEnd)
-            break;
-        if (code == OP_OR) {
-            const bool right = ComponentTerm(component, deep);
-            value = value || right;
-        } else if (code == OP_AND) {
-            const bool right = ComponentTerm(component, deep);
-            value = value && right;
-        } else if (code == Builtin::CHECK_INSIDE || code == Keyword::PLACED_AT ||
-                   code == Keyword::NOT_PLACED_AT || code == Keyword::EMPTY_SPACE) {
-            PushBack();
-            const bool right = m_pPlacement->ConditionTerm(component);
-            value = value && right;
-        } else {
-            PushBack();
-            break;
-        }
-    }
-    return value;
+    // A placement term joins the chain without an operator, as an "and".
+    return ReadChain([&] { return ComponentTerm(component, deep); },
+                     [&](int code, bool& value) {
+                         if (code != Builtin::CHECK_INSIDE && code != Keyword::PLACED_AT &&
+                             code != Keyword::NOT_PLACED_AT && code != Keyword::EMPTY_SPACE)
+                             return false;
+                         PushBack();
+                         const bool right = m_pPlacement->ConditionTerm(component);
+                         value = value && right;
+                         return true;
+                     });
 }
 
 bool CRuleInterpreter::TemplateTerm(Services::Database::CTComponent* templ) {
@@ -790,23 +787,7 @@ bool CRuleInterpreter::TemplateTerm(Services::Database::CTComponent* templ) {
 }
 
 bool CRuleInterpreter::TemplateCondition(Services::Database::CTComponent* templ) {
-    bool value = TemplateTerm(templ);
-    while (!m_bEnd) {
-        const int code = NextToken(0);
-        if (m_bEnd)
-            break;
-        if (code == OP_OR) {
-            const bool right = TemplateTerm(templ);
-            value = value || right;
-        } else if (code == OP_AND) {
-            const bool right = TemplateTerm(templ);
-            value = value && right;
-        } else {
-            PushBack();
-            break;
-        }
-    }
-    return value;
+    return ReadChain([&] { return TemplateTerm(templ); }, [](int, bool&) { return false; });
 }
 
 bool CRuleInterpreter::ConnectorTypeTerm(Services::Database::CTConnector* connector) {
@@ -825,23 +806,7 @@ bool CRuleInterpreter::ConnectorTypeTerm(Services::Database::CTConnector* connec
 }
 
 bool CRuleInterpreter::ConnectorTypeCondition(Services::Database::CTConnector* connector) {
-    bool value = ConnectorTypeTerm(connector);
-    while (!m_bEnd) {
-        const int code = NextToken(0);
-        if (m_bEnd)
-            break;
-        if (code == OP_OR) {
-            const bool right = ConnectorTypeTerm(connector);
-            value = value || right;
-        } else if (code == OP_AND) {
-            const bool right = ConnectorTypeTerm(connector);
-            value = value && right;
-        } else {
-            PushBack();
-            break;
-        }
-    }
-    return value;
+    return ReadChain([&] { return ConnectorTypeTerm(connector); }, [](int, bool&) { return false; });
 }
 
 CRuleInterpreter::TypedValue CRuleInterpreter::ReadTypedValue(bool /*forTemplate*/) {

@@ -118,6 +118,7 @@ private:
     void IncludeStatement();
     void RunRulesStatement();
     int ForEachStatement();
+    template <typename ReadTerm, typename OtherCode> bool ReadChain(ReadTerm term, OtherCode other);
     bool Condition();
     bool Term();
     bool FunctionCall();
