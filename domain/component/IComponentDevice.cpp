@@ -3,7 +3,7 @@
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/IComponent.h"
-#include "domain/configurator/_TMATCH_CONNECTION_INFO.h"
+#include "database/_TMATCH_CONNECTION_INFO.h"
 
 #include <algorithm>
 

@@ -16,7 +16,7 @@
 #include "domain/component/RouteRecord.h"
 #include "domain/component/TemplateFields.h"
 #include "domain/configurator/CConnection.h"
-#include "domain/configurator/_TMATCH_CONNECTION_INFO.h"
+#include "database/_TMATCH_CONNECTION_INFO.h"
 #include "foundation/CBriselLog.h"
 #include "support/InMemoryRows.h"
 #include "support/TestEnv.h"
