@@ -49,7 +49,7 @@ std::size_t CPlugMatcher::MatchIndex::Hash::operator()(const _TMATCH_CONNECTION_
 }
 
 bool CPlugMatcher::MatchIndex::Same::operator()(const _TMATCH_CONNECTION_INFO* a,
-                                           const _TMATCH_CONNECTION_INFO* b) const {
+                                                const _TMATCH_CONNECTION_INFO* b) const {
     return a->IsSameMatch(*b);
 }
 
@@ -62,7 +62,7 @@ void CPlugMatcher::MatchIndex::Add(const _TMATCH_CONNECTION_INFO& match) {
 }
 
 void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_CONNECTION_INFO& record,
-                              TMatchList& output) {
+                                   TMatchList& output) {
     // Every match found has the record's plug element; no other can be the same as one.
     MatchIndex index;
     for (const auto& match : output)
@@ -72,7 +72,7 @@ void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_C
 }
 
 void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_CONNECTION_INFO& record,
-                              TMatchList& output, MatchIndex& index) {
+                                   TMatchList& output, MatchIndex& index) {
     if (record.m_pPlugElement && record.m_pPlugElement->IsMainAdapter()) {
         SplitMainAdapter(record, output);
         return;
@@ -136,7 +136,7 @@ void CPlugMatcher::ExtendWith(const _TMATCH_CONNECTION_INFO& record, CTPlugEleme
 }
 
 bool CPlugMatcher::TryExtension(const _TMATCH_CONNECTION_INFO& record, CTPlugElement* plug,
-                           const TConnectorList& a, const TConnectorList& b, int end, TMatchList& work) {
+                                const TConnectorList& a, const TConnectorList& b, int end, TMatchList& work) {
     if (record.m_path.size() >= kMaxPathSteps || record.m_path.empty())
         return false;
     CTConnector* target =
@@ -173,7 +173,7 @@ bool CPlugMatcher::TryExtension(const _TMATCH_CONNECTION_INFO& record, CTPlugEle
 }
 
 bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const TMatchList& matches,
-                                    const std::string& typeB, TMatchList& output) {
+                                         const std::string& typeB, TMatchList& output) {
     bool added = false;
     for (const auto& match : matches) {
         if (match->m_path.empty())

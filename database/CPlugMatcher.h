@@ -53,8 +53,8 @@ public:
 private:
     static void SplitMainAdapter(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
                                  TSLY::Domain::Connection::TMatchList& output);
-    static void ExtendWith(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record, CTPlugElement* plug,
-                           TSLY::Domain::Connection::TMatchList& work);
+    static void ExtendWith(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                           CTPlugElement* plug, TSLY::Domain::Connection::TMatchList& work);
     static bool TryExtension(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
                              CTPlugElement* plug, const TSLY::Domain::Connection::TConnectorList& a,
                              const TSLY::Domain::Connection::TConnectorList& b, int end,

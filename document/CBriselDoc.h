@@ -34,7 +34,9 @@ public:
         TSLY::Domain::Component::IModelContext::SetActive(document);
     }
 
-    TSLY::Domain::Configurator::CConfiguration* GetConfiguration() const override { return m_pConfiguration.get(); }
+    TSLY::Domain::Configurator::CConfiguration* GetConfiguration() const override {
+        return m_pConfiguration.get();
+    }
     TSLY::Domain::Configurator::CRackPreferencesDlg* GetRackPreferencesDlg() const override {
         return m_pRackPreferences.get();
     }

@@ -11,7 +11,9 @@ public:
         return &modeler;
     }
 
-    static int ToPixels(double millimetres) { return TSLY::Domain::Component::SpaceGeometry::ToPixels(millimetres); }
+    static int ToPixels(double millimetres) {
+        return TSLY::Domain::Component::SpaceGeometry::ToPixels(millimetres);
+    }
 
     static void GetOrigin(const TSLY::Domain::Component::IComponent* holder, int& x, int& y) {
         TSLY::Domain::Component::SpaceGeometry::GetOrigin(holder, x, y);

@@ -3,9 +3,9 @@
 #include "domain/component/CConnector.h"
 #include "domain/component/CFloor.h"
 #include "domain/component/CSuite.h"
-#include "domain/component/IModelContext.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/IModelContext.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 
