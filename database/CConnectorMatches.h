@@ -1,7 +1,7 @@
 #pragma once
 // The cable matches of one pair of connector types: the candidates found with the cable used
 // from its "from" end to its "to" end, and those found with it used the other way round.
-#include "domain/configurator/_TMATCH_CONNECTION_INFO.h"
+#include "database/_TMATCH_CONNECTION_INFO.h"
 #include "foundation/CClassicMap.h"
 
 #include <memory>

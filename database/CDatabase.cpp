@@ -2,6 +2,7 @@
 
 #include "database/CComponentEntry.h"
 #include "database/CMenuEntry.h"
+#include "database/CPlugMatcher.h"
 #include "database/CTBase.h"
 #include "database/CTComponent.h"
 #include "database/CTConnector.h"
@@ -17,7 +18,6 @@
 #include "database/DumpWorkers.h"
 #include "database/TableGrammarResolver.h"
 #include "database/TextUtil.h"
-#include "domain/configurator/CCabler.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "platform/AppInfo.h"
@@ -39,7 +39,6 @@
 
 namespace TSLY::Services::Database {
 
-using TSLY::Domain::Configurator::CCabler;
 using TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO;
 using TSLY::Domain::Connection::_TMATCH_PLUG_INFO;
 using TSLY::Domain::Connection::TMatchList;
@@ -624,11 +623,10 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
         Log()->Log(3, "CDatabase::LoadPartialMatches. Could not find cables.");
         return nullptr;
     }
-    CCabler* cabler = CCabler::GetInstance();
     auto forward = std::make_unique<TMatchList>();
     auto backward = std::make_unique<TMatchList>();
-    CCabler::MatchIndex forwardIndex;
-    CCabler::MatchIndex backwardIndex;
+    CPlugMatcher::MatchIndex forwardIndex;
+    CPlugMatcher::MatchIndex backwardIndex;
     _TMATCH_CONNECTION_INFO work;
     for (CTPlugElement* cable : *cables) {
         if (cable->GetValue("active") != "true")
@@ -642,14 +640,14 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
         const auto& to = cable->GetConnectorTo();
         work.m_firstConnectors.assign(from.begin(), from.end());
         work.m_secondConnectors.assign(to.begin(), to.end());
-        cabler->FindPlugMatches(adapters, work, *forward, forwardIndex);
+        CPlugMatcher::FindPlugMatches(adapters, work, *forward, forwardIndex);
         work.m_firstConnectors.assign(to.begin(), to.end());
         work.m_secondConnectors.assign(from.begin(), from.end());
-        cabler->FindPlugMatches(adapters, work, *backward, backwardIndex);
+        CPlugMatcher::FindPlugMatches(adapters, work, *backward, backwardIndex);
     }
     auto matches = SetMatches(*forward, *backward);
-    cabler->DeletePlugList(forward);
-    cabler->DeletePlugList(backward);
+    forward.reset();
+    backward.reset();
     return matches;
 }
 
@@ -669,7 +667,6 @@ CDatabase::LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
 }
 
 std::unique_ptr<CMatchesMap> CDatabase::SetMatches(TMatchList& forward, TMatchList& backward) {
-    CCabler* cabler = CCabler::GetInstance();
     auto map = std::make_unique<CMatchesMap>(10);
     auto matches = std::make_unique<CConnectorMatches>();
     // Whether any match of the list can start at a connector of the type; most types start
@@ -690,8 +687,8 @@ std::unique_ptr<CMatchesMap> CDatabase::SetMatches(TMatchList& forward, TMatchLi
             continue;
         for (CTConnectorType* b : m_connectorTypes) {
             const std::string typeB = b->GetValue("cnttyp");
-            cabler->AddConnectorTypeMatch(typeA, forward, typeB, matches->GetForward());
-            cabler->AddConnectorTypeMatch(typeA, backward, typeB, matches->GetBackward());
+            CPlugMatcher::AddConnectorTypeMatch(typeA, forward, typeB, matches->GetForward());
+            CPlugMatcher::AddConnectorTypeMatch(typeA, backward, typeB, matches->GetBackward());
             if (matches->IsEmpty())
                 continue;
             map->SetAt(typeA + "<->" + typeB, std::move(matches));

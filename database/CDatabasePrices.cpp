@@ -6,16 +6,15 @@
 #include "database/CTDdl.h"
 #include "database/CTXmlBase.h"
 #include "database/CTXmlDb.h"
+#include "database/IPriceContext.h"
 #include "database/IProgress.h"
 #include "database/PriceRow.h"
 #include "database/TextUtil.h"
-#include "document/CBriselDoc.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CInternationalization.h"
 #include "platform/XercesScope.h"
 #include "pricing/CSecurity.h"
-#include "pricing/CSecurityCtr.h"
 #include "pricing/_PRICE_TYPE.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -28,7 +27,6 @@ using namespace TSLY::Domain::Shopping;
 using TSLY::Services::INIManager::CIni;
 using TSLY::Services::Internationalization::CInternationalization;
 using TSLY::Services::Security::CSecurity;
-using TSLY::Services::Security::CSecurityCtr;
 
 namespace {
 
@@ -179,7 +177,7 @@ std::unique_ptr<CTXmlBase> CDatabase::GetPrices(const std::string& gid, const st
 
 double CDatabase::GetPrice(const std::string& gid, std::string& partNumber, int type, int nommUse,
                            bool byPartNumber) {
-    if ((CSecurityCtr::GetInstance()->GetPriceFormat() & type) == 0)
+    if ((PriceContext::PriceFormat() & type) == 0)
         return -4;
     if (!byPartNumber)
         if (const CTBase* part = GetTemplate(gid)) {
@@ -203,8 +201,8 @@ void CDatabase::FormatPrice(int type, double value, std::string& text) {
         LoadColumnPrices();
     // The adjusted price is shown in the currency of the price it is derived from.
     if (type == PADJ)
-        if (CBriselDoc* document = CBriselDoc::GetActiveDocument())
-            type = document->GetAdjustment().GetBasePriceType();
+        if (const IAdjustmentBaseSource* document = PriceContext::GetAdjustmentBaseSource())
+            type = document->GetAdjustmentBaseType();
     std::string currency, postfix;
     if (const auto it = m_pPriceColumnMap->find(type); it != m_pPriceColumnMap->end()) {
         currency = it->second->GetValue("curr");
@@ -231,7 +229,7 @@ std::string CDatabase::GetPriceCurrency(int type) const {
         return {};
     CTRowList rows;
     primary->Find(IdentifyPrice(type), &rows);
-    const int level = CSecurityCtr::GetInstance()->GetUserLevel();
+    const int level = CSecurity::GetInstance()->GetUserLevel();
     for (const CTXmlBase* row : rows)
         if (row->HasField("curr") && ParseLongC(row->GetValue("acc")) <= level)
             return row->GetValue("curr");

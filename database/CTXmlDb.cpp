@@ -9,7 +9,7 @@
 #include "platform/AppInfo.h"
 #include "platform/NamedMutex.h"
 #include "platform/XercesScope.h"
-#include "pricing/CSecurityCtr.h"
+#include "pricing/CSecurity.h"
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
@@ -367,16 +367,16 @@ bool CTXmlDb::CheckSettableFields(const std::map<std::string, std::string>& valu
 bool CTXmlDb::EncipherValues(std::map<std::string, std::string>& values) {
     if (!m_pDdl->GetEncrypted())
         return true;
-    TSLY::Services::Security::CSecurityCtr* security = nullptr;
+    TSLY::Services::Security::CSecurity* security = nullptr;
     for (auto& [name, text] : values) {
         CTField* field = m_pDdl->GetField(name);
         const std::string level = field ? field->GetEncryption() : std::string();
         if (level.empty())
             continue;
         if (!security)
-            security = TSLY::Services::Security::CSecurityCtr::GetInstance();
+            security = TSLY::Services::Security::CSecurity::GetInstance();
         std::string cipher;
-        if (!security->Encrypt(text, level, cipher)) {
+        if (!security->Encrypt(text, cipher, level)) {
             // Never store the plain value of an enciphered field.
             Log()->LogPrintf(
                 4, "CTXmlDb::SetValue field [%s] of table %s cannot be enciphered; nothing is changed.",

@@ -15,11 +15,14 @@ CBriselDoc* CBriselDoc::m_pActive = nullptr;
 CBriselDoc::CBriselDoc()
     : m_pConfiguration(std::make_unique<Configurator::CConfiguration>("Suite 1")),
       m_pRackPreferences(std::make_unique<Configurator::CRackPreferencesDlg>()),
-      m_pUnConfigured(std::make_unique<Component::CUnConfigured>(this)) {}
+      m_pUnConfigured(std::make_unique<Component::CUnConfigured>(this)) {
+    // Installs the clipboard's deep copy in the component factory.
+    TSLY::Services::Persistent::CClipboardManager::GetInstance();
+}
 
 CBriselDoc::~CBriselDoc() {
     if (m_pActive == this)
-        m_pActive = nullptr;
+        SetActiveDocument(nullptr);
     // The areas delete what they hold before the pool deletes what is left, so that nothing
     // is deleted twice.
     m_pConfiguration.reset();

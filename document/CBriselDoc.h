@@ -2,6 +2,7 @@
 // The document that roots a solution's model.
 // TODO: the configurations list, cart, customer, prices and commands come with the document;
 // this holds what the component model asks of it.
+#include "domain/component/IModelContext.h"
 #include "pricing/CPriceAdjustment.h"
 
 #include <memory>
@@ -15,32 +16,38 @@ namespace TSLY::Domain::Component {
 class CUnConfigured;
 }
 
-class CBriselDoc {
+class CBriselDoc : public TSLY::Domain::Component::IModelContext {
 public:
     // Creates the first configuration, "Suite 1", and the unconfigured area.
     CBriselDoc();
     // Deletes the configuration and the unconfigured area with their components, then
     // destroys, in order, the mode factory, the component factory, the clipboard manager and
     // the component pool with every other component.
-    virtual ~CBriselDoc();
+    ~CBriselDoc() override;
     CBriselDoc(const CBriselDoc&) = delete;
     CBriselDoc& operator=(const CBriselDoc&) = delete;
 
     // The document of the main window, or none; the window layer sets it.
     static CBriselDoc* GetActiveDocument() { return m_pActive; }
-    static void SetActiveDocument(CBriselDoc* document) { m_pActive = document; }
+    static void SetActiveDocument(CBriselDoc* document) {
+        m_pActive = document;
+        TSLY::Domain::Component::IModelContext::SetActive(document);
+    }
 
-    TSLY::Domain::Configurator::CConfiguration* GetConfiguration() const { return m_pConfiguration.get(); }
-    TSLY::Domain::Configurator::CRackPreferencesDlg* GetRackPreferencesDlg() const {
+    TSLY::Domain::Configurator::CConfiguration* GetConfiguration() const override {
+        return m_pConfiguration.get();
+    }
+    TSLY::Domain::Configurator::CRackPreferencesDlg* GetRackPreferencesDlg() const override {
         return m_pRackPreferences.get();
     }
-    TSLY::Domain::Component::CUnConfigured* GetUnConfigured() const { return m_pUnConfigured.get(); }
+    TSLY::Domain::Component::CUnConfigured* GetUnConfigured() const override { return m_pUnConfigured.get(); }
     // Makes the unconfigured area the active area of the current configuration; with the flag
     // its current component is cleared first.
-    void AttachUnConfigured(bool clearCurrent);
+    void AttachUnConfigured(bool clearCurrent) override;
 
     // The price adjustment of the cart; the adjusted price takes its currency from the base type.
     TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() { return m_adjustment; }
+    int GetAdjustmentBaseType() const override { return m_adjustment.GetBasePriceType(); }
 
 private:
     static CBriselDoc* m_pActive;

@@ -7,12 +7,18 @@ namespace TSLY::Services::Persistent {
 CClipboardManager* CClipboardManager::m_pInstance = nullptr;
 
 CClipboardManager* CClipboardManager::GetInstance() {
-    if (!m_pInstance)
+    if (!m_pInstance) {
         m_pInstance = new CClipboardManager;
+        // The factory's deep copy goes through the clipboard while there is one.
+        Domain::Component::CComponentFactory::SetDuplicateHook(
+            [](Domain::Component::IComponent* component) { return GetInstance()->Duplicate(component); });
+    }
     return m_pInstance;
 }
 
 void CClipboardManager::Destroy() {
+    if (m_pInstance)
+        Domain::Component::CComponentFactory::SetDuplicateHook(nullptr);
     delete m_pInstance;
     m_pInstance = nullptr;
 }

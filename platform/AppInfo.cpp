@@ -1,6 +1,6 @@
 #include "platform/AppInfo.h"
 
-#include "foundation/Globals.h"
+#include "platform/InstallKey.h"
 #include "platform/Registry.h"
 
 #include <algorithm>

@@ -79,8 +79,15 @@ void CSecurityCtr::Destroy() {
     m_pSecurityCtr = nullptr;
 }
 
-CSecurityCtr::CSecurityCtr() = default;
-CSecurityCtr::~CSecurityCtr() = default;
+// The catalogue's price reads ask the controller for the visible columns.
+CSecurityCtr::CSecurityCtr() {
+    TSLY::Services::Database::PriceContext::SetFormatSource(this);
+}
+
+CSecurityCtr::~CSecurityCtr() {
+    if (TSLY::Services::Database::PriceContext::GetFormatSource() == this)
+        TSLY::Services::Database::PriceContext::SetFormatSource(nullptr);
+}
 
 void CSecurityCtr::InitializeSecurity() {
     CSecurity* security = CSecurity::GetInstance();

@@ -1,6 +1,8 @@
 #pragma once
 // The security controller: the front through which the program reaches the cipher
 // service, with the access level, the visible price columns and the key exchange of files.
+#include "database/IPriceContext.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@ class CTXmlBase;
 
 namespace TSLY::Services::Security {
 
-class CSecurityCtr {
+class CSecurityCtr : public TSLY::Services::Database::IPriceFormatSource {
 public:
     using PriceColumnList = std::vector<TSLY::Services::Database::CTXmlBase*>;
 
@@ -33,7 +35,7 @@ public:
     const PriceColumnList* GetPriceColumns() const { return m_pPriceColumns.get(); }
     int GetNumPriceColumns() const;
     // The OR of the price type bits of the visible columns.
-    int GetPriceFormat() const { return m_nPriceFormat; }
+    int GetPriceFormat() const override { return m_nPriceFormat; }
 
     int GetUserLevel() const;
     bool ValidatePwd(const std::string& password);
@@ -60,7 +62,7 @@ public:
         return (oldFormat | ~oldMask) & newMask;
     }
 
-    ~CSecurityCtr();
+    ~CSecurityCtr() override;
     CSecurityCtr(const CSecurityCtr&) = delete;
     CSecurityCtr& operator=(const CSecurityCtr&) = delete;
 

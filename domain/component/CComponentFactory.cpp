@@ -9,7 +9,6 @@
 #include "database/CTKey.h"
 #include "database/CTPlugElement.h"
 #include "database/ITableDb.h"
-#include "document/CBriselDoc.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponent.h"
 #include "domain/component/CComponentPool.h"
@@ -20,6 +19,7 @@
 #include "domain/component/FactorySupport.h"
 #include "domain/component/IComponent.h"
 #include "domain/component/IMode.h"
+#include "domain/component/IModelContext.h"
 #include "domain/configurator/CCabler.h"
 #include "foundation/CIni.h"
 #include "foundation/Globals.h"
@@ -48,8 +48,8 @@ const char* const SETTINGS_DOCUMENT = "TSLY_ini";
 // The price type the adjusted price is read from: the base type of the active document's
 // price adjustment, list prices without a document.
 int AdjustmentBaseType() {
-    CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    return document ? document->GetAdjustment().GetBasePriceType() : 1;
+    IModelContext* document = IModelContext::GetActive();
+    return document ? document->GetAdjustmentBaseType() : 1;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // and copies components.
 #include "database/CTRowList.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,10 @@ public:
 
     // Copies: mode 0 an in-memory clone, 1 the clipboard's deep copy; none for other modes.
     IComponent* DuplicateComponent(IComponent* component, int mode);
+    // The clipboard's deep copy, which the document layer installs (an empty hook withdraws it);
+    // without one, mode 1 copies the tree in memory as CopyComponent does.
+    using DuplicateHook = std::function<IComponent*(IComponent*)>;
+    static void SetDuplicateHook(DuplicateHook hook);
     // A clone that shares the source's run-time id and associated parts; none when the given
     // parent refuses it.
     IComponent* CloneComponent(IComponent* source, IComponent* parent);

@@ -1,6 +1,5 @@
 // Copies of placed components: in-memory clones and the clipboard's deep copy.
 #include "database/CTComponent.h"
-#include "document/CClipboardManager.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
@@ -18,6 +17,14 @@
 
 namespace TSLY::Domain::Component {
 
+namespace {
+// The hook outlives every factory instance; the clipboard installs it while there is one.
+CComponentFactory::DuplicateHook& DuplicateHookSlot() {
+    static CComponentFactory::DuplicateHook hook;
+    return hook;
+}
+} // namespace
+
 // The copies made by one CopyComponent: source run-time id to copy id, and the pairs made.
 struct CComponentFactory::CopyMap {
     std::map<int, int> ids;
@@ -30,8 +37,12 @@ IComponent* CComponentFactory::DuplicateComponent(IComponent* component, int mod
     if (mode == 0)
         return CloneComponent(component, nullptr);
     if (mode == 1)
-        return Services::Persistent::CClipboardManager::GetInstance()->Duplicate(component);
+        return DuplicateHookSlot() ? DuplicateHookSlot()(component) : GetInstance()->CopyComponent(component);
     return nullptr;
+}
+
+void CComponentFactory::SetDuplicateHook(DuplicateHook hook) {
+    DuplicateHookSlot() = std::move(hook);
 }
 
 IComponent* CComponentFactory::CloneComponent(IComponent* source, IComponent* parent) {

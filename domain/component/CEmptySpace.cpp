@@ -3,7 +3,7 @@
 #include "database/CTEmptySpace.h"
 #include "domain/component/CYSpace.h"
 #include "domain/component/IComponent.h"
-#include "views/CModeler.h"
+#include "domain/component/SpaceGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,7 +339,7 @@ bool CEmptySpace::Contains(const CSpace* space) const {
 }
 
 CSpace* CEmptySpace::CollectSpacesAt(int x, int y) const {
-    CSpace* hit = CModeler::GetInstance()->FindComponentAt(m_pOwner, x, y, 0);
+    CSpace* hit = SpaceGeometry::FindSpaceAt(m_pOwner, x, y);
     return hit && Contains(hit) ? hit : nullptr;
 }
 

@@ -1,8 +1,8 @@
 #include "domain/component/CSuite.h"
 
 #include "database/CTComponent.h"
-#include "document/CBriselDoc.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/IModelContext.h"
 #include "domain/component/TemplateFields.h"
 #include "domain/configurator/CComponentRegistry.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
@@ -85,7 +85,7 @@ IComponent* CSuite::GetRack() const {
 
 void CSuite::ApplyRackTemplate(const Services::Database::CTComponent* rackTemplate, bool force) {
     using namespace TemplateFields;
-    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    IModelContext* document = IModelContext::GetActive();
     Configurator::CRackPreferencesDlg* preferences = document ? document->GetRackPreferencesDlg() : nullptr;
     if (!preferences || !rackTemplate)
         return;

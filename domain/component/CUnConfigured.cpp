@@ -1,12 +1,12 @@
 #include "domain/component/CUnConfigured.h"
 
-#include "document/CBriselDoc.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/IModelContext.h"
 #include "domain/configurator/CComponentRegistry.h"
 
 namespace TSLY::Domain::Component {
 
-CUnConfigured::CUnConfigured(CBriselDoc* document) : m_pDocument(document) {
+CUnConfigured::CUnConfigured(IModelContext* document) : m_pDocument(document) {
     m_kinds = {"CONFIG_AREA", "UNCONFIGURED"};
     SetAreaLook(25, 222, 74, "General");
 }

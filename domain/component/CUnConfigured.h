@@ -6,13 +6,13 @@
 #include <map>
 #include <string>
 
-class CBriselDoc;
-
 namespace TSLY::Domain::Component {
+
+class IModelContext;
 
 class CUnConfigured : public CConfigArea {
 public:
-    explicit CUnConfigured(CBriselDoc* document);
+    explicit CUnConfigured(IModelContext* document);
     ~CUnConfigured() noexcept(false) override;
 
     const char* GetRuntimeClass() const override { return "CUnConfigured"; }
@@ -32,15 +32,15 @@ public:
 
     // Takes the component as it is named; AREA_PLACED.
     int AddComponent(IComponent* component);
-    void SetDocument(CBriselDoc* document) { m_pDocument = document; }
-    CBriselDoc* GetDocument() const { return m_pDocument; }
+    void SetDocument(IModelContext* document) { m_pDocument = document; }
+    IModelContext* GetDocument() const { return m_pDocument; }
     void AddToIdMap(const IComponent* component);
     void RemoveFromIdMap(const IComponent* component);
     // Catalogue id to the run-time ids of the area's components of that id.
     const std::multimap<std::string, int>& GetIdMap() const { return m_idMap; }
 
 private:
-    CBriselDoc* m_pDocument;
+    IModelContext* m_pDocument;
     std::multimap<std::string, int> m_idMap;
 };
 

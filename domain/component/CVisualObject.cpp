@@ -1,13 +1,13 @@
 #include "domain/component/CVisualObject.h"
 
-#include "document/CBriselDoc.h"
 #include "domain/component/CEmptySpace.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/component/CSpace.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/IModelContext.h"
+#include "domain/component/SpaceGeometry.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
-#include "views/CModeler.h"
 
 #include <algorithm>
 
@@ -82,7 +82,7 @@ void CVisualObject::GetSpaceGroups(SpaceList& list) const {
 }
 
 Configurator::CConfiguration* CVisualObject::CurrentConfiguration() {
-    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    IModelContext* document = IModelContext::GetActive();
     return document ? document->GetConfiguration() : nullptr;
 }
 
@@ -153,7 +153,7 @@ std::string CVisualObject::GetLocationAt(const ViewPoint& point) const {
         return GetLabel(&point);
     if (m_pEmptySpace) {
         auto* self = const_cast<IComponent*>(dynamic_cast<const IComponent*>(this));
-        const CSpace* space = CModeler::GetInstance()->FindComponentAt(self, point.x, point.y, 0);
+        const CSpace* space = SpaceGeometry::FindSpaceAt(self, point.x, point.y);
         if (space && space->GetHideLocation() != 1)
             return GetLabel(&point);
     }

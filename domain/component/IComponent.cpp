@@ -1,6 +1,5 @@
 #include "domain/component/IComponent.h"
 
-#include "document/CBriselDoc.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
@@ -9,13 +8,14 @@
 #include "domain/component/CModeList.h"
 #include "domain/component/CSpace.h"
 #include "domain/component/CVirtualComponentList.h"
+#include "domain/component/IModelContext.h"
 #include "domain/component/RoutePoint.h"
 #include "domain/component/RouteRecord.h"
+#include "domain/component/SpaceGeometry.h"
 #include "domain/component/TemplateFields.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "pricing/CPriceList.h"
-#include "views/CModeler.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -291,7 +291,7 @@ std::string IComponent::GetBayText(const CSpace* space) const {
     int bays = 0;
     if (!m_children.empty()) {
         bays = GetBayCount();
-    } else if (CBriselDoc* document = CBriselDoc::GetActiveDocument()) {
+    } else if (IModelContext* document = IModelContext::GetActive()) {
         if (auto* preferences = document->GetRackPreferencesDlg())
             bays = preferences->GetBayQty();
     }
@@ -314,7 +314,7 @@ std::string IComponent::GetLabel(const ViewPoint* point) const {
     if (!point || !m_pEmptySpace)
         return text;
     auto* self = const_cast<IComponent*>(this);
-    const CSpace* space = CModeler::GetInstance()->FindComponentAt(self, point->x, point->y, 0);
+    const CSpace* space = SpaceGeometry::FindSpaceAt(self, point->x, point->y);
     if (!space)
         return text;
     if (m_nPlacementType == 2) {

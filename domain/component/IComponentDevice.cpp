@@ -1,9 +1,9 @@
 // Connector, power and cable-end queries, answered by the component's device.
+#include "database/_TMATCH_CONNECTION_INFO.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/IComponent.h"
-#include "domain/configurator/_TMATCH_CONNECTION_INFO.h"
 
 #include <algorithm>
 

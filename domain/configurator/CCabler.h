@@ -1,13 +1,11 @@
 #pragma once
-// The cabling engine. At catalogue load it finds which cables, alone or extended by at most
-// two more cables or adapters, can join which connectors, so that connecting needs no search
-// of the catalogue later.
-#include "domain/configurator/_TMATCH_CONNECTION_INFO.h"
+// The cabling engine. Which cables, alone or extended by at most two more cables or adapters,
+// can join which connectors is found by the catalogue's matching (database/CPlugMatcher) at
+// load; the engine offers that matching to the model under its own names.
+#include "database/CPlugMatcher.h"
 
-#include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace TSLY::Domain::Component {
@@ -20,24 +18,8 @@ class CCabler {
 public:
     using PlugList = std::vector<TSLY::Services::Database::CTPlugElement*>;
 
-    // The matches already in an output list, found by what makes two matches the same, so that
-    // a list grown by many calls is not searched whole for every new match.
-    class MatchIndex {
-    public:
-        bool Contains(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match) const;
-        // The match must stay alive and unchanged (but for its outer ends) while indexed.
-        void Add(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match);
-
-    private:
-        struct Hash {
-            std::size_t operator()(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* match) const;
-        };
-        struct Same {
-            bool operator()(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* a,
-                            const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* b) const;
-        };
-        std::unordered_set<const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO*, Hash, Same> m_matches;
-    };
+    // The index the catalogue's matching keeps of an output list.
+    using MatchIndex = TSLY::Services::Database::CPlugMatcher::MatchIndex;
 
     static CCabler* GetInstance();
     static void Destroy();
@@ -67,17 +49,6 @@ private:
     CCabler() = default;
     CCabler(const CCabler&) = delete;
     CCabler& operator=(const CCabler&) = delete;
-
-    void SplitMainAdapter(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
-                          TSLY::Domain::Connection::TMatchList& output);
-    void ExtendWith(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
-                    TSLY::Services::Database::CTPlugElement* plug,
-                    TSLY::Domain::Connection::TMatchList& work);
-    bool TryExtension(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
-                      TSLY::Services::Database::CTPlugElement* plug,
-                      const TSLY::Domain::Connection::TConnectorList& a,
-                      const TSLY::Domain::Connection::TConnectorList& b, int end,
-                      TSLY::Domain::Connection::TMatchList& work);
 
     static CCabler* m_pInstance;
 };

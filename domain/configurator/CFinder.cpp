@@ -1,11 +1,11 @@
 #include "domain/configurator/CFinder.h"
 
-#include "document/CBriselDoc.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/CFloor.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/IModelContext.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 
@@ -64,7 +64,7 @@ IComponent* CFinder::FindParent(CConfiguration* configuration, const IComponent*
         return parent;
     if (IComponent* parent = configuration->GetFloor()->FindParentOf(component))
         return parent;
-    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    Component::IModelContext* document = Component::IModelContext::GetActive();
     Component::CUnConfigured* unconfigured = document ? document->GetUnConfigured() : nullptr;
     return unconfigured ? unconfigured->FindParentOf(component) : nullptr;
 }

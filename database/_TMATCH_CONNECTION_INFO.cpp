@@ -1,4 +1,4 @@
-#include "domain/configurator/_TMATCH_CONNECTION_INFO.h"
+#include "database/_TMATCH_CONNECTION_INFO.h"
 
 namespace TSLY::Domain::Connection {
 

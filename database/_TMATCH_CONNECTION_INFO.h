@@ -2,7 +2,7 @@
 // A connection match: which cable or adapter, extended by at most two more plug elements,
 // joins which candidate connectors; at connect time also the two components and their end
 // connector groups.
-#include "domain/configurator/_TMATCH_PLUG_INFO.h"
+#include "database/_TMATCH_PLUG_INFO.h"
 
 #include <list>
 #include <memory>

@@ -1,0 +1,198 @@
+#include "database/CPlugMatcher.h"
+
+#include "database/CTConnector.h"
+#include "database/CTPlugElement.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace TSLY::Services::Database {
+
+using TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO;
+using TSLY::Domain::Connection::_TMATCH_PLUG_INFO;
+using TSLY::Domain::Connection::TConnectorList;
+using TSLY::Domain::Connection::TMatchList;
+
+namespace {
+// A path has at most this many cables and adapters.
+constexpr std::size_t kMaxPathSteps = 3;
+
+void HashIn(std::size_t& seed, const void* pointer) {
+    seed ^= std::hash<const void*>()(pointer) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+template <class List> TConnectorList ToList(const List& connectors) {
+    return TConnectorList(connectors.begin(), connectors.end());
+}
+} // namespace
+
+// Hashes exactly what IsSameMatch compares: the outer ends of the path are left out.
+std::size_t CPlugMatcher::MatchIndex::Hash::operator()(const _TMATCH_CONNECTION_INFO* match) const {
+    std::size_t seed = match->m_path.size();
+    HashIn(seed, match->m_pPlugElement);
+    for (CTConnector* connector : match->m_firstConnectors)
+        HashIn(seed, connector);
+    HashIn(seed, nullptr);
+    for (CTConnector* connector : match->m_secondConnectors)
+        HashIn(seed, connector);
+    std::size_t i = 0;
+    for (const auto& step : match->m_path) {
+        HashIn(seed, step->m_pPlugElement);
+        if (i > 0)
+            HashIn(seed, step->m_pConnectorFrom);
+        if (i + 1 < match->m_path.size())
+            HashIn(seed, step->m_pConnectorTo);
+        ++i;
+    }
+    return seed;
+}
+
+bool CPlugMatcher::MatchIndex::Same::operator()(const _TMATCH_CONNECTION_INFO* a,
+                                                const _TMATCH_CONNECTION_INFO* b) const {
+    return a->IsSameMatch(*b);
+}
+
+bool CPlugMatcher::MatchIndex::Contains(const _TMATCH_CONNECTION_INFO& match) const {
+    return m_matches.count(&match) > 0;
+}
+
+void CPlugMatcher::MatchIndex::Add(const _TMATCH_CONNECTION_INFO& match) {
+    m_matches.insert(&match);
+}
+
+void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_CONNECTION_INFO& record,
+                                   TMatchList& output) {
+    // Every match found has the record's plug element; no other can be the same as one.
+    MatchIndex index;
+    for (const auto& match : output)
+        if (match->m_pPlugElement == record.m_pPlugElement)
+            index.Add(*match);
+    FindPlugMatches(plugElements, record, output, index);
+}
+
+void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_CONNECTION_INFO& record,
+                                   TMatchList& output, MatchIndex& index) {
+    if (record.m_pPlugElement && record.m_pPlugElement->IsMainAdapter()) {
+        SplitMainAdapter(record, output);
+        return;
+    }
+    TMatchList work;
+    work.push_back(std::make_unique<_TMATCH_CONNECTION_INFO>(record));
+    while (!work.empty()) {
+        std::unique_ptr<_TMATCH_CONNECTION_INFO> current = std::move(work.front());
+        work.pop_front();
+        if (!current->m_path.empty()) {
+            for (CTConnector* first : current->m_firstConnectors) {
+                current->m_path.front()->m_pConnectorFrom = first;
+                for (CTConnector* second : current->m_secondConnectors) {
+                    current->m_path.back()->m_pConnectorTo = second;
+                    for (CTPlugElement* plug : plugElements)
+                        ExtendWith(*current, plug, work);
+                }
+            }
+        }
+        if (!index.Contains(*current)) {
+            index.Add(*current);
+            output.push_back(std::move(current));
+        }
+    }
+}
+
+void CPlugMatcher::SplitMainAdapter(const _TMATCH_CONNECTION_INFO& record, TMatchList& output) {
+    TConnectorList first;
+    TConnectorList second = record.m_secondConnectors;
+    if (!record.m_firstConnectors.empty()) {
+        first.push_back(record.m_firstConnectors.back());
+        second.insert(second.end(), record.m_firstConnectors.begin(), record.m_firstConnectors.end() - 1);
+    }
+    auto append = [&]() {
+        auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(record);
+        copy->m_firstConnectors = first;
+        copy->m_secondConnectors = second;
+        output.push_back(std::move(copy));
+    };
+    append();
+    while (second.size() > 1) {
+        first.push_back(second.front());
+        second.erase(second.begin());
+        append();
+    }
+}
+
+void CPlugMatcher::ExtendWith(const _TMATCH_CONNECTION_INFO& record, CTPlugElement* plug, TMatchList& work) {
+    if (!plug || plug->GetValue("active") != "true")
+        return;
+    TConnectorList a = ToList(plug->GetConnectorFrom());
+    TConnectorList b = ToList(plug->GetConnectorTo());
+    // Only the last "from" connector stays on its side; the others join the "to" side.
+    if (a.size() > 1) {
+        b.insert(b.end(), a.begin(), a.end() - 1);
+        a.erase(a.begin(), a.end() - 1);
+    }
+    for (int end : {1, 2})
+        if (!TryExtension(record, plug, a, b, end, work))
+            TryExtension(record, plug, b, a, end, work);
+}
+
+bool CPlugMatcher::TryExtension(const _TMATCH_CONNECTION_INFO& record, CTPlugElement* plug,
+                                const TConnectorList& a, const TConnectorList& b, int end, TMatchList& work) {
+    if (record.m_path.size() >= kMaxPathSteps || record.m_path.empty())
+        return false;
+    CTConnector* target =
+        end == 1 ? record.m_path.front()->m_pConnectorFrom : record.m_path.back()->m_pConnectorTo;
+    if (!target)
+        return false;
+    const std::string type = target->GetMatchCount();
+    bool added = false;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        CTConnector* mate = b[i];
+        if (!mate || !mate->HasConnectorType(type))
+            continue;
+        // The plug element's other connectors become the candidates of that end.
+        TConnectorList others = a;
+        for (std::size_t j = 0; j < b.size(); ++j)
+            if (j != i)
+                others.push_back(b[j]);
+        auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(record);
+        auto step = std::make_unique<_TMATCH_PLUG_INFO>();
+        step->m_pPlugElement = plug;
+        if (end == 1) {
+            copy->m_firstConnectors = std::move(others);
+            step->m_pConnectorTo = mate;
+            copy->m_path.push_front(std::move(step));
+        } else {
+            copy->m_secondConnectors = std::move(others);
+            step->m_pConnectorFrom = mate;
+            copy->m_path.push_back(std::move(step));
+        }
+        work.push_front(std::move(copy));
+        added = true;
+    }
+    return added;
+}
+
+bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const TMatchList& matches,
+                                         const std::string& typeB, TMatchList& output) {
+    bool added = false;
+    for (const auto& match : matches) {
+        if (match->m_path.empty())
+            continue;
+        for (CTConnector* first : match->m_firstConnectors) {
+            if (!first || !first->HasConnectorType(typeA))
+                continue;
+            for (CTConnector* second : match->m_secondConnectors) {
+                if (!second || !second->HasConnectorType(typeB))
+                    continue;
+                auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(*match);
+                copy->m_path.front()->m_pConnectorFrom = first;
+                copy->m_path.back()->m_pConnectorTo = second;
+                output.push_back(std::move(copy));
+                added = true;
+            }
+        }
+    }
+    return added;
+}
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,64 @@
+#pragma once
+// Connector-type and plug matching over the catalogue's cables and adapters: which cables,
+// alone or extended by at most two more cables or adapters, can join which connectors. The
+// catalogue load runs it so that connecting needs no search of the catalogue later; the
+// cabling engine offers the same matching to the model.
+#include "database/_TMATCH_CONNECTION_INFO.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace TSLY::Services::Database {
+
+class CPlugMatcher {
+public:
+    using PlugList = std::vector<CTPlugElement*>;
+
+    // The matches already in an output list, found by what makes two matches the same, so that
+    // a list grown by many calls is not searched whole for every new match.
+    class MatchIndex {
+    public:
+        bool Contains(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match) const;
+        // The match must stay alive and unchanged (but for its outer ends) while indexed.
+        void Add(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match);
+
+    private:
+        struct Hash {
+            std::size_t operator()(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* match) const;
+        };
+        struct Same {
+            bool operator()(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* a,
+                            const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* b) const;
+        };
+        std::unordered_set<const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO*, Hash, Same> m_matches;
+    };
+
+    // Appends to output every match that the record's plug element offers between the
+    // record's end-1 and end-2 connectors, alone or extended by the given plug elements.
+    static void FindPlugMatches(const PlugList& plugElements,
+                                const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                                TSLY::Domain::Connection::TMatchList& output);
+    // The same, for an output list whose every match the index holds; adds the new ones to it.
+    static void FindPlugMatches(const PlugList& plugElements,
+                                const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                                TSLY::Domain::Connection::TMatchList& output, MatchIndex& index);
+    // Appends to output a copy of every match of the list that joins connector type A at
+    // end 1 to type B at end 2, once per pair of connectors that accept them.
+    static bool AddConnectorTypeMatch(const std::string& typeA,
+                                      const TSLY::Domain::Connection::TMatchList& matches,
+                                      const std::string& typeB, TSLY::Domain::Connection::TMatchList& output);
+
+private:
+    static void SplitMainAdapter(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                                 TSLY::Domain::Connection::TMatchList& output);
+    static void ExtendWith(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                           CTPlugElement* plug, TSLY::Domain::Connection::TMatchList& work);
+    static bool TryExtension(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                             CTPlugElement* plug, const TSLY::Domain::Connection::TConnectorList& a,
+                             const TSLY::Domain::Connection::TConnectorList& b, int end,
+                             TSLY::Domain::Connection::TMatchList& work);
+};
+
+} // namespace TSLY::Services::Database

@@ -1,0 +1,48 @@
+#include "domain/component/SpaceGeometry.h"
+
+#include "domain/component/CEmptySpace.h"
+#include "domain/component/CSpace.h"
+#include "domain/component/IComponent.h"
+
+namespace TSLY::Domain::Component::SpaceGeometry {
+
+void GetOrigin(const IComponent* holder, int& x, int& y) {
+    VisualObjectList path;
+    holder->GetContainerPath(path);
+    x = 0;
+    y = 0;
+    if (path.empty())
+        return;
+    const CVisualObject* outermost = path.back();
+    const CVisualObject* direct = path.front();
+    if (outermost->IsKind("SUITE", false)) {
+        x = 10075;
+        y = 2668;
+        if (direct->IsKind("RACK", false)) {
+            x += static_cast<int>(direct->GetX());
+            y -= static_cast<int>(direct->GetY());
+        }
+    } else if (outermost->IsKind("FLOOR", false)) {
+        y = 2486;
+    }
+}
+
+CSpace* FindSpaceAt(IComponent* holder, int x, int y) {
+    if (!holder || !holder->GetEmptySpace())
+        return nullptr;
+    int originX = 0;
+    int originY = 0;
+    GetOrigin(holder, originX, originY);
+    const int left = ToPixels(originX + static_cast<int>(holder->GetX()));
+    const int bottom = ToPixels(originY - static_cast<int>(holder->GetY()));
+    for (CSpace* height : holder->GetEmptySpace()->GetSpaceList()) {
+        if (y < bottom - ToPixels(height->GetOffset()))
+            continue;
+        for (CSpace* width : height->GetSpaceList())
+            if (x >= left && x <= left + ToPixels(width->GetOffset()) && !width->GetSpaceList().empty())
+                return width->GetSpaceList().front();
+    }
+    return nullptr;
+}
+
+} // namespace TSLY::Domain::Component::SpaceGeometry

@@ -1,0 +1,25 @@
+#pragma once
+// Where a holder's spaces lie on the workspace, in pixels: the geometry the model needs for its
+// location texts and the window layer's modeler uses for drawing and hit tests.
+
+namespace TSLY::Domain::Component {
+
+class CSpace;
+class IComponent;
+
+namespace SpaceGeometry {
+
+// Millimetres to workspace pixels: one rack unit (44.45 mm) is 6 pixels, to the nearest one.
+inline int ToPixels(double millimetres) {
+    return static_cast<int>(millimetres * 6 * 0.02249718785151856 + 0.5);
+}
+
+// Where the holder is drawn from, in millimetres, by the area it sits in.
+void GetOrigin(const IComponent* holder, int& x, int& y);
+
+// The depth space of the holder's space tree under the workspace point (pixels, scroll
+// included, no zoom), or none.
+CSpace* FindSpaceAt(IComponent* holder, int x, int y);
+
+} // namespace SpaceGeometry
+} // namespace TSLY::Domain::Component

@@ -1,0 +1,3 @@
+#pragma once
+// #include "views/View.h" is only a comment
+#include "domain/rules/Rule.h"

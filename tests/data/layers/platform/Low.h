@@ -1,0 +1,3 @@
+#pragma once
+#include "Low2.h"
+#include "../foundation/Log.h"

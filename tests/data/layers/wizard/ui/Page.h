@@ -1,0 +1,3 @@
+#pragma once
+#include "shell/App.h"
+#include "wizard/Model.h"
