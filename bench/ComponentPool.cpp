@@ -49,6 +49,7 @@ BENCHMARK_TEMPLATE(BM_CleanUp, MakeLoose)
     ->Arg(1000)
     ->Arg(4000)
     ->Arg(16000)
+    ->Arg(64000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_CleanUp, MakeRacks)
     ->Name("BM_CleanUpRacks")
