@@ -106,8 +106,22 @@ CDatabase* CDatabase::GetInstance() {
 }
 
 void CDatabase::Destroy() {
+    // The rows go while the catalogue is still whole, in case their users ask it anything.
+    if (m_pDatabase)
+        m_pDatabase->CleanUp();
     delete m_pDatabase;
     m_pDatabase = nullptr;
+}
+
+namespace {
+std::function<void()>& BeforeUnload() {
+    static std::function<void()> callback;
+    return callback;
+}
+} // namespace
+
+void CDatabase::SetBeforeUnload(std::function<void()> callback) {
+    BeforeUnload() = std::move(callback);
 }
 
 CDatabase::CDatabase() {
@@ -123,6 +137,8 @@ CDatabase::~CDatabase() {
 }
 
 bool CDatabase::CleanUp() {
+    if (!m_tableList.empty() && BeforeUnload())
+        BeforeUnload()();
     m_pSelectedTemplate = nullptr;
     // The selected family is a text of the menu deleted here.
     m_pSelectedFamily = nullptr;

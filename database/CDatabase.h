@@ -13,6 +13,7 @@
 
 #include <xercesc/sax2/DefaultHandler.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ public:
 
     static CDatabase* GetInstance();
     static void Destroy();
+    // Run before loaded rows are dropped (by a new load or the catalogue's end), so that what
+    // still points into them lets go first; the component model deletes its components there.
+    static void SetBeforeUnload(std::function<void()> callback);
 
     bool LoadDb(const std::string& path, const std::string& regionId, const std::string& countryId);
     bool CleanUp();

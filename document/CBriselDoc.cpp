@@ -23,14 +23,14 @@ CBriselDoc::CBriselDoc()
 CBriselDoc::~CBriselDoc() {
     if (m_pActive == this)
         SetActiveDocument(nullptr);
-    // The areas delete what they hold before the pool deletes what is left, so that nothing
-    // is deleted twice.
+    // The areas delete what they hold first; the pool then deletes what is queued or left over.
+    // Every component is gone before the services it was made with.
     m_pConfiguration.reset();
     m_pUnConfigured.reset();
+    Component::CComponentPool::DestroyInstance();
     Component::CModeFactory::DestroyInstance();
     Component::CComponentFactory::DestroyInstance();
     TSLY::Services::Persistent::CClipboardManager::Destroy();
-    Component::CComponentPool::DestroyInstance();
 }
 
 void CBriselDoc::AttachUnConfigured(bool clearCurrent) {

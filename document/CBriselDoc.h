@@ -20,9 +20,9 @@ class CBriselDoc : public TSLY::Domain::Component::IModelContext {
 public:
     // Creates the first configuration, "Suite 1", and the unconfigured area.
     CBriselDoc();
-    // Deletes the configuration and the unconfigured area with their components, then
-    // destroys, in order, the mode factory, the component factory, the clipboard manager and
-    // the component pool with every other component.
+    // Deletes the configuration and the unconfigured area with their components, then the
+    // component pool with every other component (queued ones included), then destroys the mode
+    // factory, the component factory and the clipboard manager.
     ~CBriselDoc() override;
     CBriselDoc(const CBriselDoc&) = delete;
     CBriselDoc& operator=(const CBriselDoc&) = delete;

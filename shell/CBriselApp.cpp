@@ -2,6 +2,7 @@
 
 #include "database/CDatabase.h"
 #include "database/CNoteList.h"
+#include "domain/component/CComponentPool.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/configurator/CCabler.h"
 #include "domain/rules/CRuleManager.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 
+using TSLY::Domain::Component::CComponentPool;
 using TSLY::Domain::Component::CGarbageCollector;
 using TSLY::Services::INIManager::CIni;
 using TSLY::Services::XMLManager::CXmlDOM;
@@ -114,6 +116,12 @@ int CBriselApp::ExitInstance() {
     CBriselLog::GetInstance()->Log(2, "CBriselApp::ExitInstance. Shutting down.");
     TSLY::Domain::Configurator::CCabler::Destroy();
     TSLY::Domain::Rules::CRuleManager::Destroy();
+    // Every component goes before the catalogue its template and parts point into: the queued
+    // ones first, then any left over, each taken out of the area still holding it.
+    if (CGarbageCollector::HasInstance())
+        CGarbageCollector::GetInstance()->CleanUp();
+    if (CComponentPool::HasInstance())
+        CComponentPool::GetInstance()->CleanUp(false);
     TSLY::Services::Database::CDatabase::Destroy();
     // Of the application's own services the settings go first: changed documents are written back.
     CIni::Destroy();

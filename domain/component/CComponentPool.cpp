@@ -1,20 +1,37 @@
 #include "domain/component/CComponentPool.h"
 
+#include "database/CDatabase.h"
+#include "domain/component/CConfigArea.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/CBriselLog.h"
 
-#include <set>
+#include <exception>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace TSLY::Domain::Component {
 
 CComponentPool* CComponentPool::m_pInstance = nullptr;
 
 CComponentPool* CComponentPool::GetInstance() {
-    if (!m_pInstance)
+    if (!m_pInstance) {
         m_pInstance = new CComponentPool;
+        Services::Database::CDatabase::SetBeforeUnload(&CComponentPool::LetGoOfTheCatalogue);
+    }
     return m_pInstance;
+}
+
+void CComponentPool::LetGoOfTheCatalogue() {
+    if (CGarbageCollector::HasInstance())
+        CGarbageCollector::GetInstance()->CleanUp();
+    if (!m_pInstance || m_pInstance->IsEmpty())
+        return;
+    const int deleted = m_pInstance->CleanUp(false);
+    CBriselLog::GetInstance()->Log(3, "CComponentPool::LetGoOfTheCatalogue. " + std::to_string(deleted) +
+                                          " components were deleted before the catalogue was unloaded.");
 }
 
 void CComponentPool::DestroyInstance() {
@@ -162,17 +179,6 @@ void CComponentPool::RemoveFromShoppingArea(const IComponent* component) {
         m_pShoppingArea->RemoveComponent(id);
 }
 
-IComponent* CComponentPool::FindTopLevel() const {
-    std::set<const CVisualObject*> registered;
-    for (const auto& entry : m_components)
-        registered.insert(entry.second);
-    // Only addresses are compared: a container that is no longer registered is never read.
-    for (const auto& entry : m_components)
-        if (!registered.contains(entry.second->GetContainer()))
-            return entry.second;
-    return nullptr;
-}
-
 int CComponentPool::CleanUp(bool forgetOnly) {
     std::lock_guard lock(m_lock);
     const int before = static_cast<int>(m_components.size());
@@ -180,28 +186,35 @@ int CComponentPool::CleanUp(bool forgetOnly) {
         m_components.clear();
         return before;
     }
-    // The queue deletes what it holds first, so that nothing queued is deleted twice.
+    // The queue deletes what it holds first, with the rules of an ordinary deletion.
     if (CGarbageCollector::HasInstance())
         CGarbageCollector::GetInstance()->CleanUp();
 
     m_bCleaning = 1;
-    int forgotten = 0;
-    while (!m_components.empty()) {
-        // A component deleted with its container's subtree leaves the pool on its own; deleting
-        // only top-level ones therefore deletes every component exactly once.
-        IComponent* top = FindTopLevel();
-        if (!top) {
-            CBriselLog::GetInstance()->Log(
-                4, "CComponentPool::CleanUp. Components that only contain each other were left undeleted.");
-            forgotten = static_cast<int>(m_components.size());
-            m_components.clear();
-            break;
-        }
-        delete top;
-        std::erase_if(m_components, [top](const auto& entry) { return entry.second == top; });
+    std::vector<IComponent*> doomed;
+    std::unordered_set<const IComponent*> seen;
+    doomed.reserve(m_components.size());
+    for (const auto& entry : m_components)
+        if (seen.insert(entry.second).second)
+            doomed.push_back(entry.second);
+    // Every component lets go of the others, and a live area lets go of it, before any is
+    // deleted: each deletion then touches no other component and each happens once.
+    for (IComponent* component : doomed) {
+        if (CConfigArea* area = CConfigArea::FindLiveArea(component->GetContainer()))
+            area->RemoveChild(component);
+        component->ForgetRelations();
     }
+    for (IComponent* component : doomed) {
+        try {
+            delete component;
+        } catch (const std::exception&) {
+            CBriselLog::GetInstance()->Log(4, "Error deleting component on CComponentPool::CleanUp");
+        }
+    }
+    const int left = static_cast<int>(m_components.size());
+    m_components.clear();
     m_bCleaning = 0;
-    return before - forgotten;
+    return before - left;
 }
 
 } // namespace TSLY::Domain::Component

@@ -17,6 +17,7 @@ public:
     static CComponentPool* GetInstance();
     // Deletes every registered component, then the pool.
     static void DestroyInstance();
+    static bool HasInstance() { return m_pInstance != nullptr; }
 
     // True when inserted, also for none (ignored); false when already registered under its id.
     bool AddComponent(IComponent* component);
@@ -36,8 +37,9 @@ public:
     void AddToShoppingArea(const IComponent* component);
     void RemoveFromShoppingArea(const IComponent* component);
 
-    // Forget-only drops every entry and deletes nothing; otherwise every registered component
-    // is deleted once. The number of entries dropped or components deleted.
+    // Forget-only drops every entry and deletes nothing; otherwise the queued components are
+    // deleted, then every registered component once, each taken out of the live area that holds
+    // it first. The number of entries dropped or components deleted.
     int CleanUp(bool forgetOnly);
 
     bool IsCleaning() const { return m_bCleaning != 0; }
@@ -47,10 +49,9 @@ public:
 private:
     CComponentPool() = default;
     ~CComponentPool() = default;
-    // A registered component whose container is not itself registered: deleting it takes its
-    // whole subtree along. None when there is no such entry.
-    IComponent* FindTopLevel() const;
     bool IsReferencedElsewhere(int id, const IComponent* component) const;
+    // Before the catalogue drops its rows, every component made from them is deleted.
+    static void LetGoOfTheCatalogue();
 
     static CComponentPool* m_pInstance;
 

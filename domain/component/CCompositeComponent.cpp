@@ -35,15 +35,26 @@ void CCompositeComponent::DisconnectAll() {
 }
 
 bool CCompositeComponent::HasConnections() const {
+    VisitedComponents visited;
+    return ConnectedWithin(visited);
+}
+
+bool CCompositeComponent::ConnectedWithin(VisitedComponents& visited) const {
+    if (!visited.insert(this).second)
+        return false;
     if (IComponent::HasConnections())
         return true;
-    if (std::any_of(m_children.begin(), m_children.end(),
-                    [](const IComponent* child) { return child->HasConnections(); }))
+    // Associated components may point back at this one; each is asked once.
+    const auto connected = [&visited](const IComponent* component) {
+        if (const auto* composite = dynamic_cast<const CCompositeComponent*>(component))
+            return composite->ConnectedWithin(visited);
+        return visited.insert(component).second && component->HasConnections();
+    };
+    if (std::any_of(m_children.begin(), m_children.end(), connected))
         return true;
     ComponentList associated;
     GetVirtualList()->GetComponents(associated, true);
-    return std::any_of(associated.begin(), associated.end(),
-                       [](const IComponent* component) { return component->HasConnections(); });
+    return std::any_of(associated.begin(), associated.end(), connected);
 }
 
 } // namespace TSLY::Domain::Component

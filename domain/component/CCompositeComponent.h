@@ -12,10 +12,13 @@ public:
     void CollectDescendants(ComponentList& list, int externalMask, int internalMask) override;
     // The children first, then the own device.
     void DisconnectAll() override;
+    // The own device, then the children, then the associated components.
     bool HasConnections() const override;
 
 protected:
     CCompositeComponent() = default;
+    // HasConnections over the components not visited yet.
+    bool ConnectedWithin(VisitedComponents& visited) const;
     static bool Passes(const IComponent* component, int externalMask, int internalMask) {
         return (component->GetExternalStatus() & externalMask) != 0 &&
                (component->GetInternalStatus() & internalMask) != 0;

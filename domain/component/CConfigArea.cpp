@@ -19,27 +19,59 @@ bool Passes(const IComponent* component, int externalMask, int internalMask) {
 // The parts a component is built into do not count as installed on their own.
 constexpr int BUILT_INTO = BUILT_IN | EMBEDDED_IN | INTEGRATED_IN;
 
+// Every area alive, so that components can be forgotten by the areas that name them.
+std::vector<CConfigArea*>& LiveAreas() {
+    static auto* areas = new std::vector<CConfigArea*>;
+    return *areas;
+}
+
 } // namespace
 
 CConfigArea::CConfigArea() {
     m_bFlag = 0;
     m_nExternalStatus = NONE_EXT;
     m_nInternalStatus = NONE_INT;
+    LiveAreas().push_back(this);
 }
 
 CConfigArea::~CConfigArea() noexcept(false) {
     DeleteComponents();
+    std::erase(LiveAreas(), this);
+}
+
+CConfigArea* CConfigArea::FindLiveArea(const CVisualObject* object) {
+    if (!object)
+        return nullptr;
+    for (CConfigArea* area : LiveAreas())
+        if (area == object)
+            return area;
+    return nullptr;
+}
+
+void CConfigArea::ForgetComponent(const IComponent* component) {
+    for (CConfigArea* area : LiveAreas())
+        if (area->m_pCurrentComponent == component)
+            area->m_pCurrentComponent = nullptr;
 }
 
 void CConfigArea::DeleteComponents() {
-    for (ComponentList* list : {&m_children, &m_attached}) {
-        const ComponentList held = std::move(*list);
-        list->clear();
-        for (IComponent* component : held) {
+    // One at a time off the live lists: deleting a component may delete another one held here
+    // (a kit its associated parts), which then leaves the list on its own.
+    for (ComponentList* list : {&m_children, &m_attached})
+        while (!list->empty()) {
+            IComponent* component = list->front();
+            list->erase(list->begin());
             component->SetContainer(nullptr);
             delete component;
         }
-    }
+}
+
+void CConfigArea::ForgetCurrentWithin(const IComponent* component) {
+    for (const CVisualObject* at = m_pCurrentComponent; at && at != this; at = at->GetContainer())
+        if (at == component) {
+            m_pCurrentComponent = nullptr;
+            return;
+        }
 }
 
 void CConfigArea::SetAreaLook(int imageIndex, int extentX, int extentY, const std::string& name) {
@@ -55,9 +87,14 @@ bool CConfigArea::Holds(const IComponent* component) const {
            std::find(m_attached.begin(), m_attached.end(), component) != m_attached.end();
 }
 
+bool CConfigArea::IsFree(const IComponent* component) {
+    return component && !component->GetContainer();
+}
+
 void CConfigArea::RemoveChild(IComponent* child) {
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end()) {
+        ForgetCurrentWithin(child);
         m_children.erase(it);
         return;
     }
@@ -68,6 +105,7 @@ bool CConfigArea::DetachComponent(IComponent* component) {
     auto it = std::find(m_attached.begin(), m_attached.end(), component);
     if (it == m_attached.end())
         return false;
+    ForgetCurrentWithin(component);
     m_attached.erase(it);
     return true;
 }
@@ -121,7 +159,7 @@ bool CConfigArea::IsKind(const std::string& kind, bool deep) const {
 }
 
 void CConfigArea::AttachChild(IComponent* component) {
-    if (!component || Holds(component))
+    if (!IsFree(component) || Holds(component))
         return;
     m_attached.push_back(component);
     component->SetContainer(this);
@@ -146,15 +184,17 @@ void CConfigArea::CopyFrom(const CConfigArea& source, int mode) {
 }
 
 IComponent* CConfigArea::FindSimpleDataOwner(const Configurator::CSimpleData* record) {
+    VisitedComponents visited;
     for (IComponent* child : m_children)
-        if (IComponent* owner = child->FindSimpleDataOwner(record))
+        if (IComponent* owner = child->FindSimpleDataOwnerWithin(record, visited))
             return owner;
     return nullptr;
 }
 
 IComponent* CConfigArea::FindParentOf(const IComponent* component) {
+    VisitedComponents visited;
     for (IComponent* child : m_children)
-        if (IComponent* parent = child->FindParentOf(component))
+        if (IComponent* parent = child->FindParentWithin(component, visited))
             return parent;
     return nullptr;
 }

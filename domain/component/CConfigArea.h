@@ -17,9 +17,15 @@ public:
     // Deletes the components placed in the area, then the attached ones.
     ~CConfigArea() noexcept(false) override;
 
+    // The live area that the object is, or none; only addresses are compared.
+    static CConfigArea* FindLiveArea(const CVisualObject* object);
+    // Every live area stops naming the component as its current one.
+    static void ForgetComponent(const IComponent* component);
+
     const char* GetRuntimeClass() const override { return "CConfigArea"; }
 
-    // Takes the child out of the placed or else the attached components; deletes nothing.
+    // Takes the child out of the placed or else the attached components; deletes nothing. The
+    // current component is forgotten when it leaves with the child.
     void RemoveChild(IComponent* child) override;
     void CollectChildren(ComponentList& list, int externalMask, int internalMask) override;
     void CollectDescendants(ComponentList& list, int externalMask, int internalMask) override;
@@ -81,6 +87,9 @@ protected:
     // The area's own look after construction and reset.
     void SetAreaLook(int imageIndex, int extentX, int extentY, const std::string& name);
     bool Holds(const IComponent* component) const;
+    // False for none and for a component that a container already holds (this area included):
+    // it would be deleted twice.
+    static bool IsFree(const IComponent* component);
 
     double m_dHeight = 0.0;
     double m_dWidth = 0.0;
@@ -97,6 +106,8 @@ protected:
 
 private:
     void DeleteComponents();
+    // Clears the current component when it is the component or lies inside it.
+    void ForgetCurrentWithin(const IComponent* component);
 };
 
 } // namespace TSLY::Domain::Component

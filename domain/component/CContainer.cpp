@@ -71,8 +71,7 @@ int CContainer::Accept(IComponent* child, const IComponent* leaving, CSpace* fro
 }
 
 int CContainer::AddChild(IComponent* child, const KindList* kinds, int lowUnit, int highUnit, int restrict) {
-    if (!child || child == this || child->GetContainer() ||
-        std::find(m_children.begin(), m_children.end(), child) != m_children.end())
+    if (!MayHold(child))
         return PLACE_REFUSED;
     const int result = Accept(child, nullptr, nullptr, kinds, lowUnit, highUnit, restrict);
     if (result == PLACE_DONE)
@@ -163,8 +162,7 @@ int CContainer::PlaceInChildren(IComponent* component, const KindList* kinds, in
 int CContainer::ReplaceChild(IComponent* oldChild, IComponent* newChild) {
     if (!oldChild || !newChild || oldChild->GetContainer() != this)
         return PLACE_REFUSED;
-    if (newChild == this || newChild->GetContainer() ||
-        std::find(m_children.begin(), m_children.end(), newChild) != m_children.end())
+    if (!MayHold(newChild))
         return PLACE_REFUSED;
     SpaceList occupied;
     oldChild->GetOccupiedSpaces(occupied);

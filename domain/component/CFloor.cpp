@@ -11,7 +11,7 @@ CFloor::CFloor() {
 }
 
 int CFloor::AddChild(IComponent* child, const KindList*, int, int, int) {
-    if (!child || Holds(child))
+    if (!IsFree(child))
         return PLACE_REFUSED;
     if (m_children.size() >= MAX_COMPONENTS)
         return PLACE_FLOOR_FULL;

@@ -14,22 +14,32 @@ CGroupComponent::CGroupComponent() {
 }
 
 void CGroupComponent::RemoveChild(IComponent* child) {
+    if (!IsMember(child)) {
+        // An attached option leaves as well, or the group would price and delete it later.
+        std::erase(m_attached, child);
+        return;
+    }
     std::erase(m_children, child);
     if (m_pEmptySpace)
         m_pEmptySpace->RemoveComponent(child);
 }
 
-void CGroupComponent::AddMember(IComponent* component, bool atTail) {
-    if (!component || component == this ||
-        std::find(m_children.begin(), m_children.end(), component) != m_children.end())
-        return;
+bool CGroupComponent::IsMember(const IComponent* component) const {
+    return std::find(m_children.begin(), m_children.end(), component) != m_children.end();
+}
+
+bool CGroupComponent::AddMember(IComponent* component, bool atTail) {
+    if (IsMember(component))
+        return true;
+    if (!MayHold(component))
+        return false;
     m_children.insert(atTail ? m_children.end() : m_children.begin(), component);
     component->SetContainer(this);
+    return true;
 }
 
 int CGroupComponent::AddChild(IComponent* child, const KindList*, int, int, int) {
-    AddMember(child, true);
-    return PLACE_DONE;
+    return child && AddMember(child, true) ? PLACE_DONE : PLACE_REFUSED;
 }
 
 double CGroupComponent::GetWidth() const {
@@ -46,6 +56,8 @@ float CGroupComponent::GetDepth() const {
 
 int CGroupComponent::PlaceChildInGrid(IComponent* child, const GridRecord& cells) {
     if (!child || (child->GetInternalStatus() & BUILT_IN) || child->IsKind("KIT", false) || !m_pEmptySpace)
+        return PLACE_REFUSED;
+    if (!IsMember(child) && !MayHold(child))
         return PLACE_REFUSED;
     const int placed = m_pEmptySpace->PlaceInGrid(child, cells);
     if (placed == PLACE_DONE)

@@ -10,7 +10,8 @@ public:
 
     void RemoveChild(IComponent* child) override;
     using IComponent::AddChild;
-    // Takes the child in as a member, without space or weight check; always 0.
+    // Takes the child in as a member, without space or weight check: 0, or 0x10000001 for a
+    // component that another container holds or that holds this group.
     int AddChild(IComponent* child, const KindList* kinds, int lowUnit, int highUnit, int restrict) override;
     double GetWidth() const override;
     double GetHeight() const override;
@@ -31,7 +32,10 @@ public:
                         int restrict) override;
     int ReplaceChild(IComponent* oldChild, IComponent* newChild) override;
 
-    void AddMember(IComponent* component, bool atTail);
+    // True when the component is a member afterwards; a component that another container holds,
+    // or that holds this group, is refused.
+    bool AddMember(IComponent* component, bool atTail);
+    bool IsMember(const IComponent* component) const;
     void SetGridSize(int heightCount, int widthCount, int depthCount);
 
 private:

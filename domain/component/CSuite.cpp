@@ -16,7 +16,7 @@ CSuite::CSuite() {
 }
 
 int CSuite::AddChild(IComponent* child, const KindList*, int, int, int) {
-    if (!child || Holds(child))
+    if (!IsFree(child))
         return AREA_NOT_TAKEN;
     if (child->IsKind("RACK", false))
         return AddRack(child);
@@ -28,7 +28,7 @@ int CSuite::AddChild(IComponent* child, const KindList*, int, int, int) {
 }
 
 int CSuite::AddChild(IComponent* child, const KindList*) {
-    if (!child || Holds(child) || !child->IsKind("RACK", false))
+    if (!IsFree(child) || !child->IsKind("RACK", false))
         return AREA_NOT_TAKEN;
     return InsertRackFirst(child);
 }
@@ -43,14 +43,14 @@ void CSuite::TakeRack(IComponent* rack, bool first) {
 }
 
 int CSuite::AddRack(IComponent* rack) {
-    if (!rack)
+    if (!IsFree(rack))
         return AREA_NOT_TAKEN;
     TakeRack(rack, false);
     return PLACE_DONE;
 }
 
 int CSuite::InsertRackFirst(IComponent* rack) {
-    if (!rack)
+    if (!IsFree(rack))
         return AREA_NOT_TAKEN;
     TakeRack(rack, true);
     return PLACE_DONE;

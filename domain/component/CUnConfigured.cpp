@@ -32,7 +32,7 @@ void CUnConfigured::SelectComponent(IComponent* component) {
 }
 
 int CUnConfigured::AddChild(IComponent* child, const KindList*, int, int, int) {
-    if (!child || Holds(child))
+    if (!IsFree(child))
         return PLACE_REFUSED;
     child->SetContainer(this);
     child->SetName(GetLabel(nullptr));
@@ -42,7 +42,7 @@ int CUnConfigured::AddChild(IComponent* child, const KindList*, int, int, int) {
 }
 
 int CUnConfigured::AddComponent(IComponent* component) {
-    if (!component || Holds(component))
+    if (!IsFree(component))
         return PLACE_REFUSED;
     m_children.push_back(component);
     AddToIdMap(component);

@@ -4,18 +4,71 @@
 #include "domain/component/IComponent.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace TSLY::Domain::Component {
 
 namespace {
+
 IComponent* Resolve(int id) {
     return CComponentPool::GetInstance()->GetComponent(id);
 }
+
+// Which lists hold an id, one entry per occurrence. Kept for the whole process, so that lists
+// destroyed late still find it.
+std::unordered_multimap<int, CVirtualComponentList*>& Holders() {
+    static auto* holders = new std::unordered_multimap<int, CVirtualComponentList*>;
+    return *holders;
+}
+
 } // namespace
+
+CVirtualComponentList::CVirtualComponentList(const CVirtualComponentList& other) {
+    Append(other);
+}
+
+CVirtualComponentList& CVirtualComponentList::operator=(const CVirtualComponentList& other) {
+    if (this != &other)
+        Assign(other);
+    return *this;
+}
+
+CVirtualComponentList::~CVirtualComponentList() {
+    RemoveAll();
+}
+
+void CVirtualComponentList::Enter(int id) {
+    Holders().emplace(id, this);
+}
+
+void CVirtualComponentList::Leave(int id) {
+    auto [first, last] = Holders().equal_range(id);
+    for (auto it = first; it != last; ++it)
+        if (it->second == this) {
+            Holders().erase(it);
+            return;
+        }
+}
+
+void CVirtualComponentList::ForgetId(int id) {
+    auto [first, last] = Holders().equal_range(id);
+    std::vector<CVirtualComponentList*> lists;
+    for (auto it = first; it != last; ++it)
+        lists.push_back(it->second);
+    Holders().erase(id);
+    for (CVirtualComponentList* list : lists)
+        list->m_ids.remove(id);
+}
+
+void CVirtualComponentList::AddId(int id) {
+    m_ids.push_back(id);
+    Enter(id);
+}
 
 void CVirtualComponentList::AddComponent(const IComponent* component) {
     if (component)
-        m_ids.push_back(component->GetRunTimeID());
+        AddId(component->GetRunTimeID());
 }
 
 void CVirtualComponentList::AddComponents(const ComponentList& components) {
@@ -42,11 +95,28 @@ IComponent* CVirtualComponentList::GetNext(Position& position) const {
     return component;
 }
 
+void CVirtualComponentList::SetAt(Position position, int id) {
+    Leave(*position);
+    *position = id;
+    Enter(id);
+}
+
+void CVirtualComponentList::RemoveAt(Position position) {
+    Leave(*position);
+    m_ids.erase(position);
+}
+
+void CVirtualComponentList::RemoveAll() {
+    for (int id : m_ids)
+        Leave(id);
+    m_ids.clear();
+}
+
 IComponent* CVirtualComponentList::RemoveHead() {
     if (m_ids.empty())
         return nullptr;
     const int id = m_ids.front();
-    m_ids.pop_front();
+    RemoveAt(m_ids.begin());
     return Resolve(id);
 }
 
@@ -66,12 +136,22 @@ bool CVirtualComponentList::RemoveComponent(const IComponent* component) {
     const Position position = FindComponent(component);
     if (position == m_ids.end())
         return false;
-    m_ids.erase(position);
+    RemoveAt(position);
     return true;
 }
 
 void CVirtualComponentList::Append(const CVirtualComponentList& other) {
-    m_ids.insert(m_ids.end(), other.m_ids.begin(), other.m_ids.end());
+    // A copy first: the other list may be this one.
+    const std::list<int> ids = other.m_ids;
+    for (int id : ids)
+        AddId(id);
+}
+
+void CVirtualComponentList::Assign(const CVirtualComponentList& other) {
+    if (this == &other)
+        return;
+    RemoveAll();
+    Append(other);
 }
 
 } // namespace TSLY::Domain::Component

@@ -1,6 +1,8 @@
 #pragma once
 // A list of run-time ids that reads as a list of components: each id is resolved through the
-// component pool on every access, so a deleted component simply drops out.
+// component pool on every access, so a deleted component simply drops out. When the last
+// component of an id is destroyed, the id leaves every list, so that a new component given the
+// freed id is not taken for the one that went.
 #include "domain/component/CVisualObject.h"
 
 #include <list>
@@ -11,9 +13,17 @@ class CVirtualComponentList {
 public:
     using Position = std::list<int>::iterator;
 
+    CVirtualComponentList() = default;
+    CVirtualComponentList(const CVirtualComponentList& other);
+    CVirtualComponentList& operator=(const CVirtualComponentList& other);
+    ~CVirtualComponentList();
+
+    // Takes the id out of every list that holds it.
+    static void ForgetId(int id);
+
     void AddComponent(const IComponent* component);
     void AddComponents(const ComponentList& components);
-    void AddId(int id) { m_ids.push_back(id); }
+    void AddId(int id);
 
     // Empties the list, then appends each resolved component in id order; without
     // includeContained, components that have a container are left out. The count appended.
@@ -26,9 +36,9 @@ public:
     IComponent* GetNext(Position& position) const;
     int GetSize() const { return static_cast<int>(m_ids.size()); }
     bool IsEmpty() const { return m_ids.empty(); }
-    void SetAt(Position position, int id) { *position = id; }
-    void RemoveAt(Position position) { m_ids.erase(position); }
-    void RemoveAll() { m_ids.clear(); }
+    void SetAt(Position position, int id);
+    void RemoveAt(Position position);
+    void RemoveAll();
     // Takes the first id away; its component, or none.
     IComponent* RemoveHead();
 
@@ -39,10 +49,14 @@ public:
     bool RemoveComponent(const IComponent* component);
 
     void Append(const CVirtualComponentList& other);
-    void Assign(const CVirtualComponentList& other) { m_ids = other.m_ids; }
+    void Assign(const CVirtualComponentList& other);
     const std::list<int>& GetIds() const { return m_ids; }
 
 private:
+    // The holders' index: one entry per id held by a list.
+    void Enter(int id);
+    void Leave(int id);
+
     std::list<int> m_ids;
 };
 

@@ -10,6 +10,7 @@
 #include "domain/configurator/CFinder.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace TSLY::Domain::Component {
 
@@ -129,23 +130,26 @@ std::string CVisualObject::BuildPath() const {
 }
 
 std::string CVisualObject::GetDisplayName() const {
-    const std::string path = BuildPath();
     const auto* self = dynamic_cast<const IComponent*>(this);
     if (!self)
-        return path;
-    if (self->IsAssociated()) {
-        Configurator::CConfiguration* configuration = CurrentConfiguration();
-        IComponent* parent =
-            configuration ? CFinder::GetInstance()->FindParent(configuration, self) : nullptr;
-        if (parent &&
-            (self->IsKind("KIT", false) || !(self->GetInternalStatus() & (EMBEDDED_IN | INTEGRATED_IN))))
-            return parent->GetDisplayName();
+        return BuildPath();
+    // An associated part shows where its parent is, and that parent may be associated in turn;
+    // parents that point back at each other end the walk.
+    Configurator::CConfiguration* configuration = CurrentConfiguration();
+    std::unordered_set<const IComponent*> visited{self};
+    while (self->IsAssociated() && configuration &&
+           (self->IsKind("KIT", false) || !(self->GetInternalStatus() & (EMBEDDED_IN | INTEGRATED_IN)))) {
+        const IComponent* parent = CFinder::GetInstance()->FindParent(configuration, self);
+        if (!parent || !visited.insert(parent).second)
+            break;
+        self = parent;
     }
     if (self->GetHidePrintLocation() == 2)
-        return GetName();
-    if (self->IsKind("OPTIONSUITE", false) && m_pContainer && m_pContainer->IsKind("SUITE", false))
-        return m_pContainer->GetLabel(nullptr);
-    return path;
+        return self->GetName();
+    const CVisualObject* container = self->GetContainer();
+    if (self->IsKind("OPTIONSUITE", false) && container && container->IsKind("SUITE", false))
+        return container->GetLabel(nullptr);
+    return self->BuildPath();
 }
 
 std::string CVisualObject::GetLocationAt(const ViewPoint& point) const {

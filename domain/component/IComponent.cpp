@@ -3,6 +3,7 @@
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
+#include "domain/component/CConfigArea.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/CEmptySpace.h"
 #include "domain/component/CModeList.h"
@@ -94,10 +95,26 @@ IComponent::~IComponent() {
         m_pContainer->RemoveChild(this);
         m_pContainer = nullptr;
     }
+    CConfigArea::ForgetComponent(this);
     m_pDevice.reset();
     m_pVirtualList.reset();
     ReleaseRunTimeID(this, m_nRunTimeId);
     pool->RemoveComponent(this);
+    // With the last component of the id gone, no list may keep it: the id is free for others.
+    if (pool->CountComponents(m_nRunTimeId, true) == 0)
+        CVirtualComponentList::ForgetId(m_nRunTimeId);
+}
+
+void IComponent::ForgetRelations() {
+    for (ComponentList* list : {&m_children, &m_attached}) {
+        for (IComponent* held : *list)
+            if (held->m_pContainer == this)
+                held->m_pContainer = nullptr;
+        list->clear();
+    }
+    m_pVirtualList->RemoveAll();
+    m_associatedList.clear();
+    m_pContainer = nullptr;
 }
 
 void IComponent::ReleaseAssociated(int entriesUnderOwnId) {
@@ -257,13 +274,22 @@ void IComponent::SetLinkedComponent(const IComponent* component) {
 }
 
 void IComponent::SelectComponent(IComponent* component) {
-    if (m_pContainer) {
-        m_pContainer->SelectComponent(component);
+    // Up through the containers, and at the top of a tree on to the linked component, until an
+    // area takes the selection; links that lead back to where they started end the walk.
+    VisitedComponents visited;
+    for (IComponent* at = this; at && visited.insert(at).second;) {
+        CVisualObject* container = at->m_pContainer;
+        if (!container) {
+            at = at->GetLinkedComponent();
+            continue;
+        }
+        if (auto* holder = dynamic_cast<IComponent*>(container)) {
+            at = holder;
+            continue;
+        }
+        container->SelectComponent(component);
         return;
     }
-    IComponent* linked = GetLinkedComponent();
-    if (linked && linked != this)
-        linked->SelectComponent(component);
 }
 
 IComponent* IComponent::Clone(int mode) {

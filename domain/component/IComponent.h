@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace TSLY::Services::Database {
@@ -36,6 +37,8 @@ class CVirtualComponentList;
 using ConnectorList = std::vector<CConnector*>;
 using ConnectorGroupList = std::vector<CConnectorGroup*>;
 using SimpleDataList = std::vector<Configurator::CSimpleData*>;
+// The components a walk has already been through.
+using VisitedComponents = std::unordered_set<const IComponent*>;
 
 class IComponent : public CVisualObject, public IPricer, public IModeOwner {
 public:
@@ -65,6 +68,11 @@ public:
     double GetWidth() const override { return m_dWidth; }
     IComponent* FindSimpleDataOwner(const Configurator::CSimpleData* record) override;
     IComponent* FindParentOf(const IComponent* component) override;
+    // The walks of FindSimpleDataOwner and FindParentOf, passing over components already
+    // visited: associated components may point back at each other.
+    IComponent* FindSimpleDataOwnerWithin(const Configurator::CSimpleData* record,
+                                          VisitedComponents& visited);
+    IComponent* FindParentWithin(const IComponent* component, VisitedComponents& visited);
     const ComponentList& GetChildList() const override { return m_children; }
     void PrepareForDeletion() override { ReleaseSubtree(); }
     void ReleaseSubtree() override;
@@ -145,6 +153,11 @@ public:
     const std::vector<std::string>& GetOptionNames() const { return m_optionNames; }
 
     // Tree, collections and associations.
+    // True when the object is this component's container or one further up.
+    bool IsInside(const CVisualObject* object) const;
+    // False for a component that a container already holds and for one of this component's own
+    // containers.
+    bool MayHold(const IComponent* component) const;
     void AdoptComponents(const ComponentList& list);
     void AddVirtualComponent(const IComponent* component);
     void AddVirtualComponentId(int id);
@@ -345,6 +358,7 @@ protected:
 
 private:
     friend class TurnMemo;
+    friend class CComponentPool;
 
     // Takes the component out of whichever list of this one holds it; true when one did.
     bool RemoveFromLists(const IComponent* component);
@@ -352,6 +366,9 @@ private:
     void ReleaseAssociated(int entriesUnderOwnId);
     void ReleaseChildren(int entriesUnderOwnId);
     void ReleaseAttached();
+    // Drops every link to other components without deleting any, so that the pool can delete
+    // all of them one by one.
+    void ForgetRelations();
 
     bool m_bDestroying = false;
 };

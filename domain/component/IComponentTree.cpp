@@ -1,5 +1,6 @@
 // The three relations of a component (children, attached, associated) and the walks over them.
 #include "domain/component/CComponentPool.h"
+#include "domain/component/CConfigArea.h"
 #include "domain/component/CEmptySpace.h"
 #include "domain/component/CVirtualComponentList.h"
 #include "domain/component/IComponent.h"
@@ -39,16 +40,31 @@ void IComponent::RemoveChild(IComponent* child) {
     RemoveFromLists(child);
 }
 
+bool IComponent::MayHold(const IComponent* component) const {
+    // One container at a time, and never one of its own containers: either would have the
+    // component deleted twice.
+    return component && component != this && !component->GetContainer() && !IsInside(component);
+}
+
 void IComponent::AttachChild(IComponent* component) {
-    if (!component || component == this)
+    if (!MayHold(component))
         return;
     m_attached.push_back(component);
     component->SetContainer(this);
 }
 
+bool IComponent::IsInside(const CVisualObject* object) const {
+    if (!object)
+        return false;
+    for (const CVisualObject* above = m_pContainer; above; above = above->GetContainer())
+        if (above == object)
+            return true;
+    return false;
+}
+
 void IComponent::AdoptComponents(const ComponentList& list) {
     for (IComponent* component : list) {
-        if (!component || component == this)
+        if (!MayHold(component))
             continue;
         component->SetContainer(this);
         m_attached.push_back(component);
@@ -123,6 +139,8 @@ void IComponent::GetAllLoaded(ComponentList& out) {
 
 void IComponent::ReleaseSubtree() {
     m_bReleased = 1;
+    // A released component is out of the model: no area keeps it as its current one.
+    CConfigArea::ForgetComponent(this);
     CComponentPool* pool = CComponentPool::GetInstance();
     pool->RemoveFromShoppingArea(this);
     for (IComponent* child : m_children)
@@ -131,24 +149,39 @@ void IComponent::ReleaseSubtree() {
 }
 
 IComponent* IComponent::FindParentOf(const IComponent* component) {
+    VisitedComponents visited;
+    return FindParentWithin(component, visited);
+}
+
+IComponent* IComponent::FindParentWithin(const IComponent* component, VisitedComponents& visited) {
+    if (!visited.insert(this).second)
+        return nullptr;
     ComponentList related = GetAssociatedComponents(true);
     related.insert(related.end(), m_children.begin(), m_children.end());
     if (Contains(related, component))
         return this;
     for (IComponent* candidate : related)
-        if (IComponent* parent = candidate->FindParentOf(component))
+        if (IComponent* parent = candidate->FindParentWithin(component, visited))
             return parent;
     return nullptr;
 }
 
 IComponent* IComponent::FindSimpleDataOwner(const Configurator::CSimpleData* record) {
+    VisitedComponents visited;
+    return FindSimpleDataOwnerWithin(record, visited);
+}
+
+IComponent* IComponent::FindSimpleDataOwnerWithin(const Configurator::CSimpleData* record,
+                                                  VisitedComponents& visited) {
+    if (!visited.insert(this).second)
+        return nullptr;
     for (Configurator::CSimpleData* own : m_simpleData)
         if (own == record || own->FindParentOf(record))
             return this;
     ComponentList related = GetAssociatedComponents(true);
     related.insert(related.end(), m_children.begin(), m_children.end());
     for (IComponent* candidate : related)
-        if (IComponent* owner = candidate->FindSimpleDataOwner(record))
+        if (IComponent* owner = candidate->FindSimpleDataOwnerWithin(record, visited))
             return owner;
     return nullptr;
 }

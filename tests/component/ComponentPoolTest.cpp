@@ -166,7 +166,9 @@ TEST_F(PoolTest, AVirtualListResolvesIdsOnEveryAccess) {
     list.AddComponents({kept, dropped, placed, nullptr});
     list.AddId(42);
     EXPECT_EQ(list.GetSize(), 4);
+    // The id of a component that is gone leaves the list; one that never had a component stays.
     delete dropped;
+    EXPECT_EQ(list.GetSize(), 3);
 
     ComponentList components;
     EXPECT_EQ(list.GetComponents(components, true), 2);
@@ -176,7 +178,6 @@ TEST_F(PoolTest, AVirtualListResolvesIdsOnEveryAccess) {
 
     auto position = list.GetHeadPosition();
     EXPECT_EQ(list.GetNext(position), kept);
-    EXPECT_EQ(list.GetNext(position), nullptr);
     EXPECT_EQ(list.GetNext(position), placed);
     EXPECT_EQ(list.GetNext(position), nullptr);
     EXPECT_EQ(position, list.End());

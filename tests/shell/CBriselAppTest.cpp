@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
-#include <regex>
 
 using TSLY::Test::InstallationCopy;
 using TSLY::Test::ReadFile;
@@ -20,6 +20,17 @@ using TSLY::Test::ScriptedUserMessages;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A line break and a time stamp as the log writes them: "yyyy.mm.dd.hh:mm:ss ".
+bool IsStamp(const std::string& text) {
+    const std::string shape = "\r\n####.##.##.##:##:## ";
+    if (text.size() != shape.size())
+        return false;
+    for (size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == '#' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i])
+            return false;
+    return true;
+}
 
 TEST(Startup, StartsTheFoundationServicesAndShutsThemDown) {
     InstallationCopy copy;
@@ -42,10 +53,17 @@ TEST(Startup, StartsTheFoundationServicesAndShutsThemDown) {
     EXPECT_TRUE(user.shown.empty());
 
     const std::string log = ReadFile(copy.path() + "Settings/Qomdl.log");
-    const std::string stamp = R"(\r\n\d{4}\.\d{2}\.\d{2}\.\d{2}:\d{2}:\d{2} )";
-    EXPECT_TRUE(std::regex_match(log, std::regex("^" + stamp + "\\*{9}Log Starting\\*{9}\r\n(.|\r|\n)*" +
-                                                 stamp + "\\*{9}Log Closing\\*{9}\r\n$")))
-        << log;
+    // The log opens and closes with its banners, each after a time stamp.
+    const std::string opening = "*********Log Starting*********\r\n";
+    const std::string closing = "*********Log Closing*********\r\n";
+    const size_t open = log.find(opening);
+    const size_t close = log.rfind(closing);
+    ASSERT_NE(open, std::string::npos) << log;
+    ASSERT_NE(close, std::string::npos) << log;
+    EXPECT_TRUE(IsStamp(log.substr(0, open))) << log;
+    EXPECT_EQ(close + closing.size(), log.size()) << log;
+    ASSERT_GE(close, 22u) << log;
+    EXPECT_TRUE(IsStamp(log.substr(close - 22, 22))) << log;
     for (const char* line : {"Info: CBriselApp::InitInstance. Starting Vornel Tessaly from ",
                              "Info: CBriselApp::InitInstance. XML parser started.",
                              "Info: CBriselApp::InitInstance. Settings loaded from ",
