@@ -41,10 +41,18 @@ TEST(Startup, StartsTheFoundationServicesAndShutsThemDown) {
     EXPECT_TRUE(user.shown.empty());
 
     const std::string log = ReadFile(copy.path() + "Settings/Qomdl.log");
+    // The log opens with its starting line and ends with its closing line. Only those lines go
+    // through the expression: a whole log would take the matcher's recursion too deep.
     const std::string stamp = R"(\r\n\d{4}\.\d{2}\.\d{2}\.\d{2}:\d{2}:\d{2} )";
-    EXPECT_TRUE(std::regex_match(log, std::regex("^" + stamp + "\\*{9}Log Starting\\*{9}\r\n(.|\r|\n)*" +
-                                                 stamp + "\\*{9}Log Closing\\*{9}\r\n$")))
-        << log;
+    const size_t firstEnd = log.find("\r\n", 2);
+    ASSERT_NE(firstEnd, std::string::npos) << log;
+    const std::string first = log.substr(0, firstEnd + 2);
+    const size_t lastStart = log.size() >= 4 ? log.rfind("\r\n", log.size() - 3) : std::string::npos;
+    ASSERT_NE(lastStart, std::string::npos) << log;
+    ASSERT_GE(lastStart, firstEnd + 2) << log;
+    const std::string last = log.substr(lastStart);
+    EXPECT_TRUE(std::regex_match(first, std::regex(stamp + "\\*{9}Log Starting\\*{9}\r\n"))) << first;
+    EXPECT_TRUE(std::regex_match(last, std::regex(stamp + "\\*{9}Log Closing\\*{9}\r\n"))) << last;
     for (const char* line : {"Info: CBriselApp::InitInstance. Starting Vornel Tessaly from ",
                              "Info: CBriselApp::InitInstance. XML parser started.",
                              "Info: CBriselApp::InitInstance. Settings loaded from ",
