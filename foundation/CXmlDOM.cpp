@@ -234,10 +234,6 @@ private:
     std::size_t m_nSpaces = 0;
 };
 
-void Guard(GuardedDOMParser& parser, ResourceGate& gate) {
-    parser.setXMLEntityResolver(&gate);
-}
-
 } // namespace
 
 IXmlDOM* CXmlDOM::Create() {
@@ -341,7 +337,7 @@ bool CXmlDOM::Parse(bool validate) {
         }
         parser.setDoNamespaces(true);
         parser.setErrorHandler(this);
-        Guard(parser, gate);
+        parser.setXMLEntityResolver(&gate);
 
         // The file's own name stays its system id: relative grammar names resolve beside it.
         std::error_code ec;
@@ -612,7 +608,7 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
         parser.setValidationScheme(XercesDOMParser::Val_Never);
         parser.setDoSchema(false);
         parser.setErrorHandler(this);
-        Guard(parser, gate);
+        parser.setXMLEntityResolver(&gate);
 
         MemBufInputSource source(reinterpret_cast<const XMLByte*>(buffer.data()), buffer.size(), "bufferData",
                                  false);
