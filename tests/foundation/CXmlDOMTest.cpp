@@ -146,7 +146,9 @@ TEST_F(XmlDomTest, SaveWritesPrettyCrLfDocumentAndKeepsItStable) {
             ASSERT_TRUE(i > 0 && first[i - 1] == '\r') << "bare line feed at " << i;
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "s.xml.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) // no temporary copy left
+        EXPECT_TRUE(entry.path().filename() == "s.xml" || entry.path().filename() == "test.log")
+            << entry.path();
 
     // Loading and saving again gives the same bytes: the indentation does not pile up.
     std::unique_ptr<IXmlDOM> again(CXmlDOM::Create());
