@@ -2,29 +2,36 @@
 
 #include "foundation/CBriselLog.h"
 #include "platform/AppInfo.h"
+#include "platform/FileAccess.h"
 #include "platform/FileAddress.h"
+#include "platform/GuardedDOMParser.h"
 #include "platform/XercesScope.h"
 
-#include <xercesc/framework/LocalFileFormatTarget.hpp>
-#include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/framework/XMLFormatter.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLChar.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <new>
+#include <utility>
 
 XERCES_CPP_NAMESPACE_USE
 namespace fs = std::filesystem;
 using TSLY::Platform::CanonicalPath;
 using TSLY::Platform::FileAddressToPath;
+using TSLY::Platform::GuardedDOMParser;
 using TSLY::Platform::IsInsideFolder;
+using TSLY::Platform::ReadRegularFile;
 using TSLY::Platform::ToUtf8;
+using TSLY::Platform::XML_NESTING_LIMIT;
 using TSLY::Platform::XStr;
 
 namespace TSLY::Services::XMLManager {
@@ -67,44 +74,165 @@ public:
                                  id->getResourceIdentifierType() != XMLResourceIdentifier::UnKnown;
             if (!file.empty() &&
                 (IsInsideFolder(file, m_installation) || (!m_schema.empty() && file == m_schema) ||
-                 (grammar && IsInsideFolder(file, m_schemaFolder))))
-                return new LocalFileInputSource(XStr(file.string()).get());
+                 (grammar && IsInsideFolder(file, m_schemaFolder)))) {
+                // Read here, where a FIFO or device in its place is refused without waiting.
+                std::string content;
+                std::string reason;
+                if (ReadRegularFile(file.string(), content, reason)) {
+                    const std::string& kept = m_contents.emplace_back(std::move(content));
+                    return new MemBufInputSource(reinterpret_cast<const XMLByte*>(kept.data()), kept.size(),
+                                                 XStr(file.string()).get(), false);
+                }
+                CBriselLog::GetInstance()->LogFormat(3, "CXmlDOM cannot read the external resource %s: %s",
+                                                     system, reason);
+                return Nothing(id);
+            }
         }
         CBriselLog::GetInstance()->LogFormat(3, "CXmlDOM refused to read the external resource %s", system);
+        return Nothing(id);
+    }
+
+private:
+    static InputSource* Nothing(XMLResourceIdentifier* id) {
         static const XMLByte nothing[1] = {0};
         return new MemBufInputSource(nothing, 0, id->getSystemId() ? id->getSystemId() : XStr("").get(),
                                      false);
     }
 
-private:
     fs::path m_installation;
     fs::path m_schema;
     fs::path m_schemaFolder;
+    std::list<std::string> m_contents; // what the parser reads from, for as long as it parses
 };
 
 // The indentation of a loaded file: white-space text beside child elements. The pretty printer
 // indents on its own, so this text would otherwise pile up with every save.
-void DropIndentation(DOMNode* node) {
-    bool elementContent = false;
-    for (DOMNode* child = node->getFirstChild(); child && !elementContent; child = child->getNextSibling())
-        elementContent = child->getNodeType() == DOMNode::ELEMENT_NODE;
-    for (DOMNode* child = node->getFirstChild(); child;) {
-        DOMNode* next = child->getNextSibling();
-        if (elementContent && child->getNodeType() == DOMNode::TEXT_NODE &&
-            XMLChar1_0::isAllSpaces(child->getNodeValue(), XMLString::stringLen(child->getNodeValue())))
-            node->removeChild(child)->release();
-        else if (child->getNodeType() == DOMNode::ELEMENT_NODE)
-            DropIndentation(child);
-        child = next;
+void DropIndentation(DOMNode* top) {
+    std::vector<DOMNode*> pending{top};
+    while (!pending.empty()) {
+        DOMNode* node = pending.back();
+        pending.pop_back();
+        bool elementContent = false;
+        for (DOMNode* child = node->getFirstChild(); child && !elementContent;
+             child = child->getNextSibling())
+            elementContent = child->getNodeType() == DOMNode::ELEMENT_NODE;
+        for (DOMNode* child = node->getFirstChild(); child;) {
+            DOMNode* next = child->getNextSibling();
+            if (elementContent && child->getNodeType() == DOMNode::TEXT_NODE &&
+                XMLChar1_0::isAllSpaces(child->getNodeValue(), XMLString::stringLen(child->getNodeValue())))
+                node->removeChild(child)->release();
+            else if (child->getNodeType() == DOMNode::ELEMENT_NODE)
+                pending.push_back(child);
+            child = next;
+        }
     }
 }
 
-void Guard(XercesDOMParser& parser, ResourceGate& gate, bool outside) {
-    parser.setXMLEntityResolver(&gate);
-    parser.setDisableDefaultEntityResolution(true);
-    if (outside)
-        parser.setLoadExternalDTD(false);
+// Copies a subtree into a document one node at a time: the library's deep import recurses once
+// per level.
+DOMNode* ImportTree(DOMDocument* into, const DOMNode* source) {
+    DOMNode* top = into->importNode(source, false);
+    std::vector<std::pair<const DOMNode*, DOMNode*>> pending{{source, top}};
+    while (!pending.empty()) {
+        auto [from, to] = pending.back();
+        pending.pop_back();
+        for (const DOMNode* child = from->getFirstChild(); child; child = child->getNextSibling()) {
+            DOMNode* copy = into->importNode(child, false);
+            to->appendChild(copy);
+            // An entity reference takes its content from the document it is in, as a deep import does.
+            if (child->hasChildNodes() && child->getNodeType() != DOMNode::ENTITY_REFERENCE_NODE)
+                pending.emplace_back(child, copy);
+        }
+    }
+    return top;
 }
+
+// How deep elements nest below and including the element top; counting stops past the limit.
+unsigned ElementDepth(const DOMNode* top) {
+    auto isElement = [](const DOMNode* n) { return n->getNodeType() == DOMNode::ELEMENT_NODE; };
+    unsigned depth = 1;
+    unsigned deepest = 1;
+    const DOMNode* node = top;
+    while (deepest <= XML_NESTING_LIMIT) {
+        if (const DOMNode* child = node->getFirstChild()) {
+            node = child;
+        } else {
+            while (node != top && !node->getNextSibling()) {
+                if (isElement(node))
+                    --depth;
+                node = node->getParentNode();
+            }
+            if (node == top)
+                break;
+            if (isElement(node))
+                --depth;
+            node = node->getNextSibling();
+        }
+        if (isElement(node))
+            deepest = std::max(deepest, ++depth);
+    }
+    return deepest;
+}
+
+// Collects what the writer produces. With capIndentation, the indentation that the pretty
+// printer puts after each of its line ends (CR LF: a line end inside text is written as a
+// bare LF, a CR in text as a character reference) is cut to INDENT_LEVELS levels, so that a
+// deeply nested document is not written with a square number of spaces.
+class Output : public XMLFormatTarget {
+public:
+    static constexpr std::size_t INDENT_LEVELS = 64;
+
+    Output(std::string& bytes, bool capIndentation) : m_bytes(bytes), m_bCap(capIndentation) {}
+
+    void writeChars(const XMLByte* const toWrite, const XMLSize_t count, XMLFormatter* const) override {
+        const char* p = reinterpret_cast<const char*>(toWrite);
+        const char* end = p + count;
+        if (!m_bCap) {
+            m_bytes.append(p, end);
+            return;
+        }
+        while (p < end) {
+            if (m_bInIndent) {
+                if (*p == ' ') {
+                    ++m_nSpaces;
+                    ++p;
+                    continue;
+                }
+                EndIndent();
+            }
+            const char* lf =
+                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* stop = lf ? lf + 1 : end;
+            m_bytes.append(p, stop);
+            if (lf && ((lf > p && lf[-1] == '\r') || (lf == p && m_bLastWasCR))) {
+                m_bInIndent = true;
+                m_nSpaces = 0;
+            }
+            m_bLastWasCR = stop > p && stop[-1] == '\r';
+            p = stop;
+        }
+    }
+
+    void flush() override {}
+
+    void Finish() {
+        if (m_bInIndent)
+            EndIndent();
+    }
+
+private:
+    void EndIndent() {
+        m_bytes.append(std::min(m_nSpaces, 2 * INDENT_LEVELS), ' ');
+        m_bInIndent = false;
+        m_bLastWasCR = false;
+    }
+
+    std::string& m_bytes;
+    bool m_bCap;
+    bool m_bInIndent = false;
+    bool m_bLastWasCR = false;
+    std::size_t m_nSpaces = 0;
+};
 
 } // namespace
 
@@ -188,8 +316,16 @@ void CXmlDOM::Load(const std::string& fileName, const std::string& rootName, boo
 bool CXmlDOM::Parse(bool validate) {
     if (!m_pDocument)
         return false;
+    // Read before the parser sees it: only a regular file, and never a wait on a FIFO.
+    std::string content;
+    std::string reason;
+    if (!ReadRegularFile(m_strFileName, content, reason)) {
+        fatalError(SAXParseException(XStr("cannot read the file " + m_strFileName + ": " + reason).get(),
+                                     nullptr, XStr(m_strFileName).get(), 0, 0));
+        return false;
+    }
     try {
-        XercesDOMParser parser;
+        GuardedDOMParser parser(m_strInstallationFolder.empty());
         ResourceGate gate(m_strInstallationFolder, validate ? m_strSchemaLocation : std::string());
         if (validate) {
             parser.setValidationScheme(XercesDOMParser::Val_Auto);
@@ -201,9 +337,13 @@ bool CXmlDOM::Parse(bool validate) {
         }
         parser.setDoNamespaces(true);
         parser.setErrorHandler(this);
-        Guard(parser, gate, m_strInstallationFolder.empty());
+        parser.setXMLEntityResolver(&gate);
 
-        LocalFileInputSource source(XStr(m_strFileName).get());
+        // The file's own name stays its system id: relative grammar names resolve beside it.
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(m_strFileName, ec);
+        MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
+                                 XStr(ec ? m_strFileName : absolute.string()).get(), false);
         parser.parse(source);
 
         if (!m_bError) {
@@ -216,7 +356,7 @@ bool CXmlDOM::Parse(bool validate) {
                 CBriselLog::GetInstance()->Log(4, "CXmlDOM::Parse Could not get root from ini document");
                 m_bError = true;
             } else {
-                DOMNode* copy = m_pDocument->importNode(root, true);
+                DOMNode* copy = ImportTree(m_pDocument, root);
                 DOMNode* old = m_pDocument->replaceChild(copy, m_pDocument->getDocumentElement());
                 if (old)
                     old->release();
@@ -348,18 +488,27 @@ void CXmlDOM::RemoveChildren(DOMNode* node) {
 bool CXmlDOM::Save(bool prettyPrint) {
     if (!m_pRoot || m_bError || !m_pDocument)
         return false;
-    const std::string temp = m_strFileName + ".tmp";
+    auto fail = [this](const std::string& reason) {
+        CBriselLog::GetInstance()->LogFormat(4, "CXmlDOM::Save cannot write %s: %s", m_strFileName, reason);
+        return false;
+    };
+    // What could not be read back is not written; it would also overflow the writer's recursion.
+    if (ElementDepth(m_pRoot) > XML_NESTING_LIMIT)
+        return fail("elements nested deeper than " + std::to_string(XML_NESTING_LIMIT) + " levels");
+
+    std::string bytes;
     bool written = false;
     try {
         DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(XStr("Core").get());
         std::unique_ptr<DOMLSSerializer, Releaser> writer(impl->createLSSerializer());
         std::unique_ptr<DOMDocument, Releaser> fresh(
             impl->createDocument(nullptr, XStr("root").get(), nullptr));
-        DOMNode* copy = fresh->importNode(m_pRoot, true);
+        DOMNode* copy = ImportTree(fresh.get(), m_pRoot);
         fresh->replaceChild(copy, fresh->getDocumentElement())->release();
 
         DOMConfiguration* config = writer->getDomConfig();
-        if (prettyPrint && config->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true)) {
+        const bool pretty = prettyPrint && config->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
+        if (pretty) {
             DropIndentation(copy);
             config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
             if (config->canSetParameter(XMLUni::fgDOMWRTXercesPrettyPrint, false))
@@ -368,22 +517,19 @@ bool CXmlDOM::Save(bool prettyPrint) {
         writer->setNewLine(XStr("\r\n").get());
 
         std::unique_ptr<DOMLSOutput, Releaser> output(impl->createLSOutput());
-        LocalFileFormatTarget target(XStr(temp).get());
+        Output target(bytes, pretty);
         output->setByteStream(&target);
         written = writer->write(fresh.get(), output.get());
-        target.flush();
+        target.Finish();
     } catch (...) {
         written = false;
     }
+    if (!written)
+        return fail("the document could not be written out");
     // The file is replaced only by a complete new copy.
-    std::error_code ec;
-    if (written)
-        fs::rename(temp, m_strFileName, ec);
-    if (!written || ec) {
-        fs::remove(temp, ec);
-        CBriselLog::GetInstance()->LogFormat(4, "CXmlDOM::Save cannot write %s", m_strFileName);
-        return false;
-    }
+    std::string reason;
+    if (!TSLY::Platform::ReplaceFileContent(m_strFileName, bytes, reason))
+        return fail(reason);
     return true;
 }
 
@@ -456,13 +602,13 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
     if (!m_pDocument)
         return fail();
     try {
-        XercesDOMParser parser;
+        // The same reading as an outside file's, so that what is imported can be saved and read again.
+        GuardedDOMParser parser(true);
         ResourceGate gate({}, {});
         parser.setValidationScheme(XercesDOMParser::Val_Never);
         parser.setDoSchema(false);
-        parser.setDoNamespaces(false);
         parser.setErrorHandler(this);
-        Guard(parser, gate, true);
+        parser.setXMLEntityResolver(&gate);
 
         MemBufInputSource source(reinterpret_cast<const XMLByte*>(buffer.data()), buffer.size(), "bufferData",
                                  false);
@@ -476,7 +622,7 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
         // An element from a buffer that did not parse cleanly is never handed on, whole or in part.
         if (!root || m_nParseErrors != errorsBefore)
             return fail();
-        return static_cast<DOMElement*>(m_pDocument->importNode(root, true));
+        return static_cast<DOMElement*>(ImportTree(m_pDocument, root));
     } catch (...) {
         return fail();
     }

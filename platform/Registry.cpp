@@ -1,10 +1,12 @@
 #include "platform/Registry.h"
 
+#include "platform/FileAccess.h"
+#include "platform/GuardedDOMParser.h"
 #include "platform/XercesScope.h"
 
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/LocalFileFormatTarget.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/util/XMLString.hpp>
 
@@ -36,25 +38,27 @@ std::string ExecutableDir() {
 }
 
 struct Doc {
-    std::unique_ptr<XercesDOMParser> parser;
+    std::unique_ptr<GuardedDOMParser> parser;
     DOMDocument* doc = nullptr;
     std::unique_ptr<DOMDocument> owned;
 };
 
-// Opens the hive file; a missing or broken file gives an empty hive.
+// Opens the hive file; a missing, broken or refused file (not a regular file, too deep, with
+// entity declarations) gives an empty hive.
 Doc OpenHive(const std::string& file) {
     Doc d;
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        d.parser = std::make_unique<XercesDOMParser>();
+    std::string content;
+    std::string reason;
+    if (ReadRegularFile(file, content, reason)) {
+        d.parser = std::make_unique<GuardedDOMParser>(true);
         d.parser->setValidationScheme(XercesDOMParser::Val_Never);
-        d.parser->setLoadExternalDTD(false);
-        d.parser->setDisableDefaultEntityResolution(true);
         HandlerBase quiet;
         d.parser->setErrorHandler(&quiet);
         try {
-            d.parser->parse(XStr(file).get());
-            if (d.parser->getErrorCount() == 0)
+            MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
+                                     XStr(file).get(), false);
+            d.parser->parse(source);
+            if (d.parser->getErrorCount() == 0 && !d.parser->Refused())
                 d.doc = d.parser->getDocument();
         } catch (...) {
             d.doc = nullptr;
@@ -85,25 +89,23 @@ DOMElement* FindChild(DOMElement* parent, const char* tag, const char* attr, con
 bool SaveHive(DOMDocument* doc, const std::string& file) {
     std::error_code ec;
     fs::create_directories(fs::path(file).parent_path(), ec);
-    const std::string tmp = file + ".tmp";
+    MemBufFormatTarget bytes;
     try {
         DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(XStr("LS").get());
-        std::unique_ptr<DOMLSSerializer> writer(static_cast<DOMImplementationLS*>(impl)->createLSSerializer());
+        std::unique_ptr<DOMLSSerializer> writer(
+            static_cast<DOMImplementationLS*>(impl)->createLSSerializer());
         if (writer->getDomConfig()->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true))
             writer->getDomConfig()->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
         std::unique_ptr<DOMLSOutput> out(static_cast<DOMImplementationLS*>(impl)->createLSOutput());
-        {
-            LocalFileFormatTarget target(XStr(tmp).get());
-            out->setByteStream(&target);
-            if (!writer->write(doc, out.get()))
-                return false;
-        }
+        out->setByteStream(&bytes);
+        if (!writer->write(doc, out.get()))
+            return false;
     } catch (...) {
-        fs::remove(tmp, ec);
         return false;
     }
-    fs::rename(tmp, file, ec);
-    return !ec;
+    std::string reason;
+    return ReplaceFileContent(
+        file, std::string(reinterpret_cast<const char*>(bytes.getRawBuffer()), bytes.getLen()), reason);
 }
 
 } // namespace
@@ -134,7 +136,8 @@ bool Registry::ReadString(Hive hive, const std::string& key, const std::string& 
     return true;
 }
 
-bool Registry::WriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value) {
+bool Registry::WriteString(Hive hive, const std::string& key, const std::string& name,
+                           const std::string& value) {
     XercesScope xerces;
     const std::string file = HiveFile(hive);
     Doc d = OpenHive(file);

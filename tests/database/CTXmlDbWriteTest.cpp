@@ -145,11 +145,14 @@ TEST(TableWrite, ACommitThatCannotWriteLeavesTheFileAsItWas) {
     ASSERT_EQ(table.SetValue("P-1", {{"desc", "changed"}}, false), 0);
     const std::string original = ReadFile(path);
 
-    // The new copy cannot be written: its temporary name is taken by a folder.
-    std::filesystem::create_directories(path + ".tmp");
+    // The file cannot be replaced: it is read-only.
+    const auto writable = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                          std::filesystem::perms::others_write;
+    std::filesystem::permissions(path, writable, std::filesystem::perm_options::remove);
     EXPECT_EQ(table.Commit(), -1);
     EXPECT_EQ(ReadFile(path), original);
-    std::filesystem::remove(path + ".tmp");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 
     // A file that no longer loads is not written over either.
     TSLY::Test::WriteFile(path, original.substr(0, original.size() / 2));

@@ -3,11 +3,14 @@
 #include "foundation/Globals.h"
 #include "platform/Registry.h"
 #include "platform/XercesScope.h"
+#include "support/HostileXml.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 
 using TSLY::Services::INIManager::CIni;
 using TSLY::Test::ReadFile;
@@ -203,6 +206,89 @@ TEST_F(IniTest, FileNamesThatDifferOnlyInCaseAreFound) {
     fs::rename(settings("TSLY_ini.xml"), dir / "inst" / "SETTINGS" / "ini" / "TSLY_ini.xml");
     fs::remove_all(dir / "inst" / "Settings");
     EXPECT_EQ(CIni::GetInstance()->GetValue("menu_ini", "VRIO_CONNECTION", "V"), "false");
+}
+
+TEST_F(IniTest, HostileDocumentIsRefusedAndTheOthersLoad) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {TSLY::Test::EntityBombXml(40, "ROOT"), "entity expansions"},
+        {"<ROOT>" + TSLY::Test::NestedXml(100000) + "</ROOT>", "elements nested deeper than"},
+    };
+    for (const auto& [text, reason] : cases) {
+        Index({"region_ini", "menu_ini"});
+        Document("menu_ini", "  <VPOWER_CONNECTION V=\"true\"/>\n");
+        WriteFile(settings("region_ini.xml"), text);
+        CIni* ini = CIni::GetInstance();
+        EXPECT_FALSE(ini->IsLoaded("region_ini")) << reason;
+        EXPECT_EQ(ini->GetValue("menu_ini", "VPOWER_CONNECTION", "V"), "true") << reason;
+        EXPECT_NE(LogText().find(reason), std::string::npos) << reason;
+        CIni::Destroy();
+    }
+}
+
+struct FileCase {
+    const char* name;
+    // Puts region_ini.xml in place.
+    std::function<void(const fs::path& file)> place;
+    bool loads;
+    bool saves;
+    const char* logged;
+};
+
+TEST_F(IniTest, SettingsFileIsReadAndWrittenOnlyAsARegularFile) {
+    const std::string body = "<ROOT>\n  <CURRENT_REGION V=\"AM\"/>\n</ROOT>\n";
+    const fs::path target = dir / "elsewhere" / "region.xml";
+    const std::vector<FileCase> cases = {
+        {"read-only",
+         [&](const fs::path& file) {
+             WriteFile(file, body);
+             fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         true, false, "the file is read-only"},
+        {"link",
+         [&](const fs::path& file) {
+             WriteFile(target, body);
+             fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+             fs::create_symlink(target, file);
+         },
+         true, true, nullptr},
+        {"FIFO", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, false, false,
+         "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "inst");
+        fs::remove_all(dir / "elsewhere");
+        Index({"region_ini"});
+        const fs::path file = settings("region_ini.xml");
+        c.place(file);
+        const auto status = fs::symlink_status(file);
+        const auto mode = fs::status(file).permissions();
+
+        CIni* ini = CIni::GetInstance(); // a FIFO must not hold this up
+        EXPECT_EQ(ini->IsLoaded("region_ini"), c.loads) << c.name;
+        ini->SetValue("region_ini", "CURRENT_REGION", "EU", "V");
+        EXPECT_EQ(ini->Save("region_ini"), c.saves) << c.name;
+        ini->SetValue("region_ini", "CURRENT_REGION", "AS", "V");
+        CIni::Destroy(); // writes the changed document back once more, or refuses again
+
+        // The file stays what it was, of the same kind and with the same permissions.
+        EXPECT_EQ(fs::symlink_status(file).type(), status.type()) << c.name;
+        EXPECT_EQ(fs::status(file).permissions(), mode) << c.name;
+        if (c.loads) {
+            const std::string now = ReadFile(file);
+            EXPECT_EQ(now.find("V=\"AS\"") != std::string::npos, c.saves) << c.name << "\n" << now;
+            if (!c.saves) {
+                EXPECT_EQ(now, body) << c.name;
+            }
+        }
+        if (c.logged) {
+            EXPECT_NE(LogText().find(c.logged), std::string::npos) << c.name;
+        }
+        for (const fs::path& folder : {file.parent_path(), target.parent_path()}) {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(folder, ec))
+                EXPECT_EQ(entry.path().extension(), ".xml") << c.name << ": " << entry.path(); // no leftovers
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "foundation/Globals.h"
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
+#include "support/HostileXml.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,21 @@ TEST_F(MessageListTest, BoxesCarryKindCaptionAndAnswer) {
         EXPECT_EQ(user.shown[i].caption, TSLY::Platform::GetAppTitle());
     }
     EXPECT_EQ(user.answers.size(), 1u);
+}
+
+TEST_F(MessageListTest, HostileCatalogueIsRefusedAndLogged) {
+    CBriselLog::GetInstance()->Open((dir / "test.log").string(), false);
+    CMessageList* list = CMessageList::GetInstance();
+    for (const std::string& text :
+         {TSLY::Test::EntityBombXml(40, "MESSAGES"), TSLY::Test::NestedXml(100000)}) {
+        ASSERT_TRUE(list->LoadMessages("English"));
+        WriteFile(dir / "Messages" / "Hostile.xml", text);
+        EXPECT_FALSE(list->LoadMessages("Hostile"));
+        EXPECT_EQ(Text("QST_MSG_SURE"), DEFAULT_MESSAGE);
+    }
+    const std::string log = TSLY::Test::ReadFile(dir / "test.log");
+    EXPECT_NE(log.find("entity expansions"), std::string::npos) << log;
+    EXPECT_NE(log.find("elements nested deeper than"), std::string::npos) << log;
 }
 
 } // namespace

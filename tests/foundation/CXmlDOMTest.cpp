@@ -1,13 +1,19 @@
 #include "foundation/CXmlDOM.h"
 #include "foundation/CBriselLog.h"
+#include "platform/GuardedDOMParser.h"
 #include "platform/XercesScope.h"
+#include "support/HostileXml.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace TSLY::Services::XMLManager;
+using TSLY::Platform::XML_NESTING_LIMIT;
+using TSLY::Test::EntityBombXml;
+using TSLY::Test::NestedXml;
 using TSLY::Test::ReadFile;
 using TSLY::Test::TempDir;
 using TSLY::Test::WriteFile;
@@ -26,11 +32,28 @@ protected:
 
     std::string logFile() const { return (dir / "test.log").string(); }
     std::string LogText() const { return ReadFile(logFile()); }
+    void ResetLog() {
+        CBriselLog::Destroy();
+        CBriselLog::GetInstance()->Open(logFile(), false);
+    }
     std::unique_ptr<IXmlDOM> LoadText(const std::string& name, const std::string& text,
                                       bool validate = false) {
         WriteFile(dir / name, text);
         std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
         dom->Load((dir / name).string(), "PLACEHOLDER", validate);
+        return dom;
+    }
+    // A file of the installation under dir/inst.
+    std::unique_ptr<IXmlDOM> LoadInstallationText(const std::string& name, const std::string& text) {
+        WriteFile(dir / "inst" / name, text);
+        std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+        dom->SetInstallationFolder((dir / "inst").string() + "/");
+        dom->Load((dir / "inst" / name).string(), "PLACEHOLDER", false);
+        return dom;
+    }
+    std::unique_ptr<IXmlDOM> Clipboard() {
+        std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+        dom->CreateDocument((dir / "clip.xml").string(), "Core", "CLIPBOARD_DATA");
         return dom;
     }
 
@@ -123,7 +146,9 @@ TEST_F(XmlDomTest, SaveWritesPrettyCrLfDocumentAndKeepsItStable) {
             ASSERT_TRUE(i > 0 && first[i - 1] == '\r') << "bare line feed at " << i;
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "s.xml.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) // no temporary copy left
+        EXPECT_TRUE(entry.path().filename() == "s.xml" || entry.path().filename() == "test.log")
+            << entry.path();
 
     // Loading and saving again gives the same bytes: the indentation does not pile up.
     std::unique_ptr<IXmlDOM> again(CXmlDOM::Create());
@@ -203,30 +228,33 @@ TEST_F(XmlDomTest, BufferThatFailsToParseGivesNothing) {
 TEST_F(XmlDomTest, OutsideInputReadsNoExternalEntityOrDtd) {
     WriteFile(dir / "secret.txt", "SECRET");
     const std::string secret = (dir / "secret.txt").string();
-    const std::string refused = "Warning: CXmlDOM refused to read the external resource ";
-    // A file that does not belong to the installation.
+    // A file that does not belong to the installation may declare no entity at all.
     auto dom = LoadText("in.xml", "<!DOCTYPE R [<!ENTITY e SYSTEM \"file://" + secret +
                                       "\">]><R><A>&e;</A><B>x</B></R>");
-    EXPECT_FALSE(dom->HasError());
-    EXPECT_EQ(dom->GetText(dom->GetNode("B")), "x");
-    EXPECT_NE(LogText().find(refused + "file://" + secret), std::string::npos);
+    EXPECT_TRUE(dom->HasError());
+    EXPECT_EQ(dom->GetNode("A"), nullptr);
+    EXPECT_NE(LogText().find("Fatal Error: CXmlDOM refused: the document declares the entity e;"),
+              std::string::npos)
+        << LogText();
 
-    std::unique_ptr<IXmlDOM> clip(CXmlDOM::Create());
-    clip->CreateDocument((dir / "c.xml").string(), "Core", "R");
-    EXPECT_NE(clip->ImportElementFromBuffer("<!DOCTYPE A [<!ENTITY e SYSTEM \"" + secret + "\">]><A>&e;</A>"),
+    EXPECT_EQ(Clipboard()->ImportElementFromBuffer("<!DOCTYPE A [<!ENTITY e SYSTEM \"" + secret +
+                                                   "\">]><A>&e;</A>"),
               nullptr);
-    EXPECT_NE(LogText().find(refused + secret), std::string::npos);
+    EXPECT_EQ(LogText().find("SECRET"), std::string::npos);
 
     // Remote grammars are never fetched, not even for a validating parse.
     LoadText("r.xml", "<!DOCTYPE R SYSTEM \"http://127.0.0.1:9/x.dtd\"><R/>", true);
-    EXPECT_NE(LogText().find(refused + "http://127.0.0.1:9/x.dtd"), std::string::npos);
+    EXPECT_NE(
+        LogText().find("Warning: CXmlDOM refused to read the external resource http://127.0.0.1:9/x.dtd"),
+        std::string::npos);
 }
 
 TEST_F(XmlDomTest, InstallationFileResolvesGrammarsOnlyInsideTheInstallation) {
     std::filesystem::create_directories(dir / "inst" / "Settings");
     WriteFile(dir / "inst" / "Settings" / "s.dtd",
-              "<!ELEMENT R (A)><!ELEMENT A EMPTY><!ATTLIST A V CDATA #REQUIRED>");
+              "<!ELEMENT R (A)><!ELEMENT A (#PCDATA)><!ATTLIST A V CDATA #REQUIRED>");
     WriteFile(dir / "elsewhere.dtd", "<!ELEMENT R ANY>");
+    WriteFile(dir / "secret.txt", "SECRET");
     const std::string inst = (dir / "inst").string() + "/";
 
     auto load = [&](const std::string& text) {
@@ -240,6 +268,155 @@ TEST_F(XmlDomTest, InstallationFileResolvesGrammarsOnlyInsideTheInstallation) {
     EXPECT_TRUE(load("<!DOCTYPE R SYSTEM \"s.dtd\"><R><A/></R>")->HasError()); // validated against it
     EXPECT_TRUE(load("<!DOCTYPE R SYSTEM \"../../elsewhere.dtd\"><R><A V='1'/></R>")->HasError());
     EXPECT_NE(LogText().find("refused to read the external resource ../../elsewhere.dtd"), std::string::npos);
+
+    // An external entity of an installation file is read only from the installation too.
+    auto dom = load("<!DOCTYPE R SYSTEM \"s.dtd\" [<!ENTITY e SYSTEM \"file://" +
+                    (dir / "secret.txt").string() + "\">]><R><A V='1'>&e;</A></R>");
+    EXPECT_EQ(dom->GetText(dom->GetNode("A")), "");
+    EXPECT_NE(LogText().find("refused to read the external resource file://" + (dir / "secret.txt").string()),
+              std::string::npos);
+}
+
+TEST_F(XmlDomTest, InstallationEntitiesAreExpandedIntoTheDocument) {
+    auto dom = LoadInstallationText("e.xml", "<!DOCTYPE R [<!ENTITY v \"General &#38;amp; Co\">]>"
+                                             "<R><A V=\"&v;\">&v; text</A></R>");
+    ASSERT_FALSE(dom->HasError());
+    EXPECT_EQ(dom->GetText(dom->GetNode("A")), "General & Co text");
+    EXPECT_EQ(dom->GetAttribute(dom->GetNode("A"), "V"), "General & Co");
+    // The saved copy carries no reference to a declaration it does not have.
+    ASSERT_TRUE(dom->Save(true));
+    EXPECT_EQ(ReadFile(dir / "inst" / "e.xml").find("&v;"), std::string::npos);
+    std::unique_ptr<IXmlDOM> again(CXmlDOM::Create());
+    again->Load((dir / "inst" / "e.xml").string(), "R", false);
+    ASSERT_FALSE(again->HasError());
+    EXPECT_EQ(again->GetText(again->GetNode("A")), "General & Co text");
+}
+
+// One way a document comes in; refuses reads it and tells whether it was refused.
+struct Intake {
+    const char* name;
+    std::function<bool(const std::string&)> refuses;
+};
+
+TEST_F(XmlDomTest, EntityBombsEndAtTheDeclarationOrAtTheExpansionLimit) {
+    const std::string bomb = EntityBombXml(40);
+    const std::vector<std::pair<Intake, std::string>> cases = {
+        {{"outside file", [&](const std::string& t) { return LoadText("bomb.xml", t)->HasError(); }},
+         "refused: the document declares the entity e0;"},
+        {{"buffer", [&](const std::string& t) { return Clipboard()->ImportElementFromBuffer(t) == nullptr; }},
+         "refused: the document declares the entity e0;"},
+        {{"installation file",
+          [&](const std::string& t) { return LoadInstallationText("bomb.xml", t)->HasError(); }},
+         "more than '" + std::to_string(TSLY::Platform::XML_ENTITY_EXPANSION_LIMIT) + "' entity expansions"},
+    };
+    for (const auto& [intake, reason] : cases) {
+        ResetLog();
+        EXPECT_TRUE(intake.refuses(bomb)) << intake.name;
+        const std::string log = LogText();
+        EXPECT_NE(log.find("Fatal Error: CXmlDOM "), std::string::npos) << intake.name;
+        EXPECT_NE(log.find(reason), std::string::npos) << intake.name << "\n" << log;
+    }
+}
+
+TEST_F(XmlDomTest, DeepNestingIsRefusedWhereverTheDocumentComesFrom) {
+    const std::string deep = NestedXml(100000);
+    const std::vector<Intake> intakes = {
+        {"outside file", [&](const std::string& t) { return LoadText("deep.xml", t)->HasError(); }},
+        {"buffer", [&](const std::string& t) { return Clipboard()->ImportElementFromBuffer(t) == nullptr; }},
+        {"installation file",
+         [&](const std::string& t) { return LoadInstallationText("deep.xml", t)->HasError(); }},
+    };
+    for (const auto& intake : intakes) {
+        ResetLog();
+        EXPECT_TRUE(intake.refuses(deep)) << intake.name;
+        EXPECT_NE(LogText().find("Fatal Error: CXmlDOM refused: elements nested deeper than " +
+                                 std::to_string(XML_NESTING_LIMIT) + " levels, line=1, column="),
+                  std::string::npos)
+            << intake.name << "\n"
+            << LogText();
+    }
+}
+
+TEST_F(XmlDomTest, NestingUpToTheLimitIsReadAndWrittenAndNothingDeeper) {
+    const int limit = static_cast<int>(XML_NESTING_LIMIT);
+    EXPECT_TRUE(LoadText("over.xml", NestedXml(limit + 1))->HasError());
+
+    // A branch that ends in text comes first, so that the depth is counted across it.
+    auto dom = LoadText("limit.xml", "<r><p>text</p>" + NestedXml(limit - 1) + "</r>");
+    ASSERT_FALSE(dom->HasError());
+    ASSERT_TRUE(dom->Save(false));
+    const std::string saved = ReadFile(dir / "limit.xml");
+    std::unique_ptr<IXmlDOM> again(CXmlDOM::Create());
+    again->Load((dir / "limit.xml").string(), "R", false);
+    ASSERT_FALSE(again->HasError());
+    EXPECT_EQ(again->GetNodes("a")->getLength(), XML_NESTING_LIMIT - 1);
+    EXPECT_EQ(again->GetText(again->GetNode("p")), "text");
+
+    // One level more, built in memory, is not written: it could not be read back.
+    xercesc::DOMNodeList* all = dom->GetNodes("a");
+    dom->AddElement("a", all->item(all->getLength() - 1));
+    EXPECT_FALSE(dom->Save(false));
+    EXPECT_EQ(ReadFile(dir / "limit.xml"), saved);
+    EXPECT_NE(LogText().find("CXmlDOM::Save cannot write " + (dir / "limit.xml").string() +
+                             ": elements nested deeper than"),
+              std::string::npos);
+}
+
+TEST_F(XmlDomTest, PrettySaveGrowsInProportionToTheDepth) {
+    auto saved = [&](int depth) {
+        auto dom = LoadText("deep.xml", NestedXml(depth, "<b V='1'/>"));
+        EXPECT_TRUE(dom->Save(true)) << depth;
+        return ReadFile(dir / "deep.xml");
+    };
+    const std::string half = saved(1000);
+    const std::string full = saved(2000);
+    EXPECT_LT(full.size(), 2000u * 300u);
+    EXPECT_LT(full.size(), half.size() * 21 / 10);
+    // The top of the document is indented as always.
+    EXPECT_EQ(full.find("?>\r\n<a>\r\n  <a>\r\n    <a>\r\n"), full.find("?>")) << full.substr(0, 200);
+
+    // Read back and saved again: the same bytes, the deep lines included.
+    std::unique_ptr<IXmlDOM> again(CXmlDOM::Create());
+    again->Load((dir / "deep.xml").string(), "R", false);
+    ASSERT_FALSE(again->HasError());
+    ASSERT_TRUE(again->Save(true));
+    EXPECT_EQ(ReadFile(dir / "deep.xml"), full);
+}
+
+TEST_F(XmlDomTest, ImportedBufferIsRefusedOrSavesAndReadsBackTheSame) {
+    struct Case {
+        std::string buffer;
+        bool imported;
+    };
+    const std::vector<Case> cases = {
+        {"<!DOCTYPE A [<!ENTITY e \"x\">]><A>&e;</A>", false},
+        {"<A>&undeclared;</A>", false},
+        {"<p:A/>", false},
+        {"<A p:x=\"1\"/>", false},
+        {"<A><p:B/></A>", false},
+        {"<a:b:c/>", false},
+        {"<A xmlns:p=\"urn:p\"><p:B p:x=\"1\">t</p:B><C/></A>", true},
+        {"<A><B xmlns=\"urn:d\"><C/></B><D/></A>", true},
+        {"<A>&amp;&#65;&lt;<![CDATA[<x>]]><!--c--></A>", true},
+    };
+    for (const auto& c : cases) {
+        auto dom = Clipboard();
+        DOMElement* element = dom->ImportElementFromBuffer(c.buffer);
+        if (!c.imported) {
+            EXPECT_EQ(element, nullptr) << c.buffer;
+            EXPECT_TRUE(dom->HasError()) << c.buffer;
+            continue;
+        }
+        ASSERT_NE(element, nullptr) << c.buffer;
+        const std::string text = dom->ToString(element);
+        dom->AppendChild(element, dom->GetRoot());
+        ASSERT_TRUE(dom->Save(false)) << c.buffer;
+
+        std::unique_ptr<IXmlDOM> back(CXmlDOM::Create());
+        back->Load((dir / "clip.xml").string(), "X", false);
+        ASSERT_FALSE(back->HasError()) << c.buffer << "\n" << ReadFile(dir / "clip.xml");
+        EXPECT_EQ(back->ToString(back->GetRoot()->getFirstElementChild()), text) << c.buffer;
+    }
 }
 
 TEST_F(XmlDomTest, SchemaLocationValidatesOutsideInput) {

@@ -40,6 +40,30 @@ TEST(Registry, InstallPathEndsInSeparatorOrIsEmpty) {
     unsetenv("TESSALY_REGISTRY_DIR");
 }
 
+TEST(Registry, HiveIsReadAndWrittenOnlyAsARegularFile) {
+    TSLY::Test::TempDir dir;
+    setenv("TESSALY_REGISTRY_DIR", dir.str().c_str(), 1);
+    std::string v;
+    // A FIFO in the hive's place is neither waited on nor replaced.
+    ASSERT_EQ(mkfifo((dir / "machine.xml").c_str(), 0644), 0);
+    EXPECT_FALSE(Registry::ReadString(Hive::Machine, "Software\\A\\", "Path", v));
+    EXPECT_FALSE(Registry::WriteString(Hive::Machine, "Software\\A\\", "Path", "x"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "machine.xml"));
+
+    // A linked hive is written through to its target, which keeps its permissions.
+    TSLY::Test::WriteFile(dir / "real" / "user.xml", "<REGISTRY/>");
+    std::filesystem::permissions(dir / "real" / "user.xml",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink(dir / "real" / "user.xml", dir / "user.xml");
+    ASSERT_TRUE(Registry::WriteString(Hive::User, "Software\\A\\", "Path", "linked"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "user.xml"));
+    EXPECT_EQ(std::filesystem::status(dir / "real" / "user.xml").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(Registry::ReadString(Hive::User, "Software\\A\\", "Path", v));
+    EXPECT_EQ(v, "linked");
+    unsetenv("TESSALY_REGISTRY_DIR");
+}
+
 TEST(NamedMutex, ExcludesAnotherHolder) {
     TSLY::Test::TempDir registry; // names no installation: the lock is the user's own
     setenv("TESSALY_REGISTRY_DIR", registry.str().c_str(), 1);

@@ -1,0 +1,49 @@
+#pragma once
+// The DOM parser that every XML document we read goes through, with the limits that keep a
+// hostile document harmless.
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+
+#include <string>
+
+namespace TSLY::Platform {
+
+// Elements nested deeper than this are refused when read, and never written: deeper trees
+// would exhaust the stack of the parser library's recursive copies and writers.
+inline constexpr unsigned XML_NESTING_LIMIT = 4096;
+
+// Entity references that one document may expand. Only installation documents may declare
+// entities at all; nothing we ship needs more than a handful.
+inline constexpr XMLSize_t XML_ENTITY_EXPANSION_LIMIT = 1000;
+
+// Entities are expanded into plain text and elements (no entity reference nodes), so a copy
+// of the tree never depends on a DTD that the copy does not carry. Namespaces are processed.
+// A refusal goes to the error handler as a fatal error and ends the parse.
+class GuardedDOMParser : public xercesc::XercesDOMParser {
+public:
+    // outside: the input does not come from the installation. It may then declare no entities
+    // (nothing it carries needs one), and its external DTD is not read.
+    explicit GuardedDOMParser(bool outside);
+
+    // Whether the last parse was ended by one of the refusals above.
+    bool Refused() const { return m_bRefused; }
+
+    void startDocument() override;
+    void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
+                      const XMLCh* const elemPrefix, const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
+                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override;
+    void endElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId, const bool isRoot,
+                    const XMLCh* const elemPrefix) override;
+    void entityDecl(const xercesc::DTDEntityDecl& entityDecl, const bool isPEDecl,
+                    const bool isIgnored) override;
+
+private:
+    [[noreturn]] void Refuse(const std::string& reason);
+
+    xercesc::SecurityManager m_security;
+    bool m_bOutside;
+    bool m_bRefused = false;
+    unsigned m_nDepth = 0;
+};
+
+} // namespace TSLY::Platform
