@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (.clang-tidy) over the core's sources with the compile commands of build/.
+# Any finding fails. Arguments name files to check instead of the whole core.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ -f build/compile_commands.json ] || ./scripts/build.sh
+if [ $# -gt 0 ]; then
+  files=("$@")
+else
+  mapfile -t files < <(git ls-files 'platform/*.cpp' 'foundation/*.cpp' 'database/*.cpp' 'domain/*.cpp' \
+                                     'pricing/*.cpp' 'document/*.cpp' ':!**/ui/**')
+fi
+printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 4 clang-tidy -p build --quiet 2>/dev/null
