@@ -222,4 +222,33 @@ bool CSecurityCtr::SetEncryptedKey(const std::string& encryptedKey, int index) {
     return CSecurity::GetInstance()->SetEncryptedKey(encryptedKey, index);
 }
 
+void CSecurityCtr::SaveKeys() {
+    if (m_nSaveDepth++ > 0)
+        return;
+    CSecurity* security = CSecurity::GetInstance();
+    m_savedKeys.assign(CSecurity::KEY_COUNT - 1, std::string());
+    for (int i = 0; i < CSecurity::KEY_COUNT - 1; ++i)
+        if (!security->GetEncryptedKey(m_savedKeys[static_cast<size_t>(i)], i))
+            m_savedKeys[static_cast<size_t>(i)].clear();
+}
+
+void CSecurityCtr::RestoreKeys() {
+    if (m_nSaveDepth == 0 || --m_nSaveDepth > 0)
+        return;
+    CSecurity* security = CSecurity::GetInstance();
+    for (int i = 0; i < CSecurity::KEY_COUNT - 1; ++i) {
+        const std::string& key = m_savedKeys[static_cast<size_t>(i)];
+        // A key that could not be saved was not usable; the installation's settings then decide.
+        if (key.empty() || !security->SetEncryptedKey(key, i)) {
+            const auto deployment = ReadDeploymentKeys();
+            security->SetKey(deployment[static_cast<size_t>(i)], i);
+            CBriselLog::GetInstance()->LogFormat(3,
+                                                 "CSecurityCtr::RestoreKeys. Key %s came back from the "
+                                                 "settings.",
+                                                 std::to_string(i));
+        }
+    }
+    m_savedKeys.clear();
+}
+
 } // namespace TSLY::Services::Security

@@ -54,6 +54,31 @@ public:
     bool SetEncryptedKey(const std::string& keyList);
     bool SetEncryptedKey(const std::string& encryptedKey, int index);
 
+    // Keys a file brings in are in force only while that file is read. SaveKeys keeps the
+    // installation's keys 0 to 2 (enciphered, never in clear) before the first file key goes in;
+    // RestoreKeys puts them back. Nested saves keep the first snapshot; the outermost restore
+    // installs it. Use FileKeyScope so that every exit path restores.
+    void SaveKeys();
+    void RestoreKeys();
+    bool HasSavedKeys() const { return m_nSaveDepth > 0; }
+
+    class FileKeyScope {
+    public:
+        FileKeyScope() { CSecurityCtr::GetInstance()->SaveKeys(); }
+        ~FileKeyScope() { Restore(); }
+        // Restores before the scope ends, once.
+        void Restore() {
+            if (m_bActive)
+                CSecurityCtr::GetInstance()->RestoreKeys();
+            m_bActive = false;
+        }
+        FileKeyScope(const FileKeyScope&) = delete;
+        FileKeyScope& operator=(const FileKeyScope&) = delete;
+
+    private:
+        bool m_bActive = true;
+    };
+
     // The document's price format after the visible columns changed from oldMask to newMask:
     // types that stay visible keep their state, newly visible ones are shown, hidden ones go.
     static int MergePriceFormat(int oldFormat, int oldMask, int newMask) {
@@ -74,6 +99,8 @@ private:
     int m_nPriceFormat = 0;
     CBriselDoc* m_pBriselDoc = nullptr;
     std::string m_strCountryPriceType = "AM";
+    std::vector<std::string> m_savedKeys; // keys 0 to 2 enciphered at the key level
+    int m_nSaveDepth = 0;
 };
 
 } // namespace TSLY::Services::Security
