@@ -3,6 +3,7 @@
 // TODO: the configurations list, cart, customer, prices and commands come with the document;
 // this holds what the component model asks of it.
 #include "pricing/CPriceAdjustment.h"
+#include "pricing/IPriceFormatDocument.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ namespace TSLY::Domain::Component {
 class CUnConfigured;
 }
 
-class CBriselDoc {
+class CBriselDoc : public TSLY::Services::Security::IPriceFormatDocument {
 public:
     // Creates the first configuration, "Suite 1", and the unconfigured area.
     CBriselDoc();
@@ -42,6 +43,12 @@ public:
     // The price adjustment of the cart; the adjusted price takes its currency from the base type.
     TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() { return m_adjustment; }
 
+    // The price types the solution shows (a mask of price type bits).
+    int GetPriceFormat() const override { return m_nPriceFormat; }
+    void SetPriceFormat(int format) override { m_nPriceFormat = format; }
+    // Until the window layer attaches views, there is no one to tell.
+    void UpdateAllViews(long /*hint*/) override {}
+
 private:
     static CBriselDoc* m_pActive;
 
@@ -50,4 +57,5 @@ private:
     std::unique_ptr<TSLY::Domain::Component::CUnConfigured> m_pUnConfigured;
     // Held here until the document has its cart.
     TSLY::Domain::Shopping::CPriceAdjustment m_adjustment;
+    int m_nPriceFormat = 0;
 };

@@ -157,7 +157,7 @@ bool CSecurityCtr::ValidatePwd(const std::string& password) {
     if (!security->ValidatePwd(password))
         return false;
     if (security->GetUserLevel() != oldLevel)
-        AccessLevelChanged();
+        AccessLevelChanged(m_nPriceFormat);
     return true;
 }
 
@@ -166,13 +166,15 @@ void CSecurityCtr::SetAccessLevel(int level) {
     const int oldLevel = security->GetUserLevel();
     security->SetUserLevel(level);
     if (level != oldLevel)
-        AccessLevelChanged();
+        AccessLevelChanged(m_nPriceFormat);
 }
 
-// Once the document offers its price format, it takes MergePriceFormat(its format, the mask
-// before, GetPriceFormat()) here and refreshes its views with the price format hint 0x400000.
-void CSecurityCtr::AccessLevelChanged() {
+void CSecurityCtr::AccessLevelChanged(int oldMask) {
     LoadPriceColumns();
+    if (!m_pBriselDoc)
+        return;
+    m_pBriselDoc->SetPriceFormat(MergePriceFormat(m_pBriselDoc->GetPriceFormat(), oldMask, m_nPriceFormat));
+    m_pBriselDoc->UpdateAllViews(HINT_PRICE_FORMAT);
 }
 
 bool CSecurityCtr::Encrypt(const std::string& plain, const std::string& level, std::string& cipherOut) {

@@ -1,11 +1,11 @@
 #pragma once
 // The security controller: the front through which the program reaches the cipher
 // service, with the access level, the visible price columns and the key exchange of files.
+#include "pricing/IPriceFormatDocument.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-class CBriselDoc;
 
 namespace TSLY::Services::Database {
 class CTXmlBase;
@@ -20,7 +20,8 @@ public:
     static CSecurityCtr* GetInstance();
     static void Destroy();
 
-    void SetBriselDoc(CBriselDoc* document) { m_pBriselDoc = document; }
+    // The document whose price format and views follow access level changes; not owned.
+    void SetBriselDoc(IPriceFormatDocument* document) { m_pBriselDoc = document; }
     const std::string& GetCountryPriceType() const { return m_strCountryPriceType; }
     void SetCountryPriceType(const std::string& type) { m_strCountryPriceType = type; }
 
@@ -91,13 +92,13 @@ public:
 
 private:
     CSecurityCtr();
-    void AccessLevelChanged();
+    void AccessLevelChanged(int oldMask);
 
     static CSecurityCtr* m_pSecurityCtr;
 
     std::unique_ptr<PriceColumnList> m_pPriceColumns;
     int m_nPriceFormat = 0;
-    CBriselDoc* m_pBriselDoc = nullptr;
+    IPriceFormatDocument* m_pBriselDoc = nullptr;
     std::string m_strCountryPriceType = "AM";
     std::vector<std::string> m_savedKeys; // keys 0 to 2 enciphered at the key level
     int m_nSaveDepth = 0;
