@@ -244,10 +244,19 @@ TEST_F(InitializeSecurityTest, KeysOfALoadedFileGiveWayToTheInstallationsKeys) {
     EXPECT_EQ(LevelOf("a"), -1); // no entry: no password
 }
 
-TEST_F(InitializeSecurityTest, BundledInstallationHasKeysAndNoPasswords) {
+TEST_F(InitializeSecurityTest, BundledInstallationHasKeysAndTheDemoPasswords) {
     CSecurityCtr::GetInstance()->InitializeSecurity();
+    EXPECT_EQ(CipherAt("L1"), PRICE_BY_INSTALLED_KEY[0]);
     EXPECT_EQ(CipherAt("l3"), PRICE_BY_INSTALLED_KEY[2]);
     EXPECT_EQ(LevelOf(""), -1);
+    EXPECT_EQ(LevelOf("guest"), 0);
+    EXPECT_EQ(LevelOf("partner"), 1);
+    EXPECT_EQ(LevelOf("manager"), 2);
+    // Another country price type has no entry: no password.
+    ResetServices();
+    CSecurityCtr::GetInstance()->SetCountryPriceType("EU");
+    CSecurityCtr::GetInstance()->InitializeSecurity();
+    EXPECT_EQ(LevelOf("manager"), -1);
 }
 
 } // namespace
