@@ -93,8 +93,9 @@ void CPriceList::SetEncryptedPrice(int type, const std::string& storedText, cons
             return;
         // A text that is no number is damage, not a price of 0: keep what the list holds.
         if (!StartsWithNumber(plain)) {
-            CBriselLog::GetInstance()->LogFormat(4, "CPriceList::SetEncryptedPrice. The stored price of type %s "
-                                                    "is not a number; the price is kept.",
+            CBriselLog::GetInstance()->LogFormat(4,
+                                                 "CPriceList::SetEncryptedPrice. The stored price of type %s "
+                                                 "is not a number; the price is kept.",
                                                  std::to_string(type));
             return;
         }

@@ -53,7 +53,8 @@ private:
 };
 
 std::string InstallationFolder() {
-    std::string folder = TSLY::Services::INIManager::CIni::GetInstance()->GetValue("TSLY_ini", "APPLICATION_PATH");
+    std::string folder =
+        TSLY::Services::INIManager::CIni::GetInstance()->GetValue("TSLY_ini", "APPLICATION_PATH");
     if (folder.empty())
         folder = TSLY::Platform::GetAppPath();
     if (!folder.empty() && folder.back() != '/')
@@ -214,8 +215,7 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
                 const std::vector<xercesc::DOMElement*> rows = ChildElements(section, "ROW");
                 long total = 0;
                 // A count that does not cover the rows cannot be the file's own.
-                if (!ReadInt(dom->GetAttribute(section, "records"), total) ||
-                    (total <= 0 && !rows.empty()))
+                if (!ReadInt(dom->GetAttribute(section, "records"), total) || (total <= 0 && !rows.empty()))
                     throw std::runtime_error(INVALID_FORMAT);
 
                 // Deciphered with the file's keys, in memory only.
@@ -231,9 +231,10 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
                             dom->SetAttribute(field, "V", plain);
                         } else {
                             // Stored again it would be enciphered twice: unreadable for good.
-                            CBriselLog::GetInstance()->LogFormat(
-                                4, "CPricing::Import. A value of the field %s does not decipher and is left out.",
-                                Name(field));
+                            CBriselLog::GetInstance()->LogFormat(4,
+                                                                 "CPricing::Import. A value of the field %s "
+                                                                 "does not decipher and is left out.",
+                                                                 Name(field));
                             row->removeChild(field)->release();
                         }
                     }

@@ -51,11 +51,9 @@ TEST_F(AccessLevelTest, ColumnsVisibleByLevelAndEncryption) {
         int mask;
         int count;
     } cases[] = {
-        {0, PA | PADJ, 2},                // pb: "acc" 0, but enciphered above L1
-        {1, PA | PB | PADJ, 3},           // pc: "acc" 2, whatever its encryption
-        {2, PA | PB | PC | PADJ, 4},
-        {3, PA | PB | PC | PD | PADJ, 5},
-        {0, PA | PADJ, 2},
+        {0, PA | PADJ, 2},      // pb: "acc" 0, but enciphered above L1
+        {1, PA | PB | PADJ, 3}, // pc: "acc" 2, whatever its encryption
+        {2, PA | PB | PC | PADJ, 4}, {3, PA | PB | PC | PD | PADJ, 5}, {0, PA | PADJ, 2},
     };
     for (const auto& c : cases) {
         controller->SetAccessLevel(c.level);
@@ -72,10 +70,10 @@ TEST_F(AccessLevelTest, PriceFormatFollowsTheLevelAndViewsAreTold) {
         int level;
         int shownAfter;
     } cases[] = {
-        {PA, 1, PA | PB},          // pb becomes visible and is shown; padj stays hidden
-        {PB, 0, 0},                // pb goes; pa and padj were visible and hidden
+        {PA, 1, PA | PB}, // pb becomes visible and is shown; padj stays hidden
+        {PB, 0, 0},       // pb goes; pa and padj were visible and hidden
         {PA | PADJ, 2, PA | PB | PC | PADJ},
-        {PC | PADJ, 1, PADJ},      // pa was hidden by the user and stays hidden
+        {PC | PADJ, 1, PADJ}, // pa was hidden by the user and stays hidden
     };
     for (const auto& c : cases) {
         document.format = c.shownBefore;

@@ -18,8 +18,8 @@ TEST(PriceAdjustment, PercentagesBeyondAHundredAreRefusedWhole) {
     const struct {
         float percentage;
         bool taken;
-    } cases[] = {{100.0f, true}, {-100.0f, true}, {100.9f, false}, {-100.9f, false},
-                 {150.0f, false}, {-5.0f, true},  {7.5f, true},    {0.0f, true}};
+    } cases[] = {{100.0f, true},  {-100.0f, true}, {100.9f, false}, {-100.9f, false},
+                 {150.0f, false}, {-5.0f, true},   {7.5f, true},    {0.0f, true}};
     for (const auto& c : cases) {
         CPriceAdjustment adjustment;
         ASSERT_TRUE(adjustment.SetPercentage(CATEGORY_OPTIONS, 12.0f));

@@ -120,7 +120,7 @@ TEST_F(PriceListTest, StoredFormsKeepAPointUnderADecimalCommaLocale) {
 TEST_F(PriceListTest, StoredFormsReadBackAsTheirLeadingNumber) {
     // A text that deciphers to no number keeps the price held (42) and is logged.
     const std::pair<const char*, double> cases[] = {{"12.5000", 12.5}, {"letters", 42}, {"  7.25xyz", 7.25},
-                                                    {"-3.0000", -3},   {"+4", 4},      {"1e2", 100},
+                                                    {"-3.0000", -3},   {"+4", 4},       {"1e2", 100},
                                                     {".5", 0.5},       {"1,5", 1}};
     for (const auto& [text, value] : cases) {
         CPriceList list;

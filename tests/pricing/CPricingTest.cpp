@@ -1,13 +1,13 @@
 // Custom prices files between installations: the writer's keys travel with the file, the
 // reader stores the prices under its own keys and keeps its keys in force afterwards.
 #include "pricing/CPricing.h"
+#include "database/CTKey.h"
+#include "database/CTRowList.h"
+#include "database/CTXmlBase.h"
+#include "database/CTXmlDb.h"
+#include "database/IProgress.h"
 #include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
-#include "database/CTKey.h"
-#include "database/CTXmlBase.h"
-#include "database/IProgress.h"
-#include "database/CTRowList.h"
-#include "database/CTXmlDb.h"
 #include "support/CatalogueTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -82,11 +82,11 @@ protected:
         ASSERT_TRUE(a.LoadDemo("US")) << a.LogText();
         std::string error;
         ASSERT_EQ(CDatabase::GetInstance()->CustomizePrices(
-                      "MINE-1", {{"cgid", "MINE-1"}, {"pa", "100.5"}, {"pb", "80.25"}, {"desc", "Mine"}}, false,
-                      error),
+                      "MINE-1", {{"cgid", "MINE-1"}, {"pa", "100.5"}, {"pb", "80.25"}, {"desc", "Mine"}},
+                      false, error),
                   0);
-        ASSERT_EQ(CDatabase::GetInstance()->CustomizePrices("MINE-2", {{"cgid", "MINE-2"}, {"pa", "7"}}, false,
-                                                            error),
+        ASSERT_EQ(CDatabase::GetInstance()->CustomizePrices("MINE-2", {{"cgid", "MINE-2"}, {"pa", "7"}},
+                                                            false, error),
                   0);
         fromA = Read("MINE-1", "pb");
         ASSERT_EQ(fromA.readable.substr(0, 5), "80.25");
@@ -158,8 +158,10 @@ TEST_F(CustomPricesFile, FileOfAnotherCountryChangesNothing) {
     int count = 0;
     std::string error;
     EXPECT_NE(CPricing().Import(file.string(), nullptr, count, error, true), 0);
-    EXPECT_EQ(error, "The country (United States) of the pricing import file does not match with the current database "
-                     "country.");
+    EXPECT_EQ(
+        error,
+        "The country (United States) of the pricing import file does not match with the current database "
+        "country.");
     EXPECT_TRUE(b.Logged("CPricing::Import.The country (United States)"));
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(Read("MINE-1", "pa").cipher.empty());

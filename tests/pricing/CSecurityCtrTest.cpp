@@ -125,7 +125,8 @@ TEST_F(ControllerTest, KeySnapshotBringsBackTheKeysOfBeforeTheFirstFileKey) {
     const std::string exported = controller->GetEncryptedKey();
     {
         CSecurityCtr::FileKeyScope outer;
-        ASSERT_TRUE(controller->SetEncryptedKey("IMAF2G/IBchIJMoaHRlWZg==,3RttKSZI0Fili35Ac5WxJw==")); // as a file
+        ASSERT_TRUE(
+            controller->SetEncryptedKey("IMAF2G/IBchIJMoaHRlWZg==,3RttKSZI0Fili35Ac5WxJw==")); // as a file
         {
             // A file read inside another keeps the first snapshot.
             CSecurityCtr::FileKeyScope inner;
