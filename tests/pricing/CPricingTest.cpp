@@ -216,4 +216,33 @@ TEST_F(CustomPricesFile, EmptyTableExportsNoRowsAndRowsWithoutAKeyAreCountedOnly
     EXPECT_EQ(Read("PLAIN-1", "pc").cipher, "12");
 }
 
+TEST_F(CustomPricesFile, ASingleKeyOfTheFileDeciphersItsRowsAtThatIndex) {
+    CatalogueTestEnv b;
+    UseOtherKeys(b);
+    ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();
+    auto* security = CSecurityCtr::GetInstance();
+    const std::string ownL1 = CipherOfOne("L1");
+    // What a writer with the bundled first key puts into its file.
+    std::string key, price;
+    ASSERT_TRUE(CSecurity::GetInstance()->SetKey("Tq7#vK2p", 0));
+    ASSERT_TRUE(CSecurity::GetInstance()->GetEncryptedKey(key, 0));
+    ASSERT_TRUE(security->Encrypt("9.5", "L1", price));
+    security->InitializeSecurity();
+    ASSERT_EQ(CipherOfOne("L1"), ownL1);
+
+    TSLY::Test::WriteFile(file, "<CUSTOM_PRICES country=\"United States\">"
+                                "<ENCRYPTED_KEYS><KEY_DATA TYPE=\"0\" V=\"" +
+                                    key +
+                                    "\"/></ENCRYPTED_KEYS>"
+                                    "<ENCRYPTION_LEVELS><LEVEL_DATA TYPE=\"1\" V=\"L1\"/></ENCRYPTION_LEVELS>"
+                                    "<DATA records=\"1\"><ROW><cgid V=\"K-1\"/><pa V=\"" +
+                                    price + "\"/></ROW></DATA></CUSTOM_PRICES>");
+    int count = 0;
+    std::string error;
+    EXPECT_EQ(CPricing().Import(file.string(), nullptr, count, error, false), 0) << error;
+    EXPECT_EQ(Read("K-1", "pa").readable.substr(0, 3), "9.5");
+    EXPECT_NE(Read("K-1", "pa").cipher, price);
+    EXPECT_EQ(CipherOfOne("L1"), ownL1);
+}
+
 } // namespace
