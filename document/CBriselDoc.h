@@ -4,6 +4,7 @@
 // this holds what the component model asks of it.
 #include "domain/component/IModelContext.h"
 #include "pricing/CPriceAdjustment.h"
+#include "pricing/IPriceFormatDocument.h"
 
 #include <memory>
 
@@ -16,7 +17,8 @@ namespace TSLY::Domain::Component {
 class CUnConfigured;
 }
 
-class CBriselDoc : public TSLY::Domain::Component::IModelContext {
+class CBriselDoc : public TSLY::Domain::Component::IModelContext,
+                   public TSLY::Services::Security::IPriceFormatDocument {
 public:
     // Creates the first configuration, "Suite 1", and the unconfigured area.
     CBriselDoc();
@@ -49,6 +51,12 @@ public:
     TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() { return m_adjustment; }
     int GetAdjustmentBaseType() const override { return m_adjustment.GetBasePriceType(); }
 
+    // The price types the solution shows (a mask of price type bits).
+    int GetPriceFormat() const override { return m_nPriceFormat; }
+    void SetPriceFormat(int format) override { m_nPriceFormat = format; }
+    // Until the window layer attaches views, there is no one to tell.
+    void UpdateAllViews(long /*hint*/) override {}
+
 private:
     static CBriselDoc* m_pActive;
 
@@ -57,4 +65,5 @@ private:
     std::unique_ptr<TSLY::Domain::Component::CUnConfigured> m_pUnConfigured;
     // Held here until the document has its cart.
     TSLY::Domain::Shopping::CPriceAdjustment m_adjustment;
+    int m_nPriceFormat = 0;
 };

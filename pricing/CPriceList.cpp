@@ -2,12 +2,29 @@
 
 #include "database/CDatabase.h"
 #include "database/TextUtil.h"
+#include "foundation/CBriselLog.h"
 #include "foundation/NumberText.h"
 #include "pricing/CSecurityCtr.h"
 
 namespace TSLY::Domain::Shopping {
 
 using TSLY::Services::Security::CSecurityCtr;
+
+namespace {
+
+// True when the text begins with a number, as a leading-number reader would take it.
+bool StartsWithNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && TSLY::Services::Database::IsBlank(text[i]))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    if (i < text.size() && text[i] == '.')
+        ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+} // namespace
 
 CPriceList::CPriceList(const CPriceList& other) {
     for (const auto& entry : other.m_entries)
@@ -74,6 +91,14 @@ void CPriceList::SetEncryptedPrice(int type, const std::string& storedText, cons
         std::string plain;
         if (!CSecurityCtr::GetInstance()->Decrypt(storedText, level, plain))
             return;
+        // A text that is no number is damage, not a price of 0: keep what the list holds.
+        if (!StartsWithNumber(plain)) {
+            CBriselLog::GetInstance()->LogFormat(4,
+                                                 "CPriceList::SetEncryptedPrice. The stored price of type %s "
+                                                 "is not a number; the price is kept.",
+                                                 std::to_string(type));
+            return;
+        }
         value = TSLY::Services::Database::ParseDoubleC(plain);
     } catch (...) {
         value = PRICE_NOT_VISIBLE;

@@ -164,7 +164,7 @@ bool CSecurityCtr::ValidatePwd(const std::string& password) {
     if (!security->ValidatePwd(password))
         return false;
     if (security->GetUserLevel() != oldLevel)
-        AccessLevelChanged();
+        AccessLevelChanged(m_nPriceFormat);
     return true;
 }
 
@@ -173,13 +173,15 @@ void CSecurityCtr::SetAccessLevel(int level) {
     const int oldLevel = security->GetUserLevel();
     security->SetUserLevel(level);
     if (level != oldLevel)
-        AccessLevelChanged();
+        AccessLevelChanged(m_nPriceFormat);
 }
 
-// Once the document offers its price format, it takes MergePriceFormat(its format, the mask
-// before, GetPriceFormat()) here and refreshes its views with the price format hint 0x400000.
-void CSecurityCtr::AccessLevelChanged() {
+void CSecurityCtr::AccessLevelChanged(int oldMask) {
     LoadPriceColumns();
+    if (!m_pBriselDoc)
+        return;
+    m_pBriselDoc->SetPriceFormat(MergePriceFormat(m_pBriselDoc->GetPriceFormat(), oldMask, m_nPriceFormat));
+    m_pBriselDoc->UpdateAllViews(HINT_PRICE_FORMAT);
 }
 
 bool CSecurityCtr::Encrypt(const std::string& plain, const std::string& level, std::string& cipherOut) {
@@ -227,6 +229,35 @@ bool CSecurityCtr::SetEncryptedKey(const std::string& keyList) {
 
 bool CSecurityCtr::SetEncryptedKey(const std::string& encryptedKey, int index) {
     return CSecurity::GetInstance()->SetEncryptedKey(encryptedKey, index);
+}
+
+void CSecurityCtr::SaveKeys() {
+    if (m_nSaveDepth++ > 0)
+        return;
+    CSecurity* security = CSecurity::GetInstance();
+    m_savedKeys.assign(CSecurity::KEY_COUNT - 1, std::string());
+    for (int i = 0; i < CSecurity::KEY_COUNT - 1; ++i)
+        if (!security->GetEncryptedKey(m_savedKeys[static_cast<size_t>(i)], i))
+            m_savedKeys[static_cast<size_t>(i)].clear();
+}
+
+void CSecurityCtr::RestoreKeys() {
+    if (m_nSaveDepth == 0 || --m_nSaveDepth > 0)
+        return;
+    CSecurity* security = CSecurity::GetInstance();
+    for (int i = 0; i < CSecurity::KEY_COUNT - 1; ++i) {
+        const std::string& key = m_savedKeys[static_cast<size_t>(i)];
+        // A key that could not be saved was not usable; the installation's settings then decide.
+        if (key.empty() || !security->SetEncryptedKey(key, i)) {
+            const auto deployment = ReadDeploymentKeys();
+            security->SetKey(deployment[static_cast<size_t>(i)], i);
+            CBriselLog::GetInstance()->LogFormat(3,
+                                                 "CSecurityCtr::RestoreKeys. Key %s came back from the "
+                                                 "settings.",
+                                                 std::to_string(i));
+        }
+    }
+    m_savedKeys.clear();
 }
 
 } // namespace TSLY::Services::Security

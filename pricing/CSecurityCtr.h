@@ -2,12 +2,11 @@
 // The security controller: the front through which the program reaches the cipher
 // service, with the access level, the visible price columns and the key exchange of files.
 #include "database/IPriceContext.h"
+#include "pricing/IPriceFormatDocument.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class CBriselDoc;
 
 namespace TSLY::Services::Database {
 class CTXmlBase;
@@ -22,7 +21,8 @@ public:
     static CSecurityCtr* GetInstance();
     static void Destroy();
 
-    void SetBriselDoc(CBriselDoc* document) { m_pBriselDoc = document; }
+    // The document whose price format and views follow access level changes; not owned.
+    void SetBriselDoc(IPriceFormatDocument* document) { m_pBriselDoc = document; }
     const std::string& GetCountryPriceType() const { return m_strCountryPriceType; }
     void SetCountryPriceType(const std::string& type) { m_strCountryPriceType = type; }
 
@@ -56,6 +56,31 @@ public:
     bool SetEncryptedKey(const std::string& keyList);
     bool SetEncryptedKey(const std::string& encryptedKey, int index);
 
+    // Keys a file brings in are in force only while that file is read. SaveKeys keeps the
+    // installation's keys 0 to 2 (enciphered, never in clear) before the first file key goes in;
+    // RestoreKeys puts them back. Nested saves keep the first snapshot; the outermost restore
+    // installs it. Use FileKeyScope so that every exit path restores.
+    void SaveKeys();
+    void RestoreKeys();
+    bool HasSavedKeys() const { return m_nSaveDepth > 0; }
+
+    class FileKeyScope {
+    public:
+        FileKeyScope() { CSecurityCtr::GetInstance()->SaveKeys(); }
+        ~FileKeyScope() { Restore(); }
+        // Restores before the scope ends, once.
+        void Restore() {
+            if (m_bActive)
+                CSecurityCtr::GetInstance()->RestoreKeys();
+            m_bActive = false;
+        }
+        FileKeyScope(const FileKeyScope&) = delete;
+        FileKeyScope& operator=(const FileKeyScope&) = delete;
+
+    private:
+        bool m_bActive = true;
+    };
+
     // The document's price format after the visible columns changed from oldMask to newMask:
     // types that stay visible keep their state, newly visible ones are shown, hidden ones go.
     static int MergePriceFormat(int oldFormat, int oldMask, int newMask) {
@@ -68,14 +93,16 @@ public:
 
 private:
     CSecurityCtr();
-    void AccessLevelChanged();
+    void AccessLevelChanged(int oldMask);
 
     static CSecurityCtr* m_pSecurityCtr;
 
     std::unique_ptr<PriceColumnList> m_pPriceColumns;
     int m_nPriceFormat = 0;
-    CBriselDoc* m_pBriselDoc = nullptr;
+    IPriceFormatDocument* m_pBriselDoc = nullptr;
     std::string m_strCountryPriceType = "AM";
+    std::vector<std::string> m_savedKeys; // keys 0 to 2 enciphered at the key level
+    int m_nSaveDepth = 0;
 };
 
 } // namespace TSLY::Services::Security

@@ -118,16 +118,20 @@ TEST_F(PriceListTest, StoredFormsKeepAPointUnderADecimalCommaLocale) {
 }
 
 TEST_F(PriceListTest, StoredFormsReadBackAsTheirLeadingNumber) {
-    const std::pair<const char*, double> cases[] = {{"12.5000", 12.5}, {"letters", 0}, {"  7.25xyz", 7.25},
-                                                    {"-3.0000", -3},   {"+4", 4},      {"1e2", 100},
+    // A text that deciphers to no number keeps the price held (42) and is logged.
+    const std::pair<const char*, double> cases[] = {{"12.5000", 12.5}, {"letters", 42}, {"  7.25xyz", 7.25},
+                                                    {"-3.0000", -3},   {"+4", 4},       {"1e2", 100},
                                                     {".5", 0.5},       {"1,5", 1}};
     for (const auto& [text, value] : cases) {
         CPriceList list;
         list.SetPrice(PA, 42);
-        list.SetEncryptedPrice(PB, Encipher(text, "l2"), "L2");
+        list.SetPrice(PB, 42);
         list.SetEncryptedPrice(PA, Encipher(text, "L1"), "L1");
+        list.SetEncryptedPrice(PB, Encipher(text, "l2"), "L2");
         EXPECT_EQ(EntriesOf(list), (Entries{{PA, value}, {PB, value}})) << text;
     }
+    EXPECT_NE(LogText().find("CPriceList::SetEncryptedPrice. The stored price of type 2 is not a number"),
+              std::string::npos);
 }
 
 TEST_F(PriceListTest, TextsThatDoNotDecipherKeepThePrice) {

@@ -121,6 +121,29 @@ TEST_F(ControllerTest, KeyImportStopsAtTheFirstKeyThatCannotBeInstalled) {
     EXPECT_TRUE(controller->SetEncryptedKey("3RttKSZI0Fili35Ac5WxJw==", 2));
 }
 
+TEST_F(ControllerTest, KeySnapshotBringsBackTheKeysOfBeforeTheFirstFileKey) {
+    const std::string exported = controller->GetEncryptedKey();
+    {
+        CSecurityCtr::FileKeyScope outer;
+        ASSERT_TRUE(
+            controller->SetEncryptedKey("IMAF2G/IBchIJMoaHRlWZg==,3RttKSZI0Fili35Ac5WxJw==")); // as a file
+        {
+            // A file read inside another keeps the first snapshot.
+            CSecurityCtr::FileKeyScope inner;
+            ASSERT_TRUE(controller->SetEncryptedKey("3RttKSZI0Fili35Ac5WxJw==", 2));
+        }
+        EXPECT_EQ(CipherAt("L1"), "f6XLVXEOkBQ57jxJOpG4lg=="); // still the file's keys
+        EXPECT_TRUE(controller->HasSavedKeys());
+    }
+    EXPECT_FALSE(controller->HasSavedKeys());
+    EXPECT_EQ(CipherAt("L1"), PRICE_BY_KEY[0]);
+    EXPECT_EQ(CipherAt("l2"), PRICE_BY_KEY[1]);
+    EXPECT_EQ(CipherAt("l3"), PRICE_BY_KEY[2]);
+    EXPECT_EQ(controller->GetEncryptedKey(), exported);
+    controller->RestoreKeys(); // nothing saved: changes nothing
+    EXPECT_EQ(CipherAt("L1"), PRICE_BY_KEY[0]);
+}
+
 // Lists enciphered with the bundled installation's key level (openssl, as for the cipher's tests).
 // Hashes of the passwords "a", "b", "c"; "NewKey01" and "NewKey02" enciphered at the key level.
 constexpr const char* HASH_A = "DMF1ucDxtqgxw5niaXcmYQ==";
@@ -222,10 +245,19 @@ TEST_F(InitializeSecurityTest, KeysOfALoadedFileGiveWayToTheInstallationsKeys) {
     EXPECT_EQ(LevelOf("a"), -1); // no entry: no password
 }
 
-TEST_F(InitializeSecurityTest, BundledInstallationHasKeysAndNoPasswords) {
+TEST_F(InitializeSecurityTest, BundledInstallationHasKeysAndTheDemoPasswords) {
     CSecurityCtr::GetInstance()->InitializeSecurity();
+    EXPECT_EQ(CipherAt("L1"), PRICE_BY_INSTALLED_KEY[0]);
     EXPECT_EQ(CipherAt("l3"), PRICE_BY_INSTALLED_KEY[2]);
     EXPECT_EQ(LevelOf(""), -1);
+    EXPECT_EQ(LevelOf("guest"), 0);
+    EXPECT_EQ(LevelOf("partner"), 1);
+    EXPECT_EQ(LevelOf("manager"), 2);
+    // Another country price type has no entry: no password.
+    ResetServices();
+    CSecurityCtr::GetInstance()->SetCountryPriceType("EU");
+    CSecurityCtr::GetInstance()->InitializeSecurity();
+    EXPECT_EQ(LevelOf("manager"), -1);
 }
 
 } // namespace

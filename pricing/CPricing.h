@@ -1,0 +1,36 @@
+#pragma once
+// The custom prices file: the catalogue table "CustomPrices" written to XML and read back,
+// carrying the writer's encryption levels and keys so that another installation can read the
+// prices and store them under its own keys.
+#include "foundation/CClassicMap.h"
+
+#include <string>
+
+namespace TSLY::Services::Database {
+class IProgress;
+}
+
+namespace TSLY::Services::Persistent {
+
+class CPricing {
+public:
+    static constexpr const char* SCHEMA_FILE = "Settings/Tpricing.xsd";
+
+    CPricing() = default;
+    CPricing(const CPricing&) = delete;
+    CPricing& operator=(const CPricing&) = delete;
+
+    // Writes the file; count tells how many rows were written. Reports nothing on failure.
+    void Export(const std::string& path, TSLY::Services::Database::IProgress* progress, int& count);
+    // 0 when every row was stored; -1 for an unreadable or invalid file; another non-zero value
+    // for a file of another country or a row that could not be stored. The installation's keys
+    // are in force again when it returns, whatever happened.
+    int Import(const std::string& path, TSLY::Services::Database::IProgress* progress, int& count,
+               std::string& errorText, bool commit);
+
+private:
+    // Price column name -> the file's encryption level of it.
+    TSLY::CClassicMap<std::string> m_levels{17};
+};
+
+} // namespace TSLY::Services::Persistent

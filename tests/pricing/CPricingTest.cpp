@@ -1,0 +1,248 @@
+// Custom prices files between installations: the writer's keys travel with the file, the
+// reader stores the prices under its own keys and keeps its keys in force afterwards.
+#include "pricing/CPricing.h"
+#include "database/CTKey.h"
+#include "database/CTRowList.h"
+#include "database/CTXmlBase.h"
+#include "database/CTXmlDb.h"
+#include "database/IProgress.h"
+#include "pricing/CSecurity.h"
+#include "pricing/CSecurityCtr.h"
+#include "support/CatalogueTestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <regex>
+
+using TSLY::Services::Database::CDatabase;
+using TSLY::Services::Database::IProgress;
+using TSLY::Services::Persistent::CPricing;
+using TSLY::Services::Security::CSecurity;
+using TSLY::Services::Security::CSecurityCtr;
+using TSLY::Test::CatalogueTestEnv;
+
+namespace {
+
+class RecordedProgress : public IProgress {
+public:
+    void Progress(int percent) override { steps.push_back(percent); }
+    std::vector<int> steps;
+};
+
+// The stored (enciphered) text and the readable value of a field of a custom row.
+struct Stored {
+    std::string cipher;
+    std::string readable;
+};
+
+Stored Read(const std::string& key, const char* field) {
+    Stored out;
+    auto* table = CDatabase::GetInstance()->FindXmlTable("CustomPrices");
+    TSLY::Services::Database::CTRowList rows;
+    if (table && table->GetPrimaryKey())
+        table->GetPrimaryKey()->Find(key, &rows);
+    if (!rows.empty())
+        out.cipher = rows.front()->GetValue(field);
+    // No catalogue part of this key: the custom row stands as the price row.
+    if (auto row = CDatabase::GetInstance()->GetPrices(key, "", 0, false))
+        out.readable = row->GetValue(field);
+    return out;
+}
+
+std::string CipherOfOne(const char* level) {
+    std::string out;
+    EXPECT_TRUE(CSecurityCtr::GetInstance()->Encrypt("1.0000", level, out));
+    return out;
+}
+
+void ResetServices() {
+    CDatabase::Destroy();
+    CSecurityCtr::Destroy();
+    CSecurity::Destroy();
+    TSLY::Services::INIManager::CIni::Destroy();
+}
+
+// Installation keys of the first and second level other than the bundled ones.
+void UseOtherKeys(const CatalogueTestEnv& env) {
+    const std::string ini = env.copy.path() + "Settings/Ini/database_ini.xml";
+    std::string text = TSLY::Test::ReadFile(ini);
+    text = std::regex_replace(text, std::regex("Tq7#vK2p"), "Other-L1");
+    text = std::regex_replace(text, std::regex("m9Lx!R4d"), "Other-L2");
+    TSLY::Test::WriteFile(ini, text);
+    ResetServices();
+}
+
+class CustomPricesFile : public ::testing::Test {
+protected:
+    // Installation A: the bundled keys, with two custom rows; its file in the shared folder.
+    void ExportFromA() {
+        CatalogueTestEnv a;
+        ASSERT_TRUE(a.LoadDemo("US")) << a.LogText();
+        std::string error;
+        ASSERT_EQ(CDatabase::GetInstance()->CustomizePrices(
+                      "MINE-1", {{"cgid", "MINE-1"}, {"pa", "100.5"}, {"pb", "80.25"}, {"desc", "Mine"}},
+                      false, error),
+                  0);
+        ASSERT_EQ(CDatabase::GetInstance()->CustomizePrices("MINE-2", {{"cgid", "MINE-2"}, {"pa", "7"}},
+                                                            false, error),
+                  0);
+        fromA = Read("MINE-1", "pb");
+        ASSERT_EQ(fromA.readable.substr(0, 5), "80.25");
+        RecordedProgress progress;
+        int count = -1;
+        CPricing().Export(file.string(), &progress, count);
+        EXPECT_EQ(count, 2);
+        ASSERT_FALSE(progress.steps.empty());
+        EXPECT_EQ(progress.steps.back(), 100);
+        exported = TSLY::Test::ReadFile(file);
+    }
+
+    TSLY::Test::TempDir shared;
+    std::filesystem::path file = shared / "prices.tpri";
+    Stored fromA;
+    std::string exported;
+};
+
+TEST_F(CustomPricesFile, ExportWritesLevelsKeysAndRowsInThatOrder) {
+    ExportFromA();
+    const size_t levels = exported.find("<ENCRYPTION_LEVELS>");
+    const size_t keys = exported.find("<ENCRYPTED_KEYS>");
+    const size_t data = exported.find("<DATA records=\"2\">");
+    ASSERT_NE(levels, std::string::npos);
+    EXPECT_LT(levels, keys);
+    EXPECT_LT(keys, data);
+    EXPECT_NE(exported.find("<CUSTOM_PRICES country=\"United States\">"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("<LEVEL_DATA TYPE=\"2\" V=\"L2\"/>"), std::string::npos);
+    // The key list of three enciphered keys, and the price as the writer stores it.
+    EXPECT_TRUE(std::regex_search(exported, std::regex("<KEY_DATA TYPE=\"3\" V=\"[A-Za-z0-9+/=]{108}\"/>")));
+    EXPECT_NE(exported.find("<pb V=\"" + fromA.cipher + "\"/>"), std::string::npos);
+}
+
+TEST_F(CustomPricesFile, PricesReadOnAnInstallationWithOtherKeysAndAfterItRestarts) {
+    ExportFromA();
+    CatalogueTestEnv b;
+    UseOtherKeys(b);
+    ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();
+    const std::string ownL1 = CipherOfOne("L1"), ownL2 = CipherOfOne("l2");
+
+    RecordedProgress progress;
+    int count = 0;
+    std::string error;
+    ASSERT_EQ(CPricing().Import(file.string(), &progress, count, error, true), 0) << error << b.LogText();
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(progress.steps.back(), 100);
+    // The file's keys are gone again: what is enciphered now uses this installation's keys.
+    EXPECT_EQ(CipherOfOne("L1"), ownL1);
+    EXPECT_EQ(CipherOfOne("l2"), ownL2);
+    const Stored imported = Read("MINE-1", "pb");
+    EXPECT_EQ(imported.readable, fromA.readable);
+    EXPECT_NE(imported.cipher, fromA.cipher);
+    EXPECT_EQ(Read("MINE-2", "pa").readable.substr(0, 1), "7");
+
+    // A fresh start reads the committed table with the keys of the settings alone.
+    ResetServices();
+    ASSERT_TRUE(b.LoadDemo("US"));
+    CSecurityCtr::GetInstance()->InitializeSecurity();
+    EXPECT_EQ(Read("MINE-1", "pb").readable, fromA.readable);
+    EXPECT_EQ(Read("MINE-1", "desc").readable, "Mine");
+}
+
+TEST_F(CustomPricesFile, FileOfAnotherCountryChangesNothing) {
+    ExportFromA();
+    CatalogueTestEnv b;
+    UseOtherKeys(b);
+    ASSERT_TRUE(b.LoadDemo("CA")) << b.LogText();
+    const std::string ownL1 = CipherOfOne("L1");
+    int count = 0;
+    std::string error;
+    EXPECT_NE(CPricing().Import(file.string(), nullptr, count, error, true), 0);
+    EXPECT_EQ(
+        error,
+        "The country (United States) of the pricing import file does not match with the current database "
+        "country.");
+    EXPECT_TRUE(b.Logged("CPricing::Import.The country (United States)"));
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(Read("MINE-1", "pa").cipher.empty());
+    EXPECT_EQ(CipherOfOne("L1"), ownL1);
+}
+
+TEST_F(CustomPricesFile, BrokenFilesAreRefusedAndTheInstallationsKeysStay) {
+    ExportFromA();
+    CatalogueTestEnv b;
+    UseOtherKeys(b);
+    ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();
+    const std::string ownL1 = CipherOfOne("L1");
+    const std::string doctype = "<?xml version=\"1.0\"?>\n<!DOCTYPE CUSTOM_PRICES [<!ENTITY x \"US\">]>\n";
+    const std::map<std::string, std::string> cases = {
+        // The keys are installed before the row count turns out not to cover the rows.
+        {"records 0 with rows", std::regex_replace(exported, std::regex("records=\"2\""), "records=\"0\"")},
+        {"not the grammar", std::regex_replace(exported, std::regex("<DATA "), "<DATUM ")},
+        {"document type", doctype + exported.substr(exported.find("<CUSTOM_PRICES"))},
+        {"not XML", "prices"},
+    };
+    for (const auto& [name, text] : cases) {
+        TSLY::Test::WriteFile(file, text);
+        int count = 0;
+        std::string error;
+        EXPECT_EQ(CPricing().Import(file.string(), nullptr, count, error, true), -1) << name;
+        EXPECT_EQ(error, "Couldn't parse document, invalid format.") << name;
+        EXPECT_EQ(CipherOfOne("L1"), ownL1) << name;
+        EXPECT_TRUE(Read("MINE-1", "pa").cipher.empty()) << name;
+    }
+    EXPECT_TRUE(b.Logged("CPricing::Import. Couldn't parse document, invalid format."));
+}
+
+TEST_F(CustomPricesFile, EmptyTableExportsNoRowsAndRowsWithoutAKeyAreCountedOnly) {
+    {
+        CatalogueTestEnv a;
+        ASSERT_TRUE(a.LoadDemo("US"));
+        int count = -1;
+        CPricing().Export(file.string(), nullptr, count);
+        EXPECT_EQ(count, 0);
+        EXPECT_NE(TSLY::Test::ReadFile(file).find("<DATA records=\"0\"/>"), std::string::npos);
+    }
+    CatalogueTestEnv b;
+    ASSERT_TRUE(b.LoadDemo("US"));
+    // No levels in the file: the values are stored as they stand.
+    TSLY::Test::WriteFile(file, "<CUSTOM_PRICES country=\"United States\"><DATA records=\"2\">"
+                                "<ROW><pa V=\"5\"/></ROW><ROW><cgid V=\"PLAIN-1\"/><pc V=\"12\"/></ROW>"
+                                "</DATA></CUSTOM_PRICES>");
+    int count = 0;
+    std::string error;
+    EXPECT_EQ(CPricing().Import(file.string(), nullptr, count, error, false), 0) << error;
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(Read("PLAIN-1", "pc").cipher, "12");
+}
+
+TEST_F(CustomPricesFile, ASingleKeyOfTheFileDeciphersItsRowsAtThatIndex) {
+    CatalogueTestEnv b;
+    UseOtherKeys(b);
+    ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();
+    auto* security = CSecurityCtr::GetInstance();
+    const std::string ownL1 = CipherOfOne("L1");
+    // What a writer with the bundled first key puts into its file.
+    std::string key, price;
+    ASSERT_TRUE(CSecurity::GetInstance()->SetKey("Tq7#vK2p", 0));
+    ASSERT_TRUE(CSecurity::GetInstance()->GetEncryptedKey(key, 0));
+    ASSERT_TRUE(security->Encrypt("9.5", "L1", price));
+    security->InitializeSecurity();
+    ASSERT_EQ(CipherOfOne("L1"), ownL1);
+
+    TSLY::Test::WriteFile(file, "<CUSTOM_PRICES country=\"United States\">"
+                                "<ENCRYPTED_KEYS><KEY_DATA TYPE=\"0\" V=\"" +
+                                    key +
+                                    "\"/></ENCRYPTED_KEYS>"
+                                    "<ENCRYPTION_LEVELS><LEVEL_DATA TYPE=\"1\" V=\"L1\"/></ENCRYPTION_LEVELS>"
+                                    "<DATA records=\"1\"><ROW><cgid V=\"K-1\"/><pa V=\"" +
+                                    price + "\"/></ROW></DATA></CUSTOM_PRICES>");
+    int count = 0;
+    std::string error;
+    EXPECT_EQ(CPricing().Import(file.string(), nullptr, count, error, false), 0) << error;
+    EXPECT_EQ(Read("K-1", "pa").readable.substr(0, 3), "9.5");
+    EXPECT_NE(Read("K-1", "pa").cipher, price);
+    EXPECT_EQ(CipherOfOne("L1"), ownL1);
+}
+
+} // namespace
