@@ -13,7 +13,7 @@ set(TESSALY_LAYER_DIRS platform foundation pricing database domain document wiza
 set(TESSALY_LAYER_RULES
   "(^|/)ui/" ui
   "^(shell|views|reports)/" ui
-  "^pricing/(CSecurity\\.(h|cpp)|_PRICE_TYPE\\.h|CPriceEntry\\.h|CPriceAdjustment\\.h)$" cipher
+  "^pricing/(CSecurity\\.(h|cpp)|_PRICE_TYPE\\.h|_CATEGORY_TYPE\\.h|CPriceEntry\\.h|CPriceAdjustment\\.h)$" cipher
   "^platform/" platform
   "^foundation/" foundation
   "^database/" database
