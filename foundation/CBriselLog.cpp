@@ -8,12 +8,18 @@ CBriselLog* CBriselLog::m_pInstance = nullptr;
 namespace {
 const char* LevelWord(int level) {
     switch (level) {
-    case 1: return "Debug: ";
-    case 2: return "Info: ";
-    case 3: return "Warning: ";
-    case 4: return "Error: ";
-    case 5: return "Fatal Error: ";
-    default: return "";
+    case 1:
+        return "Debug: ";
+    case 2:
+        return "Info: ";
+    case 3:
+        return "Warning: ";
+    case 4:
+        return "Error: ";
+    case 5:
+        return "Fatal Error: ";
+    default:
+        return "";
     }
 }
 
@@ -74,9 +80,15 @@ void CBriselLog::Open(const std::string& name, bool append) {
     WriteEntry(0, "*********Log Starting*********\n");
 }
 
-void CBriselLog::SetLevel(int level) { m_nLevel = level; }
-int CBriselLog::GetLevel() const { return m_nLevel; }
-bool CBriselLog::IsOpen() const { return m_file.is_open(); }
+void CBriselLog::SetLevel(int level) {
+    m_nLevel = level;
+}
+int CBriselLog::GetLevel() const {
+    return m_nLevel;
+}
+bool CBriselLog::IsOpen() const {
+    return m_file.is_open();
+}
 
 void CBriselLog::Log(int level, const std::string& text) {
     if (level < m_nLevel)

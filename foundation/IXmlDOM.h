@@ -27,7 +27,8 @@ public:
     virtual std::string GetText(xercesc::DOMNode* node) = 0;
     virtual std::string GetNodeValue(const std::string& tagName) = 0;
     virtual std::string GetAttribute(xercesc::DOMElement* element, const std::string& name) = 0;
-    virtual xercesc::DOMElement* AddElementWithAttribute(const std::string& tagName, const std::string& attrName,
+    virtual xercesc::DOMElement* AddElementWithAttribute(const std::string& tagName,
+                                                         const std::string& attrName,
                                                          const std::string& attrValue,
                                                          xercesc::DOMNode* parent) = 0;
     virtual xercesc::DOMElement* AddElement(const std::string& tagName, xercesc::DOMNode* parent) = 0;
@@ -44,7 +45,8 @@ public:
     virtual bool HasAttribute(xercesc::DOMElement* element, const std::string& name) = 0;
     virtual std::string ToString(xercesc::DOMNode* node) = 0;
     virtual xercesc::DOMElement* ImportElementFromBuffer(const std::string& buffer) = 0;
-    virtual void SetAttribute(xercesc::DOMElement* element, const std::string& name, const std::string& value) = 0;
+    virtual void SetAttribute(xercesc::DOMElement* element, const std::string& name,
+                              const std::string& value) = 0;
     virtual void AppendChild(xercesc::DOMNode* child, xercesc::DOMNode* parent) = 0;
     virtual bool HasError() = 0;
 };

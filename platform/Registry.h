@@ -13,7 +13,8 @@ class Registry {
 public:
     // Key paths use "\" like the data that names them and match without regard to case.
     static bool ReadString(Hive hive, const std::string& key, const std::string& name, std::string& value);
-    static bool WriteString(Hive hive, const std::string& key, const std::string& name, const std::string& value);
+    static bool WriteString(Hive hive, const std::string& key, const std::string& name,
+                            const std::string& value);
     static bool DeleteValue(Hive hive, const std::string& key, const std::string& name);
     static std::string HiveFile(Hive hive);
 };

@@ -13,7 +13,9 @@ bool StderrUserMessages::Show(MessageKind kind, const std::string& caption, cons
     return false;
 }
 
-void SetUserMessages(IUserMessages* messages) { g_messages = messages; }
+void SetUserMessages(IUserMessages* messages) {
+    g_messages = messages;
+}
 
 IUserMessages& UserMessages() {
     static StderrUserMessages fallback;

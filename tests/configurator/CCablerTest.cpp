@@ -1,8 +1,8 @@
 // Connector matching at catalogue load: which cables, alone or extended by adapters, join
 // which connectors, and which of those join two connector types.
 #include "domain/configurator/CCabler.h"
-#include "database/CDatabase.h"
 #include "database/CConnectorMatches.h"
+#include "database/CDatabase.h"
 #include "database/CTConnector.h"
 #include "database/CTConnectorType.h"
 #include "database/CTPlugElement.h"
@@ -342,7 +342,8 @@ TEST(CablerDemoCatalogue, TheMatchesOfTheBundledCatalogueAreUnchanged) {
     DumpByCable(db->GetAssocCablesMap(), types, dump);
     dump += "associated cables and adapters\n";
     DumpByCable(db->GetAssocCablesAndAdaptersMap(), types, dump);
-    const std::string expected = TSLY::Test::ReadFile(TSLY::Test::TestDataDir() + "/configurator/DemoMatches.txt");
+    const std::string expected =
+        TSLY::Test::ReadFile(TSLY::Test::TestDataDir() + "/configurator/DemoMatches.txt");
     if (const char* record = std::getenv("TESSALY_RECORD_MATCHES"))
         TSLY::Test::WriteFile(record, dump);
     EXPECT_EQ(dump, expected);

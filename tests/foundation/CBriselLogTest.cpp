@@ -37,11 +37,12 @@ TEST_F(LogTest, EntriesCarryStampLevelWordAndCrLf) {
     EXPECT_EQ(text.find("lost before open"), std::string::npos);
     EXPECT_EQ(text.find("debug dropped"), std::string::npos);
     const std::string stamp = R"(\d{4}\.\d{2}\.\d{2}\.\d{2}:\d{2}:\d{2} )";
-    const std::regex expected("^\r\n" + stamp + "\\*{9}Log Starting\\*{9}\r\n" + "\r\n" + stamp + "Info: info" +
-                              "\r\n" + stamp + "Warning: warn" + "\r\n" + stamp + "Error: err" + "\r\n" + stamp +
-                              "Fatal Error: fatal" + "\r\n" + stamp + "six" + "\r\n" + stamp +
-                              R"(Info: CTp3::LoadComponent\. Couldn't create component with GID\[G1\])" + "\r\n" +
-                              stamp + "Info: a and b" + "\r\n" + stamp + "\\*{9}Log Closing\\*{9}\r\n$");
+    const std::regex expected(
+        "^\r\n" + stamp + "\\*{9}Log Starting\\*{9}\r\n" + "\r\n" + stamp + "Info: info" + "\r\n" + stamp +
+        "Warning: warn" + "\r\n" + stamp + "Error: err" + "\r\n" + stamp + "Fatal Error: fatal" + "\r\n" +
+        stamp + "six" + "\r\n" + stamp +
+        R"(Info: CTp3::LoadComponent\. Couldn't create component with GID\[G1\])" + "\r\n" + stamp +
+        "Info: a and b" + "\r\n" + stamp + "\\*{9}Log Closing\\*{9}\r\n$");
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
 

@@ -27,8 +27,12 @@ TempDir::~TempDir() {
     fs::remove_all(m_path, ec);
 }
 
-ScriptedUserMessages::ScriptedUserMessages() { TSLY::Platform::SetUserMessages(this); }
-ScriptedUserMessages::~ScriptedUserMessages() { TSLY::Platform::SetUserMessages(nullptr); }
+ScriptedUserMessages::ScriptedUserMessages() {
+    TSLY::Platform::SetUserMessages(this);
+}
+ScriptedUserMessages::~ScriptedUserMessages() {
+    TSLY::Platform::SetUserMessages(nullptr);
+}
 
 bool ScriptedUserMessages::Show(TSLY::Platform::MessageKind kind, const std::string& caption,
                                 const std::string& text) {
@@ -41,7 +45,8 @@ bool ScriptedUserMessages::Show(TSLY::Platform::MessageKind kind, const std::str
 }
 
 InstallationCopy::InstallationCopy() {
-    fs::copy(fs::path(SourceDir()) / "installation", dir.path() / "installation", fs::copy_options::recursive);
+    fs::copy(fs::path(SourceDir()) / "installation", dir.path() / "installation",
+             fs::copy_options::recursive);
     fs::create_directories(dir.path() / "registry");
     setenv("TESSALY_REGISTRY_DIR", (dir.path() / "registry").c_str(), 1);
     TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE, path());
@@ -77,9 +82,13 @@ ScopedEnv::~ScopedEnv() {
         unsetenv(m_name.c_str());
 }
 
-InstallationCopy::~InstallationCopy() { unsetenv("TESSALY_REGISTRY_DIR"); }
+InstallationCopy::~InstallationCopy() {
+    unsetenv("TESSALY_REGISTRY_DIR");
+}
 
-std::string InstallationCopy::path() const { return (dir.path() / "installation").string() + "/"; }
+std::string InstallationCopy::path() const {
+    return (dir.path() / "installation").string() + "/";
+}
 
 void WriteFile(const fs::path& file, const std::string& content) {
     fs::create_directories(file.parent_path());
@@ -94,7 +103,11 @@ std::string ReadFile(const fs::path& file) {
     return s.str();
 }
 
-std::string SourceDir() { return TESSALY_SOURCE_DIR; }
-std::string TestDataDir() { return TESSALY_TEST_DATA_DIR; }
+std::string SourceDir() {
+    return TESSALY_SOURCE_DIR;
+}
+std::string TestDataDir() {
+    return TESSALY_TEST_DATA_DIR;
+}
 
 } // namespace TSLY::Test
