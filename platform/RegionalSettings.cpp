@@ -14,8 +14,8 @@ std::optional<NumberSettings>& Override() {
 } // namespace
 
 std::optional<NumberSettings> NumberSettingsOfLocale(const std::string& name) {
-    locale_t loc = newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0))
+    locale_t loc = newlocale(LC_NUMERIC_MASK, name.c_str(), nullptr);
+    if (loc == nullptr)
         return std::nullopt;
     locale_t previous = uselocale(loc);
     const lconv* lc = localeconv();
@@ -60,13 +60,13 @@ std::string FormatShortDate(int year, int month, int day) {
     if (std::mktime(&probe) != static_cast<std::time_t>(-1))
         tm.tm_wday = probe.tm_wday;
     // An empty name takes the user's environment (LC_ALL, LC_TIME, LANG).
-    locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0))
-        loc = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+    locale_t loc = newlocale(LC_TIME_MASK, "", nullptr);
+    if (loc == nullptr)
+        loc = newlocale(LC_TIME_MASK, "C", nullptr);
     char text[128] = {};
-    const size_t n = loc != static_cast<locale_t>(0) ? strftime_l(text, sizeof text, "%x", &tm, loc)
+    const size_t n = loc != nullptr ? strftime_l(text, sizeof text, "%x", &tm, loc)
                                                      : std::strftime(text, sizeof text, "%x", &tm);
-    if (loc != static_cast<locale_t>(0))
+    if (loc != nullptr)
         freelocale(loc);
     return std::string(text, n);
 }

@@ -147,7 +147,7 @@ bool RunTransform(EVP_CIPHER_CTX* ctx, const unsigned char* iv, bool encrypt, co
         out.clear();
         return false;
     }
-    out.resize(static_cast<size_t>(n + last));
+    out.resize(static_cast<size_t>(n) + static_cast<size_t>(last));
     return true;
 }
 

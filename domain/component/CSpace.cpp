@@ -110,7 +110,7 @@ int CSpace::TakeRun(const SpaceList& list, SpaceList& out, int start, int count)
     if (start < 1)
         return PLACE_NO_GRID_RUN;
     for (int i = 0; i < count; ++i) {
-        const size_t index = static_cast<size_t>(start - 1 + i);
+        const size_t index = static_cast<size_t>(start - 1) + static_cast<size_t>(i);
         if (index >= list.size())
             return PLACE_NO_GRID_RUN;
         out.push_back(list[index]);

@@ -669,11 +669,8 @@ int CRuleInterpreter::ReadIntValue(IComponent* /*component*/) {
         return RESULT_CONTINUE;
     case Keyword::EMPTY:
         return RESULT_EMPTY;
-    // The component model has no EIA limits yet: the limits read 0.
-    case Keyword::EIA_LOWER_LIMIT:
-    case Keyword::EIA_HIGHER_LIMIT:
-        return 0;
     default:
+        // EIA_LOWER_LIMIT and EIA_HIGHER_LIMIT too: the component model keeps no EIA limits yet.
         return 0;
     }
 }
