@@ -19,6 +19,8 @@ void CConfiguration::ApplyNaming(Component::IComponent*) {
 
 void CConfiguration::Reset() {
     m_pActiveArea = nullptr;
+    m_registry.Clear();
+    m_registry.SetOwner(this);
     m_pSuite->Reset();
     m_pFloor->Reset();
     m_pSuite->SetConfiguration(this);

@@ -2,6 +2,8 @@
 // One configuration of the document: its suite and floor for its whole life, and its active area.
 // TODO: the connection list, registry, preferences and component handling come with the
 // configurator; this holds the areas and the calls the component model makes.
+#include "domain/configurator/CComponentRegistry.h"
+
 #include <memory>
 #include <string>
 
@@ -25,6 +27,10 @@ public:
     // Runs the naming rule on the component.
     void ApplyNaming(Component::IComponent* component);
 
+    CComponentRegistry& GetRegistry() { return m_registry; }
+    // Deletes the records of a component that the document deletes.
+    void RemoveComponentData(Component::IComponent* component) { m_registry.RemoveComponentData(component); }
+
     Component::CSuite* GetSuite() const { return m_pSuite.get(); }
     Component::CFloor* GetFloor() const { return m_pFloor.get(); }
     Component::CConfigArea* GetActiveArea() const { return m_pActiveArea; }
@@ -37,6 +43,7 @@ private:
     std::unique_ptr<Component::CSuite> m_pSuite;
     std::unique_ptr<Component::CFloor> m_pFloor;
     Component::CConfigArea* m_pActiveArea = nullptr;
+    CComponentRegistry m_registry;
 };
 
 } // namespace TSLY::Domain::Configurator

@@ -8,6 +8,7 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
+#include "domain/configurator/CSimpleData.h"
 #include "foundation/CIni.h"
 #include "platform/XercesScope.h"
 
@@ -530,10 +531,10 @@ int CFinder::GetChainLevel(ComponentList& ends, const std::string& connectorType
     return fromSecond + CountChainLevels(2, first, connectorType2, kind, visited);
 }
 
-bool CFinder::IsOutsideRackMode(const IComponent*) const {
-    // TODO: the simple-data records that carry the mode come with the configurator; until then
-    // every component counts as in rack mode.
-    return false;
+bool CFinder::IsOutsideRackMode(const IComponent* component) const {
+    const IComponent* box = GetBoardHost(const_cast<IComponent*>(component));
+    const CSimpleData* record = CSimpleData::FindOf(box);
+    return record && record->GetMode() != "RC";
 }
 
 IComponent* CFinder::FindParent(CConfiguration* configuration, const IComponent* component) const {
