@@ -19,6 +19,7 @@ void CConfiguration::ApplyNaming(Component::IComponent*) {
 
 void CConfiguration::Reset() {
     m_pActiveArea = nullptr;
+    m_pSelected = nullptr;
     m_registry.Clear();
     m_registry.SetOwner(this);
     m_pSuite->Reset();

@@ -27,6 +27,17 @@ public:
     // Runs the naming rule on the component.
     void ApplyNaming(Component::IComponent* component);
 
+    // Automatic arrangement of the suite's racks.
+    bool IsAutoArrange() const { return m_bAutoArrange; }
+    void SetAutoArrange(bool on) { m_bAutoArrange = on; }
+    // Whether a deletion asks about the component's connections; a deletion that asked sets it again.
+    bool IsAskConnections() const { return m_bAskConnections; }
+    void SetAskConnections(bool ask) { m_bAskConnections = ask; }
+    Component::IComponent* GetSelected() const { return m_pSelected; }
+    void SetSelected(Component::IComponent* component) { m_pSelected = component; }
+    // What to show after a change: the given component.
+    void SelectAfterChange(Component::IComponent* component) { m_pSelected = component; }
+
     CComponentRegistry& GetRegistry() { return m_registry; }
     // Deletes the records of a component that the document deletes.
     void RemoveComponentData(Component::IComponent* component) { m_registry.RemoveComponentData(component); }
@@ -44,6 +55,9 @@ private:
     std::unique_ptr<Component::CFloor> m_pFloor;
     Component::CConfigArea* m_pActiveArea = nullptr;
     CComponentRegistry m_registry;
+    bool m_bAutoArrange = true;
+    bool m_bAskConnections = true;
+    Component::IComponent* m_pSelected = nullptr;
 };
 
 } // namespace TSLY::Domain::Configurator
