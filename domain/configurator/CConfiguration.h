@@ -4,11 +4,15 @@
 // configurator; this holds the areas and the calls the component model makes.
 #include "domain/configurator/CComponentRegistry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace TSLY::Domain::Component {
 class CConfigArea;
+class CSpace;
+class CVisualObject;
 class CFloor;
 class CSuite;
 class IComponent;
@@ -25,7 +29,27 @@ public:
 
     const std::string& GetName() const { return m_strName; }
     // Runs the naming rule on the component.
-    void ApplyNaming(Component::IComponent* component);
+    int ApplyNaming(Component::IComponent* component);
+
+    // Adds a picked component: to the current rack of the suite, the suite itself for an
+    // "OPTIONSUITE" part, else the active area's selection or the area; the host must be
+    // compatible and pass the filter, else the user is told and nothing is placed (0x10000001 or
+    // the filter's own result).
+    int AddComponent(Component::IComponent* component);
+    // Places the component through the rules; on success the configuration is modified and the
+    // component selected.
+    int DropComponent(Component::IComponent* component, Component::CVisualObject* target,
+                      Component::CSpace* dropSpace);
+    // The drag-over test of the views: true when the component could be dropped there. It
+    // changes nothing in the model.
+    bool MoveComponent(Component::IComponent* component, Component::CVisualObject* target,
+                       Component::CSpace* dropSpace, const std::vector<std::string>* arguments);
+    // True when the rule deleted it.
+    bool DeleteComponent(Component::IComponent* component, const std::vector<std::string>* arguments);
+    bool IsModified() const { return m_bModified; }
+    void SetModified(bool modified) { m_bModified = modified; }
+    // Told whenever an operation modified the configuration; the document marks itself.
+    void SetModifiedListener(std::function<void()> listener) { m_onModified = std::move(listener); }
 
     // Automatic arrangement of the suite's racks.
     bool IsAutoArrange() const { return m_bAutoArrange; }
@@ -58,6 +82,10 @@ private:
     bool m_bAutoArrange = true;
     bool m_bAskConnections = true;
     Component::IComponent* m_pSelected = nullptr;
+    bool m_bModified = false;
+    std::function<void()> m_onModified;
+
+    void MarkModified();
 };
 
 } // namespace TSLY::Domain::Configurator
