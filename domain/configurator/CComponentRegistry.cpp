@@ -12,8 +12,8 @@ namespace TSLY::Domain::Configurator {
 using Component::IComponent;
 
 CComponentRegistry::CComponentRegistry()
-    : m_categories{{"hard_drive", 10}, {"memory", 14}, {"storage_drive", 41}, {"processor", 38},
-                   {"service", 39},    {"software", 40}, {"cable", 27},       {"other", 30}} {}
+    : m_categories{{"hard_drive", 10}, {"memory", 14},   {"storage_drive", 41}, {"processor", 38},
+                   {"service", 39},    {"software", 40}, {"cable", 27},         {"other", 30}} {}
 
 CComponentRegistry::~CComponentRegistry() = default;
 
@@ -59,8 +59,9 @@ std::unique_ptr<CSimpleData> CComponentRegistry::BuildRecord(IComponent* compone
             const char* type;
             const char* field;
         };
-        for (const Typed& t : {Typed{"PWRSUP_INCLUDED", "integer", "pwrsup"}, Typed{"PROCESSORS", "integer", "proc"},
-                               Typed{"SLOT_QUANTITY", "integer", "sltqty"}})
+        for (const Typed& t :
+             {Typed{"PWRSUP_INCLUDED", "integer", "pwrsup"}, Typed{"PROCESSORS", "integer", "proc"},
+              Typed{"SLOT_QUANTITY", "integer", "sltqty"}})
             if (row->HasField(t.field) && row->GetIntValue(t.field) != -1)
                 record->AddAttribute(t.name, t.type, std::to_string(row->GetIntValue(t.field)));
         if (row->HasField("ndor") && row->GetValue("ndor") != "-1")
@@ -141,7 +142,8 @@ void CComponentRegistry::AddComponentData(IComponent* component) {
     }
 }
 
-void CComponentRegistry::GetComponentRecords(IComponent* component, std::vector<std::unique_ptr<CSimpleData>>& out) {
+void CComponentRegistry::GetComponentRecords(IComponent* component,
+                                             std::vector<std::unique_ptr<CSimpleData>>& out) {
     if (!component)
         return;
     if (CSimpleData* record = CSimpleData::FindOf(component)) {

@@ -32,7 +32,8 @@ public:
     int GetCategoryNumber(const std::string& name) const;
     // "mounted_configured" or, for a mounted record, "mounted_unconfigured" when the component is
     // in a suite; "unmounted" otherwise. The record is the component's own unless one is given.
-    void GetMountState(std::string& state, const CSimpleData* record, const Component::IComponent* component) const;
+    void GetMountState(std::string& state, const CSimpleData* record,
+                       const Component::IComponent* component) const;
 
     // Builds the component's record, replacing and deleting its previous one, and files it.
     void AddComponentData(Component::IComponent* component);
@@ -40,7 +41,8 @@ public:
     void RemoveComponentData(Component::IComponent* component);
     // The component's record, or else the counting records of its descendants; each is taken
     // out of the registry's lists and handed to out.
-    void GetComponentRecords(Component::IComponent* component, std::vector<std::unique_ptr<CSimpleData>>& out);
+    void GetComponentRecords(Component::IComponent* component,
+                             std::vector<std::unique_ptr<CSimpleData>>& out);
 
     // The components in the order the areas handed them on.
     const std::vector<Component::IComponent*>& GetComponents() const { return m_components; }

@@ -38,7 +38,8 @@ void CConfiguration::MarkModified() {
         m_onModified();
 }
 
-int CConfiguration::DropComponent(IComponent* component, CVisualObject* target, Component::CSpace* dropSpace) {
+int CConfiguration::DropComponent(IComponent* component, CVisualObject* target,
+                                  Component::CSpace* dropSpace) {
     const int result = CLocator::GetInstance()->DropComponent(this, component, target, dropSpace, nullptr);
     if (result == RULE_DONE) {
         MarkModified();

@@ -78,14 +78,16 @@ using Keyed = std::vector<std::pair<double, IComponent*>>;
 // Insertion before the first placed element with a strictly greater key keeps equal keys in
 // their order: a stable ascending sort.
 void Ascending(Keyed& keyed, std::vector<IComponent*>& list) {
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     list.clear();
     for (const auto& [key, component] : keyed)
         list.push_back(component);
 }
 
 void Descending(Keyed& keyed, std::vector<IComponent*>& list) {
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     list.clear();
     for (const auto& [key, component] : keyed)
         list.push_back(component);
@@ -108,7 +110,8 @@ std::string ElementAttribute(xercesc::DOMNode* node, const char* name) {
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -120,7 +123,8 @@ void GetCountries(const char* document, const char* element, const std::string& 
         xercesc::DOMNode* node = nodes->item(i);
         if (!EqualsNoCase(ElementAttribute(node, "V"), name))
             continue;
-        xercesc::DOMNodeList* countries = ini->GetNodes(document, "COUNTRY", static_cast<xercesc::DOMElement*>(node));
+        xercesc::DOMNodeList* countries =
+            ini->GetNodes(document, "COUNTRY", static_cast<xercesc::DOMElement*>(node));
         for (XMLSize_t j = 0; countries && j < countries->getLength(); ++j) {
             xercesc::DOMNode* country = countries->item(j);
             out.push_back({ElementAttribute(country, "DESC"), ElementAttribute(country, "V"),
@@ -151,7 +155,8 @@ CFinder::Point CFinder::GetCentre(const IComponent* component) const {
 }
 
 CFinder::Point CFinder::GetConnectorPoint(const IComponent* component, const CConnector* connector) const {
-    return {GetAbsoluteX(component) + connector->GetOffsetX(), GetAbsoluteY(component) + connector->GetOffsetY(),
+    return {GetAbsoluteX(component) + connector->GetOffsetX(),
+            GetAbsoluteY(component) + connector->GetOffsetY(),
             GetAbsoluteZ(component) + connector->GetOffsetZ()};
 }
 
@@ -321,13 +326,14 @@ void CFinder::FilterByKind(const ComponentList& list, const std::string& kind, C
 
 IComponent* CFinder::GetOtherEnd(const Connection::CConnection* connection, const CConnector* nearConnector) {
     using Connection::CConnection;
-    return connection->GetConnector(CConnection::FROM) == nearConnector ? connection->GetComponent(CConnection::TO)
-                                                                        : connection->GetComponent(CConnection::FROM);
+    return connection->GetConnector(CConnection::FROM) == nearConnector
+               ? connection->GetComponent(CConnection::TO)
+               : connection->GetComponent(CConnection::FROM);
 }
 
-void CFinder::GetConnectedComponents(const IComponent* component, bool unique, const std::string& connectorType,
-                                     const std::string& kind, const ComponentList& exclude, ComponentList& out,
-                                     bool lift) const {
+void CFinder::GetConnectedComponents(const IComponent* component, bool unique,
+                                     const std::string& connectorType, const std::string& kind,
+                                     const ComponentList& exclude, ComponentList& out, bool lift) const {
     if (!component)
         return;
     ConnectorList connectors;
@@ -437,13 +443,14 @@ void CFinder::FollowChain(IComponent* component, const std::string& followKind, 
     WalkDepthFirst({component}, connectorType, followKind, {}, resultKind, &out, {}, nullptr);
 }
 
-void CFinder::CollectUpstream(IComponent* component, const std::string& followKind, const std::string& resultKind,
-                              const std::string& connectorType, ComponentList& out) const {
+void CFinder::CollectUpstream(IComponent* component, const std::string& followKind,
+                              const std::string& resultKind, const std::string& connectorType,
+                              ComponentList& out) const {
     WalkDepthFirst({component}, connectorType, followKind, {}, resultKind, &out, {}, nullptr);
 }
 
-int CFinder::SearchConnected(const ComponentList& starts, const std::string& connectorType, const std::string& kind,
-                             ComponentList& out) const {
+int CFinder::SearchConnected(const ComponentList& starts, const std::string& connectorType,
+                             const std::string& kind, ComponentList& out) const {
     ComponentList visitedList;
     Visited visited(visitedList);
     for (IComponent* start : starts)
@@ -520,8 +527,8 @@ int CFinder::CountChainLevels(int /*mode*/, IComponent* start, const std::string
     return deepest + 1;
 }
 
-int CFinder::GetChainLevel(ComponentList& ends, const std::string& connectorType1, const std::string& connectorType2,
-                           const std::string& kind) const {
+int CFinder::GetChainLevel(ComponentList& ends, const std::string& connectorType1,
+                           const std::string& connectorType2, const std::string& kind) const {
     if (ends.size() < 2)
         return 0;
     IComponent* first = TakeHead(ends);

@@ -56,7 +56,8 @@ public:
     // true: appends the others.
     void FilterByStatus(const ComponentList& list, ComponentList& out, int mask, bool remove) const;
     // Appends the members whose kind test differs from the flag (false keeps the kind).
-    void FilterByKind(const ComponentList& list, const std::string& kind, ComponentList& out, bool flag) const;
+    void FilterByKind(const ComponentList& list, const std::string& kind, ComponentList& out,
+                      bool flag) const;
     // Appends the connectors whose acceptance of the type differs from the flag.
     void FilterConnectors(const ConnectorList& connectors, const std::string& type, ConnectorList& out,
                           bool flag) const;
@@ -90,13 +91,14 @@ public:
                                    const std::string& followKind, const std::string& freeType,
                                    ConnectorList& out) const;
     void FollowChain(Component::IComponent* component, const std::string& followKind,
-                     const std::string& resultKind, const std::string& connectorType, ComponentList& out) const;
+                     const std::string& resultKind, const std::string& connectorType,
+                     ComponentList& out) const;
     void CollectUpstream(Component::IComponent* component, const std::string& followKind,
                          const std::string& resultKind, const std::string& connectorType,
                          ComponentList& out) const;
     // Single chains from the starts' direct neighbours of the kind; the number of chains.
-    int SearchConnected(const ComponentList& starts, const std::string& connectorType, const std::string& kind,
-                        ComponentList& out) const;
+    int SearchConnected(const ComponentList& starts, const std::string& connectorType,
+                        const std::string& kind, ComponentList& out) const;
     // The largest number of parallel connections from a member of the list to its first
     // neighbour of the kind; the list ends holding the first neighbour of its last member.
     int SearchByConnectionType(ComponentList& list, const std::string& connectorType,
@@ -106,8 +108,8 @@ public:
     int CountChainLevels(int mode, Component::IComponent* start, const std::string& connectorType,
                          const std::string& kind, ComponentList& visited) const;
     // Takes the first two ends off the list: the levels from the second plus those from the first.
-    int GetChainLevel(ComponentList& ends, const std::string& connectorType1, const std::string& connectorType2,
-                      const std::string& kind) const;
+    int GetChainLevel(ComponentList& ends, const std::string& connectorType1,
+                      const std::string& connectorType2, const std::string& kind) const;
 
     // Positions: the component's own plus that of every ancestor of kind "COMPONENT".
     double GetAbsoluteX(const Component::IComponent* component) const;
@@ -115,7 +117,8 @@ public:
     double GetAbsoluteZ(const Component::IComponent* component) const;
     // The absolute position plus half the size on each axis.
     Point GetCentre(const Component::IComponent* component) const;
-    Point GetConnectorPoint(const Component::IComponent* component, const Component::CConnector* connector) const;
+    Point GetConnectorPoint(const Component::IComponent* component,
+                            const Component::CConnector* connector) const;
     // Distances add the three axes' differences between centres.
     double GetDistance(const Component::IComponent* a, const Component::IComponent* b) const;
     double GetDistanceToPoint(double x, double y, double z, const Component::IComponent* component) const;

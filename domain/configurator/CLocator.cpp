@@ -90,7 +90,8 @@ int CLocator::ApplyAutoArrangeOn(CConfiguration* configuration, IComponent* area
     IComponent* rack = nullptr;
     if (configuration && configuration->GetSelected()) {
         IComponent* selected = configuration->GetSelected();
-        rack = selected->IsKind("RACK", false) ? selected : AsComponent(selected->GetContainer(std::string("RACK")));
+        rack = selected->IsKind("RACK", false) ? selected
+                                               : AsComponent(selected->GetContainer(std::string("RACK")));
     }
     const int result = call.RunFunction("ApplyAutoArrangeOn");
     if (rack && configuration)
@@ -160,8 +161,8 @@ int CLocator::DropComponent(CConfiguration* configuration, IComponent* component
     return result;
 }
 
-bool CLocator::Place(CConfiguration* configuration, IComponent* component, CVisualObject* target, CSpace* dropSpace,
-                     const StringList* arguments) {
+bool CLocator::Place(CConfiguration* configuration, IComponent* component, CVisualObject* target,
+                     CSpace* dropSpace, const StringList* arguments) {
     if (!component)
         return false;
     if (component->IsKind("KIT", false))

@@ -38,19 +38,21 @@ public:
     int Naming(CConfiguration* configuration, Component::IComponent* component);
     int ApplyAutoArrangeOn(CConfiguration* configuration, Component::IComponent* area);
     // The container in which adding or deleting really takes place, as the rule leaves it.
-    Component::CVisualObject* ValidTargetContainer(CConfiguration* configuration, Component::CVisualObject* target,
+    Component::CVisualObject* ValidTargetContainer(CConfiguration* configuration,
+                                                   Component::CVisualObject* target,
                                                    Component::IComponent* component, bool deleting);
     // Places the component into the model; 0x10000001 when there is no valid container.
     int DropComponent(CConfiguration* configuration, Component::IComponent* component,
-                      Component::CVisualObject* target, Component::CSpace* dropSpace, const StringList* arguments);
+                      Component::CVisualObject* target, Component::CSpace* dropSpace,
+                      const StringList* arguments);
     // The drag-over test: the same rule on copies, so the model never changes.
-    bool Place(CConfiguration* configuration, Component::IComponent* component, Component::CVisualObject* target,
-               Component::CSpace* dropSpace, const StringList* arguments);
+    bool Place(CConfiguration* configuration, Component::IComponent* component,
+               Component::CVisualObject* target, Component::CSpace* dropSpace, const StringList* arguments);
     // 8 for a component built or integrated into its host; 7 when nothing holds it.
     int Delete(CConfiguration* configuration, Component::IComponent* component, const StringList* arguments);
     // The rule filters both lists in place; a null list is left alone.
-    int FilterCompatible(TemplateList* templates, VisualObjectList* components, Component::CVisualObject* target,
-                         const StringList* arguments);
+    int FilterCompatible(TemplateList* templates, VisualObjectList* components,
+                         Component::CVisualObject* target, const StringList* arguments);
     bool Compatible(Component::IComponent* component, Component::CVisualObject* target);
 
     // Narrows the container's free spaces to the gap at the drop position; the spaces marked

@@ -110,7 +110,9 @@ std::string CRackPreferencesDlg::GetPreferencesText() const {
                                                         : "INF_MSG_RSM_LEFT";
         text = Message("INF_MSG_PREFERENCE_RSM", {Message(mode)});
     }
-    const std::string unit = m_cMeasureType == 'c' ? "cm" : m_cMeasureType == 'i' ? Message("INF_MSG_INCHES") : "mm";
+    const std::string unit = m_cMeasureType == 'c'   ? "cm"
+                             : m_cMeasureType == 'i' ? Message("INF_MSG_INCHES")
+                                                     : "mm";
     if (IsDistanceRacksOffered())
         text += Message("INF_MSG_PREFERENCE_DRACK", {Fixed(m_fDistanceRacks) + unit});
     if (IsDistanceFloorOffered())
@@ -185,18 +187,18 @@ CRackPreferencesDlg::OkResult CRackPreferencesDlg::Ok(const Edits& edits) {
     if (IsDistanceRacksOffered()) {
         const double mm = ToMillimetres(racks, unit);
         if (mm < 0.0 || mm > MAX_DISTANCE_RACKS_MM) {
-            messages->DisplayErrorMessage(
-                Message("INF_MSG_MAX_DISTANCE_RACKS", {TSLY::FormatFixed(MAX_DISTANCE_RACKS_MM * INCHES_PER_MM, 1, 4),
-                                                       TSLY::FormatFixed(MAX_DISTANCE_RACKS_MM, 0, 4)}));
+            messages->DisplayErrorMessage(Message(
+                "INF_MSG_MAX_DISTANCE_RACKS", {TSLY::FormatFixed(MAX_DISTANCE_RACKS_MM * INCHES_PER_MM, 1, 4),
+                                               TSLY::FormatFixed(MAX_DISTANCE_RACKS_MM, 0, 4)}));
             return OkResult::Refused;
         }
     }
     if (IsDistanceFloorOffered()) {
         const double mm = ToMillimetres(floor, unit);
         if (mm < 0.0 || mm > MAX_DISTANCE_FLOOR_MM) {
-            messages->DisplayErrorMessage(
-                Message("INF_MSG_MAX_DISTANCE_FLOOR", {TSLY::FormatFixed(MAX_DISTANCE_FLOOR_MM * INCHES_PER_MM, 1, 4),
-                                                       TSLY::FormatFixed(MAX_DISTANCE_FLOOR_MM, 0, 4)}));
+            messages->DisplayErrorMessage(Message(
+                "INF_MSG_MAX_DISTANCE_FLOOR", {TSLY::FormatFixed(MAX_DISTANCE_FLOOR_MM * INCHES_PER_MM, 1, 4),
+                                               TSLY::FormatFixed(MAX_DISTANCE_FLOOR_MM, 0, 4)}));
             return OkResult::Refused;
         }
     }

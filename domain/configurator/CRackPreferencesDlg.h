@@ -43,8 +43,12 @@ public:
     void SetDistanceRacks(float distance) { m_fDistanceRacks = distance; }
     void SetDistanceFloor(float distance) { m_fDistanceFloor = distance; }
     // The distances in the asked unit, a distance not offered mapped back first.
-    float GetDistanceRacks(char unit) const { return Convert(Offered(m_fDistanceRacks), m_cMeasureType, unit); }
-    float GetDistanceFloor(char unit) const { return Convert(Offered(m_fDistanceFloor), m_cMeasureType, unit); }
+    float GetDistanceRacks(char unit) const {
+        return Convert(Offered(m_fDistanceRacks), m_cMeasureType, unit);
+    }
+    float GetDistanceFloor(char unit) const {
+        return Convert(Offered(m_fDistanceFloor), m_cMeasureType, unit);
+    }
     // "%6.2f" of the stored values, negative ones as they are.
     std::string GetDistanceRacksText() const;
     std::string GetDistanceFloorText() const;
@@ -91,7 +95,8 @@ public:
     static std::string ConvertShownText(const std::string& text, char from, char to);
     // Removes every character but digits and points; the caret goes one before the former
     // selection start (not before 0). Nothing when the text was clean.
-    static std::optional<std::pair<std::string, int>> FilterTypedText(const std::string& text, int selectionStart);
+    static std::optional<std::pair<std::string, int>> FilterTypedText(const std::string& text,
+                                                                      int selectionStart);
     // Refuses a distance out of range with its message box and stores nothing; else stores the
     // edits and says whether any value differs from what the dialog opened with, so that the
     // shell can mark the document modified.

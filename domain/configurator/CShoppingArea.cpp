@@ -39,7 +39,8 @@ bool CShoppingGroup::DropComponent(IComponent* component) {
     return m_pArea->DropComponent(component, this) == 7;
 }
 
-void CShoppingGroup::GetComponentQtyList(const std::string& catalogueKey, std::vector<IComponent*>& out) const {
+void CShoppingGroup::GetComponentQtyList(const std::string& catalogueKey,
+                                         std::vector<IComponent*>& out) const {
     for (int id : m_ids)
         if (IComponent* component = Resolve(id); component && component->GetGlobalId() == catalogueKey)
             out.push_back(component);
@@ -56,7 +57,8 @@ void CShoppingGroup::Add(int id) {
         component->SetPrice(PADJ, same.front()->GetPrice(PADJ));
 }
 
-void CShoppingGroup::ApplyAdjustment(const CPriceAdjustment& adjustment, const std::map<int, double>& percentages) const {
+void CShoppingGroup::ApplyAdjustment(const CPriceAdjustment& adjustment,
+                                     const std::map<int, double>& percentages) const {
     for (int id : m_ids) {
         IComponent* component = Resolve(id);
         if (!component)
@@ -159,7 +161,8 @@ int CShoppingArea::DropComponent(IComponent* component, CShoppingGroup* group) {
     return 7;
 }
 
-bool CShoppingArea::SpansSeveralGroups(const IComponent* component, const std::vector<IComponent*>& list) const {
+bool CShoppingArea::SpansSeveralGroups(const IComponent* component,
+                                       const std::vector<IComponent*>& list) const {
     const CShoppingGroup* own = component ? FindGroup(component->GetRunTimeID()) : nullptr;
     return std::any_of(list.begin(), list.end(), [&](const IComponent* other) {
         return other && FindGroup(other->GetRunTimeID()) != own;
@@ -187,7 +190,8 @@ void CShoppingArea::DeleteSelectedGroup() {
     RemoveGroupComponents(*m_pSelected);
     if (!m_pSelected->m_ids.empty())
         return;
-    auto it = std::find_if(m_groups.begin(), m_groups.end(), [this](const auto& g) { return g.get() == m_pSelected; });
+    auto it = std::find_if(m_groups.begin(), m_groups.end(),
+                           [this](const auto& g) { return g.get() == m_pSelected; });
     if (it == m_groups.end())
         return;
     CShoppingGroup* neighbour = nullptr;

@@ -53,8 +53,9 @@ CSimpleData::CSimpleData(const Component::IComponent* component, const CSimpleDa
 
 CSimpleData::CSimpleData(const CSimpleData& other)
     : m_bMounted(other.m_bMounted), m_bCounts(other.m_bCounts), m_bSuperseded(other.m_bSuperseded),
-      m_bExcluded(other.m_bExcluded), m_nCategory(other.m_nCategory), m_strDisplayName(other.m_strDisplayName),
-      m_strWwpn(other.m_strWwpn), m_strDescription(other.m_strDescription), m_strMode(other.m_strMode),
+      m_bExcluded(other.m_bExcluded), m_nCategory(other.m_nCategory),
+      m_strDisplayName(other.m_strDisplayName), m_strWwpn(other.m_strWwpn),
+      m_strDescription(other.m_strDescription), m_strMode(other.m_strMode),
       m_strComponentType(other.m_strComponentType), m_strMountState(other.m_strMountState),
       m_strCatalogueKey(other.m_strCatalogueKey) {
     for (int i = 0; i < 3; ++i)
@@ -112,8 +113,9 @@ bool CSimpleData::Register() {
     // held (after the counter wrapped) is skipped.
     for (std::uint64_t tries = 0; tries <= std::numeric_limits<std::int32_t>::max(); ++tries) {
         const std::uint32_t key = keys.next;
-        keys.next = keys.next >= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ? 0
-                                                                                                      : keys.next + 1;
+        keys.next = keys.next >= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())
+                        ? 0
+                        : keys.next + 1;
         if (keys.records.contains(key))
             continue;
         keys.records[key] = this;

@@ -1,5 +1,6 @@
 // The records of components: keys unique in the process, supersession, typed attributes, child
 // records, mount states and the rack mode the finder reads.
+#include "domain/configurator/CComponentRegistry.h"
 #include "component/ComponentTestEnv.h"
 #include "database/CTComponent.h"
 #include "database/CTDdl.h"
@@ -9,7 +10,6 @@
 #include "domain/component/CGroupComponent.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
-#include "domain/configurator/CComponentRegistry.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CSimpleData.h"
@@ -35,7 +35,8 @@ protected:
             auto field = std::make_unique<TSLY::Services::Database::CTField>();
             field->SetShortName(name);
             field->SetName(std::string("Long") + name);
-            field->SetType(std::string(name) == "proc" || std::string(name) == "sltqty" || std::string(name) == "pwrsup"
+            field->SetType(std::string(name) == "proc" || std::string(name) == "sltqty" ||
+                                   std::string(name) == "pwrsup"
                                ? "int"
                                : "varchar");
             ddl.AddField(std::move(field));
@@ -100,8 +101,13 @@ TEST_F(RegistryTest, KeysStayUniqueAcrossConfigurationsAndDocuments) {
 
 TEST_F(RegistryTest, ARecordReplacedByANewOneIsDeletedAndLendsItsKeyModeAndAttributes) {
     CComponentRegistry registry;
-    auto part = Part(Row({{"gid", "G-2"}, {"pwrsup", "2"}, {"proc", "-1"}, {"sltqty", "4"}, {"ndor", "-1"},
-                          {"pwrlvl", "na"}, {"wwpn", "50:01"}}));
+    auto part = Part(Row({{"gid", "G-2"},
+                          {"pwrsup", "2"},
+                          {"proc", "-1"},
+                          {"sltqty", "4"},
+                          {"ndor", "-1"},
+                          {"pwrlvl", "na"},
+                          {"wwpn", "50:01"}}));
     part->SetDescription("Disk shelf");
     registry.AddComponentData(part.get());
     CSimpleData* first = CSimpleData::FindOf(part.get());

@@ -1,12 +1,12 @@
 // The configuration's component operations: where a picked component goes, what the user is
 // told when it does not fit, drag-over and deletion. The placement rules' own work is stood in
 // for; the roads, words and targets are the configuration's.
+#include "domain/configurator/CConfiguration.h"
 #include "component/PlacementTestEnv.h"
 #include "domain/component/CComponent.h"
 #include "domain/component/CContainer.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
-#include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CLocator.h"
 #include "domain/rules/CRuleFunctionCall.h"
 #include "foundation/CMessageList.h"
@@ -46,8 +46,9 @@ protected:
             if (name == "Filter" && dropByFilter)
                 memory.GetObjects().clear();
             if (name == "Place")
-                return target->AddChild(memory.GetComponentsAdded().front(), nullptr, 0, 0, 0) == PLACE_DONE ? 7
-                                                                                                           : 0x10000001;
+                return target->AddChild(memory.GetComponentsAdded().front(), nullptr, 0, 0, 0) == PLACE_DONE
+                           ? 7
+                           : 0x10000001;
             return 7;
         });
     }

@@ -1,5 +1,6 @@
 // The finder's queries: orderings with their ties, positions, hosts, chains, cabling candidates
 // and the country lists of the settings.
+#include "domain/configurator/CFinder.h"
 #include "component/ComponentTestEnv.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponent.h"
@@ -8,7 +9,6 @@
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/configurator/CConnection.h"
-#include "domain/configurator/CFinder.h"
 #include "foundation/CIni.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,8 @@ protected:
         ComponentTest::TearDown();
     }
     // A free part of 10 x 10 x 10 whose centre is at (x, y, 5).
-    IComponent* Part(const std::string& name, double x, double y, std::vector<std::string> kinds = {"SERVER"}) {
+    IComponent* Part(const std::string& name, double x, double y,
+                     std::vector<std::string> kinds = {"SERVER"}) {
         auto part = std::make_unique<CComponent>();
         part->SetName(name);
         for (const auto& kind : kinds)
@@ -105,18 +106,25 @@ TEST_F(FinderTest, OrderingsKeepTheirTieRules) {
         {"XAfter", [](const CFinder* f, const IComponent* r, List& l) { f->SortByXAfter(r, l); }, "e b c d"},
         {"XBefore", [](const CFinder* f, const IComponent* r, List& l) { f->SortByXBefore(r, l); }, "e a"},
         {"YAfter", [](const CFinder* f, const IComponent* r, List& l) { f->SortByYAfter(r, l); }, "a d e"},
-        {"YBefore", [](const CFinder* f, const IComponent* r, List& l) { f->SortByYBefore(r, l); }, "a d b c"},
+        {"YBefore", [](const CFinder* f, const IComponent* r, List& l) { f->SortByYBefore(r, l); },
+         "a d b c"},
         // Among equal keys the later comes first.
-        {"YDescending", [](const CFinder* f, const IComponent*, List& l) { f->SortByYDescending(l); }, "e d a c b"},
-        {"YAscending", [](const CFinder* f, const IComponent*, List& l) { f->SortByYAscending(l); }, "b c a d e"},
-        {"XAscending", [](const CFinder* f, const IComponent*, List& l) { f->SortByXAscending(l); }, "c a e b d"},
-        {"XDescending", [](const CFinder* f, const IComponent*, List& l) { f->SortByXDescending(l); }, "b d e a c"},
-        {"Distance", [](const CFinder* f, const IComponent* r, List& l) { f->SortByDistance(r, l); }, "a d e b c"},
+        {"YDescending", [](const CFinder* f, const IComponent*, List& l) { f->SortByYDescending(l); },
+         "e d a c b"},
+        {"YAscending", [](const CFinder* f, const IComponent*, List& l) { f->SortByYAscending(l); },
+         "b c a d e"},
+        {"XAscending", [](const CFinder* f, const IComponent*, List& l) { f->SortByXAscending(l); },
+         "c a e b d"},
+        {"XDescending", [](const CFinder* f, const IComponent*, List& l) { f->SortByXDescending(l); },
+         "b d e a c"},
+        {"Distance", [](const CFinder* f, const IComponent* r, List& l) { f->SortByDistance(r, l); },
+         "a d e b c"},
         {"DistanceToPoint",
-         [](const CFinder* f, const IComponent*, List& l) { f->SortByDistanceToPoint(30, 20, 5, l); }, "b d a c e"},
+         [](const CFinder* f, const IComponent*, List& l) { f->SortByDistanceToPoint(30, 20, 5, l); },
+         "b d a c e"},
         // Centroid (12, 44, 5): a 16, d 24, b 42, e 44, c 66.
-        {"DistanceToCentroid", [](const CFinder* f, const IComponent*, List& l) { f->SortByDistanceToCentroid(l); },
-         "a d b e c"},
+        {"DistanceToCentroid",
+         [](const CFinder* f, const IComponent*, List& l) { f->SortByDistanceToCentroid(l); }, "a d b e c"},
     };
     for (const Case& c : cases) {
         List list = Of("a b c d e");
@@ -268,8 +276,8 @@ TEST_F(FinderTest, CandidatesWithACableTypeComeFirstThenByLengthInTheirOrder) {
         int cableType;
         double length;
     };
-    std::vector<Candidate> candidates = {
-        {"a", 0, 1}, {"b", 2, 30}, {"c", 0, 0.5}, {"d", 1, 10}, {"e", 3, 10}, {"f", 0, 1}};
+    std::vector<Candidate> candidates = {{"a", 0, 1},  {"b", 2, 30}, {"c", 0, 0.5},
+                                         {"d", 1, 10}, {"e", 3, 10}, {"f", 0, 1}};
     CFinder::OrderCandidates(
         candidates, [](const Candidate& c) { return c.cableType != 0; },
         [](const Candidate& c) { return c.length; });
@@ -284,7 +292,8 @@ TEST_F(FinderTest, CountriesComeFromTheSettingsOfTheRegionOrSolution) {
     TSLY::Services::INIManager::CIni::Destroy();
     std::vector<CFinder::CountryRecord> out;
     finder->GetCountriesOfRegion("am", out);
-    const std::vector<CFinder::CountryRecord> expected = {{"United States", "US", "US"}, {"Canada", "CA", "CA"}};
+    const std::vector<CFinder::CountryRecord> expected = {{"United States", "US", "US"},
+                                                          {"Canada", "CA", "CA"}};
     EXPECT_EQ(out, expected);
     out.clear();
     finder->GetCountriesOfSolution("GENERAL PURPOSE", out);

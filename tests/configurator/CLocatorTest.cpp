@@ -1,13 +1,13 @@
 // The locator's side of every placement road: which memory each rule sees, in which order, with
 // which words, and what it makes of the result. The rules' own work is stood in for.
+#include "domain/configurator/CLocator.h"
 #include "component/PlacementTestEnv.h"
-#include "domain/component/CContainer.h"
 #include "domain/component/CComponent.h"
+#include "domain/component/CContainer.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/component/CGroupComponent.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/configurator/CConfiguration.h"
-#include "domain/configurator/CLocator.h"
 #include "domain/rules/CRuleFunctionCall.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +39,12 @@ protected:
     void SetUp() override {
         ComponentTest::SetUp();
         CRuleFunctionCall::SetRunner([this](const std::string& name, CRuleMemory& memory) {
-            RuleRun run{name, Join(memory.GetStrings()), Names(memory.GetObjects()), Names(memory.GetComponentsAdded()),
-                    Names(memory.GetComponentsToDelete()),
-                    memory.GetTargetContainer() ? memory.GetTargetContainer()->GetName() : "-"};
+            RuleRun run{name,
+                        Join(memory.GetStrings()),
+                        Names(memory.GetObjects()),
+                        Names(memory.GetComponentsAdded()),
+                        Names(memory.GetComponentsToDelete()),
+                        memory.GetTargetContainer() ? memory.GetTargetContainer()->GetName() : "-"};
             runs.push_back(run);
             if (name == "ValidTargetContainer" && redirect)
                 memory.SetTargetContainer(redirect);

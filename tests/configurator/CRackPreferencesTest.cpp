@@ -57,8 +57,10 @@ TEST_F(RackPreferencesTest, DistancesConvertBetweenUnitsAndMapBackWhenNotOffered
         preferences.SetMeasureType(c.stored);
         preferences.SetDistanceRacks(c.value);
         preferences.SetDistanceFloor(c.value);
-        EXPECT_NEAR(preferences.GetDistanceRacks(c.asked), c.expected, 1e-3) << c.stored << " " << c.value << c.asked;
-        EXPECT_NEAR(preferences.GetDistanceFloor(c.asked), c.expected, 1e-3) << c.stored << " " << c.value << c.asked;
+        EXPECT_NEAR(preferences.GetDistanceRacks(c.asked), c.expected, 1e-3)
+            << c.stored << " " << c.value << c.asked;
+        EXPECT_NEAR(preferences.GetDistanceFloor(c.asked), c.expected, 1e-3)
+            << c.stored << " " << c.value << c.asked;
     }
     preferences.SetMeasureType('m');
     preferences.SetDistanceRacks(-6.0f);
@@ -81,9 +83,9 @@ TEST_F(RackPreferencesTest, OkRefusesDistancesOutOfRangeInEveryUnit) {
         bool accepted;
     };
     const Case cases[] = {
-        {'m', "2000", "610", true},     {'m', "2000.01", "0", false}, {'i', "78.74", "0", true},
-        {'i', "78.75", "0", false},     {'c', "200", "61", true},     {'c', "200.1", "0", false},
-        {'i', "0", "24.01", true},      {'i', "0", "24.02", false},   {'m', "0", "610.5", false},
+        {'m', "2000", "610", true},      {'m', "2000.01", "0", false}, {'i', "78.74", "0", true},
+        {'i', "78.75", "0", false},      {'c', "200", "61", true},     {'c', "200.1", "0", false},
+        {'i', "0", "24.01", true},       {'i', "0", "24.02", false},   {'m', "0", "610.5", false},
         {'m', "not a number", "", true}, // reads as 0
     };
     for (const Case& c : cases) {
@@ -107,12 +109,14 @@ TEST_F(RackPreferencesTest, OkRefusesDistancesOutOfRangeInEveryUnit) {
     boxes.shown.clear();
     preferences.Ok(EditsOf('m', "2001", "1"));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "The distance between racks can be at most 78.7 inches or 2000 millimeters.");
+    EXPECT_EQ(boxes.shown[0].text,
+              "The distance between racks can be at most 78.7 inches or 2000 millimeters.");
     boxes.shown.clear();
     preferences.Ok(EditsOf('m', "1", "611"));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text,
-              "The distance from the cabinet to the cable channel can be at most 24.0 inches or  610 millimeters.");
+    EXPECT_EQ(
+        boxes.shown[0].text,
+        "The distance from the cabinet to the cable channel can be at most 24.0 inches or  610 millimeters.");
 }
 
 TEST_F(RackPreferencesTest, OkTellsAChangeFieldByField) {

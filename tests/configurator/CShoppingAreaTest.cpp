@@ -1,10 +1,10 @@
 // The cart: named groups, the id-to-group map, moves, the adjusted price and group deletion that
 // keeps what the user declined to remove.
+#include "domain/configurator/CShoppingArea.h"
 #include "component/ComponentTestEnv.h"
 #include "domain/component/CComponent.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/ComponentConstants.h"
-#include "domain/configurator/CShoppingArea.h"
 #include "pricing/CPriceList.h"
 #include "pricing/_PRICE_TYPE.h"
 
