@@ -1,9 +1,24 @@
 #include "domain/configurator/CConfiguration.h"
 
+#include "domain/component/CConfigArea.h"
 #include "domain/component/CFloor.h"
 #include "domain/component/CSuite.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CFinder.h"
+#include "domain/configurator/CLocator.h"
+#include "foundation/CMessageList.h"
+
+#include <algorithm>
 
 namespace TSLY::Domain::Configurator {
+
+using Component::CVisualObject;
+using Component::IComponent;
+
+namespace {
+constexpr int RULE_DONE = 7;
+}
 
 CConfiguration::CConfiguration(const std::string& name)
     : m_strName(name), m_pSuite(std::make_unique<Component::CSuite>()),
@@ -13,12 +28,101 @@ CConfiguration::CConfiguration(const std::string& name)
 
 CConfiguration::~CConfiguration() = default;
 
-void CConfiguration::ApplyNaming(Component::IComponent*) {
-    // TODO: the rule "Naming" runs through the locator once the rules engine exists.
+int CConfiguration::ApplyNaming(Component::IComponent* component) {
+    return CLocator::GetInstance()->Naming(this, component);
+}
+
+void CConfiguration::MarkModified() {
+    m_bModified = true;
+    if (m_onModified)
+        m_onModified();
+}
+
+int CConfiguration::DropComponent(IComponent* component, CVisualObject* target,
+                                  Component::CSpace* dropSpace) {
+    const int result = CLocator::GetInstance()->DropComponent(this, component, target, dropSpace, nullptr);
+    if (result == RULE_DONE) {
+        MarkModified();
+        component->Select();
+    }
+    return result;
+}
+
+int CConfiguration::AddComponent(IComponent* component) {
+    if (!component || !m_pActiveArea)
+        return Component::PLACE_REFUSED;
+    CVisualObject* target = nullptr;
+    if (m_pActiveArea->IsKind("SUITE", false)) {
+        if (component->IsKind("BOX", false) && !component->IsKind("BLADE_SERVER", false))
+            target = m_pSuite->GetRack();
+        else if (component->IsKind("OPTIONSUITE", false))
+            target = m_pActiveArea;
+    }
+    if (!target)
+        target = m_pActiveArea->GetCurrentComponent();
+    if (!target)
+        target = m_pActiveArea;
+    CVisualObject* host = target;
+    if (target->IsKind("COMPONENT", false))
+        host = CFinder::GetInstance()->GetHostComponent(static_cast<IComponent*>(target));
+    CLocator* locator = CLocator::GetInstance();
+    int result = Component::PLACE_REFUSED;
+    if (host && locator->Compatible(component, host)) {
+        CLocator::VisualObjectList candidates{component};
+        const int filtered = locator->FilterCompatible(nullptr, &candidates, host, nullptr);
+        const bool kept = std::find(candidates.begin(), candidates.end(), component) != candidates.end();
+        if (filtered == RULE_DONE && kept)
+            return DropComponent(component, host, nullptr);
+        result = filtered == RULE_DONE ? Component::PLACE_REFUSED : filtered;
+    }
+    std::vector<std::string> arguments{component->GetDescription(), (host ? host : target)->GetDescription()};
+    std::string text;
+    CMessageList::GetInstance()->GetMessage("ERR_MSG_NOT_COMPATIBLE", arguments, text);
+    CMessageList::GetInstance()->DisplayErrorMessage(text);
+    return result;
+}
+
+bool CConfiguration::MoveComponent(IComponent* component, CVisualObject* target, Component::CSpace* dropSpace,
+                                   const std::vector<std::string>* arguments) {
+    if (!component)
+        return false;
+    std::vector<std::string> words = arguments ? *arguments : std::vector<std::string>{};
+    if (std::find(words.begin(), words.end(), "DRAG_ON_SCROLL_VIEW") != words.end() && target &&
+        target->IsKind("COMPONENT", false))
+        target = CFinder::GetInstance()->GetHostComponent(static_cast<IComponent*>(target));
+    if (!target)
+        return false;
+    // Never onto itself nor onto another copy of the same catalogue item.
+    if (target->IsKind("COMPONENT", false) &&
+        static_cast<IComponent*>(target)->GetGlobalId() == component->GetGlobalId())
+        return false;
+    CLocator* locator = CLocator::GetInstance();
+    if (!locator->Compatible(component, target))
+        return false;
+    CLocator::VisualObjectList candidates{component};
+    if (locator->FilterCompatible(nullptr, &candidates, target, nullptr) != RULE_DONE ||
+        std::find(candidates.begin(), candidates.end(), component) == candidates.end())
+        return false;
+    words.insert(words.begin(), "DRAG_ACTIVE");
+    words.insert(words.begin(), "IGNORE_MESSAGE");
+    return locator->Place(this, component, target, dropSpace, &words);
+}
+
+bool CConfiguration::DeleteComponent(IComponent* component, const std::vector<std::string>* arguments) {
+    const bool rack = component && component->IsKind("RACK", false);
+    if (CLocator::GetInstance()->Delete(this, component, arguments) != RULE_DONE)
+        return false;
+    if (rack)
+        m_pSuite->ArrangeRacks();
+    MarkModified();
+    return true;
 }
 
 void CConfiguration::Reset() {
     m_pActiveArea = nullptr;
+    m_pSelected = nullptr;
+    m_registry.Clear();
+    m_registry.SetOwner(this);
     m_pSuite->Reset();
     m_pFloor->Reset();
     m_pSuite->SetConfiguration(this);

@@ -8,6 +8,17 @@
 #include "domain/component/IModelContext.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
+#include "domain/configurator/CSimpleData.h"
+#include "foundation/CIni.h"
+#include "platform/XercesScope.h"
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <deque>
+#include <unordered_set>
 
 namespace TSLY::Domain::Configurator {
 
@@ -28,15 +39,101 @@ void CFinder::DestroyInstance() {
 }
 
 namespace {
+
+// The nearest container of kind "COMPONENT", past spaces and grids.
+const IComponent* ComponentContainer(const IComponent* component) {
+    return static_cast<const IComponent*>(component->GetContainer(std::string("COMPONENT")));
+}
+
 template <typename Read> double SumOverAncestors(const IComponent* component, Read read) {
     double sum = 0.0;
-    const Component::CVisualObject* object = component;
-    while (object && object->IsKind("COMPONENT", false)) {
-        sum += read(static_cast<const IComponent*>(object));
-        object = object->GetContainer();
-    }
+    for (const IComponent* c = component; c; c = ComponentContainer(c))
+        sum += read(c);
     return sum;
 }
+
+bool Contains(const std::vector<IComponent*>& list, const IComponent* component) {
+    return std::find(list.begin(), list.end(), component) != list.end();
+}
+
+// A list that answers "seen?" in constant time while keeping the order things were seen in.
+class Visited {
+public:
+    explicit Visited(std::vector<IComponent*>& list) : m_list(list), m_set(list.begin(), list.end()) {}
+    bool Has(const IComponent* component) const { return m_set.contains(component); }
+    bool Add(IComponent* component) {
+        if (!m_set.insert(component).second)
+            return false;
+        m_list.push_back(component);
+        return true;
+    }
+
+private:
+    std::vector<IComponent*>& m_list;
+    std::unordered_set<const IComponent*> m_set;
+};
+
+using Keyed = std::vector<std::pair<double, IComponent*>>;
+
+// Insertion before the first placed element with a strictly greater key keeps equal keys in
+// their order: a stable ascending sort.
+void Ascending(Keyed& keyed, std::vector<IComponent*>& list) {
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    list.clear();
+    for (const auto& [key, component] : keyed)
+        list.push_back(component);
+}
+
+void Descending(Keyed& keyed, std::vector<IComponent*>& list) {
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    list.clear();
+    for (const auto& [key, component] : keyed)
+        list.push_back(component);
+}
+
+IComponent* TakeHead(std::vector<IComponent*>& list) {
+    if (list.empty())
+        return nullptr;
+    IComponent* head = list.front();
+    list.erase(list.begin());
+    return head;
+}
+
+std::string ElementAttribute(xercesc::DOMNode* node, const char* name) {
+    if (!node || node->getNodeType() != xercesc::DOMNode::ELEMENT_NODE)
+        return {};
+    return TSLY::Platform::ToUtf8(
+        static_cast<xercesc::DOMElement*>(node)->getAttribute(TSLY::Platform::XStr(name).get()));
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+void GetCountries(const char* document, const char* element, const std::string& name,
+                  std::vector<CFinder::CountryRecord>& out) {
+    TSLY::Services::INIManager::CIni* ini = TSLY::Services::INIManager::CIni::GetInstance();
+    xercesc::DOMNodeList* nodes = ini->GetNodes(document, element);
+    for (XMLSize_t i = 0; nodes && i < nodes->getLength(); ++i) {
+        xercesc::DOMNode* node = nodes->item(i);
+        if (!EqualsNoCase(ElementAttribute(node, "V"), name))
+            continue;
+        xercesc::DOMNodeList* countries =
+            ini->GetNodes(document, "COUNTRY", static_cast<xercesc::DOMElement*>(node));
+        for (XMLSize_t j = 0; countries && j < countries->getLength(); ++j) {
+            xercesc::DOMNode* country = countries->item(j);
+            out.push_back({ElementAttribute(country, "DESC"), ElementAttribute(country, "V"),
+                           ElementAttribute(country, "ID1")});
+        }
+        return;
+    }
+}
+
 } // namespace
 
 double CFinder::GetAbsoluteX(const IComponent* component) const {
@@ -51,10 +148,400 @@ double CFinder::GetAbsoluteZ(const IComponent* component) const {
     return SumOverAncestors(component, [](const IComponent* c) { return c->GetPositionZ(); });
 }
 
-bool CFinder::IsOutsideRackMode(const IComponent*) const {
-    // TODO: the simple-data records that carry the mode come with the configurator; until then
-    // every component counts as in rack mode.
-    return false;
+CFinder::Point CFinder::GetCentre(const IComponent* component) const {
+    return {GetAbsoluteX(component) + component->GetWidth() / 2.0,
+            GetAbsoluteY(component) + component->GetHeight() / 2.0,
+            GetAbsoluteZ(component) + static_cast<double>(component->GetDepth()) / 2.0};
+}
+
+CFinder::Point CFinder::GetConnectorPoint(const IComponent* component, const CConnector* connector) const {
+    return {GetAbsoluteX(component) + connector->GetOffsetX(),
+            GetAbsoluteY(component) + connector->GetOffsetY(),
+            GetAbsoluteZ(component) + connector->GetOffsetZ()};
+}
+
+double CFinder::GetDistance(const IComponent* a, const IComponent* b) const {
+    const Point ca = GetCentre(a);
+    const Point cb = GetCentre(b);
+    return std::fabs(ca[0] - cb[0]) + std::fabs(ca[1] - cb[1]) + std::fabs(ca[2] - cb[2]);
+}
+
+double CFinder::GetDistanceToPoint(double x, double y, double z, const IComponent* component) const {
+    const Point c = GetCentre(component);
+    return std::fabs(x - c[0]) + std::fabs(y - c[1]) + std::fabs(z - c[2]);
+}
+
+namespace {
+// The members whose key is not negative, nearest first.
+template <typename Key> void SortAfter(std::vector<IComponent*>& list, Key key) {
+    Keyed keyed;
+    for (IComponent* component : list) {
+        const double d = key(component);
+        if (d >= 0.0)
+            keyed.emplace_back(d, component);
+    }
+    Ascending(keyed, list);
+}
+} // namespace
+
+void CFinder::SortByXAfter(const IComponent* reference, ComponentList& list) const {
+    const double ref = std::fabs(GetCentre(reference)[0]);
+    SortAfter(list, [&](const IComponent* p) { return std::fabs(GetCentre(p)[0]) - ref; });
+}
+
+void CFinder::SortByXBefore(const IComponent* reference, ComponentList& list) const {
+    const double ref = std::fabs(GetCentre(reference)[0]);
+    SortAfter(list, [&](const IComponent* p) { return ref - std::fabs(GetCentre(p)[0]); });
+}
+
+void CFinder::SortByYAfter(const IComponent* reference, ComponentList& list) const {
+    const double ref = GetCentre(reference)[1];
+    SortAfter(list, [&](const IComponent* p) { return GetCentre(p)[1] - ref; });
+}
+
+void CFinder::SortByYBefore(const IComponent* reference, ComponentList& list) const {
+    const double ref = GetCentre(reference)[1];
+    SortAfter(list, [&](const IComponent* p) { return ref - GetCentre(p)[1]; });
+}
+
+void CFinder::SortByYDescending(ComponentList& list) const {
+    // A new element goes before the first one not greater than itself, so among equal keys the
+    // later comes first: a stable descending sort of the reversed list.
+    Keyed keyed;
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        keyed.emplace_back(GetCentre(*it)[1], *it);
+    Descending(keyed, list);
+}
+
+void CFinder::SortByYAscending(ComponentList& list) const {
+    Keyed keyed;
+    for (IComponent* component : list)
+        keyed.emplace_back(GetCentre(component)[1], component);
+    Ascending(keyed, list);
+}
+
+void CFinder::SortByXAscending(ComponentList& list) const {
+    Keyed keyed;
+    for (IComponent* component : list)
+        keyed.emplace_back(GetCentre(component)[0], component);
+    Ascending(keyed, list);
+}
+
+void CFinder::SortByXDescending(ComponentList& list) const {
+    Keyed keyed;
+    for (IComponent* component : list)
+        keyed.emplace_back(GetCentre(component)[0], component);
+    Descending(keyed, list);
+}
+
+void CFinder::SortByDistance(const IComponent* reference, ComponentList& list) const {
+    Keyed keyed;
+    for (IComponent* component : list)
+        keyed.emplace_back(GetDistance(reference, component), component);
+    Ascending(keyed, list);
+}
+
+void CFinder::SortByDistanceToPoint(double x, double y, double z, ComponentList& list) const {
+    Keyed keyed;
+    for (IComponent* component : list)
+        keyed.emplace_back(GetDistanceToPoint(x, y, z, component), component);
+    Ascending(keyed, list);
+}
+
+void CFinder::SortByDistanceToCentroid(ComponentList& list) const {
+    if (list.empty())
+        return;
+    Point sum{};
+    for (const IComponent* component : list) {
+        const Point c = GetCentre(component);
+        for (int axis = 0; axis < 3; ++axis)
+            sum[axis] += c[axis];
+    }
+    const double n = static_cast<double>(list.size());
+    SortByDistanceToPoint(sum[0] / n, sum[1] / n, sum[2] / n, list);
+}
+
+IComponent* CFinder::TakeMaxX(ComponentList& list) const {
+    SortByXDescending(list);
+    return TakeHead(list);
+}
+
+IComponent* CFinder::TakeMinX(ComponentList& list) const {
+    SortByXAscending(list);
+    return TakeHead(list);
+}
+
+IComponent* CFinder::TakeMinY(ComponentList& list) const {
+    SortByYAscending(list);
+    return TakeHead(list);
+}
+
+IComponent* CFinder::TakeMaxY(ComponentList& list) const {
+    SortByYDescending(list);
+    return TakeHead(list);
+}
+
+IComponent* CFinder::GetNearestToCentroid(ComponentList& list) const {
+    SortByDistanceToCentroid(list);
+    return TakeHead(list);
+}
+
+void CFinder::GetCountriesOfRegion(const std::string& region, std::vector<CountryRecord>& out) const {
+    GetCountries("region_ini", "REGION", region, out);
+}
+
+void CFinder::GetCountriesOfSolution(const std::string& solution, std::vector<CountryRecord>& out) const {
+    GetCountries("solution_ini", "SOLUTION", solution, out);
+}
+
+IComponent* CFinder::GetBoardHost(IComponent* component) const {
+    if (!component || !component->IsKind("BOARD_ITEM", false))
+        return component;
+    return static_cast<IComponent*>(component->GetContainer(std::string("BOX")));
+}
+
+IComponent* CFinder::GetHostComponent(IComponent* component) const {
+    if (!component || component->IsKind("CABLE", false))
+        return nullptr;
+    // Built, embedded, integrated or inserted parts belong to the host they sit in.
+    constexpr int hostedMask = 0x3E;
+    IComponent* current = component;
+    while (current && (current->IsKind("BOARD_ITEM", false) || (current->GetInternalStatus() & hostedMask)))
+        current = static_cast<IComponent*>(current->GetContainer(std::string("COMPONENT")));
+    return current;
+}
+
+void CFinder::FilterByStatus(const ComponentList& list, ComponentList& out, int mask, bool remove) const {
+    for (IComponent* component : list)
+        if (((component->GetExternalStatus() & mask) != 0) != remove)
+            out.push_back(component);
+}
+
+void CFinder::FilterByKind(const ComponentList& list, const std::string& kind, ComponentList& out,
+                           bool flag) const {
+    for (IComponent* component : list)
+        if (component->IsKind(kind, false) != flag)
+            out.push_back(component);
+}
+
+IComponent* CFinder::GetOtherEnd(const Connection::CConnection* connection, const CConnector* nearConnector) {
+    using Connection::CConnection;
+    return connection->GetConnector(CConnection::FROM) == nearConnector
+               ? connection->GetComponent(CConnection::TO)
+               : connection->GetComponent(CConnection::FROM);
+}
+
+void CFinder::GetConnectedComponents(const IComponent* component, bool unique,
+                                     const std::string& connectorType, const std::string& kind,
+                                     const ComponentList& exclude, ComponentList& out, bool lift) const {
+    if (!component)
+        return;
+    ConnectorList connectors;
+    component->GetUsedConnectors(connectorType, connectors);
+    const std::unordered_set<const IComponent*> excluded(exclude.begin(), exclude.end());
+    std::unordered_set<const IComponent*> present;
+    if (unique)
+        present.insert(out.begin(), out.end());
+    for (const CConnector* connector : connectors)
+        for (const Connection::CConnection* connection : connector->GetConnections()) {
+            IComponent* far = GetOtherEnd(connection, connector);
+            if (lift)
+                far = GetBoardHost(far);
+            if (!far || !far->IsKind(kind, false) || excluded.contains(far))
+                continue;
+            if (unique && !present.insert(far).second)
+                continue;
+            out.push_back(far);
+        }
+}
+
+void CFinder::GetConnectorsLinkedTo(const IComponent* component, const std::string& connectorType,
+                                    const ComponentList& targets, ConnectorList& out) const {
+    if (!component)
+        return;
+    ConnectorList connectors;
+    component->GetUsedConnectors(connectorType, connectors);
+    const std::unordered_set<const IComponent*> wanted(targets.begin(), targets.end());
+    for (CConnector* connector : connectors)
+        for (const Connection::CConnection* connection : connector->GetConnections())
+            if (wanted.contains(GetOtherEnd(connection, connector))) {
+                if (std::find(out.begin(), out.end(), connector) == out.end())
+                    out.push_back(connector);
+                break;
+            }
+}
+
+void CFinder::WalkDepthFirst(const ComponentList& starts, const std::string& connectorType,
+                             const std::string& followKind, const std::string& containerKind,
+                             const std::string& resultKind, ComponentList* out, const std::string& freeType,
+                             ConnectorList* freeOut) const {
+    ComponentList visitedList;
+    Visited visited(visitedList);
+    std::unordered_set<const IComponent*> collected;
+    if (out)
+        collected.insert(out->begin(), out->end());
+    auto collect = [&](IComponent* component) {
+        if (out && component->IsKind(resultKind, false) && collected.insert(component).second)
+            out->push_back(component);
+    };
+    auto enter = [&](IComponent* component) {
+        visited.Add(component);
+        collect(component);
+        if (freeOut)
+            component->GetFreeConnectors(freeType, *freeOut);
+    };
+    for (IComponent* start : starts) {
+        if (!start || visited.Has(start))
+            continue;
+        enter(start);
+        std::vector<IComponent*> stack;
+        IComponent* current = start;
+        while (current) {
+            IComponent* next = nullptr;
+            ConnectorList connectors;
+            current->GetUsedConnectors(connectorType, connectors);
+            for (const CConnector* connector : connectors)
+                for (const Connection::CConnection* connection : connector->GetConnections()) {
+                    IComponent* far = GetBoardHost(GetOtherEnd(connection, connector));
+                    if (!far)
+                        continue;
+                    collect(far);
+                    if (next || visited.Has(far) || !far->IsKind(followKind, false))
+                        continue;
+                    if (!containerKind.empty() && !far->GetContainer(containerKind))
+                        continue;
+                    next = far;
+                }
+            if (next) {
+                stack.push_back(current);
+                enter(next);
+                current = next;
+            } else if (!stack.empty()) {
+                current = stack.back();
+                stack.pop_back();
+            } else {
+                current = nullptr;
+            }
+        }
+    }
+}
+
+void CFinder::SearchComponents(const ComponentList& starts, const std::string& connectorType,
+                               const std::string& followKind, const std::string& containerKind,
+                               const std::string& resultKind, ComponentList& out) const {
+    WalkDepthFirst(starts, connectorType, followKind, containerKind, resultKind, &out, {}, nullptr);
+}
+
+void CFinder::SearchAvailableConnectors(const ComponentList& starts, const std::string& connectorType,
+                                        const std::string& followKind, const std::string& freeType,
+                                        ConnectorList& out) const {
+    WalkDepthFirst(starts, connectorType, followKind, {}, {}, nullptr, freeType, &out);
+}
+
+void CFinder::FollowChain(IComponent* component, const std::string& followKind, const std::string& resultKind,
+                          const std::string& connectorType, ComponentList& out) const {
+    WalkDepthFirst({component}, connectorType, followKind, {}, resultKind, &out, {}, nullptr);
+}
+
+void CFinder::CollectUpstream(IComponent* component, const std::string& followKind,
+                              const std::string& resultKind, const std::string& connectorType,
+                              ComponentList& out) const {
+    WalkDepthFirst({component}, connectorType, followKind, {}, resultKind, &out, {}, nullptr);
+}
+
+int CFinder::SearchConnected(const ComponentList& starts, const std::string& connectorType,
+                             const std::string& kind, ComponentList& out) const {
+    ComponentList visitedList;
+    Visited visited(visitedList);
+    for (IComponent* start : starts)
+        if (start)
+            visited.Add(start);
+    int chains = 0;
+    for (IComponent* start : starts) {
+        if (!start)
+            continue;
+        ComponentList direct;
+        GetConnectedComponents(start, false, connectorType, kind, {}, direct, true);
+        for (IComponent* first : direct) {
+            if (!visited.Add(first))
+                continue;
+            ++chains;
+            out.push_back(first);
+            for (IComponent* current = first; current;) {
+                ComponentList neighbours;
+                GetConnectedComponents(current, false, connectorType, kind, {}, neighbours, true);
+                current = nullptr;
+                for (IComponent* neighbour : neighbours)
+                    if (visited.Add(neighbour)) {
+                        out.push_back(neighbour);
+                        current = neighbour;
+                        break;
+                    }
+            }
+        }
+    }
+    return chains;
+}
+
+int CFinder::SearchByConnectionType(ComponentList& list, const std::string& connectorType,
+                                    const std::string& kind) const {
+    const ComponentList work = std::move(list);
+    list.clear();
+    int largest = 0;
+    for (const IComponent* component : work) {
+        list.clear();
+        if (!component)
+            continue;
+        ComponentList neighbours;
+        GetConnectedComponents(component, false, connectorType, kind, {}, neighbours, true);
+        if (neighbours.empty())
+            continue;
+        IComponent* first = neighbours.front();
+        list.push_back(first);
+        const int count = static_cast<int>(std::count(neighbours.begin(), neighbours.end(), first));
+        largest = std::max(largest, count);
+    }
+    return largest;
+}
+
+int CFinder::CountChainLevels(int /*mode*/, IComponent* start, const std::string& connectorType,
+                              const std::string& kind, ComponentList& visitedList) const {
+    if (!start || Contains(visitedList, start))
+        return 0;
+    // The levels themselves are not kept: their number is one more than the deepest step.
+    Visited visited(visitedList);
+    visited.Add(start);
+    std::deque<std::pair<IComponent*, int>> queue{{start, 0}};
+    int deepest = 0;
+    while (!queue.empty()) {
+        auto [component, depth] = queue.front();
+        queue.pop_front();
+        ComponentList neighbours;
+        GetConnectedComponents(component, false, connectorType, kind, visitedList, neighbours, true);
+        for (IComponent* neighbour : neighbours)
+            if (visited.Add(neighbour)) {
+                queue.emplace_back(neighbour, depth + 1);
+                deepest = std::max(deepest, depth + 1);
+            }
+    }
+    return deepest + 1;
+}
+
+int CFinder::GetChainLevel(ComponentList& ends, const std::string& connectorType1,
+                           const std::string& connectorType2, const std::string& kind) const {
+    if (ends.size() < 2)
+        return 0;
+    IComponent* first = TakeHead(ends);
+    IComponent* second = TakeHead(ends);
+    ComponentList visited;
+    const int fromSecond = CountChainLevels(1, second, connectorType1, kind, visited);
+    return fromSecond + CountChainLevels(2, first, connectorType2, kind, visited);
+}
+
+bool CFinder::IsOutsideRackMode(const IComponent* component) const {
+    const IComponent* box = GetBoardHost(const_cast<IComponent*>(component));
+    const CSimpleData* record = CSimpleData::FindOf(box);
+    return record && record->GetMode() != "RC";
 }
 
 IComponent* CFinder::FindParent(CConfiguration* configuration, const IComponent* component) const {
@@ -84,24 +571,20 @@ void CFinder::FilterConnectors(const ConnectorList& connectors, const std::strin
 }
 
 bool CFinder::CheckConnectorTargets(const ConnectorList& connectors) const {
-    int counted = 0;
-    const IComponent* first = nullptr;
+    ComponentList reached;
     for (const CConnector* connector : connectors)
         for (const Connection::CConnection* connection : connector->GetConnections()) {
-            const int near = connection->GetConnector(Connection::CConnection::FROM) == connector
-                                 ? Connection::CConnection::FROM
-                                 : Connection::CConnection::TO;
-            const IComponent* far = connection->GetComponent(near == Connection::CConnection::FROM
-                                                                 ? Connection::CConnection::TO
-                                                                 : Connection::CConnection::FROM);
-            if (counted == 0) {
-                first = far;
-                counted = 1;
-            } else if (far == first) {
-                ++counted;
+            IComponent* far = GetOtherEnd(connection, connector);
+            if (reached.empty()) {
+                reached.push_back(far);
+                continue;
+            }
+            if (Contains(reached, far)) {
+                reached.push_back(far);
+                break;
             }
         }
-    return counted == static_cast<int>(connectors.size());
+    return reached.size() == connectors.size();
 }
 
 } // namespace TSLY::Domain::Configurator

@@ -1,7 +1,9 @@
 #pragma once
-// Read-only queries over configurations and components.
-// TODO: the chain searches, ordering and the rest of the finder come with the configurator;
-// this holds the queries the component model makes.
+// Read-only queries over configurations and components: hosts, connected components and chains,
+// absolute positions, orderings by position and distance, cabling candidates and country lists.
+// Every ordering keeps the order the rules see, ties included.
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,10 @@ class CConnector;
 class IComponent;
 } // namespace TSLY::Domain::Component
 
+namespace TSLY::Domain::Connection {
+class CConnection;
+}
+
 namespace TSLY::Domain::Configurator {
 
 class CConfiguration;
@@ -17,15 +23,23 @@ class CConfiguration;
 class CFinder {
 public:
     using ConnectorList = std::vector<Component::CConnector*>;
+    using ComponentList = std::vector<Component::IComponent*>;
+    // A point on the three axes, in millimetres.
+    using Point = std::array<double, 3>;
+    // A country of the settings: description "DESC", value "V", id "ID1".
+    struct CountryRecord {
+        std::string strDesc;
+        std::string strValue;
+        std::string strId;
+        bool operator==(const CountryRecord&) const = default;
+    };
 
     static CFinder* GetInstance();
     static void DestroyInstance();
+    static void Destroy() { DestroyInstance(); }
+    virtual ~CFinder() = default;
 
-    // The position summed over the component and its ancestors of kind "COMPONENT".
-    double GetAbsoluteX(const Component::IComponent* component) const;
-    double GetAbsoluteY(const Component::IComponent* component) const;
-    double GetAbsoluteZ(const Component::IComponent* component) const;
-    bool IsOutsideRackMode(const Component::IComponent* component) const;
+    // Structure.
     // The component that holds an associated component, asked of the suite, the floor and the
     // unconfigured area in turn; none when none holds it.
     Component::IComponent* FindParent(CConfiguration* configuration,
@@ -33,14 +47,134 @@ public:
     // Walking up from the component past every object whose internal status has a bit of the
     // mask: the first component that has none, or none.
     Component::IComponent* GetValidComponent(Component::IComponent* component, int mask) const;
+    // None for a cable; else the first container, climbing from the component, that is neither a
+    // board item nor built, embedded, integrated or inserted in its host.
+    Component::IComponent* GetHostComponent(Component::IComponent* component) const;
+    // A board item's nearest box; any other component itself.
+    Component::IComponent* GetBoardHost(Component::IComponent* component) const;
+    // remove false: appends the members whose external status has a bit of the mask; remove
+    // true: appends the others.
+    void FilterByStatus(const ComponentList& list, ComponentList& out, int mask, bool remove) const;
+    // Appends the members whose kind test differs from the flag (false keeps the kind).
+    void FilterByKind(const ComponentList& list, const std::string& kind, ComponentList& out,
+                      bool flag) const;
     // Appends the connectors whose acceptance of the type differs from the flag.
     void FilterConnectors(const ConnectorList& connectors, const std::string& type, ConnectorList& out,
                           bool flag) const;
-    // True when every connector's connections lead to one and the same far component.
+    // True unless the component's record says it is kept outside the racks; board items ask for
+    // their box. A component without a record counts as in rack mode.
+    bool IsOutsideRackMode(const Component::IComponent* component) const;
+
+    // Connections and connectors.
+    // The far component of a connection seen from the connector at its near end.
+    static Component::IComponent* GetOtherEnd(const Connection::CConnection* connection,
+                                              const Component::CConnector* nearConnector);
+    // The far ends of the used connectors of the type, lifted to their box when asked, of the
+    // kind and not excluded (and, with unique, not yet in out).
+    void GetConnectedComponents(const Component::IComponent* component, bool unique,
+                                const std::string& connectorType, const std::string& kind,
+                                const ComponentList& exclude, ComponentList& out, bool lift) const;
+    // The used connectors of the type whose connections lead to a member of targets, each once.
+    void GetConnectorsLinkedTo(const Component::IComponent* component, const std::string& connectorType,
+                               const ComponentList& targets, ConnectorList& out) const;
+    // True when every connector leads to the component that the first one reached.
     bool CheckConnectorTargets(const ConnectorList& connectors) const;
 
-private:
+    // Chain searches, depth first along the used connectors of the type.
+    // Components of the result kind met from the starts; a followable component without a
+    // container of containerKind (when that is not empty) is not entered.
+    void SearchComponents(const ComponentList& starts, const std::string& connectorType,
+                          const std::string& followKind, const std::string& containerKind,
+                          const std::string& resultKind, ComponentList& out) const;
+    // The free connectors of freeType of every component visited.
+    void SearchAvailableConnectors(const ComponentList& starts, const std::string& connectorType,
+                                   const std::string& followKind, const std::string& freeType,
+                                   ConnectorList& out) const;
+    void FollowChain(Component::IComponent* component, const std::string& followKind,
+                     const std::string& resultKind, const std::string& connectorType,
+                     ComponentList& out) const;
+    void CollectUpstream(Component::IComponent* component, const std::string& followKind,
+                         const std::string& resultKind, const std::string& connectorType,
+                         ComponentList& out) const;
+    // Single chains from the starts' direct neighbours of the kind; the number of chains.
+    int SearchConnected(const ComponentList& starts, const std::string& connectorType,
+                        const std::string& kind, ComponentList& out) const;
+    // The largest number of parallel connections from a member of the list to its first
+    // neighbour of the kind; the list ends holding the first neighbour of its last member.
+    int SearchByConnectionType(ComponentList& list, const std::string& connectorType,
+                               const std::string& kind) const;
+    // The number of levels of a breadth-first walk from the start: 1 plus the most steps to a
+    // component reached; 0 when the start was visited already. Visited may be shared by runs.
+    int CountChainLevels(int mode, Component::IComponent* start, const std::string& connectorType,
+                         const std::string& kind, ComponentList& visited) const;
+    // Takes the first two ends off the list: the levels from the second plus those from the first.
+    int GetChainLevel(ComponentList& ends, const std::string& connectorType1,
+                      const std::string& connectorType2, const std::string& kind) const;
+
+    // Positions: the component's own plus that of every ancestor of kind "COMPONENT".
+    double GetAbsoluteX(const Component::IComponent* component) const;
+    double GetAbsoluteY(const Component::IComponent* component) const;
+    double GetAbsoluteZ(const Component::IComponent* component) const;
+    // The absolute position plus half the size on each axis.
+    Point GetCentre(const Component::IComponent* component) const;
+    Point GetConnectorPoint(const Component::IComponent* component,
+                            const Component::CConnector* connector) const;
+    // Distances add the three axes' differences between centres.
+    double GetDistance(const Component::IComponent* a, const Component::IComponent* b) const;
+    double GetDistanceToPoint(double x, double y, double z, const Component::IComponent* component) const;
+
+    // Orderings: each rebuilds the list in place.
+    void SortByXAfter(const Component::IComponent* reference, ComponentList& list) const;
+    void SortByXBefore(const Component::IComponent* reference, ComponentList& list) const;
+    void SortByYAfter(const Component::IComponent* reference, ComponentList& list) const;
+    void SortByYBefore(const Component::IComponent* reference, ComponentList& list) const;
+    // Largest centre Y first; among equal ones the later comes first.
+    void SortByYDescending(ComponentList& list) const;
+    void SortByYAscending(ComponentList& list) const;
+    void SortByXAscending(ComponentList& list) const;
+    void SortByXDescending(ComponentList& list) const;
+    void SortByDistance(const Component::IComponent* reference, ComponentList& list) const;
+    void SortByDistanceToPoint(double x, double y, double z, ComponentList& list) const;
+    void SortByDistanceToCentroid(ComponentList& list) const;
+    // Each orders the list, then removes and returns its head; none for an empty list.
+    Component::IComponent* TakeMaxX(ComponentList& list) const;
+    Component::IComponent* TakeMinX(ComponentList& list) const;
+    Component::IComponent* TakeMinY(ComponentList& list) const;
+    Component::IComponent* TakeMaxY(ComponentList& list) const;
+    Component::IComponent* GetNearestToCentroid(ComponentList& list) const;
+
+    // Cabling candidates: those whose cable has a cable type first, each part by ascending total
+    // cable length, ties in their order.
+    template <typename List, typename HasCableType, typename Length>
+    static void OrderCandidates(List& candidates, HasCableType hasCableType, Length length) {
+        List typed;
+        List others;
+        for (auto& candidate : candidates)
+            (hasCableType(candidate) ? typed : others).push_back(std::move(candidate));
+        auto byLength = [&length](const auto& a, const auto& b) { return length(a) < length(b); };
+        std::stable_sort(typed.begin(), typed.end(), byLength);
+        std::stable_sort(others.begin(), others.end(), byLength);
+        candidates.clear();
+        for (auto& candidate : typed)
+            candidates.push_back(std::move(candidate));
+        for (auto& candidate : others)
+            candidates.push_back(std::move(candidate));
+    }
+
+    // Settings: the countries that "region_ini" lists under the region, and that "solution_ini"
+    // lists under the solution; the names compare without regard to case.
+    void GetCountriesOfRegion(const std::string& region, std::vector<CountryRecord>& out) const;
+    void GetCountriesOfSolution(const std::string& solution, std::vector<CountryRecord>& out) const;
+
+protected:
     CFinder() = default;
+
+private:
+    void WalkDepthFirst(const ComponentList& starts, const std::string& connectorType,
+                        const std::string& followKind, const std::string& containerKind,
+                        const std::string& resultKind, ComponentList* out, const std::string& freeType,
+                        ConnectorList* freeOut) const;
+
     static CFinder* m_pInstance;
 };
 

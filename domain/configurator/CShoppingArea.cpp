@@ -1,6 +1,7 @@
 #include "domain/configurator/CShoppingArea.h"
 
 #include "domain/component/CComponentPool.h"
+#include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 
 #include <algorithm>
@@ -8,30 +9,233 @@
 namespace TSLY::Domain::Shopping {
 
 using Component::CComponentPool;
+using Component::IComponent;
+
+namespace {
+
+// Group names count on over the process; a new cart and an emptied one start again at 1.
+int g_nGroupCounter = 0;
+
+IComponent* Resolve(int id) {
+    return CComponentPool::GetInstance()->GetComponent(id);
+}
+
+// The price query's markers for a hidden (-4) or missing (-3) price.
+bool IsPriceMarker(double price) {
+    return price == -3.0 || price == -4.0;
+}
+
+} // namespace
+
+bool CShoppingGroup::HasComponent(int id) const {
+    return std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end();
+}
+
+void CShoppingGroup::Select() {
+    m_pArea->SetSelectedGroup(this);
+}
+
+bool CShoppingGroup::DropComponent(IComponent* component) {
+    return m_pArea->DropComponent(component, this) == 7;
+}
+
+void CShoppingGroup::GetComponentQtyList(const std::string& catalogueKey,
+                                         std::vector<IComponent*>& out) const {
+    for (int id : m_ids)
+        if (IComponent* component = Resolve(id); component && component->GetGlobalId() == catalogueKey)
+            out.push_back(component);
+}
+
+void CShoppingGroup::Add(int id) {
+    m_ids.push_back(id);
+    IComponent* component = Resolve(id);
+    if (!component)
+        return;
+    std::vector<IComponent*> same;
+    GetComponentQtyList(component->GetGlobalId(), same);
+    if (same.size() > 1)
+        component->SetPrice(PADJ, same.front()->GetPrice(PADJ));
+}
+
+void CShoppingGroup::ApplyAdjustment(const CPriceAdjustment& adjustment,
+                                     const std::map<int, double>& percentages) const {
+    for (int id : m_ids) {
+        IComponent* component = Resolve(id);
+        if (!component)
+            continue;
+        const auto found = percentages.find(component->GetCategory());
+        const double percentage = found == percentages.end() ? 0.0 : found->second;
+        const double base = component->GetPrice(adjustment.GetBasePriceType());
+        // A marker is no price: it passes on as it is, never scaled into a negative price.
+        component->SetPrice(PADJ, IsPriceMarker(base) ? base : base * (1.0 + percentage * 0.01));
+    }
+}
+
+void CShoppingGroup::ReloadPrices() const {
+    for (int id : m_ids)
+        if (IComponent* component = Resolve(id))
+            component->LoadPrices();
+}
 
 CShoppingArea::CShoppingArea() {
+    g_nGroupCounter = 0;
     CComponentPool::GetInstance()->SetShoppingArea(this);
+    CreateGroup();
 }
 
 CShoppingArea::~CShoppingArea() {
+    m_groups.clear();
+    m_map.clear();
+    m_pSelected = nullptr;
+    g_nGroupCounter = 0;
     CComponentPool::GetInstance()->SetShoppingArea(nullptr);
 }
 
+CShoppingGroup* CShoppingArea::CreateGroup() {
+    ++g_nGroupCounter;
+    m_groups.push_back(std::make_unique<CShoppingGroup>(this, "Config " + std::to_string(g_nGroupCounter)));
+    SetSelectedGroup(m_groups.back().get());
+    return m_pSelected;
+}
+
+void CShoppingArea::SetSelectedGroup(CShoppingGroup* group) {
+    // Which configuration area follows the selected group is the document's business.
+    m_pSelected = group;
+}
+
+void CShoppingArea::SetSelectedGroupName(const std::string& name) {
+    if (m_pSelected)
+        m_pSelected->SetName(name);
+}
+
+CShoppingGroup* CShoppingArea::FindGroup(int id) const {
+    const auto found = m_map.find(id);
+    return found == m_map.end() ? nullptr : found->second;
+}
+
+std::vector<int> CShoppingArea::GetComponentIds() const {
+    std::vector<int> ids;
+    for (const auto& group : m_groups)
+        ids.insert(ids.end(), group->m_ids.begin(), group->m_ids.end());
+    return ids;
+}
+
 void CShoppingArea::AddComponent(int id) {
-    const Component::IComponent* component = CComponentPool::GetInstance()->GetComponent(id);
+    const IComponent* component = Resolve(id);
     if (component && (component->GetInternalStatus() & Component::BUILT_IN))
         return;
-    if (std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end())
+    if (m_map.contains(id))
         return;
-    m_ids.push_back(id);
+    if (!m_pSelected)
+        CreateGroup();
+    m_pSelected->Add(id);
+    m_map[id] = m_pSelected;
+    if (m_bAutomatic)
+        ApplyAdjustment();
 }
 
 void CShoppingArea::RemoveComponent(int id) {
-    std::erase(m_ids, id);
+    CShoppingGroup* group = FindGroup(id);
+    if (!group)
+        return;
+    std::erase(group->m_ids, id);
+    m_map.erase(id);
 }
 
 void CShoppingArea::ReplaceComponent(int oldId, int newId) {
-    std::replace(m_ids.begin(), m_ids.end(), oldId, newId);
+    CShoppingGroup* group = FindGroup(oldId);
+    m_map.erase(oldId);
+    if (!group)
+        return;
+    std::replace(group->m_ids.begin(), group->m_ids.end(), oldId, newId);
+    m_map[newId] = group;
+}
+
+int CShoppingArea::DropComponent(IComponent* component, CShoppingGroup* group) {
+    if (!component || !group)
+        return 7;
+    const int id = component->GetRunTimeID();
+    RemoveComponent(id);
+    group->Add(id);
+    m_map[id] = group;
+    return 7;
+}
+
+bool CShoppingArea::SpansSeveralGroups(const IComponent* component,
+                                       const std::vector<IComponent*>& list) const {
+    const CShoppingGroup* own = component ? FindGroup(component->GetRunTimeID()) : nullptr;
+    return std::any_of(list.begin(), list.end(), [&](const IComponent* other) {
+        return other && FindGroup(other->GetRunTimeID()) != own;
+    });
+}
+
+void CShoppingArea::RemoveGroupComponents(CShoppingGroup& group) {
+    std::vector<int> kept;
+    while (!group.m_ids.empty()) {
+        const int id = group.m_ids.front();
+        group.m_ids.erase(group.m_ids.begin());
+        const int result = m_removeAsker ? m_removeAsker(id) : 7;
+        if (result == 7)
+            m_map.erase(id);
+        else
+            kept.push_back(id);
+    }
+    // What the user declined to remove stays, in its former order.
+    group.m_ids.insert(group.m_ids.begin(), kept.begin(), kept.end());
+}
+
+void CShoppingArea::DeleteSelectedGroup() {
+    if (!m_pSelected)
+        return;
+    RemoveGroupComponents(*m_pSelected);
+    if (!m_pSelected->m_ids.empty())
+        return;
+    auto it = std::find_if(m_groups.begin(), m_groups.end(),
+                           [this](const auto& g) { return g.get() == m_pSelected; });
+    if (it == m_groups.end())
+        return;
+    CShoppingGroup* neighbour = nullptr;
+    if (it + 1 != m_groups.end())
+        neighbour = (it + 1)->get();
+    else if (it != m_groups.begin())
+        neighbour = (it - 1)->get();
+    m_groups.erase(it);
+    m_pSelected = nullptr;
+    if (neighbour)
+        SetSelectedGroup(neighbour);
+    else
+        CreateGroup();
+}
+
+void CShoppingArea::DeleteGroup(CShoppingGroup* group) {
+    m_pSelected = group;
+    DeleteSelectedGroup();
+}
+
+void CShoppingArea::RemoveAllGroups() {
+    while (!m_groups.empty()) {
+        RemoveGroupComponents(*m_groups.front());
+        m_groups.erase(m_groups.begin());
+    }
+    m_map.clear();
+    m_pSelected = nullptr;
+    g_nGroupCounter = 0;
+    CreateGroup();
+}
+
+void CShoppingArea::SetAdjustment(const CPriceAdjustment& adjustment) {
+    m_adjustment = adjustment;
+    ApplyAdjustment();
+}
+
+void CShoppingArea::ApplyAdjustment() const {
+    for (const auto& group : m_groups)
+        group->ApplyAdjustment(m_adjustment, m_percentages);
+}
+
+void CShoppingArea::UpdateAllGroups() const {
+    for (const auto& group : m_groups)
+        group->ReloadPrices();
 }
 
 } // namespace TSLY::Domain::Shopping

@@ -1,28 +1,113 @@
 #pragma once
-// The cart of a document: the components picked for the quote.
-// TODO: the named groups, the selected group and the price adjustment come with the cart;
-// this files run-time ids in pick order, each once, and keeps the component pool informed.
+// The cart of a document: every pick lands in exactly one named group ("Config 1", "Config 2",
+// ...). The cart holds run-time ids, never components, so a component deleted elsewhere simply
+// drops out. It writes the adjusted price ("padj") of every component it holds.
+#include "pricing/CPriceAdjustment.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+namespace TSLY::Domain::Component {
+class IComponent;
+}
 
 namespace TSLY::Domain::Shopping {
 
+class CShoppingArea;
+
+class CShoppingGroup {
+public:
+    CShoppingGroup(CShoppingArea* area, const std::string& name) : m_pArea(area), m_strName(name) {}
+
+    const std::string& GetName() const { return m_strName; }
+    void SetName(const std::string& name) { m_strName = name; }
+    const std::vector<int>& GetComponentList() const { return m_ids; }
+    bool HasComponent(int id) const;
+    void Select();
+    // True when the area moved the component here.
+    bool DropComponent(Component::IComponent* component);
+    // Appends, in list order, every component of the group with the catalogue key.
+    void GetComponentQtyList(const std::string& catalogueKey, std::vector<Component::IComponent*>& out) const;
+    // Each component's adjusted price from its base price and its category's percentage.
+    void ApplyAdjustment(const CPriceAdjustment& adjustment, const std::map<int, double>& percentages) const;
+    void ReloadPrices() const;
+
+private:
+    friend class CShoppingArea;
+    // Appends the id; equal parts of one group keep the adjusted price of the first of them.
+    void Add(int id);
+
+    CShoppingArea* m_pArea;
+    std::string m_strName;
+    std::vector<int> m_ids;
+};
+
 class CShoppingArea {
 public:
-    // Registers with the component pool; the destructor deregisters.
+    // Asked before a component of a deleted group goes; 7 when it was removed (with what was
+    // added by hand for it), anything else when the user kept it. The document asks the user.
+    using RemoveAsker = std::function<int(int id)>;
+
+    // Registers with the component pool and opens the first group; the destructor deregisters.
     CShoppingArea();
     virtual ~CShoppingArea();
     CShoppingArea(const CShoppingArea&) = delete;
     CShoppingArea& operator=(const CShoppingArea&) = delete;
 
-    // Files the component with the id, unless it is built in or already filed.
+    // Files a pick in the selected group, unless it is built in or already filed.
     virtual void AddComponent(int id);
     virtual void RemoveComponent(int id);
+    // The new id takes the old one's place in its group.
     virtual void ReplaceComponent(int oldId, int newId);
+    // Moves the component into the group (to its end); 7.
+    int DropComponent(Component::IComponent* component, CShoppingGroup* group);
 
-    const std::vector<int>& GetComponentIds() const { return m_ids; }
+    // Every filed id, group after group.
+    std::vector<int> GetComponentIds() const;
+    const std::vector<std::unique_ptr<CShoppingGroup>>& GetGroupList() const { return m_groups; }
+    CShoppingGroup* GetSelectedGroup() const { return m_pSelected; }
+    void SetSelectedGroup(CShoppingGroup* group);
+    CShoppingGroup* CreateGroup();
+    bool IsSelectedGroupEmpty() const { return !m_pSelected || m_pSelected->GetComponentList().empty(); }
+    std::string GetSelectedGroupName() const { return m_pSelected ? m_pSelected->GetName() : std::string(); }
+    void SetSelectedGroupName(const std::string& name);
+    CShoppingGroup* FindGroup(int id) const;
+    // True when a component of the list is filed in another group than the component.
+    bool SpansSeveralGroups(const Component::IComponent* component,
+                            const std::vector<Component::IComponent*>& list) const;
+    // Removes the group's components, asking for each; a group whose components were all removed
+    // goes, and its neighbour (or a new group) is selected; otherwise it stays with what was kept.
+    void DeleteSelectedGroup();
+    void DeleteGroup(CShoppingGroup* group);
+    // Every group goes; the numbering starts again with a fresh "Config 1".
+    void RemoveAllGroups();
+    void SetRemoveAsker(RemoveAsker asker) { m_removeAsker = std::move(asker); }
+
+    // The adjustment applies to every group at once.
+    void SetAdjustment(const CPriceAdjustment& adjustment);
+    const CPriceAdjustment& GetAdjustment() const { return m_adjustment; }
+    // Applied on every pick when set; on at construction.
+    bool IsAutomaticAdjustment() const { return m_bAutomatic; }
+    void SetAutomaticAdjustment(bool automatic) { m_bAutomatic = automatic; }
+    // The percentage of a component category; 0 for a category without one.
+    void SetCategoryPercentage(int category, double percentage) { m_percentages[category] = percentage; }
+    void ApplyAdjustment() const;
+    void UpdateAllGroups() const;
 
 private:
-    std::vector<int> m_ids;
+    void RemoveGroupComponents(CShoppingGroup& group);
+
+    CPriceAdjustment m_adjustment;
+    bool m_bAutomatic = true;
+    std::map<int, double> m_percentages;
+    std::vector<std::unique_ptr<CShoppingGroup>> m_groups;
+    CShoppingGroup* m_pSelected = nullptr;
+    std::unordered_map<int, CShoppingGroup*> m_map;
+    RemoveAsker m_removeAsker;
 };
 
 } // namespace TSLY::Domain::Shopping

@@ -335,7 +335,7 @@ protected:
 TEST_F(RackPreferences, TheFirstRackOfAnEmptySuiteBringsItsLayoutOptions) {
     CSuite suite;
     suite.ApplyRackPreferences();
-    EXPECT_EQ(Preferences(), std::make_tuple(std::string(), false, 1, 'm', 0.0f, 0.0f, 0, 2));
+    EXPECT_EQ(Preferences(), std::make_tuple(std::string(), true, 1, 'm', 1.0f, 1.0f, 2, 2));
 
     suite.AddChild(RackOf({{"pn", "RK-1"},
                            {"rsm", "3"},

@@ -1,0 +1,72 @@
+#pragma once
+// The rule-driven placement service: each entry point fills a fresh working memory with the
+// component, the target, the configuration and its argument words, runs one named rule function
+// of the current solution and hands the rule's result back. It decides nothing itself.
+#include <string>
+#include <vector>
+
+namespace TSLY::Services::Database {
+class CTComponent;
+}
+
+namespace TSLY::Domain::Component {
+class CSpace;
+class CVisualObject;
+class IComponent;
+} // namespace TSLY::Domain::Component
+
+namespace TSLY::Domain::Rules {
+class CRuleMemory;
+}
+
+namespace TSLY::Domain::Configurator {
+
+class CConfiguration;
+
+class CLocator {
+public:
+    using StringList = std::vector<std::string>;
+    using SpaceList = std::vector<Component::CSpace*>;
+    using ComponentList = std::vector<Component::IComponent*>;
+    using VisualObjectList = std::vector<Component::CVisualObject*>;
+    using TemplateList = std::vector<Services::Database::CTComponent*>;
+
+    static CLocator* GetInstance();
+    static void Destroy();
+    virtual ~CLocator() = default;
+
+    int Naming(CConfiguration* configuration, Component::IComponent* component);
+    int ApplyAutoArrangeOn(CConfiguration* configuration, Component::IComponent* area);
+    // The container in which adding or deleting really takes place, as the rule leaves it.
+    Component::CVisualObject* ValidTargetContainer(CConfiguration* configuration,
+                                                   Component::CVisualObject* target,
+                                                   Component::IComponent* component, bool deleting);
+    // Places the component into the model; 0x10000001 when there is no valid container.
+    int DropComponent(CConfiguration* configuration, Component::IComponent* component,
+                      Component::CVisualObject* target, Component::CSpace* dropSpace,
+                      const StringList* arguments);
+    // The drag-over test: the same rule on copies, so the model never changes.
+    bool Place(CConfiguration* configuration, Component::IComponent* component,
+               Component::CVisualObject* target, Component::CSpace* dropSpace, const StringList* arguments);
+    // 8 for a component built or integrated into its host; 7 when nothing holds it.
+    int Delete(CConfiguration* configuration, Component::IComponent* component, const StringList* arguments);
+    // The rule filters both lists in place; a null list is left alone.
+    int FilterCompatible(TemplateList* templates, VisualObjectList* components,
+                         Component::CVisualObject* target, const StringList* arguments);
+    bool Compatible(Component::IComponent* component, Component::CVisualObject* target);
+
+    // Narrows the container's free spaces to the gap at the drop position; the spaces marked
+    // occupied are appended to masked, for the caller to free again after the run.
+    static void MaskSpacesForDrop(SpaceList& masked, Component::CVisualObject* container,
+                                  const Component::IComponent* component, const Component::CSpace* dropSpace);
+    static void FreeMasked(SpaceList& masked);
+
+private:
+    CLocator() = default;
+    // Every descendant of the container, then the container, as the memory's objects.
+    static void AddSubtree(Rules::CRuleMemory& memory, Component::CVisualObject* container);
+
+    static CLocator* m_pInstance;
+};
+
+} // namespace TSLY::Domain::Configurator
