@@ -65,7 +65,7 @@ std::string FormatShortDate(int year, int month, int day) {
         loc = newlocale(LC_TIME_MASK, "C", nullptr);
     char text[128] = {};
     const size_t n = loc != nullptr ? strftime_l(text, sizeof text, "%x", &tm, loc)
-                                                     : std::strftime(text, sizeof text, "%x", &tm);
+                                    : std::strftime(text, sizeof text, "%x", &tm);
     if (loc != nullptr)
         freelocale(loc);
     return std::string(text, n);
