@@ -1,6 +1,7 @@
 #include "domain/rules/CValidationRules.h"
 
 #include "domain/component/IComponent.h"
+#include "domain/configurator/CFinder.h"
 #include "domain/configurator/CSimpleData.h"
 #include "domain/rules/CRuleInterpreter.h"
 #include "domain/rules/RuleCodes.h"
@@ -136,8 +137,10 @@ void CValidationRules::ReadMessageArgument(StringList& arguments) {
 std::string CValidationRules::ReadObjectName(const std::string& kind, const std::string& word) {
     CRuleMemory* memory = m_pInterpreter->GetThisMemory();
     if (kind == "SIMPLE_DATA_PN" || kind == "SIMPLE_DATA_NAME") {
-        // Simple-data records carry no port name or description yet.
-        return {};
+        const Configurator::CSimpleData* record = word == "RESULT" ? memory->GetResultRecord() : nullptr;
+        if (!record)
+            return {};
+        return kind == "SIMPLE_DATA_PN" ? record->GetWorldwidePortName() : record->GetDescription();
     }
     auto component = [](CVisualObject* object) -> IComponent* {
         return object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr;
@@ -171,7 +174,7 @@ std::string CValidationRules::ReadObjectName(const std::string& kind, const std:
     if (kind == "SHORT_NAME")
         return object->GetDescription();
     if (kind == "BOX_SHORT_NAME") {
-        CVisualObject* host = object->GetContainer("BOX");
+        IComponent* host = Configurator::CFinder::GetInstance()->GetHostComponent(component(object));
         return host ? host->GetDescription() : std::string();
     }
     // LONG_NAME and the EIA limits wait for their component-model operations.
