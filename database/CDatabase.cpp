@@ -221,6 +221,7 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
         xercesc::LocalFileInputSource source(XStr(index).get());
         if (!reader->parseFirst(source, token)) {
             Log()->LogFormat(4, "CDatabase::LoadDb parseFirst failed.File %s", index);
+            CleanUp();
             return false;
         }
         bool more = true;
@@ -262,6 +263,9 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
         result = false;
     }
 
+    // A failed load leaves an empty catalogue: no table, row or menu of it stays to be found.
+    if (!result)
+        CleanUp();
     try {
         parser.reset();
     } catch (const xercesc::XMLException& e) {

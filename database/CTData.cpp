@@ -30,6 +30,10 @@ std::string Utf16ToUtf8(const std::u16string& text) {
     return ToUtf8(reinterpret_cast<const XMLCh*>(text.data()), text.size());
 }
 
+bool IsXmlSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
 std::u16string Utf8ToUtf16(const std::string& text) {
     XStr x(text);
     std::u16string out;
@@ -159,6 +163,11 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
     auto record = std::make_unique<CTDataElement>(name);
     CTDataElement* enclosing = m_openElements.empty() ? nullptr : m_openElements.back().get();
     if (enclosing) {
+        // Beside child elements, white space is the file's layout (a written table is indented
+        // anew), not part of the enclosing field's own text.
+        if (enclosing->m_pField && !enclosing->m_pField->HasSyn())
+            while (!enclosing->m_strText.empty() && IsXmlSpace(enclosing->m_strText.back()))
+                enclosing->m_strText.pop_back();
         record->m_pField = enclosing->m_pField ? enclosing->m_pField->GetField(name) : nullptr;
         if (!record->m_pField) {
             Log()->LogPrintf(4, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
@@ -242,8 +251,19 @@ bool CTData::characters(const XMLCh* text, XMLSize_t length) {
     if (m_openElements.empty() || !text)
         return true;
     CTDataElement& record = *m_openElements.back();
-    if (record.m_pField && !record.m_pField->HasSyn())
-        record.m_strText.append(reinterpret_cast<const char16_t*>(text), length);
+    if (!record.m_pField || record.m_pField->HasSyn())
+        return true;
+    const auto* piece = reinterpret_cast<const char16_t*>(text);
+    if (record.m_bAfterChild) {
+        while (length > 0 && IsXmlSpace(*piece)) {
+            ++piece;
+            --length;
+        }
+        if (length == 0)
+            return true;
+        record.m_bAfterChild = false;
+    }
+    record.m_strText.append(piece, length);
     return true;
 }
 
@@ -360,6 +380,8 @@ bool CTData::FieldEnded() {
     if (record->m_pData) {
         record->m_pData->SetValue(value);
         CTDataElement* enclosing = m_openElements.empty() ? nullptr : m_openElements.back().get();
+        if (enclosing)
+            enclosing->m_bAfterChild = true;
         if (enclosing && enclosing->m_pData)
             enclosing->m_pData->AddChild(record->m_strName, std::move(record->m_pData));
         else

@@ -30,6 +30,8 @@ public:
     CTField* m_pField = nullptr;
     std::unique_ptr<CDField> m_pData;
     std::u16string m_strText; // gathered as the parser's UTF-16, whole pieces joined
+    // A child element ended here last: the white space that follows it is layout.
+    bool m_bAfterChild = false;
 };
 
 class CTData {

@@ -2,6 +2,7 @@
 // duplicates, foreign keys, and the failures that end a load with their log lines.
 #include "MiniCatalogue.h"
 #include "database/CDatabase.h"
+#include "database/CComponentEntry.h"
 #include "database/CMenuEntry.h"
 #include "database/CTBase.h"
 #include "database/CTXmlDb.h"
@@ -68,6 +69,20 @@ TEST(CatalogueIndex, NationalPartsChooseAndOverlayTheSharedRows) {
     EXPECT_EQ(db->GetTemplate("A1")->GetValue("loc"), "us");
     EXPECT_EQ(db->GetTemplate("A2"), nullptr);
     EXPECT_NE(db->GetTemplate("A3"), nullptr);
+    // The merged table is reloaded only with the whole catalogue: its rows, and the menu's
+    // entries pointing at them, stay.
+    CTXmlBase* a1 = db->GetTemplate("A1");
+    EXPECT_FALSE(db->FindTable("Parts")->Reload());
+    EXPECT_TRUE(env.Logged("Error: CTXmlDb::Reload table [Parts] was joined with its national or sub part"));
+    EXPECT_EQ(db->GetCompPtrList("parts")->size(), 2u);
+    EXPECT_EQ(db->GetTemplate("A2"), nullptr);
+    EXPECT_EQ(db->GetTemplate("A1"), a1);
+    ASSERT_NE(db->GetFirst(), nullptr);
+    const auto* folder = dynamic_cast<CMenuEntry*>(db->GetFirst()->GetChildList().front().get());
+    ASSERT_NE(folder, nullptr);
+    const auto* entry = dynamic_cast<CComponentEntry*>(folder->GetChildList().front().get());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetTemplate(), a1);
     ASSERT_TRUE(env.LoadMini("CA")) << env.LogText();
     EXPECT_EQ(db->GetTemplate("A1")->GetValue("loc"), "ca");
     EXPECT_NE(db->GetTemplate("A2"), nullptr);
@@ -265,6 +280,19 @@ TEST(CatalogueIndex, AFailedLoadLeavesNothingOfTheEarlierCatalogue) {
     EXPECT_EQ(db->GetMatches("C14<->C13", 0), nullptr);
     EXPECT_EQ(db->GetAssocCablesMap(), nullptr);
     EXPECT_TRUE(db->GetConnectorTypes().empty());
+    // Nor anything of the tables read before the failure: the catalogue is empty.
+    EXPECT_TRUE(db->GetTableList().empty());
+    EXPECT_EQ(db->FindTable("Family"), nullptr);
+    EXPECT_EQ(db->FindTable("Servers"), nullptr);
+    EXPECT_EQ(db->GetTemplate("G-VX110"), nullptr);
+    EXPECT_EQ(db->GetGlobalIndex()->GetCount(), 0);
+    // The next good load is whole.
+    std::filesystem::copy_file(TSLY::Test::SourceDir() +
+                                   "/installation/Solutions/GeneralPurpose/Database/common/Racks.xml",
+                               env.Demo() + "Database/common/Racks.xml");
+    ASSERT_TRUE(env.LoadDemo()) << env.LogText();
+    EXPECT_NE(db->GetTemplate("G-VX110"), nullptr);
+    EXPECT_EQ(db->GetTableList().size(), 44u);
 
     EXPECT_FALSE(db->LoadDb(env.Demo(), "AM", "../US"));
     EXPECT_TRUE(env.Logged("Error: CDatabase::LoadDb country id [../US] is not a folder name."));
