@@ -330,3 +330,68 @@ TEST(CatalogueIndex, PathsWithBackslashesAreFound) {
 }
 
 } // namespace
+
+namespace {
+// The file with the named elements' tags spelled another way (an attribute value that looks
+// like a tag is not touched: tags start with "<" or "</").
+std::string Respell(std::string text, const std::vector<std::pair<std::string, std::string>>& names) {
+    for (const auto& [from, to] : names)
+        for (const std::string prefix : {"<", "</"})
+            for (const char end : {' ', '>', '/'}) {
+                const std::string a = prefix + from + end, b = prefix + to + end;
+                for (auto at = text.find(a); at != std::string::npos; at = text.find(a, at + b.size()))
+                    text.replace(at, a.size(), b);
+            }
+    return text;
+}
+} // namespace
+
+// The loader reads element names in any letter case; the bundled grammars take the upper-case,
+// lower-case and capitalised spellings, so a catalogue written so loads whole.
+TEST(CatalogueIndex, TheBundledGrammarsTakeTheSpellingsTheLoaderReads) {
+    CatalogueTestEnv env;
+    WriteMiniCatalogue(env, PartRow("A1") + PartRow("A2"),
+                       "<MENU displayText=\"P\" description=\"P\" iconIdx=\"1\"><ENTRY_ID file=\"Parts\">"
+                       "<KEY v=\"A1\"/></ENTRY_ID><ENTRY_ID file=\"Parts\"><KEY v=\"A2\"/></ENTRY_ID></MENU>");
+    env.WriteMini("Database/common/Parts.xml",
+                  CatalogueTestEnv::Table(
+                      "Parts", "CTComponent",
+                      PartsDdl("<FIELD name=\"L\" shortName=\"lst\" type=\"list\" optional=\"true\">"
+                               "<ATTRIBUTE name=\"A\" shortName=\"a\" type=\"varchar\" optional=\"true\"/>"
+                               "<FIELD name=\"S\" shortName=\"s\" type=\"varchar\"/></FIELD>\n") +
+                          "<FOREIGNKEY keyField=\"famk\" foreignFile=\"Family\" foreignKey=\"pKey\"/>",
+                      "<ROW type=\"parent\"><sbbpn>S1</sbbpn>" + PartRow("A1", "true", "", "<famk>SRV</famk>") +
+                          "</ROW>" + PartRow("A2", "true", "", "<lst a=\"x\"><s>1</s></lst>")));
+    const std::vector<std::vector<std::pair<std::string, std::string>>> spellings = {
+        {{"TABLE", "table"}, {"DDL", "ddl"}, {"FIELD", "field"}, {"ATTRIBUTE", "attribute"},
+         {"KEY", "key"}, {"FOREIGNKEY", "foreignkey"}, {"DATA", "data"}, {"ROW", "row"},
+         {"DATABASE", "database"}, {"MENU", "menu"}, {"ENTRY_ID", "entry_id"}, {"Table", "table"}},
+        {{"TABLE", "Table"}, {"DDL", "Ddl"}, {"FIELD", "Field"}, {"ATTRIBUTE", "Attribute"},
+         {"KEY", "Key"}, {"FOREIGNKEY", "ForeignKey"}, {"DATA", "Data"}, {"ROW", "Row"},
+         {"DATABASE", "Database"}, {"MENU", "Menu"}, {"ENTRY_ID", "Entry_Id"}, {"Table", "TABLE"}},
+    };
+    const std::vector<std::string> files = {"TableList.xml", "family/Family.xml", "Database/common/Parts.xml",
+                                            "Database/common/Plain.xml", "Database/US/Menu.xml"};
+    std::vector<std::string> originals;
+    for (const auto& file : files)
+        originals.push_back(TSLY::Test::ReadFile(env.Mini() + file));
+    for (const auto& names : spellings) {
+        SCOPED_TRACE(names.front().second);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            env.WriteMini(files[i], Respell(originals[i], names));
+        ASSERT_NE(TSLY::Test::ReadFile(env.Mini() + files[2]).find("<" + names[7].second + " type=\"parent\">"),
+                  std::string::npos);
+        ASSERT_TRUE(env.LoadMini()) << env.LogText();
+        CDatabase* db = CatalogueTestEnv::Db();
+        ASSERT_EQ(db->GetTableList().size(), 3u);
+        CTBase* a1 = db->GetTemplate("A1");
+        ASSERT_NE(a1, nullptr);
+        EXPECT_TRUE(a1->ContainsListValue("SRV"));
+        EXPECT_EQ(a1->GetValue("sbbpn"), "S1");
+        EXPECT_EQ(db->GetTemplate("A2")->GetValue("lst.a"), "x");
+        ASSERT_NE(db->GetFirst(), nullptr);
+        const auto* folder = dynamic_cast<CMenuEntry*>(db->GetFirst()->GetChildList().front().get());
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(folder->GetChildList().size(), 2u);
+    }
+}
