@@ -15,6 +15,7 @@
 namespace TSLY::Services::Database {
 
 class CDatabase;
+class CTAttrib;
 class CTDdl;
 class CTField;
 class CTKey;
@@ -84,6 +85,9 @@ private:
     // instead of deleted, so that no row points at a freed parent.
     void Discard(std::unique_ptr<CTXmlBase> row);
     bool EraseRow(CTXmlBase* row);
+    // Logs a value of a numeric field (or of its attribute) whose text is no number of its type.
+    void CheckNumber(const std::string& element, const CTAttrib* attribute, int type,
+                     const std::string& value) const;
     void LogData() const;
     void LogDataField(const std::string& name, const CDField& field) const;
     std::string TableName() const;

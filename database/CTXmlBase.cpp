@@ -263,7 +263,7 @@ double CTXmlBase::GetDoubleValue(const std::string& name) const {
 }
 
 float CTXmlBase::GetFloatValue(const std::string& name) const {
-    return static_cast<float>(GetDoubleValue(name));
+    return NarrowToFloat(GetDoubleValue(name));
 }
 
 bool CTXmlBase::IsNumericValue(const std::string& name) const {

@@ -99,9 +99,9 @@ TEST(CatalogueLimits, TablesBeyondTheBoundsAreRefusedWithTheirReason) {
     const std::vector<Case> cases = {
         {"definitions one level too deep", TableText("T", Ddl(DeepDefinition(limit - 1)), plainRow),
          "element [FIELD] is nested deeper than 1000 levels; the file is refused"},
-        {"data one level too deep", TableText("T", Ddl(DeepDefinition(limit - 3)),
-                                              "<DATA><ROW><gid>A</gid>" + DeepValue(limit - 2, "x") +
-                                                  "</ROW></DATA>"),
+        {"data one level too deep",
+         TableText("T", Ddl(DeepDefinition(limit - 3)),
+                   "<DATA><ROW><gid>A</gid>" + DeepValue(limit - 2, "x") + "</ROW></DATA>"),
          "element [s] is nested deeper than 1000 levels"},
         {"parent rows one level too deep",
          TableText("T", Ddl(""),
@@ -149,15 +149,16 @@ TEST(CatalogueLimits, TheDeepestAcceptedFilesAreCopiedWrittenBackAndFreed) {
     {
         CTXmlDb national;
         national.SetLinkField("gid");
-        ASSERT_TRUE(national.LoadDbFile(env.Write(
-            "T.xml",
-            TableText("T", Ddl(DeepDefinition(limit - 3)),
-                      "<DATA><ROW><gid>A</gid>" + DeepValue(limit - 3, "bottom") + "</ROW></DATA>"),
-            "Database/US")))
+        ASSERT_TRUE(national.LoadDbFile(
+            env.Write("T.xml",
+                      TableText("T", Ddl(DeepDefinition(limit - 3)),
+                                "<DATA><ROW><gid>A</gid>" + DeepValue(limit - 3, "bottom") + "</ROW></DATA>"),
+                      "Database/US")))
             << env.LogText().substr(0, 4000);
         CTXmlDb shared;
         ASSERT_TRUE(shared.LoadWithNlsSource(
-            env.Write("T.xml", TableText("T", Ddl(""), "<DATA><ROW><gid>A</gid></ROW><ROW><gid>B</gid></ROW></DATA>")),
+            env.Write("T.xml",
+                      TableText("T", Ddl(""), "<DATA><ROW><gid>A</gid></ROW><ROW><gid>B</gid></ROW></DATA>")),
             &national));
         ASSERT_EQ(shared.GetRowCount(), 1);
         EXPECT_EQ(Depth(shared.GetDdl()->GetField("deep")), limit - 3);
@@ -165,11 +166,11 @@ TEST(CatalogueLimits, TheDeepestAcceptedFilesAreCopiedWrittenBackAndFreed) {
     }
     {
         const std::string path =
-            env.Write("Deep.xml", TableText("Deep", Ddl(DeepDefinition(limit - 3) + Field("h")),
-                                            "<DATA>" + Repeat("<ROW type=\"parent\"><h>1</h>", limit - 4) +
-                                                "<ROW><gid>A</gid></ROW>" + Repeat("</ROW>", limit - 4) +
-                                                "<ROW><gid>B</gid>" + DeepValue(limit - 3, "bottom") +
-                                                "</ROW></DATA>"));
+            env.Write("Deep.xml",
+                      TableText("Deep", Ddl(DeepDefinition(limit - 3) + Field("h")),
+                                "<DATA>" + Repeat("<ROW type=\"parent\"><h>1</h>", limit - 4) +
+                                    "<ROW><gid>A</gid></ROW>" + Repeat("</ROW>", limit - 4) +
+                                    "<ROW><gid>B</gid>" + DeepValue(limit - 3, "bottom") + "</ROW></DATA>"));
         CTXmlDb table;
         ASSERT_TRUE(table.LoadDbFile(path)) << env.LogText().substr(0, 4000);
         ASSERT_EQ(table.Commit(), 0);
@@ -195,8 +196,9 @@ TEST(CatalogueLimits, CataloguesBeyondTheBoundsFailTheirLoad) {
         std::function<void(const CatalogueTestEnv&)> damage;
         const char* reason;
     };
-    const std::string menu = "<MENU displayText=\"P\" description=\"P\" iconIdx=\"1\"><ENTRY_ID file=\"Parts\">"
-                             "<KEY v=\"A1\"/></ENTRY_ID></MENU>";
+    const std::string menu =
+        "<MENU displayText=\"P\" description=\"P\" iconIdx=\"1\"><ENTRY_ID file=\"Parts\">"
+        "<KEY v=\"A1\"/></ENTRY_ID></MENU>";
     const std::vector<Case> cases = {
         {"a national part whose definitions nest 40000 deep",
          [](const CatalogueTestEnv& env) {
