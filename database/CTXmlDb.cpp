@@ -510,6 +510,18 @@ int CTXmlDb::AddNewRow(const std::string& keyValue, const std::map<std::string, 
 namespace TSLY::Services::Database {
 
 namespace {
+// The text a row inherits for a name from its parent rows: that of the nearest one holding
+// the name, none when that one holds it as a data field. The walk stops there.
+const std::string* InheritedText(const CTXmlBase* parent, const std::string& name) {
+    for (const CTXmlBase* row = parent; row; row = row->GetParent()) {
+        if (row->GetIndexMap() && row->GetIndexMap()->Contains(name))
+            return nullptr;
+        if (const std::string* text = row->OwnText(name))
+            return text;
+    }
+    return nullptr;
+}
+
 void AppendText(IXmlDOM& dom, xercesc::DOMElement* element, const std::string& text) {
     if (!element || text.empty())
         return;
@@ -636,9 +648,11 @@ void CTXmlDb::WriteValues(IXmlDOM& dom, const CTXmlBase& row, xercesc::DOMElemen
             const std::string* own = row.OwnText(name);
             if (!own)
                 continue;
-            if (parent && parent->StoresTextInChain(name) && !parent->FindFieldValue(name) &&
-                parent->GetValue(name) == *own)
-                continue;
+            if (parent) {
+                const std::string* inherited = InheritedText(parent, name);
+                if (inherited && *inherited == *own)
+                    continue;
+            }
             texts.SetAt(name, *own);
         }
     });

@@ -3,13 +3,18 @@
 // they let in is copied, walked, written back and freed whole.
 #include "MiniCatalogue.h"
 #include "TableTestEnv.h"
+#include "database/CComponentEntry.h"
+#include "database/CMenuEntry.h"
+#include "database/CTDump.h"
 #include "database/CatalogueReader.h"
 
 #include <gtest/gtest.h>
 
 #include <xercesc/util/SecurityManager.hpp>
 
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 using namespace TSLY::Services::Database;
 using TSLY::Test::CatalogueTestEnv;
@@ -185,7 +190,43 @@ TEST(CatalogueLimits, TheDeepestAcceptedFilesAreCopiedWrittenBackAndFreed) {
             ++parents;
         EXPECT_EQ(parents, limit - 4);
         EXPECT_EQ(Bottom(again.FindFirstByKey("gid", "B")), "bottom");
+        // The dump and the export walk it on a worker thread, as a catalogue load with dumps does.
+        const std::string dumps = (env.dir / "dumps/").string();
+        std::filesystem::create_directories(dumps);
+        bool dumped = false, exported = false;
+        std::thread worker([&] {
+            dumped = CTDump(&again, dumps).Dump();
+            exported = CTDump(&again, dumps).Export();
+        });
+        worker.join();
+        EXPECT_TRUE(dumped);
+        EXPECT_TRUE(exported);
     }
+}
+
+// A menu whose folders nest as deep as the bounds let them loads, and its tree is walked and
+// freed with the catalogue.
+TEST(CatalogueLimits, TheDeepestAcceptedMenuLoadsAndIsWalked) {
+    CatalogueTestEnv env;
+    const int folders = kMaxCatalogueNesting - 3; // DATABASE, the folders, ENTRY_ID, KEY
+    WriteMiniCatalogue(env, PartRow("A1"),
+                       Repeat("<MENU displayText=\"F\" iconIdx=\"1\">", folders) +
+                           "<ENTRY_ID file=\"Parts\"><KEY v=\"A1\"/></ENTRY_ID>" +
+                           Repeat("</MENU>", folders));
+    ASSERT_TRUE(env.LoadMini()) << env.LogText().substr(0, 4000);
+    const CMenuEntry* node = CatalogueTestEnv::Db()->GetFirst();
+    int depth = 0;
+    while (node && !node->GetChildList().empty()) {
+        const CBaseEntry* child = node->GetChildList().front().get();
+        ++depth;
+        node = dynamic_cast<const CMenuEntry*>(child);
+        if (!node) {
+            EXPECT_EQ(dynamic_cast<const CComponentEntry*>(child)->GetTemplate(),
+                      CatalogueTestEnv::Db()->GetTemplate("A1"));
+        }
+    }
+    EXPECT_EQ(depth, folders + 1);
+    CatalogueTestEnv::Db()->LogComponentInformation();
 }
 
 // A whole catalogue whose national part, table, index or menu goes beyond the bounds fails its
