@@ -401,6 +401,27 @@ bool CDatabase::LoadTables() {
     return LoadDevices();
 }
 
+bool CDatabase::HoldsRowsOf(CTXmlDb& table) const {
+    const std::string name = ToLower(table.GetName());
+    CTXmlDb* const* registered = m_tableMap.Lookup(name);
+    if (!registered || *registered != &table)
+        return false;
+    if (table.HasGlobalIndexField())
+        return true;
+    for (const char* kept :
+         {"connectortypes", "cables", "cablesassociated", "adapters", "adaptersassociated"})
+        if (name == kept)
+            return true;
+    if (m_pMenu && m_pMenu->UsesTable(name))
+        return true;
+    for (const auto& other : m_tableList)
+        if (const auto* foreignKeys = other->GetForeignKeys())
+            for (const auto& foreignKey : *foreignKeys)
+                if (ToLower(foreignKey->GetForeignFile()) == name)
+                    return true;
+    return false;
+}
+
 void CDatabase::RegisterTable(std::unique_ptr<CTXmlDb> table) {
     const std::string name = ToLower(table->GetName());
     if (m_tableMap.Contains(name)) {

@@ -1,6 +1,7 @@
 #include "database/CTXmlDb.h"
 #include "database/CatalogueReader.h"
 
+#include "database/CDatabase.h"
 #include "database/CTXmlBase.h"
 #include "database/TableGrammarResolver.h"
 #include "database/TextUtil.h"
@@ -88,6 +89,13 @@ bool CTXmlDb::Reload() {
         Log()->LogFormat(4,
                          "CTXmlDb::Reload table [%s] was joined with its national or sub part; it is "
                          "reloaded only with the whole catalogue.",
+                         m_strName);
+        return false;
+    }
+    if (m_pDatabase && m_pDatabase->HoldsRowsOf(*this)) {
+        Log()->LogFormat(4,
+                         "CTXmlDb::Reload table [%s] has rows that the catalogue points at (catalogue ids, "
+                         "menu, other tables); it is reloaded only with the whole catalogue.",
                          m_strName);
         return false;
     }

@@ -165,6 +165,10 @@ inline NumberText CheckNumberText(std::string_view text, int type) {
     }
     if (i != end)
         return NumberText::NotANumber;
+    // Without an exponent, fewer digits before the point than any float's limit has cannot
+    // leave the range: most catalogue numbers need no conversion here.
+    if (exponent == end && whole <= 38)
+        return NumberText::Number;
     const double value = ParseDoubleC(text.substr(begin, end - begin));
     if (std::isinf(value) || (type == 3 && std::fabs(value) > std::numeric_limits<float>::max()))
         return NumberText::OutOfRange;
