@@ -116,7 +116,7 @@ double CDField::GetDoubleValue(const std::string& attribute) const {
 }
 
 float CDField::GetFloatValue(const std::string& attribute) const {
-    return static_cast<float>(GetDoubleValue(attribute));
+    return NarrowToFloat(GetDoubleValue(attribute));
 }
 
 void CDField::BindDefinition(CTField* definition) {

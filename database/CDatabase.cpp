@@ -236,6 +236,7 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
         xercesc::LocalFileInputSource source(XStr(index).get());
         if (!reader->parseFirst(source, token)) {
             Log()->LogFormat(4, "CDatabase::LoadDb parseFirst failed.File %s", index);
+            CleanUp();
             return false;
         }
         bool more = true;
@@ -277,6 +278,9 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
         result = false;
     }
 
+    // A failed load leaves an empty catalogue: no table, row or menu of it stays to be found.
+    if (!result)
+        CleanUp();
     try {
         parser.reset();
     } catch (const xercesc::XMLException& e) {
@@ -410,6 +414,27 @@ bool CDatabase::LoadTables() {
     LoadPartialMatches();
     Log()->Log(2, "Loading PartialMatches End.");
     return LoadDevices();
+}
+
+bool CDatabase::HoldsRowsOf(CTXmlDb& table) const {
+    const std::string name = ToLower(table.GetName());
+    CTXmlDb* const* registered = m_tableMap.Lookup(name);
+    if (!registered || *registered != &table)
+        return false;
+    if (table.HasGlobalIndexField())
+        return true;
+    for (const char* kept :
+         {"connectortypes", "cables", "cablesassociated", "adapters", "adaptersassociated"})
+        if (name == kept)
+            return true;
+    if (m_pMenu && m_pMenu->UsesTable(name))
+        return true;
+    for (const auto& other : m_tableList)
+        if (const auto* foreignKeys = other->GetForeignKeys())
+            for (const auto& foreignKey : *foreignKeys)
+                if (ToLower(foreignKey->GetForeignFile()) == name)
+                    return true;
+    return false;
 }
 
 void CDatabase::RegisterTable(std::unique_ptr<CTXmlDb> table) {

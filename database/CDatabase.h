@@ -59,6 +59,10 @@ public:
     int SearchField(const std::string& fieldName, std::vector<CTXmlDb*>& tables) const;
     const std::vector<std::unique_ptr<CTXmlDb>>& GetTableList() const { return m_tableList; }
     const std::vector<CTConnectorType*>& GetConnectorTypes() const { return m_connectorTypes; }
+    // Whether the loaded catalogue keeps pointers to rows of one of its tables: catalogue ids
+    // (handed out to anyone), the menu, other tables' foreign rows, the connector types and the
+    // cable matches. Such rows must outlive the catalogue.
+    bool HoldsRowsOf(CTXmlDb& table) const;
 
     // The catalogue tree and its selection.
     CMenuEntry* GetFirst() const;

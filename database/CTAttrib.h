@@ -9,7 +9,7 @@ public:
     void SetName(const std::string& v) { m_strName = v; }
     void SetShortName(const std::string& v) { m_strShortName = v; }
     void SetDescription(const std::string& v) { m_strDescription = v; }
-    void SetType(const std::string& v) { m_strType = v; }
+    void SetType(const std::string& v);
     void SetDefault(const std::string& v) {
         m_strDefault = v;
         m_bHasDefault = true;
@@ -23,6 +23,7 @@ public:
     std::string GetShortName() const { return m_strShortName; }
     std::string GetDescription() const { return m_strDescription; }
     std::string GetType() const { return m_strType; }
+    int GetTypeCode() const { return m_nTypeCode; } // FieldTypeCode of the type
     std::string GetDefault() const { return m_strDefault; }
     std::string GetEncryption() const { return m_strEncryption; }
     std::string GetTrim() const { return m_strTrim; }
@@ -34,6 +35,7 @@ private:
     bool m_bHasDefault = false;
     bool m_bOptional = false;
     int m_nSize = 0;
+    int m_nTypeCode = 0;
     std::string m_strName;
     std::string m_strShortName;
     std::string m_strDescription;

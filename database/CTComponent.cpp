@@ -6,6 +6,9 @@
 #include "foundation/NumberText.h"
 #include "platform/CompInfoFile.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace TSLY::Services::Database {
 
 namespace {
@@ -85,7 +88,7 @@ int CTComponent::GetHeightUnits() const {
     // Whole rack units, rounded up, but a height less than 0.01 mm over a whole number of
     // units counts no further unit.
     const double height = GetFloatValue("h");
-    return static_cast<int>((height + 44.44) * (1.0 / 44.45));
+    return ClampToInt((height + 44.44) * (1.0 / 44.45));
 }
 
 bool CTComponent::HasCustomName() const {
@@ -128,12 +131,23 @@ bool CTComponent::IsDrawable() const {
     return EqualsNoCase(GetValue("isdrwbl"), "true");
 }
 
+namespace {
+// Six pixels per rack unit, rounded; a size the catalogue gets wrong (negative, huge, not a
+// number) still asks for a bitmap that can be made.
+int ImagePixels(float millimetres) {
+    const double pixels = static_cast<double>(millimetres) * 6 / 44.45 + 0.5;
+    if (std::isnan(pixels) || pixels < 0)
+        return 0;
+    return pixels > CTComponent::kMaxImagePixels ? CTComponent::kMaxImagePixels : static_cast<int>(pixels);
+}
+} // namespace
+
 int CTComponent::GetImageWidthPixels() const {
-    return static_cast<int>(static_cast<double>(GetFloatValue("w")) * 6 / 44.45 + 0.5);
+    return ImagePixels(GetFloatValue("w"));
 }
 
 int CTComponent::GetImageHeightPixels() const {
-    return static_cast<int>(static_cast<double>(GetFloatValue("h")) * 6 / 44.45 + 0.5);
+    return ImagePixels(GetFloatValue("h"));
 }
 
 bool CTComponent::IsStandard() const {

@@ -87,7 +87,9 @@ public:
     std::string GetBitmapName(int which) const;
     // "isdrwbl" (any case) "true": the picture, not the catalogue icon, is the image.
     bool IsDrawable() const;
-    // The picture's size on screen: 6 pixels per rack unit, rounded.
+    // The picture's size on screen: 6 pixels per rack unit, rounded, within 0 and
+    // kMaxImagePixels (a rack drawn whole is a few hundred pixels).
+    static constexpr int kMaxImagePixels = 4096;
     int GetImageWidthPixels() const;
     int GetImageHeightPixels() const;
 

@@ -15,6 +15,8 @@
 #include "platform/XercesScope.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 namespace TSLY::Services::Database {
 
@@ -26,8 +28,30 @@ CBriselLog* Log() {
     return CBriselLog::GetInstance();
 }
 
+// printf into a log line; through a va_list, where the compiler does not guess at sizes.
+[[gnu::format(printf, 2, 3)]] void LogLine(int level, const char* format, ...) {
+    if (level < Log()->GetLevel())
+        return;
+    std::va_list args;
+    va_start(args, format);
+    std::va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
+    if (n > 0)
+        std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    Log()->Log(level, text);
+}
+
 std::string Utf16ToUtf8(const std::u16string& text) {
     return ToUtf8(reinterpret_cast<const XMLCh*>(text.data()), text.size());
+}
+
+bool IsXmlSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
 std::u16string Utf8ToUtf16(const std::string& text) {
@@ -159,17 +183,22 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
     auto record = std::make_unique<CTDataElement>(name);
     CTDataElement* enclosing = m_openElements.empty() ? nullptr : m_openElements.back().get();
     if (enclosing) {
+        // Beside child elements, white space is the file's layout (a written table is indented
+        // anew), not part of the enclosing field's own text.
+        if (enclosing->m_pField && !enclosing->m_pField->HasSyn())
+            while (!enclosing->m_strText.empty() && IsXmlSpace(enclosing->m_strText.back()))
+                enclosing->m_strText.pop_back();
         record->m_pField = enclosing->m_pField ? enclosing->m_pField->GetField(name) : nullptr;
         if (!record->m_pField) {
-            Log()->LogPrintf(4, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
-                             ToLower(name).c_str(), enclosing->m_strName.c_str(), TableName().c_str());
+            LogLine(4, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
+                    ToLower(name).c_str(), enclosing->m_strName.c_str(), TableName().c_str());
             return false;
         }
     } else {
         record->m_pField = m_pDdl ? m_pDdl->GetField(name) : nullptr;
         if (!record->m_pField) {
-            Log()->LogPrintf(4, "CTData::FieldStarted field[%s] is not in ddl[%s].", ToLower(name).c_str(),
-                             TableName().c_str());
+            LogLine(4, "CTData::FieldStarted field[%s] is not in ddl[%s].", ToLower(name).c_str(),
+                    TableName().c_str());
             return false;
         }
     }
@@ -199,8 +228,8 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
                 data->SetValue(value);
                 record->m_strText += Utf8ToUtf16(value);
             } else {
-                Log()->LogPrintf(5, "CTData::FieldStarted field[%s] does not have value in %s",
-                                 field->GetShortName().c_str(), TableName().c_str());
+                LogLine(5, "CTData::FieldStarted field[%s] does not have value in %s",
+                        field->GetShortName().c_str(), TableName().c_str());
                 failed = true;
             }
         }
@@ -213,13 +242,15 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
                 value = attrib->GetDefault();
             } else {
                 if (!attrib->IsOptional()) {
-                    Log()->LogPrintf(
-                        5, "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
-                        attrib->GetShortName().c_str(), field->GetShortName().c_str(), TableName().c_str());
+                    LogLine(5, "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
+                            attrib->GetShortName().c_str(), field->GetShortName().c_str(),
+                            TableName().c_str());
                     return false;
                 }
                 continue;
             }
+            if (attrib->GetTypeCode() != 0)
+                CheckNumber(name, attrib.get(), attrib->GetTypeCode(), value);
             data->SetAttribute(attrib->GetShortName(), value);
         }
         if (failed)
@@ -228,8 +259,8 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
     } else if (field->HasSyn()) {
         std::string value;
         if (!synValue(value)) {
-            Log()->LogPrintf(5, "CTData::FieldStarted field[%s] does not have value in %s",
-                             field->GetShortName().c_str(), TableName().c_str());
+            LogLine(5, "CTData::FieldStarted field[%s] does not have value in %s",
+                    field->GetShortName().c_str(), TableName().c_str());
             return false;
         }
         record->m_strText += Utf8ToUtf16(value);
@@ -242,8 +273,19 @@ bool CTData::characters(const XMLCh* text, XMLSize_t length) {
     if (m_openElements.empty() || !text)
         return true;
     CTDataElement& record = *m_openElements.back();
-    if (record.m_pField && !record.m_pField->HasSyn())
-        record.m_strText.append(reinterpret_cast<const char16_t*>(text), length);
+    if (!record.m_pField || record.m_pField->HasSyn())
+        return true;
+    const auto* piece = reinterpret_cast<const char16_t*>(text);
+    if (record.m_bAfterChild) {
+        while (length > 0 && IsXmlSpace(*piece)) {
+            ++piece;
+            --length;
+        }
+        if (length == 0)
+            return true;
+        record.m_bAfterChild = false;
+    }
+    record.m_strText.append(piece, length);
     return true;
 }
 
@@ -271,9 +313,8 @@ bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) const {
     m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
         if (field->IsOptional() || row.HasField(field->GetShortName()))
             return;
-        Log()->LogPrintf(5, "%s Row [%d] does not have field [%s] in %s db.",
-                         "CTData:VerifyRequiredFieldsInRow", m_nRow, field->GetShortName().c_str(),
-                         TableName().c_str());
+        LogLine(5, "%s Row [%d] does not have field [%s] in %s db.", "CTData:VerifyRequiredFieldsInRow",
+                m_nRow, field->GetShortName().c_str(), TableName().c_str());
         complete = false;
     });
     return complete;
@@ -339,20 +380,21 @@ bool CTData::FieldEnded() {
             for (const auto& sub : field->GetSubfields()) {
                 if (sub->IsOptional() || record->m_pData->HasChildren(sub->GetShortName()))
                     continue;
-                Log()->LogPrintf(5, "%s Field %s in row [%d] does not have subfield [%s] in %s db.",
-                                 "CTData:VerifyRequiredSubFields", field->GetShortName().c_str(), m_nRow,
-                                 sub->GetShortName().c_str(), TableName().c_str());
+                LogLine(5, "%s Field %s in row [%d] does not have subfield [%s] in %s db.",
+                        "CTData:VerifyRequiredSubFields", field->GetShortName().c_str(), m_nRow,
+                        sub->GetShortName().c_str(), TableName().c_str());
                 result = false;
             }
         } else {
-            Log()->LogPrintf(5, "%s The %s field in row [%d] does not have any subfields in %s",
-                             "CTData::endElement", field->GetShortName().c_str(), m_nRow,
-                             TableName().c_str());
+            LogLine(5, "%s The %s field in row [%d] does not have any subfields in %s", "CTData::endElement",
+                    field->GetShortName().c_str(), m_nRow, TableName().c_str());
             result = false;
         }
     }
 
     const std::string value = record->GetText(field->GetTrim());
+    if (field->GetTypeCode() != 0)
+        CheckNumber(record->m_strName, nullptr, field->GetTypeCode(), value);
     if (m_openRows.empty()) {
         Log()->LogFormat(5, "There are not active row in %s", TableName());
         return false;
@@ -360,6 +402,8 @@ bool CTData::FieldEnded() {
     if (record->m_pData) {
         record->m_pData->SetValue(value);
         CTDataElement* enclosing = m_openElements.empty() ? nullptr : m_openElements.back().get();
+        if (enclosing)
+            enclosing->m_bAfterChild = true;
         if (enclosing && enclosing->m_pData)
             enclosing->m_pData->AddChild(record->m_strName, std::move(record->m_pData));
         else
@@ -368,6 +412,25 @@ bool CTData::FieldEnded() {
         m_openRows.back()->AddValue(record->m_strName, value);
     }
     return result;
+}
+
+void CTData::CheckNumber(const std::string& element, const CTAttrib* attribute, int type,
+                         const std::string& value) const {
+    if (type < 1 || type > 4)
+        return;
+    const NumberText check = CheckNumberText(value, type);
+    if (check == NumberText::Number)
+        return;
+    // The field as the path of the elements open around it.
+    std::string field;
+    for (const auto& open : m_openElements)
+        field += open->m_strName + ".";
+    field += element;
+    if (attribute)
+        field += "." + attribute->GetShortName();
+    Log()->Log(3, "CTData: Table=" + TableName() + ", Row=" + std::to_string(m_nRow + 1) +
+                      ", Field=" + field + ": the value [" + value + "] is " +
+                      (check == NumberText::OutOfRange ? "out of range" : "not a number") + ".");
 }
 
 void CTData::AppendRow(std::unique_ptr<CTXmlBase> row) {
@@ -383,10 +446,9 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
         return false;
     if (m_bGlobalIndex) {
         if (!m_pGlobalIndex->AddRowLocked(row, m_strGlobalIndexField)) {
-            Log()->LogPrintf(
-                4, "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
-                TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
-                row->GetValue(m_strGlobalIndexField).c_str());
+            LogLine(4, "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
+                    TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
+                    row->GetValue(m_strGlobalIndexField).c_str());
             return false;
         }
     }
@@ -399,10 +461,9 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
             added.push_back(key.get());
             return;
         }
-        Log()->LogPrintf(4,
-                         "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
-                         TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
-                         row->GetValue(key->GetKeyField()).c_str());
+        LogLine(4, "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
+                TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
+                row->GetValue(key->GetKeyField()).c_str());
         ok = false;
     });
     if (!ok) {
@@ -419,20 +480,19 @@ bool CTData::DeleteRowFromIndex(CTXmlBase* row, bool remove) {
         return true;
     bool result = true;
     if (m_bGlobalIndex && !m_pGlobalIndex->RemoveRowLocked(row, m_strGlobalIndexField)) {
-        Log()->LogPrintf(
-            4, "CTData::DeleteRowFromGlobalIndex Error global index not found Table=%s, Index=%s , value=%s",
-            TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
-            row->GetValue(m_strGlobalIndexField).c_str());
+        LogLine(4,
+                "CTData::DeleteRowFromGlobalIndex Error global index not found Table=%s, Index=%s , value=%s",
+                TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
+                row->GetValue(m_strGlobalIndexField).c_str());
         result = false;
     }
     if (m_pDdl) {
         m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
             if (key->RemoveRow(row))
                 return;
-            Log()->LogPrintf(
-                4, "CTData::DeleteRowFromIndex Error index not found Table=%s, Index=%s row=%d, value=%s",
-                TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
-                row->GetValue(key->GetKeyField()).c_str());
+            LogLine(4, "CTData::DeleteRowFromIndex Error index not found Table=%s, Index=%s row=%d, value=%s",
+                    TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
+                    row->GetValue(key->GetKeyField()).c_str());
             result = false;
         });
     }
@@ -482,34 +542,31 @@ void CTData::LeaveGlobalIndex() {
 }
 
 void CTData::LogDataField(const std::string& name, const CDField& field) const {
-    CBriselLog* log = Log();
-    log->LogPrintf(1, "  Begin->[%s]=%s", name.c_str(), field.GetValue().c_str());
+    LogLine(1, "  Begin->[%s]=%s", name.c_str(), field.GetValue().c_str());
     field.GetAttributes().ForEach([&](const std::string& attribute, const std::string& value) {
-        log->LogPrintf(1, "   %s.[%s]=%s", name.c_str(), attribute.c_str(), value.c_str());
+        LogLine(1, "   %s.[%s]=%s", name.c_str(), attribute.c_str(), value.c_str());
     });
     if (const CDField::ChildMap* children = field.GetChildMap()) {
         children->ForEach([&](const std::string& child, const CDField::ChildList& list) {
-            log->LogPrintf(1, "  List of fields %s", child.c_str());
+            LogLine(1, "  List of fields %s", child.c_str());
             for (const auto& c : list)
                 LogDataField(child, *c);
         });
     }
-    log->LogPrintf(1, "  End->[%s]", name.c_str());
+    LogLine(1, "  End->[%s]", name.c_str());
 }
 
 void CTData::LogData() const {
-    CBriselLog* log = Log();
-    log->LogPrintf(1, "Loggin data for %s", TableName().c_str());
-    log->LogPrintf(1, "Number of rows=%d, Number of elements in list=%d", m_nRow,
-                   static_cast<int>(m_rows.size()));
+    LogLine(1, "Loggin data for %s", TableName().c_str());
+    LogLine(1, "Number of rows=%d, Number of elements in list=%d", m_nRow, static_cast<int>(m_rows.size()));
     int n = 0;
     for (const auto& row : m_rows) {
-        log->LogPrintf(1, " Row[%d] List of simple elements", ++n);
+        LogLine(1, " Row[%d] List of simple elements", ++n);
         if (m_pDdl) {
             for (const auto& [name, position] : m_pDdl->GetPositions()) {
                 (void)position;
                 if (const std::string* text = row->OwnText(name))
-                    log->LogPrintf(1, " [%s]=%s", name.c_str(), text->c_str());
+                    LogLine(1, " [%s]=%s", name.c_str(), text->c_str());
             }
         }
         if (const auto* fields = row->GetIndexMap())

@@ -15,6 +15,7 @@
 namespace TSLY::Services::Database {
 
 class CDatabase;
+class CTAttrib;
 class CTDdl;
 class CTField;
 class CTKey;
@@ -30,6 +31,8 @@ public:
     CTField* m_pField = nullptr;
     std::unique_ptr<CDField> m_pData;
     std::u16string m_strText; // gathered as the parser's UTF-16, whole pieces joined
+    // A child element ended here last: the white space that follows it is layout.
+    bool m_bAfterChild = false;
 };
 
 class CTData {
@@ -82,6 +85,9 @@ private:
     // instead of deleted, so that no row points at a freed parent.
     void Discard(std::unique_ptr<CTXmlBase> row);
     bool EraseRow(CTXmlBase* row);
+    // Logs a value of a numeric field (or of its attribute) whose text is no number of its type.
+    void CheckNumber(const std::string& element, const CTAttrib* attribute, int type,
+                     const std::string& value) const;
     void LogData() const;
     void LogDataField(const std::string& name, const CDField& field) const;
     std::string TableName() const;

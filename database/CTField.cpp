@@ -27,9 +27,10 @@ CTField::~CTField() = default;
 
 CTField::CTField(const CTField& other)
     : m_bHasDefault(other.m_bHasDefault), m_bOptional(other.m_bOptional), m_nSize(other.m_nSize),
-      m_nTrim(other.m_nTrim), m_strName(other.m_strName), m_strShortName(other.m_strShortName),
-      m_strDescription(other.m_strDescription), m_strType(other.m_strType), m_strDefault(other.m_strDefault),
-      m_strTrim(other.m_strTrim), m_strEncryption(other.m_strEncryption), m_strSyn(other.m_strSyn) {
+      m_nTrim(other.m_nTrim), m_nTypeCode(other.m_nTypeCode), m_strName(other.m_strName),
+      m_strShortName(other.m_strShortName), m_strDescription(other.m_strDescription),
+      m_strType(other.m_strType), m_strDefault(other.m_strDefault), m_strTrim(other.m_strTrim),
+      m_strEncryption(other.m_strEncryption), m_strSyn(other.m_strSyn) {
     // Rebuilt quietly: the source was checked when it was read.
     for (const auto& a : other.m_attributes) {
         m_attributes.push_back(std::make_unique<CTAttrib>(*a));
@@ -41,6 +42,11 @@ CTField::CTField(const CTField& other)
     }
     other.m_longToShort.ForEach(
         [this](const std::string& k, const std::string& v) { m_longToShort.SetAt(k, v); });
+}
+
+void CTField::SetType(const std::string& v) {
+    m_strType = v;
+    m_nTypeCode = FieldTypeCode(v);
 }
 
 void CTField::SetSize(const std::string& v) {

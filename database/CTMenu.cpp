@@ -219,6 +219,11 @@ void CTMenu::ProcessEntry(const xercesc::Attributes& attributes) {
     }
     m_pKey = key;
     m_strTableName = name;
+    m_usedTables.insert(ToLower(name));
+}
+
+bool CTMenu::UsesTable(const std::string& name) const {
+    return m_usedTables.count(ToLower(name)) != 0;
 }
 
 void CTMenu::AddEntry(const xercesc::Attributes& attributes) {

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace TSLY::Services::Database {
@@ -26,6 +27,8 @@ public:
     // Reads directory + "Menu.xml"; true when the whole file was read without failure.
     bool LoadMenu(const std::string& directory);
     CMenuEntry* GetRoot() const { return m_pRoot.get(); }
+    // Whether parts of the tree point at rows of the table (its name in any letter case).
+    bool UsesTable(const std::string& name) const;
 
     void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
                       const xercesc::Attributes& attributes) override;
@@ -52,6 +55,7 @@ private:
     std::deque<CMenuEntry*> m_menuStack;
     std::string m_strTableName;
     CTKey* m_pKey = nullptr;
+    std::set<std::string> m_usedTables; // lower-case names
     CDatabase* m_pDb;
     std::unique_ptr<CMenuEntry> m_pRoot;
 };

@@ -150,13 +150,14 @@ std::string CTXmlBase::LookupValue(const std::string& name, bool raise) const {
     const auto dot = name.find('.');
     if (dot != std::string::npos)
         return GetFieldAttribute(name.substr(0, dot), name.substr(dot + 1), raise);
-    if (m_pDataFields)
-        if (const auto* field = m_pDataFields->Lookup(name))
-            return (*field)->GetValue();
-    if (const std::string* text = OwnText(name))
-        return *text;
-    if (m_pParent)
-        return m_pParent->LookupValue(name, raise);
+    // Up the parent rows in a loop: a chain of parent rows may be long.
+    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+        if (row->m_pDataFields)
+            if (const auto* field = row->m_pDataFields->Lookup(name))
+                return (*field)->GetValue();
+        if (const std::string* text = row->OwnText(name))
+            return *text;
+    }
     if (raise)
         throw CTXmlException(FormatText("Field [%s] not found in row", name.c_str()));
     return {};
@@ -262,7 +263,7 @@ double CTXmlBase::GetDoubleValue(const std::string& name) const {
 }
 
 float CTXmlBase::GetFloatValue(const std::string& name) const {
-    return static_cast<float>(GetDoubleValue(name));
+    return NarrowToFloat(GetDoubleValue(name));
 }
 
 bool CTXmlBase::IsNumericValue(const std::string& name) const {

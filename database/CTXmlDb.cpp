@@ -1,6 +1,7 @@
 #include "database/CTXmlDb.h"
 #include "database/CatalogueReader.h"
 
+#include "database/CDatabase.h"
 #include "database/CTXmlBase.h"
 #include "database/TableGrammarResolver.h"
 #include "database/TextUtil.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace TSLY::Services::Database {
 
@@ -81,6 +83,22 @@ bool CTXmlDb::LoadWithNlsSource(const std::string& path, CTXmlDb* nationalPart) 
 }
 
 bool CTXmlDb::Reload() {
+    if (m_bJoined) {
+        // Its own file alone would bring back the rows the part filtered out, without the
+        // part's values; and whatever points at its rows (menu, other tables) would dangle.
+        Log()->LogFormat(4,
+                         "CTXmlDb::Reload table [%s] was joined with its national or sub part; it is "
+                         "reloaded only with the whole catalogue.",
+                         m_strName);
+        return false;
+    }
+    if (m_pDatabase && m_pDatabase->HoldsRowsOf(*this)) {
+        Log()->LogFormat(4,
+                         "CTXmlDb::Reload table [%s] has rows that the catalogue points at (catalogue ids, "
+                         "menu, other tables); it is reloaded only with the whole catalogue.",
+                         m_strName);
+        return false;
+    }
     return LoadDbFile(m_strPath);
 }
 
@@ -89,6 +107,7 @@ bool CTXmlDb::LoadDbFile(const std::string& path) {
     Unload();
     m_bError = false;
     m_nState = 0;
+    m_bJoined = m_pNlsSource || m_pSubTable;
     m_strPath = path;
     Log()->LogFormat(2, "Starting CTXmlDb::LoadDbFile [%s]", path);
 
@@ -499,6 +518,18 @@ int CTXmlDb::AddNewRow(const std::string& keyValue, const std::map<std::string, 
 namespace TSLY::Services::Database {
 
 namespace {
+// The text a row inherits for a name from its parent rows: that of the nearest one holding
+// the name, none when that one holds it as a data field. The walk stops there.
+const std::string* InheritedText(const CTXmlBase* parent, const std::string& name) {
+    for (const CTXmlBase* row = parent; row; row = row->GetParent()) {
+        if (row->GetIndexMap() && row->GetIndexMap()->Contains(name))
+            return nullptr;
+        if (const std::string* text = row->OwnText(name))
+            return text;
+    }
+    return nullptr;
+}
+
 void AppendText(IXmlDOM& dom, xercesc::DOMElement* element, const std::string& text) {
     if (!element || text.empty())
         return;
@@ -511,6 +542,15 @@ void AppendText(IXmlDOM& dom, xercesc::DOMElement* element, const std::string& t
 int CTXmlDb::Commit() {
     if (m_strPath.empty())
         return -1;
+    if (m_bJoined) {
+        // The shared file would lose the rows other countries keep and gain fields it does
+        // not define.
+        Log()->LogFormat(4,
+                         "CTXmlDb::Commit table [%s] holds the rows and values of its national or sub "
+                         "part; %s is left as it is.",
+                         m_strName, m_strPath);
+        return -1;
+    }
     try {
         TSLY::Platform::XercesScope scope;
         std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
@@ -562,22 +602,29 @@ int CTXmlDb::Commit() {
 void CTXmlDb::WriteRows(IXmlDOM& dom, xercesc::DOMElement* data) {
     if (!m_pData)
         return;
-    // The "parent" ROW elements open at this point, outermost first.
+    // The "parent" ROW elements open at this point, outermost first, and where each stands.
     std::vector<std::pair<const CTXmlBase*, xercesc::DOMElement*>> open;
+    std::unordered_map<const CTXmlBase*, std::size_t> openAt;
+    std::vector<const CTXmlBase*> added;
     for (const auto& row : m_pData->GetRows()) {
-        std::vector<const CTXmlBase*> parents;
-        for (const CTXmlBase* p = row->GetParent(); p; p = p->GetParent())
-            parents.insert(parents.begin(), p);
-        std::size_t shared = 0;
-        while (shared < open.size() && shared < parents.size() && open[shared].first == parents[shared])
-            ++shared;
-        open.resize(shared);
+        // Climb only to the nearest parent row whose element is open: its ancestors are open
+        // before it, so each row costs the elements it opens and closes, not its whole chain.
+        added.clear();
+        const CTXmlBase* shared = row->GetParent();
+        for (; shared && !openAt.count(shared); shared = shared->GetParent())
+            added.push_back(shared);
+        const std::size_t keep = shared ? openAt[shared] + 1 : 0;
+        while (open.size() > keep) {
+            openAt.erase(open.back().first);
+            open.pop_back();
+        }
         xercesc::DOMElement* container = open.empty() ? data : open.back().second;
-        for (std::size_t i = shared; i < parents.size(); ++i) {
+        for (auto it = added.rbegin(); it != added.rend(); ++it) {
             xercesc::DOMElement* element = dom.AddElement("ROW", container);
             dom.SetAttribute(element, "type", "parent");
-            WriteValues(dom, *parents[i], element);
-            open.emplace_back(parents[i], element);
+            WriteValues(dom, **it, element);
+            openAt[*it] = open.size();
+            open.emplace_back(*it, element);
             container = element;
         }
         WriteValues(dom, *row, dom.AddElement("ROW", container));
@@ -609,9 +656,11 @@ void CTXmlDb::WriteValues(IXmlDOM& dom, const CTXmlBase& row, xercesc::DOMElemen
             const std::string* own = row.OwnText(name);
             if (!own)
                 continue;
-            if (parent && parent->StoresTextInChain(name) && !parent->FindFieldValue(name) &&
-                parent->GetValue(name) == *own)
-                continue;
+            if (parent) {
+                const std::string* inherited = InheritedText(parent, name);
+                if (inherited && *inherited == *own)
+                    continue;
+            }
             texts.SetAt(name, *own);
         }
     });

@@ -75,6 +75,7 @@ public:
     void SetSubTable(CTXmlDb* table) { m_pSubTable = table; }
     void SetSubIntr(bool subIntr) { m_bSubIntr = subIntr; }
     bool IsSubIntr() const { return m_bSubIntr; }
+    bool IsJoined() const { return m_bJoined; }
     bool LoadWithNlsSource(const std::string& path, CTXmlDb* nationalPart);
     bool AddNlsFields2dll(CTXmlDb* part);
 
@@ -96,6 +97,8 @@ private:
     bool m_bHasGlobalIndexField = false;
     bool m_bSubIntr = false;
     bool m_bError = false;
+    // The last load took over a national or sub part: the rows are not the file's alone.
+    bool m_bJoined = false;
     int m_nState = 0;
     std::string m_strGlobalIndexField;
     std::string m_strTemplate;

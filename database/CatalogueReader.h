@@ -1,6 +1,9 @@
 #pragma once
 // The validating SAX2 reader of the catalogue's own files (index, tables, menu): schema processing,
-// validation errors fatal, and grammars read only from the installation folder.
+// validation errors fatal, and grammars read only from the installation folder. The reader also
+// refuses what no catalogue file needs and a hostile one could use to exhaust the program: entity
+// declarations, more than a few entity expansions, and elements nested deeper than any walk of
+// what they describe can safely follow.
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -9,6 +12,15 @@
 #include <memory>
 
 namespace TSLY::Services::Database {
+
+// The deepest element nesting a catalogue file may have, its root counting as level 1. Real
+// catalogues nest a few levels; the definitions, data fields, parent rows and menu folders that
+// nesting builds are copied and walked recursively, which this keeps far within the stack.
+constexpr int kMaxCatalogueNesting = 1000;
+
+// Entity expansions a catalogue file may make in all (it declares none; this bounds the parser
+// should one reach it anyway).
+constexpr unsigned kCatalogueEntityExpansionLimit = 100;
 
 std::unique_ptr<xercesc::SAX2XMLReaderImpl> CreateCatalogueReader(xercesc::DefaultHandler* handler,
                                                                   xercesc::XMLEntityResolver* resolver);

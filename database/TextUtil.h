@@ -2,8 +2,13 @@
 // Small text helpers of the catalogue: ASCII case folding and white-space trimming.
 #include <charconv>
 #include <climits>
+#include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
 #include <string>
 #include <string_view>
 
@@ -75,19 +80,103 @@ inline long ParseLongC(std::string_view text) {
     return static_cast<long>(value);
 }
 
-// The C library's atof in the "C" locale: the longest leading number, 0.0 without one.
+// The "C" locale, whatever the user's: catalogue numbers never follow regional settings.
+inline locale_t ClassicLocale() {
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return classic;
+}
+
+// The C library's atof in the "C" locale: the longest leading number, 0.0 without one; a
+// number too large for a double gives an infinity, as atof does.
 inline double ParseDoubleC(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
+    const std::string terminated(text);
+    return strtod_l(terminated.c_str(), nullptr, ClassicLocale());
+}
+
+// A double narrowed to float without leaving the float's range: beyond it, an infinity.
+inline float NarrowToFloat(double value) {
+    if (value > std::numeric_limits<float>::max())
+        return std::numeric_limits<float>::infinity();
+    if (value < -std::numeric_limits<float>::max())
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+// A double truncated to an int within the int's range; not a number gives 0.
+inline int ClampToInt(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+enum class NumberText { Number, NotANumber, OutOfRange };
+
+// Whether a value of a field of the given type code (1 int, 2 long, 3 float, 4 double) is a
+// decimal number of that type as a catalogue writes it: blanks around, an optional sign,
+// digits, and for float and double a decimal point and an exponent. An empty text reads as 0
+// and counts as a number; "inf", "nan", hexadecimal and regional forms do not.
+inline NumberText CheckNumberText(std::string_view text, int type) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    if (begin == end)
+        return NumberText::Number;
+    std::size_t i = begin;
+    if (text[i] == '+' || text[i] == '-')
         ++i;
-    if (i < text.size() && text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-')
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < end && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    const std::size_t mantissa = i;
+    const std::size_t whole = digits();
+    if (type == 1 || type == 2) {
+        if (whole == 0 || i != end)
+            return NumberText::NotANumber;
+        std::int64_t value = 0;
+        const char* first = text.data() + (text[begin] == '+' ? begin + 1 : begin);
+        const auto result = std::from_chars(first, text.data() + end, value);
+        if (result.ec != std::errc() || value > INT32_MAX || value < INT32_MIN)
+            return NumberText::OutOfRange;
+        return NumberText::Number;
+    }
+    std::size_t fraction = 0;
+    if (i < end && text[i] == '.') {
         ++i;
-    double value = 0.0;
-    auto result =
-        std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument)
-        return 0.0;
-    return value;
+        fraction = digits();
+    }
+    if (whole + fraction == 0)
+        return NumberText::NotANumber;
+    const std::size_t exponent = i;
+    if (i < end && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < end && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return NumberText::NotANumber;
+    }
+    if (i != end)
+        return NumberText::NotANumber;
+    // Without an exponent, fewer digits before the point than any float's limit has cannot
+    // leave the range: most catalogue numbers need no conversion here.
+    if (exponent == end && whole <= 38)
+        return NumberText::Number;
+    const double value = ParseDoubleC(text.substr(begin, end - begin));
+    if (std::isinf(value) || (type == 3 && std::fabs(value) > std::numeric_limits<float>::max()))
+        return NumberText::OutOfRange;
+    // Too small for a double: the digits say it is not 0, the conversion gives 0.
+    if (value == 0.0 &&
+        text.substr(mantissa, exponent - mantissa).find_first_of("123456789") != std::string_view::npos)
+        return NumberText::OutOfRange;
+    return NumberText::Number;
 }
 
 // printf into a string of any length; callers pass plain values and C strings.

@@ -1,6 +1,7 @@
 // The catalogue index and what the load does with its entries: folders, national parts,
 // duplicates, foreign keys, and the failures that end a load with their log lines.
 #include "MiniCatalogue.h"
+#include "database/CComponentEntry.h"
 #include "database/CDatabase.h"
 #include "database/CMenuEntry.h"
 #include "database/CTBase.h"
@@ -68,6 +69,20 @@ TEST(CatalogueIndex, NationalPartsChooseAndOverlayTheSharedRows) {
     EXPECT_EQ(db->GetTemplate("A1")->GetValue("loc"), "us");
     EXPECT_EQ(db->GetTemplate("A2"), nullptr);
     EXPECT_NE(db->GetTemplate("A3"), nullptr);
+    // The merged table is reloaded only with the whole catalogue: its rows, and the menu's
+    // entries pointing at them, stay.
+    CTXmlBase* a1 = db->GetTemplate("A1");
+    EXPECT_FALSE(db->FindTable("Parts")->Reload());
+    EXPECT_TRUE(env.Logged("Error: CTXmlDb::Reload table [Parts] was joined with its national or sub part"));
+    EXPECT_EQ(db->GetCompPtrList("parts")->size(), 2u);
+    EXPECT_EQ(db->GetTemplate("A2"), nullptr);
+    EXPECT_EQ(db->GetTemplate("A1"), a1);
+    ASSERT_NE(db->GetFirst(), nullptr);
+    const auto* folder = dynamic_cast<CMenuEntry*>(db->GetFirst()->GetChildList().front().get());
+    ASSERT_NE(folder, nullptr);
+    const auto* entry = dynamic_cast<CComponentEntry*>(folder->GetChildList().front().get());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetTemplate(), a1);
     ASSERT_TRUE(env.LoadMini("CA")) << env.LogText();
     EXPECT_EQ(db->GetTemplate("A1")->GetValue("loc"), "ca");
     EXPECT_NE(db->GetTemplate("A2"), nullptr);
@@ -265,6 +280,19 @@ TEST(CatalogueIndex, AFailedLoadLeavesNothingOfTheEarlierCatalogue) {
     EXPECT_EQ(db->GetMatches("C14<->C13", 0), nullptr);
     EXPECT_EQ(db->GetAssocCablesMap(), nullptr);
     EXPECT_TRUE(db->GetConnectorTypes().empty());
+    // Nor anything of the tables read before the failure: the catalogue is empty.
+    EXPECT_TRUE(db->GetTableList().empty());
+    EXPECT_EQ(db->FindTable("Family"), nullptr);
+    EXPECT_EQ(db->FindTable("Servers"), nullptr);
+    EXPECT_EQ(db->GetTemplate("G-VX110"), nullptr);
+    EXPECT_EQ(db->GetGlobalIndex()->GetCount(), 0);
+    // The next good load is whole.
+    std::filesystem::copy_file(TSLY::Test::SourceDir() +
+                                   "/installation/Solutions/GeneralPurpose/Database/common/Racks.xml",
+                               env.Demo() + "Database/common/Racks.xml");
+    ASSERT_TRUE(env.LoadDemo()) << env.LogText();
+    EXPECT_NE(db->GetTemplate("G-VX110"), nullptr);
+    EXPECT_EQ(db->GetTableList().size(), 44u);
 
     EXPECT_FALSE(db->LoadDb(env.Demo(), "AM", "../US"));
     EXPECT_TRUE(env.Logged("Error: CDatabase::LoadDb country id [../US] is not a folder name."));
@@ -302,3 +330,141 @@ TEST(CatalogueIndex, PathsWithBackslashesAreFound) {
 }
 
 } // namespace
+
+namespace {
+// The file with the named elements' tags spelled another way (an attribute value that looks
+// like a tag is not touched: tags start with "<" or "</").
+std::string Respell(std::string text, const std::vector<std::pair<std::string, std::string>>& names) {
+    for (const auto& [from, to] : names)
+        for (const std::string prefix : {"<", "</"})
+            for (const char end : {' ', '>', '/'}) {
+                const std::string a = prefix + from + end, b = prefix + to + end;
+                for (auto at = text.find(a); at != std::string::npos; at = text.find(a, at + b.size()))
+                    text.replace(at, a.size(), b);
+            }
+    return text;
+}
+} // namespace
+
+// The loader reads element names in any letter case; the bundled grammars take the upper-case,
+// lower-case and capitalised spellings, so a catalogue written so loads whole.
+TEST(CatalogueIndex, TheBundledGrammarsTakeTheSpellingsTheLoaderReads) {
+    CatalogueTestEnv env;
+    WriteMiniCatalogue(
+        env, PartRow("A1") + PartRow("A2"),
+        "<MENU displayText=\"P\" description=\"P\" iconIdx=\"1\"><ENTRY_ID file=\"Parts\">"
+        "<KEY v=\"A1\"/></ENTRY_ID><ENTRY_ID file=\"Parts\"><KEY v=\"A2\"/></ENTRY_ID></MENU>");
+    env.WriteMini("Database/common/Parts.xml",
+                  CatalogueTestEnv::Table(
+                      "Parts", "CTComponent",
+                      PartsDdl("<FIELD name=\"L\" shortName=\"lst\" type=\"list\" optional=\"true\">"
+                               "<ATTRIBUTE name=\"A\" shortName=\"a\" type=\"varchar\" optional=\"true\"/>"
+                               "<FIELD name=\"S\" shortName=\"s\" type=\"varchar\"/></FIELD>\n") +
+                          "<FOREIGNKEY keyField=\"famk\" foreignFile=\"Family\" foreignKey=\"pKey\"/>",
+                      "<ROW type=\"parent\"><sbbpn>S1</sbbpn>" +
+                          PartRow("A1", "true", "", "<famk>SRV</famk>") + "</ROW>" +
+                          PartRow("A2", "true", "", "<lst a=\"x\"><s>1</s></lst>")));
+    const std::vector<std::vector<std::pair<std::string, std::string>>> spellings = {
+        {{"TABLE", "table"},
+         {"DDL", "ddl"},
+         {"FIELD", "field"},
+         {"ATTRIBUTE", "attribute"},
+         {"KEY", "key"},
+         {"FOREIGNKEY", "foreignkey"},
+         {"DATA", "data"},
+         {"ROW", "row"},
+         {"DATABASE", "database"},
+         {"MENU", "menu"},
+         {"ENTRY_ID", "entry_id"},
+         {"Table", "table"}},
+        {{"TABLE", "Table"},
+         {"DDL", "Ddl"},
+         {"FIELD", "Field"},
+         {"ATTRIBUTE", "Attribute"},
+         {"KEY", "Key"},
+         {"FOREIGNKEY", "ForeignKey"},
+         {"DATA", "Data"},
+         {"ROW", "Row"},
+         {"DATABASE", "Database"},
+         {"MENU", "Menu"},
+         {"ENTRY_ID", "Entry_Id"},
+         {"Table", "TABLE"}},
+    };
+    const std::vector<std::string> files = {"TableList.xml", "family/Family.xml", "Database/common/Parts.xml",
+                                            "Database/common/Plain.xml", "Database/US/Menu.xml"};
+    std::vector<std::string> originals;
+    for (const auto& file : files)
+        originals.push_back(TSLY::Test::ReadFile(env.Mini() + file));
+    for (const auto& names : spellings) {
+        SCOPED_TRACE(names.front().second);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            env.WriteMini(files[i], Respell(originals[i], names));
+        ASSERT_NE(
+            TSLY::Test::ReadFile(env.Mini() + files[2]).find("<" + names[7].second + " type=\"parent\">"),
+            std::string::npos);
+        ASSERT_TRUE(env.LoadMini()) << env.LogText();
+        CDatabase* db = CatalogueTestEnv::Db();
+        ASSERT_EQ(db->GetTableList().size(), 3u);
+        CTBase* a1 = db->GetTemplate("A1");
+        ASSERT_NE(a1, nullptr);
+        EXPECT_TRUE(a1->ContainsListValue("SRV"));
+        EXPECT_EQ(a1->GetValue("sbbpn"), "S1");
+        EXPECT_EQ(db->GetTemplate("A2")->GetValue("lst.a"), "x");
+        ASSERT_NE(db->GetFirst(), nullptr);
+        const auto* folder = dynamic_cast<CMenuEntry*>(db->GetFirst()->GetChildList().front().get());
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(folder->GetChildList().size(), 2u);
+    }
+}
+
+// A table whose rows the catalogue points at (by catalogue id, from the menu, from other
+// tables' foreign rows) is reloaded only with the whole catalogue; one nothing points at is
+// read again from its file.
+TEST(CatalogueIndex, ReloadingATableWhoseRowsTheCatalogueHoldsIsRefused) {
+    CatalogueTestEnv env;
+    WriteMiniCatalogue(
+        env, PartRow("A1", "true", "", "<ref>K1</ref>"),
+        "<MENU displayText=\"P\" description=\"P\" iconIdx=\"1\"><ENTRY_ID file=\"Parts\">"
+        "<KEY v=\"A1\"/></ENTRY_ID><ENTRY_ID file=\"Listed\"><KEY v=\"L1\"/></ENTRY_ID></MENU>");
+    env.WriteMini("Database/common/Parts.xml",
+                  CatalogueTestEnv::Table(
+                      "Parts", "CTComponent",
+                      PartsDdl(Field("ref")) +
+                          "<FOREIGNKEY keyField=\"ref\" foreignFile=\"Linked\" foreignKey=\"pKey\"/>",
+                      PartRow("A1", "true", "", "<ref>K1</ref>")));
+    for (const char* name : {"Listed", "Linked", "Loose"})
+        env.WriteMini(std::string("Database/common/") + name + ".xml",
+                      CatalogueTestEnv::Table(name, "CTComponent", PartsDdl(),
+                                              PartRow(std::string(name) == "Listed"   ? "L1"
+                                                      : std::string(name) == "Linked" ? "K1"
+                                                                                      : "N1")));
+    env.WriteIndex(Entry("Parts.xml") + Entry("Listed.xml", "") + Entry("Linked.xml", "") +
+                   Entry("Loose.xml", ""));
+    ASSERT_TRUE(env.LoadMini()) << env.LogText();
+    CDatabase* db = CatalogueTestEnv::Db();
+    CTXmlBase* a1 = db->GetTemplate("A1");
+    CTXmlBase* l1 = db->FindTable("Listed")->FindFirstByKey("pKey", "L1");
+    CTXmlBase* k1 = db->FindTable("Linked")->FindFirstByKey("pKey", "K1");
+    ASSERT_TRUE(a1 && l1 && k1);
+    ASSERT_NE(a1->GetListField("linked"), nullptr);
+
+    for (const char* name : {"Parts", "Listed", "Linked"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(db->FindTable(name)->Reload());
+        EXPECT_TRUE(env.Logged(std::string("Error: CTXmlDb::Reload table [") + name +
+                               "] has rows that the catalogue points at"));
+    }
+    EXPECT_EQ(db->GetTemplate("A1"), a1);
+    EXPECT_EQ(a1->GetListField("linked")->front(), k1);
+    const auto* folder = dynamic_cast<CMenuEntry*>(db->GetFirst()->GetChildList().front().get());
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->GetChildList().size(), 2u);
+    EXPECT_EQ(dynamic_cast<CComponentEntry*>(folder->GetChildList()[0].get())->GetTemplate(), a1);
+    EXPECT_EQ(dynamic_cast<CComponentEntry*>(folder->GetChildList()[1].get())->GetTemplate(), l1);
+
+    env.WriteMini("Database/common/Loose.xml",
+                  CatalogueTestEnv::Table("Loose", "CTComponent", PartsDdl(), PartRow("N2")));
+    EXPECT_TRUE(db->FindTable("Loose")->Reload());
+    EXPECT_NE(db->FindTable("Loose")->FindFirstByKey("pKey", "N2"), nullptr);
+    EXPECT_EQ(db->FindTable("Loose")->FindFirstByKey("pKey", "N1"), nullptr);
+}

@@ -303,11 +303,22 @@ TEST(TableLoad, NationalPartFiltersAndOverlays) {
                            "Table=Prices,Field=h,NlsType=int,CommonType=float"));
     EXPECT_EQ(env.globalIndex.GetCount(), 2);
 
-    // A reload reads the table's own file again and never reaches the deleted part.
-    ASSERT_TRUE(main.Reload());
-    EXPECT_EQ(main.GetRowCount(), 3);
-    EXPECT_EQ(main.FindFirstByKey("gid", "S-1")->GetValue("desc"), "Shared one");
-    EXPECT_EQ(env.globalIndex.GetCount(), 3);
+    // Its own file alone is not the table: a reload or a write-back is refused, and the
+    // table and the file stay as they are.
+    const std::string file = TSLY::Test::ReadFile(env.root() / "Database/common/Shared.xml");
+    EXPECT_FALSE(main.Reload());
+    EXPECT_TRUE(env.Logged("Error: CTXmlDb::Reload table [Prices] was joined with its national or sub part; "
+                           "it is reloaded only with the whole catalogue."));
+    EXPECT_EQ(main.Commit(), -1);
+    EXPECT_TRUE(env.Logged("Error: CTXmlDb::Commit table [Prices] holds the rows and values of its national "
+                           "or sub part;"));
+    EXPECT_EQ(main.SetValue("S-1", {{"desc", "changed"}}, true), -1);
+    EXPECT_EQ(TSLY::Test::ReadFile(env.root() / "Database/common/Shared.xml"), file);
+    ASSERT_EQ(main.GetRowCount(), 2);
+    EXPECT_EQ(main.FindFirstByKey("gid", "S-2"), nullptr);
+    EXPECT_EQ(main.FindFirstByKey("gid", "S-1"), s1);
+    EXPECT_EQ(s1->GetValue("desc"), "changed");
+    EXPECT_EQ(env.globalIndex.GetCount(), 2);
 }
 
 TEST(TableLoad, SubPartsMergeOrFilter) {
@@ -328,7 +339,9 @@ TEST(TableLoad, SubPartsMergeOrFilter) {
         EXPECT_EQ(s2->GetValue("pn"), "SUB2");
         EXPECT_EQ(s2->GetValue("extra"), "x2");
         EXPECT_EQ(s2->GetValue("desc"), "Shared two");
-        EXPECT_TRUE(main.Reload());
+        EXPECT_FALSE(main.Reload());
+        EXPECT_EQ(main.GetRowCount(), filtering ? 1 : 3);
+        EXPECT_EQ(main.FindFirstByKey("gid", "S-2"), s2);
     }
 }
 

@@ -28,9 +28,9 @@ using TSLY::Test::TableText;
 
 namespace {
 
-void DumpField(std::ostringstream& out, const CDField& field) {
-    // The text of a list element beside its children is layout, not a value.
-    out << "{" << (field.GetChildMap() ? Trim(field.GetValue()) : field.GetValue());
+// With layout, the text of a list element beside its children is taken for the file's layout.
+void DumpField(std::ostringstream& out, const CDField& field, bool layout) {
+    out << "{" << (layout && field.GetChildMap() ? Trim(field.GetValue()) : field.GetValue());
     std::vector<std::string> attributes = field.GetAttributes().Keys();
     std::sort(attributes.begin(), attributes.end());
     for (const auto& a : attributes)
@@ -41,14 +41,14 @@ void DumpField(std::ostringstream& out, const CDField& field) {
         for (const auto& n : names)
             for (const auto& child : *children->Lookup(n)) {
                 out << " " << n << ":";
-                DumpField(out, *child);
+                DumpField(out, *child, layout);
             }
     }
     out << "}";
 }
 
 // Every value every row reads, its own or inherited, text or data field.
-std::string Snapshot(CTXmlDb& table) {
+std::string Snapshot(CTXmlDb& table, bool layout = true) {
     std::ostringstream out;
     const CTOwnedRows* rows = table.GetRows();
     if (!rows)
@@ -63,7 +63,7 @@ std::string Snapshot(CTXmlDb& table) {
         for (const auto& key : table.GetDdl()->GetFieldMap().Keys())
             if (const CDField* data = row->FindFieldValue(key)) {
                 out << " " << key << "=";
-                DumpField(out, *data);
+                DumpField(out, *data, layout);
             }
         out << "\n";
     }
@@ -395,4 +395,39 @@ TEST(TableWrite, ACipherFailureStoresNothing) {
     EXPECT_TRUE(env.Logged("cannot be enciphered"));
     CSecurityCtr::Destroy();
     CSecurity::Destroy();
+}
+
+// Every value reads back the same after a write-back, list fields' own texts included
+// (empty ones too): the writer's layout never becomes a value.
+TEST(TableWrite, ListFieldsReadBackTheirOwnTexts) {
+    TableTestEnv env;
+    const char* ddl = R"(<DDL type="base">
+    <FIELD name="GlobalId" shortName="gid" type="varchar"/>
+    <FIELD name="Families" shortName="famlst" type="list" optional="true">
+      <ATTRIBUTE name="Primary" shortName="prim" type="varchar" optional="true"/>
+      <FIELD name="FamilyKey" shortName="famk" type="varchar" optional="true"/>
+      <FIELD name="Inner" shortName="inner" type="list" optional="true">
+        <FIELD name="Leaf" shortName="leaf" type="varchar" optional="true"/>
+      </FIELD>
+    </FIELD>
+    <KEY name="gid" keyField="gid" priority="primary"/></DDL>)";
+    const std::string path = env.Write("Lists.xml", TableText("Lists", ddl, R"(<DATA>
+    <ROW><gid>empty</gid><famlst/></ROW>
+    <ROW><gid>attribute</gid><famlst prim="P"></famlst></ROW>
+    <ROW><gid>children</gid><famlst><famk>A</famk><famk></famk><inner><leaf>x</leaf></inner><inner/></famlst></ROW>
+    <ROW><gid>text</gid><famlst prim="Q">own text<famk>B</famk></famlst></ROW>
+    <ROW><gid>blank</gid><famlst> </famlst></ROW>
+  </DATA>)"));
+    CTXmlDb table;
+    ASSERT_TRUE(table.LoadDbFile(path)) << env.LogText();
+    const std::string before = Snapshot(table, false);
+    EXPECT_NE(before.find("gid=[empty] famlst={}"), std::string::npos) << before;
+    ASSERT_EQ(table.Commit(), 0);
+    CTXmlDb reread;
+    ASSERT_TRUE(reread.LoadDbFile(path)) << env.LogText();
+    EXPECT_EQ(Snapshot(reread, false), before) << ReadFile(path);
+    ASSERT_EQ(reread.Commit(), 0);
+    CTXmlDb third;
+    ASSERT_TRUE(third.LoadDbFile(path));
+    EXPECT_EQ(Snapshot(third, false), before) << ReadFile(path);
 }

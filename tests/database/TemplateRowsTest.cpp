@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace TSLY::Services::Database;
@@ -230,4 +232,122 @@ TEST_F(ComponentRows, TypedReadsOfWronglyDeclaredFieldsRaise) {
     EXPECT_THROW(a->GetHeightUnits(), CTXmlException);
     EXPECT_EQ(a->GetRackType(), 0); // absent
     EXPECT_FLOAT_EQ(a->GetWeight(), 0.0f);
+}
+
+// Numeric fields read as the C conversions read them (leading number, an infinity beyond a
+// double), and a text that is no number of its field's type, or one out of its range, is
+// logged at level 3 with the table, the row and the field when the table loads.
+TEST_F(ComponentRows, NumbersReadAsTheCConversionsAndBadOnesAreLogged) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* field; // "i" int, "l" long, "f" float, "d" double
+        const char* text;
+        double value;       // what the typed read gives (NaN: not a number)
+        const char* logged; // "" none, else "not a number" or "out of range"
+    };
+    const Case cases[] = {
+        {"i", "12", 12, ""},
+        {"i", " -7 ", -7, ""},
+        {"i", "+3", 3, ""},
+        {"i", "", 0, ""},
+        {"i", "12abc", 12, "not a number"},
+        {"i", "1e3", 1, "not a number"},
+        {"i", "1.5", 1, "not a number"},
+        {"i", "abc", 0, "not a number"},
+        {"i", "99999999999", 2147483647, "out of range"},
+        {"l", "-99999999999", -2147483648.0, "out of range"},
+        {"l", "2147483647", 2147483647, ""},
+        {"d", "1e3", 1000, ""},
+        {"d", "-1.5e-3", -0.0015, ""},
+        {"d", ".5", 0.5, ""},
+        {"d", "5.", 5, ""},
+        {"d", "1e400", inf, "out of range"},
+        {"d", "-1e400", -inf, "out of range"},
+        {"d", "1e-400", 0, "out of range"},
+        {"d", "NaN", std::numeric_limits<double>::quiet_NaN(), "not a number"},
+        {"d", "inf", inf, "not a number"},
+        {"d", "1,5", 1, "not a number"},
+        {"d", "0x10", 16, "not a number"},
+        {"d", "12abc", 12, "not a number"},
+        {"f", "3.25", 3.25, ""},
+        {"f", "1e39", inf, "out of range"},
+    };
+    std::string rows;
+    int n = 0;
+    for (const Case& c : cases)
+        rows += "<ROW><gid>R" + std::to_string(++n) + "</gid><" + c.field + ">" + c.text + "</" + c.field +
+                "></ROW>";
+    rows += "<ROW><gid>A</gid><lst n=\"7x\" r=\"2.5\"/></ROW>";
+    ASSERT_TRUE(Load(Field("i", "int") + Field("l", "long") + Field("f", "float") + Field("d", "double") +
+                         "<FIELD name=\"L\" shortName=\"lst\" type=\"list\" optional=\"true\">"
+                         "<ATTRIBUTE name=\"N\" shortName=\"n\" type=\"int\"/>"
+                         "<ATTRIBUTE name=\"R\" shortName=\"r\" type=\"double\"/></FIELD>",
+                     rows))
+        << env.LogText();
+    n = 0;
+    for (const Case& c : cases) {
+        const std::string gid = "R" + std::to_string(++n);
+        SCOPED_TRACE(std::string(c.field) + "=" + c.text);
+        const CTComponent* row = Find(gid);
+        ASSERT_NE(row, nullptr);
+        const std::string field = c.field;
+        const double read = field == "d"   ? row->GetDoubleValue(field)
+                            : field == "f" ? static_cast<double>(row->GetFloatValue(field))
+                            : field == "l" ? row->GetLongValue(field)
+                                           : row->GetIntValue(field);
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(read)) << read;
+        else
+            EXPECT_DOUBLE_EQ(read, c.value);
+        const std::string line = "Warning: CTData: Table=Parts, Row=" + std::to_string(n) +
+                                 ", Field=" + field + ": the value [" + c.text + "] is ";
+        if (*c.logged)
+            EXPECT_TRUE(env.Logged(line + c.logged + ".")) << env.LogText();
+        else
+            EXPECT_FALSE(env.Logged(line)) << env.LogText();
+    }
+    // A float field's text within a double but beyond a float reads as the double it is.
+    EXPECT_DOUBLE_EQ(Find("R25")->GetDoubleValue("f"), 1e39);
+    // Attributes are read and checked the same way.
+    EXPECT_EQ(Find("A")->FindFieldValue("lst")->GetIntValue("n"), 7);
+    EXPECT_DOUBLE_EQ(Find("A")->FindFieldValue("lst")->GetDoubleValue("r"), 2.5);
+    EXPECT_TRUE(
+        env.Logged("Warning: CTData: Table=Parts, Row=26, Field=lst.n: the value [7x] is not a number."));
+    EXPECT_FALSE(env.Logged("Field=lst.r"));
+}
+
+// Sizes from catalogue values no drawing could have (huge, negative, infinite, not a number)
+// give pixel sizes and rack units within their ranges.
+TEST_F(ComponentRows, SizesFromImpossibleValuesStayInRange) {
+    struct Case {
+        const char* text;
+        int pixels;
+        int units;
+    };
+    const Case cases[] = {
+        {"1e30", CTComponent::kMaxImagePixels, 2147483647},
+        {"-1e30", 0, -2147483648},
+        {"1e39", CTComponent::kMaxImagePixels, 2147483647},
+        {"1e400", CTComponent::kMaxImagePixels, 2147483647},
+        {"-1e400", 0, -2147483648},
+        {"NaN", 0, 0},
+        {"inf", CTComponent::kMaxImagePixels, 2147483647},
+        {"-44.45", 0, 0},
+        {"600", 81, 14},
+    };
+    std::string rows;
+    int n = 0;
+    for (const Case& c : cases)
+        rows +=
+            "<ROW><gid>R" + std::to_string(++n) + "</gid><w>" + c.text + "</w><h>" + c.text + "</h></ROW>";
+    ASSERT_TRUE(Load(Field("w", "float") + Field("h", "float"), rows)) << env.LogText();
+    n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CTComponent* row = Find("R" + std::to_string(++n));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetImageWidthPixels(), c.pixels);
+        EXPECT_EQ(row->GetImageHeightPixels(), c.pixels);
+        EXPECT_EQ(row->GetHeightUnits(), c.units);
+    }
 }
