@@ -125,7 +125,8 @@ std::unique_ptr<xercesc::SAX2XMLReaderImpl> CreateCatalogueReader(xercesc::Defau
 }
 
 void LogParseProblem(int level, const xercesc::SAXParseException& e) {
-    CBriselLog::GetInstance()->Log(level, ToUtf8(e.getMessage()) + ", line=" + std::to_string(e.getLineNumber()) +
+    CBriselLog::GetInstance()->Log(level, ToUtf8(e.getMessage()) +
+                                              ", line=" + std::to_string(e.getLineNumber()) +
                                               ", column=" + std::to_string(e.getColumnNumber()));
 }
 
