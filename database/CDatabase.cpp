@@ -51,21 +51,6 @@ CBriselLog* Log() {
     return CBriselLog::GetInstance();
 }
 
-// printf into a log line; through a va_list, where the compiler does not guess at sizes.
-[[gnu::format(printf, 2, 3)]] void LogLine(int level, const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
-    if (n > 0)
-        std::vsnprintf(text.data(), text.size(), format, args);
-    va_end(args);
-    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    Log()->Log(level, text);
-}
 
 std::string ElementAttribute(xercesc::DOMNode* node, const char* name) {
     if (!node || node->getNodeType() != xercesc::DOMNode::ELEMENT_NODE)
@@ -263,7 +248,7 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
             MTFDatabase();
         result = !m_bLoadFailed;
     } catch (const xercesc::SAXParseException& e) {
-        LogLine(5, "SaxParseException in CDatabase::LoadDb:%s in line:%d, column:%d",
+        Log()->LogPrintf(5, "SaxParseException in CDatabase::LoadDb:%s in line:%d, column:%d",
                 ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
                 static_cast<int>(e.getColumnNumber()));
         result = false;
@@ -305,7 +290,7 @@ void CDatabase::startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
             if (folder.empty())
                 continue;
             if (!TSLY::Platform::IsPlainName(folder)) {
-                LogLine(4, "CDatabase::startElement folder [%s] of \"%s\" is not a folder name.",
+                Log()->LogPrintf(4, "CDatabase::startElement folder [%s] of \"%s\" is not a folder name.",
                         folder.c_str(), name);
                 m_bLoadFailed = true;
                 return;
@@ -323,18 +308,18 @@ void CDatabase::startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
 }
 
 void CDatabase::warning(const xercesc::SAXParseException& e) {
-    LogLine(3, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
+    Log()->LogPrintf(3, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
             static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
 }
 
 void CDatabase::error(const xercesc::SAXParseException& e) {
-    LogLine(4, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
+    Log()->LogPrintf(4, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
             static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
     m_bLoadFailed = true;
 }
 
 void CDatabase::fatalError(const xercesc::SAXParseException& e) {
-    LogLine(5, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
+    Log()->LogPrintf(5, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
             static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
     m_bLoadFailed = true;
 }
@@ -462,7 +447,7 @@ bool CDatabase::LoadForeignValues() {
                     continue;
                 CTXmlDb* const* foreign = m_tableMap.Lookup(foreignFile);
                 if (!foreign) {
-                    LogLine(4,
+                    Log()->LogPrintf(4,
                             "CDatabase::LoadForeignValues Table [%s] has a foreign reference to an invalid "
                             "table=%s",
                             table->GetName().c_str(), foreignKey->GetForeignFile().c_str());
@@ -470,7 +455,7 @@ bool CDatabase::LoadForeignValues() {
                 }
                 CTKey* key = (*foreign)->GetKey(foreignKey->GetForeignKey());
                 if (!key) {
-                    LogLine(4,
+                    Log()->LogPrintf(4,
                             "CDatabase::LoadForeignValues Table [%s] has a foreign key to table=%s but the "
                             "key [%s] does not exist.",
                             table->GetName().c_str(), foreignKey->GetForeignFile().c_str(),
@@ -510,7 +495,7 @@ bool CDatabase::LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key)
         }
         const std::string value = Trim(row->GetValue(field));
         if (!value.empty() && value != "0")
-            LogLine(3, "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s",
+            Log()->LogPrintf(3, "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s",
                     table->GetName().c_str(), reference.c_str(), field.c_str(), value.c_str());
     }
     return result;
@@ -781,7 +766,7 @@ void CDatabase::LogMemoryAmount(const std::string& caption) {
     const long millis = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     const long time = ((utc.tm_hour * 60L + utc.tm_min) * 60L + utc.tm_sec) * 1000L + millis;
-    LogLine(2, "%d:%d.%d [%ld] %s", utc.tm_min, utc.tm_sec, static_cast<int>(millis), time - m_nLastLogTime,
+    Log()->LogPrintf(2, "%d:%d.%d [%ld] %s", utc.tm_min, utc.tm_sec, static_cast<int>(millis), time - m_nLastLogTime,
             caption.c_str());
     m_nLastLogTime = time;
 }
@@ -839,7 +824,7 @@ void CDatabase::VerifyCompatibilities() {
                 continue;
             const std::string gid = row->GetValue("gid");
             if (key->FindFirst(gid) && key->FindFirst(sid))
-                LogLine(2, "There are diff on Table: %s gid=%s sid=%s pn=%s desc=%s",
+                Log()->LogPrintf(2, "There are diff on Table: %s gid=%s sid=%s pn=%s desc=%s",
                         table->GetName().c_str(), gid.c_str(), sid.c_str(), row->GetValue("pn").c_str(),
                         row->GetValue("desc").c_str());
         }

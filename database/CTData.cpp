@@ -28,23 +28,6 @@ CBriselLog* Log() {
     return CBriselLog::GetInstance();
 }
 
-// printf into a log line; through a va_list, where the compiler does not guess at sizes.
-[[gnu::format(printf, 2, 3)]] void LogLine(int level, const char* format, ...) {
-    if (level < Log()->GetLevel())
-        return;
-    std::va_list args;
-    va_start(args, format);
-    std::va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
-    if (n > 0)
-        std::vsnprintf(text.data(), text.size(), format, args);
-    va_end(args);
-    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    Log()->Log(level, text);
-}
 
 std::string Utf16ToUtf8(const std::u16string& text) {
     return ToUtf8(reinterpret_cast<const XMLCh*>(text.data()), text.size());
@@ -190,14 +173,14 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
                 enclosing->m_strText.pop_back();
         record->m_pField = enclosing->m_pField ? enclosing->m_pField->GetField(name) : nullptr;
         if (!record->m_pField) {
-            LogLine(4, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
+            Log()->LogPrintf(4, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
                     ToLower(name).c_str(), enclosing->m_strName.c_str(), TableName().c_str());
             return false;
         }
     } else {
         record->m_pField = m_pDdl ? m_pDdl->GetField(name) : nullptr;
         if (!record->m_pField) {
-            LogLine(4, "CTData::FieldStarted field[%s] is not in ddl[%s].", ToLower(name).c_str(),
+            Log()->LogPrintf(4, "CTData::FieldStarted field[%s] is not in ddl[%s].", ToLower(name).c_str(),
                     TableName().c_str());
             return false;
         }
@@ -228,7 +211,7 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
                 data->SetValue(value);
                 record->m_strText += Utf8ToUtf16(value);
             } else {
-                LogLine(5, "CTData::FieldStarted field[%s] does not have value in %s",
+                Log()->LogPrintf(5, "CTData::FieldStarted field[%s] does not have value in %s",
                         field->GetShortName().c_str(), TableName().c_str());
                 failed = true;
             }
@@ -242,7 +225,7 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
                 value = attrib->GetDefault();
             } else {
                 if (!attrib->IsOptional()) {
-                    LogLine(5, "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
+                    Log()->LogPrintf(5, "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
                             attrib->GetShortName().c_str(), field->GetShortName().c_str(),
                             TableName().c_str());
                     return false;
@@ -259,7 +242,7 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
     } else if (field->HasSyn()) {
         std::string value;
         if (!synValue(value)) {
-            LogLine(5, "CTData::FieldStarted field[%s] does not have value in %s",
+            Log()->LogPrintf(5, "CTData::FieldStarted field[%s] does not have value in %s",
                     field->GetShortName().c_str(), TableName().c_str());
             return false;
         }
@@ -313,7 +296,7 @@ bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) const {
     m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
         if (field->IsOptional() || row.HasField(field->GetShortName()))
             return;
-        LogLine(5, "%s Row [%d] does not have field [%s] in %s db.", "CTData:VerifyRequiredFieldsInRow",
+        Log()->LogPrintf(5, "%s Row [%d] does not have field [%s] in %s db.", "CTData:VerifyRequiredFieldsInRow",
                 m_nRow, field->GetShortName().c_str(), TableName().c_str());
         complete = false;
     });
@@ -380,13 +363,13 @@ bool CTData::FieldEnded() {
             for (const auto& sub : field->GetSubfields()) {
                 if (sub->IsOptional() || record->m_pData->HasChildren(sub->GetShortName()))
                     continue;
-                LogLine(5, "%s Field %s in row [%d] does not have subfield [%s] in %s db.",
+                Log()->LogPrintf(5, "%s Field %s in row [%d] does not have subfield [%s] in %s db.",
                         "CTData:VerifyRequiredSubFields", field->GetShortName().c_str(), m_nRow,
                         sub->GetShortName().c_str(), TableName().c_str());
                 result = false;
             }
         } else {
-            LogLine(5, "%s The %s field in row [%d] does not have any subfields in %s", "CTData::endElement",
+            Log()->LogPrintf(5, "%s The %s field in row [%d] does not have any subfields in %s", "CTData::endElement",
                     field->GetShortName().c_str(), m_nRow, TableName().c_str());
             result = false;
         }
@@ -446,7 +429,7 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
         return false;
     if (m_bGlobalIndex) {
         if (!m_pGlobalIndex->AddRowLocked(row, m_strGlobalIndexField)) {
-            LogLine(4, "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
+            Log()->LogPrintf(4, "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
                     TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
                     row->GetValue(m_strGlobalIndexField).c_str());
             return false;
@@ -461,7 +444,7 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
             added.push_back(key.get());
             return;
         }
-        LogLine(4, "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
+        Log()->LogPrintf(4, "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
                 TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
                 row->GetValue(key->GetKeyField()).c_str());
         ok = false;
@@ -480,7 +463,7 @@ bool CTData::DeleteRowFromIndex(CTXmlBase* row, bool remove) {
         return true;
     bool result = true;
     if (m_bGlobalIndex && !m_pGlobalIndex->RemoveRowLocked(row, m_strGlobalIndexField)) {
-        LogLine(4,
+        Log()->LogPrintf(4,
                 "CTData::DeleteRowFromGlobalIndex Error global index not found Table=%s, Index=%s , value=%s",
                 TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
                 row->GetValue(m_strGlobalIndexField).c_str());
@@ -490,7 +473,7 @@ bool CTData::DeleteRowFromIndex(CTXmlBase* row, bool remove) {
         m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
             if (key->RemoveRow(row))
                 return;
-            LogLine(4, "CTData::DeleteRowFromIndex Error index not found Table=%s, Index=%s row=%d, value=%s",
+            Log()->LogPrintf(4, "CTData::DeleteRowFromIndex Error index not found Table=%s, Index=%s row=%d, value=%s",
                     TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
                     row->GetValue(key->GetKeyField()).c_str());
             result = false;
@@ -542,31 +525,31 @@ void CTData::LeaveGlobalIndex() {
 }
 
 void CTData::LogDataField(const std::string& name, const CDField& field) const {
-    LogLine(1, "  Begin->[%s]=%s", name.c_str(), field.GetValue().c_str());
+    Log()->LogPrintf(1, "  Begin->[%s]=%s", name.c_str(), field.GetValue().c_str());
     field.GetAttributes().ForEach([&](const std::string& attribute, const std::string& value) {
-        LogLine(1, "   %s.[%s]=%s", name.c_str(), attribute.c_str(), value.c_str());
+        Log()->LogPrintf(1, "   %s.[%s]=%s", name.c_str(), attribute.c_str(), value.c_str());
     });
     if (const CDField::ChildMap* children = field.GetChildMap()) {
         children->ForEach([&](const std::string& child, const CDField::ChildList& list) {
-            LogLine(1, "  List of fields %s", child.c_str());
+            Log()->LogPrintf(1, "  List of fields %s", child.c_str());
             for (const auto& c : list)
                 LogDataField(child, *c);
         });
     }
-    LogLine(1, "  End->[%s]", name.c_str());
+    Log()->LogPrintf(1, "  End->[%s]", name.c_str());
 }
 
 void CTData::LogData() const {
-    LogLine(1, "Loggin data for %s", TableName().c_str());
-    LogLine(1, "Number of rows=%d, Number of elements in list=%d", m_nRow, static_cast<int>(m_rows.size()));
+    Log()->LogPrintf(1, "Loggin data for %s", TableName().c_str());
+    Log()->LogPrintf(1, "Number of rows=%d, Number of elements in list=%d", m_nRow, static_cast<int>(m_rows.size()));
     int n = 0;
     for (const auto& row : m_rows) {
-        LogLine(1, " Row[%d] List of simple elements", ++n);
+        Log()->LogPrintf(1, " Row[%d] List of simple elements", ++n);
         if (m_pDdl) {
             for (const auto& [name, position] : m_pDdl->GetPositions()) {
                 (void)position;
                 if (const std::string* text = row->OwnText(name))
-                    LogLine(1, " [%s]=%s", name.c_str(), text->c_str());
+                    Log()->LogPrintf(1, " [%s]=%s", name.c_str(), text->c_str());
             }
         }
         if (const auto* fields = row->GetIndexMap())

@@ -1,5 +1,6 @@
 #include "foundation/CBriselLog.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
@@ -107,6 +108,23 @@ void CBriselLog::LogFormat(int level, const char* format, const std::string& arg
     if (level < m_nLevel)
         return;
     WriteEntry(level, Format(format, argument1.c_str(), argument2.c_str()));
+}
+
+void CBriselLog::LogPrintf(int level, const char* format, ...) {
+    if (level < m_nLevel)
+        return;
+    std::va_list args;
+    va_start(args, format);
+    std::va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
+    if (n > 0)
+        std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    WriteEntry(level, text);
 }
 
 void CBriselLog::WriteEntry(int level, const std::string& text) {

@@ -20,18 +20,8 @@ public:
     void Log(int level, const std::string& text);
     void LogFormat(int level, const char* format, const std::string& argument);
     void LogFormat(int level, const char* format, const std::string& argument1, const std::string& argument2);
-    // printf rules with any arguments; callers pass plain values and C strings.
-    template <typename... Args> void LogPrintf(int level, const char* format, Args... args) {
-        if (level < m_nLevel)
-            return;
-        int n = std::snprintf(nullptr, 0, format, args...);
-        if (n < 0)
-            return;
-        std::string text(static_cast<size_t>(n) + 1, '\0');
-        std::snprintf(text.data(), text.size(), format, args...);
-        text.resize(static_cast<size_t>(n));
-        WriteEntry(level, text);
-    }
+    // printf rules, checked by the compiler; the text is built only when its level is logged.
+    [[gnu::format(printf, 3, 4)]] void LogPrintf(int level, const char* format, ...);
 
     void WriteEntry(int level, const std::string& text);
 

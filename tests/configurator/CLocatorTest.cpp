@@ -128,7 +128,7 @@ TEST_F(LocatorTest, DropRunsValidTargetThenPlaceWithTheirWordsAndMemory) {
 TEST_F(LocatorTest, WithoutAValidContainerNothingIsPlaced) {
     redirect = nullptr;
     CRuleFunctionCall::SetRunner([this](const std::string& name, CRuleMemory& memory) {
-        runs.push_back({name});
+        runs.push_back(RuleRun{name, {}, {}, {}, {}, {}});
         if (name == "ValidTargetContainer")
             memory.SetTargetContainer(nullptr);
         return 7;
