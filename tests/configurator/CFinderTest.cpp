@@ -30,6 +30,10 @@ namespace {
 
 class FinderTest : public TSLY::Test::ComponentTest {
 protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        finder = CFinder::GetInstance();
+    }
     void TearDown() override {
         parts.clear();
         ComponentTest::TearDown();
@@ -83,7 +87,8 @@ protected:
         return list;
     }
 
-    CFinder* finder = CFinder::GetInstance();
+    // Taken after the base fixture has reset the services, so it is the instance the test uses.
+    CFinder* finder = nullptr;
     std::vector<std::unique_ptr<CComponent>> parts;
     std::map<std::string, IComponent*> byName;
 };
