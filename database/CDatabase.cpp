@@ -51,7 +51,6 @@ CBriselLog* Log() {
     return CBriselLog::GetInstance();
 }
 
-
 std::string ElementAttribute(xercesc::DOMNode* node, const char* name) {
     if (!node || node->getNodeType() != xercesc::DOMNode::ELEMENT_NODE)
         return {};
@@ -249,8 +248,8 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
         result = !m_bLoadFailed;
     } catch (const xercesc::SAXParseException& e) {
         Log()->LogPrintf(5, "SaxParseException in CDatabase::LoadDb:%s in line:%d, column:%d",
-                ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
-                static_cast<int>(e.getColumnNumber()));
+                         ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
+                         static_cast<int>(e.getColumnNumber()));
         result = false;
     } catch (const xercesc::SAXException& e) {
         Log()->LogFormat(5, "SaxParseException in CDatabase::LoadDb:%s ", ToUtf8(e.getMessage()));
@@ -291,7 +290,7 @@ void CDatabase::startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
                 continue;
             if (!TSLY::Platform::IsPlainName(folder)) {
                 Log()->LogPrintf(4, "CDatabase::startElement folder [%s] of \"%s\" is not a folder name.",
-                        folder.c_str(), name);
+                                 folder.c_str(), name);
                 m_bLoadFailed = true;
                 return;
             }
@@ -309,18 +308,18 @@ void CDatabase::startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
 
 void CDatabase::warning(const xercesc::SAXParseException& e) {
     Log()->LogPrintf(3, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-            static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
 }
 
 void CDatabase::error(const xercesc::SAXParseException& e) {
     Log()->LogPrintf(4, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-            static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
     m_bLoadFailed = true;
 }
 
 void CDatabase::fatalError(const xercesc::SAXParseException& e) {
     Log()->LogPrintf(5, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-            static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
     m_bLoadFailed = true;
 }
 
@@ -447,19 +446,21 @@ bool CDatabase::LoadForeignValues() {
                     continue;
                 CTXmlDb* const* foreign = m_tableMap.Lookup(foreignFile);
                 if (!foreign) {
-                    Log()->LogPrintf(4,
-                            "CDatabase::LoadForeignValues Table [%s] has a foreign reference to an invalid "
-                            "table=%s",
-                            table->GetName().c_str(), foreignKey->GetForeignFile().c_str());
+                    Log()->LogPrintf(
+                        4,
+                        "CDatabase::LoadForeignValues Table [%s] has a foreign reference to an invalid "
+                        "table=%s",
+                        table->GetName().c_str(), foreignKey->GetForeignFile().c_str());
                     return false;
                 }
                 CTKey* key = (*foreign)->GetKey(foreignKey->GetForeignKey());
                 if (!key) {
-                    Log()->LogPrintf(4,
-                            "CDatabase::LoadForeignValues Table [%s] has a foreign key to table=%s but the "
-                            "key [%s] does not exist.",
-                            table->GetName().c_str(), foreignKey->GetForeignFile().c_str(),
-                            foreignKey->GetForeignKey().c_str());
+                    Log()->LogPrintf(
+                        4,
+                        "CDatabase::LoadForeignValues Table [%s] has a foreign key to table=%s but the "
+                        "key [%s] does not exist.",
+                        table->GetName().c_str(), foreignKey->GetForeignFile().c_str(),
+                        foreignKey->GetForeignKey().c_str());
                     return false;
                 }
                 foreignKey->SetFamily(EqualsNoCase((*foreign)->GetTemplate(), "CTFamily"));
@@ -496,7 +497,7 @@ bool CDatabase::LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key)
         const std::string value = Trim(row->GetValue(field));
         if (!value.empty() && value != "0")
             Log()->LogPrintf(3, "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s",
-                    table->GetName().c_str(), reference.c_str(), field.c_str(), value.c_str());
+                             table->GetName().c_str(), reference.c_str(), field.c_str(), value.c_str());
     }
     return result;
 }
@@ -766,8 +767,8 @@ void CDatabase::LogMemoryAmount(const std::string& caption) {
     const long millis = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     const long time = ((utc.tm_hour * 60L + utc.tm_min) * 60L + utc.tm_sec) * 1000L + millis;
-    Log()->LogPrintf(2, "%d:%d.%d [%ld] %s", utc.tm_min, utc.tm_sec, static_cast<int>(millis), time - m_nLastLogTime,
-            caption.c_str());
+    Log()->LogPrintf(2, "%d:%d.%d [%ld] %s", utc.tm_min, utc.tm_sec, static_cast<int>(millis),
+                     time - m_nLastLogTime, caption.c_str());
     m_nLastLogTime = time;
 }
 
@@ -825,8 +826,8 @@ void CDatabase::VerifyCompatibilities() {
             const std::string gid = row->GetValue("gid");
             if (key->FindFirst(gid) && key->FindFirst(sid))
                 Log()->LogPrintf(2, "There are diff on Table: %s gid=%s sid=%s pn=%s desc=%s",
-                        table->GetName().c_str(), gid.c_str(), sid.c_str(), row->GetValue("pn").c_str(),
-                        row->GetValue("desc").c_str());
+                                 table->GetName().c_str(), gid.c_str(), sid.c_str(),
+                                 row->GetValue("pn").c_str(), row->GetValue("desc").c_str());
         }
     }
 }

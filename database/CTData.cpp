@@ -28,7 +28,6 @@ CBriselLog* Log() {
     return CBriselLog::GetInstance();
 }
 
-
 std::string Utf16ToUtf8(const std::u16string& text) {
     return ToUtf8(reinterpret_cast<const XMLCh*>(text.data()), text.size());
 }
@@ -174,14 +173,14 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
         record->m_pField = enclosing->m_pField ? enclosing->m_pField->GetField(name) : nullptr;
         if (!record->m_pField) {
             Log()->LogPrintf(4, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
-                    ToLower(name).c_str(), enclosing->m_strName.c_str(), TableName().c_str());
+                             ToLower(name).c_str(), enclosing->m_strName.c_str(), TableName().c_str());
             return false;
         }
     } else {
         record->m_pField = m_pDdl ? m_pDdl->GetField(name) : nullptr;
         if (!record->m_pField) {
             Log()->LogPrintf(4, "CTData::FieldStarted field[%s] is not in ddl[%s].", ToLower(name).c_str(),
-                    TableName().c_str());
+                             TableName().c_str());
             return false;
         }
     }
@@ -212,7 +211,7 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
                 record->m_strText += Utf8ToUtf16(value);
             } else {
                 Log()->LogPrintf(5, "CTData::FieldStarted field[%s] does not have value in %s",
-                        field->GetShortName().c_str(), TableName().c_str());
+                                 field->GetShortName().c_str(), TableName().c_str());
                 failed = true;
             }
         }
@@ -225,9 +224,9 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
                 value = attrib->GetDefault();
             } else {
                 if (!attrib->IsOptional()) {
-                    Log()->LogPrintf(5, "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
-                            attrib->GetShortName().c_str(), field->GetShortName().c_str(),
-                            TableName().c_str());
+                    Log()->LogPrintf(
+                        5, "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
+                        attrib->GetShortName().c_str(), field->GetShortName().c_str(), TableName().c_str());
                     return false;
                 }
                 continue;
@@ -243,7 +242,7 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
         std::string value;
         if (!synValue(value)) {
             Log()->LogPrintf(5, "CTData::FieldStarted field[%s] does not have value in %s",
-                    field->GetShortName().c_str(), TableName().c_str());
+                             field->GetShortName().c_str(), TableName().c_str());
             return false;
         }
         record->m_strText += Utf8ToUtf16(value);
@@ -296,8 +295,9 @@ bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) const {
     m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
         if (field->IsOptional() || row.HasField(field->GetShortName()))
             return;
-        Log()->LogPrintf(5, "%s Row [%d] does not have field [%s] in %s db.", "CTData:VerifyRequiredFieldsInRow",
-                m_nRow, field->GetShortName().c_str(), TableName().c_str());
+        Log()->LogPrintf(5, "%s Row [%d] does not have field [%s] in %s db.",
+                         "CTData:VerifyRequiredFieldsInRow", m_nRow, field->GetShortName().c_str(),
+                         TableName().c_str());
         complete = false;
     });
     return complete;
@@ -364,13 +364,14 @@ bool CTData::FieldEnded() {
                 if (sub->IsOptional() || record->m_pData->HasChildren(sub->GetShortName()))
                     continue;
                 Log()->LogPrintf(5, "%s Field %s in row [%d] does not have subfield [%s] in %s db.",
-                        "CTData:VerifyRequiredSubFields", field->GetShortName().c_str(), m_nRow,
-                        sub->GetShortName().c_str(), TableName().c_str());
+                                 "CTData:VerifyRequiredSubFields", field->GetShortName().c_str(), m_nRow,
+                                 sub->GetShortName().c_str(), TableName().c_str());
                 result = false;
             }
         } else {
-            Log()->LogPrintf(5, "%s The %s field in row [%d] does not have any subfields in %s", "CTData::endElement",
-                    field->GetShortName().c_str(), m_nRow, TableName().c_str());
+            Log()->LogPrintf(5, "%s The %s field in row [%d] does not have any subfields in %s",
+                             "CTData::endElement", field->GetShortName().c_str(), m_nRow,
+                             TableName().c_str());
             result = false;
         }
     }
@@ -429,9 +430,10 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
         return false;
     if (m_bGlobalIndex) {
         if (!m_pGlobalIndex->AddRowLocked(row, m_strGlobalIndexField)) {
-            Log()->LogPrintf(4, "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
-                    TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
-                    row->GetValue(m_strGlobalIndexField).c_str());
+            Log()->LogPrintf(
+                4, "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
+                TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
+                row->GetValue(m_strGlobalIndexField).c_str());
             return false;
         }
     }
@@ -444,9 +446,10 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
             added.push_back(key.get());
             return;
         }
-        Log()->LogPrintf(4, "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
-                TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
-                row->GetValue(key->GetKeyField()).c_str());
+        Log()->LogPrintf(4,
+                         "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
+                         TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
+                         row->GetValue(key->GetKeyField()).c_str());
         ok = false;
     });
     if (!ok) {
@@ -463,19 +466,20 @@ bool CTData::DeleteRowFromIndex(CTXmlBase* row, bool remove) {
         return true;
     bool result = true;
     if (m_bGlobalIndex && !m_pGlobalIndex->RemoveRowLocked(row, m_strGlobalIndexField)) {
-        Log()->LogPrintf(4,
-                "CTData::DeleteRowFromGlobalIndex Error global index not found Table=%s, Index=%s , value=%s",
-                TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
-                row->GetValue(m_strGlobalIndexField).c_str());
+        Log()->LogPrintf(
+            4, "CTData::DeleteRowFromGlobalIndex Error global index not found Table=%s, Index=%s , value=%s",
+            TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
+            row->GetValue(m_strGlobalIndexField).c_str());
         result = false;
     }
     if (m_pDdl) {
         m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
             if (key->RemoveRow(row))
                 return;
-            Log()->LogPrintf(4, "CTData::DeleteRowFromIndex Error index not found Table=%s, Index=%s row=%d, value=%s",
-                    TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
-                    row->GetValue(key->GetKeyField()).c_str());
+            Log()->LogPrintf(
+                4, "CTData::DeleteRowFromIndex Error index not found Table=%s, Index=%s row=%d, value=%s",
+                TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
+                row->GetValue(key->GetKeyField()).c_str());
             result = false;
         });
     }
@@ -541,7 +545,8 @@ void CTData::LogDataField(const std::string& name, const CDField& field) const {
 
 void CTData::LogData() const {
     Log()->LogPrintf(1, "Loggin data for %s", TableName().c_str());
-    Log()->LogPrintf(1, "Number of rows=%d, Number of elements in list=%d", m_nRow, static_cast<int>(m_rows.size()));
+    Log()->LogPrintf(1, "Number of rows=%d, Number of elements in list=%d", m_nRow,
+                     static_cast<int>(m_rows.size()));
     int n = 0;
     for (const auto& row : m_rows) {
         Log()->LogPrintf(1, " Row[%d] List of simple elements", ++n);
