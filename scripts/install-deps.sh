@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-dejavu-core
   xdg-utils
   locales
+  clang-format clang-tidy
 )
 
 missing=()
