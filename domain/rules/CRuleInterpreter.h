@@ -146,6 +146,7 @@ private:
     void ResetVar();
     void SetVar();
     bool ReturnCode();
+    CRuleMemory* ReadModeMemory();
     void AddMode();
     void RemoveMode();
     void FlushComponentModes();

@@ -148,30 +148,28 @@ bool CRuleInterpreter::Mode() {
     return m_pThis->HasArgument(GetTokenText());
 }
 
-void CRuleInterpreter::AddMode() {
+// Reads "memory , mode word": the named memory, or none (reported, skipped to ")").
+CRuleMemory* CRuleInterpreter::ReadModeMemory() {
     NextToken(0);
     auto* memory = static_cast<CRuleMemory*>(GetObject(MEMORY, GetTokenText()));
     if (!memory) {
         ReportError();
         SkipToCloseParen();
-        return;
+        return nullptr;
     }
     NextToken(OP_COMMA);
     NextToken(TOKEN_IDENTIFIER);
-    memory->AddArgument(GetTokenText());
+    return memory;
+}
+
+void CRuleInterpreter::AddMode() {
+    if (CRuleMemory* memory = ReadModeMemory())
+        memory->AddArgument(GetTokenText());
 }
 
 void CRuleInterpreter::RemoveMode() {
-    NextToken(0);
-    auto* memory = static_cast<CRuleMemory*>(GetObject(MEMORY, GetTokenText()));
-    if (!memory) {
-        ReportError();
-        SkipToCloseParen();
-        return;
-    }
-    NextToken(OP_COMMA);
-    NextToken(TOKEN_IDENTIFIER);
-    memory->RemoveArgument(GetTokenText());
+    if (CRuleMemory* memory = ReadModeMemory())
+        memory->RemoveArgument(GetTokenText());
 }
 
 void CRuleInterpreter::FlushComponentModes() {
