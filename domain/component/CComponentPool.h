@@ -45,6 +45,8 @@ public:
     bool IsCleaning() const { return m_bCleaning != 0; }
     bool IsEmpty() const { return m_components.empty(); }
     void SetShoppingArea(Shopping::CShoppingArea* area) { m_pShoppingArea = area; }
+    // The cart that files the registered components, or none.
+    Shopping::CShoppingArea* GetShoppingArea() const { return m_pShoppingArea; }
 
 private:
     CComponentPool() = default;

@@ -1,0 +1,68 @@
+#pragma once
+// Builds the quote workbook: a coloured header, the banner of the chosen price columns, each
+// group with one row per distinct part (same catalogue key, description and prices), extended
+// prices and totals as formulas, so that they follow later edits in the workbook.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBriselDoc;
+
+namespace ExcelOptions {
+class CExcel;
+}
+namespace TSLY::Domain::Component {
+class IComponent;
+}
+namespace TSLY::Domain::Shopping {
+class CShoppingGroup;
+}
+
+namespace TSLY::Document {
+
+struct QuoteColumn;
+
+class CExportQuoteToExcel {
+public:
+    static CExportQuoteToExcel* GetInstance();
+    static void Destroy();
+
+    // Lays out the workbook of the document's cart in its current price format.
+    void Export(CBriselDoc* document);
+    // Saves the workbook under path and lets it go; 0x20000001 or 0x10000013.
+    std::uint32_t CloseApp(const std::string& path);
+
+    ExcelOptions::CExcel* GetExcel() const { return m_pExcel.get(); }
+
+    CExportQuoteToExcel(const CExportQuoteToExcel&) = delete;
+    CExportQuoteToExcel& operator=(const CExportQuoteToExcel&) = delete;
+    ~CExportQuoteToExcel();
+
+private:
+    CExportQuoteToExcel();
+    void CreateHeader();
+    void CreateBody();
+    void CreateBannerColumns();
+    void AddGroups();
+    void AddComponent(const TSLY::Domain::Shopping::CShoppingGroup& group);
+    bool FindComponent(const TSLY::Domain::Component::IComponent* component) const;
+    bool ArePricesEqual(const TSLY::Domain::Component::IComponent* a,
+                        const TSLY::Domain::Component::IComponent* b) const;
+    bool IsSameRow(const TSLY::Domain::Component::IComponent* a, const TSLY::Domain::Component::IComponent* b) const;
+    void GetComponentPrices(const TSLY::Domain::Component::IComponent* component);
+    void CreateTotals();
+    void FontRow(double size);
+
+    static CExportQuoteToExcel* m_pInstance;
+
+    CBriselDoc* m_pDoc = nullptr;
+    std::unique_ptr<ExcelOptions::CExcel> m_pExcel;
+    int m_nRowIndex = 8;
+    int m_nFormat = 0;
+    std::vector<QuoteColumn> m_columns;
+    // The components already written for the current group, the latest first.
+    std::vector<const TSLY::Domain::Component::IComponent*> m_pList;
+};
+
+} // namespace TSLY::Document

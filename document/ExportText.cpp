@@ -1,0 +1,30 @@
+#include "document/ExportText.h"
+
+#include "document/IPersistent.h"
+#include "foundation/CBriselLog.h"
+#include "platform/FileAccess.h"
+#include "platform/Windows1252.h"
+
+namespace TSLY::Document::ExportText {
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::string ToAnsi(const std::string& utf8) {
+    return TSLY::Platform::ToWindows1252(utf8);
+}
+
+std::uint32_t WriteWhole(const std::string& path, const std::string& bytes, const char* caller) {
+    std::string reason;
+    if (TSLY::Platform::ReplaceFileContent(path, bytes, reason))
+        return STORAGE_DONE;
+    CBriselLog::GetInstance()->Log(4, std::string(caller) + ". Couldn't write [" + path + "]: " + reason);
+    return STORAGE_FAILED;
+}
+
+} // namespace TSLY::Document::ExportText

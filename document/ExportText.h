@@ -1,0 +1,16 @@
+#pragma once
+// Small pieces the quote exports share: trimming, the 8-bit form of a text, the one-piece write.
+#include <cstdint>
+#include <string>
+
+namespace TSLY::Document::ExportText {
+
+// Without blanks and tabs at either end.
+std::string Trim(const std::string& text);
+// The Windows-1252 bytes of a UTF-8 text (characters the code page lacks become "?").
+std::string ToAnsi(const std::string& utf8);
+// Replaces the file's content by the bytes in one piece; 0x20000001, or 0x10000013 (logged with
+// the caller's name) when nothing was replaced.
+std::uint32_t WriteWhole(const std::string& path, const std::string& bytes, const char* caller);
+
+} // namespace TSLY::Document::ExportText

@@ -1,0 +1,155 @@
+#include "document/QuoteModel.h"
+
+#include "database/CDatabase.h"
+#include "database/CTXmlBase.h"
+#include "document/CBriselDoc.h"
+#include "document/ExportText.h"
+#include "document/IPriceFormatChoice.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "foundation/CClassicMap.h"
+#include "foundation/CIni.h"
+#include "pricing/CPriceList.h"
+#include "pricing/CSecurityCtr.h"
+
+#include <algorithm>
+
+namespace TSLY::Document {
+
+using TSLY::Domain::Component::CComponentPool;
+using TSLY::Domain::Component::IComponent;
+using TSLY::Domain::Shopping::CShoppingArea;
+using TSLY::Domain::Shopping::CShoppingGroup;
+using TSLY::Services::Database::CDatabase;
+using TSLY::Services::Security::CSecurityCtr;
+
+namespace {
+
+IPriceFormatChoice* g_pChoice = nullptr;
+
+// The bit of the external status that marks a component the customer already has.
+constexpr int EXISTING_BIT = 2;
+constexpr int TOTAL_SLOTS = 32;
+
+} // namespace
+
+void SetPriceFormatChoice(IPriceFormatChoice* choice) {
+    g_pChoice = choice;
+}
+
+IPriceFormatChoice* GetPriceFormatChoice() {
+    return g_pChoice;
+}
+
+int CurrentPriceFormat(CBriselDoc* document) {
+    return document ? document->GetPriceFormat() : CSecurityCtr::GetInstance()->GetPriceFormat();
+}
+
+void SetDocumentPriceFormat(CBriselDoc* document, int format) {
+    if (document)
+        document->SetPriceFormat(format);
+}
+
+int AskPriceFormat(CBriselDoc* document) {
+    int format = CurrentPriceFormat(document);
+    if (g_pChoice && g_pChoice->ChoosePriceFormat(format)) {
+        if (!document)
+            return format;
+        document->SetPriceFormat(format);
+    }
+    return CurrentPriceFormat(document);
+}
+
+QuoteModel::QuoteModel(int priceFormat) {
+    const CSecurityCtr* security = CSecurityCtr::GetInstance();
+    const auto* rows = security->GetPriceColumns();
+    if (!rows)
+        return;
+    const auto limit = static_cast<std::size_t>(std::max(security->GetNumPriceColumns(), 0));
+    for (const auto* row : *rows) {
+        if (!row || m_columns.size() >= limit)
+            continue;
+        const int type = CDatabase::IdentifyPriceType(row->GetValue("type"));
+        const bool known = std::any_of(m_columns.begin(), m_columns.end(),
+                                       [type](const QuoteColumn& c) { return c.type == type; });
+        if ((priceFormat & type) == 0 || known)
+            continue;
+        m_columns.push_back({type, row->GetValue("desc"), row->GetValue("msg1"), row->GetValue("msg2")});
+    }
+}
+
+CShoppingArea* QuoteModel::Cart() {
+    return CComponentPool::GetInstance()->GetShoppingArea();
+}
+
+bool QuoteModel::IsCounted(const IComponent* component) {
+    return component && (component->GetExternalStatus() & EXISTING_BIT) == 0;
+}
+
+std::string QuoteModel::ApplicationName() {
+    return TSLY::Services::INIManager::CIni::GetInstance()->GetValue("TSLY_ini", "APPLICATION_NAME");
+}
+
+std::string QuoteModel::PriceDateLine() {
+    std::string label, date;
+    CDatabase::GetInstance()->GetPriceDateFile(label, date);
+    return label + " " + date;
+}
+
+std::vector<QuoteLine> QuoteModel::Lines(const CShoppingGroup& group) {
+    // The order of the lines is that of the map the quote has always been written from.
+    TSLY::CClassicMap<QuoteLine> map(17);
+    for (int id : group.GetComponentList()) {
+        IComponent* component = CComponentPool::GetInstance()->GetComponent(id);
+        if (!IsCounted(component))
+            continue;
+        const std::string key = ExportText::ToAnsi(component->GetGlobalId());
+        if (QuoteLine* line = map.Lookup(key))
+            ++line->count;
+        else
+            map.SetAt(key, QuoteLine{component, 1});
+    }
+    std::vector<QuoteLine> lines;
+    map.ForEach([&](const std::string&, const QuoteLine& line) { lines.push_back(line); });
+    return lines;
+}
+
+std::string QuoteModel::FormatPrice(int type, double value) {
+    std::string text;
+    CDatabase::GetInstance()->FormatPrice(type, value, text);
+    return text;
+}
+
+std::string QuoteModel::UnitText(const QuoteLine& line, int type) {
+    return FormatPrice(type, line.component->GetPrice(type));
+}
+
+std::string QuoteModel::ExtendedText(const QuoteLine& line, int type) {
+    const double unit = line.component->GetPrice(type);
+    // A negative value is a price code and stays one.
+    return FormatPrice(type, unit >= 0 ? unit * line.count : unit);
+}
+
+std::vector<std::optional<std::string>> QuoteModel::Totals(const CShoppingArea& cart) const {
+    double totals[TOTAL_SLOTS] = {};
+    int types[TOTAL_SLOTS] = {};
+    for (const auto& group : cart.GetGroupList())
+        for (int id : group->GetComponentList()) {
+            const IComponent* component = CComponentPool::GetInstance()->GetComponent(id);
+            if (IsCounted(component) && component->GetPriceObject())
+                component->GetPriceObject()->AddToTotals(totals, types, TOTAL_SLOTS);
+        }
+    std::vector<std::optional<std::string>> result;
+    for (const QuoteColumn& column : m_columns) {
+        const int* slot = std::find(std::begin(types), std::end(types), column.type);
+        if (slot == std::end(types))
+            result.emplace_back();
+        else
+            result.emplace_back(FormatPrice(column.type, totals[slot - std::begin(types)]));
+    }
+    return result;
+}
+
+} // namespace TSLY::Document
