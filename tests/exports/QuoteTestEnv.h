@@ -1,0 +1,122 @@
+#pragma once
+// A loaded demo catalogue, a signed-in user who sees the list, reseller and adjusted prices, an
+// active document showing the list and adjusted prices, and a cart to fill with hand-made parts.
+#include "component/ComponentTestEnv.h"
+#include "database/CTComponent.h"
+#include "document/CBriselDoc.h"
+#include "domain/component/CComponent.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "platform/LocalClock.h"
+#include "pricing/CPriceList.h"
+#include "pricing/CSecurity.h"
+#include "pricing/CSecurityCtr.h"
+#include "pricing/_PRICE_TYPE.h"
+#include "support/CatalogueTestEnv.h"
+#include "support/InMemoryRows.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TSLY::Test {
+
+class QuoteTest : public ::testing::Test {
+protected:
+    using CComponent = TSLY::Domain::Component::CComponent;
+    using CShoppingArea = TSLY::Domain::Shopping::CShoppingArea;
+
+    // Runs before the catalogue loads: a test may change the installation copy.
+    virtual void PrepareInstallation(CatalogueTestEnv& /*environment*/) {}
+
+    void SetUp() override {
+        ResetModel();
+        env = std::make_unique<CatalogueTestEnv>();
+        PrepareInstallation(*env);
+        ASSERT_TRUE(env->LoadDemo("US"));
+        TSLY::Services::Security::CSecurity::GetInstance()->SetUserLevel(1);
+        TSLY::Services::Security::CSecurityCtr::GetInstance()->LoadPriceColumns();
+        rows.Declare("gid", "varchar");
+        doc = std::make_unique<CBriselDoc>();
+        CBriselDoc::SetActiveDocument(doc.get());
+        doc->SetPriceFormat(TSLY::Domain::Shopping::PA | TSLY::Domain::Shopping::PADJ);
+        // Made after the document, so that the pool files parts here.
+        cart = std::make_unique<CShoppingArea>();
+        TSLY::Platform::SetLocalToday(TSLY::Platform::LocalDay{2026, 3, 5});
+    }
+    void TearDown() override {
+        TSLY::Platform::SetLocalToday(std::nullopt);
+        parts.clear();
+        cart.reset();
+        CBriselDoc::SetActiveDocument(nullptr);
+        doc.reset();
+        ResetModel();
+        env.reset();
+    }
+    static void ResetModel() {
+        CBriselDoc::SetActiveDocument(nullptr);
+        TSLY::Domain::Component::CGarbageCollector::DestroyInstance();
+        TSLY::Domain::Component::CComponentPool::DestroyInstance();
+        TSLY::Domain::Component::CModeFactory::DestroyInstance();
+        TSLY::Domain::Component::CComponentFactory::DestroyInstance();
+        TSLY::Domain::Configurator::CFinder::DestroyInstance();
+        TSLY::Services::Persistent::CClipboardManager::Destroy();
+    }
+
+    struct PartSpec {
+        std::string gid;
+        std::string description;
+        std::string partNumber;
+        std::map<int, double> prices;
+        int externalStatus = 0;
+    };
+    // A part filed in the cart's selected group.
+    CComponent* Part(const PartSpec& spec) {
+        auto part = std::make_unique<CComponent>();
+        if (!templates.contains(spec.gid))
+            templates[spec.gid] = rows.Make<TSLY::Services::Database::CTComponent>({{"gid", spec.gid.c_str()}});
+        part->SetTemplate(templates[spec.gid]);
+        part->SetDescription(spec.description);
+        part->SetPartNumber(spec.partNumber);
+        for (const auto& [type, value] : spec.prices)
+            part->SetPrice(type, value);
+        part->SetExternalStatus(spec.externalStatus);
+        parts.push_back(std::move(part));
+        TSLY::Domain::Component::CComponentPool::GetInstance()->AddToShoppingArea(parts.back().get());
+        return parts.back().get();
+    }
+
+    // Two groups: equal and unequal prices of one key, a key in both groups, a part the customer
+    // already has, a withdrawn part, a hidden price and texts with a comma and quotes.
+    void FillCart() {
+        using namespace TSLY::Domain::Shopping;
+        cart->SetSelectedGroupName("Rack 1, main room");
+        const PartSpec server{"G-SRV", "Server 2U, \"rack\" model", "SRV-2U", {{PA, 12345.67}}};
+        Part(server);
+        Part(server);
+        Part({"G-PDU", "Power strip", "PDU-8", {{PA, 80}}, 2});
+        Part({"G-OLD", "Tape drive", "TAPE-1", {{PA, PRICE_WITHDRAWN}}});
+        Part({"G-KVM", "Console switch", "KVM-16", {{PA, PRICE_NOT_VISIBLE}}});
+        cart->CreateGroup();
+        Part(server);
+        Part({"G-DSK", "Disk 2 TB", "DSK-2T", {{PA, 100}}});
+        Part({"G-DSK", "Disk 2 TB", "DSK-2T", {{PA, 120}}});
+        Part({"G-MEM", "Memory 64 GB", "MEM-64-LONGNAME", {{PA, 999.5}}});
+    }
+
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    std::unique_ptr<CatalogueTestEnv> env;
+    InMemoryRows rows;
+    std::map<std::string, TSLY::Services::Database::CTComponent*> templates;
+    std::unique_ptr<CBriselDoc> doc;
+    std::unique_ptr<CShoppingArea> cart;
+    std::vector<std::unique_ptr<CComponent>> parts;
+    TempDir folder;
+};
+
+} // namespace TSLY::Test
