@@ -100,7 +100,7 @@ protected:
         Part(server);
         Part({"G-PDU", "Power strip", "PDU-8", {{PA, 80}}, 2});
         Part({"G-OLD", "Tape drive", "TAPE-1", {{PA, PRICE_WITHDRAWN}}});
-        Part({"G-KVM", "Console switch", "KVM-16", {{PA, PRICE_NOT_VISIBLE}}});
+        Part({"G-KVM", "Caf\xC3\xA9 console switch", "KVM-16", {{PA, PRICE_NOT_VISIBLE}}});
         cart->CreateGroup();
         Part(server);
         Part({"G-DSK", "Disk 2 TB", "DSK-2T", {{PA, 100}}});
@@ -109,6 +109,17 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    // Replaces a text in a file of the demo catalogue's US folder before it loads.
+    static void EditCatalogue(CatalogueTestEnv& environment, const std::string& file, const std::string& from,
+                              const std::string& to) {
+        const std::string path = environment.Demo() + "Database/US/" + file;
+        std::string text = ReadFile(path);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        WriteFile(path, text);
+    }
 
     std::unique_ptr<CatalogueTestEnv> env;
     InMemoryRows rows;
