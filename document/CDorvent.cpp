@@ -63,9 +63,9 @@ std::string CDorvent::PriceText(double price) {
 }
 
 std::string CDorvent::DateText(int year, int month, int day) {
-    static constexpr std::array<const char*, 12> months = {
-        "January", "February", "March",     "April",   "May",      "June",
-        "July",    "August",   "September", "October", "November", "December"};
+    static constexpr std::array<const char*, 12> months = {"January",   "February", "March",    "April",
+                                                           "May",       "June",     "July",     "August",
+                                                           "September", "October",  "November", "December"};
     const char* name = month >= 1 && month <= 12 ? months[static_cast<std::size_t>(month - 1)] : "";
     char text[64];
     std::snprintf(text, sizeof text, "%02d / %s / %04d", day, name, year);

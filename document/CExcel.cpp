@@ -122,7 +122,8 @@ void CExcel::SetCellWrapText(const std::string& first, const std::string& last, 
     ForRange(first, last, [&](int r, int c) { At(r, c).style.wrap = flag != 0; });
 }
 
-void CExcel::SetCellNumberFormat(const std::string& first, const std::string& last, const std::string& format) {
+void CExcel::SetCellNumberFormat(const std::string& first, const std::string& last,
+                                 const std::string& format) {
     ForRange(first, last, [&](int r, int c) { At(r, c).style.numberFormat = format; });
 }
 
@@ -210,8 +211,8 @@ std::uint32_t CExcel::Emit(const std::string& file) const {
     };
 
     for (const auto& [column, width] : m_columnWidths)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1), width,
-                             nullptr);
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1),
+                             width, nullptr);
     for (const auto& [row, height] : m_rowHeights)
         worksheet_set_row(sheet, static_cast<lxw_row_t>(row - 1), height, nullptr);
 
@@ -223,8 +224,8 @@ std::uint32_t CExcel::Emit(const std::string& file) const {
     };
     for (const Merge& m : m_merges)
         worksheet_merge_range(sheet, static_cast<lxw_row_t>(m.firstRow - 1),
-                              static_cast<lxw_col_t>(m.firstColumn - 1), static_cast<lxw_row_t>(m.lastRow - 1),
-                              static_cast<lxw_col_t>(m.lastColumn - 1),
+                              static_cast<lxw_col_t>(m.firstColumn - 1),
+                              static_cast<lxw_row_t>(m.lastRow - 1), static_cast<lxw_col_t>(m.lastColumn - 1),
                               TSLY::Platform::IsValidUtf8(m.text) ? m.text.c_str() : "",
                               formatOf(styleAt(m.firstRow, m.firstColumn)));
 

@@ -26,7 +26,8 @@ public:
     void SetCellHeight(const std::string& first, const std::string& last, double height);
     void SetCellWidth(const std::string& first, const std::string& last, double width);
     // bold and italic are 0 or 1.
-    void SetCellFontSize(const std::string& first, const std::string& last, double size, int bold, int italic);
+    void SetCellFontSize(const std::string& first, const std::string& last, double size, int bold,
+                         int italic);
     void SetCellWrapText(const std::string& first, const std::string& last, int flag);
     void SetCellNumberFormat(const std::string& first, const std::string& last, const std::string& format);
     // The cells show what they hold as text.

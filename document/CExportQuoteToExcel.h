@@ -49,7 +49,8 @@ private:
     bool FindComponent(const TSLY::Domain::Component::IComponent* component) const;
     bool ArePricesEqual(const TSLY::Domain::Component::IComponent* a,
                         const TSLY::Domain::Component::IComponent* b) const;
-    bool IsSameRow(const TSLY::Domain::Component::IComponent* a, const TSLY::Domain::Component::IComponent* b) const;
+    bool IsSameRow(const TSLY::Domain::Component::IComponent* a,
+                   const TSLY::Domain::Component::IComponent* b) const;
     void GetComponentPrices(const TSLY::Domain::Component::IComponent* component);
     void CreateTotals();
     void FontRow(double size);

@@ -13,6 +13,8 @@ PACKAGES=(
   libbenchmark-dev
   fonts-dejavu-core
   xdg-utils
+  # Only the quote workbook test uses it, to read the workbook back as a spreadsheet user would.
+  python3-openpyxl
   locales
   clang-format clang-tidy
 )

@@ -29,18 +29,19 @@ TEST(CsvLine, CellsKeepTheirPlacesAndReadBackAsWritten) {
         {"blanks and tabs trimmed", [](CCsvLine& l) { l.AddCell(" \t x\t "); }, "x"},
         {"three empty cells", [](CCsvLine& l) { l.AddCell(""), l.AddCell(""), l.AddCell(""); }, ",,"},
         {"empty first cell keeps its separator",
-         [](CCsvLine& l) { l.AddCell(""), l.AddCell("part"), l.AddCell("2"); },
-         ",part,2"},
+         [](CCsvLine& l) { l.AddCell(""), l.AddCell("part"), l.AddCell("2"); }, ",part,2"},
         {"empty first cell after a line end",
-         [](CCsvLine& l) { l.AddCell("a"), l.EndLine(), l.AddCell(""), l.AddCell("b"); },
-         "a\r\n,b"},
+         [](CCsvLine& l) { l.AddCell("a"), l.EndLine(), l.AddCell(""), l.AddCell("b"); }, "a\r\n,b"},
         {"quotes doubled", [](CCsvLine& l) { l.AddCell("2U \"rack\""); }, "\"2U \"\"rack\"\"\""},
         {"line breaks quoted", [](CCsvLine& l) { l.AddCell("one\r\ntwo"), l.AddCell("x\ny"); },
          "\"one\r\ntwo\",\"x\ny\""},
-        {"empty cells at the start", [](CCsvLine& l) { l.EndLine(), l.AddEmptyCell(), l.AddEmptyCell(), l.AddCell("x"); },
-         "\r\n,,,x"},
+        {"empty cells at the start",
+         [](CCsvLine& l) { l.EndLine(), l.AddEmptyCell(), l.AddEmptyCell(), l.AddCell("x"); }, "\r\n,,,x"},
         {"empty cells inside a row",
-         [](CCsvLine& l) { l.AddCell("d"), l.AddCell("p"), l.AddCell("3"), l.AddEmptyCell(), l.AddEmptyCell(), l.AddCell("9"); },
+         [](CCsvLine& l) {
+             l.AddCell("d"), l.AddCell("p"), l.AddCell("3"), l.AddEmptyCell(), l.AddEmptyCell(),
+                 l.AddCell("9");
+         },
          "d,p,3,,,9"},
         {"8-bit text", [](CCsvLine& l) { l.AddCell("Caf\xC3\xA9 \xE2\x82\xAC"); }, "Caf\xE9 \x80"},
     };
@@ -61,8 +62,12 @@ struct FieldCase {
 
 TEST(TextLine, FieldsAreFittedToTheirWidth) {
     const std::vector<FieldCase> cases = {
-        {"abcdefghij", "|", 1, 4, "abcj|"}, {"ab", "|", 2, 4, "  ab|"}, {"ab", "|", 1, 4, "ab  |"},
-        {" ab ", "|", 1, 2, "ab|"},         {"12", "|", 2, 4, "  12|"}, {"12345", "|", 2, 4, "1235|"},
+        {"abcdefghij", "|", 1, 4, "abcj|"},
+        {"ab", "|", 2, 4, "  ab|"},
+        {"ab", "|", 1, 4, "ab  |"},
+        {" ab ", "|", 1, 2, "ab|"},
+        {"12", "|", 2, 4, "  12|"},
+        {"12345", "|", 2, 4, "1235|"},
         // Widths count characters, not the bytes of their UTF-8 form.
         {"\xC3\xA9t\xC3\xA9", "|", 2, 4, " \xE9t\xE9|"},
     };

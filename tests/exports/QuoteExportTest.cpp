@@ -1,12 +1,12 @@
 // The comma-separated quote, the text quote and the pricing-tool file of one cart, byte for byte;
 // the price columns the user chooses; failed writes.
+#include "document/QuoteExport.h"
 #include "QuoteTestEnv.h"
 #include "document/CDorvent.h"
 #include "document/CQuoteCsv.h"
 #include "document/CQuoteTxt.h"
 #include "document/CQuoteXls.h"
 #include "document/IPriceFormatChoice.h"
-#include "document/QuoteExport.h"
 #include "foundation/CMessageList.h"
 
 #include <gtest/gtest.h>
@@ -143,10 +143,16 @@ TEST_F(QuoteTest, TheChosenColumnsServeOneExportAndTheDocumentKeepsItsFormat) {
 
 TEST(PricingTool, PricesHaveTwoDecimalsAndDatesEnglishMonthsWhateverTheLocale) {
     TSLY::Test::DecimalCommaLocale locale;
-    const std::vector<std::pair<double, std::string>> prices = {
-        {12345.67, "12345.67"}, {1234.5, "1234.50"}, {2500000, "2500000.00"}, {0, "0.00"},
-        {-1, ""},               {-2, "WDFM"},        {-3, "standard"},        {-4, ""},
-        {-5, "N/A"},            {-6, ""}};
+    const std::vector<std::pair<double, std::string>> prices = {{12345.67, "12345.67"},
+                                                                {1234.5, "1234.50"},
+                                                                {2500000, "2500000.00"},
+                                                                {0, "0.00"},
+                                                                {-1, ""},
+                                                                {-2, "WDFM"},
+                                                                {-3, "standard"},
+                                                                {-4, ""},
+                                                                {-5, "N/A"},
+                                                                {-6, ""}};
     for (const auto& [price, text] : prices)
         EXPECT_EQ(CDorvent::PriceText(price), text) << price;
     EXPECT_EQ(CDorvent::DateText(2026, 12, 1), "01 / December / 2026");

@@ -78,7 +78,8 @@ protected:
     CComponent* Part(const PartSpec& spec) {
         auto part = std::make_unique<CComponent>();
         if (!templates.contains(spec.gid))
-            templates[spec.gid] = rows.Make<TSLY::Services::Database::CTComponent>({{"gid", spec.gid.c_str()}});
+            templates[spec.gid] =
+                rows.Make<TSLY::Services::Database::CTComponent>({{"gid", spec.gid.c_str()}});
         part->SetTemplate(templates[spec.gid]);
         part->SetDescription(spec.description);
         part->SetPartNumber(spec.partNumber);

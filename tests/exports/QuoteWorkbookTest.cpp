@@ -37,12 +37,13 @@ std::string Quoted(const std::string& path) {
 
 std::string SheetXml(const std::string& workbook) {
     std::string xml;
-    if (RunCommand("unzip -p " + Quoted(workbook) + " xl/worksheets/sheet1.xml 2>/dev/null", xml) && !xml.empty())
+    if (RunCommand("unzip -p " + Quoted(workbook) + " xl/worksheets/sheet1.xml 2>/dev/null", xml) &&
+        !xml.empty())
         return xml;
     RunCommand("python3 -c \"import sys, zipfile; "
-        "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())\" " +
-            Quoted(workbook),
-        xml);
+               "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())\" " +
+                   Quoted(workbook),
+               xml);
     return xml;
 }
 
@@ -80,12 +81,12 @@ protected:
 TEST_F(WorkbookTest, TheSheetHoldsTheRowsFormulasAndMergedBanner) {
     const std::string xml = SheetXml(Path("quote.xlsx"));
     ASSERT_FALSE(xml.empty()) << "the workbook is not a zip with a sheet";
-    for (const char* expected : {
-             "<mergeCell ref=\"D5:E5\"/>", "<mergeCell ref=\"F5:G5\"/>",
-             "<c r=\"C11\"", "<v>2</v>", // two equal servers, one row
-             "<f>IF($C11*D11&gt;0,$C11*D11,\"\")</f>", "<f>IF($C18*F18&gt;0,$C18*F18,\"\")</f>",
-             "<f>IF(SUM($E$8:$E$20)=0,\"\",SUM($E$8:$E$20))</f>",
-             "<f>IF(SUM($G$8:$G$20)=0,\"\",SUM($G$8:$G$20))</f>"})
+    for (const char* expected :
+         {"<mergeCell ref=\"D5:E5\"/>", "<mergeCell ref=\"F5:G5\"/>", "<c r=\"C11\"",
+          "<v>2</v>", // two equal servers, one row
+          "<f>IF($C11*D11&gt;0,$C11*D11,\"\")</f>", "<f>IF($C18*F18&gt;0,$C18*F18,\"\")</f>",
+          "<f>IF(SUM($E$8:$E$20)=0,\"\",SUM($E$8:$E$20))</f>",
+          "<f>IF(SUM($G$8:$G$20)=0,\"\",SUM($G$8:$G$20))</f>"})
         EXPECT_NE(xml.find(expected), std::string::npos) << expected;
     // The description "=1+2" is a shared string, not a formula.
     const auto b20 = xml.find("<c r=\"B20\"");
@@ -101,9 +102,10 @@ TEST_F(WorkbookTest, ASpreadsheetReaderSeesTheSameQuote) {
     if (python.empty())
         GTEST_SKIP() << "python3 cannot import openpyxl (scripts/install-deps.sh installs python3-openpyxl)";
     std::string dump;
-    ASSERT_TRUE(RunCommand(python + " " + Quoted(TSLY::Test::SourceDir() + "/tests/exports/read_workbook.py") + " " +
-                        Quoted(Path("quote.xlsx")),
-                    dump))
+    ASSERT_TRUE(RunCommand(python + " " +
+                               Quoted(TSLY::Test::SourceDir() + "/tests/exports/read_workbook.py") + " " +
+                               Quoted(Path("quote.xlsx")),
+                           dump))
         << dump;
     std::map<std::string, ReadCell> cells;
     std::vector<std::string> merged;
@@ -132,7 +134,7 @@ TEST_F(WorkbookTest, ASpreadsheetReaderSeesTheSameQuote) {
 
     // The row of each part; the part the customer has appears nowhere.
     const std::map<std::string, std::string> partRows = {
-        {"A11", "SRV-2U"}, {"A12", "TAPE-1"}, {"A13", "KVM-16"}, {"A16", "SRV-2U"},
+        {"A11", "SRV-2U"}, {"A12", "TAPE-1"}, {"A13", "KVM-16"},          {"A16", "SRV-2U"},
         {"A17", "DSK-2T"}, {"A18", "DSK-2T"}, {"A19", "MEM-64-LONGNAME"}, {"A20", "EQ-1"}};
     for (const auto& [at, part] : partRows)
         EXPECT_EQ(value(at), part) << at;
