@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -57,7 +58,9 @@ private:
         bool italic = false;
         bool wrap = false;
         std::string numberFormat;
-        auto operator<=>(const Style&) const = default;
+        auto Tie() const { return std::tie(colorIndex, fontSize, bold, italic, wrap, numberFormat); }
+        bool operator==(const Style& other) const { return Tie() == other.Tie(); }
+        bool operator<(const Style& other) const { return Tie() < other.Tie(); }
     };
     enum class Kind { None, Text, Number, Formula };
     struct Cell {

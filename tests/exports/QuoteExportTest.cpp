@@ -108,7 +108,7 @@ TEST_F(QuoteTest, AnEmptyCartGivesTheEmptyFiles) {
               (std::vector<std::string>{"Vornel Tessaly", "12/01/26", "",
                                         "Description,Part No.,Qty,List price,List price,Adjusted price,"
                                         "Adjusted price",
-                                        ",,,,,,", "", "Config 1", "", ",,"}));
+                                        ",,,Unit,Extended,Unit,Extended", "", "Config 1", "", ",,"}));
     CQuoteTxt txt;
     ASSERT_EQ(txt.SaveFile(Path("empty.txt")), STORAGE_DONE);
     ExpectGolden(Path("empty.txt"), "empty-quote.txt");
@@ -162,13 +162,7 @@ TEST(PricingTool, PricesHaveTwoDecimalsAndDatesEnglishMonthsWhateverTheLocale) {
 class ReorderedColumnsTest : public QuoteTest {
 protected:
     void PrepareInstallation(TSLY::Test::CatalogueTestEnv& environment) override {
-        EditCatalogue(environment, "PDesc.xml",
-                      "    <ROW>\n      <type>padj</type>\n      <desc>Adjusted price</desc>\n      "
-                      "<curr>USD</curr>\n      <acc>0</acc>\n    </ROW>\n",
-                      "");
-        EditCatalogue(environment, "PDesc.xml", "  <DATA>\n",
-                      "  <DATA>\n    <ROW>\n      <type>padj</type>\n      <desc>Adjusted price</desc>\n"
-                      "      <curr>USD</curr>\n      <acc>0</acc>\n    </ROW>\n");
+        EditPriceColumn(environment, "padj", "", "");
     }
 };
 

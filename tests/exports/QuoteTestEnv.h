@@ -111,14 +111,26 @@ protected:
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
 
-    // Replaces a text in a file of the demo catalogue's US folder before it loads.
-    static void EditCatalogue(CatalogueTestEnv& environment, const std::string& file, const std::string& from,
-                              const std::string& to) {
-        const std::string path = environment.Demo() + "Database/US/" + file;
+    // Changes the price-column row of a type in the demo catalogue's US folder before it loads:
+    // replaces a text inside it, or with an empty from moves the row to the head of the table.
+    static void EditPriceColumn(CatalogueTestEnv& environment, const std::string& type,
+                                const std::string& from, const std::string& to) {
+        const std::string path = environment.Demo() + "Database/US/PDesc.xml";
         std::string text = ReadFile(path);
-        const auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
+        const auto at = text.find("<type>" + type + "</type>");
+        ASSERT_NE(at, std::string::npos) << type;
+        const auto begin = text.rfind("    <ROW>", at);
+        const auto end = text.find("</ROW>\n", at) + 7;
+        std::string row = text.substr(begin, end - begin);
+        text.erase(begin, end - begin);
+        if (from.empty()) {
+            text.insert(text.find("  <DATA>\n") + 9, row);
+        } else {
+            const auto inside = row.find(from);
+            ASSERT_NE(inside, std::string::npos) << from;
+            row.replace(inside, from.size(), to);
+            text.insert(begin, row);
+        }
         WriteFile(path, text);
     }
 

@@ -65,9 +65,7 @@ struct ReadCell {
 class WorkbookTest : public QuoteTest {
 protected:
     void PrepareInstallation(TSLY::Test::CatalogueTestEnv& environment) override {
-        EditCatalogue(environment, "PDesc.xml",
-                      "<type>padj</type>\n      <desc>Adjusted price</desc>\n      <curr>USD</curr>",
-                      "<type>padj</type>\n      <desc>Adjusted price</desc>\n      <curr>EUR</curr>");
+        EditPriceColumn(environment, "padj", "<curr>USD</curr>", "<curr>EUR</curr>");
     }
     void SetUp() override {
         QuoteTest::SetUp();
@@ -128,6 +126,8 @@ TEST_F(WorkbookTest, ASpreadsheetReaderSeesTheSameQuote) {
     EXPECT_EQ(cells["I1"].fill, "FF99CCFF"); // the band runs to column I with three price columns
     EXPECT_EQ(value("D5"), "List price");
     EXPECT_EQ(value("F5"), "Adjusted price");
+    EXPECT_EQ(value("D6"), "(Unit)");
+    EXPECT_EQ(value("E6"), "(Extended)");
     EXPECT_EQ(value("G7"), "EUR");
     EXPECT_NE(std::find(merged.begin(), merged.end(), "D5:E5"), merged.end());
     EXPECT_NE(std::find(merged.begin(), merged.end(), "F5:G5"), merged.end());
