@@ -32,6 +32,11 @@ void CCsvLine::EndLine() {
     m_nCellsInLine = 0;
 }
 
+void CCsvLine::Clear() {
+    m_strBuffer.clear();
+    m_nCellsInLine = 0;
+}
+
 std::uint32_t CCsvLine::Flush(const std::string& path) const {
     return ExportText::WriteWhole(path, m_strBuffer, "CCsvLine::Flush");
 }

@@ -26,6 +26,8 @@ public:
     std::uint32_t Flush(const std::string& path) const;
 
     const std::string& GetText() const { return m_strBuffer; }
+    // Empty again, as when made.
+    void Clear();
 
 private:
     std::string m_strBuffer;

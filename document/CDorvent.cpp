@@ -42,10 +42,14 @@ std::uint32_t CDorvent::LoadFile(const std::string& /*path*/) {
 
 std::uint32_t CDorvent::SaveFile(const std::string& path) {
     try {
+        m_output.Clear();
         Write();
         return m_output.Flush(path);
     } catch (const std::exception& e) {
         CBriselLog::GetInstance()->Log(4, std::string("CDorvent::SaveFile. ") + e.what());
+        return STORAGE_FAILED;
+    } catch (...) {
+        CBriselLog::GetInstance()->Log(4, "CDorvent::SaveFile. Unknown error");
         return STORAGE_FAILED;
     }
 }

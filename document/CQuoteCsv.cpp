@@ -18,10 +18,14 @@ std::uint32_t CQuoteCsv::LoadFile(const std::string& /*path*/) {
 
 std::uint32_t CQuoteCsv::SaveFile(const std::string& path) {
     try {
+        m_output.Clear();
         WithChosenFormat(GetDocument(), [this](int format) { Write(format); });
         return m_output.Flush(path);
     } catch (const std::exception& e) {
         CBriselLog::GetInstance()->Log(4, std::string("CQuoteCsv::SaveFile. ") + e.what());
+        return STORAGE_FAILED;
+    } catch (...) {
+        CBriselLog::GetInstance()->Log(4, "CQuoteCsv::SaveFile. Unknown error");
         return STORAGE_FAILED;
     }
 }

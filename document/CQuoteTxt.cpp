@@ -28,10 +28,14 @@ std::uint32_t CQuoteTxt::LoadFile(const std::string& /*path*/) {
 
 std::uint32_t CQuoteTxt::SaveFile(const std::string& path) {
     try {
+        m_output.Clear();
         WithChosenFormat(GetDocument(), [this](int format) { Write(format); });
         return m_output.Flush(path);
     } catch (const std::exception& e) {
         CBriselLog::GetInstance()->Log(4, std::string("CQuoteTxt::SaveFile. ") + e.what());
+        return STORAGE_FAILED;
+    } catch (...) {
+        CBriselLog::GetInstance()->Log(4, "CQuoteTxt::SaveFile. Unknown error");
         return STORAGE_FAILED;
     }
 }

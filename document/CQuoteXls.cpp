@@ -26,6 +26,9 @@ std::uint32_t CQuoteXls::SaveFile(const std::string& path) {
     } catch (const std::exception& e) {
         CBriselLog::GetInstance()->Log(4, std::string("CQuoteXls::SaveFile. ") + e.what());
         return STORAGE_FAILED;
+    } catch (...) {
+        CBriselLog::GetInstance()->Log(4, "CQuoteXls::SaveFile. Unknown error");
+        return STORAGE_FAILED;
     }
 }
 

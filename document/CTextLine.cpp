@@ -42,6 +42,10 @@ void CTextLine::EndLine() {
     m_strBuffer += "\r\n";
 }
 
+void CTextLine::Clear() {
+    m_strBuffer.clear();
+}
+
 std::uint32_t CTextLine::Flush(const std::string& path) const {
     return ExportText::WriteWhole(path, m_strBuffer, "CTextLine::Flush");
 }
