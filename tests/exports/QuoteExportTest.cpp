@@ -222,6 +222,13 @@ TEST_F(QuoteTest, AFailedWriteReportsFailureAndLeavesTheOldFile) {
             EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << name;
         }
     fs::permissions(folder, fs::perms::owner_all);
+    // Once it may, each replaces the old file and leaves nothing else beside it.
+    for (const auto& [name, make] : Storages()) {
+        TSLY::Test::WriteFile(old, "old quote");
+        EXPECT_EQ(make()->SaveFile(old.string()), STORAGE_DONE) << name;
+        EXPECT_NE(TSLY::Test::ReadFile(old), "old quote") << name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << name;
+    }
 }
 
 TEST_F(QuoteTest, TheExportCommandTellsTheUserWhenTheWriteFailed) {
