@@ -57,17 +57,15 @@ void CShoppingGroup::Add(int id) {
         component->SetPrice(PADJ, same.front()->GetPrice(PADJ));
 }
 
-void CShoppingGroup::ApplyAdjustment(const CPriceAdjustment& adjustment,
-                                     const std::map<int, double>& percentages) const {
+void CShoppingGroup::ApplyAdjustment(const CPriceAdjustment& adjustment) const {
     for (int id : m_ids) {
         IComponent* component = Resolve(id);
         if (!component)
             continue;
-        const auto found = percentages.find(component->GetCategory());
-        const double percentage = found == percentages.end() ? 0.0 : found->second;
         const double base = component->GetPrice(adjustment.GetBasePriceType());
         // A marker is no price: it passes on as it is, never scaled into a negative price.
-        component->SetPrice(PADJ, IsPriceMarker(base) ? base : base * (1.0 + percentage * 0.01));
+        component->SetPrice(PADJ, IsPriceMarker(base) ? base
+                                                      : adjustment.GetAdjustedPrice(base, component->GetCategory()));
     }
 }
 
@@ -130,7 +128,7 @@ void CShoppingArea::AddComponent(int id) {
         CreateGroup();
     m_pSelected->Add(id);
     m_map[id] = m_pSelected;
-    if (m_bAutomatic)
+    if (IsAutomaticAdjustment())
         ApplyAdjustment();
 }
 
@@ -230,7 +228,7 @@ void CShoppingArea::SetAdjustment(const CPriceAdjustment& adjustment) {
 
 void CShoppingArea::ApplyAdjustment() const {
     for (const auto& group : m_groups)
-        group->ApplyAdjustment(m_adjustment, m_percentages);
+        group->ApplyAdjustment(m_adjustment);
 }
 
 void CShoppingArea::UpdateAllGroups() const {
