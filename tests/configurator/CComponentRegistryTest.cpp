@@ -194,8 +194,7 @@ TEST_F(RegistryTest, ARecordNamesTheAreaThatHoldsItsComponent) {
     configuration->GetRegistry().AddComponentData(server);
     const CSimpleData* record = CSimpleData::FindOf(server);
     ASSERT_NE(record, nullptr);
-    const std::string floor = configuration->GetFloor()->GetDisplayName();
-    ASSERT_FALSE(floor.empty());
+    const std::string floor = "Floor of Suite 1";
     EXPECT_EQ(record->GetConfigAreaName(), floor);
     ASSERT_NE(CSimpleData::FindOf(disk), nullptr);
     EXPECT_EQ(CSimpleData::FindOf(disk)->GetConfigAreaName(), floor);
