@@ -50,6 +50,8 @@ protected:
                 memory.GetObjects().clear();
                 return 7;
             }
+            if (name == "ApplyAutoArrangeOn")
+                return arrangeResult;
             if (name == "Place") {
                 CVisualObject* target = memory.GetTargetContainer();
                 return target->AddChild(memory.GetComponentsAdded().front(), nullptr, 0, 0, 0) == PLACE_DONE
@@ -77,6 +79,7 @@ protected:
     std::vector<std::string> runs;
     std::vector<CVisualObject*> targets;
     bool dropByFilter = false;
+    int arrangeResult = 7;
 };
 
 TEST_F(ConfigurationTest, AServerPickedWithARackSelectedLandsInThatRack) {
@@ -172,6 +175,57 @@ TEST_F(ConfigurationTest, ABuiltInPartIsNotDeletedAndDragOverLeavesTheModelUncha
     EXPECT_FALSE(configuration->MoveComponent(card, rack, nullptr, nullptr));
     EXPECT_EQ(runs, (std::vector<std::string>{"Compatible"}));
     delete card;
+}
+
+TEST_F(ConfigurationTest, WhatIsShownAfterAChangeAndTheStatusOfTheSelection) {
+    auto* server = Make<CContainer>("G-VX220");
+    ASSERT_EQ(configuration->AddComponent(server), 7);
+    configuration->SelectAfterChange(nullptr);
+    EXPECT_EQ(configuration->GetSelectedComponent(), nullptr);
+    EXPECT_EQ(configuration->GetSelectedStatus(), static_cast<int>(0x80000000u));
+    configuration->SelectAfterChange(suite); // an area shows its first descendant
+    EXPECT_EQ(configuration->GetSelectedComponent(), rack);
+    configuration->SelectAfterChange(server); // nothing below it: its rack, without rack units
+    EXPECT_EQ(configuration->GetSelectedComponent(), rack);
+    server->AddKind("UNIT_COMPONENT");
+    configuration->SelectAfterChange(server); // the rack's first rack unit
+    EXPECT_EQ(configuration->GetSelectedComponent(), server);
+    configuration->SelectAfterChange(rack);
+    EXPECT_EQ(configuration->GetSelectedComponent(), server);
+
+    server->SetExternalStatus(1);
+    EXPECT_EQ(configuration->GetSelectedStatus(), 1);
+    configuration->SetSelectedStatus(2);
+    EXPECT_EQ(server->GetExternalStatus(), 2);
+    configuration->SetSelectedStatus(4);
+    EXPECT_EQ(configuration->GetSelectedStatus(), 6);
+    configuration->SetSelectedStatus(1);
+    EXPECT_EQ(server->GetExternalStatus(), 5);
+    configuration->SetSelectedStatus(4);
+    EXPECT_EQ(server->GetExternalStatus(), 1);
+
+    std::vector<IComponent*> contents;
+    configuration->GetAreaContents(contents);
+    EXPECT_EQ(contents, std::vector<IComponent*>{rack});
+    contents.clear();
+    configuration->GetComponents(contents, ALL_EXT, ALL_INT);
+    EXPECT_EQ(contents, (std::vector<IComponent*>{rack, server}));
+    EXPECT_FALSE(configuration->IsEmpty());
+
+    configuration->SetModified(false);
+    configuration->SetAutoArrange(false);
+    arrangeResult = 0x10000001;
+    EXPECT_EQ(configuration->ApplyAutoArrangeOn(), 0x10000001);
+    EXPECT_FALSE(configuration->IsAutoArrange());
+    EXPECT_FALSE(configuration->IsModified());
+    arrangeResult = 7;
+    EXPECT_EQ(configuration->ApplyAutoArrangeOn(), 7);
+    EXPECT_TRUE(configuration->IsAutoArrange());
+    EXPECT_TRUE(configuration->IsModified());
+    EXPECT_EQ(targets.back(), suite);
+
+    configuration->Reset();
+    EXPECT_TRUE(configuration->IsEmpty());
 }
 
 } // namespace

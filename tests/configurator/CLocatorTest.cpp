@@ -1,6 +1,7 @@
 // The locator's side of every placement road: which memory each rule sees, in which order, with
 // which words, and what it makes of the result. The rules' own work is stood in for.
 #include "domain/configurator/CLocator.h"
+#include "domain/component/CSuite.h"
 #include "component/PlacementTestEnv.h"
 #include "domain/component/CComponent.h"
 #include "domain/component/CContainer.h"
@@ -151,6 +152,7 @@ TEST_F(LocatorTest, DeleteRefusesBuiltInPartsAndWorksAboveGroups) {
     auto* group = Named(new CGroupComponent, "group");
     group->AddKind("GROUP");
     auto* holder = Named(new CComponent, "holder");
+    holder->SetContainer(configuration.GetSuite()); // so that it can be selected
     group->SetContainer(holder); // the rules' stand-ins need no lists, only the way up
     auto* member = Named(new CComponent, "member");
     member->SetContainer(group);
@@ -171,6 +173,7 @@ TEST_F(LocatorTest, DeleteRefusesBuiltInPartsAndWorksAboveGroups) {
     group->SetContainer(nullptr);
     delete member;
     delete group;
+    holder->SetContainer(nullptr);
     delete holder;
 }
 
