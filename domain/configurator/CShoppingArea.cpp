@@ -2,7 +2,11 @@
 
 #include "domain/component/CComponentPool.h"
 #include "domain/component/ComponentConstants.h"
+#include "domain/component/CConfigArea.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/IModelContext.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CSolutionCtr.h"
 
 #include <algorithm>
 
@@ -97,8 +101,21 @@ CShoppingGroup* CShoppingArea::CreateGroup() {
 }
 
 void CShoppingArea::SetSelectedGroup(CShoppingGroup* group) {
-    // Which configuration area follows the selected group is the document's business.
     m_pSelected = group;
+    // New picks go where the solution puts them: its unconfigured area when it has one, else its
+    // default area of the current configuration.
+    Component::IModelContext* document = Component::IModelContext::GetActive();
+    if (!document)
+        return;
+    Configurator::CSolutionCtr* profile = Configurator::CSolutionCtr::GetInstance();
+    if (profile->IsConfigAreaSupported(2)) {
+        document->AttachUnConfigured(true);
+        return;
+    }
+    Configurator::CConfiguration* configuration = document->GetConfiguration();
+    Component::CConfigArea* area = profile->GetDefaultConfigArea();
+    if (configuration && area)
+        configuration->SetActiveArea(area);
 }
 
 void CShoppingArea::SetSelectedGroupName(const std::string& name) {
