@@ -154,7 +154,8 @@ void CConfiguration::SelectAfterChange(CVisualObject* object) {
     }
     Component::ComponentList descendants;
     object->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
-    if (object->IsKind("SUITE", false) || object->IsKind("FLOOR", false) || object->IsKind("UNCONFIGURED", false)) {
+    if (object->IsKind("SUITE", false) || object->IsKind("FLOOR", false) ||
+        object->IsKind("UNCONFIGURED", false)) {
         if (descendants.empty())
             object->Select();
         else

@@ -4,10 +4,10 @@
 #include "database/CTComponent.h"
 #include "domain/component/CConfigArea.h"
 #include "domain/component/CConnector.h"
-#include "domain/component/ComponentConstants.h"
 #include "domain/component/CFloor.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
+#include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/component/IModelContext.h"
 #include "domain/configurator/CConfiguration.h"
@@ -592,7 +592,7 @@ bool CFinder::CheckConnectorTargets(const ConnectorList& connectors) const {
 }
 
 Component::CConfigArea* CFinder::FindConnectionOwner(CConfiguration* configuration,
-                                                    const IComponent* component) const {
+                                                     const IComponent* component) const {
     if (!configuration || !component)
         return nullptr;
     Component::IModelContext* document = Component::IModelContext::GetActive();
@@ -601,7 +601,8 @@ Component::CConfigArea* CFinder::FindConnectionOwner(CConfiguration* configurati
     for (Component::CConfigArea* area : areas) {
         if (!area)
             continue;
-        for (const Component::CVisualObject* above = component->GetContainer(); above; above = above->GetContainer())
+        for (const Component::CVisualObject* above = component->GetContainer(); above;
+             above = above->GetContainer())
             if (above == area)
                 return area;
     }
@@ -691,12 +692,11 @@ float CFinder::GetLinkedCurrent(IComponent* consumer, int voltage, ConnectorList
             out.push_back(input);
             break;
         }
-        const bool toDevice =
-            std::any_of(input->GetConnections().begin(), input->GetConnections().end(),
-                        [&](const Connection::CConnection* connection) {
-                            const IComponent* far = GetOtherEnd(connection, input);
-                            return far && far->IsKind("POWER_DEVICE", false);
-                        });
+        const bool toDevice = std::any_of(input->GetConnections().begin(), input->GetConnections().end(),
+                                          [&](const Connection::CConnection* connection) {
+                                              const IComponent* far = GetOtherEnd(connection, input);
+                                              return far && far->IsKind("POWER_DEVICE", false);
+                                          });
         if (!toDevice)
             continue;
         out.push_back(input);

@@ -109,7 +109,8 @@ public:
                             int voltage, ConnectorList& out) const;
     // The cable's "CONNECTOR_FROM" connectors go to single when there is exactly one of them,
     // else its "CONNECTOR_TO" connectors do; the other side goes to other.
-    void SplitCableEnds(const Component::IComponent* cable, ConnectorList& single, ConnectorList& other) const;
+    void SplitCableEnds(const Component::IComponent* cable, ConnectorList& single,
+                        ConnectorList& other) const;
     // True when every connector leads to the component that the first one reached.
     bool CheckConnectorTargets(const ConnectorList& connectors) const;
 
@@ -133,8 +134,9 @@ public:
     // the type, each once, the component itself left out: the neighbours of the kind, walked on
     // through those of innerKind (every one when it is empty); with lift, board items stand for
     // their box.
-    void CollectChain(Component::IComponent* component, const std::string& connectorType, const std::string& kind,
-                      const std::string& innerKind, ComponentList& out, bool lift) const;
+    void CollectChain(Component::IComponent* component, const std::string& connectorType,
+                      const std::string& kind, const std::string& innerKind, ComponentList& out,
+                      bool lift) const;
     // Single chains from the starts' direct neighbours of the kind; the number of chains.
     int SearchConnected(const ComponentList& starts, const std::string& connectorType,
                         const std::string& kind, ComponentList& out) const;

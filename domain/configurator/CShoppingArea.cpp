@@ -1,8 +1,8 @@
 #include "domain/configurator/CShoppingArea.h"
 
 #include "domain/component/CComponentPool.h"
-#include "domain/component/ComponentConstants.h"
 #include "domain/component/CConfigArea.h"
+#include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/component/IModelContext.h"
 #include "domain/configurator/CConfiguration.h"
@@ -68,8 +68,8 @@ void CShoppingGroup::ApplyAdjustment(const CPriceAdjustment& adjustment) const {
             continue;
         const double base = component->GetPrice(adjustment.GetBasePriceType());
         // A marker is no price: it passes on as it is, never scaled into a negative price.
-        component->SetPrice(PADJ, IsPriceMarker(base) ? base
-                                                      : adjustment.GetAdjustedPrice(base, component->GetCategory()));
+        component->SetPrice(
+            PADJ, IsPriceMarker(base) ? base : adjustment.GetAdjustedPrice(base, component->GetCategory()));
     }
 }
 

@@ -194,7 +194,8 @@ std::string CSimpleData::GetConfigAreaName() const {
             owner = area->FindSimpleDataOwner(this);
         if (!owner)
             continue;
-        const Component::CConfigArea* holder = CFinder::GetInstance()->FindConnectionOwner(configuration, owner);
+        const Component::CConfigArea* holder =
+            CFinder::GetInstance()->FindConnectionOwner(configuration, owner);
         if (!holder)
             return {};
         // An area sits in no container, so its shown name is its own.

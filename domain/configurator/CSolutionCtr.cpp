@@ -87,8 +87,8 @@ std::vector<CSolutionMenuItem> ReadItems(const DOMElement* parent, const char* n
     for (const DOMElement* element : Children(parent, name)) {
         if (items.size() == CSolutionCtr::MAX_ENTRIES)
             break;
-        items.push_back({Attribute(element, "DESC"), Attribute(element, "ENABLED"), Attribute(element, "MENU_ID"),
-                         Location(element, "ITEM_LOCATION")});
+        items.push_back({Attribute(element, "DESC"), Attribute(element, "ENABLED"),
+                         Attribute(element, "MENU_ID"), Location(element, "ITEM_LOCATION")});
     }
     return items;
 }
@@ -134,14 +134,19 @@ void CSolutionCtr::Reload() {
     m_menus.clear();
     for (const DOMElement* settings : Children(FindSolutionEntry(), "MENU_SETTINGS_INFO"))
         for (const DOMElement* element : Children(settings, "MENU")) {
-            CSolutionMenu menu{Attribute(element, "DESC"), Attribute(element, "ENABLED"),
-                               Attribute(element, "MENU_ID"), Attribute(element, "TYPE"), {}, {}};
+            CSolutionMenu menu{Attribute(element, "DESC"),
+                               Attribute(element, "ENABLED"),
+                               Attribute(element, "MENU_ID"),
+                               Attribute(element, "TYPE"),
+                               {},
+                               {}};
             menu.items = ReadItems(element, "MENU_ITEM");
             for (const DOMElement* sub : Children(element, "SUB_MENU")) {
                 if (menu.subMenus.size() == MAX_ENTRIES)
                     break;
-                CSolutionSubMenu subMenu{Attribute(sub, "DESC"), Attribute(sub, "CREATE"), Attribute(sub, "ENABLED"),
-                                         Location(sub, "SUB_MENU_LOCATION"), ReadItems(sub, "SUB_MENU_ITEM")};
+                CSolutionSubMenu subMenu{Attribute(sub, "DESC"), Attribute(sub, "CREATE"),
+                                         Attribute(sub, "ENABLED"), Location(sub, "SUB_MENU_LOCATION"),
+                                         ReadItems(sub, "SUB_MENU_ITEM")};
                 menu.subMenus.push_back(std::move(subMenu));
             }
             m_menus.push_back(std::move(menu));
@@ -175,8 +180,8 @@ void CSolutionCtr::InsertSubMenus(ISolutionMenu& popup, const std::vector<CSolut
             fill = true;
         } else if (subMenu.strCreate == "true" && subMenu.strEnabled == "true") {
             const int location = FindEntry(*current, subMenu.strLocation);
-            ISolutionMenu* created = current->InsertSubMenu(location >= 0 ? location + 1 : current->GetItemCount(),
-                                                            subMenu.strDesc);
+            ISolutionMenu* created = current->InsertSubMenu(
+                location >= 0 ? location + 1 : current->GetItemCount(), subMenu.strDesc);
             if (!created)
                 continue;
             current = created;

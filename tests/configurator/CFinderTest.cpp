@@ -9,8 +9,8 @@
 #include "domain/component/CGroupComponent.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
-#include "domain/configurator/CConnection.h"
 #include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CConnection.h"
 #include "foundation/CIni.h"
 
 #include <gtest/gtest.h>
@@ -339,12 +339,12 @@ TEST_F(FinderTest, PowerInputsSumTheCurrentOfWhatTheyLeadToUpToTheFirstFreeOne) 
     Part("load", 0, 0, {"SERVER"});
     Part("pdu", 0, 0, {"POWER_DEVICE"});
     Part("other", 0, 0, {"SERVER"});
-    Connect(byName["load"], byName["pdu"], "POWER_IN");    // to a power device: counted
-    Connect(byName["load"], byName["other"], "POWER_IN");  // to a server: passed over
+    Connect(byName["load"], byName["pdu"], "POWER_IN");   // to a power device: counted
+    Connect(byName["load"], byName["other"], "POWER_IN"); // to a server: passed over
     auto* free = new CConnector;
     free->AddAcceptedType("POWER_IN");
-    byName["load"]->GetDevice()->AddConnector(free);       // the scan ends here
-    Connect(byName["load"], byName["pdu"], "POWER_IN");    // after the free one: never reached
+    byName["load"]->GetDevice()->AddConnector(free);    // the scan ends here
+    Connect(byName["load"], byName["pdu"], "POWER_IN"); // after the free one: never reached
     CFinder::ConnectorList inputs;
     byName["load"]->GetConnectors("POWER_IN", inputs);
     ASSERT_EQ(inputs.size(), 4u);

@@ -1,12 +1,12 @@
 // The locator's side of every placement road: which memory each rule sees, in which order, with
 // which words, and what it makes of the result. The rules' own work is stood in for.
 #include "domain/configurator/CLocator.h"
-#include "domain/component/CSuite.h"
 #include "component/PlacementTestEnv.h"
 #include "domain/component/CComponent.h"
 #include "domain/component/CContainer.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/component/CGroupComponent.h"
+#include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/rules/CRuleFunctionCall.h"
@@ -153,7 +153,7 @@ TEST_F(LocatorTest, DeleteRefusesBuiltInPartsAndWorksAboveGroups) {
     group->AddKind("GROUP");
     auto* holder = Named(new CComponent, "holder");
     holder->SetContainer(configuration.GetSuite()); // so that it can be selected
-    group->SetContainer(holder); // the rules' stand-ins need no lists, only the way up
+    group->SetContainer(holder);                    // the rules' stand-ins need no lists, only the way up
     auto* member = Named(new CComponent, "member");
     member->SetContainer(group);
     member->SetInternalStatus(SIMPLE);

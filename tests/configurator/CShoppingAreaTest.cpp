@@ -2,19 +2,19 @@
 // keeps what the user declined to remove.
 #include "domain/configurator/CShoppingArea.h"
 #include "component/ComponentTestEnv.h"
+#include "document/CBriselDoc.h"
 #include "domain/component/CComponent.h"
 #include "domain/component/CComponentPool.h"
-#include "domain/component/ComponentConstants.h"
 #include "domain/component/CFloor.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
+#include "domain/component/ComponentConstants.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
-#include "document/CBriselDoc.h"
 #include "foundation/CIni.h"
-#include "support/TestEnv.h"
 #include "pricing/CPriceList.h"
 #include "pricing/_PRICE_TYPE.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +145,8 @@ TEST_F(CartTest, TheSelectedGroupTakesPicksIntoTheAreaTheSolutionNames) {
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOLUTION_INI>\n"
            "  <INI_INFO FILE_NAME=\"solution_ini\" RO=\"false\"/>\n"
            "  <CURRENT_SOLUTION V=\"S\"/>\n"
-           "  <SOLUTION V=\"S\"><CONFIG_AREAS DEFAULT=\"1\"><CONFIG_AREA V=\"2\"/></CONFIG_AREAS></SOLUTION>\n"
+           "  <SOLUTION V=\"S\"><CONFIG_AREAS DEFAULT=\"1\"><CONFIG_AREA "
+           "V=\"2\"/></CONFIG_AREAS></SOLUTION>\n"
            "</SOLUTION_INI>\n";
     TSLY::Services::INIManager::CIni::Destroy();
     cart->GetGroupList().front()->Select();

@@ -78,7 +78,9 @@ public:
 class Document : public TSLY::Domain::Component::IModelContext {
 public:
     CConfiguration* GetConfiguration() const override { return configuration.get(); }
-    TSLY::Domain::Configurator::CRackPreferencesDlg* GetRackPreferencesDlg() const override { return nullptr; }
+    TSLY::Domain::Configurator::CRackPreferencesDlg* GetRackPreferencesDlg() const override {
+        return nullptr;
+    }
     TSLY::Domain::Component::CUnConfigured* GetUnConfigured() const override { return unconfigured.get(); }
     void AttachUnConfigured(bool) override {}
     int GetAdjustmentBaseType() const override { return 1; }
