@@ -228,4 +228,31 @@ TEST_F(ConfigurationTest, WhatIsShownAfterAChangeAndTheStatusOfTheSelection) {
     EXPECT_TRUE(configuration->IsEmpty());
 }
 
+TEST_F(ConfigurationTest, TheDemoCompatibilityRuleByKindOfPartAndTarget) {
+    auto* server = Make<CContainer>("G-VX220");
+    auto* card = Make<CComponent>("G-CARD-NIC2");
+    auto* otherRack = Make<CContainer>("G-VR25");
+    auto* software = Make<CComponent>("G-SW-OS-STD");
+    auto* otherServer = Make<CContainer>("G-VX110");
+    struct Case {
+        IComponent* component;
+        CVisualObject* target;
+        bool fits;
+    };
+    const Case cases[] = {
+        {server, rack, true},       {server, suite, true},   {server, otherServer, false},
+        {card, otherServer, true},  {card, rack, false},     {card, suite, false},
+        {otherRack, suite, true},   {otherRack, rack, true}, {software, otherServer, true},
+        {otherServer, card, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CLocator::GetInstance()->Compatible(c.component, c.target), c.fits)
+            << c.component->GetDescription() << " into " << c.target->GetDescription();
+    EXPECT_TRUE(boxes.shown.empty()); // the rule reads without a compilation error
+    for (IComponent* part : {static_cast<IComponent*>(server), static_cast<IComponent*>(card),
+                             static_cast<IComponent*>(otherRack), static_cast<IComponent*>(software),
+                             static_cast<IComponent*>(otherServer)})
+        delete part;
+}
+
 } // namespace
