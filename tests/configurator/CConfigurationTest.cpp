@@ -6,8 +6,10 @@
 #include "component/PlacementTestEnv.h"
 #include "domain/component/CComponent.h"
 #include "domain/component/CContainer.h"
+#include "domain/component/CGroupComponent.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
+#include "domain/configurator/CFinder.h"
 #include "domain/configurator/CLocator.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "domain/rules/CRuleFunctionCall.h"
@@ -19,6 +21,7 @@
 
 using namespace TSLY::Domain::Component;
 using TSLY::Domain::Configurator::CConfiguration;
+using TSLY::Domain::Configurator::CFinder;
 using TSLY::Domain::Configurator::CLocator;
 using TSLY::Domain::Rules::CRuleFunctionCall;
 using TSLY::Domain::Rules::CRuleManager;
@@ -253,6 +256,30 @@ TEST_F(ConfigurationTest, TheDemoCompatibilityRuleByKindOfPartAndTarget) {
                              static_cast<IComponent*>(otherRack), static_cast<IComponent*>(software),
                              static_cast<IComponent*>(otherServer)})
         delete part;
+}
+
+TEST_F(ConfigurationTest, CategoryComponentsComeFromTheCatalogueForThePartAndItsInnerPartsButNotBoxes) {
+    auto gids = [](const std::vector<TSLY::Services::Database::CTXmlBase*>& rows) {
+        std::vector<std::string> out;
+        for (const auto* row : rows)
+            out.push_back(row->GetValue("gid"));
+        return out;
+    };
+    const std::vector<std::string> memory{"G-MEM-8G", "G-MEM-16G", "G-MEM-32G"};
+    CFinder* finder = CFinder::GetInstance();
+    auto* server = Make<CContainer>("G-VX110");
+    std::vector<TSLY::Services::Database::CTXmlBase*> out;
+    finder->GetCategoryComponents(server, "Memory", out, false);
+    EXPECT_EQ(gids(out), memory);
+
+    CGroupComponent holder; // no template of its own
+    auto* inner = new CComponent;
+    inner->SetTemplate(TSLY::Test::TemplateOf("G-VX110"));
+    holder.AddChild(inner, nullptr);
+    holder.AddChild(server, nullptr); // a box answers for itself
+    out.clear();
+    finder->GetCategoryComponents(&holder, "Memory", out, false);
+    EXPECT_EQ(gids(out), memory);
 }
 
 } // namespace
