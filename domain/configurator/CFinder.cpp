@@ -521,7 +521,9 @@ int CFinder::CountChainLevels(int /*mode*/, IComponent* start, const std::string
         auto [component, depth] = queue.front();
         queue.pop_front();
         ComponentList neighbours;
-        GetConnectedComponents(component, false, connectorType, kind, visitedList, neighbours, true);
+        // The visited set leaves out what was reached already; handing the whole visited list
+        // over as an exclusion would copy it for every component of the walk.
+        GetConnectedComponents(component, false, connectorType, kind, {}, neighbours, true);
         for (IComponent* neighbour : neighbours)
             if (visited.Add(neighbour)) {
                 queue.emplace_back(neighbour, depth + 1);
