@@ -28,6 +28,9 @@ public:
     CConfiguration& operator=(const CConfiguration&) = delete;
 
     const std::string& GetName() const { return m_strName; }
+    // The solution the configuration was made for.
+    const std::string& GetSolution() const { return m_strSolution; }
+    void SetSolution(const std::string& solution) { m_strSolution = solution; }
     // Runs the naming rule on the component.
     int ApplyNaming(Component::IComponent* component);
 
@@ -96,6 +99,7 @@ public:
 
 private:
     std::string m_strName;
+    std::string m_strSolution;
     std::unique_ptr<Component::CSuite> m_pSuite;
     std::unique_ptr<Component::CFloor> m_pFloor;
     Component::CConfigArea* m_pActiveArea = nullptr;
