@@ -10,6 +10,7 @@
 #include "foundation/CMessageList.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace TSLY::Domain::Configurator {
 
@@ -120,7 +121,6 @@ bool CConfiguration::DeleteComponent(IComponent* component, const std::vector<st
 
 void CConfiguration::Reset() {
     m_pActiveArea = nullptr;
-    m_pSelected = nullptr;
     m_registry.Clear();
     m_registry.SetOwner(this);
     m_pSuite->Reset();
@@ -133,6 +133,110 @@ void CConfiguration::Reset() {
     m_pSuite->SetY(2963.25);
     m_pFloor->SetHeight(18965.25);
     m_pFloor->SetY(18965.25);
+}
+
+IComponent* CConfiguration::GetSelectedComponent() const {
+    return m_pActiveArea ? m_pActiveArea->GetCurrentComponent() : nullptr;
+}
+
+void CConfiguration::SetSelected(IComponent* component) {
+    if (component)
+        component->Select();
+    else if (m_pActiveArea)
+        m_pActiveArea->SelectComponent(nullptr);
+}
+
+void CConfiguration::SelectAfterChange(CVisualObject* object) {
+    if (!object) {
+        if (m_pActiveArea)
+            m_pActiveArea->SelectComponent(nullptr);
+        return;
+    }
+    Component::ComponentList descendants;
+    object->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+    if (object->IsKind("SUITE", false) || object->IsKind("FLOOR", false) ||
+        object->IsKind("UNCONFIGURED", false)) {
+        if (descendants.empty())
+            object->Select();
+        else
+            descendants.front()->Select();
+        return;
+    }
+    auto* component = dynamic_cast<IComponent*>(object);
+    if (!component)
+        return;
+    IComponent* rack = nullptr;
+    if (descendants.empty()) {
+        rack = dynamic_cast<IComponent*>(component->GetContainer(std::string("RACK")));
+        if (rack)
+            rack->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+        if (descendants.empty()) {
+            component->Select();
+            return;
+        }
+    }
+    const auto unit = std::find_if(descendants.begin(), descendants.end(),
+                                   [](const IComponent* d) { return d->IsKind("UNIT_COMPONENT", false); });
+    if (unit != descendants.end())
+        (*unit)->Select();
+    else
+        (rack ? rack : component)->Select();
+}
+
+int CConfiguration::GetSelectedStatus() const {
+    const IComponent* valid = CFinder::GetInstance()->GetValidComponent(GetSelectedComponent(), 14);
+    return valid ? valid->GetExternalStatus() : static_cast<int>(0x80000000u);
+}
+
+void CConfiguration::ChangeStatus(IComponent* component, int kind) {
+    // Associated components may lead back to each other: each changes once.
+    std::vector<IComponent*> pending{component};
+    std::unordered_set<const IComponent*> done;
+    while (!pending.empty()) {
+        IComponent* current = pending.back();
+        pending.pop_back();
+        if (!current || !done.insert(current).second)
+            continue;
+        const int status = current->GetExternalStatus();
+        if (kind == 1)
+            current->SetExternalStatus((status & ~2) | 1);
+        else if (kind == 2)
+            current->SetExternalStatus((status & ~1) | 2);
+        else if (kind == 4)
+            current->SetExternalStatus(status ^ 4);
+        if (kind == 1 || kind == 2)
+            for (IComponent* associated : current->GetAssociatedComponents(true))
+                pending.push_back(associated);
+    }
+}
+
+void CConfiguration::SetSelectedStatus(int kind) {
+    ChangeStatus(CFinder::GetInstance()->GetValidComponent(GetSelectedComponent(), 14), kind);
+}
+
+bool CConfiguration::IsEmpty() const {
+    return m_pFloor->IsEmpty() && m_pSuite->IsEmpty();
+}
+
+void CConfiguration::GetComponents(std::vector<IComponent*>& list, int statusMask, int kindMask) const {
+    m_pSuite->CollectChildren(list, statusMask, kindMask);
+    m_pFloor->CollectChildren(list, statusMask, kindMask);
+}
+
+void CConfiguration::GetAreaContents(std::vector<IComponent*>& list) const {
+    const auto& suite = m_pSuite->GetChildList();
+    list.insert(list.end(), suite.begin(), suite.end());
+    const auto& floor = m_pFloor->GetChildList();
+    list.insert(list.end(), floor.begin(), floor.end());
+}
+
+int CConfiguration::ApplyAutoArrangeOn() {
+    const int result = CLocator::GetInstance()->ApplyAutoArrangeOn(this, m_pSuite.get());
+    if (result == RULE_DONE) {
+        m_bAutoArrange = true;
+        MarkModified();
+    }
+    return result;
 }
 
 } // namespace TSLY::Domain::Configurator

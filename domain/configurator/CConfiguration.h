@@ -28,6 +28,9 @@ public:
     CConfiguration& operator=(const CConfiguration&) = delete;
 
     const std::string& GetName() const { return m_strName; }
+    // The solution the configuration was made for.
+    const std::string& GetSolution() const { return m_strSolution; }
+    void SetSolution(const std::string& solution) { m_strSolution = solution; }
     // Runs the naming rule on the component.
     int ApplyNaming(Component::IComponent* component);
 
@@ -57,10 +60,31 @@ public:
     // Whether a deletion asks about the component's connections; a deletion that asked sets it again.
     bool IsAskConnections() const { return m_bAskConnections; }
     void SetAskConnections(bool ask) { m_bAskConnections = ask; }
-    Component::IComponent* GetSelected() const { return m_pSelected; }
-    void SetSelected(Component::IComponent* component) { m_pSelected = component; }
-    // What to show after a change: the given component.
-    void SelectAfterChange(Component::IComponent* component) { m_pSelected = component; }
+    // The active area's current component.
+    Component::IComponent* GetSelectedComponent() const;
+    Component::IComponent* GetSelected() const { return GetSelectedComponent(); }
+    // Selects the component in the area that holds it; none clears the active area's selection.
+    void SetSelected(Component::IComponent* component);
+    // Chooses what to show after a change of the component: for an area its first descendant,
+    // for a component its first rack unit below it (or below its rack when it holds nothing),
+    // else the rack or the component itself. None clears the selection.
+    void SelectAfterChange(Component::CVisualObject* component);
+    // The external status of the selected component, climbed past built-in parts (mask 14);
+    // 0x80000000 when nothing is selected.
+    int GetSelectedStatus() const;
+    // Kind 1 new, 2 existing (both also for the associated components, deeply), 4 toggles
+    // installed on the component alone; applied to the selected component climbed as above.
+    void SetSelectedStatus(int kind);
+    static void ChangeStatus(Component::IComponent* component, int kind);
+    // True when neither the floor nor the suite holds anything.
+    bool IsEmpty() const;
+    // The suite's, then the floor's components that match the masks.
+    void GetComponents(std::vector<Component::IComponent*>& list, int statusMask, int kindMask) const;
+    // The suite's direct children, then the floor's.
+    void GetAreaContents(std::vector<Component::IComponent*>& list) const;
+    // Switches the suite to automatic arrangement through the rules; on success arrangement is
+    // on and the configuration modified.
+    int ApplyAutoArrangeOn();
 
     CComponentRegistry& GetRegistry() { return m_registry; }
     // Deletes the records of a component that the document deletes.
@@ -75,13 +99,13 @@ public:
 
 private:
     std::string m_strName;
+    std::string m_strSolution;
     std::unique_ptr<Component::CSuite> m_pSuite;
     std::unique_ptr<Component::CFloor> m_pFloor;
     Component::CConfigArea* m_pActiveArea = nullptr;
     CComponentRegistry m_registry;
     bool m_bAutoArrange = true;
     bool m_bAskConnections = true;
-    Component::IComponent* m_pSelected = nullptr;
     bool m_bModified = false;
     std::function<void()> m_onModified;
 

@@ -1,9 +1,13 @@
 #include "domain/configurator/CFinder.h"
 
+#include "database/CDatabase.h"
+#include "database/CTComponent.h"
+#include "domain/component/CConfigArea.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/CFloor.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
+#include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/component/IModelContext.h"
 #include "domain/configurator/CConfiguration.h"
@@ -517,7 +521,9 @@ int CFinder::CountChainLevels(int /*mode*/, IComponent* start, const std::string
         auto [component, depth] = queue.front();
         queue.pop_front();
         ComponentList neighbours;
-        GetConnectedComponents(component, false, connectorType, kind, visitedList, neighbours, true);
+        // The visited set leaves out what was reached already; handing the whole visited list
+        // over as an exclusion would copy it for every component of the walk.
+        GetConnectedComponents(component, false, connectorType, kind, {}, neighbours, true);
         for (IComponent* neighbour : neighbours)
             if (visited.Add(neighbour)) {
                 queue.emplace_back(neighbour, depth + 1);
@@ -585,6 +591,159 @@ bool CFinder::CheckConnectorTargets(const ConnectorList& connectors) const {
             }
         }
     return reached.size() == connectors.size();
+}
+
+Component::CConfigArea* CFinder::FindConnectionOwner(CConfiguration* configuration,
+                                                     const IComponent* component) const {
+    if (!configuration || !component)
+        return nullptr;
+    Component::IModelContext* document = Component::IModelContext::GetActive();
+    Component::CConfigArea* areas[] = {configuration->GetSuite(), configuration->GetFloor(),
+                                       document ? document->GetUnConfigured() : nullptr};
+    for (Component::CConfigArea* area : areas) {
+        if (!area)
+            continue;
+        for (const Component::CVisualObject* above = component->GetContainer(); above;
+             above = above->GetContainer())
+            if (above == area)
+                return area;
+    }
+    return nullptr;
+}
+
+void CFinder::GetChildrenToDelete(IComponent* component, ComponentList& out) const {
+    if (!component)
+        return;
+    ComponentList descendants;
+    component->CollectChildren(descendants, Component::ALL_EXT, Component::SIMPLE);
+    for (IComponent* descendant : descendants)
+        if (!descendant->IsAssociated() && !descendant->IsKitMember())
+            out.push_back(descendant);
+}
+
+void CFinder::GetKitToDeleteList(const ComponentList& list, ComponentList& out, bool checkPlacement) const {
+    std::unordered_set<const IComponent*> present(out.begin(), out.end());
+    for (IComponent* member : list) {
+        if (!member || !member->IsKitMember())
+            continue;
+        // The box is the member's own, taken before the member leaves it.
+        const Component::CVisualObject* box = member->GetContainer(std::string("BOX"));
+        member->DetachFromContainer();
+        IComponent* kit = member->GetLinkedComponent();
+        if (!kit || kit->IsAssociated())
+            continue;
+        if (checkPlacement) {
+            const ComponentList& associated = kit->GetAssociatedComponents(true);
+            if (std::any_of(associated.begin(), associated.end(),
+                            [](const IComponent* part) { return part && part->GetContainer(); }))
+                continue;
+        }
+        bool inOrAbove = false;
+        for (const Component::CVisualObject* above = box; above && !inOrAbove; above = above->GetContainer())
+            inOrAbove = kit->GetContainer() == above;
+        if (inOrAbove && present.insert(kit).second)
+            out.push_back(kit);
+    }
+}
+
+void CFinder::GetCategoryComponents(const IComponent* component, const std::string& category,
+                                    std::vector<Services::Database::CTXmlBase*>& out, bool filter) const {
+    if (!component)
+        return;
+    if (const Services::Database::CTComponent* row = component->GetTemplate()) {
+        Services::Database::CDatabase* db = Services::Database::CDatabase::GetInstance();
+        std::string error;
+        if (category == "Unconfigured")
+            db->GetCompatibilitiesByType(row, category, out, error, filter, false, 0);
+        else
+            db->GetCompatibilities(row, category, out, error, filter, false, 0);
+    }
+    for (const IComponent* child : component->GetChildList())
+        if (child && !child->IsKind("BOX", false))
+            GetCategoryComponents(child, category, out, filter);
+}
+
+float CFinder::SumCurrentThrough(const IComponent* consumer, const CConnector* connector, int voltage,
+                                 ConnectorList& out) const {
+    using Connection::CConnection;
+    float sum = 0.0f;
+    if (!connector)
+        return sum;
+    for (const CConnection* connection : connector->GetConnections()) {
+        const bool fromHere = connection->GetConnector(CConnection::FROM) == connector;
+        IComponent* far = connection->GetComponent(fromHere ? CConnection::TO : CConnection::FROM);
+        CConnector* farConnector = connection->GetConnector(fromHere ? CConnection::TO : CConnection::FROM);
+        if (!far || !farConnector)
+            continue;
+        if (far == consumer)
+            out.push_back(farConnector);
+        else
+            sum += far->GetRedundantPower(voltage, ConnectorList{farConnector});
+    }
+    return sum;
+}
+
+float CFinder::GetLinkedCurrent(IComponent* consumer, int voltage, ConnectorList& out) const {
+    if (!consumer)
+        return 0.0f;
+    ConnectorList inputs;
+    consumer->GetConnectors("POWER_IN", inputs);
+    float sum = 0.0f;
+    for (CConnector* input : inputs) {
+        if (input->GetConnections().empty()) {
+            out.push_back(input);
+            break;
+        }
+        const bool toDevice = std::any_of(input->GetConnections().begin(), input->GetConnections().end(),
+                                          [&](const Connection::CConnection* connection) {
+                                              const IComponent* far = GetOtherEnd(connection, input);
+                                              return far && far->IsKind("POWER_DEVICE", false);
+                                          });
+        if (!toDevice)
+            continue;
+        out.push_back(input);
+        sum += SumCurrentThrough(consumer, input, voltage, out);
+    }
+    return sum + consumer->GetRedundantPower(voltage, out);
+}
+
+void CFinder::SplitCableEnds(const IComponent* cable, ConnectorList& single, ConnectorList& other) const {
+    if (!cable)
+        return;
+    ConnectorList from;
+    ConnectorList to;
+    cable->GetConnectors("CONNECTOR_FROM", from);
+    cable->GetConnectors("CONNECTOR_TO", to);
+    const bool fromIsSingle = from.size() == 1;
+    ConnectorList& one = fromIsSingle ? from : to;
+    ConnectorList& rest = fromIsSingle ? to : from;
+    single.insert(single.end(), one.begin(), one.end());
+    other.insert(other.end(), rest.begin(), rest.end());
+}
+
+void CFinder::CollectChain(IComponent* component, const std::string& connectorType, const std::string& kind,
+                           const std::string& innerKind, ComponentList& out, bool lift) const {
+    if (!component)
+        return;
+    std::unordered_set<const IComponent*> visited{component};
+    std::deque<IComponent*> queue{component};
+    while (!queue.empty()) {
+        IComponent* current = queue.front();
+        queue.pop_front();
+        ConnectorList connectors;
+        current->GetUsedConnectors(connectorType, connectors);
+        for (const CConnector* connector : connectors)
+            for (const Connection::CConnection* connection : connector->GetConnections()) {
+                IComponent* far = GetOtherEnd(connection, connector);
+                if (lift)
+                    far = GetBoardHost(far);
+                if (!far || !far->IsKind(kind, false) || !visited.insert(far).second)
+                    continue;
+                out.push_back(far);
+                if (innerKind.empty() || far->IsKind(innerKind, false))
+                    queue.push_back(far);
+            }
+    }
 }
 
 } // namespace TSLY::Domain::Configurator

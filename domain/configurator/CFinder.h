@@ -8,9 +8,14 @@
 #include <vector>
 
 namespace TSLY::Domain::Component {
+class CConfigArea;
 class CConnector;
 class IComponent;
 } // namespace TSLY::Domain::Component
+
+namespace TSLY::Services::Database {
+class CTXmlBase;
+}
 
 namespace TSLY::Domain::Connection {
 class CConnection;
@@ -44,6 +49,10 @@ public:
     // unconfigured area in turn; none when none holds it.
     Component::IComponent* FindParent(CConfiguration* configuration,
                                       const Component::IComponent* component) const;
+    // The area of the configuration that holds the component at any depth: its suite, its floor,
+    // or the active document's unconfigured area, asked in that order; none when none holds it.
+    Component::CConfigArea* FindConnectionOwner(CConfiguration* configuration,
+                                                const Component::IComponent* component) const;
     // Walking up from the component past every object whose internal status has a bit of the
     // mask: the first component that has none, or none.
     Component::IComponent* GetValidComponent(Component::IComponent* component, int mask) const;
@@ -52,6 +61,18 @@ public:
     Component::IComponent* GetHostComponent(Component::IComponent* component) const;
     // A board item's nearest box; any other component itself.
     Component::IComponent* GetBoardHost(Component::IComponent* component) const;
+    // The simple descendants that go with the component when it is deleted: every one but the
+    // associated components and kit members, which go with what brought them in.
+    void GetChildrenToDelete(Component::IComponent* component, ComponentList& out) const;
+    // For each kit member of the list: detaches the member, then appends (once) the kit that
+    // brought it in when that kit sits in the member's box or above it. A kit that is itself
+    // associated is left alone; with checkPlacement so is one with a placed associated component.
+    void GetKitToDeleteList(const ComponentList& list, ComponentList& out, bool checkPlacement) const;
+    // The catalogue rows of the category compatible with the component's template (by type for
+    // "Unconfigured"), then the same for every child that is no box; filter leaves out dropped
+    // parts.
+    void GetCategoryComponents(const Component::IComponent* component, const std::string& category,
+                               std::vector<Services::Database::CTXmlBase*>& out, bool filter) const;
     // remove false: appends the members whose external status has a bit of the mask; remove
     // true: appends the others.
     void FilterByStatus(const ComponentList& list, ComponentList& out, int mask, bool remove) const;
@@ -77,6 +98,19 @@ public:
     // The used connectors of the type whose connections lead to a member of targets, each once.
     void GetConnectorsLinkedTo(const Component::IComponent* component, const std::string& connectorType,
                                const ComponentList& targets, ConnectorList& out) const;
+    // The current drawn at the voltage code through the consumer's power inputs that lead to power
+    // devices, up to its first unconnected input; those inputs (and the first unconnected one)
+    // are appended to out.
+    float GetLinkedCurrent(Component::IComponent* consumer, int voltage, ConnectorList& out) const;
+    // The current that the far components of the connector's connections draw through their one
+    // connector at the voltage code; a connection that leads back to the consumer appends its far
+    // connector to out instead.
+    float SumCurrentThrough(const Component::IComponent* consumer, const Component::CConnector* connector,
+                            int voltage, ConnectorList& out) const;
+    // The cable's "CONNECTOR_FROM" connectors go to single when there is exactly one of them,
+    // else its "CONNECTOR_TO" connectors do; the other side goes to other.
+    void SplitCableEnds(const Component::IComponent* cable, ConnectorList& single,
+                        ConnectorList& other) const;
     // True when every connector leads to the component that the first one reached.
     bool CheckConnectorTargets(const ConnectorList& connectors) const;
 
@@ -96,6 +130,13 @@ public:
     void CollectUpstream(Component::IComponent* component, const std::string& followKind,
                          const std::string& resultKind, const std::string& connectorType,
                          ComponentList& out) const;
+    // Every component reached breadth first from the component through the used connectors of
+    // the type, each once, the component itself left out: the neighbours of the kind, walked on
+    // through those of innerKind (every one when it is empty); with lift, board items stand for
+    // their box.
+    void CollectChain(Component::IComponent* component, const std::string& connectorType,
+                      const std::string& kind, const std::string& innerKind, ComponentList& out,
+                      bool lift) const;
     // Single chains from the starts' direct neighbours of the kind; the number of chains.
     int SearchConnected(const ComponentList& starts, const std::string& connectorType,
                         const std::string& kind, ComponentList& out) const;

@@ -77,8 +77,10 @@ int CLocator::Naming(CConfiguration* configuration, IComponent* component) {
     return call.RunFunction("Naming");
 }
 
-int CLocator::ApplyAutoArrangeOn(CConfiguration* configuration, IComponent* area) {
-    IComponent* host = CFinder::GetInstance()->GetHostComponent(area);
+int CLocator::ApplyAutoArrangeOn(CConfiguration* configuration, CVisualObject* area) {
+    CVisualObject* host = area;
+    if (IComponent* component = AsComponent(area))
+        host = CFinder::GetInstance()->GetHostComponent(component);
     CRuleFunctionCall call;
     CRuleMemory& memory = call.Memory();
     memory.AddArgument("IGNORE_MESSAGE");
@@ -261,7 +263,7 @@ int CLocator::Delete(CConfiguration* configuration, IComponent* component, const
     if (asked)
         configuration->SetAskConnections(true);
     if (configuration && result == RULE_DONE)
-        configuration->SelectAfterChange(AsComponent(real));
+        configuration->SelectAfterChange(real);
     return result;
 }
 

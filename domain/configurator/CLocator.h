@@ -36,7 +36,8 @@ public:
     virtual ~CLocator() = default;
 
     int Naming(CConfiguration* configuration, Component::IComponent* component);
-    int ApplyAutoArrangeOn(CConfiguration* configuration, Component::IComponent* area);
+    // The target is the area's host when the area is a component, else the area itself.
+    int ApplyAutoArrangeOn(CConfiguration* configuration, Component::CVisualObject* area);
     // The container in which adding or deleting really takes place, as the rule leaves it.
     Component::CVisualObject* ValidTargetContainer(CConfiguration* configuration,
                                                    Component::CVisualObject* target,

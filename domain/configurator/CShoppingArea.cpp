@@ -1,8 +1,12 @@
 #include "domain/configurator/CShoppingArea.h"
 
 #include "domain/component/CComponentPool.h"
+#include "domain/component/CConfigArea.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/IModelContext.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CSolutionCtr.h"
 
 #include <algorithm>
 
@@ -57,17 +61,15 @@ void CShoppingGroup::Add(int id) {
         component->SetPrice(PADJ, same.front()->GetPrice(PADJ));
 }
 
-void CShoppingGroup::ApplyAdjustment(const CPriceAdjustment& adjustment,
-                                     const std::map<int, double>& percentages) const {
+void CShoppingGroup::ApplyAdjustment(const CPriceAdjustment& adjustment) const {
     for (int id : m_ids) {
         IComponent* component = Resolve(id);
         if (!component)
             continue;
-        const auto found = percentages.find(component->GetCategory());
-        const double percentage = found == percentages.end() ? 0.0 : found->second;
         const double base = component->GetPrice(adjustment.GetBasePriceType());
         // A marker is no price: it passes on as it is, never scaled into a negative price.
-        component->SetPrice(PADJ, IsPriceMarker(base) ? base : base * (1.0 + percentage * 0.01));
+        component->SetPrice(
+            PADJ, IsPriceMarker(base) ? base : adjustment.GetAdjustedPrice(base, component->GetCategory()));
     }
 }
 
@@ -99,8 +101,21 @@ CShoppingGroup* CShoppingArea::CreateGroup() {
 }
 
 void CShoppingArea::SetSelectedGroup(CShoppingGroup* group) {
-    // Which configuration area follows the selected group is the document's business.
     m_pSelected = group;
+    // New picks go where the solution puts them: its unconfigured area when it has one, else its
+    // default area of the current configuration.
+    Component::IModelContext* document = Component::IModelContext::GetActive();
+    if (!document)
+        return;
+    Configurator::CSolutionCtr* profile = Configurator::CSolutionCtr::GetInstance();
+    if (profile->IsConfigAreaSupported(2)) {
+        document->AttachUnConfigured(true);
+        return;
+    }
+    Configurator::CConfiguration* configuration = document->GetConfiguration();
+    Component::CConfigArea* area = profile->GetDefaultConfigArea();
+    if (configuration && area)
+        configuration->SetActiveArea(area);
 }
 
 void CShoppingArea::SetSelectedGroupName(const std::string& name) {
@@ -130,7 +145,7 @@ void CShoppingArea::AddComponent(int id) {
         CreateGroup();
     m_pSelected->Add(id);
     m_map[id] = m_pSelected;
-    if (m_bAutomatic)
+    if (IsAutomaticAdjustment())
         ApplyAdjustment();
 }
 
@@ -230,7 +245,7 @@ void CShoppingArea::SetAdjustment(const CPriceAdjustment& adjustment) {
 
 void CShoppingArea::ApplyAdjustment() const {
     for (const auto& group : m_groups)
-        group->ApplyAdjustment(m_adjustment, m_percentages);
+        group->ApplyAdjustment(m_adjustment);
 }
 
 void CShoppingArea::UpdateAllGroups() const {

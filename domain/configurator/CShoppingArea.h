@@ -5,7 +5,6 @@
 #include "pricing/CPriceAdjustment.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,7 +32,7 @@ public:
     // Appends, in list order, every component of the group with the catalogue key.
     void GetComponentQtyList(const std::string& catalogueKey, std::vector<Component::IComponent*>& out) const;
     // Each component's adjusted price from its base price and its category's percentage.
-    void ApplyAdjustment(const CPriceAdjustment& adjustment, const std::map<int, double>& percentages) const;
+    void ApplyAdjustment(const CPriceAdjustment& adjustment) const;
     void ReloadPrices() const;
 
 private:
@@ -90,11 +89,14 @@ public:
     // The adjustment applies to every group at once.
     void SetAdjustment(const CPriceAdjustment& adjustment);
     const CPriceAdjustment& GetAdjustment() const { return m_adjustment; }
-    // Applied on every pick when set; on at construction.
-    bool IsAutomaticAdjustment() const { return m_bAutomatic; }
-    void SetAutomaticAdjustment(bool automatic) { m_bAutomatic = automatic; }
-    // The percentage of a component category; 0 for a category without one.
-    void SetCategoryPercentage(int category, double percentage) { m_percentages[category] = percentage; }
+    // The adjustment's automatic flag: applied on every pick when set; on at construction.
+    bool IsAutomaticAdjustment() const { return m_adjustment.GetAutomatic() != 0; }
+    void SetAutomaticAdjustment(bool automatic) { m_adjustment.SetAutomatic(automatic ? 1 : 0); }
+    // The adjustment's percentage of a component category; false, nothing changed, beyond -100
+    // to 100.
+    bool SetCategoryPercentage(int category, float percentage) {
+        return m_adjustment.SetPercentage(category, percentage);
+    }
     void ApplyAdjustment() const;
     void UpdateAllGroups() const;
 
@@ -102,8 +104,6 @@ private:
     void RemoveGroupComponents(CShoppingGroup& group);
 
     CPriceAdjustment m_adjustment;
-    bool m_bAutomatic = true;
-    std::map<int, double> m_percentages;
     std::vector<std::unique_ptr<CShoppingGroup>> m_groups;
     CShoppingGroup* m_pSelected = nullptr;
     std::unordered_map<int, CShoppingGroup*> m_map;

@@ -1,7 +1,14 @@
 #include "domain/configurator/CSimpleData.h"
 
 #include "database/CTComponent.h"
+#include "domain/component/CConfigArea.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/IModelContext.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CFinder.h"
 
 #include <limits>
 #include <mutex>
@@ -160,6 +167,42 @@ CSimpleData* CSimpleData::Find(int key) {
     std::lock_guard guard(keys.lock);
     auto found = keys.records.find(static_cast<std::uint32_t>(key));
     return found == keys.records.end() ? nullptr : found->second;
+}
+
+std::string CSimpleData::GetConfigAreaName() const {
+    Component::IModelContext* document = Component::IModelContext::GetActive();
+    CConfiguration* configuration = document ? document->GetConfiguration() : nullptr;
+    if (!configuration)
+        return {};
+    Component::CConfigArea* areas[] = {configuration->GetSuite(), configuration->GetFloor(),
+                                       document->GetUnConfigured()};
+    for (Component::CConfigArea* area : areas) {
+        if (!area)
+            continue;
+        // The component whose flag word names this record, else the one the rules attached it to.
+        Component::IComponent* owner = nullptr;
+        if (m_nKey != -1) {
+            Component::ComponentList components;
+            area->CollectDescendants(components, 0x7FFFFFFF, 0x7FFFFFFF);
+            for (Component::IComponent* component : components)
+                if (component->GetFlags() == m_nKey && FindOf(component) == this) {
+                    owner = component;
+                    break;
+                }
+        }
+        if (!owner)
+            owner = area->FindSimpleDataOwner(this);
+        if (!owner)
+            continue;
+        const Component::CConfigArea* holder =
+            CFinder::GetInstance()->FindConnectionOwner(configuration, owner);
+        if (!holder)
+            return {};
+        // An area sits in no container, so its shown name is its own.
+        const std::string shown = holder->GetDisplayName();
+        return shown.empty() ? holder->GetName() : shown;
+    }
+    return {};
 }
 
 CSimpleData* CSimpleData::FindOf(const Component::IComponent* component) {

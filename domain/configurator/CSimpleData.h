@@ -73,6 +73,9 @@ public:
     void SetSuperseded(bool superseded) { m_bSuperseded = superseded; }
     bool IsExcluded() const { return m_bExcluded; }
     void SetExcluded(bool excluded) { m_bExcluded = excluded; }
+    // The display name of the area of the active document's current configuration that holds the
+    // record's component; empty when none does.
+    std::string GetConfigAreaName() const;
 
     // Takes the next free key of the process; false, the record keeping -1, when none is free.
     bool Register();

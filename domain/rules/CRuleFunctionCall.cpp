@@ -27,7 +27,8 @@ CRuleFunctionCall::~CRuleFunctionCall() = default;
 
 int CRuleFunctionCall::RunFunction(const std::string& function) {
     if (Replacement())
-        return Replacement()(function, *m_pMemory);
+        if (const int result = Replacement()(function, *m_pMemory); result != RUN_REAL)
+            return result;
     CTokenizer* file = CRuleManager::GetInstance()->FindFunction(function);
     if (!file) {
         CBriselLog::GetInstance()->LogFormat(3, "CRuleFunctionCall::RunFunction. No rule file implements %s",
@@ -39,7 +40,8 @@ int CRuleFunctionCall::RunFunction(const std::string& function) {
 
 int CRuleFunctionCall::RunFile(const std::string& fileName) {
     if (Replacement())
-        return Replacement()(fileName, *m_pMemory);
+        if (const int result = Replacement()(fileName, *m_pMemory); result != RUN_REAL)
+            return result;
     CTokenizer* file = CRuleManager::GetInstance()->Lookup(fileName);
     if (!file) {
         CBriselLog::GetInstance()->LogFormat(3, "CRuleFunctionCall::RunFile. No rule file %s", fileName);

@@ -15,8 +15,10 @@ class CRuleFunctionCall {
 public:
     // What a run returns can be replaced, for tests only: given the function (or file) name and
     // the filled memory, the replacement gives the result and may fill the memory as a rule
-    // would. An empty function restores the real runs.
+    // would. An empty function restores the real runs; a replacement that answers RUN_REAL lets
+    // the real rule run for that name.
     using Runner = std::function<int(const std::string& name, CRuleMemory& memory)>;
+    static constexpr int RUN_REAL = -0x7FFF0000;
     static void SetRunner(Runner runner);
 
     CRuleFunctionCall();

@@ -7,6 +7,7 @@
 #include "database/CTField.h"
 #include "document/CBriselDoc.h"
 #include "domain/component/CComponent.h"
+#include "domain/component/CFloor.h"
 #include "domain/component/CGroupComponent.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
@@ -175,6 +176,33 @@ TEST_F(RegistryTest, BuiltInPartsGetChildRecordsAndMountStatesFollowTheSuite) {
     server->GetSimpleDataList().clear();
     registry.Clear();
     delete server;
+}
+
+TEST_F(RegistryTest, ARecordNamesTheAreaThatHoldsItsComponent) {
+    CBriselDoc document;
+    CBriselDoc::SetActiveDocument(&document);
+    TSLY::Domain::Configurator::CConfiguration* configuration = document.GetConfiguration();
+    auto* server = new CGroupComponent;
+    server->SetTemplate(Row({{"gid", "G-SRV"}}));
+    auto* disk = new CComponent;
+    disk->SetTemplate(Row({{"gid", "G-DSK"}}));
+    disk->SetInternalStatus(INSERTED_IN);
+    server->AddChild(disk, nullptr);
+    configuration->GetFloor()->SetName("Floor of Suite 1");
+    configuration->GetFloor()->AddChild(server, nullptr, 0, 0, 0);
+    ASSERT_EQ(server->GetContainer(), configuration->GetFloor());
+    configuration->GetRegistry().AddComponentData(server);
+    const CSimpleData* record = CSimpleData::FindOf(server);
+    ASSERT_NE(record, nullptr);
+    const std::string floor = "Floor of Suite 1";
+    EXPECT_EQ(record->GetConfigAreaName(), floor);
+    ASSERT_NE(CSimpleData::FindOf(disk), nullptr);
+    EXPECT_EQ(CSimpleData::FindOf(disk)->GetConfigAreaName(), floor);
+    CSimpleData loose;
+    EXPECT_EQ(loose.GetConfigAreaName(), "");
+    CBriselDoc::SetActiveDocument(nullptr);
+    EXPECT_EQ(record->GetConfigAreaName(), "");
+    configuration->Reset();
 }
 
 } // namespace

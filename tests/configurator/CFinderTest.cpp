@@ -5,9 +5,11 @@
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponent.h"
 #include "domain/component/CConnector.h"
+#include "domain/component/CFloor.h"
 #include "domain/component/CGroupComponent.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
+#include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "foundation/CIni.h"
 
@@ -307,6 +309,132 @@ TEST_F(FinderTest, CountriesComeFromTheSettingsOfTheRegionOrSolution) {
     finder->GetCountriesOfRegion("EU", out);
     EXPECT_TRUE(out.empty());
     TSLY::Services::INIManager::CIni::Destroy();
+}
+
+TEST_F(FinderTest, ChainsAreCollectedBreadthFirstWithoutTheStart) {
+    // a - b - c, a - d, and c - a closing a loop.
+    for (const char* name : {"a", "b", "c", "d"})
+        Part(name, 0, 0);
+    Connect(byName["a"], byName["b"], "POWER_OUT");
+    Connect(byName["a"], byName["d"], "POWER_OUT");
+    Connect(byName["b"], byName["c"], "POWER_OUT");
+    Connect(byName["c"], byName["a"], "POWER_OUT");
+    List out;
+    finder->CollectChain(byName["a"], "POWER_OUT", "SERVER", "", out, false);
+    EXPECT_EQ(Names(out), "b d c");
+    out.clear();
+    finder->CollectChain(byName["a"], "POWER_OUT", "SERVER", "SWITCH", out, false); // nothing walked on
+    EXPECT_EQ(Names(out), "b d c"); // c is a's own neighbour through the loop
+    out.clear();
+    finder->CollectChain(byName["b"], "POWER_OUT", "SERVER", "SWITCH", out, false);
+    EXPECT_EQ(Names(out), "a c");
+    out.clear();
+    finder->CollectChain(byName["a"], "POWER_OUT", "SWITCH", "", out, false);
+    EXPECT_TRUE(out.empty());
+    finder->CollectChain(nullptr, "POWER_OUT", "SERVER", "", out, false);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(FinderTest, PowerInputsSumTheCurrentOfWhatTheyLeadToUpToTheFirstFreeOne) {
+    Part("load", 0, 0, {"SERVER"});
+    Part("pdu", 0, 0, {"POWER_DEVICE"});
+    Part("other", 0, 0, {"SERVER"});
+    Connect(byName["load"], byName["pdu"], "POWER_IN");   // to a power device: counted
+    Connect(byName["load"], byName["other"], "POWER_IN"); // to a server: passed over
+    auto* free = new CConnector;
+    free->AddAcceptedType("POWER_IN");
+    byName["load"]->GetDevice()->AddConnector(free);    // the scan ends here
+    Connect(byName["load"], byName["pdu"], "POWER_IN"); // after the free one: never reached
+    CFinder::ConnectorList inputs;
+    byName["load"]->GetConnectors("POWER_IN", inputs);
+    ASSERT_EQ(inputs.size(), 4u);
+    CFinder::ConnectorList out;
+    EXPECT_FLOAT_EQ(finder->GetLinkedCurrent(byName["load"], 100, out), 0.0f);
+    EXPECT_EQ(out, (CFinder::ConnectorList{inputs[0], inputs[2]}));
+
+    // A connection that comes back to the consumer lends its far connector.
+    Connect(byName["load"], byName["load"], "POWER_OUT");
+    CFinder::ConnectorList outputs;
+    byName["load"]->GetConnectors("POWER_OUT", outputs);
+    ASSERT_EQ(outputs.size(), 2u);
+    out.clear();
+    EXPECT_FLOAT_EQ(finder->SumCurrentThrough(byName["load"], outputs[0], 100, out), 0.0f);
+    EXPECT_EQ(out, CFinder::ConnectorList{outputs[1]});
+}
+
+TEST_F(FinderTest, CableEndsSplitIntoTheSingleSideAndTheOther) {
+    auto cable = std::make_unique<CComponent>();
+    cable->SetDevice(CBasicDevice::CreateObject());
+    auto add = [&cable](const char* type) {
+        auto* connector = new CConnector;
+        connector->AddAcceptedType(type);
+        cable->GetDevice()->AddConnector(connector);
+        return connector;
+    };
+    CConnector* from1 = add("CONNECTOR_FROM");
+    CConnector* to1 = add("CONNECTOR_TO");
+    CConnector* to2 = add("CONNECTOR_TO");
+    CFinder::ConnectorList single, other;
+    finder->SplitCableEnds(cable.get(), single, other);
+    EXPECT_EQ(single, CFinder::ConnectorList{from1});
+    EXPECT_EQ(other, (CFinder::ConnectorList{to1, to2}));
+    CConnector* from2 = add("CONNECTOR_FROM");
+    single.clear();
+    other.clear();
+    finder->SplitCableEnds(cable.get(), single, other);
+    EXPECT_EQ(single, (CFinder::ConnectorList{to1, to2}));
+    EXPECT_EQ(other, (CFinder::ConnectorList{from1, from2}));
+}
+
+TEST_F(FinderTest, WhatGoesWithADeletedComponentAndTheAreaThatHoldsIt) {
+    using TSLY::Domain::Component::CGroupComponent;
+    TSLY::Domain::Configurator::CConfiguration configuration("Suite 1");
+    auto* rack = new CGroupComponent;
+    rack->AddKinds({"RACK"});
+    auto* box = new CGroupComponent;
+    box->AddKinds({"BOX"});
+    auto* plain = new CComponent;
+    auto* associated = new CComponent;
+    associated->SetAssociated(true);
+    auto* member = new CComponent;
+    member->SetKitMember(true);
+    auto* kit = new CComponent;
+    kit->AddKind("KIT");
+    ASSERT_EQ(configuration.GetSuite()->AddChild(rack, nullptr, 0, 0, 0), 0);
+    rack->AddChild(box, nullptr);
+    rack->AddChild(kit, nullptr);
+    for (IComponent* part : {static_cast<IComponent*>(plain), static_cast<IComponent*>(associated),
+                             static_cast<IComponent*>(member)})
+        box->AddChild(part, nullptr);
+    member->SetLinkedComponent(kit);
+
+    EXPECT_EQ(finder->FindConnectionOwner(&configuration, plain), configuration.GetSuite());
+    EXPECT_EQ(finder->FindConnectionOwner(&configuration, rack), configuration.GetSuite());
+    CComponent loose;
+    EXPECT_EQ(finder->FindConnectionOwner(&configuration, &loose), nullptr);
+    EXPECT_EQ(finder->FindConnectionOwner(nullptr, plain), nullptr);
+
+    List out;
+    finder->GetChildrenToDelete(rack, out);
+    EXPECT_EQ(out, (List{box, plain, kit}));
+
+    // The kit above the member's box is listed once; the member leaves the box.
+    out.clear();
+    finder->GetKitToDeleteList({plain, member, member}, out, true);
+    EXPECT_EQ(out, List{kit});
+    EXPECT_EQ(member->GetContainer(), nullptr);
+    // A kit beside the box, not above it, stays off the list.
+    box->AddChild(member, nullptr);
+    auto* elsewhere = new CGroupComponent;
+    configuration.GetFloor()->AddChild(elsewhere, nullptr, 0, 0, 0);
+    ASSERT_EQ(elsewhere->GetContainer(), configuration.GetFloor());
+    kit->DetachFromContainer();
+    elsewhere->AddChild(kit, nullptr);
+    out.clear();
+    finder->GetKitToDeleteList({member}, out, false);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(finder->FindConnectionOwner(&configuration, kit), configuration.GetFloor());
+    configuration.Reset();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "domain/component/CContainer.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/component/CGroupComponent.h"
+#include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/rules/CRuleFunctionCall.h"
@@ -151,7 +152,8 @@ TEST_F(LocatorTest, DeleteRefusesBuiltInPartsAndWorksAboveGroups) {
     auto* group = Named(new CGroupComponent, "group");
     group->AddKind("GROUP");
     auto* holder = Named(new CComponent, "holder");
-    group->SetContainer(holder); // the rules' stand-ins need no lists, only the way up
+    holder->SetContainer(configuration.GetSuite()); // so that it can be selected
+    group->SetContainer(holder);                    // the rules' stand-ins need no lists, only the way up
     auto* member = Named(new CComponent, "member");
     member->SetContainer(group);
     member->SetInternalStatus(SIMPLE);
@@ -171,6 +173,7 @@ TEST_F(LocatorTest, DeleteRefusesBuiltInPartsAndWorksAboveGroups) {
     group->SetContainer(nullptr);
     delete member;
     delete group;
+    holder->SetContainer(nullptr);
     delete holder;
 }
 

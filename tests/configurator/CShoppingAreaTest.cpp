@@ -2,14 +2,23 @@
 // keeps what the user declined to remove.
 #include "domain/configurator/CShoppingArea.h"
 #include "component/ComponentTestEnv.h"
+#include "document/CBriselDoc.h"
 #include "domain/component/CComponent.h"
 #include "domain/component/CComponentPool.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/CUnConfigured.h"
 #include "domain/component/ComponentConstants.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CSolutionCtr.h"
+#include "foundation/CIni.h"
 #include "pricing/CPriceList.h"
 #include "pricing/_PRICE_TYPE.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -119,6 +128,32 @@ TEST_F(CartTest, DeletingAGroupKeepsWhatTheUserDeclined) {
     EXPECT_EQ(Names(*cart), std::vector<std::string>{"Config 3"}); // the counter goes on
     cart->RemoveAllGroups();
     EXPECT_EQ(Names(*cart), std::vector<std::string>{"Config 1"});
+}
+
+TEST_F(CartTest, TheSelectedGroupTakesPicksIntoTheAreaTheSolutionNames) {
+    TSLY::Test::InstallationCopy copy;
+    TSLY::Services::INIManager::CIni::Destroy();
+    CBriselDoc document;
+    CBriselDoc::SetActiveDocument(&document);
+    TSLY::Domain::Configurator::CConfiguration* configuration = document.GetConfiguration();
+    // The demo solution has no unconfigured area and puts picks into the suite.
+    configuration->SetActiveArea(configuration->GetFloor());
+    cart->CreateGroup();
+    EXPECT_EQ(configuration->GetActiveArea(), configuration->GetSuite());
+
+    std::ofstream(copy.path() + "Settings/Ini/solution_ini.xml", std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOLUTION_INI>\n"
+           "  <INI_INFO FILE_NAME=\"solution_ini\" RO=\"false\"/>\n"
+           "  <CURRENT_SOLUTION V=\"S\"/>\n"
+           "  <SOLUTION V=\"S\"><CONFIG_AREAS DEFAULT=\"1\"><CONFIG_AREA "
+           "V=\"2\"/></CONFIG_AREAS></SOLUTION>\n"
+           "</SOLUTION_INI>\n";
+    TSLY::Services::INIManager::CIni::Destroy();
+    cart->GetGroupList().front()->Select();
+    EXPECT_EQ(configuration->GetActiveArea(), document.GetUnConfigured());
+    CBriselDoc::SetActiveDocument(nullptr);
+    TSLY::Domain::Configurator::CSolutionCtr::Destroy();
+    TSLY::Services::INIManager::CIni::Destroy();
 }
 
 } // namespace
