@@ -28,6 +28,7 @@ public:
     CConfiguration& operator=(const CConfiguration&) = delete;
 
     const std::string& GetName() const { return m_strName; }
+    void SetName(const std::string& name) { m_strName = name; }
     // Runs the naming rule on the component.
     int ApplyNaming(Component::IComponent* component);
 
