@@ -38,6 +38,24 @@ std::string TagName(const xercesc::DOMElement* element) {
     return name;
 }
 
+// Whether the prolog of the text declares a document type. A solution file has none, and one
+// that names a grammar or entities of its own is not ours to follow.
+bool DeclaresDocumentType(const std::string& text) {
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string::npos) {
+        if (text.compare(at, 4, "<!--") == 0) {
+            at = text.find("-->", at + 4);
+        } else if (text.compare(at, 2, "<?") == 0) {
+            at = text.find("?>", at + 2);
+        } else {
+            return text.compare(at, 9, "<!DOCTYPE") == 0;
+        }
+        if (at == std::string::npos)
+            return false;
+    }
+    return false;
+}
+
 // The price types in the order the file lists their levels.
 constexpr std::uint32_t PRICE_TYPES[] = {1, 2, 4, 8, 16};
 
@@ -270,6 +288,14 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
         CBriselLog::GetInstance()->LogFormat(4, "CTp3::LoadFile. The grammar %s is not the installation's",
                                              validator);
         return LOAD_VERSION_REFUSED;
+    }
+
+    std::string content;
+    std::string reason;
+    if (!TSLY::Platform::ReadRegularFile(path, content, reason) || DeclaresDocumentType(content)) {
+        CBriselLog::GetInstance()->LogFormat(4, "CTp3::LoadFile. %s refused: %s", path,
+                                             reason.empty() ? std::string("it declares a document type") : reason);
+        return LOAD_NO_DATA;
     }
 
     m_strCatalogueVersion = databaseVersion.empty() ? version : databaseVersion;

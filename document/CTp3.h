@@ -118,6 +118,9 @@ private:
     std::vector<IComponent*> m_updates;
     std::vector<IComponent*> m_boxes;
     std::string m_strCatalogueVersion;
+    // The selection of the area being read: its file id, and the component found deeper down.
+    int m_nSelected = -1;
+    IComponent* m_pSelection = nullptr;
     std::string m_strRegion;
     std::string m_strCountry;
     std::string m_strSolution;

@@ -96,6 +96,19 @@ std::vector<TSLY::Domain::Connection::CConnection*> ConnectionsOf(const Componen
     return found;
 }
 
+// An area's name in the file: its own, or the name of its kind when it has none.
+std::string AreaName(const CConfigArea* area) {
+    if (!area)
+        return {};
+    if (!area->GetName().empty())
+        return area->GetName();
+    if (area->IsKind("SUITE", false))
+        return "Suite";
+    if (area->IsKind("FLOOR", false))
+        return "Floor";
+    return "General";
+}
+
 } // namespace
 
 // Run-time ids.
@@ -261,11 +274,12 @@ void CTp3::ReadComponents(DOMElement* list, CVisualObject* owner, int selected) 
         IComponent* component = LoadComponent(element);
         if (component) {
             ReadComponent(element, owner, component);
-            if (component && FileRid(component) == selected) {
+            if (component && selected >= 0 && FileRid(component) == selected) {
+                // A component deep in the area is selected once the area holds it.
                 if (dynamic_cast<CConfigArea*>(owner))
                     owner->SelectComponent(component);
                 else
-                    component->Select();
+                    m_pSelection = component;
             }
             if (component && component->IsKind("SERVER", false))
                 component->UpdatePowerInputs();
@@ -280,8 +294,12 @@ void CTp3::ReadOptions(DOMElement* list, CVisualObject* owner, int selected) {
             continue;
         if (IComponent* option = LoadComponent(element)) {
             ReadOption(element, option);
-            if (FileRid(option) == selected)
-                owner->SelectComponent(option);
+            if (selected >= 0 && FileRid(option) == selected) {
+                if (dynamic_cast<CConfigArea*>(owner))
+                    owner->SelectComponent(option);
+                else
+                    m_pSelection = option;
+            }
             owner->AttachChild(option);
         }
         Step();
@@ -292,9 +310,9 @@ void CTp3::ReadOption(DOMElement* element, IComponent* component) {
     for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
         const std::string name = TagName(child);
         if (name == "OPTIONS")
-            ReadOptions(child, component, -1);
+            ReadOptions(child, component, m_nSelected);
         else if (name == "COMPONENTS")
-            ReadComponents(child, component, -1);
+            ReadComponents(child, component, m_nSelected);
         else
             ApplyCommonValue(name, child, component);
     }
@@ -329,9 +347,9 @@ void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, ICompone
                 }
             }
         } else if (name == "OPTIONS") {
-            ReadOptions(child, component, -1);
+            ReadOptions(child, component, m_nSelected);
         } else if (name == "COMPONENTS") {
-            ReadComponents(child, component, -1);
+            ReadComponents(child, component, m_nSelected);
         } else if (name == "SPACES_LOCATION") {
             std::vector<std::string> spaces;
             for (DOMElement* space = child->getFirstElementChild(); space; space = space->getNextElementSibling())
@@ -354,11 +372,11 @@ void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, ICompone
 }
 
 void CTp3::AddComponent(CVisualObject* container, IComponent*& component, std::vector<std::string>& spaces) {
-    int result = container->AddChild(component, &spaces);
+    int result = container->AddChild(component, &spaces, 0, 0, 0);
     if (result == PLACE_DONE || result == 7)
         return;
     component->SetOrientation(2);
-    result = container->AddChild(component, &spaces);
+    result = container->AddChild(component, &spaces, 0, 0, 0);
     if (result == PLACE_DONE || result == 7)
         return;
     const std::string what = "[" + component->GetDescription() + "] within [" + container->GetDescription() + "]";
@@ -438,7 +456,7 @@ void CTp3::WriteConfigurationInfo(DOMElement* root) {
     for (CConfiguration* configuration : document->GetConfigurationList()) {
         DOMElement* element = m_pXml->AddElementWithAttribute("CONFIGURATION", "NAME", configuration->GetName(), section);
         const CConfigArea* active = configuration->GetActiveArea();
-        m_pXml->SetAttribute(element, "SELECTED_AREA", active ? active->GetName() : std::string());
+        m_pXml->SetAttribute(element, "SELECTED_AREA", active ? AreaName(active) : std::string());
         AddValue(element, "AUTOARRANGE", Flag(configuration->IsAutoArrange()));
 
         DOMElement* rack = m_pXml->AddElement("RACK_PREFERENCES", element);
@@ -465,7 +483,7 @@ void CTp3::WriteConfigurationInfo(DOMElement* root) {
 }
 
 void CTp3::WriteConfigArea(DOMElement* parent, CConfigArea* area) {
-    DOMElement* element = m_pXml->AddElementWithAttribute("CONFIG_AREA", "NAME", area->GetName(), parent);
+    DOMElement* element = m_pXml->AddElementWithAttribute("CONFIG_AREA", "NAME", AreaName(area), parent);
     const IComponent* current = area->GetCurrentComponent();
     m_pXml->SetAttribute(element, "SELECTED_COMPONENT", std::to_string(current ? current->GetRunTimeID() : 0));
     DOMElement* options = m_pXml->AddElement("OPTIONS", element);
@@ -481,6 +499,7 @@ void CTp3::ReadConfigurationInfo(DOMElement* section) {
     for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling())
         count += TagName(child) == "CONFIGURATION" ? 1 : 0;
     bool first = true;
+    CConfiguration* chosen = nullptr;
     for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling()) {
         const std::string name = TagName(child);
         if (name == "CONFIG_AREA") {
@@ -508,9 +527,13 @@ void CTp3::ReadConfigurationInfo(DOMElement* section) {
             continue;
         target->SetName(configurationName);
         if (configurationName == selected)
-            document->SetConfiguration(target);
+            chosen = target;
+        document->SetConfiguration(chosen ? chosen : target);
         ReadConfiguration(child, target);
     }
+    // A workspace made for a later configuration does not take the selection away.
+    if (chosen)
+        document->SetConfiguration(chosen);
 }
 
 void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
@@ -562,10 +585,10 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
             }
         } else if (name == "CONFIG_AREA") {
             CConfigArea* area = target->GetSuite();
-            if (Value(child, "NAME") != target->GetSuite()->GetName())
+            if (Value(child, "NAME") != AreaName(target->GetSuite()))
                 area = target->GetFloor();
             ReadConfigArea(child, area);
-            if (area->GetName() == selectedArea)
+            if (AreaName(area) == selectedArea)
                 target->SetActiveArea(area);
             Step();
         } else if (name == "CONNECTIONS") {
@@ -575,23 +598,39 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
 }
 
 void CTp3::ReadConfigArea(DOMElement* element, CConfigArea* area) {
-    const int selected = Number(Value(element, "SELECTED_COMPONENT"), 0);
+    // "0" is also what an area without a current component writes; only a component written
+    // with that id can match it.
+    m_nSelected = Number(Value(element, "SELECTED_COMPONENT"), -1);
+    m_pSelection = nullptr;
     for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
         const std::string name = TagName(child);
         if (name == "OPTIONS")
-            ReadOptions(child, area, selected);
+            ReadOptions(child, area, m_nSelected);
         else if (name == "COMPONENTS")
-            ReadComponents(child, area, selected);
+            ReadComponents(child, area, m_nSelected);
     }
+    if (m_pSelection && m_pSelection->GetContainer())
+        area->SelectComponent(m_pSelection);
+    m_pSelection = nullptr;
+    m_nSelected = -1;
 }
 
 // The connections section.
 
 void CTp3::WriteConnections(DOMElement* parent, CConfiguration* configuration) {
     DOMElement* list = m_pXml->AddElement("CONNECTIONS", parent);
+    // Every component of the areas, whatever its status: children, options and their own.
     ComponentList components;
-    configuration->GetSuite()->CollectDescendants(components, ALL_EXT, ALL_INT);
-    configuration->GetFloor()->CollectDescendants(components, ALL_EXT, ALL_INT);
+    for (const CConfigArea* area : {static_cast<CConfigArea*>(configuration->GetSuite()),
+                                    static_cast<CConfigArea*>(configuration->GetFloor())}) {
+        components.insert(components.end(), area->GetChildList().begin(), area->GetChildList().end());
+        components.insert(components.end(), area->GetAttachedList().begin(), area->GetAttachedList().end());
+    }
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const IComponent* component = components[i];
+        components.insert(components.end(), component->GetChildList().begin(), component->GetChildList().end());
+        components.insert(components.end(), component->GetAttachedList().begin(), component->GetAttachedList().end());
+    }
     for (auto* connection : ConnectionsOf(components)) {
         using TSLY::Domain::Connection::CConnection;
         IComponent* from = connection->GetComponent(CConnection::FROM);

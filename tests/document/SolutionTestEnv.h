@@ -105,6 +105,8 @@ protected:
     void BuildSample() {
         using namespace TSLY::Domain::Component;
         CBriselDoc& doc = *document;
+        // Every price type in view, so that the prices are compared too.
+        TSLY::Services::Security::CSecurityCtr::GetInstance()->SetAccessLevel(2);
         CSuite* suite = doc.GetConfiguration()->GetSuite();
         IComponent* rack1 = Make("G-VR42");
         IComponent* rack2 = Make("G-VR42");
@@ -120,6 +122,7 @@ protected:
         server1->AttachChild(memory);
         server1->AddMode("MEMORY_MODE", TSLY::Domain::Component::Mode::BOOL_MODE, 1);
         server2->SetRaidMode("DEFAULT_MODE", 5);
+        server2->SetPrice(1, 3650.25); // a price agreed with the customer
         suite->SelectComponent(server1);
         doc.GetConfiguration()->SetActiveArea(suite);
         Connect(server1, server1->FindConnector("CN-VX220-ETH1"), server2, server2->FindConnector("CN-VX110-ETH1"));

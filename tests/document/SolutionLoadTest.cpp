@@ -1,0 +1,276 @@
+// Loading solution files: the installation's sample, the results of a load that meets a file
+// it cannot take whole, the legacy elements, and files that try to reach outside.
+#include "SolutionTestEnv.h"
+
+#include "foundation/CIni.h"
+#include "platform/AppInfo.h"
+#include "pricing/CSecurityCtr.h"
+
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+
+using namespace TSLY::Test;
+using TSLY::Services::INIManager::CIni;
+
+namespace {
+
+std::string SampleText() {
+    return ReadFile(SourceDir() + "/installation/Samples/TwoRacks.tp3");
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+class SolutionLoadTest : public SolutionTest {
+protected:
+    std::string Write(const std::string& text, const std::string& name = "case.tp3") {
+        const std::string path = (env->copy.dir / name).string();
+        WriteFile(path, text);
+        return path;
+    }
+    IComponent* Find(const std::string& gid) const {
+        TSLY::Domain::Component::ComponentList all;
+        TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
+        for (IComponent* component : all)
+            if (component->GetGlobalId() == gid)
+                return component;
+        return nullptr;
+    }
+    std::string Log() const { return ReadFile(env->copy.dir / "test.log"); }
+};
+
+TEST_F(SolutionLoadTest, TheInstallationsSampleOpensAsTheSolutionItWasMadeFrom) {
+    BuildSample();
+    const std::string expected = Dump();
+    NewDocument();
+    ASSERT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_DONE);
+    EXPECT_EQ(Dump(), expected);
+    EXPECT_EQ(CFileManager::GetInstance()->GetValue("CREATION_DATE"), "March 05, 2026");
+    EXPECT_EQ(document->GetCustomer().m_strSuiteName, "Harbour Data Hall");
+    EXPECT_EQ(document->GetMode(), 2);
+}
+
+struct StatusCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    std::uint32_t status;
+};
+
+class SolutionStatusTest : public SolutionLoadTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(SolutionStatusTest, ALoadReportsWhatItCouldNotTake) {
+    const StatusCase& c = GetParam();
+    boxes.answers = {false}; // a database question is declined
+    EXPECT_EQ(Load(Write(Replace(SampleText(), c.from, c.to))), c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SolutionStatusTest,
+    ::testing::Values(
+        StatusCase{"UnknownCatalogueKey", "<OPTION GID=\"G-MEM-16G\" RID=\"5\">", "<OPTION GID=\"G-GONE\" RID=\"5\">",
+                   CTp3::LOAD_COMPONENT_NOT_FOUND},
+        StatusCase{"MissingConnectionEnd", "<TO_RID V=\"3\"/>", "<TO_RID V=\"99\"/>", CTp3::LOAD_END_NOT_FOUND},
+        StatusCase{"MissingConnector", "<TO_CONNECTOR V=\"CN-VX110-ETH1\"/>", "<TO_CONNECTOR V=\"CN-NONE\"/>",
+                   CTp3::LOAD_CONNECTION_NOT_FOUND},
+        StatusCase{"VersionPastTheSniffedBytes", "<FILE ",
+                   "<!-- a long comment that pushes the version out of the part of the file that is looked at "
+                   "first, so that the reader does not find where its value ends in time ................... -->"
+                   "\r\n<FILE ",
+                   CTp3::LOAD_VERSION_REFUSED},
+        StatusCase{"VersionOfAnotherFormat", "VERSION=\"3.0\"", "VERSION=\"9.9\"", CTp3::LOAD_VERSION_REFUSED},
+        StatusCase{"DeclinedDatabaseQuestion", "<DATABASE_VERSION V=\"3.0\"/>", "<DATABASE_VERSION V=\"3.0.1\"/>",
+                   TSLY::Document::STORAGE_CANCELLED},
+        StatusCase{"NotValidAgainstTheGrammar", "<SHOPPING_INFO>", "<EXTRA/><SHOPPING_INFO>", CTp3::LOAD_NO_DATA}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SolutionLoadTest, AVersionListedOnlyUnderAnotherFormatIsRefusedWhateverItsCase) {
+    std::string validator;
+    EXPECT_TRUE(CTp3::CheckFileFormat("3.0", validator));
+    EXPECT_EQ(validator, "Settings\\Tp3.xsd");
+    EXPECT_FALSE(CTp3::CheckFileFormat("2.0", validator));
+    const std::string settings = env->copy.path() + "Settings/Ini/filesystem_ini.xml";
+    WriteFile(settings, Replace(ReadFile(settings), "<FILE_FORMAT NAME=\"Tp3\">",
+                                "<FILE_FORMAT NAME=\"Tpx\"><VALIDATOR VERSION=\"4.0\" NAME=\"x.xsd\"/></FILE_FORMAT>"
+                                "<FILE_FORMAT NAME=\"TP3\">"));
+    CIni::Destroy();
+    EXPECT_TRUE(CTp3::CheckFileFormat("3.0", validator));
+    EXPECT_FALSE(CTp3::CheckFileFormat("4.0", validator));
+}
+
+TEST_F(SolutionLoadTest, CatalogueVersionsCompareFieldByField) {
+    struct Case {
+        const char* installed;
+        const char* file;
+        bool asked;
+    };
+    for (const Case& c : {Case{"3.1", "2.15", false}, Case{"2.10", "2.9", false}, Case{"2.9", "2.10", true},
+                          Case{"3.0", "3.0", false}, Case{"3", "3.0.1", true}, Case{"10.0", "9.9", false}}) {
+        CIni::GetInstance()->SetValue("database_ini", "DATABASE_VERSION", c.installed);
+        boxes.shown.clear();
+        boxes.answers = {false};
+        const std::uint32_t result =
+            Load(Write(Replace(SampleText(), "<DATABASE_VERSION V=\"3.0\"/>",
+                               std::string("<DATABASE_VERSION V=\"") + c.file + "\"/>")));
+        EXPECT_EQ(boxes.shown.size(), c.asked ? 1u : 0u) << c.installed << " against " << c.file;
+        EXPECT_EQ(result == TSLY::Document::STORAGE_CANCELLED, c.asked) << c.installed << " against " << c.file;
+        NewDocument();
+    }
+}
+
+TEST_F(SolutionLoadTest, HeaderValuesAreSniffedFromTheFirstBytesOnly) {
+    const std::string path = Write("<?xml version=\"1.0\"?>\n<FILE VERSION=\"3.0\" SIZE=\"1\"><VERSION_INFO>"
+                                   "<DATABASE_VERSION V=\"2.5\"/></VERSION_INFO></FILE>");
+    EXPECT_EQ(CTp3::ReadHeaderValue(path, "VERSION", false), "3.0");
+    EXPECT_EQ(CTp3::ReadHeaderValue(path, "DATABASE_VERSION", true), "2.5");
+    EXPECT_EQ(CTp3::ReadHeaderValue(path, "NOTHING", true), "");
+    const std::string late = Write(std::string(240, ' ') + "<FILE VERSION=\"3.0\"/>", "late.tp3");
+    EXPECT_EQ(CTp3::ReadHeaderValue(late, "VERSION", false), "");
+}
+
+TEST_F(SolutionLoadTest, AnExceptionWhileReadingIsAFailedLoadAndTheKeysComeBack) {
+    struct ThrowingFrame : TSLY::Document::IDocumentFrame {
+        int GetMode() const override { return 2; }
+        void ChangeAppMode(int) override { throw std::runtime_error("window gone"); }
+        void DeleteWorkspaces() override {}
+        int CreateNewWorkspace() override { return -1; }
+    } frame;
+    auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
+    const std::string keys = security->GetEncryptedKey();
+    document->SetFrame(&frame);
+    EXPECT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_NO_DATA);
+    document->SetFrame(nullptr);
+    EXPECT_NE(Log().find("CTp3::LoadDocument. Generic application exception."), std::string::npos);
+    EXPECT_FALSE(security->HasSavedKeys());
+    EXPECT_EQ(security->GetEncryptedKey(), keys);
+}
+
+TEST_F(SolutionLoadTest, AFilesOwnKeysAreInForceOnlyWhileItIsRead) {
+    auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
+    const std::string keys = security->GetEncryptedKey();
+    // A key list of another installation: the file's prices are read with it.
+    const std::string other = Replace(SampleText(), "KEY_DATA TYPE=\"3\" V=\"", "KEY_DATA TYPE=\"3\" V=\"x");
+    Load(Write(other));
+    EXPECT_FALSE(security->HasSavedKeys());
+    EXPECT_EQ(security->GetEncryptedKey(), keys);
+}
+
+TEST_F(SolutionLoadTest, ACartPartMissingFromTheCatalogueIsReportedNotDroppedSilently) {
+    const std::string text = Replace(SampleText(), "<COMPONENT_DATA GID=\"G-PDU-L8\" RID=\"4\">",
+                                     "<COMPONENT_DATA GID=\"G-PDU-GONE\" RID=\"4\">");
+    EXPECT_EQ(Load(Write(text)), CTp3::LOAD_COMPONENT_NOT_FOUND);
+    EXPECT_NE(Log().find("GID[G-PDU-GONE]"), std::string::npos);
+    // The placed PDU is still made from its own element; it is only missing from the cart.
+    EXPECT_NE(Find("G-PDU-L8"), nullptr);
+}
+
+TEST_F(SolutionLoadTest, OnlyComponentsOfThisLoadAreTakenAgainUnderTheirIds) {
+    // Live components that are not the file's hold the ids the file uses.
+    std::vector<IComponent*> strays;
+    for (int i = 0; i < 8; ++i) {
+        strays.push_back(Make("G-VX110"));
+        const int placed = static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetUnConfigured())
+                               ->AddChild(strays.back(), nullptr);
+        ASSERT_TRUE(placed == TSLY::Domain::Component::PLACE_DONE || placed == 7) << placed;
+    }
+    ASSERT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_DONE);
+    EXPECT_EQ(document->GetUnConfigured()->GetChildList().size(), strays.size());
+    for (IComponent* stray : strays)
+        EXPECT_EQ(stray->GetContainer(), document->GetUnConfigured());
+    const auto& racks = document->GetConfiguration()->GetSuite()->GetChildList();
+    ASSERT_EQ(racks.size(), 2u);
+    for (IComponent* rack : racks)
+        EXPECT_EQ(rack->GetGlobalId(), "G-VR42");
+    EXPECT_EQ(racks[0]->GetChildList().size(), 2u);
+}
+
+TEST_F(SolutionLoadTest, OldFilesGetTheDefaultModesUpToCatalogueOnePointThree) {
+    for (const auto& [version, expected] : std::vector<std::pair<std::string, bool>>{
+             {"1.2", true}, {"1.3", true}, {"1", true}, {"0.9", true}, {"1.4", false}, {"2.0", false}, {"10.0", false}}) {
+        NewDocument();
+        const std::string text = Replace(SampleText(), "<DATABASE_VERSION V=\"3.0\"/>",
+                                         "<DATABASE_VERSION V=\"" + version + "\"/>");
+        boxes.answers = {true};
+        Load(Write(text));
+        IComponent* server = Find("G-VX220");
+        ASSERT_NE(server, nullptr);
+        std::vector<TSLY::Domain::Component::Mode::IMode*> modes;
+        server->GetModes(modes);
+        bool interleaving = false;
+        for (const auto* mode : modes)
+            interleaving |= mode->GetName() == "DEFAULT_MODE" &&
+                            mode->GetType() == TSLY::Domain::Component::Mode::MEMORY_INTERLEAVING_MODE;
+        EXPECT_EQ(interleaving, expected) << version;
+    }
+}
+
+TEST_F(SolutionLoadTest, LegacyBayElementsAreReadAsTheirNewNames) {
+    struct Case {
+        const char* elements;
+        int qty;
+        int max;
+    };
+    for (const Case& c : {Case{"<BAYS V=\"4\"/><BAY_MAX V=\"4\"/>", 4, 4}, Case{"<BAY_QTY V=\"2\"/><MAXBAYS V=\"4\"/>", 2, 7},
+                          Case{"<BAYS V=\"3\"/><MAXBAYS V=\"2\"/>", 3, 2}}) {
+        NewDocument();
+        std::string text = SampleText();
+        text = Replace(text, "<BAY_QTY V=\"3\"/>", "");
+        text = Replace(text, "<BAY_MAX V=\"3\"/>", c.elements);
+        text = Replace(text, "<ENABLE_RSM V=\"false\"/>", "<ENABLE V=\"true\"/>");
+        ASSERT_EQ(Load(Write(text)), CTp3::LOAD_DONE);
+        const auto* preferences = document->GetRackPreferencesDlg(document->GetConfigurationAt(0));
+        EXPECT_EQ(preferences->GetBayQty(), c.qty) << c.elements;
+        EXPECT_EQ(preferences->GetBayMax(), c.max) << c.elements;
+        EXPECT_TRUE(preferences->IsRsmEnabled());
+    }
+}
+
+TEST_F(SolutionLoadTest, AutoConnectOptionsOfOlderFilesAreReadUnderEitherName) {
+    std::string text = SampleText();
+    text = Replace(text, "<DO_POWER V=\"DO_POWER\"/>", "<POWER_CONNECTION V=\"NO_POWER\"/>");
+    text = Replace(text, "<VOLTAGE_TYPE V=\"230\"/>", "<VOLTAGE V=\"208\"/>");
+    text = Replace(text, "<ADD_UPS V=\"ADD_UPS\"/>", "<ADD_UPS V=\"true\"/><USE_EXISTING_POWER V=\"true\"/>");
+    ASSERT_EQ(Load(Write(text)), CTp3::LOAD_DONE);
+    AutoConnectOptions& first = document->GetAutoConnectOptions(document->GetConfigurationAt(0));
+    EXPECT_EQ(first["POWER_CONNECTION"], "NO_POWER");
+    EXPECT_EQ(first["VOLTAGE"], "208");
+    AutoConnectOptions& second = document->GetAutoConnectOptions(document->GetConfigurationAt(1));
+    EXPECT_EQ(second["ADD_UPS"], "ADD_UPS");
+    EXPECT_EQ(second["USER_EXISTING_POWER"], "USE_EXISTING_PD");
+}
+
+TEST_F(SolutionLoadTest, AFileThatDeclaresEntitiesOrAnOutsideGrammarIsRefusedUnread) {
+    const std::string secret = (env->copy.dir / "secret.dtd").string();
+    WriteFile(secret, "<!ATTLIST SOLUTION_INFO NAME CDATA \"Leaked\">");
+    const std::string body = Replace(SampleText(), "<SOLUTION_INFO NAME=\"Harbour Data Hall\">", "<SOLUTION_INFO>");
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>";
+    for (const std::string& doctype :
+         {"<!DOCTYPE FILE SYSTEM \"" + secret + "\">", "<!DOCTYPE FILE [<!ENTITY leak SYSTEM \"" + secret + "\">]>",
+          std::string("<!DOCTYPE FILE [<!ENTITY e0 \"lol\"><!ENTITY e1 \"&e0;&e0;\">]>")}) {
+        NewDocument();
+        const std::string text = Replace(body, header, header + doctype);
+        EXPECT_EQ(Load(Write(text)), CTp3::LOAD_NO_DATA) << doctype;
+        EXPECT_NE(document->GetCustomer().m_strSuiteName, "Leaked");
+    }
+}
+
+TEST_F(SolutionLoadTest, AGrammarNamedByTheFileIsNotTheOneItIsCheckedAgainst) {
+    // A grammar that takes anything, beside the installation's own.
+    WriteFile(env->copy.path() + "Settings/Any.xsd",
+              "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"FILE\"><xs:complexType>"
+              "<xs:sequence><xs:any minOccurs=\"0\" maxOccurs=\"unbounded\" processContents=\"skip\"/></xs:sequence>"
+              "<xs:anyAttribute processContents=\"skip\"/></xs:complexType></xs:element></xs:schema>");
+    std::string text = Replace(SampleText(), "<FILE ",
+                               "<FILE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                               "xsi:noNamespaceSchemaLocation=\"Any.xsd\" ");
+    text = Replace(text, "<SHOPPING_INFO>", "<EXTRA/><SHOPPING_INFO>");
+    EXPECT_EQ(Load(Write(text, "hinted.tp3")), CTp3::LOAD_NO_DATA);
+}
+
+} // namespace
