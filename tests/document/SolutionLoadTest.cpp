@@ -4,6 +4,7 @@
 
 #include "foundation/CIni.h"
 #include "platform/AppInfo.h"
+#include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
 
 #include <filesystem>
@@ -43,6 +44,12 @@ protected:
         return nullptr;
     }
     std::string Log() const { return ReadFile(env->copy.dir / "test.log"); }
+    // The settings and the cipher read again, as a new run would.
+    static void NewDocumentServices() {
+        TSLY::Services::Security::CSecurityCtr::Destroy();
+        TSLY::Services::Security::CSecurity::Destroy();
+        CIni::Destroy();
+    }
 };
 
 TEST_F(SolutionLoadTest, TheInstallationsSampleOpensAsTheSolutionItWasMadeFrom) {
@@ -152,13 +159,32 @@ TEST_F(SolutionLoadTest, AnExceptionWhileReadingIsAFailedLoadAndTheKeysComeBack)
 }
 
 TEST_F(SolutionLoadTest, AFilesOwnKeysAreInForceOnlyWhileItIsRead) {
-    auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
-    const std::string keys = security->GetEncryptedKey();
-    // A key list of another installation: the file's prices are read with it.
-    const std::string other = Replace(SampleText(), "KEY_DATA TYPE=\"3\" V=\"", "KEY_DATA TYPE=\"3\" V=\"x");
-    Load(Write(other));
-    EXPECT_FALSE(security->HasSavedKeys());
-    EXPECT_EQ(security->GetEncryptedKey(), keys);
+    using TSLY::Services::Security::CSecurity;
+    using TSLY::Services::Security::CSecurityCtr;
+    // Another installation, with keys of its own, saves the sample.
+    const std::string settings = env->copy.path() + "Settings/Ini/database_ini.xml";
+    const std::string ours = ReadFile(settings);
+    const auto restart = [] { NewDocumentServices(); };
+    WriteFile(settings, Replace(ours, "<CIPHER_KEY_L1 V=\"Tq7#vK2p\"/>", "<CIPHER_KEY_L1 V=\"Other#01\"/>"));
+    restart();
+    NewDocument();
+    BuildSample();
+    const std::string theirs = CSecurityCtr::GetInstance()->GetEncryptedKey();
+    const std::string path = (env->copy.dir / "theirs.tp3").string();
+    ASSERT_EQ(Save(path), TSLY::Document::STORAGE_DONE);
+
+    // Back on this installation: the file's prices are read with the file's keys, and this
+    // installation's keys are in force again afterwards.
+    WriteFile(settings, ours);
+    restart();
+    NewDocument();
+    CSecurityCtr::GetInstance()->SetAccessLevel(2);
+    const std::string keys = CSecurityCtr::GetInstance()->GetEncryptedKey();
+    ASSERT_NE(keys, theirs);
+    ASSERT_EQ(Load(path), CTp3::LOAD_DONE);
+    EXPECT_DOUBLE_EQ(Find("G-VX110")->GetPrice(1), 3650.25);
+    EXPECT_FALSE(CSecurityCtr::GetInstance()->HasSavedKeys());
+    EXPECT_EQ(CSecurityCtr::GetInstance()->GetEncryptedKey(), keys);
 }
 
 TEST_F(SolutionLoadTest, ACartPartMissingFromTheCatalogueIsReportedNotDroppedSilently) {
