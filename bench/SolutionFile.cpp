@@ -53,7 +53,8 @@ public:
     Installation() {
         m_folder = fs::temp_directory_path() / ("tessaly-bench-" + std::to_string(::getpid()));
         fs::create_directories(m_folder);
-        fs::copy(fs::path(TESSALY_SOURCE_DIR) / "installation", m_folder / "installation", fs::copy_options::recursive);
+        fs::copy(fs::path(TESSALY_SOURCE_DIR) / "installation", m_folder / "installation",
+                 fs::copy_options::recursive);
         // The settings store finds its installation as the program does, through the registry.
         fs::create_directories(m_folder / "registry");
         setenv("TESSALY_REGISTRY_DIR", (m_folder / "registry").c_str(), 1);
@@ -96,7 +97,8 @@ bool Build(CBriselDoc& document) {
             return false;
         CComponentPool::GetInstance()->AddToShoppingArea(rack);
         for (int i = 0; i < SERVERS_PER_RACK + PDUS_PER_RACK; ++i) {
-            IComponent* member = factory->CreateComponentByKey(i < SERVERS_PER_RACK ? "G-VX110" : "G-PDU-L8", 1);
+            IComponent* member =
+                factory->CreateComponentByKey(i < SERVERS_PER_RACK ? "G-VX110" : "G-PDU-L8", 1);
             if (!member || static_cast<CVisualObject*>(rack)->AddChild(member, nullptr) != 0)
                 return false;
             CComponentPool::GetInstance()->AddToShoppingArea(member);

@@ -2,15 +2,15 @@
 
 #include "database/CDatabase.h"
 #include "database/CNoteList.h"
+#include "database/CTBase.h"
 #include "document/CClipboardManager.h"
 #include "document/CFileManager.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CFloor.h"
-#include "domain/component/CSuite.h"
-#include "database/CTBase.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/component/CModeFactory.h"
+#include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
@@ -75,8 +75,8 @@ std::string Attribute(xercesc::DOMNode* node, const char* name) {
 
 // The keys of the auto-connect options in "autoconnect_ini".
 const char* const AUTO_CONNECT_KEYS[] = {
-    "POWER_CONNECTION", "INCLUDE_CARDS", "CONSOLE_CONNECTION", "RIO_CONNECTION", "USER_EXISTING_POWER",
-    "ADD_RACK_PDU",     "ADD_FE_PDU",    "ADD_C13_PDU",        "ADD_C19_PDU",    "ADD_FE_30_60AMP",
+    "POWER_CONNECTION", "INCLUDE_CARDS", "CONSOLE_CONNECTION", "RIO_CONNECTION",       "USER_EXISTING_POWER",
+    "ADD_RACK_PDU",     "ADD_FE_PDU",    "ADD_C13_PDU",        "ADD_C19_PDU",          "ADD_FE_30_60AMP",
     "ADD_UPS",          "VOLTAGE",       "REDUNDANCY",         "USE_EXISTING_CONSOLE", "ADD_ZQV_KVM_SWITCH",
 };
 
@@ -99,7 +99,8 @@ void DeleteNow(Component::IComponent* component) {
 // kit members.
 std::vector<Component::IComponent*> ChildrenToDelete(Component::IComponent* component) {
     std::vector<Component::IComponent*> out;
-    std::vector<Component::IComponent*> walk(component->GetChildList().begin(), component->GetChildList().end());
+    std::vector<Component::IComponent*> walk(component->GetChildList().begin(),
+                                             component->GetChildList().end());
     for (std::size_t i = 0; i < walk.size(); ++i) {
         Component::IComponent* child = walk[i];
         if (!child->IsAssociated() && !child->IsKitMember())
@@ -247,8 +248,8 @@ bool CBriselDoc::OnNewDocument() {
     DeleteContents();
     m_bModified = false;
 
-    const bool loaded = !directory.empty() &&
-                        TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(directory, region, country);
+    const bool loaded = !directory.empty() && TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(
+                                                  directory, region, country);
     const bool rules = Rules::CRuleManager::GetInstance()->LoadRuleFiles(TSLY::Platform::GetAppPath());
     if (!loaded) {
         CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_UNABLE_TO_OPEN_DB_FILES");
@@ -306,8 +307,8 @@ bool CBriselDoc::ReloadDatabase(const std::string& solution, const std::string& 
     }
     if (directory.empty() ||
         !TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(directory, region, country)) {
-        CBriselLog::GetInstance()->LogFormat(4, "CBriselDoc::ReloadDatabase. Couldn't load the catalogue of %s",
-                                             solution);
+        CBriselLog::GetInstance()->LogFormat(
+            4, "CBriselDoc::ReloadDatabase. Couldn't load the catalogue of %s", solution);
         CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_UNABLE_TO_OPEN_DB_FILES");
         return false;
     }
@@ -445,7 +446,8 @@ bool CBriselDoc::IsValidDeleteConfiguration(int position) {
 void CBriselDoc::DeleteConfiguration(int position) {
     if (!GetConfigurationAt(position))
         return;
-    std::unique_ptr<ConfigurationEntry> gone = std::move(m_configurations[static_cast<std::size_t>(position)]);
+    std::unique_ptr<ConfigurationEntry> gone =
+        std::move(m_configurations[static_cast<std::size_t>(position)]);
     m_configurations.erase(m_configurations.begin() + position);
     m_bStatusDocto = true;
     SetModifiedFlag(true);
@@ -454,14 +456,16 @@ void CBriselDoc::DeleteConfiguration(int position) {
 }
 
 bool CBriselDoc::IsConfigurationEmpty() const {
-    return !m_pConfiguration || (m_pConfiguration->GetSuite()->IsEmpty() && m_pConfiguration->GetFloor()->IsEmpty());
+    return !m_pConfiguration ||
+           (m_pConfiguration->GetSuite()->IsEmpty() && m_pConfiguration->GetFloor()->IsEmpty());
 }
 
 Configurator::CRackPreferencesDlg* CBriselDoc::GetRackPreferencesDlg() const {
     return GetRackPreferencesDlg(m_pConfiguration);
 }
 
-Configurator::CRackPreferencesDlg* CBriselDoc::GetRackPreferencesDlg(const CConfiguration* configuration) const {
+Configurator::CRackPreferencesDlg*
+CBriselDoc::GetRackPreferencesDlg(const CConfiguration* configuration) const {
     ConfigurationEntry* entry = FindEntry(configuration);
     return entry ? entry->rackPreferences.get() : nullptr;
 }
@@ -510,7 +514,8 @@ int CBriselDoc::CreateComponent() {
             try {
                 DeleteComponent(component);
             } catch (...) {
-                CBriselLog::GetInstance()->Log(4, "CBriselDoc::CreateComponent. Couldn't delete a refused component");
+                CBriselLog::GetInstance()->Log(
+                    4, "CBriselDoc::CreateComponent. Couldn't delete a refused component");
             }
         }
     }
@@ -528,7 +533,8 @@ void CBriselDoc::CreateComponentsByQty(int count) {
             Component::CComponentFactory::GetInstance()->CreateBriselObject(row, true, 1, nullptr);
         if (!component)
             continue;
-        const int result = static_cast<Component::CVisualObject*>(m_pUnConfigured.get())->AddChild(component, nullptr);
+        const int result =
+            static_cast<Component::CVisualObject*>(m_pUnConfigured.get())->AddChild(component, nullptr);
         if (result != DONE && result != Component::PLACE_DONE)
             DeleteNow(component);
     }
@@ -624,7 +630,8 @@ void CBriselDoc::InstallSelectedComponent() {
         return;
     // TODO: the component model's placement of all parts takes the attribute list once it
     // exists; the host's own placement stands in.
-    if (static_cast<Component::CVisualObject*>(host)->AddChild(component, &component->GetAttributeList()) == Component::PLACE_DONE)
+    if (static_cast<Component::CVisualObject*>(host)->AddChild(component, &component->GetAttributeList()) ==
+        Component::PLACE_DONE)
         UpdateAllViews(Doc::HINT_COMPONENTS);
 }
 

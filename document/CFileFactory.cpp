@@ -34,10 +34,10 @@ std::unique_ptr<TSLY::Document::IPersistent> CFileFactory::CreateStorage(int typ
     switch (type) {
     case TP3:
         return std::make_unique<CTp3>(document);
-    case DORVENT:   // TODO: CDorvent, the pricing-tool CSV export
-    case QUOTE_CSV: // TODO: CQuoteCsv
-    case QUOTE_TXT: // TODO: CQuoteTxt
-    case QUOTE_XLS: // TODO: CQuoteXls
+    case DORVENT:        // TODO: CDorvent, the pricing-tool CSV export
+    case QUOTE_CSV:      // TODO: CQuoteCsv
+    case QUOTE_TXT:      // TODO: CQuoteTxt
+    case QUOTE_XLS:      // TODO: CQuoteXls
     case DRAG_CLIPBOARD: // TODO: CClipboardData, the drag payload
     case COPY_CLIPBOARD: // TODO: CClipboardData, the copy payload
     default:
@@ -45,7 +45,8 @@ std::unique_ptr<TSLY::Document::IPersistent> CFileFactory::CreateStorage(int typ
     }
 }
 
-std::unique_ptr<TSLY::Document::IPersistent> CFileFactory::CreateStorage(const std::string& extension, int mode) {
+std::unique_ptr<TSLY::Document::IPersistent> CFileFactory::CreateStorage(const std::string& extension,
+                                                                         int mode) {
     return CreateStorage(GetStorageType(extension, mode));
 }
 

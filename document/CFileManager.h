@@ -13,8 +13,9 @@ namespace TSLY::Services::Persistent {
 class CFileManager {
 public:
     static constexpr const char* SOLUTION_FILTER = "VELT Files (*.tp3)|*.tp3||";
-    static constexpr const char* EXPORT_FILTER = "Dorvent Files (*.csv)|*.csv|Quote Files (*.csv)|*.csv|Quote "
-                                                 "Files (*.txt)|*.txt|Quote Files (*.xls)|*.xls||";
+    static constexpr const char* EXPORT_FILTER =
+        "Dorvent Files (*.csv)|*.csv|Quote Files (*.csv)|*.csv|Quote "
+        "Files (*.txt)|*.txt|Quote Files (*.xls)|*.xls||";
 
     static CFileManager* GetInstance();
     static void DestroyInstance();

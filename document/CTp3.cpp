@@ -87,8 +87,9 @@ std::string CTp3::Value(DOMElement* element, const char* attribute) const {
 }
 
 std::string CTp3::Today() {
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
     const TSLY::Platform::LocalDay day = TSLY::Platform::GetLocalToday();
     char text[64];
     std::snprintf(text, sizeof text, "%s %02d, %04d", months[(day.month + 11) % 12], day.day, day.year);
@@ -231,7 +232,8 @@ void CTp3::WriteHeader(DOMElement* root, const std::string& path) {
     DOMElement* levels = m_pXml->AddElement("ENCRYPTION_LEVELS", encryption);
     CSecurityCtr* security = CSecurityCtr::GetInstance();
     for (std::uint32_t type : PRICE_TYPES) {
-        DOMElement* level = m_pXml->AddElementWithAttribute("LEVEL_DATA", "TYPE", std::to_string(type), levels);
+        DOMElement* level =
+            m_pXml->AddElementWithAttribute("LEVEL_DATA", "TYPE", std::to_string(type), levels);
         m_pXml->SetAttribute(level, "V", security->GetEncryptionLevel(static_cast<int>(type)));
     }
     DOMElement* keys = m_pXml->AddElement("ENCRYPTED_KEYS", encryption);
@@ -294,7 +296,8 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     std::string reason;
     if (!TSLY::Platform::ReadRegularFile(path, content, reason) || DeclaresDocumentType(content)) {
         CBriselLog::GetInstance()->LogFormat(4, "CTp3::LoadFile. %s refused: %s", path,
-                                             reason.empty() ? std::string("it declares a document type") : reason);
+                                             reason.empty() ? std::string("it declares a document type")
+                                                            : reason);
         return LOAD_NO_DATA;
     }
 
@@ -307,12 +310,12 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
         CSecurityCtr::FileKeyScope keys;
         try {
             m_pXml.reset(CXmlDOM::Create());
-            m_pXml->SetSchemaLocation(
-                TSLY::Platform::ResolvePathIgnoringCase(application, grammar));
+            m_pXml->SetSchemaLocation(TSLY::Platform::ResolvePathIgnoringCase(application, grammar));
             m_pXml->Load(path, "FILE", true);
             DOMElement* root = m_pXml->HasError() ? nullptr : m_pXml->GetRoot();
             if (!root || TagName(root) != "FILE") {
-                CBriselLog::GetInstance()->LogFormat(4, "CTp3::LoadFile. %s is not a valid solution file", path);
+                CBriselLog::GetInstance()->LogFormat(4, "CTp3::LoadFile. %s is not a valid solution file",
+                                                     path);
                 SetStatus(LOAD_NO_DATA);
             } else {
                 ReadFile();
@@ -333,10 +336,12 @@ void CTp3::ReadFile() {
     if (TSLY::Document::IDocumentFrame* frame = document->GetFrame())
         frame->DeleteWorkspaces();
 
-    for (DOMElement* section = root->getFirstElementChild(); section; section = section->getNextElementSibling()) {
+    for (DOMElement* section = root->getFirstElementChild(); section;
+         section = section->getNextElementSibling()) {
         const std::string name = TagName(section);
         if (name == "FILE_INFO") {
-            for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling())
+            for (DOMElement* child = section->getFirstElementChild(); child;
+                 child = child->getNextElementSibling())
                 if (TagName(child) == "CREATION_DATE")
                     CFileManager::GetInstance()->SetValue("CREATION_DATE", Value(child));
         } else if (name == "ENCRYPTION_INFO") {
@@ -366,7 +371,8 @@ void CTp3::ReadEncryptionInfo(DOMElement* section) {
     bool keyTaken = false;
     for (DOMElement* part = section->getFirstElementChild(); part; part = part->getNextElementSibling()) {
         const std::string name = TagName(part);
-        for (DOMElement* entry = part->getFirstElementChild(); entry; entry = entry->getNextElementSibling()) {
+        for (DOMElement* entry = part->getFirstElementChild(); entry;
+             entry = entry->getNextElementSibling()) {
             const std::string tag = TagName(entry);
             if (name == "ENCRYPTION_LEVELS" && tag == "LEVEL_DATA") {
                 m_levels[static_cast<std::uint32_t>(Number(Value(entry, "TYPE")))] = Value(entry);
@@ -382,7 +388,8 @@ void CTp3::ReadEncryptionInfo(DOMElement* section) {
 void CTp3::ReadSolutionInfo(DOMElement* section) {
     CCustomer& customer = GetDocument()->GetCustomer();
     customer.Field(1) = Value(section, "NAME");
-    static const char* const keys[] = {"PROJECT", "PREPARED_BY", "LINE1", "LINE2", "LINE3", "LINE4", "COMMENTS"};
+    static const char* const keys[] = {"PROJECT", "PREPARED_BY", "LINE1",   "LINE2",
+                                       "LINE3",   "LINE4",       "COMMENTS"};
     for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling()) {
         const std::string name = TagName(child);
         for (int i = 0; i < 7; ++i)

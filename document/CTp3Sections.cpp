@@ -142,8 +142,8 @@ void CTp3::WriteComponents(DOMElement* parent, const std::vector<IComponent*>& c
 }
 
 void CTp3::WriteComponent(DOMElement* parent, IComponent* component, bool option) {
-    DOMElement* element =
-        m_pXml->AddElementWithAttribute(option ? "OPTION" : "COMPONENT", "GID", component->GetGlobalId(), parent);
+    DOMElement* element = m_pXml->AddElementWithAttribute(option ? "OPTION" : "COMPONENT", "GID",
+                                                          component->GetGlobalId(), parent);
     m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
     AddValue(element, "PART_NUMBER", component->GetPartNumber());
     AddValue(element, "DESCRIPTION", component->GetDescription());
@@ -163,8 +163,8 @@ void CTp3::WriteComponent(DOMElement* parent, IComponent* component, bool option
     std::vector<Mode::IMode*> list;
     component->GetModes(list);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        DOMElement* mode =
-            m_pXml->AddElementWithAttribute("COMPONENT_MODE", "TYPE", std::to_string((*it)->GetType()), modes);
+        DOMElement* mode = m_pXml->AddElementWithAttribute("COMPONENT_MODE", "TYPE",
+                                                           std::to_string((*it)->GetType()), modes);
         m_pXml->SetAttribute(mode, "NAME", (*it)->GetName());
         m_pXml->SetAttribute(mode, "VALUE", (*it)->GetValueText());
     }
@@ -223,7 +223,8 @@ IComponent* CTp3::LoadComponent(DOMElement* element) {
     const std::string gid = Value(element, "GID");
     IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(gid, 1);
     if (!component) {
-        CBriselLog::GetInstance()->LogFormat(5, "CTp3::LoadComponent. Couldn't create component with GID[%s]", gid);
+        CBriselLog::GetInstance()->LogFormat(5, "CTp3::LoadComponent. Couldn't create component with GID[%s]",
+                                             gid);
         SetStatus(LOAD_COMPONENT_NOT_FOUND);
         return nullptr;
     }
@@ -262,13 +263,15 @@ void CTp3::ApplyCommonValue(const std::string& name, DOMElement* child, ICompone
     } else if (name == "COMPONENT_MODE_LIST") {
         for (DOMElement* mode = child->getFirstElementChild(); mode; mode = mode->getNextElementSibling())
             if (TagName(mode) == "COMPONENT_MODE")
-                component->AddModeFromText(Value(mode, "NAME"), Mode::GetModeKindName(Number(Value(mode, "TYPE"), -1)),
+                component->AddModeFromText(Value(mode, "NAME"),
+                                           Mode::GetModeKindName(Number(Value(mode, "TYPE"), -1)),
                                            Value(mode, "VALUE"));
     }
 }
 
 void CTp3::ReadComponents(DOMElement* list, CVisualObject* owner, int selected) {
-    for (DOMElement* element = list->getFirstElementChild(); element; element = element->getNextElementSibling()) {
+    for (DOMElement* element = list->getFirstElementChild(); element;
+         element = element->getNextElementSibling()) {
         if (TagName(element) != "COMPONENT")
             continue;
         IComponent* component = LoadComponent(element);
@@ -289,7 +292,8 @@ void CTp3::ReadComponents(DOMElement* list, CVisualObject* owner, int selected) 
 }
 
 void CTp3::ReadOptions(DOMElement* list, CVisualObject* owner, int selected) {
-    for (DOMElement* element = list->getFirstElementChild(); element; element = element->getNextElementSibling()) {
+    for (DOMElement* element = list->getFirstElementChild(); element;
+         element = element->getNextElementSibling()) {
         if (TagName(element) != "OPTION")
             continue;
         if (IComponent* option = LoadComponent(element)) {
@@ -327,7 +331,8 @@ void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, ICompone
         } else if (name == "CUSTOM_NAME") {
             component->SetCustomName(Value(child));
         } else if (name == "GRID_INFO") {
-            for (DOMElement* grid = child->getFirstElementChild(); grid; grid = grid->getNextElementSibling()) {
+            for (DOMElement* grid = child->getFirstElementChild(); grid;
+                 grid = grid->getNextElementSibling()) {
                 std::map<std::string, int> values;
                 for (DOMElement* v = grid->getFirstElementChild(); v; v = v->getNextElementSibling())
                     values[TagName(v)] = Number(Value(v));
@@ -352,7 +357,8 @@ void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, ICompone
             ReadComponents(child, component, m_nSelected);
         } else if (name == "SPACES_LOCATION") {
             std::vector<std::string> spaces;
-            for (DOMElement* space = child->getFirstElementChild(); space; space = space->getNextElementSibling())
+            for (DOMElement* space = child->getFirstElementChild(); space;
+                 space = space->getNextElementSibling())
                 if (TagName(space) == "SPACE")
                     spaces.push_back(Value(space));
             if (container && !container->IsKind("KIT", false) && !component->GetContainer()) {
@@ -360,7 +366,8 @@ void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, ICompone
                 AddComponent(container, component, spaces);
             }
         } else if (name == "SPACES_RESERVED") {
-            for (DOMElement* space = child->getFirstElementChild(); space; space = space->getNextElementSibling())
+            for (DOMElement* space = child->getFirstElementChild(); space;
+                 space = space->getNextElementSibling())
                 if (TagName(space) == "SPACE")
                     component->ReserveSpaceByName(Value(space));
         } else {
@@ -379,7 +386,8 @@ void CTp3::AddComponent(CVisualObject* container, IComponent*& component, std::v
     result = container->AddChild(component, &spaces, 0, 0, 0);
     if (result == PLACE_DONE || result == 7)
         return;
-    const std::string what = "[" + component->GetDescription() + "] within [" + container->GetDescription() + "]";
+    const std::string what =
+        "[" + component->GetDescription() + "] within [" + container->GetDescription() + "]";
     CBriselLog::GetInstance()->LogFormat(5, "CTp3::AddComponent. Couldn't add %s.", what);
     for (auto it = m_loaded.begin(); it != m_loaded.end();)
         it = it->second == component ? m_loaded.erase(it) : std::next(it);
@@ -419,7 +427,8 @@ void CTp3::ApplyComponentUpdates(CVisualObject* container, std::vector<std::stri
         std::size_t at = 0;
         while (at <= list.size()) {
             const std::size_t comma = list.find_first_of(",;", at);
-            const std::string name = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            const std::string name =
+                list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
             if (!name.empty())
                 spaces.push_back(name);
             if (comma == std::string::npos)
@@ -454,7 +463,8 @@ void CTp3::WriteConfigurationInfo(DOMElement* root) {
                                                           current ? current->GetName() : std::string(), root);
     WriteConfigArea(section, document->GetUnConfigured());
     for (CConfiguration* configuration : document->GetConfigurationList()) {
-        DOMElement* element = m_pXml->AddElementWithAttribute("CONFIGURATION", "NAME", configuration->GetName(), section);
+        DOMElement* element =
+            m_pXml->AddElementWithAttribute("CONFIGURATION", "NAME", configuration->GetName(), section);
         const CConfigArea* active = configuration->GetActiveArea();
         m_pXml->SetAttribute(element, "SELECTED_AREA", active ? AreaName(active) : std::string());
         AddValue(element, "AUTOARRANGE", Flag(configuration->IsAutoArrange()));
@@ -485,7 +495,8 @@ void CTp3::WriteConfigurationInfo(DOMElement* root) {
 void CTp3::WriteConfigArea(DOMElement* parent, CConfigArea* area) {
     DOMElement* element = m_pXml->AddElementWithAttribute("CONFIG_AREA", "NAME", AreaName(area), parent);
     const IComponent* current = area->GetCurrentComponent();
-    m_pXml->SetAttribute(element, "SELECTED_COMPONENT", std::to_string(current ? current->GetRunTimeID() : 0));
+    m_pXml->SetAttribute(element, "SELECTED_COMPONENT",
+                         std::to_string(current ? current->GetRunTimeID() : 0));
     DOMElement* options = m_pXml->AddElement("OPTIONS", element);
     for (IComponent* option : area->GetAttachedList())
         WriteComponent(options, option, true);
@@ -573,7 +584,8 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
                 const std::string key = TagName(v);
                 const std::string value = Value(v);
                 for (const AutoConnectName& option : AUTO_CONNECT) {
-                    if (key != option.element && !(option.legacy && key == option.legacy) && key != option.key)
+                    if (key != option.element && !(option.legacy && key == option.legacy) &&
+                        key != option.key)
                         continue;
                     // Files that wrote a flag in place of the keyword: "true" is the option's
                     // keyword, "false" leaves the option as it is.
@@ -628,8 +640,10 @@ void CTp3::WriteConnections(DOMElement* parent, CConfiguration* configuration) {
     }
     for (std::size_t i = 0; i < components.size(); ++i) {
         const IComponent* component = components[i];
-        components.insert(components.end(), component->GetChildList().begin(), component->GetChildList().end());
-        components.insert(components.end(), component->GetAttachedList().begin(), component->GetAttachedList().end());
+        components.insert(components.end(), component->GetChildList().begin(),
+                          component->GetChildList().end());
+        components.insert(components.end(), component->GetAttachedList().begin(),
+                          component->GetAttachedList().end());
     }
     for (auto* connection : ConnectionsOf(components)) {
         using TSLY::Domain::Connection::CConnection;
@@ -656,7 +670,8 @@ void CTp3::WriteConnections(DOMElement* parent, CConfiguration* configuration) {
 }
 
 void CTp3::ReadConnections(DOMElement* list, CConfiguration* /*configuration*/) {
-    for (DOMElement* element = list->getFirstElementChild(); element; element = element->getNextElementSibling()) {
+    for (DOMElement* element = list->getFirstElementChild(); element;
+         element = element->getNextElementSibling()) {
         if (TagName(element) != "CONNECTION")
             continue;
         m_bCableFailure = false;
@@ -671,7 +686,9 @@ void CTp3::ReadConnection(DOMElement* element) {
     CConnector* connectors[3] = {nullptr, nullptr, nullptr};
     for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
         const std::string name = TagName(child);
-        const int end = name.rfind("FROM_", 0) == 0 ? CConnection::FROM : name.rfind("TO_", 0) == 0 ? CConnection::TO : 0;
+        const int end = name.rfind("FROM_", 0) == 0 ? CConnection::FROM
+                        : name.rfind("TO_", 0) == 0 ? CConnection::TO
+                                                    : 0;
         if (end && name.ends_with("_RID")) {
             ends[end] = FindLoaded(Number(Value(child), -1));
             if (!ends[end]) {
@@ -718,7 +735,8 @@ void CTp3::WriteShoppingInfo(DOMElement* root) {
     if (!cart)
         return;
     for (const auto& group : cart->GetGroupList()) {
-        DOMElement* element = m_pXml->AddElementWithAttribute("SHOPPING_GROUP", "NAME", group->GetName(), section);
+        DOMElement* element =
+            m_pXml->AddElementWithAttribute("SHOPPING_GROUP", "NAME", group->GetName(), section);
         for (int id : group->GetComponentList())
             if (IComponent* component = CComponentPool::GetInstance()->FindFirstComponent(id))
                 WriteCartComponent(element, component, 0);
@@ -726,7 +744,8 @@ void CTp3::WriteShoppingInfo(DOMElement* root) {
 }
 
 void CTp3::WriteCartComponent(DOMElement* parent, IComponent* component, int depth) {
-    DOMElement* element = m_pXml->AddElementWithAttribute("COMPONENT_DATA", "GID", component->GetGlobalId(), parent);
+    DOMElement* element =
+        m_pXml->AddElementWithAttribute("COMPONENT_DATA", "GID", component->GetGlobalId(), parent);
     m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
     AddValue(element, "PART_NUMBER", component->GetPartNumber());
     const IComponent* owner = component->GetLinkedComponent();
@@ -734,8 +753,8 @@ void CTp3::WriteCartComponent(DOMElement* parent, IComponent* component, int dep
     DOMElement* prices = m_pXml->AddElement("PRICE_LIST", element);
     if (const TSLY::Domain::Shopping::CPriceList* list = component->GetPriceObject())
         for (const auto& entry : list->GetEntries()) {
-            DOMElement* price =
-                m_pXml->AddElementWithAttribute("PRICE_DATA", "TYPE", std::to_string(entry->GetType()), prices);
+            DOMElement* price = m_pXml->AddElementWithAttribute("PRICE_DATA", "TYPE",
+                                                                std::to_string(entry->GetType()), prices);
             m_pXml->SetAttribute(price, "V", list->GetEncryptedPrice(entry->GetType()));
         }
     DOMElement* connectors = m_pXml->AddElement("CONNECTOR_LIST", element);
@@ -766,22 +785,23 @@ void CTp3::ReadShoppingInfo(DOMElement* section) {
             group = cart->CreateGroup();
             group->SetName(name);
         }
-        for (DOMElement* data = groupElement->getFirstElementChild(); data; data = data->getNextElementSibling()) {
+        for (DOMElement* data = groupElement->getFirstElementChild(); data;
+             data = data->getNextElementSibling()) {
             if (TagName(data) != "COMPONENT_DATA")
                 continue;
             const std::string gid = Value(data, "GID");
             IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(gid, 1);
             if (!component) {
                 // A part the catalogue no longer has is not dropped without a word.
-                CBriselLog::GetInstance()->LogFormat(5, "CTp3::ReadShoppingInfo. Couldn't create component with GID[%s]",
-                                                     gid);
+                CBriselLog::GetInstance()->LogFormat(
+                    5, "CTp3::ReadShoppingInfo. Couldn't create component with GID[%s]", gid);
                 SetStatus(LOAD_COMPONENT_NOT_FOUND);
                 Step();
                 continue;
             }
             Register(Number(Value(data, "RID"), -1), component);
-            if (m_bUpdatesPending &&
-                CComponentFactory::GetInstance()->ApplyComponentUpdate(component, m_strCatalogueVersion, false))
+            if (m_bUpdatesPending && CComponentFactory::GetInstance()->ApplyComponentUpdate(
+                                         component, m_strCatalogueVersion, false))
                 m_updates.push_back(component);
             if (component->IsKind("BOX", false))
                 m_boxes.push_back(component);
@@ -803,7 +823,8 @@ void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
                 component->SetLinkedComponent(owner);
             }
         } else if (name == "PRICE_LIST") {
-            for (DOMElement* price = child->getFirstElementChild(); price; price = price->getNextElementSibling()) {
+            for (DOMElement* price = child->getFirstElementChild(); price;
+                 price = price->getNextElementSibling()) {
                 if (TagName(price) != "PRICE_DATA")
                     continue;
                 const auto type = static_cast<std::uint32_t>(Number(Value(price, "TYPE")));
@@ -811,7 +832,8 @@ void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
                     component->SetPriceObject(std::make_unique<TSLY::Domain::Shopping::CPriceList>());
                 const auto level = m_levels.find(type);
                 if (level != m_levels.end())
-                    component->GetPriceObject()->SetEncryptedPrice(static_cast<int>(type), Value(price), level->second);
+                    component->GetPriceObject()->SetEncryptedPrice(static_cast<int>(type), Value(price),
+                                                                   level->second);
             }
         } else if (name == "CONNECTOR_LIST") {
             for (DOMElement* connector = child->getFirstElementChild(); connector;
@@ -819,7 +841,8 @@ void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
                 if (TagName(connector) == "CONNECTOR")
                     CComponentFactory::GetInstance()->AddConnectorByName(component, Value(connector, "GID"));
         } else if (name == "COMPONENT_LIST") {
-            for (DOMElement* nested = child->getFirstElementChild(); nested; nested = nested->getNextElementSibling()) {
+            for (DOMElement* nested = child->getFirstElementChild(); nested;
+                 nested = nested->getNextElementSibling()) {
                 if (TagName(nested) != "COMPONENT_DATA")
                     continue;
                 if (IComponent* part = LoadComponent(nested))

@@ -60,7 +60,8 @@ TEST_F(SolutionTest, AComponentIsCreatedOnlyWithAModeAndACatalogueSelection) {
     doc.SetWorkingMode(2);
     EXPECT_EQ(doc.CreateComponent(), 0);
     EXPECT_FALSE(doc.IsModified());
-    database->SetSelectedTemplate(dynamic_cast<TSLY::Services::Database::CTBase*>(database->GetTemplate("G-VR42")));
+    database->SetSelectedTemplate(
+        dynamic_cast<TSLY::Services::Database::CTBase*>(database->GetTemplate("G-VR42")));
     doc.SetWorkingMode(0);
     EXPECT_EQ(doc.CreateComponent(), 0);
     EXPECT_FALSE(doc.IsModified());
@@ -137,7 +138,9 @@ TEST_F(SolutionTest, ADeletionTheRulesRefuseLeavesTheComponentAsItWas) {
 TEST(CustomerTest, TheEightTextsGoAndComeBackInOrder) {
     CCustomer customer;
     for (int i = 1; i <= CCustomer::FIELD_COUNT; ++i)
-        customer.Field(i) = i == 8 ? std::string(300, 'c') + "\r\nlast line" : i == 3 ? "" : "text " + std::to_string(i);
+        customer.Field(i) = i == 8   ? std::string(300, 'c') + "\r\nlast line"
+                            : i == 3 ? ""
+                                     : "text " + std::to_string(i);
     std::string archive = "head";
     customer.Serialize(archive);
     CCustomer back;

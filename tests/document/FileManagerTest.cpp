@@ -17,10 +17,10 @@ TEST(FileFactoryTest, StorageTypesFollowTheExtensionWithoutRegardToCase) {
         int mode;
         int type;
     };
-    for (const Case& c : {Case{"tp3", 0, 0}, Case{"TP3", 2, 0}, Case{"csv", 1, 1}, Case{"Csv", 2, 2},
-                          Case{"csv", 0, -1}, Case{"csv", 3, -1}, Case{"txt", 0, 3}, Case{"XLS", 4, 4},
-                          Case{"dragClipboard", 0, 5}, Case{"copyclipboard", 0, 6}, Case{"xml", 0, -1},
-                          Case{"", 0, -1}, Case{"Configuration-1", 0, -1}})
+    for (const Case& c :
+         {Case{"tp3", 0, 0}, Case{"TP3", 2, 0}, Case{"csv", 1, 1}, Case{"Csv", 2, 2}, Case{"csv", 0, -1},
+          Case{"csv", 3, -1}, Case{"txt", 0, 3}, Case{"XLS", 4, 4}, Case{"dragClipboard", 0, 5},
+          Case{"copyclipboard", 0, 6}, Case{"xml", 0, -1}, Case{"", 0, -1}, Case{"Configuration-1", 0, -1}})
         EXPECT_EQ(CFileFactory::GetStorageType(c.extension, c.mode), c.type) << c.extension << " " << c.mode;
     EXPECT_NE(CFileFactory::CreateStorage("tp3", 0), nullptr);
     EXPECT_EQ(CFileFactory::CreateStorage("xml", 0), nullptr);
@@ -56,7 +56,8 @@ class ScriptedChooser : public TSLY::Platform::IFileChooser {
 public:
     ScriptedChooser() { TSLY::Platform::SetFileChooser(this); }
     ~ScriptedChooser() override { TSLY::Platform::SetFileChooser(nullptr); }
-    std::optional<TSLY::Platform::FileChoice> Choose(const TSLY::Platform::FileDialogRequest& request) override {
+    std::optional<TSLY::Platform::FileChoice>
+    Choose(const TSLY::Platform::FileDialogRequest& request) override {
         requests.push_back(request);
         if (path.empty())
             return std::nullopt;

@@ -46,8 +46,8 @@ TEST_F(SolutionTest, TheSectionsAreWrittenInOrderAndTheSizeCountsComponentsConne
     ASSERT_EQ(Save(path), TSLY::Document::STORAGE_DONE);
     const std::string text = ReadFile(path);
     std::size_t at = 0;
-    for (const char* section : {"<VERSION_INFO", "<FILE_INFO", "<ENCRYPTION_INFO", "<SOLUTION_INFO", "<SETTINGS_INFO",
-                                "<SHOPPING_INFO", "<CONFIGURATION_INFO"}) {
+    for (const char* section : {"<VERSION_INFO", "<FILE_INFO", "<ENCRYPTION_INFO", "<SOLUTION_INFO",
+                                "<SETTINGS_INFO", "<SHOPPING_INFO", "<CONFIGURATION_INFO"}) {
         const std::size_t found = text.find(section, at);
         ASSERT_NE(found, std::string::npos) << section;
         at = found;
@@ -57,7 +57,8 @@ TEST_F(SolutionTest, TheSectionsAreWrittenInOrderAndTheSizeCountsComponentsConne
     std::smatch size;
     ASSERT_TRUE(std::regex_search(text, size, std::regex("SIZE=\"([0-9]+)\"")));
     std::size_t components = 0;
-    for (std::size_t p = text.find("<COMPONENT "); p != std::string::npos; p = text.find("<COMPONENT ", p + 1))
+    for (std::size_t p = text.find("<COMPONENT "); p != std::string::npos;
+         p = text.find("<COMPONENT ", p + 1))
         ++components;
     EXPECT_EQ(std::stoul(size[1]), components + 2 + 2);
 }

@@ -81,20 +81,24 @@ TEST_P(SolutionStatusTest, ALoadReportsWhatItCouldNotTake) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SolutionStatusTest,
     ::testing::Values(
-        StatusCase{"UnknownCatalogueKey", "<OPTION GID=\"G-MEM-16G\" RID=\"5\">", "<OPTION GID=\"G-GONE\" RID=\"5\">",
-                   CTp3::LOAD_COMPONENT_NOT_FOUND},
-        StatusCase{"MissingConnectionEnd", "<TO_RID V=\"3\"/>", "<TO_RID V=\"99\"/>", CTp3::LOAD_END_NOT_FOUND},
+        StatusCase{"UnknownCatalogueKey", "<OPTION GID=\"G-MEM-16G\" RID=\"5\">",
+                   "<OPTION GID=\"G-GONE\" RID=\"5\">", CTp3::LOAD_COMPONENT_NOT_FOUND},
+        StatusCase{"MissingConnectionEnd", "<TO_RID V=\"3\"/>", "<TO_RID V=\"99\"/>",
+                   CTp3::LOAD_END_NOT_FOUND},
         StatusCase{"MissingConnector", "<TO_CONNECTOR V=\"CN-VX110-ETH1\"/>", "<TO_CONNECTOR V=\"CN-NONE\"/>",
                    CTp3::LOAD_CONNECTION_NOT_FOUND},
-        StatusCase{"VersionPastTheSniffedBytes", "<FILE ",
-                   "<!-- a long comment that pushes the version out of the part of the file that is looked at "
-                   "first, so that the reader does not find where its value ends in time ................... -->"
-                   "\r\n<FILE ",
+        StatusCase{
+            "VersionPastTheSniffedBytes", "<FILE ",
+            "<!-- a long comment that pushes the version out of the part of the file that is looked at "
+            "first, so that the reader does not find where its value ends in time ................... -->"
+            "\r\n<FILE ",
+            CTp3::LOAD_VERSION_REFUSED},
+        StatusCase{"VersionOfAnotherFormat", "VERSION=\"3.0\"", "VERSION=\"9.9\"",
                    CTp3::LOAD_VERSION_REFUSED},
-        StatusCase{"VersionOfAnotherFormat", "VERSION=\"3.0\"", "VERSION=\"9.9\"", CTp3::LOAD_VERSION_REFUSED},
-        StatusCase{"DeclinedDatabaseQuestion", "<DATABASE_VERSION V=\"3.0\"/>", "<DATABASE_VERSION V=\"3.0.1\"/>",
-                   TSLY::Document::STORAGE_CANCELLED},
-        StatusCase{"NotValidAgainstTheGrammar", "<SHOPPING_INFO>", "<EXTRA/><SHOPPING_INFO>", CTp3::LOAD_NO_DATA}),
+        StatusCase{"DeclinedDatabaseQuestion", "<DATABASE_VERSION V=\"3.0\"/>",
+                   "<DATABASE_VERSION V=\"3.0.1\"/>", TSLY::Document::STORAGE_CANCELLED},
+        StatusCase{"NotValidAgainstTheGrammar", "<SHOPPING_INFO>", "<EXTRA/><SHOPPING_INFO>",
+                   CTp3::LOAD_NO_DATA}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SolutionLoadTest, AVersionListedOnlyUnderAnotherFormatIsRefusedWhateverItsCase) {
@@ -103,9 +107,10 @@ TEST_F(SolutionLoadTest, AVersionListedOnlyUnderAnotherFormatIsRefusedWhateverIt
     EXPECT_EQ(validator, "Settings\\Tp3.xsd");
     EXPECT_FALSE(CTp3::CheckFileFormat("2.0", validator));
     const std::string settings = env->copy.path() + "Settings/Ini/filesystem_ini.xml";
-    WriteFile(settings, Replace(ReadFile(settings), "<FILE_FORMAT NAME=\"Tp3\">",
-                                "<FILE_FORMAT NAME=\"Tpx\"><VALIDATOR VERSION=\"4.0\" NAME=\"x.xsd\"/></FILE_FORMAT>"
-                                "<FILE_FORMAT NAME=\"TP3\">"));
+    WriteFile(settings,
+              Replace(ReadFile(settings), "<FILE_FORMAT NAME=\"Tp3\">",
+                      "<FILE_FORMAT NAME=\"Tpx\"><VALIDATOR VERSION=\"4.0\" NAME=\"x.xsd\"/></FILE_FORMAT>"
+                      "<FILE_FORMAT NAME=\"TP3\">"));
     CIni::Destroy();
     EXPECT_TRUE(CTp3::CheckFileFormat("3.0", validator));
     EXPECT_FALSE(CTp3::CheckFileFormat("4.0", validator));
@@ -126,7 +131,8 @@ TEST_F(SolutionLoadTest, CatalogueVersionsCompareFieldByField) {
             Load(Write(Replace(SampleText(), "<DATABASE_VERSION V=\"3.0\"/>",
                                std::string("<DATABASE_VERSION V=\"") + c.file + "\"/>")));
         EXPECT_EQ(boxes.shown.size(), c.asked ? 1u : 0u) << c.installed << " against " << c.file;
-        EXPECT_EQ(result == TSLY::Document::STORAGE_CANCELLED, c.asked) << c.installed << " against " << c.file;
+        EXPECT_EQ(result == TSLY::Document::STORAGE_CANCELLED, c.asked)
+            << c.installed << " against " << c.file;
         NewDocument();
     }
 }
@@ -217,8 +223,13 @@ TEST_F(SolutionLoadTest, OnlyComponentsOfThisLoadAreTakenAgainUnderTheirIds) {
 }
 
 TEST_F(SolutionLoadTest, OldFilesGetTheDefaultModesUpToCatalogueOnePointThree) {
-    for (const auto& [version, expected] : std::vector<std::pair<std::string, bool>>{
-             {"1.2", true}, {"1.3", true}, {"1", true}, {"0.9", true}, {"1.4", false}, {"2.0", false}, {"10.0", false}}) {
+    for (const auto& [version, expected] : std::vector<std::pair<std::string, bool>>{{"1.2", true},
+                                                                                     {"1.3", true},
+                                                                                     {"1", true},
+                                                                                     {"0.9", true},
+                                                                                     {"1.4", false},
+                                                                                     {"2.0", false},
+                                                                                     {"10.0", false}}) {
         NewDocument();
         const std::string text = Replace(SampleText(), "<DATABASE_VERSION V=\"3.0\"/>",
                                          "<DATABASE_VERSION V=\"" + version + "\"/>");
@@ -242,8 +253,9 @@ TEST_F(SolutionLoadTest, LegacyBayElementsAreReadAsTheirNewNames) {
         int qty;
         int max;
     };
-    for (const Case& c : {Case{"<BAYS V=\"4\"/><BAY_MAX V=\"4\"/>", 4, 4}, Case{"<BAY_QTY V=\"2\"/><MAXBAYS V=\"4\"/>", 2, 7},
-                          Case{"<BAYS V=\"3\"/><MAXBAYS V=\"2\"/>", 3, 2}}) {
+    for (const Case& c :
+         {Case{"<BAYS V=\"4\"/><BAY_MAX V=\"4\"/>", 4, 4}, Case{"<BAY_QTY V=\"2\"/><MAXBAYS V=\"4\"/>", 2, 7},
+          Case{"<BAYS V=\"3\"/><MAXBAYS V=\"2\"/>", 3, 2}}) {
         NewDocument();
         std::string text = SampleText();
         text = Replace(text, "<BAY_QTY V=\"3\"/>", "");
@@ -274,10 +286,12 @@ TEST_F(SolutionLoadTest, AutoConnectOptionsOfOlderFilesAreReadUnderEitherName) {
 TEST_F(SolutionLoadTest, AFileThatDeclaresEntitiesOrAnOutsideGrammarIsRefusedUnread) {
     const std::string secret = (env->copy.dir / "secret.dtd").string();
     WriteFile(secret, "<!ATTLIST SOLUTION_INFO NAME CDATA \"Leaked\">");
-    const std::string body = Replace(SampleText(), "<SOLUTION_INFO NAME=\"Harbour Data Hall\">", "<SOLUTION_INFO>");
+    const std::string body =
+        Replace(SampleText(), "<SOLUTION_INFO NAME=\"Harbour Data Hall\">", "<SOLUTION_INFO>");
     const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>";
     for (const std::string& doctype :
-         {"<!DOCTYPE FILE SYSTEM \"" + secret + "\">", "<!DOCTYPE FILE [<!ENTITY leak SYSTEM \"" + secret + "\">]>",
+         {"<!DOCTYPE FILE SYSTEM \"" + secret + "\">",
+          "<!DOCTYPE FILE [<!ENTITY leak SYSTEM \"" + secret + "\">]>",
           std::string("<!DOCTYPE FILE [<!ENTITY e0 \"lol\"><!ENTITY e1 \"&e0;&e0;\">]>")}) {
         NewDocument();
         const std::string text = Replace(body, header, header + doctype);
@@ -288,10 +302,12 @@ TEST_F(SolutionLoadTest, AFileThatDeclaresEntitiesOrAnOutsideGrammarIsRefusedUnr
 
 TEST_F(SolutionLoadTest, AGrammarNamedByTheFileIsNotTheOneItIsCheckedAgainst) {
     // A grammar that takes anything, beside the installation's own.
-    WriteFile(env->copy.path() + "Settings/Any.xsd",
-              "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"FILE\"><xs:complexType>"
-              "<xs:sequence><xs:any minOccurs=\"0\" maxOccurs=\"unbounded\" processContents=\"skip\"/></xs:sequence>"
-              "<xs:anyAttribute processContents=\"skip\"/></xs:complexType></xs:element></xs:schema>");
+    WriteFile(
+        env->copy.path() + "Settings/Any.xsd",
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"FILE\"><xs:complexType>"
+        "<xs:sequence><xs:any minOccurs=\"0\" maxOccurs=\"unbounded\" "
+        "processContents=\"skip\"/></xs:sequence>"
+        "<xs:anyAttribute processContents=\"skip\"/></xs:complexType></xs:element></xs:schema>");
     std::string text = Replace(SampleText(), "<FILE ",
                                "<FILE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                                "xsi:noNamespaceSchemaLocation=\"Any.xsd\" ");

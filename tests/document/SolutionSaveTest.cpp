@@ -60,8 +60,9 @@ TEST_F(SolutionTest, AFileOfAnotherSolutionSwitchesSettingsRulesAndCatalogue) {
                       "<SOLUTION_PATH V=\"Solutions\\GeneralPurpose\\\"/></SOLUTION></SOLUTION_INI>");
     WriteFile(ini + "solution_ini.xml", solutions);
     std::string rules = ReadFile(ini + "rules_ini.xml");
-    rules.replace(rules.find("</RULES_INI>"), 12,
-                  "<SOLUTION V=\"Edge\"><RULE_FILE NAME=\"EdgeChecks.rul\" PATH=\"Rules\\\"/></SOLUTION></RULES_INI>");
+    rules.replace(
+        rules.find("</RULES_INI>"), 12,
+        "<SOLUTION V=\"Edge\"><RULE_FILE NAME=\"EdgeChecks.rul\" PATH=\"Rules\\\"/></SOLUTION></RULES_INI>");
     WriteFile(ini + "rules_ini.xml", rules);
     WriteFile(env->Demo() + "Rules/EdgeChecks.rul", ReadFile(env->Demo() + "Rules/ValidationRacks.rul"));
     CIni::Destroy();

@@ -86,7 +86,7 @@ protected:
         return component;
     }
     static TSLY::Domain::Component::CConnector* Connector(IComponent* component, const std::string& type,
-                                                           int skip = 0) {
+                                                          int skip = 0) {
         for (auto* connector : component->GetDevice()->GetConnectorList())
             if (connector->GetConnectorType() == type && skip-- == 0)
                 return connector;
@@ -125,8 +125,10 @@ protected:
         server2->SetPrice(1, 3650.25); // a price agreed with the customer
         suite->SelectComponent(server1);
         doc.GetConfiguration()->SetActiveArea(suite);
-        Connect(server1, server1->FindConnector("CN-VX220-ETH1"), server2, server2->FindConnector("CN-VX110-ETH1"));
-        Connect(server2, server2->FindConnector("CN-VX110-ETH2"), server1, server1->FindConnector("CN-VX220-ETH2"));
+        Connect(server1, server1->FindConnector("CN-VX220-ETH1"), server2,
+                server2->FindConnector("CN-VX110-ETH1"));
+        Connect(server2, server2->FindConnector("CN-VX110-ETH2"), server1,
+                server1->FindConnector("CN-VX220-ETH2"));
 
         auto* pool = CComponentPool::GetInstance();
         pool->AddToShoppingArea(rack1);
@@ -166,12 +168,12 @@ protected:
         using namespace TSLY::Domain::Component;
         std::string text(static_cast<std::size_t>(depth) * 2, ' ');
         char line[512];
-        std::snprintf(line, sizeof line, "%s #%d %s [%s] ext %d int %d turn %d at (%.2f %.2f %.2f) kit %d assoc %d",
-                      component->GetGlobalId().c_str(), component->GetRunTimeID(),
-                      component->GetDescription().c_str(), component->GetCustomName().c_str(),
-                      component->GetExternalStatus(), component->GetInternalStatus(), component->GetOrientation(),
-                      component->GetX(), component->GetY(), component->GetPositionZ(), component->IsKitMember(),
-                      component->IsAssociated());
+        std::snprintf(
+            line, sizeof line, "%s #%d %s [%s] ext %d int %d turn %d at (%.2f %.2f %.2f) kit %d assoc %d",
+            component->GetGlobalId().c_str(), component->GetRunTimeID(), component->GetDescription().c_str(),
+            component->GetCustomName().c_str(), component->GetExternalStatus(),
+            component->GetInternalStatus(), component->GetOrientation(), component->GetX(), component->GetY(),
+            component->GetPositionZ(), component->IsKitMember(), component->IsAssociated());
         text += line;
         SpaceList spaces;
         const_cast<IComponent*>(component)->GetOccupiedSpaces(spaces);
@@ -181,7 +183,8 @@ protected:
         std::vector<Mode::IMode*> modes;
         component->GetModes(modes);
         for (const Mode::IMode* mode : modes)
-            text += " mode " + std::to_string(mode->GetType()) + "/" + mode->GetName() + "=" + mode->GetValueText();
+            text += " mode " + std::to_string(mode->GetType()) + "/" + mode->GetName() + "=" +
+                    mode->GetValueText();
         for (int type : {1, 2, 4, 8, 16}) {
             std::snprintf(line, sizeof line, " p%d=%.2f", type, component->GetPrice(type));
             text += line;
@@ -202,10 +205,11 @@ protected:
     }
 
     static std::string DumpArea(const TSLY::Domain::Component::CConfigArea* area) {
-        std::string text = "area " + area->GetName() + " current " +
-                           (area->GetCurrentComponent() ? std::to_string(area->GetCurrentComponent()->GetRunTimeID())
-                                                        : std::string("-")) +
-                           "\n";
+        std::string text =
+            "area " + area->GetName() + " current " +
+            (area->GetCurrentComponent() ? std::to_string(area->GetCurrentComponent()->GetRunTimeID())
+                                         : std::string("-")) +
+            "\n";
         for (const IComponent* option : area->GetAttachedList())
             text += " option " + DumpComponent(option, 1);
         for (const IComponent* child : area->GetChildList())
@@ -225,8 +229,8 @@ protected:
                     std::to_string(configuration->IsAutoArrange()) + " active " +
                     (configuration->GetActiveArea() ? configuration->GetActiveArea()->GetName() : "-") + "\n";
             text += " rack " + rack->GetRackType() + " " + std::to_string(rack->GetRsmMode()) + " " +
-                    rack->GetMeasureType() + rack->GetDistanceRacksText() + rack->GetDistanceFloorText() + " " +
-                    std::to_string(rack->GetBayQty()) + "/" + std::to_string(rack->GetBayMax()) + " " +
+                    rack->GetMeasureType() + rack->GetDistanceRacksText() + rack->GetDistanceFloorText() +
+                    " " + std::to_string(rack->GetBayQty()) + "/" + std::to_string(rack->GetBayMax()) + " " +
                     std::to_string(rack->IsRsmEnabled()) + "\n";
             for (const auto& [key, value] : const_cast<CBriselDoc&>(doc).GetAutoConnectOptions(configuration))
                 text += " option " + key + "=" + value + "\n";
@@ -234,7 +238,8 @@ protected:
             text += DumpArea(configuration->GetFloor());
         }
         for (const auto& group : doc.GetShoppingArea()->GetGroupList()) {
-            text += "group " + group->GetName() + (group.get() == doc.GetShoppingArea()->GetSelectedGroup() ? "*" : "") + ":";
+            text += "group " + group->GetName() +
+                    (group.get() == doc.GetShoppingArea()->GetSelectedGroup() ? "*" : "") + ":";
             for (int id : group->GetComponentList())
                 text += " #" + std::to_string(id);
             text += "\n";
