@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace TSLY::Services::XMLManager {
@@ -127,6 +128,21 @@ private:
     // The components this load made, by the run-time id the file gives them.
     std::unordered_map<int, IComponent*> m_loaded;
     std::unordered_map<const IComponent*, int> m_fileRids;
+    // The components whose elements are being read, innermost last.
+    std::unordered_set<const IComponent*> m_reading;
+    struct ReadingScope {
+        ReadingScope(std::unordered_set<const IComponent*>& set, const IComponent* component)
+            : m_set(set), m_pComponent(component), m_bAdded(set.insert(component).second) {}
+        ~ReadingScope() {
+            if (m_bAdded)
+                m_set.erase(m_pComponent);
+        }
+        ReadingScope(const ReadingScope&) = delete;
+        ReadingScope& operator=(const ReadingScope&) = delete;
+        std::unordered_set<const IComponent*>& m_set;
+        const IComponent* m_pComponent;
+        bool m_bAdded;
+    };
     // Encryption level by price type, from the file's ENCRYPTION_INFO.
     std::map<std::uint32_t, std::string> m_levels;
 };

@@ -119,6 +119,9 @@ IComponent* CTp3::FindLoaded(int rid) const {
 }
 
 void CTp3::Register(int rid, IComponent* component) {
+    // An element without a usable id keeps the id the factory gave it and stands for no other.
+    if (rid < 0)
+        return;
     // The file's id is kept when no live component has it; otherwise the new id stands for it.
     if (CComponentPool::GetInstance()->CountComponents(rid, true) == 0)
         component->SetRunTimeID(rid, true);
@@ -217,9 +220,15 @@ void CTp3::WriteComponent(DOMElement* parent, IComponent* component, bool option
 
 IComponent* CTp3::LoadComponent(DOMElement* element) {
     const int rid = Number(Value(element, "RID"), -1);
-    // Only a component this load made is taken again under its id.
-    if (IComponent* known = FindLoaded(rid))
-        return known;
+    // Only a component this load made is taken again under its id, and never inside itself.
+    if (IComponent* known = FindLoaded(rid)) {
+        if (m_reading.count(known) == 0)
+            return known;
+        CBriselLog::GetInstance()->LogFormat(5, "CTp3::LoadComponent. The component with RID[%d] contains itself",
+                                             std::to_string(rid));
+        SetStatus(LOAD_NO_DATA);
+        return nullptr;
+    }
     const std::string gid = Value(element, "GID");
     IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(gid, 1);
     if (!component) {
@@ -297,6 +306,12 @@ void CTp3::ReadOptions(DOMElement* list, CVisualObject* owner, int selected) {
         if (TagName(element) != "OPTION")
             continue;
         if (IComponent* option = LoadComponent(element)) {
+            // An id the file already used for a component that has its place is not moved.
+            if (option->GetContainer()) {
+                SetStatus(LOAD_NO_DATA);
+                Step();
+                continue;
+            }
             ReadOption(element, option);
             if (selected >= 0 && FileRid(option) == selected) {
                 if (dynamic_cast<CConfigArea*>(owner))
@@ -311,6 +326,7 @@ void CTp3::ReadOptions(DOMElement* list, CVisualObject* owner, int selected) {
 }
 
 void CTp3::ReadOption(DOMElement* element, IComponent* component) {
+    const ReadingScope reading(m_reading, component);
     for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
         const std::string name = TagName(child);
         if (name == "OPTIONS")
@@ -323,6 +339,7 @@ void CTp3::ReadOption(DOMElement* element, IComponent* component) {
 }
 
 void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, IComponent*& component) {
+    const ReadingScope reading(m_reading, component);
     for (DOMElement* child = element->getFirstElementChild(); child && component;
          child = child->getNextElementSibling()) {
         const std::string name = TagName(child);
@@ -379,6 +396,16 @@ void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, ICompone
 }
 
 void CTp3::AddComponent(CVisualObject* container, IComponent*& component, std::vector<std::string>& spaces) {
+    // A file that nests a component inside itself: the inner element is dropped, the component
+    // stays with what holds it.
+    const auto* host = dynamic_cast<const IComponent*>(container);
+    if (container == component || (host && host->IsInside(component))) {
+        CBriselLog::GetInstance()->LogFormat(5, "CTp3::AddComponent. Couldn't add %s.",
+                                             "[" + component->GetDescription() + "] within itself");
+        component = nullptr;
+        SetStatus(LOAD_NO_DATA);
+        return;
+    }
     int result = container->AddChild(component, &spaces, 0, 0, 0);
     if (result == PLACE_DONE || result == 7)
         return;
@@ -813,6 +840,7 @@ void CTp3::ReadShoppingInfo(DOMElement* section) {
 }
 
 void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
+    const ReadingScope reading(m_reading, component);
     for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
         const std::string name = TagName(child);
         if (name == "OWNER") {

@@ -315,4 +315,33 @@ TEST_F(SolutionLoadTest, AGrammarNamedByTheFileIsNotTheOneItIsCheckedAgainst) {
     EXPECT_EQ(Load(Write(text, "hinted.tp3")), CTp3::LOAD_NO_DATA);
 }
 
+TEST_F(SolutionLoadTest, IdsThatMakeAComponentItsOwnPartAreRefusedWithoutHarm) {
+    std::string text = SampleText();
+    const std::string option = "<OPTION GID=\"G-MEM-16G\" RID=\"5\">";
+    const std::size_t at = text.find(option);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = text.find("</OPTION>", at) + 9;
+    const std::string whole = text.substr(at, end - at);
+    // The same option twice, and the rack that holds the server as the server's option.
+    text.insert(end, whole + "<OPTION GID=\"G-VR42\" RID=\"0\"><OPTIONS/><COMPONENTS/></OPTION>");
+    // The second server inside itself.
+    const std::size_t server = text.find("<COMPONENT GID=\"G-VX110\" RID=\"3\">");
+    const std::size_t children = text.find("<COMPONENTS/>", server);
+    text.replace(children, 13,
+                 "<COMPONENTS><COMPONENT GID=\"G-VX110\" RID=\"3\"><SPACES_LOCATION><SPACE V=\"U_1\"/>"
+                 "</SPACES_LOCATION></COMPONENT></COMPONENTS>");
+    EXPECT_EQ(Load(Write(text)), CTp3::LOAD_NO_DATA);
+    IComponent* memory = Find("G-MEM-16G");
+    ASSERT_NE(memory, nullptr);
+    IComponent* host = Find("G-VX220");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetAttachedList().size(), 1u);
+    const auto& racks = document->GetConfiguration()->GetSuite()->GetChildList();
+    ASSERT_EQ(racks.size(), 2u);
+    EXPECT_EQ(racks[0]->GetChildList().size(), 2u);
+    for (IComponent* child : racks[0]->GetChildList())
+        EXPECT_TRUE(child->GetChildList().empty());
+    NewDocument(); // everything is deleted once
+}
+
 } // namespace
