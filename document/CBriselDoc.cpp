@@ -202,8 +202,9 @@ std::string CBriselDoc::GetSolutionDirectory(const std::string& solution) {
         return {};
     const std::string relative = TSLY::Platform::NormalisePath(
         ini->GetAttribute("solution_ini", solution, "SOLUTION", "SOLUTION_PATH", "V"));
-    // A folder from the settings never leads outside the installation.
-    if (relative.find("..") != std::string::npos || (!relative.empty() && relative.front() == '/'))
+    // A solution the settings do not list has no folder; one from the settings never leads
+    // outside the installation.
+    if (relative.empty() || relative.find("..") != std::string::npos || relative.front() == '/')
         return {};
     return TSLY::Platform::ResolvePathIgnoringCase(TSLY::Platform::GetAppPath(), relative);
 }
@@ -300,13 +301,18 @@ bool CBriselDoc::ReloadDatabase(const std::string& solution, const std::string& 
     // Another solution brings its own catalogue folder, settings, rules and profile.
     const bool solutionChanged = solution != currentSolution;
     const std::string directory = GetSolutionDirectory(solution);
+    if (directory.empty()) {
+        // Nothing is given up for a solution this installation does not have.
+        CBriselLog::GetInstance()->LogFormat(4, "CBriselDoc::ReloadDatabase. The solution %s is not installed",
+                                             solution);
+        return false;
+    }
     const std::string priceType = FindCountryPriceType(solution, region, country);
     if (priceType != security->GetCountryPriceType()) {
         security->SetCountryPriceType(priceType);
         security->InitializeSecurity();
     }
-    if (directory.empty() ||
-        !TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(directory, region, country)) {
+    if (!TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(directory, region, country)) {
         CBriselLog::GetInstance()->LogFormat(
             4, "CBriselDoc::ReloadDatabase. Couldn't load the catalogue of %s", solution);
         CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_UNABLE_TO_OPEN_DB_FILES");

@@ -2,6 +2,7 @@
 // solution before its components are made.
 #include "SolutionTestEnv.h"
 
+#include "database/CDatabase.h"
 #include "foundation/CIni.h"
 
 #include <filesystem>
@@ -82,6 +83,21 @@ TEST_F(SolutionTest, AFileOfAnotherSolutionSwitchesSettingsRulesAndCatalogue) {
     EXPECT_EQ(CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION"), "Edge");
     EXPECT_NE(TSLY::Domain::Rules::CRuleManager::GetInstance()->Lookup("EdgeChecks.rul"), nullptr);
     EXPECT_EQ(document->GetConfiguration()->GetSuite()->GetChildList().size(), 2u);
+}
+
+TEST_F(SolutionTest, AFileOfASolutionThatIsNotInstalledLeavesTheRunningOneInPlace) {
+    BuildSample();
+    const std::string path = (env->copy.dir / "elsewhere.tp3").string();
+    ASSERT_EQ(Save(path), TSLY::Document::STORAGE_DONE);
+    std::string text = ReadFile(path);
+    text.replace(text.find("<SOLUTION V=\"General Purpose\"/>"), 31, "<SOLUTION V=\"Nowhere\"/>");
+    text.replace(text.find("<COUNTRY V=\"US\"/>"), 17, "<COUNTRY V=\"CA\"/>");
+    WriteFile(path, text);
+    NewDocument();
+    EXPECT_EQ(Load(path), CTp3::LOAD_NO_DATA);
+    EXPECT_EQ(CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION"), "General Purpose");
+    EXPECT_EQ(CIni::GetInstance()->GetValue("region_ini", "CURRENT_COUNTRY"), "US");
+    EXPECT_NE(TSLY::Services::Database::CDatabase::GetInstance()->GetTemplate("G-VR42"), nullptr);
 }
 
 } // namespace
