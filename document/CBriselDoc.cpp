@@ -303,8 +303,8 @@ bool CBriselDoc::ReloadDatabase(const std::string& solution, const std::string& 
     const std::string directory = GetSolutionDirectory(solution);
     if (directory.empty()) {
         // Nothing is given up for a solution this installation does not have.
-        CBriselLog::GetInstance()->LogFormat(4, "CBriselDoc::ReloadDatabase. The solution %s is not installed",
-                                             solution);
+        CBriselLog::GetInstance()->LogFormat(
+            4, "CBriselDoc::ReloadDatabase. The solution %s is not installed", solution);
         return false;
     }
     const std::string priceType = FindCountryPriceType(solution, region, country);

@@ -224,8 +224,8 @@ IComponent* CTp3::LoadComponent(DOMElement* element) {
     if (IComponent* known = FindLoaded(rid)) {
         if (m_reading.count(known) == 0)
             return known;
-        CBriselLog::GetInstance()->LogFormat(5, "CTp3::LoadComponent. The component with RID[%d] contains itself",
-                                             std::to_string(rid));
+        CBriselLog::GetInstance()->LogFormat(
+            5, "CTp3::LoadComponent. The component with RID[%d] contains itself", std::to_string(rid));
         SetStatus(LOAD_NO_DATA);
         return nullptr;
     }
@@ -522,8 +522,9 @@ void CTp3::WriteConfigurationInfo(DOMElement* root) {
 void CTp3::WriteConfigArea(DOMElement* parent, CConfigArea* area) {
     DOMElement* element = m_pXml->AddElementWithAttribute("CONFIG_AREA", "NAME", AreaName(area), parent);
     const IComponent* current = area->GetCurrentComponent();
+    // "-1" when there is none: "0" is also a run-time id, and would select that component.
     m_pXml->SetAttribute(element, "SELECTED_COMPONENT",
-                         std::to_string(current ? current->GetRunTimeID() : 0));
+                         std::to_string(current ? current->GetRunTimeID() : -1));
     DOMElement* options = m_pXml->AddElement("OPTIONS", element);
     for (IComponent* option : area->GetAttachedList())
         WriteComponent(options, option, true);
@@ -634,11 +635,13 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
             ReadConnections(child, target);
         }
     }
+    // The document's unconfigured area may be the configuration's active one.
+    CConfigArea* unconfigured = document->GetUnConfigured();
+    if (!selectedArea.empty() && selectedArea == AreaName(unconfigured) && target->GetActiveArea() == nullptr)
+        target->SetActiveArea(unconfigured);
 }
 
 void CTp3::ReadConfigArea(DOMElement* element, CConfigArea* area) {
-    // "0" is also what an area without a current component writes; only a component written
-    // with that id can match it.
     m_nSelected = Number(Value(element, "SELECTED_COMPONENT"), -1);
     m_pSelection = nullptr;
     for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {

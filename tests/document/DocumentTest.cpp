@@ -5,6 +5,7 @@
 #include "database/CDatabase.h"
 #include "database/CTBase.h"
 #include "foundation/CIni.h"
+#include "pricing/CSecurityCtr.h"
 
 using namespace TSLY::Test;
 using TSLY::Services::INIManager::CIni;
@@ -159,6 +160,25 @@ TEST(CustomerTest, TheEightTextsGoAndComeBackInOrder) {
     EXPECT_EQ(start, 4u);
     untouched.Clear();
     EXPECT_EQ(untouched.m_strProject, "");
+}
+
+TEST_F(SolutionTest, ANewDocumentLoadsTheCatalogueRulesAndPriceColumnsOfTheCurrentSolution) {
+    TSLY::Services::Database::CDatabase::Destroy();
+    ASSERT_TRUE(document->OnNewDocument());
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    EXPECT_NE(database->GetTemplate("G-VR42"), nullptr);
+    EXPECT_NE(TSLY::Domain::Rules::CRuleManager::GetInstance()->Lookup("Validation.rul"), nullptr);
+    EXPECT_EQ(document->GetPriceFormat(),
+              TSLY::Services::Security::CSecurityCtr::GetInstance()->GetPriceFormat());
+    EXPECT_EQ(document->GetSolution(), "General Purpose");
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(SolutionTest, ANewDocumentWithoutItsCatalogueSaysSoAndFails) {
+    CIni::GetInstance()->SetValue("solution_ini", "CURRENT_SOLUTION", "Nowhere");
+    EXPECT_FALSE(document->OnNewDocument());
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_NE(boxes.shown.back().text.find("Unable to open the catalogue"), std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "foundation/CIni.h"
 #include "platform/AppInfo.h"
+#include "pricing/CSecurityCtr.h"
 
 #include <filesystem>
 #include <regex>
@@ -73,6 +74,27 @@ TEST_F(SolutionTest, TheCreationDateOfTheFirstSaveSurvivesLaterSaves) {
     const std::string text = ReadFile(path);
     EXPECT_NE(text.find("<CREATION_DATE V=\"March 05, 2026\"/>"), std::string::npos) << text;
     EXPECT_NE(text.find("<MODIFICATION_DATE V=\"January 02, 2027\"/>"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SolutionTest, AKitWithItsRackAndMembersComesBackWhole) {
+    TSLY::Services::Security::CSecurityCtr::GetInstance()->SetAccessLevel(2);
+    IComponent* kit = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
+        "G-KIT-R25S", 1, nullptr, true);
+    ASSERT_NE(kit, nullptr);
+    const int placed = static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetUnConfigured())
+                           ->AddChild(kit, nullptr);
+    ASSERT_TRUE(placed == 0 || placed == 7) << placed;
+    document->GetUnConfigured()->SelectComponent(kit);
+    const std::string before = Dump();
+    const std::string path = (env->copy.dir / "kit.tp3").string();
+    ASSERT_EQ(Save(path), TSLY::Document::STORAGE_DONE);
+    NewDocument();
+    EXPECT_EQ(Load(path), CTp3::LOAD_DONE);
+    EXPECT_EQ(Dump(), before);
 }
 
 } // namespace
