@@ -344,4 +344,38 @@ TEST_F(SolutionLoadTest, IdsThatMakeAComponentItsOwnPartAreRefusedWithoutHarm) {
     NewDocument(); // everything is deleted once
 }
 
+TEST_F(SolutionLoadTest, LaterConfigurationsGetWorkspacesFromTheWindowWhileItHasRoom) {
+    struct Frame : TSLY::Document::IDocumentFrame {
+        explicit Frame(CBriselDoc& document) : doc(document) {}
+        int GetMode() const override { return mode; }
+        void ChangeAppMode(int next) override { modes.push_back(mode = next); }
+        void DeleteWorkspaces() override { ++deleted; }
+        int CreateNewWorkspace() override { return room-- > 0 ? doc.CreateConfiguration() : -1; }
+        CBriselDoc& doc;
+        int mode = 1;
+        int room = 0;
+        int deleted = 0;
+        std::vector<int> modes;
+    };
+    Frame full(*document);
+    document->SetFrame(&full);
+    ASSERT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_DONE);
+    EXPECT_EQ(document->ConfigurationsCounter(), 1);
+    EXPECT_EQ(document->GetConfiguration()->GetName(), "Suite 1");
+    EXPECT_EQ(full.deleted, 1);
+    EXPECT_EQ(full.modes, (std::vector<int>{2, 2}));
+    document->SetFrame(nullptr);
+
+    NewDocument();
+    Frame roomy(*document);
+    roomy.room = 1;
+    document->SetFrame(&roomy);
+    ASSERT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_DONE);
+    EXPECT_EQ(document->ConfigurationsCounter(), 2);
+    EXPECT_EQ(document->GetConfigurationName(1), "Suite 2");
+    EXPECT_EQ(document->GetConfiguration()->GetName(), "Suite 1");
+    EXPECT_FALSE(document->GetConfigurationAt(1)->IsAutoArrange());
+    document->SetFrame(nullptr);
+}
+
 } // namespace
