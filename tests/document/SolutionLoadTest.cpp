@@ -97,6 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
                    CTp3::LOAD_VERSION_REFUSED},
         StatusCase{"DeclinedDatabaseQuestion", "<DATABASE_VERSION V=\"3.0\"/>",
                    "<DATABASE_VERSION V=\"3.0.1\"/>", TSLY::Document::STORAGE_CANCELLED},
+        // The second server asks for the first one's unit; its connections then lose an end.
+        StatusCase{"RefusedByItsContainer", "<SPACE V=\"U_3\"/>", "<SPACE V=\"U_1\"/>",
+                   CTp3::LOAD_END_NOT_FOUND},
+        StatusCase{"RefusedAndNothingElseLost",
+                   "<SPACE V=\"U_1\"/>\r\n                </SPACES_LOCATION>\r\n                "
+                   "<SPACES_RESERVED/>\r\n              </COMPONENT>\r\n            </COMPONENTS>\r\n        "
+                   "    <SPACES_LOCATION/>\r\n            <SPACES_RESERVED/>\r\n          </COMPONENT>\r\n   "
+                   "     </COMPONENTS>",
+                   "<SPACE V=\"U_99\"/>\r\n                </SPACES_LOCATION>\r\n                "
+                   "<SPACES_RESERVED/>\r\n              </COMPONENT>\r\n            </COMPONENTS>\r\n        "
+                   "    <SPACES_LOCATION/>\r\n            <SPACES_RESERVED/>\r\n          </COMPONENT>\r\n   "
+                   "     </COMPONENTS>",
+                   CTp3::LOAD_NO_DATA},
         StatusCase{"NotValidAgainstTheGrammar", "<SHOPPING_INFO>", "<EXTRA/><SHOPPING_INFO>",
                    CTp3::LOAD_NO_DATA}),
     [](const auto& info) { return std::string(info.param.name); });
