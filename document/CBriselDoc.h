@@ -1,12 +1,17 @@
 #pragma once
-// The document that roots a solution's model.
-// TODO: the configurations list, cart, customer, prices and commands come with the document;
-// this holds what the component model asks of it.
+// The one document and root of a solution's model: the configurations (the suites), the
+// unconfigured area, the cart, the customer record and the price settings. Every change of the
+// model ends with one of its update broadcasts to the subscribed views.
+#include "document/CCustomer.h"
+#include "document/IDocumentObserver.h"
 #include "domain/component/IModelContext.h"
 #include "pricing/CPriceAdjustment.h"
 #include "pricing/IPriceFormatDocument.h"
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace TSLY::Domain::Configurator {
 class CConfiguration;
@@ -15,16 +20,33 @@ class CRackPreferencesDlg;
 
 namespace TSLY::Domain::Component {
 class CUnConfigured;
+class IComponent;
+} // namespace TSLY::Domain::Component
+
+namespace TSLY::Domain::Shopping {
+class CShoppingArea;
 }
+
+// The auto-connect options of one configuration, by settings key of "autoconnect_ini".
+using AutoConnectOptions = std::map<std::string, std::string>;
 
 class CBriselDoc : public TSLY::Domain::Component::IModelContext,
                    public TSLY::Services::Security::IPriceFormatDocument {
 public:
-    // Creates the first configuration, "Suite 1", and the unconfigured area.
+    using CConfiguration = TSLY::Domain::Configurator::CConfiguration;
+    using IComponent = TSLY::Domain::Component::IComponent;
+
+    // Result codes of the component commands.
+    static constexpr int DONE = 7;
+    static constexpr int DELETE_REFUSED = 0x1000000A;
+    static constexpr int REMOVE_REFUSED = 0x1000000B;
+
+    // The first configuration "Suite 1", the unconfigured area and the cart; the settings are
+    // read when a settings store is at hand.
     CBriselDoc();
-    // Deletes the configuration and the unconfigured area with their components, then the
-    // component pool with every other component (queued ones included), then destroys the mode
-    // factory, the component factory and the clipboard manager.
+    // Deletes the areas, the cart and the configurations with their components, then the
+    // component services; a document that started the catalogue side (OnNewDocument) also ends
+    // the services of the run.
     ~CBriselDoc() override;
     CBriselDoc(const CBriselDoc&) = delete;
     CBriselDoc& operator=(const CBriselDoc&) = delete;
@@ -36,34 +58,147 @@ public:
         TSLY::Domain::Component::IModelContext::SetActive(document);
     }
 
-    TSLY::Domain::Configurator::CConfiguration* GetConfiguration() const override {
-        return m_pConfiguration.get();
-    }
-    TSLY::Domain::Configurator::CRackPreferencesDlg* GetRackPreferencesDlg() const override {
-        return m_pRackPreferences.get();
-    }
-    TSLY::Domain::Component::CUnConfigured* GetUnConfigured() const override { return m_pUnConfigured.get(); }
-    // Makes the unconfigured area the active area of the current configuration; with the flag
-    // its current component is cleared first.
-    void AttachUnConfigured(bool clearCurrent) override;
+    // Lifecycle. OnNewDocument loads the catalogue and the rule files of the current solution;
+    // false when the catalogue cannot be loaded (the shell then ends the run).
+    bool OnNewDocument();
+    void DeleteContents();
+    // Reopens the catalogue for a solution, region and country. A change of solution switches
+    // fully: the solution's settings, rule files and profile follow. False when the catalogue
+    // could not be loaded (the message has been shown).
+    bool ReloadDatabase(const std::string& solution, const std::string& region, const std::string& country);
+    bool ReloadCatalog(const std::string& country);
+    static std::string FindCountryPriceType(const std::string& solution, const std::string& region,
+                                            const std::string& country);
+    // The folder of a solution's catalogue, under the installation folder.
+    static std::string GetSolutionDirectory(const std::string& solution);
 
-    // The price adjustment of the cart; the adjusted price takes its currency from the base type.
+    // Views and the main window.
+    void AddObserver(TSLY::Document::IDocumentObserver* observer);
+    void RemoveObserver(TSLY::Document::IDocumentObserver* observer);
+    void UpdateAllViews(long hint) override { UpdateAllViews(hint, nullptr); }
+    void UpdateAllViews(long hint, void* object);
+    void SetFrame(TSLY::Document::IDocumentFrame* frame) { m_pFrame = frame; }
+    TSLY::Document::IDocumentFrame* GetFrame() const { return m_pFrame; }
+    // The main window's mode (0 none, 1 Configuration Mode, 2 Solution Mode).
+    int GetMode() const;
+    void ChangeAppMode(int mode);
+
+    // Configurations.
+    CConfiguration* GetConfiguration() const override { return m_pConfiguration; }
+    int GetConfigurationPosition() const;
+    int ConfigurationsCounter() const { return static_cast<int>(m_configurations.size()); }
+    std::vector<CConfiguration*> GetConfigurationList() const;
+    CConfiguration* GetConfigurationAt(int position) const;
+    void SetConfiguration(CConfiguration* configuration);
+    void SetConfigurationPosition(int position);
+    std::string GetConfigurationName(int position) const;
+    void SetConfigurationName(int position, const std::string& name);
+    int CreateConfiguration();
+    void CleanConfiguration(int position);
+    bool IsValidDeleteConfiguration(int position);
+    void DeleteConfiguration(int position);
+    bool IsConfigurationEmpty() const;
+    // The rack preferences and auto-connect options of a configuration (the current one without
+    // an argument).
+    TSLY::Domain::Configurator::CRackPreferencesDlg* GetRackPreferencesDlg() const override;
+    TSLY::Domain::Configurator::CRackPreferencesDlg* GetRackPreferencesDlg(const CConfiguration* c) const;
+    AutoConnectOptions& GetAutoConnectOptions(const CConfiguration* configuration);
+
+    // Areas and cart.
+    TSLY::Domain::Component::CUnConfigured* GetUnConfigured() const override { return m_pUnConfigured.get(); }
+    void AttachUnConfigured(bool clearCurrent) override;
+    TSLY::Domain::Shopping::CShoppingArea* GetShoppingArea() const { return m_pShoppingArea.get(); }
+    IComponent* GetSelectedComponent() const;
+    CCustomer& GetCustomer() { return m_customer; }
+
+    // Components.
+    int CreateComponent();
+    void CreateComponentsByQty(int count);
+    int DeleteComponent(IComponent* component);
+    int RemoveComponent(IComponent* component, const std::vector<std::string>* arguments);
+    void RemoveAllAssociateds(IComponent* component);
+    void DeleteSelectedComponent();
+    void RemoveSelectedComponent();
+    void InstallSelectedComponent();
+    int RemoveManualAdded(IComponent* component);
+    bool CanDeleteSelectedComponent() const;
+    bool CanRemoveSelectedComponent() const;
+    bool CanInstallSelectedComponent() const;
+    bool IsTemplateSelected() const;
+    void InformComponentSelected(IComponent* component);
+
+    // Cart and prices.
+    void CreateGroup();
+    void DeleteSelectedGroup();
+    std::string GetSelectedGroupName() const;
+    void SetSelectedGroupName(const std::string& name);
+    int GetPriceFormat() const override { return m_nPriceFormat; }
+    void SetPriceFormat(int format) override;
     TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() { return m_adjustment; }
+    bool SetAdjustment(const TSLY::Domain::Shopping::CPriceAdjustment& adjustment);
     int GetAdjustmentBaseType() const override { return m_adjustment.GetBasePriceType(); }
 
-    // The price types the solution shows (a mask of price type bits).
-    int GetPriceFormat() const override { return m_nPriceFormat; }
-    void SetPriceFormat(int format) override { m_nPriceFormat = format; }
-    // Until the window layer attaches views, there is no one to tell.
-    void UpdateAllViews(long /*hint*/) override {}
+    // Texts and flags.
+    const std::string& GetSolution() const { return m_strSolution; }
+    void SetSolution(const std::string& name) { m_strSolution = name; }
+    const std::string& GetLanguage() const { return m_strLanguage; }
+    void SetLanguage(const std::string& name);
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string& title) { m_strTitle = title; }
+    bool GetStatusDocto() const { return m_bStatusDocto; }
+    void SetStatusDocto(bool flag) { m_bStatusDocto = flag; }
+    bool IsModified() const;
+    void SetModifiedFlag(bool flag);
+    void SetOpenOrigin(int origin) { m_nOpenOrigin = origin; }
+    void SetWorkingMode(int mode) { m_nWorkingMode = mode; }
+    unsigned GetViewMode() const { return m_nViewMode; }
+    bool* GetSynchronizeFlag() { return &m_bSynchronize; }
+    bool IsPrintPreview() const { return m_bPrintPreview; }
+    void SetPrintPreview(bool flag) { m_bPrintPreview = flag; }
+    void SetAutoArrange(bool flag);
+    bool IsAutoOn() const;
+    // Whether a connection type is drawn (power, console, network, SCSI, fibre channel, RIO).
+    bool IsShown(const std::string& connectionKind) const;
+
+    // Saves under the title through the file manager; true only when the file was written.
+    bool Save();
 
 private:
+    struct ConfigurationEntry;
+    ConfigurationEntry* FindEntry(const CConfiguration* configuration) const;
+    std::unique_ptr<ConfigurationEntry> MakeConfiguration(const std::string& name);
+    void ReadConnectionFlags();
+    void ReadSolutionSettings();
+    void DestroyRunServices();
+
     static CBriselDoc* m_pActive;
 
-    std::unique_ptr<TSLY::Domain::Configurator::CConfiguration> m_pConfiguration;
-    std::unique_ptr<TSLY::Domain::Configurator::CRackPreferencesDlg> m_pRackPreferences;
-    std::unique_ptr<TSLY::Domain::Component::CUnConfigured> m_pUnConfigured;
-    // Held here until the document has its cart.
-    TSLY::Domain::Shopping::CPriceAdjustment m_adjustment;
+    bool m_bShowConsole = true;
+    bool m_bShowFibreChannel = true;
+    bool m_bShowNetwork = true;
+    bool m_bShowPower = true;
+    bool m_bShowRemoteIO = true;
+    bool m_bShowScsi = true;
+    CCustomer m_customer;
+    bool m_bCopied = false;
+    bool m_bPrintPreview = false;
     int m_nPriceFormat = 0;
+    unsigned m_nViewMode = 0x100000;
+    int m_nOpenOrigin = 1;
+    bool m_bSynchronize = false;
+    bool m_bStatusDocto = false;
+    bool m_bModified = false;
+    std::string m_strLanguage;
+    std::string m_strSolution;
+    std::string m_strTitle;
+    std::vector<std::unique_ptr<ConfigurationEntry>> m_configurations;
+    int m_nSuiteCounter = 1;
+    CConfiguration* m_pConfiguration = nullptr;
+    std::unique_ptr<TSLY::Domain::Component::CUnConfigured> m_pUnConfigured;
+    std::unique_ptr<TSLY::Domain::Shopping::CShoppingArea> m_pShoppingArea;
+    TSLY::Domain::Shopping::CPriceAdjustment m_adjustment;
+    int m_nWorkingMode = 0;
+    bool m_bRunServices = false;
+    TSLY::Document::IDocumentFrame* m_pFrame = nullptr;
+    std::vector<TSLY::Document::IDocumentObserver*> m_observers;
 };

@@ -9,5 +9,7 @@ class IPersistent;
 
 // The storage's result; a failure shows "ERR_MSG_EXPORT_FAILED" with the path.
 std::uint32_t RunQuoteExport(IPersistent& storage, const std::string& path);
+// Shows "ERR_MSG_EXPORT_FAILED" with the path.
+void ReportExportFailure(const std::string& path);
 
 } // namespace TSLY::Document

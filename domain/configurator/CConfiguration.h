@@ -31,6 +31,7 @@ public:
     // The solution the configuration was made for.
     const std::string& GetSolution() const { return m_strSolution; }
     void SetSolution(const std::string& solution) { m_strSolution = solution; }
+    void SetName(const std::string& name) { m_strName = name; }
     // Runs the naming rule on the component.
     int ApplyNaming(Component::IComponent* component);
 

@@ -1,0 +1,190 @@
+// Saving and loading a large solution file: 25 racks of the demo catalogue holding 975 servers
+// and PDUs (1,000 components) joined by 1,500 connections, with every component in the cart.
+//
+//   bench_SolutionFile [benchmark options]
+//
+// The bundled installation is copied to a temporary folder. BM_SaveSolution writes the whole
+// file once per iteration; BM_LoadSolution reads it into a fresh document once per iteration
+// (making and deleting the document is not timed).
+#include "database/CDatabase.h"
+#include "document/CBriselDoc.h"
+#include "document/CFileManager.h"
+#include "document/CTp3.h"
+#include "domain/component/CBasicDevice.h"
+#include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CConnector.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CConnection.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "foundation/CMessageList.h"
+#include "platform/AppInfo.h"
+#include "platform/InstallKey.h"
+#include "platform/Registry.h"
+#include "platform/XercesScope.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TSLY::Domain::Component::CComponentFactory;
+using TSLY::Domain::Component::CComponentPool;
+using TSLY::Domain::Component::CConnector;
+using TSLY::Domain::Component::CVisualObject;
+using TSLY::Domain::Component::IComponent;
+using TSLY::Services::Persistent::CTp3;
+
+constexpr int RACKS = 25;
+constexpr int SERVERS_PER_RACK = 30;
+constexpr int PDUS_PER_RACK = 9;
+constexpr int CONNECTIONS = 1500;
+
+class Installation {
+public:
+    Installation() {
+        m_folder = fs::temp_directory_path() / ("tessaly-bench-" + std::to_string(::getpid()));
+        fs::create_directories(m_folder);
+        fs::copy(fs::path(TESSALY_SOURCE_DIR) / "installation", m_folder / "installation",
+                 fs::copy_options::recursive);
+        // The settings store finds its installation as the program does, through the registry.
+        fs::create_directories(m_folder / "registry");
+        setenv("TESSALY_REGISTRY_DIR", (m_folder / "registry").c_str(), 1);
+        TSLY::Platform::SetAppPath((m_folder / "installation").string() + "/");
+        TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE,
+                                              TSLY::Platform::GetAppPath());
+        CBriselLog::GetInstance()->Open((m_folder / "bench.log").string(), false);
+        CMessageList::GetInstance()->LoadMessages("English");
+        m_loaded = TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(
+            TSLY::Platform::GetAppPath() + "Solutions/GeneralPurpose/", "AM", "US");
+    }
+    ~Installation() {
+        TSLY::Services::Database::CDatabase::Destroy();
+        TSLY::Services::INIManager::CIni::Destroy();
+        CMessageList::Destroy();
+        CBriselLog::Destroy();
+        std::error_code error;
+        if (!getenv("TESSALY_BENCH_KEEP"))
+            fs::remove_all(m_folder, error);
+    }
+    bool Loaded() const { return m_loaded; }
+    std::string File(const std::string& name) const { return (m_folder / name).string(); }
+
+private:
+    TSLY::Platform::XercesScope m_xerces;
+    fs::path m_folder;
+    bool m_loaded = false;
+};
+
+Installation* g_installation = nullptr;
+
+// The large solution in the document: racks, servers, PDUs, connections and the cart.
+bool Build(CBriselDoc& document) {
+    CComponentFactory* factory = CComponentFactory::GetInstance();
+    CVisualObject* suite = document.GetConfiguration()->GetSuite();
+    std::vector<IComponent*> members;
+    for (int r = 0; r < RACKS; ++r) {
+        IComponent* rack = factory->CreateComponentByKey("G-VR42", 1);
+        if (!rack || suite->AddChild(rack, nullptr, 0, 0, 0) != 0)
+            return false;
+        CComponentPool::GetInstance()->AddToShoppingArea(rack);
+        for (int i = 0; i < SERVERS_PER_RACK + PDUS_PER_RACK; ++i) {
+            IComponent* member =
+                factory->CreateComponentByKey(i < SERVERS_PER_RACK ? "G-VX110" : "G-PDU-L8", 1);
+            if (!member || static_cast<CVisualObject*>(rack)->AddChild(member, nullptr) != 0)
+                return false;
+            CComponentPool::GetInstance()->AddToShoppingArea(member);
+            members.push_back(member);
+        }
+    }
+    std::vector<std::pair<IComponent*, CConnector*>> ends;
+    for (IComponent* member : members)
+        for (CConnector* connector : member->GetDevice()->GetConnectorList())
+            ends.emplace_back(member, connector);
+    if (ends.size() < 2 * CONNECTIONS)
+        return false;
+    for (int i = 0; i < CONNECTIONS; ++i) {
+        auto* connection = new TSLY::Domain::Connection::CConnection;
+        connection->SetEnd(1, ends[2 * i].first, ends[2 * i].second);
+        connection->SetEnd(2, ends[2 * i + 1].first, ends[2 * i + 1].second);
+    }
+    return true;
+}
+
+std::unique_ptr<CBriselDoc> NewDocument() {
+    auto document = std::make_unique<CBriselDoc>();
+    CBriselDoc::SetActiveDocument(document.get());
+    return document;
+}
+
+void BM_SaveSolution(benchmark::State& state) {
+    if (!g_installation->Loaded()) {
+        state.SkipWithError("the demo catalogue did not load");
+        return;
+    }
+    auto document = NewDocument();
+    if (!Build(*document)) {
+        state.SkipWithError("the solution could not be built");
+        return;
+    }
+    const std::string path = g_installation->File("large.tp3");
+    for (auto _ : state) {
+        CTp3 storage(document.get());
+        if (storage.SaveFile(path) != TSLY::Document::STORAGE_DONE)
+            state.SkipWithError("the solution was not saved");
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+    document.reset();
+}
+
+void BM_LoadSolution(benchmark::State& state) {
+    const std::string path = g_installation->File("large.tp3");
+    if (!fs::exists(path)) {
+        state.SkipWithError("no saved solution to load");
+        return;
+    }
+    int components = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = NewDocument();
+        TSLY::Services::Persistent::CFileManager::DestroyInstance();
+        state.ResumeTiming();
+        CTp3 storage(document.get());
+        const std::uint32_t result = storage.LoadFile(path);
+        if (result != CTp3::LOAD_DONE) {
+            state.SkipWithError(("the solution did not load whole: " + std::to_string(result)).c_str());
+            break;
+        }
+        state.PauseTiming();
+        TSLY::Domain::Component::ComponentList all;
+        CComponentPool::GetInstance()->GetAllComponents(all);
+        components = static_cast<int>(all.size());
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["components"] = components;
+}
+
+BENCHMARK(BM_SaveSolution)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSolution)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Installation installation;
+    g_installation = &installation;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TSLY::Services::Persistent::CFileManager::DestroyInstance();
+    g_installation = nullptr;
+    return 0;
+}

@@ -1,0 +1,178 @@
+#include "document/CFileManager.h"
+
+#include "document/CFileFactory.h"
+#include "document/QuoteExport.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CMessageList.h"
+#include "platform/FileChooser.h"
+
+#include <filesystem>
+#include <strings.h>
+
+namespace TSLY::Services::Persistent {
+
+using TSLY::Document::IPersistent;
+using namespace TSLY::Document;
+
+CFileManager* CFileManager::m_pInstance = nullptr;
+
+namespace {
+bool IsTp3(const std::string& extension) {
+    return strcasecmp(extension.c_str(), "tp3") == 0;
+}
+} // namespace
+
+CFileManager* CFileManager::GetInstance() {
+    if (!m_pInstance)
+        m_pInstance = new CFileManager();
+    return m_pInstance;
+}
+
+void CFileManager::DestroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+std::string CFileManager::GetValue(const std::string& key) const {
+    const auto found = m_values.find(key);
+    return found == m_values.end() ? std::string() : found->second;
+}
+
+void CFileManager::SetValue(const std::string& key, const std::string& text) {
+    if (!key.empty())
+        m_values[key] = text;
+}
+
+std::string CFileManager::GetFileExtension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos ? path : path.substr(dot + 1);
+}
+
+std::string CFileManager::GetFileTitle(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::unique_ptr<IPersistent> CFileManager::ShowFileDialog(std::string& path, const std::string& filter,
+                                                          const std::string& defaultExtension,
+                                                          const std::string& title, bool open) {
+    TSLY::Platform::FileDialogRequest request;
+    request.open = open;
+    request.title = title;
+    request.defaultExtension = defaultExtension;
+    request.filter = filter;
+    request.initialName = GetFileTitle(path);
+    request.mustExist = true;
+    const std::optional<TSLY::Platform::FileChoice> choice = TSLY::Platform::FileChooser().Choose(request);
+    if (!choice)
+        return nullptr;
+    path = choice->path;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    if (!open && filter != EXPORT_FILTER && strcasecmp(extension.c_str(), defaultExtension.c_str()) != 0) {
+        path += "." + defaultExtension;
+        extension = defaultExtension;
+    }
+    if (IsTp3(extension))
+        return open ? CFileFactory::CreateStorage(CFileFactory::GetStorageType(extension))
+                    : CFileFactory::CreateStorage(extension, choice->filterIndex);
+    if (open)
+        return nullptr;
+    return CFileFactory::CreateStorage(extension, choice->filterIndex);
+}
+
+std::uint32_t CFileManager::AskOpenPath(std::string& path) {
+    std::unique_ptr<IPersistent> storage;
+    bool wrongKind = false;
+    if (m_bPrompt) {
+        storage = ShowFileDialog(path, SOLUTION_FILTER, "tp3", "Load", true);
+        const std::size_t slash = path.find_last_of('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::size_t dot = name.rfind('.');
+        const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+        wrongKind = !extension.empty() && !IsTp3(extension);
+    } else if (IsTp3(GetFileExtension(path))) {
+        storage = CFileFactory::CreateStorage(CFileFactory::GetStorageType(GetFileExtension(path)));
+    } else {
+        wrongKind = true;
+    }
+    if (!storage)
+        return wrongKind ? std::uint32_t{0x1000000E} : std::uint32_t{STORAGE_CANCELLED};
+    return storage->LoadFile(path);
+}
+
+std::uint32_t CFileManager::Write(IPersistent& storage, const std::string& path, bool ask) {
+    std::error_code error;
+    if (ask && std::filesystem::exists(path, error)) {
+        CMessageList* messages = CMessageList::GetInstance();
+        std::vector<std::string> arguments{path};
+        std::string text;
+        messages->GetMessage("EXC_MSG_FILE_REPLACE", arguments, text);
+        if (!messages->DisplayQuestionMessage(text))
+            return STORAGE_CANCELLED;
+    }
+    try {
+        return storage.SaveFile(path);
+    } catch (...) {
+        CBriselLog::GetInstance()->LogFormat(4, "CFileManager::SaveFile. Couldn't write %s", path);
+        return STORAGE_FAILED;
+    }
+}
+
+std::uint32_t CFileManager::AskSavePath(std::string& path) {
+    const std::string given = GetFileExtension(path);
+    std::unique_ptr<IPersistent> storage;
+    if (m_bPrompt)
+        storage = ShowFileDialog(path, SOLUTION_FILTER, "tp3", "Save", false);
+    else
+        storage = CFileFactory::CreateStorage(CFileFactory::GetStorageType(given));
+    if (!storage)
+        return IsTp3(given) ? std::uint32_t{STORAGE_CANCELLED} : std::uint32_t{STORAGE_FAILED};
+    return Write(*storage, path, m_bPrompt);
+}
+
+std::uint32_t CFileManager::AskExportPath() {
+    if (!m_bPrompt)
+        return STORAGE_CANCELLED;
+    std::string path;
+    std::unique_ptr<IPersistent> storage = ShowFileDialog(path, EXPORT_FILTER, "csv", "Export", false);
+    if (!storage)
+        return STORAGE_CANCELLED;
+    const std::uint32_t result = Write(*storage, path, true);
+    if (result != STORAGE_DONE && result != STORAGE_CANCELLED)
+        TSLY::Document::ReportExportFailure(path);
+    return result;
+}
+
+std::uint32_t CFileManager::SaveFile(const std::string& path, int type) {
+    std::unique_ptr<IPersistent> storage = CFileFactory::CreateStorage(type);
+    if (!storage)
+        return STORAGE_FAILED;
+    return Write(*storage, path, false);
+}
+
+void CFileManager::WriteClipboard(const IPersistent::Components& components, std::string& payload, int type) {
+    std::unique_ptr<IPersistent> storage = CFileFactory::CreateStorage(type);
+    if (!storage)
+        return;
+    if (type == CFileFactory::DRAG_CLIPBOARD)
+        storage->WriteDragData(components, payload);
+    else if (type == CFileFactory::COPY_CLIPBOARD)
+        storage->WriteCopyData(components, payload);
+}
+
+IPersistent::Components CFileManager::ReadClipboard(const std::string& payload, int type, bool flag) {
+    std::unique_ptr<IPersistent> storage = CFileFactory::CreateStorage(type);
+    return storage ? storage->ReadData(payload, flag) : IPersistent::Components{};
+}
+
+void CFileManager::PasteConnections(const std::string& payload, int type) {
+    if (std::unique_ptr<IPersistent> storage = CFileFactory::CreateStorage(type))
+        storage->ReadConnections(payload);
+}
+
+} // namespace TSLY::Services::Persistent

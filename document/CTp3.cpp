@@ -1,0 +1,428 @@
+// The solution file as a whole: its header sections, the save and the load with its checks.
+#include "document/CTp3.h"
+
+#include "document/CBriselDoc.h"
+#include "document/CFileManager.h"
+#include "domain/component/CComponentFactory.h"
+#include "domain/configurator/CCabler.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "foundation/CMessageList.h"
+#include "foundation/CXmlDOM.h"
+#include "platform/AppInfo.h"
+#include "platform/FileAccess.h"
+#include "platform/LocalClock.h"
+#include "pricing/CSecurityCtr.h"
+
+#include <charconv>
+#include <fstream>
+#include <strings.h>
+
+namespace TSLY::Services::Persistent {
+
+using TSLY::Services::INIManager::CIni;
+using TSLY::Services::Security::CSecurityCtr;
+using TSLY::Services::XMLManager::CXmlDOM;
+using namespace TSLY::Document;
+
+namespace {
+
+std::string Setting(const std::string& document, const std::string& key) {
+    return CIni::GetInstance()->GetValue(document, key, "V");
+}
+
+std::string TagName(const xercesc::DOMElement* element) {
+    char* text = xercesc::XMLString::transcode(element->getTagName());
+    std::string name = text ? text : "";
+    xercesc::XMLString::release(&text);
+    return name;
+}
+
+// Whether the prolog of the text declares a document type. A solution file has none, and one
+// that names a grammar or entities of its own is not ours to follow.
+bool DeclaresDocumentType(const std::string& text) {
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string::npos) {
+        if (text.compare(at, 4, "<!--") == 0) {
+            at = text.find("-->", at + 4);
+        } else if (text.compare(at, 2, "<?") == 0) {
+            at = text.find("?>", at + 2);
+        } else {
+            return text.compare(at, 9, "<!DOCTYPE") == 0;
+        }
+        if (at == std::string::npos)
+            return false;
+    }
+    return false;
+}
+
+// The price types in the order the file lists their levels.
+constexpr std::uint32_t PRICE_TYPES[] = {1, 2, 4, 8, 16};
+
+} // namespace
+
+CTp3::CTp3(CBriselDoc* document) : IPersistent(document) {}
+
+CTp3::~CTp3() {
+    if (m_pXml)
+        m_pXml->Close();
+}
+
+void CTp3::SetStatus(std::uint32_t code) {
+    if (code >= LOAD_VERSION_REFUSED && code <= LOAD_END_NOT_FOUND)
+        m_nStatus = code;
+}
+
+int CTp3::Number(const std::string& text, int fallback) {
+    int value = fallback;
+    const char* begin = text.data();
+    while (begin != text.data() + text.size() && *begin == ' ')
+        ++begin;
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    return error == std::errc() ? value : fallback;
+}
+
+std::string CTp3::Value(DOMElement* element, const char* attribute) const {
+    return element ? m_pXml->GetAttribute(element, attribute) : std::string();
+}
+
+std::string CTp3::Today() {
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
+    const TSLY::Platform::LocalDay day = TSLY::Platform::GetLocalToday();
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %02d, %04d", months[(day.month + 11) % 12], day.day, day.year);
+    return text;
+}
+
+int CTp3::CompareVersions(const std::string& a, const std::string& b) {
+    // Missing fields count as 0, so "3" equals "3.0"; a field without digits counts as 0.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() || j < b.size()) {
+        const auto field = [](const std::string& text, std::size_t& at) {
+            const std::size_t dot = text.find('.', at);
+            const std::string part = text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+            at = dot == std::string::npos ? text.size() : dot + 1;
+            long long value = 0;
+            for (char c : part)
+                if (c >= '0' && c <= '9')
+                    value = value * 10 + (c - '0') > 1000000000LL ? 1000000000LL : value * 10 + (c - '0');
+            return value;
+        };
+        const long long x = field(a, i);
+        const long long y = field(b, j);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+std::string CTp3::ReadHeaderValue(const std::string& path, const std::string& key, bool element) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file || key.empty())
+        return {};
+    std::string head(SNIFF_BYTES, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(SNIFF_BYTES));
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    const std::size_t at = head.find(key);
+    if (at == std::string::npos || at == 0)
+        return {};
+    const std::size_t start = at + key.size() + (element ? 4 : 2);
+    if (start > head.size())
+        return {};
+    const std::size_t end = head.find('"', start);
+    // A value whose closing quote lies past the sniffed bytes is not taken half.
+    if (end == std::string::npos)
+        return {};
+    return head.substr(start, end - start);
+}
+
+bool CTp3::CheckFileFormat(const std::string& version, std::string& validator) {
+    CIni* ini = CIni::GetInstance();
+    xercesc::DOMNodeList* formats = ini->GetNodes("filesystem_ini", "FILE_FORMAT");
+    bool found = false;
+    for (XMLSize_t i = 0; formats && i < formats->getLength(); ++i) {
+        auto* format = dynamic_cast<xercesc::DOMElement*>(formats->item(i));
+        if (!format)
+            continue;
+        XMLCh* nameKey = xercesc::XMLString::transcode("NAME");
+        char* name = xercesc::XMLString::transcode(format->getAttribute(nameKey));
+        const bool tp3 = name && strcasecmp(name, "Tp3") == 0;
+        xercesc::XMLString::release(&name);
+        if (!tp3) {
+            xercesc::XMLString::release(&nameKey);
+            continue;
+        }
+        xercesc::DOMNodeList* validators = ini->GetNodes("filesystem_ini", "VALIDATOR", format);
+        XMLCh* versionKey = xercesc::XMLString::transcode("VERSION");
+        for (XMLSize_t v = 0; validators && v < validators->getLength(); ++v) {
+            auto* node = dynamic_cast<xercesc::DOMElement*>(validators->item(v));
+            if (!node)
+                continue;
+            char* listed = xercesc::XMLString::transcode(node->getAttribute(versionKey));
+            const bool match = listed && strcasecmp(listed, version.c_str()) == 0;
+            xercesc::XMLString::release(&listed);
+            if (match) {
+                char* grammar = xercesc::XMLString::transcode(node->getAttribute(nameKey));
+                validator = grammar ? grammar : "";
+                xercesc::XMLString::release(&grammar);
+                found = true;
+                break;
+            }
+        }
+        xercesc::XMLString::release(&versionKey);
+        xercesc::XMLString::release(&nameKey);
+    }
+    return found;
+}
+
+// Saving.
+
+std::uint32_t CTp3::SaveFile(const std::string& path) {
+    m_nStatus = STORAGE_DONE;
+    m_pXml.reset(CXmlDOM::Create());
+    try {
+        if (!m_pXml->CreateDocument(path, "Core", "FILE") || !WriteFile(path) || !m_pXml->Save(true))
+            m_nStatus = STORAGE_FAILED;
+    } catch (...) {
+        CBriselLog::GetInstance()->LogFormat(4, "CTp3::SaveFile. Couldn't write %s", path);
+        m_nStatus = STORAGE_FAILED;
+    }
+    m_pXml->Close();
+    return m_nStatus;
+}
+
+CTp3::DOMElement* CTp3::AddValue(DOMElement* parent, const std::string& key, const std::string& value) {
+    return m_pXml->AddElementWithAttribute(key, "V", value, parent);
+}
+
+bool CTp3::WriteFile(const std::string& path) {
+    DOMElement* root = m_pXml->GetRoot();
+    if (!root || TagName(root) != "FILE" || !GetDocument())
+        return false;
+    m_nSize = 0;
+    m_pXml->SetAttribute(root, "VERSION", Setting("filesystem_ini", "FILE_SYSTEM_VERSION"));
+    WriteHeader(root, path);
+    WriteShoppingInfo(root);
+    WriteConfigurationInfo(root);
+    m_pXml->SetAttribute(root, "SIZE", std::to_string(m_nSize));
+    return true;
+}
+
+void CTp3::WriteHeader(DOMElement* root, const std::string& path) {
+    CBriselDoc* document = GetDocument();
+    DOMElement* version = m_pXml->AddElement("VERSION_INFO", root);
+    AddValue(version, "DATABASE_VERSION", Setting("database_ini", "DATABASE_VERSION"));
+    AddValue(version, "BRISEL_VERSION", Setting("TSLY_ini", "BRISEL_VERSION"));
+
+    DOMElement* file = m_pXml->AddElement("FILE_INFO", root);
+    AddValue(file, "FILE_NAME", CFileManager::GetFileTitle(path));
+    CFileManager* files = CFileManager::GetInstance();
+    std::string created = files->IsSaved() ? files->GetValue("CREATION_DATE") : std::string();
+    if (created.empty()) {
+        created = Today();
+        files->SetValue("CREATION_DATE", created);
+    }
+    AddValue(file, "CREATION_DATE", created);
+    AddValue(file, "MODIFICATION_DATE", Today());
+
+    DOMElement* encryption = m_pXml->AddElement("ENCRYPTION_INFO", root);
+    DOMElement* levels = m_pXml->AddElement("ENCRYPTION_LEVELS", encryption);
+    CSecurityCtr* security = CSecurityCtr::GetInstance();
+    for (std::uint32_t type : PRICE_TYPES) {
+        DOMElement* level =
+            m_pXml->AddElementWithAttribute("LEVEL_DATA", "TYPE", std::to_string(type), levels);
+        m_pXml->SetAttribute(level, "V", security->GetEncryptionLevel(static_cast<int>(type)));
+    }
+    DOMElement* keys = m_pXml->AddElement("ENCRYPTED_KEYS", encryption);
+    DOMElement* key = m_pXml->AddElementWithAttribute("KEY_DATA", "TYPE", "3", keys);
+    m_pXml->SetAttribute(key, "V", security->GetEncryptedKey());
+
+    const CCustomer& customer = document->GetCustomer();
+    DOMElement* solution = m_pXml->AddElementWithAttribute("SOLUTION_INFO", "NAME", customer.Field(1), root);
+    AddValue(solution, "PROJECT", customer.Field(2));
+    AddValue(solution, "PREPARED_BY", customer.Field(3));
+    AddValue(solution, "LINE1", customer.Field(4));
+    AddValue(solution, "LINE2", customer.Field(5));
+    AddValue(solution, "LINE3", customer.Field(6));
+    AddValue(solution, "LINE4", customer.Field(7));
+    AddValue(solution, "COMMENTS", customer.Field(8));
+
+    DOMElement* settings = m_pXml->AddElement("SETTINGS_INFO", root);
+    AddValue(settings, "MODE", Setting("TSLY_ini", "CURRENT_MODE"));
+    AddValue(settings, "SOLUTION", document->GetSolution());
+    AddValue(settings, "REGION", Setting("region_ini", "CURRENT_REGION"));
+    AddValue(settings, "COUNTRY", Setting("region_ini", "CURRENT_COUNTRY"));
+    AddValue(settings, "LANGUAGE", document->GetLanguage());
+}
+
+// Loading.
+
+std::uint32_t CTp3::LoadFile(const std::string& path) {
+    CBriselDoc* document = GetDocument();
+    if (!document)
+        return STORAGE_FAILED;
+    CIni* ini = CIni::GetInstance();
+    std::string application = Setting("TSLY_ini", "APPLICATION_PATH");
+    if (application.empty())
+        application = TSLY::Platform::GetAppPath();
+    const std::string version = ReadHeaderValue(path, "VERSION", false);
+    const std::string databaseVersion = ReadHeaderValue(path, "DATABASE_VERSION", true);
+
+    // A file of a newer catalogue asks first.
+    const std::string installed = ini->GetValue("database_ini", "DATABASE_VERSION", "V");
+    if (!databaseVersion.empty() && CompareVersions(installed, databaseVersion) < 0) {
+        CMessageList* messages = CMessageList::GetInstance();
+        std::vector<std::string> arguments{path};
+        std::string text;
+        messages->GetMessage("QST_MSG_HIGHEST_DB_VERSION", arguments, text);
+        if (!messages->DisplayQuestionMessage(text))
+            return STORAGE_CANCELLED;
+    }
+    std::string validator;
+    if (version.empty() || !CheckFileFormat(version, validator))
+        return LOAD_VERSION_REFUSED;
+    // The grammar is the installation's own: a name that leaves its folder is not followed.
+    const std::string grammar = TSLY::Platform::NormalisePath(validator);
+    if (grammar.empty() || grammar.front() == '/' || grammar.find("..") != std::string::npos) {
+        CBriselLog::GetInstance()->LogFormat(4, "CTp3::LoadFile. The grammar %s is not the installation's",
+                                             validator);
+        return LOAD_VERSION_REFUSED;
+    }
+
+    std::string content;
+    std::string reason;
+    if (!TSLY::Platform::ReadRegularFile(path, content, reason) || DeclaresDocumentType(content)) {
+        CBriselLog::GetInstance()->LogFormat(4, "CTp3::LoadFile. %s refused: %s", path,
+                                             reason.empty() ? std::string("it declares a document type")
+                                                            : reason);
+        return LOAD_NO_DATA;
+    }
+
+    m_strCatalogueVersion = databaseVersion.empty() ? version : databaseVersion;
+    m_bUpdatesPending =
+        TSLY::Domain::Component::CComponentFactory::GetInstance()->HasComponentUpdates(m_strCatalogueVersion);
+    m_nStatus = LOAD_DONE;
+    {
+        // The file's cipher keys are in force only while it is read.
+        CSecurityCtr::FileKeyScope keys;
+        try {
+            m_pXml.reset(CXmlDOM::Create());
+            m_pXml->SetSchemaLocation(TSLY::Platform::ResolvePathIgnoringCase(application, grammar));
+            m_pXml->Load(path, "FILE", true);
+            DOMElement* root = m_pXml->HasError() ? nullptr : m_pXml->GetRoot();
+            if (!root || TagName(root) != "FILE") {
+                CBriselLog::GetInstance()->LogFormat(4, "CTp3::LoadFile. %s is not a valid solution file",
+                                                     path);
+                SetStatus(LOAD_NO_DATA);
+            } else {
+                ReadFile();
+            }
+        } catch (...) {
+            CBriselLog::GetInstance()->Log(5, "CTp3::LoadDocument. Generic application exception.");
+            SetStatus(LOAD_NO_DATA);
+        }
+    }
+    CSecurityCtr::GetInstance()->InitializeSecurity();
+    return m_nStatus;
+}
+
+void CTp3::ReadFile() {
+    CBriselDoc* document = GetDocument();
+    DOMElement* root = m_pXml->GetRoot();
+    document->ChangeAppMode(2);
+    if (TSLY::Document::IDocumentFrame* frame = document->GetFrame())
+        frame->DeleteWorkspaces();
+
+    for (DOMElement* section = root->getFirstElementChild(); section;
+         section = section->getNextElementSibling()) {
+        const std::string name = TagName(section);
+        if (name == "FILE_INFO") {
+            for (DOMElement* child = section->getFirstElementChild(); child;
+                 child = child->getNextElementSibling())
+                if (TagName(child) == "CREATION_DATE")
+                    CFileManager::GetInstance()->SetValue("CREATION_DATE", Value(child));
+        } else if (name == "ENCRYPTION_INFO") {
+            ReadEncryptionInfo(section);
+        } else if (name == "SOLUTION_INFO") {
+            ReadSolutionInfo(section);
+        } else if (name == "SETTINGS_INFO") {
+            ReadSettingsInfo(section);
+        } else if (name == "SHOPPING_INFO") {
+            ReadShoppingInfo(section);
+        } else if (name == "CONFIGURATION_INFO") {
+            ReadConfigurationInfo(section);
+        }
+    }
+
+    auto* factory = TSLY::Domain::Component::CComponentFactory::GetInstance();
+    for (IComponent* component : m_updates)
+        factory->ApplyComponentUpdate(component, m_strCatalogueVersion, true);
+    for (IComponent* box : m_boxes) {
+        TSLY::Domain::Configurator::CCabler::GetInstance()->ConnectComponent(
+            nullptr, {"INTERNAL_STORAGE", "INTERNAL_STORAGE_TAPE"}, box);
+    }
+    document->ChangeAppMode(m_nAppMode);
+}
+
+void CTp3::ReadEncryptionInfo(DOMElement* section) {
+    bool keyTaken = false;
+    for (DOMElement* part = section->getFirstElementChild(); part; part = part->getNextElementSibling()) {
+        const std::string name = TagName(part);
+        for (DOMElement* entry = part->getFirstElementChild(); entry;
+             entry = entry->getNextElementSibling()) {
+            const std::string tag = TagName(entry);
+            if (name == "ENCRYPTION_LEVELS" && tag == "LEVEL_DATA") {
+                m_levels[static_cast<std::uint32_t>(Number(Value(entry, "TYPE")))] = Value(entry);
+            } else if (name == "ENCRYPTED_KEYS" && tag == "KEY_DATA" && !keyTaken &&
+                       Number(Value(entry, "TYPE")) >= 3) {
+                keyTaken = true;
+                CSecurityCtr::GetInstance()->SetEncryptedKey(Value(entry));
+            }
+        }
+    }
+}
+
+void CTp3::ReadSolutionInfo(DOMElement* section) {
+    CCustomer& customer = GetDocument()->GetCustomer();
+    customer.Field(1) = Value(section, "NAME");
+    static const char* const keys[] = {"PROJECT", "PREPARED_BY", "LINE1",   "LINE2",
+                                       "LINE3",   "LINE4",       "COMMENTS"};
+    for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+        const std::string name = TagName(child);
+        for (int i = 0; i < 7; ++i)
+            if (name == keys[i])
+                customer.Field(i + 2) = Value(child);
+    }
+}
+
+void CTp3::ReadSettingsInfo(DOMElement* section) {
+    CBriselDoc* document = GetDocument();
+    m_strSolution = document->GetSolution();
+    for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+        const std::string name = TagName(child);
+        if (name == "MODE") {
+            m_nAppMode = Number(Value(child), 1);
+        } else if (name == "SOLUTION") {
+            m_strSolution = Value(child);
+        } else if (name == "REGION") {
+            m_strRegion = Value(child);
+        } else if (name == "COUNTRY") {
+            m_strCountry = Value(child);
+        } else if (name == "LANGUAGE") {
+            if (Value(child) != document->GetLanguage())
+                document->SetLanguage(Value(child));
+        }
+    }
+    // The whole solution switches before any component is made: catalogue, settings and rules.
+    if (!m_strRegion.empty() && !m_strCountry.empty()) {
+        if (!document->ReloadDatabase(m_strSolution, m_strRegion, m_strCountry))
+            SetStatus(LOAD_NO_DATA);
+        else
+            document->SetSolution(m_strSolution);
+    }
+}
+
+} // namespace TSLY::Services::Persistent

@@ -1,0 +1,150 @@
+#pragma once
+// The ".tp3" solution file: a whole solution written to one XML file and read back into the
+// active document. A storage serves one save or one load.
+#include "document/IPersistent.h"
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace TSLY::Services::XMLManager {
+class IXmlDOM;
+}
+
+namespace TSLY::Domain::Component {
+class CConfigArea;
+class CVisualObject;
+class IComponent;
+} // namespace TSLY::Domain::Component
+
+namespace TSLY::Domain::Configurator {
+class CConfiguration;
+}
+
+namespace TSLY::Services::Persistent {
+
+class CTp3 : public TSLY::Document::IPersistent {
+public:
+    // Load results beyond the storage base's.
+    static constexpr std::uint32_t LOAD_DONE = 0x20000002;
+    static constexpr std::uint32_t LOAD_VERSION_REFUSED = 0x1000000E;
+    static constexpr std::uint32_t LOAD_NO_DATA = 0x1000000F;
+    static constexpr std::uint32_t LOAD_COMPONENT_NOT_FOUND = 0x10000010;
+    static constexpr std::uint32_t LOAD_CONNECTION_NOT_FOUND = 0x10000011;
+    static constexpr std::uint32_t LOAD_END_NOT_FOUND = 0x10000012;
+    // How far the header values are looked for.
+    static constexpr std::size_t SNIFF_BYTES = 250;
+
+    explicit CTp3(CBriselDoc* document);
+    ~CTp3() override;
+
+    std::uint32_t LoadFile(const std::string& path) override;
+    std::uint32_t SaveFile(const std::string& path) override;
+    // Keeps every load result 0x1000000E..0x10000012; a later one replaces an earlier one.
+    void SetStatus(std::uint32_t code) override;
+
+    // A header value from the first 250 bytes of the file: an attribute (element false) or a
+    // value element. Empty when the key is missing or its value does not end within them.
+    static std::string ReadHeaderValue(const std::string& path, const std::string& key, bool element);
+    // The grammar that "filesystem_ini" names for a "Tp3" version; false when none does.
+    static bool CheckFileFormat(const std::string& version, std::string& validator);
+    // Dotted versions compared field by field as numbers ("3.1" > "2.15"); <0, 0, >0.
+    static int CompareVersions(const std::string& a, const std::string& b);
+    // "%B %d, %Y" in English, from the local clock.
+    static std::string Today();
+
+    // The catalogue version the load takes component updates and fix-ups from.
+    void SetCatalogueVersion(const std::string& version) { m_strCatalogueVersion = version; }
+
+private:
+    using DOMElement = xercesc::DOMElement;
+    using IComponent = TSLY::Domain::Component::IComponent;
+    using CVisualObject = TSLY::Domain::Component::CVisualObject;
+    using CConfigArea = TSLY::Domain::Component::CConfigArea;
+    using CConfiguration = TSLY::Domain::Configurator::CConfiguration;
+
+    // Writing.
+    bool WriteFile(const std::string& path);
+    DOMElement* AddValue(DOMElement* parent, const std::string& key, const std::string& value);
+    void WriteHeader(DOMElement* root, const std::string& path);
+    void WriteShoppingInfo(DOMElement* root);
+    void WriteCartComponent(DOMElement* parent, IComponent* component, int depth);
+    void WriteConfigurationInfo(DOMElement* root);
+    void WriteConfigArea(DOMElement* parent, CConfigArea* area);
+    void WriteComponents(DOMElement* parent, const std::vector<IComponent*>& components);
+    void WriteComponent(DOMElement* parent, IComponent* component, bool option);
+    void WriteConnections(DOMElement* parent, CConfiguration* configuration);
+
+    // Reading.
+    void ReadFile();
+    void ReadEncryptionInfo(DOMElement* section);
+    void ReadSolutionInfo(DOMElement* section);
+    void ReadSettingsInfo(DOMElement* section);
+    void ReadShoppingInfo(DOMElement* section);
+    void ReadCartBody(DOMElement* element, IComponent* component);
+    void ReadConfigurationInfo(DOMElement* section);
+    void ReadConfiguration(DOMElement* element, CConfiguration* target);
+    void ReadConfigArea(DOMElement* element, CConfigArea* area);
+    void ReadComponents(DOMElement* list, CVisualObject* owner, int selected);
+    void ReadOptions(DOMElement* list, CVisualObject* owner, int selected);
+    IComponent* LoadComponent(DOMElement* element);
+    void ReadComponent(DOMElement* element, CVisualObject* container, IComponent*& component);
+    void ReadOption(DOMElement* element, IComponent* component);
+    void ApplyCommonValue(const std::string& name, DOMElement* child, IComponent* component);
+    void AddComponent(CVisualObject* container, IComponent*& component, std::vector<std::string>& spaces);
+    void ApplyComponentUpdates(CVisualObject* container, std::vector<std::string>& spaces) const;
+    void ApplyDefaultModes(IComponent* component) const;
+    void ReadConnections(DOMElement* list, CConfiguration* configuration);
+    void ReadConnection(DOMElement* element);
+    // The component a run-time id of the file stands for, made by this load; none otherwise.
+    IComponent* FindLoaded(int rid) const;
+    void Register(int rid, IComponent* component);
+    int FileRid(const IComponent* component) const;
+    void Step() {}
+
+    std::string Value(DOMElement* element, const char* attribute = "V") const;
+    static int Number(const std::string& text, int fallback = 0);
+
+    int m_nSize = 0;
+    std::unique_ptr<TSLY::Services::XMLManager::IXmlDOM> m_pXml;
+    bool m_bCableFailure = false;
+    int m_nAppMode = 1;
+    bool m_bUpdatesPending = false;
+    std::vector<IComponent*> m_updates;
+    std::vector<IComponent*> m_boxes;
+    std::string m_strCatalogueVersion;
+    // The selection of the area being read: its file id, and the component found deeper down.
+    int m_nSelected = -1;
+    IComponent* m_pSelection = nullptr;
+    std::string m_strRegion;
+    std::string m_strCountry;
+    std::string m_strSolution;
+    // The components this load made, by the run-time id the file gives them.
+    std::unordered_map<int, IComponent*> m_loaded;
+    std::unordered_map<const IComponent*, int> m_fileRids;
+    // The components whose elements are being read, innermost last.
+    std::unordered_set<const IComponent*> m_reading;
+    struct ReadingScope {
+        ReadingScope(std::unordered_set<const IComponent*>& set, const IComponent* component)
+            : m_set(set), m_pComponent(component), m_bAdded(set.insert(component).second) {}
+        ~ReadingScope() {
+            if (m_bAdded)
+                m_set.erase(m_pComponent);
+        }
+        ReadingScope(const ReadingScope&) = delete;
+        ReadingScope& operator=(const ReadingScope&) = delete;
+        std::unordered_set<const IComponent*>& m_set;
+        const IComponent* m_pComponent;
+        bool m_bAdded;
+    };
+    // Encryption level by price type, from the file's ENCRYPTION_INFO.
+    std::map<std::uint32_t, std::string> m_levels;
+};
+
+} // namespace TSLY::Services::Persistent

@@ -1,0 +1,887 @@
+// The sections of the solution file that carry the model: the cart, the configurations with
+// their areas and preferences, the component element and the connections.
+#include "database/CDatabase.h"
+#include "database/CTComponent.h"
+#include "database/CTXmlBase.h"
+#include "database/ITableDb.h"
+#include "document/CBriselDoc.h"
+#include "document/CTp3.h"
+#include "domain/component/CBasicDevice.h"
+#include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CConfigArea.h"
+#include "domain/component/CConnector.h"
+#include "domain/component/CEmptySpace.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CGarbageCollector.h"
+#include "domain/component/CGroupComponent.h"
+#include "domain/component/CSpace.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/CUnConfigured.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/component/IMode.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CConnection.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "pricing/CPriceList.h"
+
+#include <cstdlib>
+#include <set>
+
+namespace TSLY::Services::Persistent {
+
+using namespace TSLY::Domain::Component;
+using TSLY::Domain::Configurator::CConfiguration;
+using TSLY::Domain::Configurator::CRackPreferencesDlg;
+using TSLY::Services::INIManager::CIni;
+
+namespace {
+
+std::string TagName(const xercesc::DOMElement* element) {
+    char* text = xercesc::XMLString::transcode(element->getTagName());
+    std::string name = text ? text : "";
+    xercesc::XMLString::release(&text);
+    return name;
+}
+
+const char* Flag(bool value) {
+    return value ? "true" : "false";
+}
+
+// The auto-connect options as the file names them, with their settings keys. The file keeps
+// each option's settings value itself, so that a load restores it exactly; the older element
+// names are read as well.
+struct AutoConnectName {
+    const char* element;
+    const char* legacy; // the name older readers took, or none
+    const char* key;
+    const char* onWord; // the keyword an older file's "true" stands for, or none
+};
+constexpr AutoConnectName AUTO_CONNECT[] = {
+    {"DO_POWER", "POWER_CONNECTION", "POWER_CONNECTION", "DO_POWER"},
+    {"INCLUDE_CARDS", nullptr, "INCLUDE_CARDS", "DO_CARDS"},
+    {"DO_CONSOLE", "CONSOLE_CONNECTION", "CONSOLE_CONNECTION", "DO_CONSOLE"},
+    {"DO_RIO", "RIO_CONNECTION", "RIO_CONNECTION", "DO_RIO"},
+    {"USE_EXISTING_POWER", nullptr, "USER_EXISTING_POWER", "USE_EXISTING_PD"},
+    {"ADD_RACK_PDU", nullptr, "ADD_RACK_PDU", "ADD_RACK_PDU"},
+    {"ADD_FE_PDU", nullptr, "ADD_FE_PDU", "ADD_FE_PDU"},
+    {"ADD_C13_PDU", nullptr, "ADD_C13_PDU", nullptr},
+    {"ADD_C19_PDU", nullptr, "ADD_C19_PDU", nullptr},
+    {"ADD_FE_30_60_AMP", nullptr, "ADD_FE_30_60AMP", nullptr},
+    {"ADD_UPS", nullptr, "ADD_UPS", "ADD_UPS"},
+    {"VOLTAGE_TYPE", "VOLTAGE", "VOLTAGE", nullptr},
+    {"REDUNDANCY", nullptr, "REDUNDANCY", "REDUNDANT"},
+    {"USE_EXISTING_CONSOLE", nullptr, "USE_EXISTING_CONSOLE", "USE_EXISTING_CS"},
+    {"ADD_ZQV_KVM_SWITCH", nullptr, "ADD_ZQV_KVM_SWITCH", nullptr},
+};
+
+// Every connection that a connector of the components uses, once, in the order found.
+std::vector<TSLY::Domain::Connection::CConnection*> ConnectionsOf(const ComponentList& components) {
+    std::vector<TSLY::Domain::Connection::CConnection*> found;
+    std::set<const TSLY::Domain::Connection::CConnection*> seen;
+    for (const IComponent* component : components) {
+        const CBasicDevice* device = component->GetDevice();
+        if (!device)
+            continue;
+        for (const auto* connectors : {&device->GetConnectorList(), &device->GetAddedConnectors()})
+            for (const CConnector* connector : *connectors)
+                for (auto* connection : connector->GetConnections())
+                    if (seen.insert(connection).second)
+                        found.push_back(connection);
+    }
+    return found;
+}
+
+// An area's name in the file: its own, or the name of its kind when it has none.
+std::string AreaName(const CConfigArea* area) {
+    if (!area)
+        return {};
+    if (!area->GetName().empty())
+        return area->GetName();
+    if (area->IsKind("SUITE", false))
+        return "Suite";
+    if (area->IsKind("FLOOR", false))
+        return "Floor";
+    return "General";
+}
+
+} // namespace
+
+// Run-time ids.
+
+IComponent* CTp3::FindLoaded(int rid) const {
+    const auto found = m_loaded.find(rid);
+    return found == m_loaded.end() ? nullptr : found->second;
+}
+
+void CTp3::Register(int rid, IComponent* component) {
+    // An element without a usable id keeps the id the factory gave it and stands for no other.
+    if (rid < 0)
+        return;
+    // The file's id is kept when no live component has it; otherwise the new id stands for it.
+    if (CComponentPool::GetInstance()->CountComponents(rid, true) == 0)
+        component->SetRunTimeID(rid, true);
+    m_loaded[rid] = component;
+    m_fileRids[component] = rid;
+}
+
+int CTp3::FileRid(const IComponent* component) const {
+    const auto found = m_fileRids.find(component);
+    return found == m_fileRids.end() ? component->GetRunTimeID() : found->second;
+}
+
+// Writing the component element.
+
+void CTp3::WriteComponents(DOMElement* parent, const std::vector<IComponent*>& components) {
+    DOMElement* list = m_pXml->AddElement("COMPONENTS", parent);
+    for (IComponent* component : components) {
+        WriteComponent(list, component, false);
+        ++m_nSize;
+    }
+}
+
+void CTp3::WriteComponent(DOMElement* parent, IComponent* component, bool option) {
+    DOMElement* element = m_pXml->AddElementWithAttribute(option ? "OPTION" : "COMPONENT", "GID",
+                                                          component->GetGlobalId(), parent);
+    m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
+    AddValue(element, "PART_NUMBER", component->GetPartNumber());
+    AddValue(element, "DESCRIPTION", component->GetDescription());
+    if (!option && component->HasCustomName())
+        AddValue(element, "CUSTOM_NAME", component->GetCustomName());
+    AddValue(element, "NOMM_USE", std::to_string(component->GetNommUse()));
+    AddValue(element, "STATUS_EXT", std::to_string(component->GetExternalStatus()));
+    AddValue(element, "STATUS_INT", std::to_string(component->GetInternalStatus()));
+    AddValue(element, "BAY_QTY", std::to_string(component->GetBayCount()));
+    AddValue(element, "ADDED_BY", std::to_string(component->GetAddedBy()));
+    AddValue(element, "HIDE_VIEW", std::to_string(component->GetHideView()));
+    AddValue(element, "BASE", std::to_string(component->GetOrientation()));
+    AddValue(element, "IS_ASSOCIATED", Flag(component->IsAssociated()));
+    AddValue(element, "IS_KIT_MEMBER", Flag(component->IsKitMember()));
+
+    DOMElement* modes = m_pXml->AddElement("COMPONENT_MODE_LIST", element);
+    std::vector<Mode::IMode*> list;
+    component->GetModes(list);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        DOMElement* mode = m_pXml->AddElementWithAttribute("COMPONENT_MODE", "TYPE",
+                                                           std::to_string((*it)->GetType()), modes);
+        m_pXml->SetAttribute(mode, "NAME", (*it)->GetName());
+        m_pXml->SetAttribute(mode, "VALUE", (*it)->GetValueText());
+    }
+
+    DOMElement* grid = m_pXml->AddElement("GRID_INFO", element);
+    const CVisualObject* container = component->GetContainer();
+    if (component->IsKind("GROUP", false)) {
+        int x = 0, y = 0, z = 0;
+        component->GetGridSize(x, y, z);
+        DOMElement* size = m_pXml->AddElement("GRID_SIZE", grid);
+        AddValue(size, "GRID_X", std::to_string(x));
+        AddValue(size, "GRID_Y", std::to_string(y));
+        AddValue(size, "GRID_Z", std::to_string(z));
+    } else if (container && container->IsKind("GROUP", false)) {
+        GridRecord cells;
+        component->GetPlacementInContainer(cells);
+        DOMElement* position = m_pXml->AddElement("GRID_POSITION", grid);
+        AddValue(position, "SPAN_POS_X", std::to_string(cells.nWidthCount));
+        AddValue(position, "SPAN_POS_Y", std::to_string(cells.nHeightCount));
+        AddValue(position, "SPAN_POS_Z", std::to_string(cells.nDepthCount));
+        AddValue(position, "START_POS_X", std::to_string(cells.nWidthStart));
+        AddValue(position, "START_POS_Y", std::to_string(cells.nHeightStart));
+        AddValue(position, "START_POS_Z", std::to_string(cells.nDepthStart));
+    }
+
+    DOMElement* options = m_pXml->AddElement("OPTIONS", element);
+    for (IComponent* attached : component->GetAttachedList())
+        WriteComponent(options, attached, true);
+
+    if (component->IsKind("KIT", false))
+        WriteComponents(element, component->GetAssociatedComponents(true));
+    else
+        WriteComponents(element, component->GetChildList());
+    if (option)
+        return;
+
+    DOMElement* location = m_pXml->AddElement("SPACES_LOCATION", element);
+    SpaceList occupied;
+    component->GetOccupiedSpaces(occupied);
+    for (const CSpace* space : occupied)
+        AddValue(location, "SPACE", space->GetName());
+    DOMElement* reserved = m_pXml->AddElement("SPACES_RESERVED", element);
+    SpaceList own;
+    component->GetReservedSpaces(own);
+    for (const CSpace* space : own)
+        AddValue(reserved, "SPACE", space->GetName());
+}
+
+// Reading the component element.
+
+IComponent* CTp3::LoadComponent(DOMElement* element) {
+    const int rid = Number(Value(element, "RID"), -1);
+    // Only a component this load made is taken again under its id, and never inside itself.
+    if (IComponent* known = FindLoaded(rid)) {
+        if (m_reading.count(known) == 0)
+            return known;
+        CBriselLog::GetInstance()->LogFormat(
+            5, "CTp3::LoadComponent. The component with RID[%d] contains itself", std::to_string(rid));
+        SetStatus(LOAD_NO_DATA);
+        return nullptr;
+    }
+    const std::string gid = Value(element, "GID");
+    IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(gid, 1);
+    if (!component) {
+        CBriselLog::GetInstance()->LogFormat(5, "CTp3::LoadComponent. Couldn't create component with GID[%s]",
+                                             gid);
+        SetStatus(LOAD_COMPONENT_NOT_FOUND);
+        return nullptr;
+    }
+    Register(rid, component);
+    if (m_bUpdatesPending &&
+        CComponentFactory::GetInstance()->ApplyComponentUpdate(component, m_strCatalogueVersion, false))
+        m_updates.push_back(component);
+    return component;
+}
+
+void CTp3::ApplyCommonValue(const std::string& name, DOMElement* child, IComponent* component) {
+    const std::string value = Value(child);
+    if (name == "NOMM_USE") {
+        component->SetNommUse(Number(value));
+    } else if (name == "STATUS_EXT") {
+        component->SetExternalStatus(Number(value, NEW));
+    } else if (name == "STATUS_INT") {
+        component->SetInternalStatus(Number(value, SIMPLE));
+    } else if (name == "BAY_QTY") {
+        if (component->IsKind("CONTAINER", true) || component->GetBayCount() > 0 || Number(value) > 0)
+            component->SetBayCount(Number(value));
+    } else if (name == "ADDED_BY") {
+        const int id = Number(value);
+        const IComponent* by = FindLoaded(id);
+        component->SetAddedBy(by ? by->GetRunTimeID() : id);
+    } else if (name == "HIDE_VIEW") {
+        component->SetHideView(Number(value));
+    } else if (name == "BASE") {
+        component->SetOrientation(Number(value));
+    } else if (name == "IS_ASSOCIATED") {
+        component->SetAssociated(value == "true");
+    } else if (name == "IS_KIT_MEMBER") {
+        component->SetKitMember(value == "true");
+    } else if (name == "RAID_TYPE") {
+        component->SetRaidMode("DEFAULT_MODE", Number(value));
+    } else if (name == "COMPONENT_MODE_LIST") {
+        for (DOMElement* mode = child->getFirstElementChild(); mode; mode = mode->getNextElementSibling())
+            if (TagName(mode) == "COMPONENT_MODE")
+                component->AddModeFromText(Value(mode, "NAME"),
+                                           Mode::GetModeKindName(Number(Value(mode, "TYPE"), -1)),
+                                           Value(mode, "VALUE"));
+    }
+}
+
+void CTp3::ReadComponents(DOMElement* list, CVisualObject* owner, int selected) {
+    for (DOMElement* element = list->getFirstElementChild(); element;
+         element = element->getNextElementSibling()) {
+        if (TagName(element) != "COMPONENT")
+            continue;
+        IComponent* component = LoadComponent(element);
+        if (component) {
+            ReadComponent(element, owner, component);
+            if (component && selected >= 0 && FileRid(component) == selected) {
+                // A component deep in the area is selected once the area holds it.
+                if (dynamic_cast<CConfigArea*>(owner))
+                    owner->SelectComponent(component);
+                else
+                    m_pSelection = component;
+            }
+            if (component && component->IsKind("SERVER", false))
+                component->UpdatePowerInputs();
+        }
+        Step();
+    }
+}
+
+void CTp3::ReadOptions(DOMElement* list, CVisualObject* owner, int selected) {
+    for (DOMElement* element = list->getFirstElementChild(); element;
+         element = element->getNextElementSibling()) {
+        if (TagName(element) != "OPTION")
+            continue;
+        if (IComponent* option = LoadComponent(element)) {
+            // An id the file already used for a component that has its place is not moved.
+            if (option->GetContainer()) {
+                SetStatus(LOAD_NO_DATA);
+                Step();
+                continue;
+            }
+            ReadOption(element, option);
+            if (selected >= 0 && FileRid(option) == selected) {
+                if (dynamic_cast<CConfigArea*>(owner))
+                    owner->SelectComponent(option);
+                else
+                    m_pSelection = option;
+            }
+            owner->AttachChild(option);
+        }
+        Step();
+    }
+}
+
+void CTp3::ReadOption(DOMElement* element, IComponent* component) {
+    const ReadingScope reading(m_reading, component);
+    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+        const std::string name = TagName(child);
+        if (name == "OPTIONS")
+            ReadOptions(child, component, m_nSelected);
+        else if (name == "COMPONENTS")
+            ReadComponents(child, component, m_nSelected);
+        else
+            ApplyCommonValue(name, child, component);
+    }
+}
+
+void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, IComponent*& component) {
+    const ReadingScope reading(m_reading, component);
+    for (DOMElement* child = element->getFirstElementChild(); child && component;
+         child = child->getNextElementSibling()) {
+        const std::string name = TagName(child);
+        if (name == "DESCRIPTION") {
+            component->SetDescription(Value(child));
+        } else if (name == "CUSTOM_NAME") {
+            component->SetCustomName(Value(child));
+        } else if (name == "GRID_INFO") {
+            for (DOMElement* grid = child->getFirstElementChild(); grid;
+                 grid = grid->getNextElementSibling()) {
+                std::map<std::string, int> values;
+                for (DOMElement* v = grid->getFirstElementChild(); v; v = v->getNextElementSibling())
+                    values[TagName(v)] = Number(Value(v));
+                if (TagName(grid) == "GRID_SIZE") {
+                    if (auto* group = dynamic_cast<CGroupComponent*>(component))
+                        group->SetGridSize(values["GRID_Y"], values["GRID_X"], values["GRID_Z"]);
+                } else if (TagName(grid) == "GRID_POSITION") {
+                    GridRecord cells;
+                    cells.nWidthCount = values["SPAN_POS_X"];
+                    cells.nHeightCount = values["SPAN_POS_Y"];
+                    cells.nDepthCount = values["SPAN_POS_Z"];
+                    cells.nWidthStart = values["START_POS_X"];
+                    cells.nHeightStart = values["START_POS_Y"];
+                    cells.nDepthStart = values["START_POS_Z"];
+                    if (auto* group = dynamic_cast<IComponent*>(container))
+                        group->PlaceChildInGrid(component, cells);
+                }
+            }
+        } else if (name == "OPTIONS") {
+            ReadOptions(child, component, m_nSelected);
+        } else if (name == "COMPONENTS") {
+            ReadComponents(child, component, m_nSelected);
+        } else if (name == "SPACES_LOCATION") {
+            std::vector<std::string> spaces;
+            for (DOMElement* space = child->getFirstElementChild(); space;
+                 space = space->getNextElementSibling())
+                if (TagName(space) == "SPACE")
+                    spaces.push_back(Value(space));
+            if (container && !container->IsKind("KIT", false) && !component->GetContainer()) {
+                ApplyComponentUpdates(container, spaces);
+                AddComponent(container, component, spaces);
+            }
+        } else if (name == "SPACES_RESERVED") {
+            for (DOMElement* space = child->getFirstElementChild(); space;
+                 space = space->getNextElementSibling())
+                if (TagName(space) == "SPACE")
+                    component->ReserveSpaceByName(Value(space));
+        } else {
+            ApplyCommonValue(name, child, component);
+        }
+    }
+    if (component)
+        ApplyDefaultModes(component);
+}
+
+void CTp3::AddComponent(CVisualObject* container, IComponent*& component, std::vector<std::string>& spaces) {
+    // A file that nests a component inside itself: the inner element is dropped, the component
+    // stays with what holds it.
+    const auto* host = dynamic_cast<const IComponent*>(container);
+    if (container == component || (host && host->IsInside(component))) {
+        CBriselLog::GetInstance()->LogFormat(5, "CTp3::AddComponent. Couldn't add %s.",
+                                             "[" + component->GetDescription() + "] within itself");
+        component = nullptr;
+        SetStatus(LOAD_NO_DATA);
+        return;
+    }
+    int result = container->AddChild(component, &spaces, 0, 0, 0);
+    if (result == PLACE_DONE || result == 7)
+        return;
+    component->SetOrientation(2);
+    result = container->AddChild(component, &spaces, 0, 0, 0);
+    if (result == PLACE_DONE || result == 7)
+        return;
+    const std::string what =
+        "[" + component->GetDescription() + "] within [" + container->GetDescription() + "]";
+    CBriselLog::GetInstance()->LogFormat(5, "CTp3::AddComponent. Couldn't add %s.", what);
+    for (auto it = m_loaded.begin(); it != m_loaded.end();)
+        it = it->second == component ? m_loaded.erase(it) : std::next(it);
+    std::erase(m_updates, component);
+    std::erase(m_boxes, component);
+    CGarbageCollector::GetInstance()->Garbage(component);
+    CGarbageCollector::GetInstance()->CleanUp();
+    component = nullptr;
+    SetStatus(LOAD_NO_DATA);
+}
+
+void CTp3::ApplyComponentUpdates(CVisualObject* container, std::vector<std::string>& spaces) const {
+    using namespace TSLY::Services::Database;
+    ITableDb* table = CDatabase::GetInstance()->FindTable("ComponentUpdate");
+    if (!table)
+        return;
+    CTRowList rows;
+    if (table->FindByKey("contKey", container->GetGlobalId(), &rows) <= 0)
+        return;
+    std::string boxFid;
+    std::string boxId;
+    if (const auto* box = dynamic_cast<const IComponent*>(container->GetContainer("BOX")))
+        if (const CTComponent* row = box->GetTemplate()) {
+            boxFid = row->GetValue("fid");
+            boxId = box->GetGlobalId();
+        }
+    for (CTXmlBase* row : rows) {
+        if (m_strCatalogueVersion > row->GetValue("maxv") || m_strCatalogueVersion < row->GetValue("minv"))
+            continue;
+        if ((row->HasField("fid") && row->GetValue("fid") != boxFid) ||
+            (row->HasField("boxId") && row->GetValue("boxId") != boxId))
+            continue;
+        if (row->GetValue("action") != "replaceSpaces")
+            continue;
+        spaces.clear();
+        const std::string list = row->GetValue("spclst.spc");
+        std::size_t at = 0;
+        while (at <= list.size()) {
+            const std::size_t comma = list.find_first_of(",;", at);
+            const std::string name =
+                list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            if (!name.empty())
+                spaces.push_back(name);
+            if (comma == std::string::npos)
+                break;
+            at = comma + 1;
+        }
+        return;
+    }
+}
+
+void CTp3::ApplyDefaultModes(IComponent* component) const {
+    // Files of catalogues up to 1.3 predate the default modes; their components get them here.
+    if (m_strCatalogueVersion > "1.3")
+        return;
+    const TSLY::Services::Database::CTComponent* row = component->GetTemplate();
+    if (!row)
+        return;
+    if (const int value = row->GetMemoryInterleaving(); value != -1)
+        component->AddMode("DEFAULT_MODE", Mode::MEMORY_INTERLEAVING_MODE, value);
+    if (const int value = row->GetMemoryOption(); value != -1)
+        component->AddMode("DEFAULT_MODE", Mode::MEMORY_OPTION_MODE, value);
+    if (const int value = row->GetMemoryPreference(); value != -1)
+        component->AddMode("DEFAULT_MODE", Mode::MEMORY_PERFORMANCE_MODE, value);
+}
+
+// The configuration section.
+
+void CTp3::WriteConfigurationInfo(DOMElement* root) {
+    CBriselDoc* document = GetDocument();
+    CConfiguration* current = document->GetConfiguration();
+    DOMElement* section = m_pXml->AddElementWithAttribute("CONFIGURATION_INFO", "SELECTED_CONFIGURATION",
+                                                          current ? current->GetName() : std::string(), root);
+    WriteConfigArea(section, document->GetUnConfigured());
+    for (CConfiguration* configuration : document->GetConfigurationList()) {
+        DOMElement* element =
+            m_pXml->AddElementWithAttribute("CONFIGURATION", "NAME", configuration->GetName(), section);
+        const CConfigArea* active = configuration->GetActiveArea();
+        m_pXml->SetAttribute(element, "SELECTED_AREA", active ? AreaName(active) : std::string());
+        AddValue(element, "AUTOARRANGE", Flag(configuration->IsAutoArrange()));
+
+        DOMElement* rack = m_pXml->AddElement("RACK_PREFERENCES", element);
+        const CRackPreferencesDlg* preferences = document->GetRackPreferencesDlg(configuration);
+        AddValue(rack, "RACK_TYPE", preferences->GetRackType());
+        AddValue(rack, "RSM", std::to_string(preferences->GetRsmMode()));
+        AddValue(rack, "MEASURE", std::string(1, preferences->GetMeasureType()));
+        AddValue(rack, "DISTANCE_RACKS", preferences->GetDistanceRacksText());
+        AddValue(rack, "DISTANCE_FLOOR", preferences->GetDistanceFloorText());
+        AddValue(rack, "BAY_QTY", std::to_string(preferences->GetBayQty()));
+        AddValue(rack, "BAY_MAX", std::to_string(preferences->GetBayMax()));
+        AddValue(rack, "ENABLE_RSM", Flag(preferences->IsRsmEnabled()));
+
+        DOMElement* autoConnect = m_pXml->AddElement("AUTOCONNECT_PREFERENCES", element);
+        AutoConnectOptions& options = document->GetAutoConnectOptions(configuration);
+        for (const AutoConnectName& option : AUTO_CONNECT)
+            AddValue(autoConnect, option.element, options[option.key]);
+
+        WriteConfigArea(element, configuration->GetSuite());
+        WriteConfigArea(element, configuration->GetFloor());
+        WriteConnections(element, configuration);
+        ++m_nSize;
+    }
+}
+
+void CTp3::WriteConfigArea(DOMElement* parent, CConfigArea* area) {
+    DOMElement* element = m_pXml->AddElementWithAttribute("CONFIG_AREA", "NAME", AreaName(area), parent);
+    const IComponent* current = area->GetCurrentComponent();
+    // "-1" when there is none: "0" is also a run-time id, and would select that component.
+    m_pXml->SetAttribute(element, "SELECTED_COMPONENT",
+                         std::to_string(current ? current->GetRunTimeID() : -1));
+    DOMElement* options = m_pXml->AddElement("OPTIONS", element);
+    for (IComponent* option : area->GetAttachedList())
+        WriteComponent(options, option, true);
+    WriteComponents(element, area->GetChildList());
+}
+
+void CTp3::ReadConfigurationInfo(DOMElement* section) {
+    CBriselDoc* document = GetDocument();
+    const std::string selected = Value(section, "SELECTED_CONFIGURATION");
+    int count = 0;
+    for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling())
+        count += TagName(child) == "CONFIGURATION" ? 1 : 0;
+    bool first = true;
+    CConfiguration* chosen = nullptr;
+    for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+        const std::string name = TagName(child);
+        if (name == "CONFIG_AREA") {
+            ReadConfigArea(child, document->GetUnConfigured());
+            continue;
+        }
+        if (name != "CONFIGURATION")
+            continue;
+        CConfiguration* target = nullptr;
+        const std::string configurationName = Value(child, "NAME");
+        if (count == 1 || first) {
+            target = document->GetConfiguration();
+        } else {
+            for (CConfiguration* configuration : document->GetConfigurationList())
+                if (configuration->GetName() == configurationName)
+                    target = configuration;
+            if (!target) {
+                TSLY::Document::IDocumentFrame* frame = document->GetFrame();
+                const int position = frame ? frame->CreateNewWorkspace() : document->CreateConfiguration();
+                target = document->GetConfigurationAt(position);
+            }
+        }
+        first = false;
+        if (!target)
+            continue;
+        target->SetName(configurationName);
+        if (configurationName == selected)
+            chosen = target;
+        document->SetConfiguration(chosen ? chosen : target);
+        ReadConfiguration(child, target);
+    }
+    // A workspace made for a later configuration does not take the selection away.
+    if (chosen)
+        document->SetConfiguration(chosen);
+}
+
+void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
+    CBriselDoc* document = GetDocument();
+    const std::string selectedArea = Value(element, "SELECTED_AREA");
+    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+        const std::string name = TagName(child);
+        if (name == "AUTOARRANGE") {
+            target->SetAutoArrange(Value(child) == "true");
+        } else if (name == "RACK_PREFERENCES") {
+            CRackPreferencesDlg* preferences = document->GetRackPreferencesDlg(target);
+            for (DOMElement* v = child->getFirstElementChild(); v; v = v->getNextElementSibling()) {
+                const std::string key = TagName(v);
+                const std::string value = Value(v);
+                if (key == "RACK_TYPE")
+                    preferences->SetRackType(value);
+                else if (key == "RSM")
+                    preferences->SetRsmMode(Number(value, preferences->GetRsmMode()));
+                else if (key == "MEASURE" && !value.empty())
+                    preferences->SetMeasureType(value.front());
+                else if (key == "DISTANCE_RACKS")
+                    preferences->SetDistanceRacks(std::strtof(value.c_str(), nullptr));
+                else if (key == "DISTANCE_FLOOR")
+                    preferences->SetDistanceFloor(std::strtof(value.c_str(), nullptr));
+                else if (key == "BAY_QTY" || key == "BAYS")
+                    preferences->SetBayQty(Number(value, preferences->GetBayQty()));
+                else if (key == "BAY_MAX")
+                    preferences->SetBayMax(Number(value, preferences->GetBayMax()));
+                else if (key == "MAXBAYS")
+                    preferences->SetBayMax(value == "4" ? 7 : Number(value, preferences->GetBayMax()));
+                else if (key == "ENABLE_RSM" || key == "ENABLE")
+                    preferences->SetEnableRsm(value == "true");
+            }
+        } else if (name == "AUTOCONNECT_PREFERENCES") {
+            AutoConnectOptions& options = document->GetAutoConnectOptions(target);
+            for (DOMElement* v = child->getFirstElementChild(); v; v = v->getNextElementSibling()) {
+                const std::string key = TagName(v);
+                const std::string value = Value(v);
+                for (const AutoConnectName& option : AUTO_CONNECT) {
+                    if (key != option.element && !(option.legacy && key == option.legacy) &&
+                        key != option.key)
+                        continue;
+                    // Files that wrote a flag in place of the keyword: "true" is the option's
+                    // keyword, "false" leaves the option as it is.
+                    if (option.onWord && value == "true")
+                        options[option.key] = option.onWord;
+                    else if (!(option.onWord && value == "false"))
+                        options[option.key] = value;
+                }
+            }
+        } else if (name == "CONFIG_AREA") {
+            CConfigArea* area = target->GetSuite();
+            if (Value(child, "NAME") != AreaName(target->GetSuite()))
+                area = target->GetFloor();
+            ReadConfigArea(child, area);
+            if (AreaName(area) == selectedArea)
+                target->SetActiveArea(area);
+            Step();
+        } else if (name == "CONNECTIONS") {
+            ReadConnections(child, target);
+        }
+    }
+    // The document's unconfigured area may be the configuration's active one.
+    CConfigArea* unconfigured = document->GetUnConfigured();
+    if (!selectedArea.empty() && selectedArea == AreaName(unconfigured) && target->GetActiveArea() == nullptr)
+        target->SetActiveArea(unconfigured);
+}
+
+void CTp3::ReadConfigArea(DOMElement* element, CConfigArea* area) {
+    m_nSelected = Number(Value(element, "SELECTED_COMPONENT"), -1);
+    m_pSelection = nullptr;
+    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+        const std::string name = TagName(child);
+        if (name == "OPTIONS")
+            ReadOptions(child, area, m_nSelected);
+        else if (name == "COMPONENTS")
+            ReadComponents(child, area, m_nSelected);
+    }
+    if (m_pSelection && m_pSelection->GetContainer())
+        area->SelectComponent(m_pSelection);
+    m_pSelection = nullptr;
+    m_nSelected = -1;
+}
+
+// The connections section.
+
+void CTp3::WriteConnections(DOMElement* parent, CConfiguration* configuration) {
+    DOMElement* list = m_pXml->AddElement("CONNECTIONS", parent);
+    // Every component of the areas, whatever its status: children, options and their own.
+    ComponentList components;
+    for (const CConfigArea* area : {static_cast<CConfigArea*>(configuration->GetSuite()),
+                                    static_cast<CConfigArea*>(configuration->GetFloor())}) {
+        components.insert(components.end(), area->GetChildList().begin(), area->GetChildList().end());
+        components.insert(components.end(), area->GetAttachedList().begin(), area->GetAttachedList().end());
+    }
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const IComponent* component = components[i];
+        components.insert(components.end(), component->GetChildList().begin(),
+                          component->GetChildList().end());
+        components.insert(components.end(), component->GetAttachedList().begin(),
+                          component->GetAttachedList().end());
+    }
+    for (auto* connection : ConnectionsOf(components)) {
+        using TSLY::Domain::Connection::CConnection;
+        IComponent* from = connection->GetComponent(CConnection::FROM);
+        IComponent* to = connection->GetComponent(CConnection::TO);
+        CConnector* fromConnector = connection->GetConnector(CConnection::FROM);
+        CConnector* toConnector = connection->GetConnector(CConnection::TO);
+        if (!from || !to || !fromConnector || !toConnector)
+            continue;
+        // TODO: the kind, cable and path come with the connection model; until then the kind is
+        // the FROM connector's type and the connection carries no cable.
+        const std::string kind = fromConnector->GetConnectorType();
+        DOMElement* element = m_pXml->AddElementWithAttribute(
+            "CONNECTION", "TYPE", kind.empty() ? "UNDEFINED_CONNECTION" : kind, list);
+        AddValue(element, "FROM_RID", std::to_string(from->GetRunTimeID()));
+        AddValue(element, "FROM_CONNECTOR", fromConnector->GetGlobalId());
+        AddValue(element, "TO_RID", std::to_string(to->GetRunTimeID()));
+        AddValue(element, "TO_CONNECTOR", toConnector->GetGlobalId());
+        AddValue(element, "MAIN_CABLE", "-1");
+        AddValue(element, "CABLE_TAKEN_FROM", "-1");
+        m_pXml->AddElement("CABLES", element);
+        ++m_nSize;
+    }
+}
+
+void CTp3::ReadConnections(DOMElement* list, CConfiguration* /*configuration*/) {
+    for (DOMElement* element = list->getFirstElementChild(); element;
+         element = element->getNextElementSibling()) {
+        if (TagName(element) != "CONNECTION")
+            continue;
+        m_bCableFailure = false;
+        ReadConnection(element);
+        Step();
+    }
+}
+
+void CTp3::ReadConnection(DOMElement* element) {
+    using TSLY::Domain::Connection::CConnection;
+    IComponent* ends[3] = {nullptr, nullptr, nullptr};
+    CConnector* connectors[3] = {nullptr, nullptr, nullptr};
+    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+        const std::string name = TagName(child);
+        const int end = name.rfind("FROM_", 0) == 0 ? CConnection::FROM
+                        : name.rfind("TO_", 0) == 0 ? CConnection::TO
+                                                    : 0;
+        if (end && name.ends_with("_RID")) {
+            ends[end] = FindLoaded(Number(Value(child), -1));
+            if (!ends[end]) {
+                SetStatus(LOAD_END_NOT_FOUND);
+                return;
+            }
+        } else if (end && name.ends_with("_CONNECTOR")) {
+            connectors[end] = ends[end] ? ends[end]->FindConnector(Value(child)) : nullptr;
+            if (!connectors[end]) {
+                SetStatus(LOAD_CONNECTION_NOT_FOUND);
+                return;
+            }
+        } else if (name == "CABLES") {
+            // TODO: a connection's cable path is rebuilt once the connection model holds one; a
+            // cable whose catalogue key is unknown still fails the connection.
+            for (DOMElement* cable = child->getFirstElementChild(); cable && !m_bCableFailure;
+                 cable = cable->getNextElementSibling()) {
+                if (TagName(cable) != "CABLE")
+                    continue;
+                const std::string gid = Value(cable, "GID");
+                auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+                if (!FindLoaded(Number(Value(cable, "RID"), -1)) && !database->GetTCable(gid) &&
+                    !database->GetTAdapter(gid)) {
+                    SetStatus(LOAD_CONNECTION_NOT_FOUND);
+                    m_bCableFailure = true;
+                }
+                Step();
+            }
+        }
+    }
+    if (m_bCableFailure || !connectors[CConnection::FROM] || !connectors[CConnection::TO])
+        return;
+    // The end connectors own the connection from here on.
+    auto* connection = new CConnection;
+    connection->SetEnd(CConnection::FROM, ends[CConnection::FROM], connectors[CConnection::FROM]);
+    connection->SetEnd(CConnection::TO, ends[CConnection::TO], connectors[CConnection::TO]);
+}
+
+// The cart section.
+
+void CTp3::WriteShoppingInfo(DOMElement* root) {
+    DOMElement* section = m_pXml->AddElement("SHOPPING_INFO", root);
+    TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
+    if (!cart)
+        return;
+    for (const auto& group : cart->GetGroupList()) {
+        DOMElement* element =
+            m_pXml->AddElementWithAttribute("SHOPPING_GROUP", "NAME", group->GetName(), section);
+        for (int id : group->GetComponentList())
+            if (IComponent* component = CComponentPool::GetInstance()->FindFirstComponent(id))
+                WriteCartComponent(element, component, 0);
+    }
+}
+
+void CTp3::WriteCartComponent(DOMElement* parent, IComponent* component, int depth) {
+    DOMElement* element =
+        m_pXml->AddElementWithAttribute("COMPONENT_DATA", "GID", component->GetGlobalId(), parent);
+    m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
+    AddValue(element, "PART_NUMBER", component->GetPartNumber());
+    const IComponent* owner = component->GetLinkedComponent();
+    AddValue(element, "OWNER", owner ? std::to_string(owner->GetRunTimeID()) : std::string());
+    DOMElement* prices = m_pXml->AddElement("PRICE_LIST", element);
+    if (const TSLY::Domain::Shopping::CPriceList* list = component->GetPriceObject())
+        for (const auto& entry : list->GetEntries()) {
+            DOMElement* price = m_pXml->AddElementWithAttribute("PRICE_DATA", "TYPE",
+                                                                std::to_string(entry->GetType()), prices);
+            m_pXml->SetAttribute(price, "V", list->GetEncryptedPrice(entry->GetType()));
+        }
+    DOMElement* connectors = m_pXml->AddElement("CONNECTOR_LIST", element);
+    if (const CBasicDevice* device = component->GetDevice())
+        for (const CConnector* connector : device->GetAddedConnectors())
+            m_pXml->AddElementWithAttribute("CONNECTOR", "GID", connector->GetGlobalId(), connectors);
+    DOMElement* associated = m_pXml->AddElement("COMPONENT_LIST", element);
+    // Associated parts may point back at their owner; the nesting stops well before the parser's.
+    if (depth < 64)
+        for (IComponent* part : component->GetAssociatedComponents(true))
+            WriteCartComponent(associated, part, depth + 1);
+}
+
+void CTp3::ReadShoppingInfo(DOMElement* section) {
+    TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
+    for (DOMElement* groupElement = section->getFirstElementChild(); groupElement;
+         groupElement = groupElement->getNextElementSibling()) {
+        if (TagName(groupElement) != "SHOPPING_GROUP")
+            continue;
+        const std::string name = Value(groupElement, "NAME");
+        TSLY::Domain::Shopping::CShoppingGroup* group = nullptr;
+        for (const auto& each : cart->GetGroupList())
+            if (each->GetName() == name)
+                group = each.get();
+        if (group) {
+            cart->SetSelectedGroup(group);
+        } else {
+            group = cart->CreateGroup();
+            group->SetName(name);
+        }
+        for (DOMElement* data = groupElement->getFirstElementChild(); data;
+             data = data->getNextElementSibling()) {
+            if (TagName(data) != "COMPONENT_DATA")
+                continue;
+            const std::string gid = Value(data, "GID");
+            IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(gid, 1);
+            if (!component) {
+                // A part the catalogue no longer has is not dropped without a word.
+                CBriselLog::GetInstance()->LogFormat(
+                    5, "CTp3::ReadShoppingInfo. Couldn't create component with GID[%s]", gid);
+                SetStatus(LOAD_COMPONENT_NOT_FOUND);
+                Step();
+                continue;
+            }
+            Register(Number(Value(data, "RID"), -1), component);
+            if (m_bUpdatesPending && CComponentFactory::GetInstance()->ApplyComponentUpdate(
+                                         component, m_strCatalogueVersion, false))
+                m_updates.push_back(component);
+            if (component->IsKind("BOX", false))
+                m_boxes.push_back(component);
+            ReadCartBody(data, component);
+            CComponentPool::GetInstance()->AddToShoppingArea(component);
+            Step();
+        }
+    }
+}
+
+void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
+    const ReadingScope reading(m_reading, component);
+    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+        const std::string name = TagName(child);
+        if (name == "OWNER") {
+            const std::string value = Value(child);
+            if (IComponent* owner = value.empty() ? nullptr : FindLoaded(Number(value, -1))) {
+                owner->AddVirtualComponent(component);
+                component->SetAssociated(true);
+                component->SetLinkedComponent(owner);
+            }
+        } else if (name == "PRICE_LIST") {
+            for (DOMElement* price = child->getFirstElementChild(); price;
+                 price = price->getNextElementSibling()) {
+                if (TagName(price) != "PRICE_DATA")
+                    continue;
+                const auto type = static_cast<std::uint32_t>(Number(Value(price, "TYPE")));
+                if (!component->GetPriceObject())
+                    component->SetPriceObject(std::make_unique<TSLY::Domain::Shopping::CPriceList>());
+                const auto level = m_levels.find(type);
+                if (level != m_levels.end())
+                    component->GetPriceObject()->SetEncryptedPrice(static_cast<int>(type), Value(price),
+                                                                   level->second);
+            }
+        } else if (name == "CONNECTOR_LIST") {
+            for (DOMElement* connector = child->getFirstElementChild(); connector;
+                 connector = connector->getNextElementSibling())
+                if (TagName(connector) == "CONNECTOR")
+                    CComponentFactory::GetInstance()->AddConnectorByName(component, Value(connector, "GID"));
+        } else if (name == "COMPONENT_LIST") {
+            for (DOMElement* nested = child->getFirstElementChild(); nested;
+                 nested = nested->getNextElementSibling()) {
+                if (TagName(nested) != "COMPONENT_DATA")
+                    continue;
+                if (IComponent* part = LoadComponent(nested))
+                    ReadCartBody(nested, part);
+                Step();
+            }
+        }
+    }
+}
+
+} // namespace TSLY::Services::Persistent

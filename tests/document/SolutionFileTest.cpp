@@ -1,0 +1,100 @@
+// The solution file: a whole solution written and read back, the sample solution of the
+// installation, and the header checks of a load.
+#include "SolutionTestEnv.h"
+
+#include "foundation/CIni.h"
+#include "platform/AppInfo.h"
+#include "pricing/CSecurityCtr.h"
+
+#include <filesystem>
+#include <regex>
+
+using namespace TSLY::Test;
+
+namespace {
+
+std::string WithoutModificationDate(const std::string& text) {
+    return std::regex_replace(text, std::regex("<MODIFICATION_DATE V=\"[^\"]*\"/>"), "<MODIFICATION_DATE/>");
+}
+
+TEST_F(SolutionTest, ASavedSolutionLoadsBackAsTheSameModelAndTheSameFile) {
+    BuildSample();
+    const std::string before = Dump();
+    std::filesystem::create_directories(env->copy.dir / "a");
+    std::filesystem::create_directories(env->copy.dir / "b");
+    const std::string first = (env->copy.dir / "a/solution.tp3").string();
+    ASSERT_EQ(Save(first), TSLY::Document::STORAGE_DONE);
+
+    NewDocument();
+    CFileManager::DestroyInstance();
+    TSLY::Platform::SetLocalToday(TSLY::Platform::LocalDay{2026, 4, 9});
+    ASSERT_EQ(Load(first), CTp3::LOAD_DONE) << ReadFile(first);
+    EXPECT_EQ(Dump(), before);
+
+    const std::string second = (env->copy.dir / "b/solution.tp3").string();
+    ASSERT_EQ(Save(second), TSLY::Document::STORAGE_DONE);
+    const std::string a = ReadFile(first);
+    const std::string b = ReadFile(second);
+    EXPECT_NE(a, b); // the modification date moved on
+    EXPECT_EQ(WithoutModificationDate(a), WithoutModificationDate(b));
+    EXPECT_NE(b.find("<CREATION_DATE V=\"March 05, 2026\"/>"), std::string::npos);
+    EXPECT_NE(b.find("<MODIFICATION_DATE V=\"April 09, 2026\"/>"), std::string::npos);
+}
+
+TEST_F(SolutionTest, TheSectionsAreWrittenInOrderAndTheSizeCountsComponentsConnectionsAndConfigurations) {
+    BuildSample();
+    const std::string path = (env->copy.dir / "order.tp3").string();
+    ASSERT_EQ(Save(path), TSLY::Document::STORAGE_DONE);
+    const std::string text = ReadFile(path);
+    std::size_t at = 0;
+    for (const char* section : {"<VERSION_INFO", "<FILE_INFO", "<ENCRYPTION_INFO", "<SOLUTION_INFO",
+                                "<SETTINGS_INFO", "<SHOPPING_INFO", "<CONFIGURATION_INFO"}) {
+        const std::size_t found = text.find(section, at);
+        ASSERT_NE(found, std::string::npos) << section;
+        at = found;
+    }
+    // Two racks, three rack members, the memory's own list is of options; two configurations;
+    // two connections.
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(text, size, std::regex("SIZE=\"([0-9]+)\"")));
+    std::size_t components = 0;
+    for (std::size_t p = text.find("<COMPONENT "); p != std::string::npos;
+         p = text.find("<COMPONENT ", p + 1))
+        ++components;
+    EXPECT_EQ(std::stoul(size[1]), components + 2 + 2);
+}
+
+TEST_F(SolutionTest, TheCreationDateOfTheFirstSaveSurvivesLaterSaves) {
+    BuildSample();
+    const std::string path = (env->copy.dir / "dates.tp3").string();
+    ASSERT_EQ(Save(path), TSLY::Document::STORAGE_DONE);
+    CFileManager::GetInstance()->SetSaved(true);
+    TSLY::Platform::SetLocalToday(TSLY::Platform::LocalDay{2027, 1, 2});
+    ASSERT_EQ(Save(path), TSLY::Document::STORAGE_DONE);
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("<CREATION_DATE V=\"March 05, 2026\"/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<MODIFICATION_DATE V=\"January 02, 2027\"/>"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SolutionTest, AKitWithItsRackAndMembersComesBackWhole) {
+    TSLY::Services::Security::CSecurityCtr::GetInstance()->SetAccessLevel(2);
+    IComponent* kit = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
+        "G-KIT-R25S", 1, nullptr, true);
+    ASSERT_NE(kit, nullptr);
+    const int placed = static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetUnConfigured())
+                           ->AddChild(kit, nullptr);
+    ASSERT_TRUE(placed == 0 || placed == 7) << placed;
+    document->GetUnConfigured()->SelectComponent(kit);
+    const std::string before = Dump();
+    const std::string path = (env->copy.dir / "kit.tp3").string();
+    ASSERT_EQ(Save(path), TSLY::Document::STORAGE_DONE);
+    NewDocument();
+    EXPECT_EQ(Load(path), CTp3::LOAD_DONE);
+    EXPECT_EQ(Dump(), before);
+}
+
+} // namespace
