@@ -979,6 +979,22 @@ void CRuleInterpreter::RemoveTemplateFromMemory(Services::Database::CTComponent*
     m_pThis->RemoveTemplate(templ);
 }
 
+void CRuleInterpreter::ForgetComponent(IComponent* component) {
+    if (!component)
+        return;
+    ComponentList gone;
+    component->CollectDescendants(gone, 0x7FFFFFFF, 0x7FFFFFFF);
+    gone.push_back(component);
+    std::vector<CRuleMemory*> memories{m_pThis};
+    if (auto it = m_environment.find(MEMORY); it != m_environment.end())
+        for (auto& [scope, object] : it->second)
+            memories.push_back(static_cast<CRuleMemory*>(object));
+    for (CRuleMemory* memory : memories)
+        if (memory)
+            for (IComponent* each : gone)
+                memory->Forget(each);
+}
+
 void CRuleInterpreter::TransferAll(CRuleMemory* from, CRuleMemory* to) {
     if (!from || !to || from == to)
         return;

@@ -101,6 +101,9 @@ public:
     void RemoveTreeFromMemory(IComponent* component);
     void RemoveTemplateFromMemory(Services::Database::CTComponent* templ);
     static void TransferAll(CRuleMemory* from, CRuleMemory* to);
+    // Takes a component that is about to be destroyed, with its descendants, out of every list
+    // and reference of every memory of the run.
+    void ForgetComponent(IComponent* component);
 
     CPlacementRules& Placement() { return *m_pPlacement; }
     CCablingRules& Cabling() { return *m_pCabling; }
