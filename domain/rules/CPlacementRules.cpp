@@ -193,8 +193,9 @@ bool CPlacementRules::GetTemplateProperty(Services::Database::CTComponent* templ
 
 void CPlacementRules::FilterByCondition(const ComponentList& items, ComponentList& kept) {
     CRuleInterpreter& rules = *m_pInterpreter;
+    rules.SettleCursor();
     const TokenPosition start = rules.GetCursor();
-    const bool pushBack = rules.GetPushBack();
+    const bool pushBack = false;
     if (items.empty()) {
         rules.ComponentCondition(nullptr, false);
         return;
@@ -209,8 +210,9 @@ void CPlacementRules::FilterByCondition(const ComponentList& items, ComponentLis
 
 void CPlacementRules::FilterTemplatesByCondition(const TemplateList& items, TemplateList& kept) {
     CRuleInterpreter& rules = *m_pInterpreter;
+    rules.SettleCursor();
     const TokenPosition start = rules.GetCursor();
-    const bool pushBack = rules.GetPushBack();
+    const bool pushBack = false;
     if (items.empty()) {
         rules.TemplateCondition(nullptr);
         return;
@@ -328,8 +330,9 @@ bool CPlacementRules::CheckInside(ComponentList& list) {
         return true;
     }
     rules.NextToken(OP_OPEN_PAREN);
+    rules.SettleCursor();
     const TokenPosition start = rules.GetCursor();
-    const bool pushBack = rules.GetPushBack();
+    const bool pushBack = false;
     ComponentList kept;
     if (list.empty()) {
         rules.ComponentCondition(nullptr, false);
@@ -490,8 +493,9 @@ bool CPlacementRules::CheckAdjacent(const ComponentList& list) {
         rules.NextToken(OP_CLOSE_PAREN);
         return false;
     }
+    rules.SettleCursor();
     const TokenPosition start = rules.GetCursor();
-    const bool pushBack = rules.GetPushBack();
+    const bool pushBack = false;
     bool all = true;
     for (IComponent* component : list) {
         rules.SetCursor(start);

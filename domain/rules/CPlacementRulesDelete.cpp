@@ -115,8 +115,9 @@ void CPlacementRules::DeleteComponentInto() {
         return;
     }
     rules.NextToken(OP_COMMA);
+    rules.SettleCursor();
     const TokenPosition start = rules.GetCursor();
-    const bool pushBack = rules.GetPushBack();
+    const bool pushBack = false;
     ComponentList marked;
     for (IComponent* container : containers) {
         rules.SetCursor(start);

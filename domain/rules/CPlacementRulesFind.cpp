@@ -237,8 +237,9 @@ IComponent* CPlacementRules::FindGroupOf() {
         rules.SkipToCloseParen();
         return nullptr;
     }
+    rules.SettleCursor();
     const TokenPosition start = rules.GetCursor();
-    const bool pushBack = rules.GetPushBack();
+    const bool pushBack = false;
     IComponent* result = nullptr;
     for (IComponent* group : groups) {
         rules.SetCursor(start);

@@ -89,8 +89,9 @@ void CPlacementRules::PlaceInto(ComponentList& candidates, const ComponentList& 
     }
     if (options.status == NO_POSITION)
         return;
+    rules.SettleCursor();
     const TokenPosition after = rules.GetCursor();
-    const bool pushBack = rules.GetPushBack();
+    const bool pushBack = false;
     ComponentList everyone = placed;
     everyone.insert(everyone.end(), candidates.begin(), candidates.end());
     for (IComponent* component : everyone) {
@@ -255,8 +256,9 @@ void CPlacementRules::PlaceAllRotate() {
             });
         PlaceOptions options;
         ReadPlaceOptions(options);
+        rules.SettleCursor();
         const TokenPosition after = rules.GetCursor();
-        const bool pushBack = rules.GetPushBack();
+        const bool pushBack = false;
         ComponentList placed;
         for (IComponent* candidate : candidates) {
             for (IComponent* container : containers) {

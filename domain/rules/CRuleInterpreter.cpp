@@ -210,6 +210,17 @@ int CRuleInterpreter::NextToken(int expected) {
     return m_pTokenizer->NextToken(m_cursor, m_bPushBack, expected);
 }
 
+void CRuleInterpreter::SettleCursor() {
+    if (!m_bPushBack || !m_pTokenizer)
+        return;
+    const TokenPosition end = m_cursor == NO_POSITION ? m_pTokenizer->GetTokenCount() : m_cursor;
+    if (end == 0)
+        return;
+    m_cursor = end - 1;
+    m_bPushBack = false;
+    m_bEnd = false;
+}
+
 std::string CRuleInterpreter::GetTokenText() const {
     return m_pTokenizer ? m_pTokenizer->GetTokenText() : std::string();
 }

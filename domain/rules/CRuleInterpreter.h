@@ -67,6 +67,9 @@ public:
     TokenPosition GetCursor() const { return m_cursor; }
     void SetCursor(TokenPosition cursor) { m_cursor = cursor; }
     bool GetPushBack() const { return m_bPushBack; }
+    // Turns a pushed-back token into a cursor standing on it, so that a reader can come back to
+    // that place after reading on (a push-back alone only repeats the token last read).
+    void SettleCursor();
     void SetPushBack(bool flag) { m_bPushBack = flag; }
     // True once a read found the end of the running file.
     bool AtEnd() const { return m_bEnd; }
