@@ -247,7 +247,11 @@ IComponent* CPlacementRules::FirstMatchingObject() {
     return kept.empty() ? nullptr : kept.front();
 }
 
-void CPlacementRules::CollectContainers(const std::string& kind, ComponentList& out) const {
+void CPlacementRules::CollectContainers(const std::string& kind, VisualObjectList& out) const {
+    Memory()->CollectObjectsOfKind(kind, out);
+}
+
+void CPlacementRules::CollectComponentsOfKind(const std::string& kind, ComponentList& out) const {
     VisualObjectList objects;
     Memory()->CollectObjectsOfKind(kind, objects);
     for (CVisualObject* object : objects)

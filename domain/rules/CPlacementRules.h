@@ -45,7 +45,9 @@ public:
     // Shared readers and selections.
     void CollectUnplaced(ComponentList& out);
     IComponent* FirstMatchingObject();
-    void CollectContainers(const std::string& kind, ComponentList& out) const;
+    // Objects of the kind, areas included: the suite and the floor take components too.
+    void CollectContainers(const std::string& kind, VisualObjectList& out) const;
+    void CollectComponentsOfKind(const std::string& kind, ComponentList& out) const;
     static void FilterAutoAdded(const ComponentList& list, ComponentList& out);
     static void FilterBuiltInOnly(const ComponentList& list, ComponentList& out);
     static void FilterNoOwnChildren(const ComponentList& list, ComponentList& out);
@@ -95,7 +97,7 @@ private:
         TokenPosition status = NO_POSITION;
     };
     void ReadPlaceOptions(PlaceOptions& options);
-    void PlaceInto(ComponentList& candidates, const ComponentList& containers, const PlaceOptions& options);
+    void PlaceInto(ComponentList& candidates, const VisualObjectList& containers, const PlaceOptions& options);
     void PlaceKinds(ComponentList& candidates, bool withPlacedAt);
     void SortByProperty(ComponentList& candidates);
     static void OrderStandardFirst(ComponentList& candidates);

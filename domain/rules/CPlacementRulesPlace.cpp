@@ -67,13 +67,13 @@ void CPlacementRules::ReadPlaceOptions(PlaceOptions& options) {
     rules.PushBack();
 }
 
-void CPlacementRules::PlaceInto(ComponentList& candidates, const ComponentList& containers,
+void CPlacementRules::PlaceInto(ComponentList& candidates, const VisualObjectList& containers,
                                 const PlaceOptions& options) {
     CRuleInterpreter& rules = *m_pInterpreter;
     const KindList* kinds = options.hasSpace ? &options.spaceKinds : nullptr;
     ComponentList placed;
     for (IComponent* candidate : candidates) {
-        for (IComponent* container : containers) {
+        for (CVisualObject* container : containers) {
             if (candidate->GetContainer())
                 break;
             if (IsPlaced(container->AddChild(candidate, kinds, static_cast<int>(options.lower),
@@ -109,10 +109,18 @@ void CPlacementRules::PlaceKinds(ComponentList& candidates, bool withPlacedAt) {
     rules.NextToken(Keyword::IN);
     while (!rules.AtEnd()) {
         rules.NextToken(TOKEN_IDENTIFIER);
-        ComponentList containers;
+        VisualObjectList containers;
         CollectContainers(rules.GetTokenText(), containers);
-        if (withPlacedAt)
-            FilterPlacedAt(containers);
+        const int next = rules.NextToken(0);
+        rules.PushBack();
+        if (withPlacedAt && (next == Keyword::PLACED_AT || next == Keyword::NOT_PLACED_AT)) {
+            ComponentList located;
+            for (CVisualObject* container : containers)
+                if (IComponent* component = AsComponent(container))
+                    located.push_back(component);
+            FilterPlacedAt(located);
+            containers.assign(located.begin(), located.end());
+        }
         PlaceOptions options;
         ReadPlaceOptions(options);
         PlaceInto(candidates, containers, options);
@@ -248,10 +256,10 @@ void CPlacementRules::PlaceAllRotate() {
     rules.NextToken(Keyword::IN);
     while (!rules.AtEnd()) {
         rules.NextToken(TOKEN_IDENTIFIER);
-        ComponentList containers;
+        VisualObjectList containers;
         CollectContainers(rules.GetTokenText(), containers);
         if (filterBays)
-            std::erase_if(containers, [filterBays](IComponent* container) {
+            std::erase_if(containers, [filterBays](CVisualObject* container) {
                 return !container->GetChildList().empty() && container->GetBayCount() != filterBays;
             });
         PlaceOptions options;
@@ -261,7 +269,7 @@ void CPlacementRules::PlaceAllRotate() {
         const bool pushBack = false;
         ComponentList placed;
         for (IComponent* candidate : candidates) {
-            for (IComponent* container : containers) {
+            for (CVisualObject* container : containers) {
                 if (candidate->GetContainer())
                     break;
                 if (checkNot != NO_POSITION) {
@@ -309,7 +317,7 @@ void CPlacementRules::PlaceAllAlt() {
     rules.NextToken(Keyword::IN);
     while (!rules.AtEnd()) {
         rules.NextToken(TOKEN_IDENTIFIER);
-        ComponentList containers;
+        VisualObjectList containers;
         CollectContainers(rules.GetTokenText(), containers);
         PlaceOptions options;
         ReadPlaceOptions(options);
@@ -321,7 +329,7 @@ void CPlacementRules::PlaceAllAlt() {
         }
         ComponentList placed;
         for (IComponent* candidate : candidates) {
-            for (IComponent* container : containers) {
+            for (CVisualObject* container : containers) {
                 const int result =
                     byDefault ? container->AddChild(candidate, kinds) : container->AddChild(candidate, kinds, 0, 0, 0);
                 if (IsPlaced(result))
@@ -347,7 +355,7 @@ void CPlacementRules::PlaceAllKit() {
     CollectUnplaced(candidates);
     rules.NextToken(Keyword::IN);
     rules.NextToken(TOKEN_IDENTIFIER);
-    ComponentList containers;
+    VisualObjectList containers;
     CollectContainers(rules.GetTokenText(), containers);
     if (containers.empty())
         return;
@@ -363,7 +371,7 @@ void CPlacementRules::SendToFloor() {
     if (!configuration)
         return;
     ComponentList components;
-    CollectContainers(kind, components);
+    CollectComponentsOfKind(kind, components);
     for (IComponent* component : components)
         if (IsPlaced(configuration->GetFloor()->AddChild(component, nullptr, 0, 0, 0)))
             rules.RemoveTreeFromMemory(component);
@@ -447,7 +455,7 @@ void CPlacementRules::AddBezels() {
         while (rules.NextToken(0) == OP_COMMA && !rules.AtEnd()) {
             rules.NextToken(TOKEN_IDENTIFIER);
             const std::string kind = rules.GetTokenText();
-            ComponentList containers;
+            VisualObjectList containers;
             for (IComponent* each : possible)
                 if (each->IsKind(kind, false))
                     containers.push_back(each);
@@ -516,7 +524,7 @@ void CPlacementRules::Extract() {
         if (IComponent* result = Memory()->GetResult())
             components.push_back(result);
     } else if (code == TOKEN_IDENTIFIER) {
-        CollectContainers(rules.GetTokenText(), components);
+        CollectComponentsOfKind(rules.GetTokenText(), components);
     } else {
         rules.ReportError();
         rules.SkipToCloseParen();
@@ -534,7 +542,7 @@ void CPlacementRules::ExtractBoxes() {
         if (IComponent* result = Memory()->GetResult())
             components.push_back(result);
     } else if (code == TOKEN_IDENTIFIER) {
-        CollectContainers(rules.GetTokenText(), components);
+        CollectComponentsOfKind(rules.GetTokenText(), components);
     } else {
         rules.ReportError();
         rules.SkipToCloseParen();

@@ -154,7 +154,7 @@ bool CPlacementRules::IsImported() {
     CRuleInterpreter& rules = *m_pInterpreter;
     rules.NextToken(TOKEN_IDENTIFIER);
     ComponentList objects;
-    CollectContainers(rules.GetTokenText(), objects);
+    CollectComponentsOfKind(rules.GetTokenText(), objects);
     Configurator::CFinder* finder = Configurator::CFinder::GetInstance();
     return std::any_of(objects.begin(), objects.end(),
                        [finder](IComponent* c) { return finder->IsOutsideRackMode(c); });

@@ -9,6 +9,8 @@
 #include "domain/component/CGroupComponent.h"
 #include "domain/rules/CRuleInterpreter.h"
 #include "foundation/CMessages.h"
+#include "platform/InstallKey.h"
+#include "platform/Registry.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +26,9 @@ protected:
 
     void SetUp() override {
         RulesTest::SetUp();
+        // The settings too come from this test's copy of the installation.
+        TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE, copy.path());
+        TSLY::Services::INIManager::CIni::Destroy();
         // The catalogue of the same installation copy that the settings and messages come from.
         ASSERT_TRUE(CatalogueTestEnv::Db()->LoadDb(copy.path() + "Solutions/GeneralPurpose/", "AM", "US"))
             << Log();
