@@ -284,7 +284,8 @@ void CPlacementRules::FilterNoOwnChildren(const ComponentList& list, ComponentLi
     }
 }
 
-void CPlacementRules::DissolveVirtualGroups(const ComponentList& list, CRuleMemory* memory, ComponentList& out) {
+void CPlacementRules::DissolveVirtualGroups(const ComponentList& list, CRuleMemory* memory,
+                                            ComponentList& out) {
     for (IComponent* component : list) {
         if (!component->IsKind("VIRTUAL_GROUP", false)) {
             out.push_back(component);
@@ -422,8 +423,9 @@ void CPlacementRules::FilterByLocation(const ComponentList& list, ComponentList&
         if (!spaceKind.empty()) {
             Component::SpaceList spaces;
             component->GetOccupiedSpaces(spaces);
-            if (std::none_of(spaces.begin(), spaces.end(),
-                             [&spaceKind](const Component::CSpace* space) { return space->HasKind(spaceKind); }))
+            if (std::none_of(spaces.begin(), spaces.end(), [&spaceKind](const Component::CSpace* space) {
+                    return space->HasKind(spaceKind);
+                }))
                 continue;
         }
         out.push_back(component);
@@ -595,7 +597,8 @@ bool CPlacementRules::CheckCriteria(IComponent* component) {
             rules.NextToken(OP_OPEN_PAREN);
             rules.NextToken(TOKEN_IDENTIFIER);
             const std::string type = rules.GetTokenText();
-            const bool holds = rules.CompareInt(component ? component->GetUsedConnectorCount(type) : 0, component);
+            const bool holds =
+                rules.CompareInt(component ? component->GetUsedConnectorCount(type) : 0, component);
             rules.NextToken(OP_CLOSE_PAREN);
             accepted = accepted && component && holds;
         } else if (code == Keyword::POSITION) {

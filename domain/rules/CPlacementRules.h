@@ -97,7 +97,8 @@ private:
         TokenPosition status = NO_POSITION;
     };
     void ReadPlaceOptions(PlaceOptions& options);
-    void PlaceInto(ComponentList& candidates, const VisualObjectList& containers, const PlaceOptions& options);
+    void PlaceInto(ComponentList& candidates, const VisualObjectList& containers,
+                   const PlaceOptions& options);
     void PlaceKinds(ComponentList& candidates, bool withPlacedAt);
     void SortByProperty(ComponentList& candidates);
     static void OrderStandardFirst(ComponentList& candidates);

@@ -317,7 +317,8 @@ void CPlacementRules::AddGroup() {
     rules.NextToken(TOKEN_IDENTIFIER);
     auto* templ = TemplateOfKey(rules.GetTokenText());
     IComponent* group =
-        templ ? Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr) : nullptr;
+        templ ? Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr)
+              : nullptr;
     if (!group) {
         rules.SkipToCloseParen();
         return;
@@ -354,7 +355,8 @@ void CPlacementRules::CreateGroupGrid() {
     rules.NextToken(TOKEN_IDENTIFIER);
     auto* templ = TemplateOfKey(rules.GetTokenText());
     IComponent* group =
-        templ ? Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr) : nullptr;
+        templ ? Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr)
+              : nullptr;
     if (!group) {
         rules.SkipToCloseParen();
         return;

@@ -282,8 +282,8 @@ void CPlacementRules::PlaceAllRotate() {
                         continue;
                 }
                 const bool wasEmpty = container->GetChildList().empty();
-                if (IsPlaced(container->AddChild(candidate, options.hasSpace ? &options.spaceKinds : nullptr, 0, 0,
-                                                 0))) {
+                if (IsPlaced(container->AddChild(candidate, options.hasSpace ? &options.spaceKinds : nullptr,
+                                                 0, 0, 0))) {
                     if (wasEmpty)
                         container->SetBayCount(setBays);
                     break;
@@ -330,8 +330,8 @@ void CPlacementRules::PlaceAllAlt() {
         ComponentList placed;
         for (IComponent* candidate : candidates) {
             for (CVisualObject* container : containers) {
-                const int result =
-                    byDefault ? container->AddChild(candidate, kinds) : container->AddChild(candidate, kinds, 0, 0, 0);
+                const int result = byDefault ? container->AddChild(candidate, kinds)
+                                             : container->AddChild(candidate, kinds, 0, 0, 0);
                 if (IsPlaced(result))
                     break;
             }
@@ -481,7 +481,8 @@ void CPlacementRules::AddShelf() {
     auto* templ = TemplateOfKey(added->GetAuxComponent());
     if (!templ)
         return;
-    if (IComponent* shelf = Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr))
+    if (IComponent* shelf =
+            Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr))
         ExtractIntoMemory(shelf);
 }
 

@@ -239,7 +239,8 @@ bool CPlacementRules::UpgradeComponent() {
     auto* templ = TemplateOfKey(rules.GetTokenText());
     if (!templ)
         return false;
-    IComponent* fresh = Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr);
+    IComponent* fresh =
+        Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr);
     if (!fresh)
         return false;
     fresh->SetAddedBy(1);
@@ -352,7 +353,8 @@ void CPlacementRules::AddToMemoryParent() {
 void CPlacementRules::AddCompatible() {
     CRuleInterpreter& rules = *m_pInterpreter;
     rules.NextToken(TOKEN_STRING);
-    const auto* compatible = Services::Database::CDatabase::GetInstance()->GetCompPtrList(rules.GetTokenText());
+    const auto* compatible =
+        Services::Database::CDatabase::GetInstance()->GetCompPtrList(rules.GetTokenText());
     TemplateList candidates;
     if (compatible)
         for (const auto& row : *compatible) {
@@ -879,7 +881,8 @@ void CPlacementRules::DeleteClonedComponent() {
     ComponentList candidates{component};
     const std::string key = component->GetGlobalId();
     for (CVisualObject* object : memory->GetObjects())
-        if (IComponent* other = AsComponent(object); other && other != component && other->GetGlobalId() == key)
+        if (IComponent* other = AsComponent(object);
+            other && other != component && other->GetGlobalId() == key)
             candidates.push_back(other);
     ComponentList copies;
     for (IComponent* candidate : candidates)
@@ -967,7 +970,8 @@ void CPlacementRules::CreateCompatibleComponent() {
         chosen = kept.front();
     }
     if (chosen)
-        AddAutoAddedToMemory(Component::CComponentFactory::GetInstance()->CreateBriselObject(chosen, true, 1, nullptr));
+        AddAutoAddedToMemory(
+            Component::CComponentFactory::GetInstance()->CreateBriselObject(chosen, true, 1, nullptr));
 }
 
 } // namespace TSLY::Domain::Rules

@@ -211,7 +211,8 @@ void CRuleMemory::Forget(CVisualObject* object) {
             m_pLastAdded = nullptr;
         return;
     }
-    for (ComponentList* list : {&m_added, &m_autoAdded, &m_autoAddedShell, &m_autoDeleted, &m_sorted, &m_toDelete})
+    for (ComponentList* list :
+         {&m_added, &m_autoAdded, &m_autoAddedShell, &m_autoDeleted, &m_sorted, &m_toDelete})
         std::erase(*list, component);
     for (IComponent** reference : {&m_pSelected, &m_pFrom, &m_pTo, &m_pResult})
         if (*reference && *reference == component)

@@ -50,7 +50,6 @@ public:
     // True on error (the format's places and the arguments disagree).
     bool ReadTraceText(std::string& text);
     bool BuildTraceLine(std::string& line);
-
 };
 
 } // namespace TSLY::Domain::Rules

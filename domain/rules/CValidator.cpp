@@ -45,8 +45,9 @@ void CValidator::SetReportViewer(ReportViewer viewer) {
     Viewer() = std::move(viewer);
 }
 
-int CValidator::Validate(CConfiguration* configuration, Rules::StringList& arguments, Rules::MessageList& messages,
-                         Component::CVisualObject* component, const Rules::ComponentList* extras) {
+int CValidator::Validate(CConfiguration* configuration, Rules::StringList& arguments,
+                         Rules::MessageList& messages, Component::CVisualObject* component,
+                         const Rules::ComponentList* extras) {
     CRuleFunctionCall call;
     CRuleMemory& memory = call.Memory();
     memory.SetTargetContainer(component);
@@ -95,7 +96,8 @@ CValidator::Report CValidator::ValidateConfigArea(CConfiguration* configuration)
     return report;
 }
 
-int CValidator::ValidatePaste(CConfiguration* configuration, Component::IComponent* pasted, std::string& key) {
+int CValidator::ValidatePaste(CConfiguration* configuration, Component::IComponent* pasted,
+                              std::string& key) {
     CRuleFunctionCall call;
     CRuleMemory& memory = call.Memory();
     if (configuration)

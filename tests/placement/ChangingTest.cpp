@@ -20,7 +20,8 @@ TEST_F(ChangingTest, DeleteMarksAllButTheComponentBeingDeleted) {
     auto* rackC = Bare({"RACK"});
     VisualObjectList objects;
     ComponentList marked;
-    Run("Delete ( RACK ) ; return EXIT;",
+    Run(
+        "Delete ( RACK ) ; return EXIT;",
         [&](CRuleMemory& memory) {
             for (IComponent* each : {rackA, rackB, rackC})
                 memory.AddComponent(each);
@@ -45,7 +46,8 @@ TEST_F(ChangingTest, DeleteAutoAddedMarksAndDetachesOnlyTheFirst) {
     pduA->SetAddedBy(1);
     pduB->SetAddedBy(1);
     ComponentList marked;
-    Run("DeleteAutoAdded ( PDU ) ; return EXIT;",
+    Run(
+        "DeleteAutoAdded ( PDU ) ; return EXIT;",
         [&](CRuleMemory& memory) {
             for (IComponent* each : {user, pduA, pduB})
                 memory.AddComponent(each);
@@ -75,7 +77,8 @@ TEST_F(ChangingTest, DeleteInMarksOrDestroysAndNoMemoryKeepsWhatWasDestroyed) {
                 "return EXIT;";
         ComponentList marked;
         IComponent* result = server;
-        EXPECT_EQ(Run(text,
+        EXPECT_EQ(Run(
+                      text,
                       [&](CRuleMemory& memory) {
                           memory.SetTargetContainer(server);
                           memory.AddComponent(cardA);
@@ -113,7 +116,8 @@ TEST_F(ChangingTest, DeleteAllFromDestroysTheKindButSparesTheComponentBeingDelet
     rack->AddChild(a, nullptr, 0, 0, 0);
     rack->AddChild(b, nullptr, 0, 0, 0);
     VisualObjectList objects;
-    Run("DeleteAllFrom ( TARGET_CONTAINER , PDU ) ; return EXIT;",
+    Run(
+        "DeleteAllFrom ( TARGET_CONTAINER , PDU ) ; return EXIT;",
         [&](CRuleMemory& memory) {
             memory.SetTargetContainer(rack);
             memory.AddComponent(a);
@@ -136,7 +140,8 @@ TEST_F(ChangingTest, GroupsAreFilledAndUngroupLeavesTheMembers) {
     }
     Release(group); // the ungrouping destroys it
     VisualObjectList objects;
-    Run("Ungroup ( THIS ) ; return EXIT;", [&](CRuleMemory& memory) { memory.AddComponent(group); },
+    Run(
+        "Ungroup ( THIS ) ; return EXIT;", [&](CRuleMemory& memory) { memory.AddComponent(group); },
         [&](CRuleMemory& memory) { objects = memory.GetObjects(); });
     EXPECT_EQ(objects, (VisualObjectList{members[0], members[1], members[2]}));
     for (IComponent* member : members) {
@@ -149,7 +154,8 @@ TEST_F(ChangingTest, GroupsAreFilledAndUngroupLeavesTheMembers) {
     for (int i = 0; i < 5; ++i)
         loose.push_back(Bare({"DISK"}));
     VisualObjectList left;
-    Run("AddToGroup ( SHELF_GROUP , DISK == 0 AddTop [ DISK , 2 ] ) ; return EXIT;",
+    Run(
+        "AddToGroup ( SHELF_GROUP , DISK == 0 AddTop [ DISK , 2 ] ) ; return EXIT;",
         [&](CRuleMemory& memory) {
             memory.AddComponent(holder);
             for (IComponent* each : loose)
@@ -173,22 +179,24 @@ TEST_F(ChangingTest, TargetContainerAndStatusWords) {
         CVisualObject* target;
     } rows[] = {
         {"from the server to its rack",
-         "SetTargetContainer ( USE TARGET_CONTAINER , RACK ) ; if ( TargetContainer ( RACK ) ) { return EXIT; } "
+         "SetTargetContainer ( USE TARGET_CONTAINER , RACK ) ; if ( TargetContainer ( RACK ) ) { return "
+         "EXIT; } "
          "return HALT;",
          7, rack},
         {"RESULT outside a loop is none", "SetTargetContainer ( RESULT ) ; return EXIT;", 7, nullptr},
         {"a test picks the first object", "SetTargetContainer ( RACK ) ; return EXIT;", 7, rack},
         {"a new component of any internal status",
          "if ( ComponentStatus ( COMP_ADDED , NEW , ALL_INT ) ) { return EXIT; } return HALT;", 7, server},
-        {"not built in", "if ( ComponentStatus ( COMP_ADDED , NEW , SIMPLE ) ) { return EXIT; } return HALT;", 8,
-         server},
-        {"the added server is placed", "if ( NotPlacedComponentAdded ( SERVER ) ) { return HALT; } return EXIT;", 7,
-         server},
+        {"not built in", "if ( ComponentStatus ( COMP_ADDED , NEW , SIMPLE ) ) { return EXIT; } return HALT;",
+         8, server},
+        {"the added server is placed",
+         "if ( NotPlacedComponentAdded ( SERVER ) ) { return HALT; } return EXIT;", 7, server},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CVisualObject* target = nullptr;
-        EXPECT_EQ(Run(row.text,
+        EXPECT_EQ(Run(
+                      row.text,
                       [&](CRuleMemory& memory) {
                           memory.AddComponent(server);
                           memory.AddComponent(rack);
@@ -209,7 +217,8 @@ TEST_F(ChangingTest, MemoryTransfers) {
     ComponentList added;
     ComponentList toDelete;
     VisualObjectList objects;
-    Run("TransferMemory ( THIS , THIS , COMP_ADDED ) ; TransferMemory ( THIS , THIS , ALL ) ; "
+    Run(
+        "TransferMemory ( THIS , THIS , COMP_ADDED ) ; TransferMemory ( THIS , THIS , ALL ) ; "
         "TransferMemory ( THIS , THIS , OBJECTS ( SERVER [ NEW , ALL_INT ] ) ) ; "
         "RemoveMemory ( THIS , COMP_TO_DELETE ) ; return EXIT;",
         [&](CRuleMemory& memory) {
@@ -225,11 +234,13 @@ TEST_F(ChangingTest, MemoryTransfers) {
             objects = memory.GetObjects();
         });
     EXPECT_EQ(added, (ComponentList{a, b}));
-    EXPECT_EQ(toDelete, ComponentList{b});  // the list stays
+    EXPECT_EQ(toDelete, ComponentList{b});   // the list stays
     EXPECT_EQ(objects, VisualObjectList{a}); // what it names leaves the objects
 
     // Between two memories the objects that pass move.
-    Run("CreateVar ( MEMORY_OBJECT , Other ) ; TransferMemory ( THIS , Other , OBJECTS ( SERVER [ NEW , ALL_INT ] ) ) "
+    Run(
+        "CreateVar ( MEMORY_OBJECT , Other ) ; TransferMemory ( THIS , Other , OBJECTS ( SERVER [ NEW , "
+        "ALL_INT ] ) ) "
         "; TransferMemory ( Other , THIS , COMP_ADDED ) ; return EXIT;",
         [&](CRuleMemory& memory) {
             memory.AddComponent(a);
@@ -256,7 +267,8 @@ TEST_F(ChangingTest, CreationAddsAutoAddedComponentsToTheMemory) {
     EXPECT_TRUE(user.shown.empty());
 
     auto* server = Part("G-VX110");
-    Run("CloneComponent ( COMP_ADDED , 3 ) ; return EXIT;",
+    Run(
+        "CloneComponent ( COMP_ADDED , 3 ) ; return EXIT;",
         [&](CRuleMemory& memory) { memory.AddComponentAdded(server); },
         [&](CRuleMemory& memory) { autoAdded = memory.GetAutoAdded(); });
     ASSERT_EQ(autoAdded.size(), 3u);
@@ -272,8 +284,8 @@ class StabilityTest : public TSLY::Test::BuiltinTest {
 protected:
     void SetUp() override {
         BuiltinTest::SetUp();
-        for (const char* name : {"pivfrnt", "pivbck", "pivleft", "pivrght", "pivv", "pivstab", "cgw", "cgh", "cgd",
-                                 "fwrext", "dynwtcap"})
+        for (const char* name : {"pivfrnt", "pivbck", "pivleft", "pivrght", "pivv", "pivstab", "cgw", "cgh",
+                                 "cgd", "fwrext", "dynwtcap"})
             rows.Declare(name, "float");
     }
     IComponent* Rack(std::initializer_list<std::pair<const char*, const char*>> values, float weight,
@@ -318,8 +330,13 @@ TEST_F(StabilityTest, TippingMarginOfExactly25Fails) {
     // Pivots 10 mm either side of the part's centre of gravity: each direction's arm is 10, so
     // the margin is 10 x W (no push: the rack has no height).
     const auto rack = [&] {
-        return Rack({{"pivfrnt", "-10"}, {"pivbck", "10"}, {"pivleft", "-10"}, {"pivrght", "10"}, {"pivv", "100"},
-                     {"pivstab", "-1000"}, {"dynwtcap", "1000"}},
+        return Rack({{"pivfrnt", "-10"},
+                     {"pivbck", "10"},
+                     {"pivleft", "-10"},
+                     {"pivrght", "10"},
+                     {"pivv", "100"},
+                     {"pivstab", "-1000"},
+                     {"dynwtcap", "1000"}},
                     0, 0);
     };
     ComponentList counted{Load(2.5f)};
@@ -337,7 +354,8 @@ TEST_F(StabilityTest, TippingMarginOfExactly25Fails) {
 
 TEST_F(StabilityTest, ThePushStopsAtItsLimit) {
     // 0.2 x 200 = 40 is held at 25.493: with height 1000 the push takes 25493 off each margin.
-    auto* rack = Rack({{"pivfrnt", "-200"}, {"pivbck", "200"}, {"pivleft", "-200"}, {"pivrght", "200"}}, 0, 1000);
+    auto* rack =
+        Rack({{"pivfrnt", "-200"}, {"pivbck", "200"}, {"pivleft", "-200"}, {"pivrght", "200"}}, 0, 1000);
     ComponentList counted{Load(200)}; // margin 200 x 200 - 25493 = 14507
     EXPECT_TRUE(CValidationRules::CheckTipping(counted, rack));
     counted = {Load(127)}; // 200 x 127 - 1000 x 25.4 = 0

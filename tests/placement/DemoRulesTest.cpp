@@ -27,7 +27,8 @@ protected:
         BuiltinTest::SetUp();
         StandInForMissingFunctions();
         ASSERT_TRUE(CRuleManager::GetInstance()->LoadRuleFiles(copy.path()));
-        for (const char* function : {"Compatible", "Filter", "ValidTargetContainer", "Place", "Delete", "Validation"})
+        for (const char* function :
+             {"Compatible", "Filter", "ValidTargetContainer", "Place", "Delete", "Validation"})
             ASSERT_NE(CRuleManager::GetInstance()->FindFunction(function), nullptr) << function;
         document = std::make_unique<CBriselDoc>();
         CBriselDoc::SetActiveDocument(document.get());
@@ -57,8 +58,9 @@ protected:
             const char* function;
             const char* body;
         } standIns[] = {
-            {"Compatible", "if ( ComponentAdded ( MONITOR && ! FF_RACK ) ) { if ( TargetContainer ( RACK ) ) { "
-                           "return HALT; } } return EXIT;"},
+            {"Compatible",
+             "if ( ComponentAdded ( MONITOR && ! FF_RACK ) ) { if ( TargetContainer ( RACK ) ) { "
+             "return HALT; } } return EXIT;"},
             {"Filter", "return EXIT;"},
             {"ValidTargetContainer", "return EXIT;"},
             {"Naming", "return EXIT;"},
@@ -69,8 +71,8 @@ protected:
                 continue;
             const std::string file = std::string("StandIn") + standIn.function + ".rul";
             TSLY::Test::WriteFile(copy.path() + "Solutions/GeneralPurpose/Rules/" + file, standIn.body);
-            entries += "<RULE_FILE NAME=\"" + file + "\" PATH=\"Rules\\\"/><FUNCTION V=\"" + standIn.function +
-                       "\" MASTER_FILE=\"" + file + "\"/>";
+            entries += "<RULE_FILE NAME=\"" + file + "\" PATH=\"Rules\\\"/><FUNCTION V=\"" +
+                       standIn.function + "\" MASTER_FILE=\"" + file + "\"/>";
         }
         text.replace(text.find("</SOLUTION>"), 0, entries);
         TSLY::Test::WriteFile(ini, text);
@@ -144,8 +146,9 @@ TEST_F(DemoRulesTest, AMonitorIsRefusedAndTheRackStaysAsItWas) {
     user.shown.clear();
     EXPECT_EQ(Add("G_VM19"), nullptr);
     ASSERT_EQ(user.shown.size(), 1u);
-    EXPECT_EQ(user.shown[0].text, Message("ERR_MSG_NOT_COMPATIBLE", {"19-inch flat-panel monitor, desktop stand",
-                                                                     rack->GetDescription()}));
+    EXPECT_EQ(user.shown[0].text,
+              Message("ERR_MSG_NOT_COMPATIBLE",
+                      {"19-inch flat-panel monitor, desktop stand", rack->GetDescription()}));
     EXPECT_EQ(rack->GetChildList(), before);
 }
 

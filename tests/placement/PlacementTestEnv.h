@@ -27,7 +27,8 @@ protected:
     void SetUp() override {
         RulesTest::SetUp();
         // The settings too come from this test's copy of the installation.
-        TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE, copy.path());
+        TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE,
+                                              copy.path());
         TSLY::Services::INIManager::CIni::Destroy();
         // The catalogue of the same installation copy that the settings and messages come from.
         ASSERT_TRUE(CatalogueTestEnv::Db()->LoadDb(copy.path() + "Solutions/GeneralPurpose/", "AM", "US"))

@@ -25,7 +25,8 @@ TEST_F(PlacingTest, PlaceTakesOnlyTheFirstUnplacedAndPlaceAllTakesEveryOne) {
         auto* first = Part("G-VX110");
         auto* second = Part("G-VX110");
         VisualObjectList objects;
-        EXPECT_EQ(Run(row.text,
+        EXPECT_EQ(Run(
+                      row.text,
                       [&](CRuleMemory& memory) {
                           memory.AddComponent(rack);
                           memory.AddComponent(first);
@@ -103,7 +104,8 @@ TEST_F(PlacingTest, SortByFillsTheSortedListByTests) {
     auto* other = Bare({"SWITCH"});
     auto* second = Bare({"SERVER"});
     ComponentList sorted;
-    Run("SortBy ( FAMILY , [ SERVER , STORAGE ] ) ; return EXIT;",
+    Run(
+        "SortBy ( FAMILY , [ SERVER , STORAGE ] ) ; return EXIT;",
         [&](CRuleMemory& memory) {
             for (IComponent* each : {storage, server, other, second})
                 memory.AddComponent(each);
@@ -119,10 +121,12 @@ TEST_F(PlacingTest, BezelsStopAtACapWhenTheContainerNeverRunsOutAndNeedATemplate
     holder->AddKind("BEZEL_HOLDER");
     ASSERT_EQ(rack->AddChild(holder, nullptr, 0, 0, 0), PLACE_DONE);
     size_t objects = 0;
-    Run("AddBezels ( GID_G_PDU_L8_AUTO IN TARGET_CONTAINER , BEZEL_HOLDER ) ; return EXIT;",
+    Run(
+        "AddBezels ( GID_G_PDU_L8_AUTO IN TARGET_CONTAINER , BEZEL_HOLDER ) ; return EXIT;",
         [&](CRuleMemory& memory) { memory.SetTargetContainer(rack); },
         [&](CRuleMemory& memory) { objects = memory.GetObjects().size(); });
-    EXPECT_EQ(holder->GetChildList().size(), static_cast<size_t>(TSLY::Domain::Rules::CPlacementRules::MAX_BEZELS));
+    EXPECT_EQ(holder->GetChildList().size(),
+              static_cast<size_t>(TSLY::Domain::Rules::CPlacementRules::MAX_BEZELS));
     EXPECT_EQ(objects, holder->GetChildList().size());
 
     auto* empty = new CGroupComponent;
@@ -153,9 +157,11 @@ TEST_F(PlacingTest, FindCountsWhatTheMemoryHolds) {
          false, 8},
         {"an unknown form counts zero", "if ( Find ( 12 == 0 ) ) { return EXIT; } return HALT;", false, 7},
         {"the container of RESULT",
-         "ForEach ( SERVER ) { if ( FindContainer ( RESULT , RACK ) ) { return EXIT; } } return HALT;", false, 7},
+         "ForEach ( SERVER ) { if ( FindContainer ( RESULT , RACK ) ) { return EXIT; } } return HALT;", false,
+         7},
         {"one candidate agrees with itself",
-         "if ( FindComponentProperty ( SERVER , PROPERTIES ( desc ) , EQUAL ) ) { return EXIT; } return HALT;",
+         "if ( FindComponentProperty ( SERVER , PROPERTIES ( desc ) , EQUAL ) ) { return EXIT; } return "
+         "HALT;",
          false, 7},
         {"templates counted", "if ( FindTemplate ( RACK == 0 ) ) { return EXIT; } return HALT;", false, 7},
         {"inside the suite only: no suite, nothing",
@@ -187,8 +193,10 @@ TEST_F(PlacingTest, PlacedAtTestsTheContainersAndTheSpaceKind) {
         const char* text;
         int result;
     } rows[] = {
-        {"if ( Find ( SERVER PLACED_AT ( RACK IN space ( FF_RACK ) ) == 1 ) ) { return EXIT; } return HALT;", 7},
-        {"if ( Find ( SERVER PLACED_AT ( RACK IN space ( PCI_CARD ) ) == 0 ) ) { return EXIT; } return HALT;", 7},
+        {"if ( Find ( SERVER PLACED_AT ( RACK IN space ( FF_RACK ) ) == 1 ) ) { return EXIT; } return HALT;",
+         7},
+        {"if ( Find ( SERVER PLACED_AT ( RACK IN space ( PCI_CARD ) ) == 0 ) ) { return EXIT; } return HALT;",
+         7},
         {"if ( Find ( SERVER NOT_PLACED_AT ( RACK ) == 1 ) ) { return EXIT; } return HALT;", 7},
         {"if ( Find ( RACK EMPTY_SPACE ( FF_RACK ) == 1 ) ) { return EXIT; } return HALT;", 7},
         {"if ( Find ( RACK CheckInside ( SERVER == 1 ) == 1 ) ) { return EXIT; } return HALT;", 7},

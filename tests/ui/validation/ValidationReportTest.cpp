@@ -82,15 +82,18 @@ TEST_F(ValidationReportTest, ShowsAReportItKeepsACopyOf) {
     EXPECT_TRUE(window->Pane()->isReadOnly());
 
     // The messages are deleted as soon as the report is handed over, as the validator does.
-    auto messages = std::make_unique<std::vector<CValidator::ReportLine>>(std::vector<CValidator::ReportLine>{
-        {"CATEGORY", "Power"}, {"MESSAGE", "x"}, {"WARNING", "Rack A is overloaded"}, {"ODD", "never shown"}});
+    auto messages = std::make_unique<std::vector<CValidator::ReportLine>>(
+        std::vector<CValidator::ReportLine>{{"CATEGORY", "Power"},
+                                            {"MESSAGE", "x"},
+                                            {"WARNING", "Rack A is overloaded"},
+                                            {"ODD", "never shown"}});
     window->ShowMessages(*messages);
     messages.reset();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->GetReport().size(), 4u);
-    EXPECT_EQ(Lines(window->Pane()), (std::vector<std::string>{"", "Power [blue] [bold] [underlined] indent 0", "x indent 2",
-                                                               "Warning: Rack A is overloaded [red] [bold] indent 2",
-                                                               "", ""}));
+    EXPECT_EQ(Lines(window->Pane()),
+              (std::vector<std::string>{"", "Power [blue] [bold] [underlined] indent 0", "x indent 2",
+                                        "Warning: Rack A is overloaded [red] [bold] indent 2", "", ""}));
 
     // Beside the test program, in the build folder.
     const QString picture = QCoreApplication::applicationDirPath() + "/validation-report.png";
