@@ -53,7 +53,8 @@ bool CPlacementRules::Find(ComponentList* selection) {
     CRuleInterpreter& rules = *m_pInterpreter;
     CRuleMemory* memory = Memory();
     const int first = rules.NextToken(0);
-    if (first == TOKEN_IDENTIFIER || first == OP_NOT) {
+    if (first == TOKEN_IDENTIFIER || first == OP_NOT || first == Keyword::FWD_EXT ||
+        first == Keyword::RESULT || first == Keyword::TARGET_CONTAINER || first == Keyword::IDENTITY) {
         rules.PushBack();
         ComponentList found;
         Find(found);
