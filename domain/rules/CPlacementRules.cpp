@@ -371,16 +371,20 @@ bool CPlacementRules::PlacedAt(IComponent* component, bool negate) {
 }
 
 bool CPlacementRules::EmptySpace(IComponent* component) {
+    return EmptySpaceCount(component) > 0;
+}
+
+int CPlacementRules::EmptySpaceCount(IComponent* component) {
     CRuleInterpreter& rules = *m_pInterpreter;
     rules.NextToken(OP_OPEN_PAREN);
     rules.NextToken(TOKEN_IDENTIFIER);
     const std::string kind = rules.GetTokenText();
     rules.NextToken(OP_CLOSE_PAREN);
     if (!component || !component->GetEmptySpace())
-        return false;
+        return 0;
     Component::SpaceList free;
     component->GetEmptySpace()->GetFreeSpacesOfKind(kind, free);
-    return !free.empty();
+    return static_cast<int>(free.size());
 }
 
 // Location, neighbours and positions -------------------------------------------------------------

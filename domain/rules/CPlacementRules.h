@@ -39,6 +39,8 @@ public:
     // A placement term inside a component condition ("CheckInside", "PLACED_AT",
     // "NOT_PLACED_AT", "EMPTY_SPACE"), read from its own name.
     bool ConditionTerm(IComponent* component);
+    // "(" kind ")": the number of free spaces of that kind in the component's empty space.
+    int EmptySpaceCount(IComponent* component);
     // Brings the power inputs of the target container up to date.
     void UpdatePowerConnectors();
 

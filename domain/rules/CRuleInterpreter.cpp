@@ -482,11 +482,23 @@ int CRuleInterpreter::ForEachStatement() {
         m_pPlacement->Find(components);
         if (NextToken(0) == OP_COMMA) {
             if (NextToken(0) == Keyword::EMPTY_SPACE) {
-                // Free spaces per component come with the placement readers; until then the
-                // selection stays as found.
-                NextToken(OP_OPEN_PAREN);
-                SkipToCloseParen();
-                NextToken(OP_CLOSE_PAREN);
+                // Each component once for every free space of the kind it has.
+                if (components.empty()) {
+                    NextToken(OP_OPEN_PAREN);
+                    SkipToCloseParen();
+                    NextToken(OP_CLOSE_PAREN);
+                } else {
+                    const TokenPosition space = m_cursor;
+                    ComponentList turns;
+                    for (IComponent* component : components) {
+                        m_cursor = space;
+                        m_bPushBack = false;
+                        turns.insert(turns.end(),
+                                     static_cast<size_t>(m_pPlacement->EmptySpaceCount(component)),
+                                     component);
+                    }
+                    components.swap(turns);
+                }
             } else {
                 PushBack();
             }

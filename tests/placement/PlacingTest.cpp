@@ -215,3 +215,23 @@ TEST_F(PlacingTest, PlacedAtTestsTheContainersAndTheSpaceKind) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlacingTest, ALoopTakesARackOnceForEveryFreeUnit) {
+    auto* rack = Part("G-VR25");
+    auto* server = Part("G-VX220");
+    ASSERT_EQ(rack->AddChild(server, nullptr, 0, 0, 0), PLACE_DONE);
+    EXPECT_EQ(
+        Run("ForEach ( RACK , EMPTY_SPACE ( FF_RACK ) ) { AddMessage ( MESSAGE , MSG_VALIDATION_RACKS ) ; } "
+            "ForEach ( DISK , EMPTY_SPACE ( FF_RACK ) ) { return HALT; } return EXIT;",
+            [&](CRuleMemory& memory) {
+                memory.AddComponent(server);
+                memory.AddComponent(rack);
+            }),
+        7);
+    EXPECT_EQ(messages.size(), 23u); // 25 units, 2 taken
+    EXPECT_TRUE(user.shown.empty());
+}
+
+} // namespace
