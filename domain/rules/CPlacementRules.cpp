@@ -14,7 +14,6 @@
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/rules/CRuleInterpreter.h"
 #include "domain/rules/RuleCodes.h"
-#include "foundation/CBriselLog.h"
 
 #include <algorithm>
 #include <charconv>
@@ -750,24 +749,24 @@ void CPlacementRules::AddAutoAddedToMemory(IComponent* component) {
         memory->AddAutoAddedShell(child);
 }
 
-void CPlacementRules::DestroyComponent(IComponent* component) {
+bool CPlacementRules::DestroyComponent(IComponent* component) {
     if (!component)
-        return;
+        return true;
     m_pInterpreter->ForgetComponent(component);
-    DestroyDetached(component);
+    return DestroyDetached(component);
 }
 
-void CPlacementRules::DestroyDetached(IComponent* component) {
+bool CPlacementRules::DestroyDetached(IComponent* component) {
     if (!component)
-        return;
+        return true;
     if (Component::CGarbageCollector::HasInstance())
         Component::CGarbageCollector::GetInstance()->Forget(component);
     try {
         component->DetachFromContainer();
         delete component;
+        return true;
     } catch (...) {
-        CBriselLog::GetInstance()->LogPrintf(4, "CPlacementRules::DestroyDetached. Error deleting [%p]",
-                                             static_cast<const void*>(component));
+        return false;
     }
 }
 

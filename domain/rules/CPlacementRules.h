@@ -70,10 +70,11 @@ public:
 
     // Memory and model operations shared by the built-ins.
     void AddAutoAddedToMemory(IComponent* component);
-    // Takes the component, detached and destroyed, out of every memory of the run.
-    void DestroyComponent(IComponent* component);
-    // Detaches the component, then destroys it with what it holds.
-    static void DestroyDetached(IComponent* component);
+    // Takes the component, detached and destroyed, out of every memory of the run; false when
+    // destroying it failed.
+    bool DestroyComponent(IComponent* component);
+    // Detaches the component, then destroys it with what it holds; false when that failed.
+    static bool DestroyDetached(IComponent* component);
 
 private:
     void SkipParenthesis();

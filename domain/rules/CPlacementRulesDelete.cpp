@@ -182,12 +182,9 @@ void CPlacementRules::DeleteIn() {
         }
         component->CollectDescendants(gone, Component::ALL_EXT, Component::ALL_INT);
         gone.push_back(component);
-        try {
-            DestroyComponent(component);
-        } catch (...) {
+        if (!DestroyComponent(component))
             CBriselLog::GetInstance()->LogPrintf(4, "Error in DeleteIn delete pComponent[%p]",
                                                  static_cast<const void*>(component));
-        }
     }
 }
 

@@ -77,8 +77,9 @@ TEST_F(MoreBuiltinsTest, ComponentsLeaveAndComeBack) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        if (!board->GetContainer())
+        if (!board->GetContainer()) {
             ASSERT_EQ(server->AddChild(board, nullptr, 0, 0, 0), PLACE_DONE);
+        }
         EXPECT_EQ(Run(row.text,
                       [&](CRuleMemory& memory) {
                           memory.AddComponent(server);
