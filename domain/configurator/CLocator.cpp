@@ -8,6 +8,7 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/rules/CRuleFunctionCall.h"
+#include "foundation/CBriselLog.h"
 
 namespace TSLY::Domain::Configurator {
 
@@ -96,6 +97,7 @@ int CLocator::ApplyAutoArrangeOn(CConfiguration* configuration, CVisualObject* a
                                                : AsComponent(selected->GetContainer(std::string("RACK")));
     }
     const int result = call.RunFunction("ApplyAutoArrangeOn");
+    DeleteLeftOver(configuration, memory, result);
     if (rack && configuration)
         configuration->SelectAfterChange(rack);
     return result;
@@ -160,6 +162,7 @@ int CLocator::DropComponent(CConfiguration* configuration, IComponent* component
         memory.SetConfiguration(configuration);
     const int result = call.RunFunction("Place");
     FreeMasked(masked);
+    DeleteLeftOver(configuration, memory, result);
     return result;
 }
 
@@ -260,6 +263,7 @@ int CLocator::Delete(CConfiguration* configuration, IComponent* component, const
     }
     AddArguments(memory, arguments);
     const int result = call.RunFunction("Delete");
+    DeleteLeftOver(configuration, memory, result);
     if (asked)
         configuration->SetAskConnections(true);
     if (configuration && result == RULE_DONE)
@@ -336,6 +340,42 @@ void CLocator::MaskSpacesForDrop(SpaceList& masked, CVisualObject* container, co
                     minY = y;
                 }
             }
+}
+
+void CLocator::DeleteAutoRemoved(CConfiguration* configuration, IComponent* component) {
+    if (!component)
+        return;
+    if (component->GetContainer() && GetInstance()->Delete(configuration, component, nullptr) != RULE_DONE)
+        return;
+    if (configuration) {
+        configuration->RemoveComponentData(component);
+        if (configuration->GetSelected() == component)
+            configuration->SetSelected(nullptr);
+    }
+    Component::CGarbageCollector::GetInstance()->Forget(component);
+    try {
+        component->DetachFromContainer();
+        delete component;
+    } catch (...) {
+        CBriselLog::GetInstance()->LogPrintf(4, "CLocator::DeleteAutoRemoved. Error deleting [%p]",
+                                             static_cast<const void*>(component));
+    }
+}
+
+void CLocator::DeleteLeftOver(CConfiguration* configuration, CRuleMemory& memory, int result) {
+    if (result != RULE_DONE)
+        return;
+    Component::ComponentList& left = memory.GetAutoDeleted();
+    while (!left.empty()) {
+        IComponent* component = left.front();
+        left.erase(left.begin());
+        // The list may hold a component with one it holds: the inner one goes with the outer.
+        Component::ComponentList inner;
+        component->CollectDescendants(inner, Component::ALL_EXT, Component::ALL_INT);
+        for (IComponent* each : inner)
+            std::erase(left, each);
+        DeleteAutoRemoved(configuration, component);
+    }
 }
 
 void CLocator::FreeMasked(SpaceList& masked) {

@@ -62,6 +62,12 @@ public:
                                   const Component::IComponent* component, const Component::CSpace* dropSpace);
     static void FreeMasked(SpaceList& masked);
 
+    // Deletes a component that the rules took out of the model as the document deletes one: the
+    // rule "Delete" runs for it while it still has a container, then it is destroyed.
+    static void DeleteAutoRemoved(CConfiguration* configuration, Component::IComponent* component);
+    // After a run that placed or deleted (7), what the rules left in "COMP_AUTO_DELETED" goes.
+    static void DeleteLeftOver(CConfiguration* configuration, Rules::CRuleMemory& memory, int result);
+
 private:
     CLocator() = default;
     // Every descendant of the container, then the container, as the memory's objects.

@@ -1,61 +1,138 @@
+// The placement built-ins' tables and the readers they share: conditions applied to many
+// candidates, placement terms, location, neighbour, position and criteria filters, catalogue
+// properties, the status setter and the bay count.
 #include "domain/rules/CPlacementRules.h"
 
 #include "database/CTComponent.h"
+#include "domain/component/CComponentFactory.h"
+#include "domain/component/CEmptySpace.h"
+#include "domain/component/CGarbageCollector.h"
+#include "domain/component/CSpace.h"
+#include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/IModelContext.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/rules/CRuleInterpreter.h"
 #include "domain/rules/RuleCodes.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace TSLY::Domain::Rules {
 
-bool CPlacementRules::GetComponentProperty(IComponent* component, const std::string& name, std::string& type,
-                                           std::string& text) const {
-    Services::Database::CTComponent* templ = component ? component->GetTemplate() : nullptr;
-    if (!templ || !templ->HasField(name))
-        return false;
-    type = templ->GetFieldProperty(name, 3);
-    text = templ->GetValue(name);
-    return true;
+namespace {
+
+IComponent* AsComponent(CVisualObject* object) {
+    return object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr;
 }
 
-void CPlacementRules::FilterByCondition(const ComponentList& items, ComponentList& kept) {
-    CRuleInterpreter& rules = *m_pInterpreter;
-    const TokenPosition start = rules.GetCursor();
-    const bool pushBack = rules.GetPushBack();
-    if (items.empty()) {
-        rules.ComponentCondition(nullptr, false);
-        return;
+// The rack unit a space stands for: the first of its names that reads as a number once its
+// leading "U" characters are gone.
+int UnitOf(const Component::CSpace* space) {
+    if (!space)
+        return 0;
+    for (const std::string& name : {space->GetName(), space->GetDescription()}) {
+        size_t first = name.find_first_not_of('U');
+        if (first == std::string::npos)
+            continue;
+        if (name[first] == '_')
+            ++first;
+        int value = 0;
+        std::from_chars(name.data() + first, name.data() + name.size(), value);
+        if (value != 0)
+            return value;
     }
-    TokenPosition end = start;
-    bool endPushBack = pushBack;
-    for (IComponent* item : items) {
-        rules.SetCursor(start);
-        rules.SetPushBack(pushBack);
-        if (rules.ComponentCondition(item, false))
-            kept.push_back(item);
-        end = rules.GetCursor();
-        endPushBack = rules.GetPushBack();
-    }
-    rules.SetCursor(end);
-    rules.SetPushBack(endPushBack);
+    return 0;
 }
 
-void CPlacementRules::Find(ComponentList& selection) {
-    CRuleInterpreter& rules = *m_pInterpreter;
-    ComponentList candidates;
-    for (CVisualObject* object : rules.GetThisMemory()->GetObjects())
-        if (object && object->IsKind("COMPONENT", false))
-            candidates.push_back(static_cast<IComponent*>(object));
-    FilterByCondition(candidates, selection);
-    if (rules.NextToken(0) == OP_OPEN_BRACKET) {
-        // The bracketed criteria come with the finding built-ins; they are read over.
-        while (true) {
-            const int code = rules.NextToken(0);
-            if (rules.AtEnd() || code == OP_CLOSE_BRACKET)
-                break;
-        }
-    } else {
-        rules.PushBack();
-    }
+} // namespace
+
+// Tables --------------------------------------------------------------------------------------
+
+std::unordered_map<int, CPlacementRules::FunctionHandler> CPlacementRules::DefaultFunctions() {
+    using P = CPlacementRules;
+    return {
+        {Builtin::FIND, &P::FindBuiltin},
+        {Builtin::FIND_IN, &P::FindIn},
+        {Builtin::FIND_GROUPING, &P::FindGrouping},
+        {Builtin::FIND_GROUP, &P::FindGroup},
+        {Builtin::FIND_TEMPLATE, &P::FindTemplate},
+        {Builtin::FIND_CONTAINER, &P::FindContainer},
+        {Builtin::FIND_COMPONENT_PROPERTY, &P::FindComponentProperty},
+        {Builtin::FIND_MATCHED_COMPONENT, &P::FindMatchedComponent},
+        {Builtin::FIND_IN_SELECTED, &P::FindInSelected},
+        {Builtin::NOT_PLACED, &P::NotPlaced},
+        {Builtin::NOT_PLACED_COMPONENT_ADDED, &P::NotPlacedComponentAdded},
+        {Builtin::COMPONENT_ADDED, &P::ComponentAdded},
+        {Builtin::COMPONENT_TO_DELETE, &P::ComponentToDelete},
+        {Builtin::COMPONENT_SELECTED, &P::ComponentSelected},
+        {Builtin::SLOT_CONTAINER, &P::SlotContainer},
+        {Builtin::COMPONENT_STATUS, &P::ComponentStatus},
+        {Builtin::TARGET_CONTAINER, &P::TargetContainer},
+        {Builtin::IS_IMPORTED, &P::IsImported},
+        {Builtin::PREFERENCE, &P::Preference},
+        {Builtin::IS_DEPICTED, &P::IsDepicted},
+        {Builtin::COUNT_US_USED, &P::CountUsUsed},
+        {Builtin::SELECTED_COMPONENTS_COMPATIBLE, &P::SelectedComponentsCompatible},
+        {Builtin::UPGRADE_COMPONENT, &P::UpgradeComponent},
+    };
+}
+
+std::unordered_map<int, CPlacementRules::ProcedureHandler> CPlacementRules::DefaultProcedures() {
+    using P = CPlacementRules;
+    return {
+        {Builtin::PLACE, &P::Place},
+        {Builtin::PLACE_ALL, &P::PlaceAll},
+        {Builtin::PLACE_ROTATE, &P::PlaceRotate},
+        {Builtin::PLACE_ALL_ROTATE, &P::PlaceAllRotate},
+        {Builtin::PLACE_ALL_ALT, &P::PlaceAllAlt},
+        {Builtin::PLACE_ALL_KIT, &P::PlaceAllKit},
+        {Builtin::SEND_TO_FLOOR, &P::SendToFloor},
+        {Builtin::SORT_BY, &P::SortBy},
+        {Builtin::ADD_BEZELS, &P::AddBezels},
+        {Builtin::ADD_SHELF, &P::AddShelf},
+        {Builtin::EXTRACT, &P::Extract},
+        {Builtin::EXTRACT_BOXES, &P::ExtractBoxes},
+        {Builtin::REMOVE_CONTAINER, &P::RemoveContainer},
+        {Builtin::DELETE, &P::Delete},
+        {Builtin::DELETE_AUTO_ADDED, &P::DeleteAutoAdded},
+        {Builtin::DELETE_COMPONENT_INTO, &P::DeleteComponentInto},
+        {Builtin::DELETE_IN, &P::DeleteIn},
+        {Builtin::DELETE_ALL_FROM, &P::DeleteAllFrom},
+        {Builtin::DELETE_KIT, &P::DeleteKit},
+        {Builtin::DELETE_INCOMPATIBLE, &P::DeleteIncompatible},
+        {Builtin::DELETE_TEMPLATE, &P::DeleteTemplate},
+        {Builtin::ADD_GROUP, &P::AddGroup},
+        {Builtin::ADD_TO_GROUP, &P::AddToGroup},
+        {Builtin::CREATE_GROUP_GRID, &P::CreateGroupGrid},
+        {Builtin::ADD_TO_GROUP_GRID, &P::AddToGroupGrid},
+        {Builtin::UNGROUP, &P::Ungroup},
+        {Builtin::SET_TARGET_CONTAINER, &P::SetTargetContainer},
+        {Builtin::SET_COMPONENT_ADDED, &P::SetComponentAdded},
+        {Builtin::ADD_TO_MEMORY_PARENT, &P::AddToMemoryParent},
+        {Builtin::ADD_COMPATIBLE, &P::AddCompatible},
+        {Builtin::ADD_ALL_OPTION, &P::AddAllOption},
+        {Builtin::TRANSFER_MEMORY, &P::TransferMemory},
+        {Builtin::REMOVE_MEMORY, &P::RemoveMemory},
+        {Builtin::SET_MEMORY, &P::SetMemory},
+        {Builtin::LOAD_CONFIG_AREA, &P::LoadConfigArea},
+        {Builtin::NOT_PLACED_COMPONENT_ADDED, &P::RestoreComponent},
+        {Builtin::DELETE_COMP_LIST, &P::DeleteCompList},
+        {Builtin::ADD_TO_MEMORY, &P::AddToMemory},
+        {Builtin::CLONE_COMPONENT, &P::CloneComponent},
+        {Builtin::DELETE_CLONED_COMPONENT, &P::DeleteClonedComponent},
+        {Builtin::CREATE_COMPATIBLE_COMPONENT, &P::CreateCompatibleComponent},
+    };
+}
+
+// Small services -------------------------------------------------------------------------------
+
+CRuleMemory* CPlacementRules::Memory() const {
+    return m_pInterpreter->GetThisMemory();
+}
+
+CRuleMemory* CPlacementRules::NamedMemory(const std::string& name) const {
+    return static_cast<CRuleMemory*>(m_pInterpreter->GetMemory(name));
 }
 
 void CPlacementRules::SkipParenthesis() {
@@ -68,16 +145,635 @@ void CPlacementRules::SkipParenthesis() {
     rules.NextToken(OP_CLOSE_PAREN);
 }
 
-bool CPlacementRules::ConditionTerm(IComponent* /*component*/) {
-    // The placement terms come with the placement readers; until then the term is read over
-    // and does not hold.
-    m_pInterpreter->NextToken(0);
-    SkipParenthesis();
+void CPlacementRules::SkipToCloseBracket() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    while (true) {
+        const int code = rules.NextToken(0);
+        if (rules.AtEnd() || code == OP_CLOSE_BRACKET)
+            return;
+    }
+}
+
+// Up to the ")" that closes the built-in's arguments (left for the caller), passing over any
+// bracketed part on the way.
+void CPlacementRules::SkipArgumentsPassingBrackets() {
+    m_pInterpreter->SkipToCloseParen();
+}
+
+IComponent* CPlacementRules::ReadNamedComponent(int code, bool allowToDelete, bool& known) {
+    IComponent* component = nullptr;
+    known = m_pInterpreter->ReadComponentWord(code, allowToDelete, component);
+    return component;
+}
+
+bool CPlacementRules::GetComponentProperty(IComponent* component, const std::string& name, std::string& type,
+                                           std::string& text) const {
+    return GetTemplateProperty(component ? component->GetTemplate() : nullptr, name, type, text);
+}
+
+bool CPlacementRules::GetTemplateProperty(Services::Database::CTComponent* templ, const std::string& name,
+                                          std::string& type, std::string& text) {
+    if (!templ)
+        return false;
+    if (templ->HasField(name)) {
+        type = templ->GetFieldProperty(name, 3);
+        text = templ->GetValue(name);
+        return true;
+    }
+    if (templ->HasFieldByName(name)) {
+        type = templ->GetFieldPropertyByName(name, 3);
+        text = templ->GetValueByName(name);
+        return true;
+    }
     return false;
 }
 
+// Candidate filtering ------------------------------------------------------------------------
+
+void CPlacementRules::FilterByCondition(const ComponentList& items, ComponentList& kept) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.SettleCursor();
+    const TokenPosition start = rules.GetCursor();
+    const bool pushBack = false;
+    if (items.empty()) {
+        rules.ComponentCondition(nullptr, false);
+        return;
+    }
+    for (IComponent* item : items) {
+        rules.SetCursor(start);
+        rules.SetPushBack(pushBack);
+        if (rules.ComponentCondition(item, false))
+            kept.push_back(item);
+    }
+}
+
+void CPlacementRules::FilterTemplatesByCondition(const TemplateList& items, TemplateList& kept) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.SettleCursor();
+    const TokenPosition start = rules.GetCursor();
+    const bool pushBack = false;
+    if (items.empty()) {
+        rules.TemplateCondition(nullptr);
+        return;
+    }
+    for (auto* item : items) {
+        rules.SetCursor(start);
+        rules.SetPushBack(pushBack);
+        if (rules.TemplateCondition(item))
+            kept.push_back(item);
+    }
+}
+
+void CPlacementRules::CollectUnplaced(ComponentList& out) {
+    ComponentList candidates;
+    for (CVisualObject* object : Memory()->GetObjects())
+        if (IComponent* component = AsComponent(object))
+            candidates.push_back(component);
+    ComponentList kept;
+    FilterByCondition(candidates, kept);
+    for (IComponent* component : kept)
+        if (!component->GetContainer())
+            out.push_back(component);
+}
+
+IComponent* CPlacementRules::FirstMatchingObject() {
+    ComponentList candidates;
+    for (CVisualObject* object : Memory()->GetObjects())
+        if (IComponent* component = AsComponent(object))
+            candidates.push_back(component);
+    ComponentList kept;
+    FilterByCondition(candidates, kept);
+    return kept.empty() ? nullptr : kept.front();
+}
+
+void CPlacementRules::CollectContainers(const std::string& kind, VisualObjectList& out) const {
+    Memory()->CollectObjectsOfKind(kind, out);
+}
+
+void CPlacementRules::CollectComponentsOfKind(const std::string& kind, ComponentList& out) const {
+    VisualObjectList objects;
+    Memory()->CollectObjectsOfKind(kind, objects);
+    for (CVisualObject* object : objects)
+        if (IComponent* component = AsComponent(object))
+            out.push_back(component);
+}
+
+void CPlacementRules::FilterAutoAdded(const ComponentList& list, ComponentList& out) {
+    for (IComponent* component : list)
+        if (component && component->GetAddedBy() == 1)
+            out.push_back(component);
+}
+
+void CPlacementRules::FilterBuiltInOnly(const ComponentList& list, ComponentList& out) {
+    for (IComponent* component : list) {
+        ComponentList descendants;
+        component->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+        if (std::all_of(descendants.begin(), descendants.end(),
+                        [](IComponent* child) { return child->GetInternalStatus() == Component::BUILT_IN; }))
+            out.push_back(component);
+    }
+}
+
+void CPlacementRules::FilterNoOwnChildren(const ComponentList& list, ComponentList& out) {
+    for (IComponent* component : list) {
+        ComponentList own;
+        component->CollectDescendants(own, 7, 29);
+        if (own.empty())
+            out.push_back(component);
+    }
+}
+
+void CPlacementRules::DissolveVirtualGroups(const ComponentList& list, CRuleMemory* memory,
+                                            ComponentList& out) {
+    for (IComponent* component : list) {
+        if (!component->IsKind("VIRTUAL_GROUP", false)) {
+            out.push_back(component);
+            continue;
+        }
+        ComponentList members;
+        component->CollectChildren(members, 3, 1);
+        for (IComponent* member : members) {
+            member->DetachFromContainer();
+            memory->AddComponent(member);
+            out.push_back(member);
+        }
+        memory->RemoveObject(component);
+        DestroyComponent(component);
+    }
+}
+
+// Placement terms --------------------------------------------------------------------------------
+
+bool CPlacementRules::ConditionTerm(IComponent* component) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    const int code = rules.NextToken(0);
+    switch (code) {
+    case Builtin::CHECK_INSIDE: {
+        rules.PushBack();
+        ComponentList list;
+        if (component)
+            list.push_back(component);
+        return CheckInside(list) && component;
+    }
+    case Keyword::PLACED_AT:
+        return PlacedAt(component, false);
+    case Keyword::NOT_PLACED_AT:
+        return PlacedAt(component, true);
+    case Keyword::EMPTY_SPACE:
+        return EmptySpace(component);
+    default:
+        rules.PushBack();
+        return false;
+    }
+}
+
+bool CPlacementRules::CheckInside(ComponentList& list) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    if (rules.NextToken(0) != Builtin::CHECK_INSIDE) {
+        rules.PushBack();
+        return true;
+    }
+    rules.NextToken(OP_OPEN_PAREN);
+    rules.SettleCursor();
+    const TokenPosition start = rules.GetCursor();
+    const bool pushBack = false;
+    ComponentList kept;
+    if (list.empty()) {
+        rules.ComponentCondition(nullptr, false);
+        rules.CompareInt(0, nullptr);
+    }
+    for (IComponent* component : list) {
+        rules.SetCursor(start);
+        rules.SetPushBack(pushBack);
+        ComponentList descendants;
+        component->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+        ComponentList inside;
+        FilterByCondition(descendants, inside);
+        if (rules.CompareInt(static_cast<int>(inside.size()), component))
+            kept.push_back(component);
+    }
+    rules.NextToken(OP_CLOSE_PAREN);
+    list.swap(kept);
+    return !list.empty();
+}
+
+bool CPlacementRules::PlacedAt(IComponent* component, bool negate) {
+    if (!component) {
+        SkipParenthesis();
+        return false;
+    }
+    ComponentList list{component};
+    ComponentList out;
+    FilterByLocation(list, out);
+    const bool placed = !out.empty();
+    return negate ? !placed : placed;
+}
+
+bool CPlacementRules::EmptySpace(IComponent* component) {
+    return EmptySpaceCount(component) > 0;
+}
+
+int CPlacementRules::EmptySpaceCount(IComponent* component) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(OP_OPEN_PAREN);
+    rules.NextToken(TOKEN_IDENTIFIER);
+    const std::string kind = rules.GetTokenText();
+    rules.NextToken(OP_CLOSE_PAREN);
+    if (!component || !component->GetEmptySpace())
+        return 0;
+    Component::SpaceList free;
+    component->GetEmptySpace()->GetFreeSpacesOfKind(kind, free);
+    return static_cast<int>(free.size());
+}
+
+// Location, neighbours and positions -------------------------------------------------------------
+
+void CPlacementRules::FilterByLocation(const ComponentList& list, ComponentList& out) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    KindList containers;
+    std::string spaceKind;
+    rules.NextToken(OP_OPEN_PAREN);
+    while (true) {
+        const int code = rules.NextToken(0);
+        if (rules.AtEnd() || code == OP_CLOSE_PAREN)
+            break;
+        if (code == OP_COMMA)
+            continue;
+        if (code == TOKEN_IDENTIFIER) {
+            containers.push_back(rules.GetTokenText());
+        } else if (code == Keyword::IN) {
+            rules.NextToken(Keyword::SPACE);
+            rules.NextToken(OP_OPEN_PAREN);
+            rules.NextToken(TOKEN_IDENTIFIER);
+            spaceKind = rules.GetTokenText();
+            rules.NextToken(OP_CLOSE_PAREN);
+        } else {
+            rules.ReportError();
+            rules.SkipToCloseParen();
+            rules.NextToken(OP_CLOSE_PAREN);
+            break;
+        }
+    }
+    for (IComponent* component : list) {
+        bool inside = true;
+        for (const std::string& kind : containers)
+            if (!component->GetContainer(kind)) {
+                inside = false;
+                break;
+            }
+        if (!inside)
+            continue;
+        if (!spaceKind.empty()) {
+            Component::SpaceList spaces;
+            component->GetOccupiedSpaces(spaces);
+            if (std::none_of(spaces.begin(), spaces.end(), [&spaceKind](const Component::CSpace* space) {
+                    return space->HasKind(spaceKind);
+                }))
+                continue;
+        }
+        out.push_back(component);
+    }
+}
+
+void CPlacementRules::FilterPlacedAt(ComponentList& list) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    const int code = rules.NextToken(0);
+    if (code != Keyword::PLACED_AT && code != Keyword::NOT_PLACED_AT) {
+        rules.PushBack();
+        return;
+    }
+    if (list.empty()) {
+        SkipParenthesis();
+        return;
+    }
+    const TokenPosition start = rules.GetCursor();
+    ComponentList kept;
+    for (IComponent* component : list) {
+        rules.SetCursor(start);
+        rules.SetPushBack(false);
+        if (PlacedAt(component, code == Keyword::NOT_PLACED_AT))
+            kept.push_back(component);
+    }
+    list.swap(kept);
+}
+
+IComponent* CPlacementRules::FindNeighbour(IComponent* component) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    const int direction = rules.NextToken(0);
+    if (direction != Keyword::CHECK_ABOVE && direction != Keyword::CHECK_BELOW)
+        return nullptr;
+    IComponent* neighbour = nullptr;
+    if (component && component->GetContainer()) {
+        ComponentList siblings;
+        component->GetContainer()->CollectChildren(siblings, 3, 1);
+        auto at = std::find(siblings.begin(), siblings.end(), component);
+        if (at != siblings.end()) {
+            if (direction == Keyword::CHECK_ABOVE && at + 1 != siblings.end())
+                neighbour = *(at + 1);
+            else if (direction == Keyword::CHECK_BELOW && at != siblings.begin())
+                neighbour = *(at - 1);
+        }
+    }
+    rules.NextToken(OP_OPEN_PAREN);
+    const TokenPosition start = rules.GetCursor();
+    if (neighbour && rules.ComponentCondition(neighbour, false)) {
+        rules.NextToken(0);
+        return neighbour;
+    }
+    rules.SetCursor(start);
+    rules.SetPushBack(false);
+    while (true) {
+        const int code = rules.NextToken(0);
+        if (rules.AtEnd() || code == OP_CLOSE_PAREN || code == OP_COMMA)
+            break;
+    }
+    return nullptr;
+}
+
+bool CPlacementRules::CheckAdjacent(const ComponentList& list) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    bool negate = false;
+    if (rules.NextToken(0) == OP_NOT)
+        negate = true;
+    else
+        rules.PushBack();
+    if (list.empty()) {
+        rules.SkipToCloseParen();
+        rules.NextToken(OP_CLOSE_PAREN);
+        return false;
+    }
+    rules.SettleCursor();
+    const TokenPosition start = rules.GetCursor();
+    const bool pushBack = false;
+    bool all = true;
+    for (IComponent* component : list) {
+        rules.SetCursor(start);
+        rules.SetPushBack(pushBack);
+        const int direction = rules.NextToken(0);
+        rules.PushBack();
+        IComponent* neighbour = FindNeighbour(component);
+        int gap = 0;
+        if (rules.NextToken(0) == Keyword::U_GAP) {
+            rules.NextToken(OP_OPEN_BRACKET);
+            gap = rules.ReadIntValue(component);
+            rules.NextToken(OP_CLOSE_BRACKET);
+        } else {
+            rules.PushBack();
+        }
+        if (!neighbour) {
+            all = false;
+            continue;
+        }
+        Component::SpaceList own;
+        Component::SpaceList other;
+        component->GetOccupiedSpaces(own);
+        neighbour->GetOccupiedSpaces(other);
+        if (own.empty() || other.empty()) {
+            all = false;
+            continue;
+        }
+        const int difference = direction == Keyword::CHECK_ABOVE ? UnitOf(other.front()) - UnitOf(own.back())
+                                                                 : UnitOf(own.front()) - UnitOf(other.back());
+        if (difference != gap + 1)
+            all = false;
+    }
+    return negate ? !all : all;
+}
+
+void CPlacementRules::FilterByPosition(IComponent* component, ComponentList& out) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    const int axis = rules.NextToken(0);
+    IComponent* measured = component;
+    if (component && component->IsKind("STANDALONE", false))
+        measured = AsComponent(component->GetContainer(std::string("SHELF")));
+    double value = 0;
+    if (measured) {
+        if (axis == Keyword::YPOSITION)
+            value = measured->GetY();
+        else if (axis == Keyword::XPOSITION)
+            value = measured->GetX();
+        else if (axis == Keyword::ZPOSITION)
+            value = measured->GetPositionZ();
+    }
+    const bool holds = rules.CompareReal(value + Component::RACK_UNIT, 0, component);
+    if (!measured || !holds)
+        return;
+    if (!component->IsKind("COMPONENT", false) || component->IsKind("RACK", false) ||
+        component->GetInternalStatus() == Component::BUILT_IN)
+        return;
+    if (component->GetContainer() && component->GetContainer()->IsKind("SIDE_COMP", false))
+        return;
+    if (axis == Keyword::YPOSITION && component->IsKind("BOARD_COMPONENT", false))
+        return;
+    out.push_back(component);
+}
+
+bool CPlacementRules::CheckCriteria(IComponent* component) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    bool accepted = true;
+    while (!rules.AtEnd()) {
+        int code = rules.NextToken(0);
+        if (code == OP_CLOSE_BRACKET)
+            break;
+        if (code == OP_COMMA)
+            continue;
+        bool all = false;
+        if (code == Keyword::ALL) {
+            all = true;
+            code = rules.NextToken(0);
+        }
+        if (code == Keyword::AVAILABLECON) {
+            rules.NextToken(OP_COMMA);
+            const int source = rules.NextToken(0);
+            rules.NextToken(OP_OPEN_PAREN);
+            rules.NextToken(TOKEN_IDENTIFIER);
+            const std::string type = rules.GetTokenText();
+            int count = component ? component->GetFreeConnectorCount(type) : 0;
+            // Free connectors behind adapters are counted with the cabling queries.
+            (void)source;
+            if (all && component && count < component->GetConnectorCount(type))
+                count = 0;
+            const bool holds = rules.CompareInt(count, component);
+            rules.NextToken(OP_CLOSE_PAREN);
+            accepted = accepted && component && holds;
+        } else if (code == Keyword::USEDCON) {
+            rules.NextToken(OP_OPEN_PAREN);
+            rules.NextToken(TOKEN_IDENTIFIER);
+            const std::string type = rules.GetTokenText();
+            const bool holds =
+                rules.CompareInt(component ? component->GetUsedConnectorCount(type) : 0, component);
+            rules.NextToken(OP_CLOSE_PAREN);
+            accepted = accepted && component && holds;
+        } else if (code == Keyword::POSITION) {
+            rules.NextToken(OP_OPEN_PAREN);
+            ComponentList out;
+            FilterByPosition(component, out);
+            rules.NextToken(OP_CLOSE_PAREN);
+            accepted = accepted && !out.empty();
+        } else {
+            rules.ReportError();
+            SkipToCloseBracket();
+            return false;
+        }
+    }
+    return accepted;
+}
+
+void CPlacementRules::FilterByCriteria(const ComponentList& list, ComponentList& out) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    const TokenPosition start = rules.GetCursor();
+    int first = rules.NextToken(0);
+    if (first == Keyword::ALL)
+        first = Keyword::AVAILABLECON;
+    rules.SetCursor(start);
+    rules.SetPushBack(false);
+    ComponentList candidates;
+    for (IComponent* component : list)
+        if (first == Keyword::POSITION || component->GetInternalStatus() != Component::BUILT_IN)
+            candidates.push_back(component);
+    if (candidates.empty()) {
+        SkipToCloseBracket();
+        return;
+    }
+    for (IComponent* component : candidates) {
+        rules.SetCursor(start);
+        rules.SetPushBack(false);
+        if (CheckCriteria(component))
+            out.push_back(component);
+    }
+}
+
+// Properties, statuses and bays ------------------------------------------------------------------
+
+bool CPlacementRules::ReadPropertyNames(StringList& names) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    if (rules.NextToken(0) != Keyword::PROPERTIES) {
+        rules.ReportError();
+        return false;
+    }
+    rules.NextToken(OP_OPEN_PAREN);
+    while (!rules.AtEnd()) {
+        const int code = rules.NextToken(0);
+        if (code == OP_CLOSE_PAREN)
+            break;
+        if (code == OP_COMMA)
+            continue;
+        names.push_back(rules.GetTokenText());
+    }
+    return true;
+}
+
+StringList CPlacementRules::GetPropertyValues(IComponent* component, const StringList& names) const {
+    StringList values;
+    for (const std::string& name : names) {
+        std::string type;
+        std::string text;
+        GetComponentProperty(component, name, type, text);
+        values.push_back(text);
+    }
+    return values;
+}
+
+bool CPlacementRules::SameLeadingValues(const StringList& left, const StringList& right) {
+    if (left.empty() || right.empty())
+        return false;
+    const size_t count = std::min(left.size(), right.size());
+    return std::equal(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(count), right.begin());
+}
+
+void CPlacementRules::ReadStatus(IComponent* component) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(OP_OPEN_PAREN);
+    const int which = rules.NextToken(0);
+    if (which == Keyword::INTERN || which == Keyword::EXTERN) {
+        rules.NextToken(OP_COMMA);
+        const int value = rules.ReadIntValue(component);
+        if (component) {
+            if (which == Keyword::INTERN)
+                component->SetInternalStatus(value);
+            else
+                component->SetExternalStatus(value);
+        }
+    }
+    rules.SkipToCloseParen();
+    rules.NextToken(OP_CLOSE_PAREN);
+}
+
+int CPlacementRules::ReadBays(int code) const {
+    switch (code) {
+    case Keyword::TWO_BAYS:
+        return 2;
+    case Keyword::THREE_BAYS:
+        return 3;
+    case Keyword::FOUR_BAYS:
+        return 4;
+    default:
+        break;
+    }
+    Component::IModelContext* context = Component::IModelContext::GetActive();
+    Configurator::CRackPreferencesDlg* preferences = context ? context->GetRackPreferencesDlg() : nullptr;
+    return preferences ? preferences->GetBayQty() : 0;
+}
+
+bool CPlacementRules::CheckGrouping(const ComponentList& found, const StringList& names, int quantity,
+                                    bool allMatching) {
+    if (found.empty() || quantity <= 0)
+        return false;
+    for (IComponent* component : found) {
+        const StringList own = GetPropertyValues(component, names);
+        const auto count = std::count_if(found.begin(), found.end(), [&](IComponent* other) {
+            return GetPropertyValues(other, names) == own;
+        });
+        const bool multiple = count % quantity == 0;
+        if (allMatching && !multiple)
+            return false;
+        if (!allMatching && multiple)
+            return true;
+    }
+    return allMatching;
+}
+
+// Memory and model --------------------------------------------------------------------------------
+
+void CPlacementRules::AddAutoAddedToMemory(IComponent* component) {
+    if (!component)
+        return;
+    CRuleMemory* memory = Memory();
+    component->SetAddedBy(1);
+    CRuleInterpreter::AddTreeToMemory(memory, component);
+    memory->AddAutoAdded(component);
+    memory->AddAutoAddedShell(component);
+    ComponentList descendants;
+    component->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+    for (IComponent* child : descendants)
+        memory->AddAutoAddedShell(child);
+}
+
+bool CPlacementRules::DestroyComponent(IComponent* component) {
+    if (!component)
+        return true;
+    m_pInterpreter->ForgetComponent(component);
+    return DestroyDetached(component);
+}
+
+bool CPlacementRules::DestroyDetached(IComponent* component) {
+    if (!component)
+        return true;
+    if (Component::CGarbageCollector::HasInstance())
+        Component::CGarbageCollector::GetInstance()->Forget(component);
+    try {
+        component->DetachFromContainer();
+        delete component;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void CPlacementRules::UpdatePowerConnectors() {
-    // The power inputs are brought up to date by the status built-ins, which are not here yet.
+    CVisualObject* target = Memory()->GetTargetContainer();
+    if (target && target->IsKind("BOX", false))
+        static_cast<IComponent*>(target)->UpdatePowerInputs();
 }
 
 } // namespace TSLY::Domain::Rules

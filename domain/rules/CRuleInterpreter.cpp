@@ -210,6 +210,17 @@ int CRuleInterpreter::NextToken(int expected) {
     return m_pTokenizer->NextToken(m_cursor, m_bPushBack, expected);
 }
 
+void CRuleInterpreter::SettleCursor() {
+    if (!m_bPushBack || !m_pTokenizer)
+        return;
+    const TokenPosition end = m_cursor == NO_POSITION ? m_pTokenizer->GetTokenCount() : m_cursor;
+    if (end == 0)
+        return;
+    m_cursor = end - 1;
+    m_bPushBack = false;
+    m_bEnd = false;
+}
+
 std::string CRuleInterpreter::GetTokenText() const {
     return m_pTokenizer ? m_pTokenizer->GetTokenText() : std::string();
 }
@@ -471,11 +482,23 @@ int CRuleInterpreter::ForEachStatement() {
         m_pPlacement->Find(components);
         if (NextToken(0) == OP_COMMA) {
             if (NextToken(0) == Keyword::EMPTY_SPACE) {
-                // Free spaces per component come with the placement readers; until then the
-                // selection stays as found.
-                NextToken(OP_OPEN_PAREN);
-                SkipToCloseParen();
-                NextToken(OP_CLOSE_PAREN);
+                // Each component once for every free space of the kind it has.
+                if (components.empty()) {
+                    NextToken(OP_OPEN_PAREN);
+                    SkipToCloseParen();
+                    NextToken(OP_CLOSE_PAREN);
+                } else {
+                    const TokenPosition space = m_cursor;
+                    ComponentList turns;
+                    for (IComponent* component : components) {
+                        m_cursor = space;
+                        m_bPushBack = false;
+                        turns.insert(turns.end(),
+                                     static_cast<size_t>(m_pPlacement->EmptySpaceCount(component)),
+                                     component);
+                    }
+                    components.swap(turns);
+                }
             } else {
                 PushBack();
             }
@@ -977,6 +1000,22 @@ void CRuleInterpreter::RemoveTreeFromMemory(IComponent* component) {
 
 void CRuleInterpreter::RemoveTemplateFromMemory(Services::Database::CTComponent* templ) {
     m_pThis->RemoveTemplate(templ);
+}
+
+void CRuleInterpreter::ForgetComponent(IComponent* component) {
+    if (!component)
+        return;
+    ComponentList gone;
+    component->CollectDescendants(gone, 0x7FFFFFFF, 0x7FFFFFFF);
+    gone.push_back(component);
+    std::vector<CRuleMemory*> memories{m_pThis};
+    if (auto it = m_environment.find(MEMORY); it != m_environment.end())
+        for (auto& [scope, object] : it->second)
+            memories.push_back(static_cast<CRuleMemory*>(object));
+    for (CRuleMemory* memory : memories)
+        if (memory)
+            for (IComponent* each : gone)
+                memory->Forget(each);
 }
 
 void CRuleInterpreter::TransferAll(CRuleMemory* from, CRuleMemory* to) {

@@ -67,6 +67,9 @@ public:
     TokenPosition GetCursor() const { return m_cursor; }
     void SetCursor(TokenPosition cursor) { m_cursor = cursor; }
     bool GetPushBack() const { return m_bPushBack; }
+    // Turns a pushed-back token into a cursor standing on it, so that a reader can come back to
+    // that place after reading on (a push-back alone only repeats the token last read).
+    void SettleCursor();
     void SetPushBack(bool flag) { m_bPushBack = flag; }
     // True once a read found the end of the running file.
     bool AtEnd() const { return m_bEnd; }
@@ -101,6 +104,9 @@ public:
     void RemoveTreeFromMemory(IComponent* component);
     void RemoveTemplateFromMemory(Services::Database::CTComponent* templ);
     static void TransferAll(CRuleMemory* from, CRuleMemory* to);
+    // Takes a component that is about to be destroyed, with its descendants, out of every list
+    // and reference of every memory of the run.
+    void ForgetComponent(IComponent* component);
 
     CPlacementRules& Placement() { return *m_pPlacement; }
     CCablingRules& Cabling() { return *m_pCabling; }

@@ -199,6 +199,30 @@ void CRuleMemory::RemoveObjectTree(IComponent* component) {
         RemoveObject(child);
 }
 
+void CRuleMemory::Forget(CVisualObject* object) {
+    if (!object)
+        return;
+    std::erase(m_objects, object);
+    IComponent* component = AsComponent(object);
+    if (!component) {
+        if (m_pTargetContainer == object)
+            m_pTargetContainer = nullptr;
+        if (m_pLastAdded == object)
+            m_pLastAdded = nullptr;
+        return;
+    }
+    for (ComponentList* list :
+         {&m_added, &m_autoAdded, &m_autoAddedShell, &m_autoDeleted, &m_sorted, &m_toDelete})
+        std::erase(*list, component);
+    for (IComponent** reference : {&m_pSelected, &m_pFrom, &m_pTo, &m_pResult})
+        if (*reference && *reference == component)
+            *reference = nullptr;
+    if (m_pLastAdded == object)
+        m_pLastAdded = nullptr;
+    if (m_pTargetContainer == object)
+        m_pTargetContainer = nullptr;
+}
+
 void CRuleMemory::CollectChildrenOfObjects(const std::string& kind, ComponentList& out, int externalMask,
                                            int internalMask) const {
     ComponentList parents;

@@ -81,6 +81,8 @@ public:
     bool RemoveAutoDeleted(IComponent* component);
     bool RemoveSorted(IComponent* component);
     void RemoveObjectTree(IComponent* component);
+    // Takes the object out of every list and clears every reference to it.
+    void Forget(CVisualObject* object);
     void CollectChildrenOfObjects(const std::string& kind, ComponentList& out, int externalMask,
                                   int internalMask) const;
     IComponent* FindObject(const std::string& kind) const;

@@ -30,6 +30,7 @@ public:
     void LoadText(const std::string& fileName, const std::string& text);
 
     TokenPosition GetFirstPosition() const { return m_tokens.empty() ? NO_POSITION : 0; }
+    size_t GetTokenCount() const { return m_tokens.size(); }
     // Delivers the next token and gives its code; a token that does not meet the expected
     // code shows the compilation error box and is delivered all the same.
     int NextToken(TokenPosition& position, bool& pushBack, int expected);

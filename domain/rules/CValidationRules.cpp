@@ -8,7 +8,9 @@
 #include "foundation/CMessageList.h"
 #include "foundation/CMessages.h"
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 namespace TSLY::Domain::Rules {
 
@@ -24,7 +26,7 @@ std::string Trim(const std::string& text) {
 } // namespace
 
 std::unordered_map<int, CValidationRules::FunctionHandler> CValidationRules::DefaultFunctions() {
-    return {};
+    return {{Builtin::CHECK_STABILITY, &CValidationRules::CheckStability}};
 }
 
 std::unordered_map<int, CValidationRules::ProcedureHandler> CValidationRules::DefaultProcedures() {
@@ -241,6 +243,189 @@ bool CValidationRules::BuildTraceLine(std::string& line) {
         CMessageList::GetInstance()->GetMessage("LOG_MSG_TRACE", arguments, line);
     }
     return error;
+}
+
+// Stability and space counts ---------------------------------------------------------------------
+
+namespace {
+
+// Margins and push of the stability tests, in the catalogue's kilograms and millimetres.
+constexpr double TILT_LIMIT_DEGREES = 90.0;
+constexpr double TILT_ALLOWANCE_DEGREES = 10.0;
+constexpr double PUSH_SHARE = 0.2;
+constexpr double PUSH_LIMIT = 25.493;
+constexpr double STABILITY_MARGIN = 25.0;
+
+} // namespace
+
+IComponent* CValidationRules::CollectCounted(ComponentList& counted) const {
+    VisualObjectList objects;
+    m_pInterpreter->GetThisMemory()->CollectObjectsOfKind("COMPONENT", objects);
+    IComponent* rack = nullptr;
+    for (CVisualObject* object : objects) {
+        auto* component = static_cast<IComponent*>(object);
+        if (object->IsKind("RACK", false))
+            rack = component;
+        else if (object->GetInternalStatus() != 2)
+            counted.push_back(component);
+    }
+    return rack;
+}
+
+float CValidationRules::GetTotalComponentWeight(const ComponentList& counted) {
+    float total = 0.0f;
+    for (IComponent* component : counted)
+        total += component->GetTotalWeight();
+    return total;
+}
+
+float CValidationRules::GetCentreOfGravity(char direction, const ComponentList& counted, IComponent* rack) {
+    if (!rack)
+        return 0.0f;
+    const float rackWeight = rack->GetTotalWeight();
+    float moment = 0.0f;
+    switch (direction) {
+    case 'H':
+        moment = (rack->GetGravityCentreDepth() - rack->GetPivotFront()) * rackWeight;
+        break;
+    case 'B':
+        moment = (rack->GetPivotBack() - rack->GetGravityCentreDepth()) * rackWeight;
+        break;
+    case 'L':
+        moment = (rack->GetGravityCentreWidth() - rack->GetPivotLeft()) * rackWeight;
+        break;
+    case 'R':
+        moment = (rack->GetPivotRight() - rack->GetGravityCentreWidth()) * rackWeight;
+        break;
+    case 'V':
+        moment = (rack->GetPivotVertical() + rack->GetGravityCentreHeight()) * rackWeight;
+        break;
+    default:
+        return 0.0f;
+    }
+    // A component's arm: its own centre of gravity at its place in the rack, measured from the
+    // rack's pivot in the sense of the rack's own arm.
+    for (IComponent* component : counted) {
+        const float weight = component->GetTotalWeight();
+        const auto x = static_cast<float>(component->GetX());
+        const auto y = static_cast<float>(component->GetY());
+        const auto z = static_cast<float>(component->GetPositionZ());
+        float arm = 0.0f;
+        switch (direction) {
+        case 'H':
+            arm = z + component->GetGravityCentreDepth() - rack->GetPivotFront();
+            break;
+        case 'B':
+            arm = rack->GetPivotBack() - (z + component->GetGravityCentreDepth());
+            break;
+        case 'L':
+            arm = x + component->GetGravityCentreWidth() - rack->GetPivotLeft();
+            break;
+        case 'R':
+            arm = rack->GetPivotRight() - (x + component->GetGravityCentreWidth());
+            break;
+        default:
+            arm = rack->GetPivotVertical() + y + component->GetGravityCentreHeight();
+            break;
+        }
+        moment += weight * arm;
+    }
+    if (moment == 0.0f)
+        return 0.0f;
+    return moment / (rackWeight + GetTotalComponentWeight(counted));
+}
+
+bool CValidationRules::CheckTiltAngles(const ComponentList& counted, IComponent* rack) {
+    const float vertical = GetCentreOfGravity('V', counted, rack);
+    if (vertical == 0.0f)
+        return true;
+    for (char direction : {'H', 'L', 'R', 'B'}) {
+        const float across = GetCentreOfGravity(direction, counted, rack);
+        if (across == 0.0f)
+            continue;
+        const double angle = std::atan2(vertical, across) * 180.0 / std::numbers::pi;
+        if (angle + TILT_ALLOWANCE_DEGREES >= TILT_LIMIT_DEGREES)
+            return false;
+    }
+    return true;
+}
+
+bool CValidationRules::CheckTipping(const ComponentList& counted, IComponent* rack) {
+    if (!rack)
+        return false;
+    const float weight = GetTotalComponentWeight(counted);
+    const double push = std::min(PUSH_SHARE * weight, PUSH_LIMIT);
+    const double height = rack->GetHeight();
+    for (char direction : {'H', 'R', 'L', 'B'}) {
+        const double margin = GetCentreOfGravity(direction, counted, rack) * weight - height * push;
+        if (margin <= STABILITY_MARGIN)
+            return false;
+    }
+    return true;
+}
+
+float CValidationRules::GetForwardExtension(const ComponentList& counted, IComponent* rack) {
+    if (!rack)
+        return 0.0f;
+    const float rackWeight = rack->GetTotalWeight();
+    const auto height = static_cast<float>(rack->GetHeight());
+    float value = (rack->GetGravityCentreDepth() - rack->GetPivotStability()) * rackWeight -
+                  height * static_cast<float>(PUSH_SHARE) * rackWeight;
+    // Each component pulled out to its front extension brings its weight that much forward.
+    for (IComponent* component : counted)
+        value += (component->GetGravityCentreDepth() - rack->GetPivotStability() -
+                  component->GetFrontExtension()) *
+                 component->GetTotalWeight();
+    return value;
+}
+
+bool CValidationRules::CheckStability() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    ComponentList counted;
+    IComponent* rack = CollectCounted(counted);
+    const int code = rules.NextToken(0);
+    if (!rack)
+        return false;
+    switch (code) {
+    case Keyword::TILT:
+        if (!CheckTiltAngles(counted, rack) || !CheckTipping(counted, rack))
+            return true;
+        [[fallthrough]];
+    case Keyword::FORWARD_EXTENSION:
+        if (GetForwardExtension(counted, rack) <= STABILITY_MARGIN)
+            return true;
+        [[fallthrough]];
+    case Keyword::WEIGHT:
+        return rack->GetDynamicWeightCapacity() < GetTotalComponentWeight(counted);
+    default:
+        return false;
+    }
+}
+
+int CValidationRules::GetReservedSpaceCount() const {
+    for (CVisualObject* object : m_pInterpreter->GetThisMemory()->GetObjects())
+        if (object && object->IsKind("COMPONENT", false) && object->IsKind("EIASPACE", false)) {
+            Component::SpaceList reserved;
+            object->GetReservedSpaces(reserved);
+            return static_cast<int>(reserved.size() / 2);
+        }
+    return 0;
+}
+
+int CValidationRules::GetFreeSpaceCount() const {
+    for (CVisualObject* object : m_pInterpreter->GetThisMemory()->GetObjects())
+        if (object && object->IsKind("COMPONENT", false) && object->IsKind("EIASPACE", false)) {
+            Component::SpaceList groups;
+            object->GetSpaceGroups(groups);
+            if (!groups.empty())
+                return static_cast<int>(groups.size());
+        }
+    return 0;
+}
+
+void CValidationRules::CollectSimpleData(SimpleDataList& list) const {
+    const SimpleDataList& records = m_pInterpreter->GetThisMemory()->GetSimpleData();
+    list.insert(list.end(), records.begin(), records.end());
 }
 
 } // namespace TSLY::Domain::Rules

@@ -22,6 +22,7 @@ namespace TSLY::Domain::Rules {
 using Component::ComponentList;
 using Component::CVisualObject;
 using Component::IComponent;
+using Component::KindList;
 using Component::VisualObjectList;
 using MessageList = std::vector<CMessages*>;
 using StringList = std::vector<std::string>;

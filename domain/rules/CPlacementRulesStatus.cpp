@@ -1,0 +1,977 @@
+// The status, selection and configuration built-ins, the memory transfer built-ins and the
+// component creation built-ins.
+#include "database/CDatabase.h"
+#include "database/CTComponent.h"
+#include "domain/component/CComponentFactory.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/CUnConfigured.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/component/IModelContext.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CFinder.h"
+#include "domain/configurator/CLocator.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
+#include "domain/configurator/CSimpleData.h"
+#include "domain/rules/CPlacementRules.h"
+#include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/RuleCodes.h"
+
+#include <algorithm>
+
+namespace TSLY::Domain::Rules {
+
+namespace {
+
+IComponent* AsComponent(CVisualObject* object) {
+    return object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr;
+}
+
+Services::Database::CTComponent* TemplateOfKey(const std::string& identifier) {
+    const std::string key = identifier.rfind("GID_", 0) == 0 ? identifier.substr(4) : identifier;
+    return dynamic_cast<Services::Database::CTComponent*>(
+        Services::Database::CDatabase::GetInstance()->GetTemplate(key));
+}
+
+bool Contains(const ComponentList& list, const IComponent* component) {
+    return std::find(list.begin(), list.end(), component) != list.end();
+}
+
+} // namespace
+
+// Functions ---------------------------------------------------------------------------------------
+
+bool CPlacementRules::NotPlaced() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    ComponentList objects;
+    Memory()->CollectObjects("COMPONENT", objects, 7, 61);
+    if (objects.empty()) {
+        rules.SkipToCloseParen();
+        return false;
+    }
+    ComponentList kept;
+    FilterByCondition(objects, kept);
+    return std::any_of(kept.begin(), kept.end(), [](IComponent* c) { return !c->GetContainer(); });
+}
+
+bool CPlacementRules::NotPlacedComponentAdded() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    const ComponentList& added = Memory()->GetComponentsAdded();
+    if (added.empty()) {
+        rules.SkipToCloseParen();
+        return false;
+    }
+    ComponentList kept;
+    FilterByCondition(added, kept);
+    return std::any_of(kept.begin(), kept.end(), [](IComponent* c) { return !c->GetContainer(); });
+}
+
+bool CPlacementRules::ComponentAdded() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    const ComponentList added = Memory()->GetComponentsAdded();
+    if (added.empty()) {
+        rules.SkipToCloseParen();
+        return false;
+    }
+    ComponentList kept;
+    FilterByCondition(added, kept);
+    if (rules.NextToken(0) == OP_COMMA) {
+        if (rules.NextToken(0) == Keyword::EMPTY) {
+            ComponentList empty;
+            FilterBuiltInOnly(kept, empty);
+            kept.swap(empty);
+        } else {
+            rules.ReportError();
+        }
+    } else {
+        rules.PushBack();
+    }
+    return !kept.empty();
+}
+
+bool CPlacementRules::ComponentToDelete() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    ComponentList kept;
+    FilterByCondition(Memory()->GetComponentsToDelete(), kept);
+    ComponentList first;
+    if (!kept.empty())
+        first.push_back(kept.front());
+    bool result = !first.empty();
+    if (rules.NextToken(0) == OP_COMMA)
+        result = CheckAdjacent(first) && result;
+    else
+        rules.PushBack();
+    return result;
+}
+
+bool CPlacementRules::ComponentSelected() {
+    return m_pInterpreter->ComponentCondition(Memory()->GetSelected(), false);
+}
+
+bool CPlacementRules::SlotContainer() {
+    IComponent* host = Configurator::CFinder::GetInstance()->GetBoardHost(Memory()->GetSelected());
+    return m_pInterpreter->ComponentCondition(host, false) && host;
+}
+
+bool CPlacementRules::ComponentStatus() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    if (rules.NextToken(0) != Keyword::COMP_ADDED) {
+        rules.ReportError();
+        rules.SkipToCloseParen();
+        return false;
+    }
+    rules.NextToken(OP_COMMA);
+    const int external = CRuleInterpreter::RelationMask(rules.NextToken(0));
+    rules.NextToken(OP_COMMA);
+    const int internal = CRuleInterpreter::RelationMask(rules.NextToken(0));
+    const ComponentList& added = Memory()->GetComponentsAdded();
+    if (added.empty() || !added.front())
+        return false;
+    return (added.front()->GetExternalStatus() & external) && (added.front()->GetInternalStatus() & internal);
+}
+
+bool CPlacementRules::TargetContainer() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    IComponent* target = AsComponent(Memory()->GetTargetContainer());
+    const bool holds = rules.ComponentCondition(target, false) && target;
+    if (rules.NextToken(0) != OP_OPEN_BRACKET) {
+        rules.PushBack();
+        return holds;
+    }
+    if (!holds) {
+        rules.SkipToCloseParen();
+        return false;
+    }
+    rules.NextToken(Builtin::PROPERTY);
+    rules.NextToken(OP_OPEN_PAREN);
+    const bool property = rules.CompareTypedValues(target);
+    rules.NextToken(OP_CLOSE_BRACKET);
+    return property;
+}
+
+bool CPlacementRules::IsImported() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(TOKEN_IDENTIFIER);
+    ComponentList objects;
+    CollectComponentsOfKind(rules.GetTokenText(), objects);
+    Configurator::CFinder* finder = Configurator::CFinder::GetInstance();
+    return std::any_of(objects.begin(), objects.end(),
+                       [finder](IComponent* c) { return finder->IsOutsideRackMode(c); });
+}
+
+bool CPlacementRules::Preference() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(0);
+    Component::IModelContext* context = Component::IModelContext::GetActive();
+    Configurator::CRackPreferencesDlg* preferences = context ? context->GetRackPreferencesDlg() : nullptr;
+    return preferences && preferences->IsOptionSet(rules.GetTokenText());
+}
+
+bool CPlacementRules::IsDepicted() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    if (rules.NextToken(0) != Keyword::RESULT)
+        return false;
+    const Configurator::CSimpleData* record = Memory()->GetResultRecord();
+    return record && record->IsMounted();
+}
+
+bool CPlacementRules::CountUsUsed() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    ComponentList objects;
+    Memory()->CollectObjects("COMPONENT", objects, Component::ALL_EXT, Component::ALL_INT);
+    ComponentList kept;
+    FilterByCondition(objects, kept);
+    int units = 0;
+    for (IComponent* component : kept)
+        if (component->GetTemplate())
+            units += component->GetTemplate()->GetHeightUnits();
+    return rules.CompareInt(units, nullptr);
+}
+
+bool CPlacementRules::SelectedComponentsCompatible() {
+    CRuleMemory* memory = Memory();
+    IComponent* target = AsComponent(memory->GetTargetContainer());
+    IComponent* added = memory->FindComponentAdded("COMPONENT");
+    if (!memory->GetTargetContainer() || !added)
+        return false;
+    ComponentList candidates;
+    if (target)
+        candidates.push_back(target);
+    memory->GetTargetContainer()->CollectDescendants(candidates, Component::ALL_EXT, Component::ALL_INT);
+    const int nomm = target && target->GetTemplate() ? target->GetTemplate()->GetIntValue("nomm") : 0;
+    Services::Database::CDatabase* database = Services::Database::CDatabase::GetInstance();
+    for (IComponent* candidate : candidates)
+        if (database->IsCompatible(candidate->GetGlobalId(), added->GetGlobalId(), nomm))
+            return true;
+    return false;
+}
+
+bool CPlacementRules::UpgradeComponent() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    CRuleMemory* memory = Memory();
+    if (rules.NextToken(0) != Keyword::COMP_AUTO_ADDED) {
+        rules.ReportError();
+        rules.SkipToCloseParen();
+        return false;
+    }
+    rules.NextToken(OP_COMMA);
+    ComponentList candidates;
+    if (rules.NextToken(0) == TOKEN_IDENTIFIER && rules.GetTokenText() == "SUITE") {
+        rules.NextToken(OP_COMMA);
+        if (Configurator::CConfiguration* configuration = memory->GetConfiguration())
+            configuration->GetSuite()->CollectDescendants(candidates, Component::ALL_EXT, Component::ALL_INT);
+    } else {
+        rules.PushBack();
+        memory->CollectObjects("COMPONENT", candidates, Component::ALL_EXT, Component::ALL_INT);
+    }
+    ComponentList kept;
+    FilterByCondition(candidates, kept);
+    ComponentList added;
+    FilterAutoAdded(kept, added);
+    if (added.empty()) {
+        rules.SkipToCloseParen();
+        return false;
+    }
+    IComponent* old = added.front();
+    rules.NextToken(OP_COMMA);
+    rules.NextToken(TOKEN_IDENTIFIER);
+    auto* templ = TemplateOfKey(rules.GetTokenText());
+    if (!templ)
+        return false;
+    IComponent* fresh =
+        Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr);
+    if (!fresh)
+        return false;
+    fresh->SetAddedBy(1);
+    CVisualObject* holder = old->GetContainer();
+    auto* container = AsComponent(holder);
+    if (container && container->ReplaceChild(old, fresh) == Component::PLACE_DONE) {
+        CRuleInterpreter::AddTreeToMemory(memory, fresh);
+        memory->AddAutoAdded(fresh);
+        rules.RemoveTreeFromMemory(old);
+        memory->AddAutoDeleted(old);
+        return true;
+    }
+    memory->AddAutoDeleted(fresh);
+    if (holder && !old->GetContainer())
+        holder->AddChild(old, nullptr, 0, 0, 0);
+    return false;
+}
+
+// Procedures --------------------------------------------------------------------------------------
+
+void CPlacementRules::SetTargetContainer() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    CRuleMemory* memory = Memory();
+    bool use = false;
+    IComponent* chosen = nullptr;
+    if (rules.NextToken(0) == Keyword::USE) {
+        use = true;
+        const int which = rules.NextToken(0);
+        if (which == Keyword::COMP_TO_DELETE) {
+            if (!memory->GetComponentsToDelete().empty())
+                chosen = memory->GetComponentsToDelete().front();
+        } else if (which == Keyword::TARGET_CONTAINER) {
+            chosen = AsComponent(memory->GetTargetContainer());
+        } else {
+            rules.ReportError();
+        }
+        rules.NextToken(OP_COMMA);
+    } else {
+        rules.PushBack();
+    }
+    const int code = rules.NextToken(0);
+    if (code == Keyword::RESULT) {
+        memory->SetTargetContainer(memory->GetResult());
+        return;
+    }
+    CVisualObject* found = nullptr;
+    if (code == TOKEN_IDENTIFIER || code == OP_NOT) {
+        if (use) {
+            found = chosen ? chosen->GetContainer(rules.GetTokenText()) : nullptr;
+        } else {
+            rules.PushBack();
+            found = FirstMatchingObject();
+        }
+    } else if (code == Keyword::EXTERNAL_COMPONENT && use) {
+        found = Configurator::CFinder::GetInstance()->GetHostComponent(chosen);
+    } else {
+        rules.ReportError();
+    }
+    if (found)
+        memory->SetTargetContainer(found);
+}
+
+void CPlacementRules::SetComponentAdded() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(0);
+    CRuleMemory* named = NamedMemory(rules.GetTokenText());
+    if (!named) {
+        rules.SkipToCloseParen();
+        return;
+    }
+    rules.NextToken(OP_COMMA);
+    const int code = rules.NextToken(0);
+    IComponent* component = nullptr;
+    if (code == Keyword::RESULT) {
+        component = Memory()->GetResult();
+    } else if (code == TOKEN_IDENTIFIER || code == OP_NOT) {
+        rules.PushBack();
+        component = FirstMatchingObject();
+    } else {
+        rules.ReportError();
+        rules.SkipToCloseParen();
+        return;
+    }
+    if (component)
+        named->AddComponentAdded(component);
+}
+
+void CPlacementRules::AddToMemoryParent() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    CRuleMemory* memory = Memory();
+    const int code = rules.NextToken(0);
+    IComponent* component = nullptr;
+    if (code == Keyword::COMP_TO_DELETE) {
+        if (!memory->GetComponentsToDelete().empty())
+            component = memory->GetComponentsToDelete().front();
+    } else if (code == Keyword::TARGET_CONTAINER) {
+        component = AsComponent(memory->GetTargetContainer());
+    } else if (code == TOKEN_IDENTIFIER || code == OP_NOT) {
+        rules.PushBack();
+        component = FirstMatchingObject();
+    } else {
+        rules.ReportError();
+    }
+    rules.NextToken(OP_COMMA);
+    rules.NextToken(TOKEN_IDENTIFIER);
+    if (component)
+        memory->AddComponent(component->GetContainer(rules.GetTokenText()));
+}
+
+void CPlacementRules::AddCompatible() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(TOKEN_STRING);
+    const auto* compatible =
+        Services::Database::CDatabase::GetInstance()->GetCompPtrList(rules.GetTokenText());
+    TemplateList candidates;
+    if (compatible)
+        for (const auto& row : *compatible) {
+            auto* templ = dynamic_cast<Services::Database::CTComponent*>(row.get());
+            if (templ && templ->GetValue("active") == "true" && templ->GetInternalStatus() != 4)
+                candidates.push_back(templ);
+        }
+    if (candidates.empty()) {
+        rules.SkipToCloseParen();
+        return;
+    }
+    while (rules.NextToken(0) == OP_COMMA && !rules.AtEnd()) {
+        TemplateList kept;
+        FilterTemplatesByCondition(candidates, kept);
+        for (auto* templ : kept)
+            Memory()->AddTemplate(templ);
+    }
+    rules.PushBack();
+}
+
+void CPlacementRules::AddAllOption() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    ComponentList candidates;
+    CollectUnplaced(candidates);
+    rules.NextToken(Keyword::IN);
+    bool known = false;
+    IComponent* owner = ReadNamedComponent(rules.NextToken(0), false, known);
+    if (owner && known)
+        owner->AdoptComponents(candidates);
+}
+
+// Memory transfer ------------------------------------------------------------------------------------
+
+void CPlacementRules::TransferObjects(CRuleMemory* from, CRuleMemory* to) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(OP_OPEN_PAREN);
+    if (rules.NextToken(0) == Keyword::RESULT) {
+        if (IComponent* result = from->GetResult())
+            CRuleInterpreter::AddComponentAndTree(to, result);
+        rules.NextToken(OP_CLOSE_PAREN);
+        return;
+    }
+    rules.PushBack();
+    ComponentList objects;
+    for (CVisualObject* object : from->GetObjects())
+        if (IComponent* component = AsComponent(object))
+            objects.push_back(component);
+    if (objects.empty()) {
+        rules.SkipToCloseParen();
+        rules.NextToken(OP_CLOSE_PAREN);
+        return;
+    }
+    ComponentList kept;
+    FilterByCondition(objects, kept);
+    if (kept.empty() || rules.NextToken(0) != OP_OPEN_BRACKET) {
+        rules.SkipToCloseParen();
+        rules.NextToken(OP_CLOSE_PAREN);
+        return;
+    }
+    int code = rules.NextToken(0);
+    int placement = 0;
+    if (code == Keyword::PLACED || code == Keyword::NOTPLACED) {
+        placement = code;
+        rules.NextToken(OP_COMMA);
+        code = rules.NextToken(0);
+    }
+    const int external = CRuleInterpreter::RelationMask(code);
+    rules.NextToken(OP_COMMA);
+    const int internal = CRuleInterpreter::RelationMask(rules.NextToken(0));
+    int autoAdded = -1;
+    if (rules.NextToken(0) == OP_COMMA) {
+        rules.NextToken(0);
+        autoAdded = rules.GetTokenText() == "AUTO_ADDED" ? 1 : 0;
+    } else {
+        rules.PushBack();
+    }
+    rules.NextToken(OP_CLOSE_BRACKET);
+    ComponentList moved;
+    for (IComponent* component : kept) {
+        if (placement == Keyword::PLACED && !component->GetContainer())
+            continue;
+        if (placement == Keyword::NOTPLACED && component->GetContainer())
+            continue;
+        if (!(component->GetExternalStatus() & external) || !(component->GetInternalStatus() & internal))
+            continue;
+        if (autoAdded == 1 && component->GetAddedBy() != 1)
+            continue;
+        if (autoAdded == 0 && component->GetAddedBy() != 0)
+            continue;
+        moved.push_back(component);
+    }
+    for (IComponent* component : moved) {
+        from->RemoveObject(component);
+        to->AddComponent(component);
+    }
+    rules.NextToken(OP_CLOSE_PAREN);
+}
+
+void CPlacementRules::TransferTemplates(CRuleMemory* from, CRuleMemory* to) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(OP_OPEN_PAREN);
+    if (from->GetTemplates().empty()) {
+        rules.SkipToCloseParen();
+        rules.NextToken(OP_CLOSE_PAREN);
+        return;
+    }
+    TemplateList kept;
+    FilterTemplatesByCondition(from->GetTemplates(), kept);
+    if (rules.NextToken(0) == OP_OPEN_BRACKET) {
+        const int external = CRuleInterpreter::RelationMask(rules.NextToken(0));
+        rules.NextToken(OP_COMMA);
+        const int internal = CRuleInterpreter::RelationMask(rules.NextToken(0));
+        rules.NextToken(OP_CLOSE_BRACKET);
+        std::erase_if(kept, [&](Services::Database::CTComponent* templ) {
+            return !(templ->GetExternalStatus() & external) || !(templ->GetInternalStatus() & internal);
+        });
+    } else {
+        rules.PushBack();
+    }
+    for (auto* templ : kept) {
+        from->RemoveTemplate(templ);
+        to->AddTemplate(templ);
+    }
+    rules.NextToken(OP_CLOSE_PAREN);
+}
+
+void CPlacementRules::TransferMemory() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(0);
+    const std::string fromName = rules.GetTokenText();
+    rules.NextToken(OP_COMMA);
+    rules.NextToken(0);
+    const std::string toName = rules.GetTokenText();
+    rules.NextToken(OP_COMMA);
+    CRuleMemory* from = NamedMemory(fromName);
+    CRuleMemory* to = NamedMemory(toName);
+    if (!from)
+        rules.ReportCannotTransferMemory(fromName);
+    if (!to)
+        rules.ReportCannotTransferMemory(toName);
+    const int what = rules.NextToken(0);
+    // One memory as source and target would append its lists to themselves: nothing moves.
+    if (!from || !to || from == to) {
+        rules.SkipToCloseParen();
+        return;
+    }
+    switch (what) {
+    case Keyword::ALL:
+        CRuleInterpreter::TransferAll(from, to);
+        return;
+    case Keyword::OBJECTS:
+        TransferObjects(from, to);
+        return;
+    case Keyword::TEMPLATES:
+        TransferTemplates(from, to);
+        return;
+    case Keyword::MODES:
+        if (rules.NextToken(0) == OP_OPEN_PAREN) {
+            if (rules.NextToken(0) != Keyword::ALL)
+                rules.ReportError();
+            rules.SkipToCloseParen();
+            rules.NextToken(OP_CLOSE_PAREN);
+        } else {
+            rules.PushBack();
+        }
+        to->AddArguments(from->GetStrings());
+        from->GetStrings().clear();
+        return;
+    case Keyword::SIMPLE_DATA_OBJECTS:
+        for (auto* record : from->GetSimpleData())
+            to->AddSimpleData(record);
+        from->GetSimpleData().clear();
+        return;
+    case Keyword::MATCHES:
+        to->AddMatches(from->GetMatches());
+        from->GetMatches().clear();
+        return;
+    case Keyword::MESSAGES:
+        to->AddMessages(from->GetMessages());
+        from->GetMessages().clear();
+        return;
+    case Keyword::COMP_FROM:
+    case Keyword::COMP_TO: {
+        const int end = what == Keyword::COMP_FROM ? 1 : 2;
+        if (IComponent* component = from->GetConnectionEnd(end)) {
+            to->SetConnectionEnd(end, component);
+            from->SetConnectionEnd(end, nullptr);
+        }
+        return;
+    }
+    case Keyword::COMP_ADDED:
+    case Keyword::COMP_SORTED:
+    case Keyword::COMP_TO_DELETE:
+    case Keyword::COMP_AUTO_ADDED:
+    case Keyword::COMP_AUTO_ADDED_SHELL:
+    case Keyword::COMP_AUTO_DELETED: {
+        auto list = [what](CRuleMemory* memory) -> ComponentList& {
+            switch (what) {
+            case Keyword::COMP_ADDED:
+                return memory->GetComponentsAdded();
+            case Keyword::COMP_SORTED:
+                return memory->GetSorted();
+            case Keyword::COMP_TO_DELETE:
+                return memory->GetComponentsToDelete();
+            case Keyword::COMP_AUTO_ADDED:
+                return memory->GetAutoAdded();
+            case Keyword::COMP_AUTO_ADDED_SHELL:
+                return memory->GetAutoAddedShell();
+            default:
+                return memory->GetAutoDeleted();
+            }
+        };
+        ComponentList& source = list(from);
+        ComponentList& target = list(to);
+        target.insert(target.end(), source.begin(), source.end());
+        source.clear();
+        return;
+    }
+    case Keyword::TARGET_CONTAINER:
+        to->SetTargetContainer(from->GetTargetContainer());
+        return;
+    case Keyword::CONFIGURATION:
+        to->SetConfiguration(from->GetConfiguration());
+        return;
+    default:
+        return;
+    }
+}
+
+void CPlacementRules::RemoveMemory() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(0);
+    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
+    if (!memory) {
+        rules.ReportError();
+        rules.SkipToCloseParen();
+        return;
+    }
+    rules.NextToken(OP_COMMA);
+    const int code = rules.NextToken(0);
+    auto removeEverywhere = [memory](IComponent* component, bool autoAdded) {
+        if (autoAdded)
+            memory->RemoveAutoAdded(component);
+        memory->RemoveAutoDeleted(component);
+        memory->RemoveSorted(component);
+        memory->RemoveObjectTree(component);
+    };
+    auto removeShells = [memory](IComponent* component) {
+        ComponentList tree;
+        component->CollectDescendants(tree, Component::ALL_EXT, Component::ALL_INT);
+        tree.push_back(component);
+        for (IComponent* each : tree)
+            memory->RemoveAutoAddedShell(each);
+    };
+    if (code == Keyword::RESULT) {
+        if (IComponent* result = memory->GetResult()) {
+            removeEverywhere(result, true);
+            removeShells(result);
+        }
+    } else if (code == Keyword::COMP_ADDED) {
+        ComponentList& added = memory->GetComponentsAdded();
+        while (!added.empty()) {
+            IComponent* component = added.front();
+            added.erase(added.begin());
+            ComponentList group{component};
+            if (component->IsKind("KIT", false))
+                for (IComponent* member : component->GetAssociatedComponents(true))
+                    group.push_back(member);
+            for (IComponent* each : group)
+                removeEverywhere(each, true);
+            removeShells(component);
+        }
+    } else if (code == Keyword::COMP_TO_DELETE) {
+        for (IComponent* component : memory->GetComponentsToDelete())
+            removeEverywhere(component, false);
+    } else if (code == TOKEN_IDENTIFIER) {
+        ComponentList kind;
+        memory->CollectObjects(rules.GetTokenText(), kind, Component::ALL_EXT, Component::ALL_INT);
+        for (IComponent* component : kind)
+            removeEverywhere(component, false);
+    } else {
+        rules.ReportError();
+    }
+}
+
+void CPlacementRules::SetMemory() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(0);
+    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
+    if (!memory) {
+        rules.ReportError();
+        rules.SkipToCloseParen();
+        return;
+    }
+    rules.NextToken(OP_COMMA);
+    switch (rules.NextToken(0)) {
+    case Keyword::RESULT:
+        CRuleInterpreter::AddComponentAndTree(memory, memory->GetResult());
+        return;
+    case Keyword::COMP_ADDED:
+        for (IComponent* component : ComponentList(memory->GetComponentsAdded()))
+            CRuleInterpreter::AddTreeToMemory(memory, component);
+        return;
+    case Keyword::COMP_AUTO_ADDED:
+        for (IComponent* component : ComponentList(memory->GetAutoAdded()))
+            CRuleInterpreter::AddTreeToMemory(memory, component);
+        return;
+    case Keyword::TARGET_CONTAINER: {
+        CVisualObject* target = memory->GetTargetContainer();
+        if (!target)
+            return;
+        memory->AddComponent(target);
+        ComponentList descendants;
+        target->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+        for (IComponent* child : descendants)
+            memory->AddComponent(child);
+        return;
+    }
+    default:
+        rules.ReportError();
+        return;
+    }
+}
+
+void CPlacementRules::LoadConfigArea() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(0);
+    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
+    if (!memory) {
+        rules.ReportError();
+        rules.SkipToCloseParen();
+        return;
+    }
+    rules.NextToken(OP_COMMA);
+    rules.NextToken(0);
+    const std::string word = rules.GetTokenText();
+    Configurator::CConfiguration* configuration = Memory()->GetConfiguration();
+    CVisualObject* area = nullptr;
+    if (word == "UNCONFIGURED") {
+        Component::IModelContext* context = Component::IModelContext::GetActive();
+        area = context ? context->GetUnConfigured() : nullptr;
+    } else if (configuration && word == "SUITE") {
+        area = configuration->GetSuite();
+    } else if (configuration && word == "FLOOR") {
+        area = configuration->GetFloor();
+    } else {
+        rules.ReportError();
+    }
+    if (!area)
+        return;
+    ComponentList descendants;
+    area->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+    for (IComponent* child : descendants)
+        memory->AddComponent(child);
+    memory->AddComponent(area);
+}
+
+void CPlacementRules::RestoreComponent() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(0);
+    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
+    if (!memory) {
+        rules.ReportError();
+        return;
+    }
+    rules.NextToken(OP_COMMA);
+    const int code = rules.NextToken(0);
+    ComponentList* list = nullptr;
+    if (code == Keyword::COMP_TO_DELETE)
+        list = &memory->GetComponentsToDelete();
+    else if (code == Keyword::COMP_AUTO_DELETED)
+        list = &memory->GetAutoDeleted();
+    else
+        rules.ReportError();
+    if (!list)
+        return;
+    while (!list->empty()) {
+        IComponent* component = list->front();
+        list->erase(list->begin());
+        CRuleInterpreter::AddTreeToMemory(memory, component);
+    }
+}
+
+void CPlacementRules::DeleteFromDocument(IComponent* component) {
+    Configurator::CLocator::DeleteAutoRemoved(Memory()->GetConfiguration(), component);
+}
+
+void CPlacementRules::DeleteAutoAddedList(CRuleMemory* memory) {
+    ComponentList& list = memory->GetAutoAdded();
+    if (list.empty())
+        return;
+    IComponent* component = list.front();
+    list.erase(list.begin());
+    memory->RemoveComponentAdded(component);
+    memory->RemoveSorted(component);
+    memory->RemoveObjectTree(component);
+    const ComponentList children(component->GetChildList());
+    bool restDone = false;
+    for (IComponent* child : children) {
+        if (!child->IsKind("BOX", false) && !restDone) {
+            DeleteAutoAddedList(memory);
+            restDone = true;
+        }
+        // A child deleted with one of the others is no longer held here.
+        if (!Contains(component->GetChildList(), child))
+            continue;
+        const int status = child->GetInternalStatus();
+        const bool shell = memory->RemoveAutoAddedShell(child);
+        if (status != Component::BUILT_IN && status != Component::INTEGRATED_IN && !shell) {
+            child->DetachFromContainer();
+            memory->AddComponent(child);
+        }
+    }
+    m_pInterpreter->ForgetComponent(component);
+    DeleteFromDocument(component);
+    if (!restDone)
+        DeleteAutoAddedList(memory);
+}
+
+void CPlacementRules::DeleteCompList() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(0);
+    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
+    if (!memory) {
+        rules.ReportError();
+        rules.SkipToCloseParen();
+        return;
+    }
+    rules.NextToken(OP_COMMA);
+    const int code = rules.NextToken(0);
+    if (code == Keyword::COMP_AUTO_ADDED) {
+        DeleteAutoAddedList(memory);
+        return;
+    }
+    if (code != Keyword::COMP_AUTO_DELETED) {
+        rules.ReportError();
+        return;
+    }
+    ComponentList& list = memory->GetAutoDeleted();
+    while (!list.empty()) {
+        IComponent* component = list.front();
+        list.erase(list.begin());
+        memory->RemoveComponentAdded(component);
+        memory->RemoveAutoAdded(component);
+        memory->RemoveSorted(component);
+        memory->RemoveObjectTree(component);
+        ComponentList tree;
+        component->CollectDescendants(tree, Component::ALL_EXT, Component::ALL_INT);
+        tree.push_back(component);
+        for (IComponent* each : tree)
+            memory->RemoveAutoAddedShell(each);
+        m_pInterpreter->ForgetComponent(component);
+        DeleteFromDocument(component);
+    }
+}
+
+// Component creation ---------------------------------------------------------------------------------
+
+void CPlacementRules::AddToMemory() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(TOKEN_IDENTIFIER);
+    auto* templ = TemplateOfKey(rules.GetTokenText());
+    IComponent* reference = nullptr;
+    const int code = rules.NextToken(0);
+    if (code == Keyword::USE) {
+        const int which = rules.NextToken(0);
+        bool known = false;
+        if (which == Keyword::RESULT || which == Keyword::COMP_ADDED || which == Keyword::TARGET_CONTAINER)
+            reference = ReadNamedComponent(which, false, known);
+        else
+            rules.ReportError();
+    } else if (code == OP_CLOSE_PAREN) {
+        rules.PushBack();
+    } else {
+        rules.ReportError();
+        rules.SkipToCloseParen();
+        return;
+    }
+    if (!templ)
+        return;
+    const int nomm = reference ? reference->GetNommUse() : 1;
+    const std::string key = reference ? reference->GetGlobalId() : std::string();
+    IComponent* component = Component::CComponentFactory::GetInstance()->CreateBriselObject(
+        templ, true, nomm, reference ? &key : nullptr);
+    AddAutoAddedToMemory(component);
+}
+
+void CPlacementRules::CloneComponent() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    IComponent* source = nullptr;
+    if (rules.NextToken(0) == Keyword::COMP_ADDED) {
+        const ComponentList& added = Memory()->GetComponentsAdded();
+        source = added.empty() ? nullptr : added.front();
+    } else {
+        rules.ReportError();
+    }
+    rules.NextToken(OP_COMMA);
+    const int count = rules.ReadIntValue(nullptr);
+    if (!source)
+        return;
+    // Copies are made in memory through the factory; the system clipboard is never touched.
+    for (int i = 0; i < count; ++i) {
+        IComponent* copy = Component::CComponentFactory::GetInstance()->CopyComponent(source);
+        if (!copy)
+            return;
+        AddAutoAddedToMemory(copy);
+    }
+}
+
+void CPlacementRules::DeleteClonedComponent() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    CRuleMemory* memory = Memory();
+    IComponent* component = nullptr;
+    if (rules.NextToken(0) == Keyword::COMP_TO_DELETE) {
+        const ComponentList& list = memory->GetComponentsToDelete();
+        component = list.empty() ? nullptr : list.front();
+    } else {
+        rules.ReportError();
+    }
+    rules.NextToken(OP_COMMA);
+    const int count = rules.ReadIntValue(nullptr);
+    if (!component)
+        return;
+    ComponentList candidates{component};
+    const std::string key = component->GetGlobalId();
+    for (CVisualObject* object : memory->GetObjects())
+        if (IComponent* other = AsComponent(object);
+            other && other != component && other->GetGlobalId() == key)
+            candidates.push_back(other);
+    ComponentList copies;
+    for (IComponent* candidate : candidates)
+        if (candidate->GetAddedBy() == 1)
+            copies.push_back(candidate);
+    if (static_cast<int>(copies.size()) >= count && count > 0)
+        for (int i = 0; i < count; ++i) {
+            copies[static_cast<size_t>(i)]->DetachFromContainer();
+            memory->AddAutoDeleted(copies[static_cast<size_t>(i)]);
+        }
+    ComponentList& list = memory->GetAutoDeleted();
+    while (!list.empty()) {
+        IComponent* gone = list.front();
+        list.erase(list.begin());
+        memory->RemoveComponentAdded(gone);
+        memory->RemoveAutoAdded(gone);
+        memory->RemoveSorted(gone);
+        memory->RemoveObjectTree(gone);
+        m_pInterpreter->ForgetComponent(gone);
+        DeleteFromDocument(gone);
+    }
+}
+
+void CPlacementRules::CreateCompatibleComponent() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    IComponent* component = nullptr;
+    if (rules.NextToken(0) == Keyword::COMP_ADDED) {
+        const ComponentList& added = Memory()->GetComponentsAdded();
+        component = added.empty() ? nullptr : added.front();
+    } else {
+        rules.ReportError();
+    }
+    if (!component) {
+        rules.SkipToCloseParen();
+        return;
+    }
+    rules.NextToken(OP_COMMA);
+    std::string standardKind;
+    StringList names;
+    if (rules.NextToken(0) == Keyword::USE_STANDARD) {
+        rules.NextToken(OP_OPEN_PAREN);
+        rules.NextToken(TOKEN_IDENTIFIER);
+        standardKind = rules.GetTokenText();
+        rules.NextToken(OP_COMMA);
+        ReadPropertyNames(names);
+        rules.NextToken(OP_CLOSE_PAREN);
+        rules.NextToken(OP_COMMA);
+    } else {
+        rules.PushBack();
+    }
+    rules.NextToken(TOKEN_IDENTIFIER);
+    const std::string category = rules.GetTokenText();
+    rules.NextToken(OP_COMMA);
+    // The catalogue's parts of the category, as the templates that carry its kind.
+    TemplateList candidates;
+    for (auto* templ : Memory()->GetTemplates())
+        if (templ && templ->ContainsListValue(category))
+            candidates.push_back(templ);
+    TemplateList kept;
+    FilterTemplatesByCondition(candidates, kept);
+    Services::Database::CTComponent* chosen = nullptr;
+    if (!standardKind.empty()) {
+        ComponentList descendants;
+        component->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+        auto standard = std::find_if(descendants.begin(), descendants.end(), [&](IComponent* child) {
+            return child->IsKind(standardKind, false) && child->IsAssociated();
+        });
+        if (standard != descendants.end()) {
+            const StringList values = GetPropertyValues(*standard, names);
+            for (auto* templ : kept) {
+                StringList own;
+                for (const std::string& name : names) {
+                    std::string type;
+                    std::string text;
+                    GetTemplateProperty(templ, name, type, text);
+                    own.push_back(text);
+                }
+                if (SameLeadingValues(values, own)) {
+                    chosen = templ;
+                    break;
+                }
+            }
+        }
+    } else if (!kept.empty()) {
+        chosen = kept.front();
+    }
+    if (chosen)
+        AddAutoAddedToMemory(
+            Component::CComponentFactory::GetInstance()->CreateBriselObject(chosen, true, 1, nullptr));
+}
+
+} // namespace TSLY::Domain::Rules

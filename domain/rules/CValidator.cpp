@@ -1,0 +1,124 @@
+#include "domain/rules/CValidator.h"
+
+#include "domain/component/CConfigArea.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/rules/CRuleFunctionCall.h"
+#include "foundation/CMessages.h"
+
+#include <memory>
+
+namespace TSLY::Domain::Configurator {
+
+using Rules::CRuleFunctionCall;
+using Rules::CRuleMemory;
+
+namespace {
+
+constexpr int RULE_DONE = 7;
+const char* const PASTE_KEY = "PASTE_GID_";
+
+CValidator::ReportViewer& Viewer() {
+    static CValidator::ReportViewer viewer;
+    return viewer;
+}
+
+} // namespace
+
+CValidator* CValidator::m_pInstance = nullptr;
+
+CValidator* CValidator::GetInstance() {
+    if (!m_pInstance)
+        m_pInstance = new CValidator;
+    return m_pInstance;
+}
+
+void CValidator::Destroy() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+void CValidator::SetReportViewer(ReportViewer viewer) {
+    Viewer() = std::move(viewer);
+}
+
+int CValidator::Validate(CConfiguration* configuration, Rules::StringList& arguments,
+                         Rules::MessageList& messages, Component::CVisualObject* component,
+                         const Rules::ComponentList* extras) {
+    CRuleFunctionCall call;
+    CRuleMemory& memory = call.Memory();
+    memory.SetTargetContainer(component);
+    if (component) {
+        Component::ComponentList descendants;
+        component->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+        for (Component::IComponent* descendant : descendants)
+            memory.AddComponent(descendant);
+        memory.AddComponent(component);
+    }
+    memory.AddArguments(arguments);
+    if (extras)
+        for (Component::IComponent* extra : *extras)
+            memory.AddComponent(extra);
+    if (configuration)
+        memory.SetConfiguration(configuration);
+    const int result = call.RunFunction("Validation");
+    messages.insert(messages.end(), memory.GetMessages().begin(), memory.GetMessages().end());
+    memory.GetMessages().clear();
+    arguments.insert(arguments.end(), memory.GetStrings().begin(), memory.GetStrings().end());
+    return result;
+}
+
+CValidator::Report CValidator::ToReport(const Rules::MessageList& messages) {
+    Report report;
+    for (const CMessages* message : messages)
+        if (message)
+            report.push_back({message->GetStyle(), message->GetMessage()});
+    return report;
+}
+
+CValidator::Report CValidator::ValidateConfigArea(CConfiguration* configuration) {
+    if (!configuration)
+        return {};
+    Rules::MessageList messages;
+    Rules::StringList arguments{"VALIDATE_SUITE"};
+    Validate(configuration, arguments, messages, configuration->GetSuite(), nullptr);
+    arguments = {"VALIDATE_FLOOR"};
+    Validate(configuration, arguments, messages, configuration->GetFloor(), nullptr);
+    // The report keeps copies: the messages go right after it is handed over.
+    Report report = ToReport(messages);
+    for (CMessages* message : messages)
+        delete message;
+    if (Viewer())
+        Viewer()(report);
+    return report;
+}
+
+int CValidator::ValidatePaste(CConfiguration* configuration, Component::IComponent* pasted,
+                              std::string& key) {
+    CRuleFunctionCall call;
+    CRuleMemory& memory = call.Memory();
+    if (configuration)
+        memory.SetTargetContainer(configuration->GetActiveArea());
+    memory.AddComponentAdded(pasted);
+    if (configuration)
+        memory.SetConfiguration(configuration);
+    memory.AddArgument("VALIDATE_COMPONENT_PASTE");
+    const int result = call.RunFunction("Validation");
+    for (CMessages* message : memory.GetMessages())
+        delete message;
+    memory.GetMessages().clear();
+    if (result != RULE_DONE)
+        return result;
+    for (const std::string& text : memory.GetStrings()) {
+        if (text.find(PASTE_KEY) == std::string::npos)
+            continue;
+        key = text.rfind(PASTE_KEY, 0) == 0 ? text.substr(std::string(PASTE_KEY).size()) : text;
+        break;
+    }
+    return result;
+}
+
+} // namespace TSLY::Domain::Configurator

@@ -1,0 +1,237 @@
+// Placing and finding built-ins over racks and servers of the bundled catalogue.
+#include "PlacementTestEnv.h"
+
+#include "domain/component/ComponentConstants.h"
+
+using namespace TSLY::Domain::Component;
+using TSLY::Domain::Rules::CRuleMemory;
+
+namespace {
+
+class PlacingTest : public TSLY::Test::BuiltinTest {};
+
+TEST_F(PlacingTest, PlaceTakesOnlyTheFirstUnplacedAndPlaceAllTakesEveryOne) {
+    const struct {
+        const char* text;
+        size_t placed;
+    } rows[] = {
+        {"Place ( SERVER IN RACK ) ; return EXIT;", 1},
+        {"PlaceAll ( SERVER IN RACK ) ; return EXIT;", 2},
+        {"Place ( DISK IN RACK ) ; return EXIT;", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        auto* rack = Part("G-VR42");
+        auto* first = Part("G-VX110");
+        auto* second = Part("G-VX110");
+        VisualObjectList objects;
+        EXPECT_EQ(Run(
+                      row.text,
+                      [&](CRuleMemory& memory) {
+                          memory.AddComponent(rack);
+                          memory.AddComponent(first);
+                          memory.AddComponent(second);
+                      },
+                      [&](CRuleMemory& memory) { objects = memory.GetObjects(); }),
+                  7);
+        EXPECT_EQ(rack->GetChildList().size(), row.placed);
+        if (row.placed >= 1) {
+            EXPECT_EQ(first->GetContainer(), rack);
+            EXPECT_EQ(TSLY::Test::SpacesOf(first), (std::vector<std::string>{"U_1"}));
+            EXPECT_FALSE(Holds(objects, first)); // placed components leave the objects
+        }
+        EXPECT_EQ(second->GetContainer() != nullptr, row.placed == 2);
+        EXPECT_EQ(Holds(objects, second), row.placed < 2);
+    }
+    EXPECT_TRUE(user.shown.empty());
+}
+
+TEST_F(PlacingTest, PlacementOptionsAndLaterKinds) {
+    auto* full = Part("G-VR25");
+    full->AddKind("SMALL_RACK");
+    auto* rack = Part("G-VR42");
+    rack->AddKind("TALL_RACK");
+    auto* server = Part("G-VX110");
+    // The first rack refuses by the range; the next kind takes the server, which gets its status.
+    EXPECT_EQ(Run("Place ( SERVER IN SMALL_RACK range ( 30 , 30 ) , TALL_RACK range ( 10 , 10 ) "
+                  "set_status ( EXTERN , 2 ) ) ; return EXIT;",
+                  [&](CRuleMemory& memory) {
+                      memory.AddComponent(full);
+                      memory.AddComponent(rack);
+                      memory.AddComponent(server);
+                  }),
+              7);
+    EXPECT_EQ(server->GetContainer(), rack);
+    EXPECT_EQ(TSLY::Test::SpacesOf(server), (std::vector<std::string>{"U_10"}));
+    EXPECT_EQ(server->GetExternalStatus(), EXISTING);
+    EXPECT_TRUE(user.shown.empty());
+}
+
+TEST_F(PlacingTest, SortingByATextPropertyKeepsTheOrderAfterOneBox) {
+    auto* rack = Part("G-VR42");
+    auto* big = Part("G-VX220");
+    auto* small = Part("G-VX110");
+    const auto fill = [&](CRuleMemory& memory) {
+        memory.AddComponent(rack);
+        memory.AddComponent(big);
+        memory.AddComponent(small);
+    };
+    EXPECT_EQ(Run("PlaceAll ( SERVER SORT_BY_PROPERTY ( desc ASCENDANT ) IN RACK ) ; return EXIT;", fill), 7);
+    EXPECT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(TSLY::Test::SpacesOf(big), (std::vector<std::string>{"U_1", "U_2"}));
+    EXPECT_EQ(TSLY::Test::SpacesOf(small), (std::vector<std::string>{"U_3"}));
+}
+
+TEST_F(PlacingTest, SortingByANumberOrdersThePlacement) {
+    auto* rack = Part("G-VR42");
+    auto* heavy = Part("G-VX220");
+    auto* light = Part("G-VX110");
+    EXPECT_EQ(Run("PlaceAll ( SERVER SORT_BY_PROPERTY ( wght ASCENDANT ) IN RACK ) ; return EXIT;",
+                  [&](CRuleMemory& memory) {
+                      memory.AddComponent(rack);
+                      memory.AddComponent(heavy);
+                      memory.AddComponent(light);
+                  }),
+              7);
+    EXPECT_EQ(TSLY::Test::SpacesOf(light), (std::vector<std::string>{"U_1"}));
+    EXPECT_EQ(TSLY::Test::SpacesOf(heavy), (std::vector<std::string>{"U_2", "U_3"}));
+    EXPECT_TRUE(user.shown.empty());
+}
+
+TEST_F(PlacingTest, SortByFillsTheSortedListByTests) {
+    auto* server = Bare({"SERVER"});
+    auto* storage = Bare({"STORAGE"});
+    auto* other = Bare({"SWITCH"});
+    auto* second = Bare({"SERVER"});
+    ComponentList sorted;
+    Run(
+        "SortBy ( FAMILY , [ SERVER , STORAGE ] ) ; return EXIT;",
+        [&](CRuleMemory& memory) {
+            for (IComponent* each : {storage, server, other, second})
+                memory.AddComponent(each);
+        },
+        [&](CRuleMemory& memory) { sorted = memory.GetSorted(); });
+    EXPECT_EQ(sorted, (ComponentList{server, second, storage}));
+    EXPECT_TRUE(user.shown.empty());
+}
+
+TEST_F(PlacingTest, BezelsStopAtACapWhenTheContainerNeverRunsOutAndNeedATemplate) {
+    auto* rack = Part("G-VR42");
+    auto* holder = new CGroupComponent; // takes anything, without spaces
+    holder->AddKind("BEZEL_HOLDER");
+    ASSERT_EQ(rack->AddChild(holder, nullptr, 0, 0, 0), PLACE_DONE);
+    size_t objects = 0;
+    Run(
+        "AddBezels ( GID_G_PDU_L8_AUTO IN TARGET_CONTAINER , BEZEL_HOLDER ) ; return EXIT;",
+        [&](CRuleMemory& memory) { memory.SetTargetContainer(rack); },
+        [&](CRuleMemory& memory) { objects = memory.GetObjects().size(); });
+    EXPECT_EQ(holder->GetChildList().size(),
+              static_cast<size_t>(TSLY::Domain::Rules::CPlacementRules::MAX_BEZELS));
+    EXPECT_EQ(objects, holder->GetChildList().size());
+
+    auto* empty = new CGroupComponent;
+    empty->AddKind("BEZEL_HOLDER");
+    auto* other = Part("G-VR42");
+    ASSERT_EQ(other->AddChild(empty, nullptr, 0, 0, 0), PLACE_DONE);
+    EXPECT_EQ(Run("AddBezels ( GID_NO_SUCH_BEZEL IN TARGET_CONTAINER , BEZEL_HOLDER ) ; return EXIT;",
+                  [&](CRuleMemory& memory) { memory.SetTargetContainer(other); }),
+              7);
+    EXPECT_TRUE(empty->GetChildList().empty());
+}
+
+TEST_F(PlacingTest, FindCountsWhatTheMemoryHolds) {
+    auto* rackA = Part("G-VR42");
+    auto* rackB = Part("G-VR25");
+    auto* server = Part("G-VX110");
+    ASSERT_EQ(rackA->AddChild(server, nullptr, 0, 0, 0), PLACE_DONE);
+    const struct {
+        const char* name;
+        const char* text;
+        bool twoRacks;
+        int result;
+    } rows[] = {
+        {"one rack is not two", "if ( Find ( RACK >= 2 ) ) { return EXIT; } return HALT;", false, 8},
+        {"two racks are", "if ( Find ( RACK >= 2 ) ) { return EXIT; } return HALT;", true, 7},
+        {"no relation means not zero", "if ( Find ( SERVER ) ) { return EXIT; } return HALT;", false, 7},
+        {"no space of the rack is reserved", "if ( Find ( RESERVED_SPACES ) ) { return EXIT; } return HALT;",
+         false, 8},
+        {"an unknown form counts zero", "if ( Find ( 12 == 0 ) ) { return EXIT; } return HALT;", false, 7},
+        {"the container of RESULT",
+         "ForEach ( SERVER ) { if ( FindContainer ( RESULT , RACK ) ) { return EXIT; } } return HALT;", false,
+         7},
+        {"one candidate agrees with itself",
+         "if ( FindComponentProperty ( SERVER , PROPERTIES ( desc ) , EQUAL ) ) { return EXIT; } return "
+         "HALT;",
+         false, 7},
+        {"templates counted", "if ( FindTemplate ( RACK == 0 ) ) { return EXIT; } return HALT;", false, 7},
+        {"inside the suite only: no suite, nothing",
+         "if ( FindIn ( SUITE , RACK >= 1 ) ) { return HALT; } if ( Find ( RACK >= 1 ) ) { return EXIT; } "
+         "return HALT;",
+         false, 7},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Run(row.text,
+                      [&](CRuleMemory& memory) {
+                          memory.AddComponent(server);
+                          memory.AddComponent(rackA);
+                          if (row.twoRacks)
+                              memory.AddComponent(rackB);
+                          memory.SetTargetContainer(server);
+                      }),
+                  row.result);
+    }
+    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+}
+
+TEST_F(PlacingTest, PlacedAtTestsTheContainersAndTheSpaceKind) {
+    auto* rack = Part("G-VR42");
+    auto* server = Part("G-VX110");
+    auto* loose = Part("G-VX110");
+    ASSERT_EQ(rack->AddChild(server, nullptr, 0, 0, 0), PLACE_DONE);
+    const struct {
+        const char* text;
+        int result;
+    } rows[] = {
+        {"if ( Find ( SERVER PLACED_AT ( RACK IN space ( FF_RACK ) ) == 1 ) ) { return EXIT; } return HALT;",
+         7},
+        {"if ( Find ( SERVER PLACED_AT ( RACK IN space ( PCI_CARD ) ) == 0 ) ) { return EXIT; } return HALT;",
+         7},
+        {"if ( Find ( SERVER NOT_PLACED_AT ( RACK ) == 1 ) ) { return EXIT; } return HALT;", 7},
+        {"if ( Find ( RACK EMPTY_SPACE ( FF_RACK ) == 1 ) ) { return EXIT; } return HALT;", 7},
+        {"if ( Find ( RACK CheckInside ( SERVER == 1 ) == 1 ) ) { return EXIT; } return HALT;", 7},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(Run(row.text,
+                      [&](CRuleMemory& memory) {
+                          memory.AddComponent(rack);
+                          memory.AddComponent(server);
+                          memory.AddComponent(loose);
+                      }),
+                  row.result);
+    }
+    EXPECT_TRUE(user.shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlacingTest, ALoopTakesARackOnceForEveryFreeUnit) {
+    auto* rack = Part("G-VR25");
+    auto* server = Part("G-VX220");
+    ASSERT_EQ(rack->AddChild(server, nullptr, 0, 0, 0), PLACE_DONE);
+    EXPECT_EQ(
+        Run("ForEach ( RACK , EMPTY_SPACE ( FF_RACK ) ) { AddMessage ( MESSAGE , MSG_VALIDATION_RACKS ) ; } "
+            "ForEach ( DISK , EMPTY_SPACE ( FF_RACK ) ) { return HALT; } return EXIT;",
+            [&](CRuleMemory& memory) {
+                memory.AddComponent(server);
+                memory.AddComponent(rack);
+            }),
+        7);
+    EXPECT_EQ(messages.size(), 23u); // 25 units, 2 taken
+    EXPECT_TRUE(user.shown.empty());
+}
+
+} // namespace
