@@ -23,6 +23,8 @@
 #include "domain/configurator/CCabler.h"
 #include "foundation/CIni.h"
 #include "foundation/Globals.h"
+#include "pricing/CPriceList.h"
+#include "pricing/_PRICE_TYPE.h"
 
 namespace TSLY::Domain::Component {
 
@@ -202,10 +204,10 @@ void CComponentFactory::AddCompartments(IComponent* container, CTComponent* row,
         if (!compartment)
             continue;
         int result = container->AddChild(compartment, nullptr);
-        if (result != PLACE_DONE && result != 7) {
+        if (!IsPlaced(result)) {
             compartment->SetOrientation(2);
             result = container->AddChild(compartment, nullptr);
-            if (result != PLACE_DONE && result != 7)
+            if (!IsPlaced(result))
                 delete compartment;
         }
     }
@@ -330,16 +332,17 @@ void CComponentFactory::LoadPrices(IComponent* component) {
     const std::string gid = row ? row->GetValue("gid") : std::string();
     const auto prices = database->GetPrices(gid, component->GetPartNumber(), component->GetNommUse(), true);
     if (prices) {
-        for (int type : {1, 2, 4, 8})
+        for (int type : {Shopping::PA, Shopping::PB, Shopping::PC, Shopping::PD})
             component->SetPrice(type, LeadingDecimal(prices->GetValue(CDatabase::IdentifyPrice(type))));
-        component->SetPrice(16,
+        component->SetPrice(Shopping::PADJ,
                             LeadingDecimal(prices->GetValue(CDatabase::IdentifyPrice(AdjustmentBaseType()))));
         return;
     }
-    const double none = row && database->IsComponentWithdrawn(row) ? -2.0 : -1.0;
-    for (int type : {1, 2, 4, 8})
+    const double none =
+        row && database->IsComponentWithdrawn(row) ? Shopping::PRICE_WITHDRAWN : Shopping::PRICE_NONE;
+    for (int type : {Shopping::PA, Shopping::PB, Shopping::PC, Shopping::PD})
         component->SetPrice(type, none);
-    component->SetPrice(16, 0.0);
+    component->SetPrice(Shopping::PADJ, 0.0);
 }
 
 std::vector<std::string> CComponentFactory::CustomPriceKeys(const IComponent* component) {
