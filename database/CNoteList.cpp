@@ -88,7 +88,7 @@ void CNoteList::LoadLanguageFiles(xercesc::DOMElement* language) {
         }
         const std::string file = TSLY::Platform::ResolvePathIgnoringCase(installation, path + name);
 
-        m_pDom.reset(CXmlDOM::Create());
+        m_pDom = CXmlDOM::Create();
         if (!m_pDom)
             return;
         m_pDom->SetInstallationFolder(installation);

@@ -24,7 +24,7 @@ CIniFile::~CIniFile() = default;
 void CIniFile::Load() {
     if (m_pDom)
         return;
-    m_pDom.reset(CXmlDOM::Create());
+    m_pDom = CXmlDOM::Create();
     if (!m_pDom)
         return;
     m_pDom->SetInstallationFolder(m_strInstallationFolder);

@@ -52,7 +52,7 @@ bool CMessageList::LoadMessages(const std::string& language) {
     const std::string file =
         TSLY::Platform::ResolvePathIgnoringCase(installation, "Messages/" + language + ".xml");
 
-    m_pDom.reset(CXmlDOM::Create());
+    m_pDom = CXmlDOM::Create();
     if (!m_pDom)
         return false;
     m_pDom->SetInstallationFolder(installation.empty() ? std::filesystem::path(file).parent_path().string()

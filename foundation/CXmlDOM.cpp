@@ -236,8 +236,8 @@ private:
 
 } // namespace
 
-IXmlDOM* CXmlDOM::Create() {
-    return new (std::nothrow) CXmlDOM();
+std::unique_ptr<IXmlDOM> CXmlDOM::Create() {
+    return std::unique_ptr<IXmlDOM>(new (std::nothrow) CXmlDOM());
 }
 
 bool CXmlDOM::InitializePlatform() {

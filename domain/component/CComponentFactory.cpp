@@ -26,6 +26,9 @@
 #include "pricing/CPriceList.h"
 #include "pricing/_PRICE_TYPE.h"
 
+#include <memory>
+#include <utility>
+
 namespace TSLY::Domain::Component {
 
 using Services::Database::CDatabase;
@@ -229,9 +232,9 @@ void CComponentFactory::InitComponent(IComponent* component, CTComponent* row, i
         for (CTConnector* connectorRow : record->GetConnectors()) {
             if (!connectorRow || (server && connectorRow->HasConnectorType("POWER_IN")))
                 continue;
-            auto* connector = new CConnector;
-            InitConnector(connector, connectorRow, component);
-            device->AddConnector(connector);
+            auto connector = std::make_unique<CConnector>();
+            InitConnector(connector.get(), connectorRow, component);
+            device->AddConnector(std::move(connector));
         }
         for (const auto& [element, entry] : record->GetAssociated())
             device->SetAssociatedEntry(
@@ -312,10 +315,10 @@ void CComponentFactory::InitCable(IComponent* component, CTPlugElement* row, int
         for (CTConnector* connectorRow : *rows) {
             if (!connectorRow)
                 continue;
-            auto* connector = new CConnector;
-            InitConnector(connector, connectorRow, nullptr);
+            auto connector = std::make_unique<CConnector>();
+            InitConnector(connector.get(), connectorRow, nullptr);
             connector->AddAcceptedType(end);
-            device->AddConnector(connector);
+            device->AddConnector(std::move(connector));
         }
     component->AddKinds(row->GetTagList());
     if (loadPrices == 1)
@@ -416,9 +419,9 @@ void CComponentFactory::AddConnectorByName(IComponent* component, const std::str
     for (CTConnector* row : device->GetTemplate()->GetConnectors()) {
         if (!row || row->GetValue("gid") != id)
             continue;
-        auto* connector = new CConnector;
-        InitConnector(connector, row, component);
-        device->AddAddedConnector(connector);
+        auto connector = std::make_unique<CConnector>();
+        InitConnector(connector.get(), row, component);
+        device->AddAddedConnector(std::move(connector));
         return;
     }
 }
@@ -430,9 +433,9 @@ void CComponentFactory::AddConnectorOfType(const std::string& type, IComponent* 
     for (CTConnector* row : device->GetTemplate()->GetConnectors()) {
         if (!row || !row->HasConnectorType(type) || device->HasAddedConnector(row->GetValue("gid")))
             continue;
-        auto* connector = new CConnector;
-        InitConnector(connector, row, component);
-        device->AddAddedConnector(connector);
+        auto connector = std::make_unique<CConnector>();
+        InitConnector(connector.get(), row, component);
+        device->AddAddedConnector(std::move(connector));
         return;
     }
 }
@@ -440,7 +443,7 @@ void CComponentFactory::AddConnectorOfType(const std::string& type, IComponent* 
 void CComponentFactory::RemoveConnectorOfType(IComponent* component, const std::string& type) {
     if (!component)
         return;
-    delete component->RemoveAddedConnector(type);
+    component->RemoveAddedConnector(type);
 }
 
 // Modes ----------------------------------------------------------------------------------------

@@ -154,10 +154,10 @@ void CComponentFactory::CloneConnectorState(CConnector* source, IComponent* copy
             }
     if (!source->GetTemplate())
         return;
-    auto* connector = new CConnector;
-    InitConnector(connector, source->GetTemplate(), copy);
+    auto connector = std::make_unique<CConnector>();
+    InitConnector(connector.get(), source->GetTemplate(), copy);
     connector->SetConnected(connected);
-    device->AddAddedConnector(connector);
+    device->AddAddedConnector(std::move(connector));
 }
 
 void CComponentFactory::CloneModes(IComponent* copy, IComponent* source) {
