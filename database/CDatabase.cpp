@@ -187,12 +187,12 @@ std::string CDatabase::Locate(const std::string& file) const {
 bool CDatabase::LoadDb(const std::string& indexFile) {
     CleanUp();
     m_bLoadFailed = false;
-    CBriselLog::GetInstance()->LogFormat(2, "Loading database started. path=[%s]", m_strRootPath);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Loading database started. path=[%s]", m_strRootPath);
     if (!TSLY::Platform::IsPlainName(m_strCountryId)) {
         // The country id names a folder of the catalogue and nothing else.
-        CBriselLog::GetInstance()->LogFormat(4, "CDatabase::LoadDb country id [%s] is not a folder name.",
-                                             m_strCountryId);
-        CBriselLog::GetInstance()->Log(2, "Loading database end with error.");
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_ERROR, "CDatabase::LoadDb country id [%s] is not a folder name.", m_strCountryId);
+        CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading database end with error.");
         return false;
     }
 
@@ -200,7 +200,7 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
     try {
         parser = std::make_unique<TSLY::Platform::XercesScope>();
     } catch (const xercesc::XMLException& e) {
-        CBriselLog::GetInstance()->LogFormat(5, "CDatabase::LoadDB unable to initialize sax:%s",
+        CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CDatabase::LoadDB unable to initialize sax:%s",
                                              ToUtf8(e.getMessage()));
         return false;
     }
@@ -217,7 +217,8 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
         xercesc::XMLPScanToken token;
         xercesc::LocalFileInputSource source(XStr(index).get());
         if (!reader->parseFirst(source, token)) {
-            CBriselLog::GetInstance()->LogFormat(4, "CDatabase::LoadDb parseFirst failed.File %s", index);
+            CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CDatabase::LoadDb parseFirst failed.File %s",
+                                                 index);
             CleanUp();
             return false;
         }
@@ -246,20 +247,20 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
         result = !m_bLoadFailed;
     } catch (const xercesc::SAXParseException& e) {
         CBriselLog::GetInstance()->LogPrintf(
-            5, "SaxParseException in CDatabase::LoadDb:%s in line:%d, column:%d",
+            LEVEL_FATAL, "SaxParseException in CDatabase::LoadDb:%s in line:%d, column:%d",
             ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
             static_cast<int>(e.getColumnNumber()));
         result = false;
     } catch (const xercesc::SAXException& e) {
-        CBriselLog::GetInstance()->LogFormat(5, "SaxParseException in CDatabase::LoadDb:%s ",
+        CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "SaxParseException in CDatabase::LoadDb:%s ",
                                              ToUtf8(e.getMessage()));
         result = false;
     } catch (const xercesc::XMLException& e) {
-        CBriselLog::GetInstance()->LogFormat(5, "SaxParseException in CDatabase::LoadDb:%s ",
+        CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "SaxParseException in CDatabase::LoadDb:%s ",
                                              ToUtf8(e.getMessage()));
         result = false;
     } catch (...) {
-        CBriselLog::GetInstance()->Log(5, "Error in CDatabase::LoadDb");
+        CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CDatabase::LoadDb");
         result = false;
     }
 
@@ -269,12 +270,12 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
     try {
         parser.reset();
     } catch (const xercesc::XMLException& e) {
-        CBriselLog::GetInstance()->LogFormat(3, "CDatabase::LoadDB unable to Terminate sax:%s",
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CDatabase::LoadDB unable to Terminate sax:%s",
                                              ToUtf8(e.getMessage()));
         return result;
     }
-    CBriselLog::GetInstance()->Log(2, result ? "Loading database end sucessfully."
-                                             : "Loading database end with error.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, result ? "Loading database end sucessfully."
+                                                      : "Loading database end with error.");
     return result;
 }
 
@@ -293,8 +294,8 @@ void CDatabase::startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
                 continue;
             if (!TSLY::Platform::IsPlainName(folder)) {
                 CBriselLog::GetInstance()->LogPrintf(
-                    4, "CDatabase::startElement folder [%s] of \"%s\" is not a folder name.", folder.c_str(),
-                    name);
+                    LEVEL_ERROR, "CDatabase::startElement folder [%s] of \"%s\" is not a folder name.",
+                    folder.c_str(), name);
                 m_bLoadFailed = true;
                 return;
             }
@@ -311,20 +312,20 @@ void CDatabase::startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
 }
 
 void CDatabase::warning(const xercesc::SAXParseException& e) {
-    CBriselLog::GetInstance()->LogPrintf(3, "CDatabase %s, line=%d, column=%d",
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_WARNING, "CDatabase %s, line=%d, column=%d",
                                          ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
                                          static_cast<int>(e.getColumnNumber()));
 }
 
 void CDatabase::error(const xercesc::SAXParseException& e) {
-    CBriselLog::GetInstance()->LogPrintf(4, "CDatabase %s, line=%d, column=%d",
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR, "CDatabase %s, line=%d, column=%d",
                                          ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
                                          static_cast<int>(e.getColumnNumber()));
     m_bLoadFailed = true;
 }
 
 void CDatabase::fatalError(const xercesc::SAXParseException& e) {
-    CBriselLog::GetInstance()->LogPrintf(5, "CDatabase %s, line=%d, column=%d",
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_FATAL, "CDatabase %s, line=%d, column=%d",
                                          ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
                                          static_cast<int>(e.getColumnNumber()));
     m_bLoadFailed = true;
@@ -338,8 +339,8 @@ bool CDatabase::LoadTables() {
         const std::string& name = entry->GetName();
         if (!TSLY::Platform::IsPlainName(name)) {
             // A table file lies in its folder: no path may lead elsewhere.
-            CBriselLog::GetInstance()->LogFormat(4, "CDatabase::LoadTables Table [%s] is not a file name.",
-                                                 name);
+            CBriselLog::GetInstance()->LogFormat(
+                LEVEL_ERROR, "CDatabase::LoadTables Table [%s] is not a file name.", name);
             result = false;
             break;
         }
@@ -369,7 +370,7 @@ bool CDatabase::LoadTables() {
             table->SetSubTable(sub.get());
             if (entry->GetLinkField().empty()) {
                 CBriselLog::GetInstance()->LogFormat(
-                    4, "CDatabase::LoadTables Table [%s] LinkField is missing", name);
+                    LEVEL_ERROR, "CDatabase::LoadTables Table [%s] LinkField is missing", name);
                 result = false;
                 break;
             }
@@ -402,10 +403,10 @@ bool CDatabase::LoadTables() {
         return false;
     if (!LoadForeignValues())
         return false;
-    CBriselLog::GetInstance()->Log(2, "Loading PartialMatches Begin.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading PartialMatches Begin.");
     LoadConnectorTypes();
     LoadPartialMatches();
-    CBriselLog::GetInstance()->Log(2, "Loading PartialMatches End.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading PartialMatches End.");
     return LoadDevices();
 }
 
@@ -433,7 +434,8 @@ bool CDatabase::HoldsRowsOf(CTXmlDb& table) const {
 void CDatabase::RegisterTable(std::unique_ptr<CTXmlDb> table) {
     const std::string name = ToLower(table->GetName());
     if (m_tableMap.Contains(name)) {
-        CBriselLog::GetInstance()->LogFormat(3, "CDatabase::LoadTables Table [%s] was already loaded", name);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
+                                             "CDatabase::LoadTables Table [%s] was already loaded", name);
         // Deleting the table takes its rows out of the global index.
         return;
     }
@@ -443,7 +445,7 @@ void CDatabase::RegisterTable(std::unique_ptr<CTXmlDb> table) {
 
 bool CDatabase::LoadForeignValues() {
     bool result = true;
-    CBriselLog::GetInstance()->Log(2, "Start Loading Foreign Values.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Start Loading Foreign Values.");
     for (const auto& owned : m_tableList) {
         CTXmlDb* table = owned.get();
         if (table->HasForeignKeys()) {
@@ -456,7 +458,7 @@ bool CDatabase::LoadForeignValues() {
                 CTXmlDb* const* foreign = m_tableMap.Lookup(foreignFile);
                 if (!foreign) {
                     CBriselLog::GetInstance()->LogPrintf(
-                        4,
+                        LEVEL_ERROR,
                         "CDatabase::LoadForeignValues Table [%s] has a foreign reference to an invalid "
                         "table=%s",
                         table->GetName().c_str(), foreignKey->GetForeignFile().c_str());
@@ -465,7 +467,7 @@ bool CDatabase::LoadForeignValues() {
                 CTKey* key = (*foreign)->GetKey(foreignKey->GetForeignKey());
                 if (!key) {
                     CBriselLog::GetInstance()->LogPrintf(
-                        4,
+                        LEVEL_ERROR,
                         "CDatabase::LoadForeignValues Table [%s] has a foreign key to table=%s but the "
                         "key [%s] does not exist.",
                         table->GetName().c_str(), foreignKey->GetForeignFile().c_str(),
@@ -480,9 +482,9 @@ bool CDatabase::LoadForeignValues() {
         PostLinkForeign(table);
     }
     if (result)
-        CBriselLog::GetInstance()->Log(2, "Loading Foreign Values was ok.");
+        CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading Foreign Values was ok.");
     else
-        CBriselLog::GetInstance()->Log(3, "Loading Foreign Values had errors.");
+        CBriselLog::GetInstance()->Log(LEVEL_WARNING, "Loading Foreign Values had errors.");
     return result;
 }
 
@@ -506,8 +508,8 @@ bool CDatabase::LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key)
         const std::string value = Trim(row->GetValue(field));
         if (!value.empty() && value != "0")
             CBriselLog::GetInstance()->LogPrintf(
-                3, "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s", table->GetName().c_str(),
-                reference.c_str(), field.c_str(), value.c_str());
+                LEVEL_WARNING, "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s",
+                table->GetName().c_str(), reference.c_str(), field.c_str(), value.c_str());
     }
     return result;
 }
@@ -519,7 +521,7 @@ void CDatabase::PostLinkForeign(CTXmlDb* table) {
 }
 
 bool CDatabase::LoadDevices() {
-    CBriselLog::GetInstance()->Log(2, "Loading devices.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading devices.");
     for (const auto& table : m_tableList)
         if (const CTOwnedRows* rows = table->GetRows())
             for (const auto& row : *rows)
@@ -657,7 +659,8 @@ void CDatabase::LoadPartialMatches() {
 std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTPlugElement*>* cables,
                                                            const std::vector<CTPlugElement*>& adapters) {
     if (!cables) {
-        CBriselLog::GetInstance()->Log(3, "CDatabase::LoadPartialMatches. Could not find cables.");
+        CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                       "CDatabase::LoadPartialMatches. Could not find cables.");
         return nullptr;
     }
     auto forward = std::make_unique<TMatchList>();
@@ -692,7 +695,8 @@ std::unique_ptr<CDatabase::CMatchesByCableMap>
 CDatabase::LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
                                      const std::vector<CTPlugElement*>& adapters) {
     if (!cables) {
-        CBriselLog::GetInstance()->Log(3, "CDatabase::LoadPartialMatchesByCable. Could not find cables.");
+        CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                       "CDatabase::LoadPartialMatchesByCable. Could not find cables.");
         return nullptr;
     }
     auto map = std::make_unique<CMatchesByCableMap>();
@@ -777,7 +781,7 @@ void CDatabase::LogMemoryAmount(const std::string& caption) {
     const long millis = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     const long time = ((utc.tm_hour * 60L + utc.tm_min) * 60L + utc.tm_sec) * 1000L + millis;
-    CBriselLog::GetInstance()->LogPrintf(2, "%d:%d.%d [%ld] %s", utc.tm_min, utc.tm_sec,
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_INFO, "%d:%d.%d [%ld] %s", utc.tm_min, utc.tm_sec,
                                          static_cast<int>(millis), time - m_nLastLogTime, caption.c_str());
     m_nLastLogTime = time;
 }
@@ -788,7 +792,7 @@ void CDatabase::LogMemoryAmount(const std::string& caption) {
 std::string CDatabase::MakeDumpDirectory(const char* caller) {
     if (!TSLY::Platform::IsPlainName(m_strCountryName)) {
         CBriselLog::GetInstance()->LogFormat(
-            3, "CDatabase::%s Country name [%s] is no folder name; nothing dumped.", caller,
+            LEVEL_WARNING, "CDatabase::%s Country name [%s] is no folder name; nothing dumped.", caller,
             m_strCountryName);
         return {};
     }
@@ -797,16 +801,17 @@ std::string CDatabase::MakeDumpDirectory(const char* caller) {
     try {
         std::filesystem::create_directory(dumps);
         if (std::filesystem::create_directory(directory))
-            CBriselLog::GetInstance()->LogFormat(2, "Directory created: %s", directory);
+            CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Directory created: %s", directory);
     } catch (const std::exception&) {
-        CBriselLog::GetInstance()->LogFormat(3, "CDatabase::%s Error creating dump directory.", caller);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CDatabase::%s Error creating dump directory.",
+                                             caller);
     }
     return std::filesystem::is_directory(directory) ? directory : std::string();
 }
 
 void CDatabase::DumpDatabase() {
     const std::string directory = MakeDumpDirectory("DumpDatabase");
-    CBriselLog::GetInstance()->Log(2, "Dumping Database.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Dumping Database.");
     if (directory.empty())
         return;
     CTDump(nullptr, directory).DumpGid(this);
@@ -820,7 +825,7 @@ void CDatabase::DumpDatabase() {
 }
 
 void CDatabase::VerifyCompatibilities() {
-    CBriselLog::GetInstance()->Log(2, "Start VerifyCompatibilities");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Start VerifyCompatibilities");
     CTXmlDb* specifications =
         m_tableMap.Lookup("specifications") ? *m_tableMap.Lookup("specifications") : nullptr;
     CTKey* key = specifications ? specifications->GetPrimaryKey() : nullptr;
@@ -837,15 +842,16 @@ void CDatabase::VerifyCompatibilities() {
             const std::string gid = row->GetValue("gid");
             if (key->FindFirst(gid) && key->FindFirst(sid))
                 CBriselLog::GetInstance()->LogPrintf(
-                    2, "There are diff on Table: %s gid=%s sid=%s pn=%s desc=%s", table->GetName().c_str(),
-                    gid.c_str(), sid.c_str(), row->GetValue("pn").c_str(), row->GetValue("desc").c_str());
+                    LEVEL_INFO, "There are diff on Table: %s gid=%s sid=%s pn=%s desc=%s",
+                    table->GetName().c_str(), gid.c_str(), sid.c_str(), row->GetValue("pn").c_str(),
+                    row->GetValue("desc").c_str());
         }
     }
 }
 
 void CDatabase::MTFDatabase() {
     const std::string directory = MakeDumpDirectory("MTFDatabase");
-    CBriselLog::GetInstance()->Log(2, "Creating MTF Database.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Creating MTF Database.");
     if (!directory.empty())
         CTDump(nullptr, directory + "GID").DumpMtf(this);
 }

@@ -83,7 +83,7 @@ void CNoteList::LoadLanguageFiles(xercesc::DOMElement* language) {
             continue;
         if (!IsInsideFolder(path) || !TSLY::Platform::IsPlainName(name)) {
             CBriselLog::GetInstance()->LogFormat(
-                3, "CNoteList::LoadLanguageFiles refused the notes file %s%s", path, name);
+                LEVEL_WARNING, "CNoteList::LoadLanguageFiles refused the notes file %s%s", path, name);
             continue;
         }
         const std::string file = TSLY::Platform::ResolvePathIgnoringCase(installation, path + name);

@@ -48,7 +48,7 @@ CTMenu::~CTMenu() {
 }
 
 void CTMenu::Fail(const std::string& text) {
-    CBriselLog::GetInstance()->Log(4, text);
+    CBriselLog::GetInstance()->Log(LEVEL_ERROR, text);
     m_bLoadFailed = true;
 }
 
@@ -60,7 +60,7 @@ bool CTMenu::GetIntAttribute(const XMLCh* value, int& result) {
 }
 
 bool CTMenu::LoadMenu(const std::string& directory) {
-    CBriselLog::GetInstance()->LogFormat(2, "Loading menu started. path=[%s]", directory);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Loading menu started. path=[%s]", directory);
     const std::string file = TSLY::Platform::ResolvePathIgnoringCase(directory, "Menu.xml");
     bool result = false;
     try {
@@ -71,7 +71,8 @@ bool CTMenu::LoadMenu(const std::string& directory) {
             xercesc::XMLPScanToken token;
             xercesc::LocalFileInputSource source(XStr(file).get());
             if (!reader->parseFirst(source, token)) {
-                CBriselLog::GetInstance()->LogFormat(4, "CTMenu::LoadMenu parseFirst failed.File %s", file);
+                CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
+                                                     "CTMenu::LoadMenu parseFirst failed.File %s", file);
                 return false;
             }
             bool more = true;
@@ -82,24 +83,24 @@ bool CTMenu::LoadMenu(const std::string& directory) {
             result = !m_bLoadFailed && reader->getErrorCount() == 0;
         } catch (const xercesc::SAXParseException& e) {
             CBriselLog::GetInstance()->LogPrintf(
-                5, "SaxParseException in CTMenu::LoadMenu:%s in line:%d, column:%d",
+                LEVEL_FATAL, "SaxParseException in CTMenu::LoadMenu:%s in line:%d, column:%d",
                 ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
                 static_cast<int>(e.getColumnNumber()));
             result = false;
         } catch (const xercesc::SAXException& e) {
-            CBriselLog::GetInstance()->LogFormat(5, "SaxParseException in CTMenu::LoadMenu:%s ",
+            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "SaxParseException in CTMenu::LoadMenu:%s ",
                                                  ToUtf8(e.getMessage()));
             result = false;
         } catch (const xercesc::XMLException& e) {
-            CBriselLog::GetInstance()->LogFormat(5, "SaxParseException in CTMenu::LoadMenu:%s ",
+            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "SaxParseException in CTMenu::LoadMenu:%s ",
                                                  ToUtf8(e.getMessage()));
             result = false;
         }
     } catch (...) {
-        CBriselLog::GetInstance()->Log(5, "Error in CTMenu::LoadMenu");
+        CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CTMenu::LoadMenu");
         result = false;
     }
-    CBriselLog::GetInstance()->Log(2, "Loading menu end.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading menu end.");
     return result;
 }
 
@@ -159,7 +160,7 @@ void CTMenu::ProcessMenuEntry(const xercesc::Attributes& attributes) {
     const std::string displayText = Text(attributes, "displayText");
     int icon = 0;
     if (!GetIntAttribute(Attribute(attributes, "iconIdx"), icon)) {
-        CBriselLog::GetInstance()->LogPrintf(4,
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR,
                                              "CTMenu::ProcessMenuEntry iconID does not exist for menu %s[%s]",
                                              description.c_str(), displayText.c_str());
         m_bLoadFailed = true;
@@ -207,14 +208,15 @@ void CTMenu::ProcessEntry(const xercesc::Attributes& attributes) {
         return;
     ITableDb* table = m_pDb ? m_pDb->FindTable(name) : nullptr;
     if (!table) {
-        CBriselLog::GetInstance()->LogPrintf(4, "CTMenu::ProcessEntry table %s was not found.", name.c_str());
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR, "CTMenu::ProcessEntry table %s was not found.",
+                                             name.c_str());
         m_bLoadFailed = true;
         return;
     }
     CTKey* key = table->GetPrimaryKey();
     if (!key) {
-        CBriselLog::GetInstance()->LogPrintf(4, "CTMenu::ProcessEntry table %s does not have primary key.",
-                                             name.c_str());
+        CBriselLog::GetInstance()->LogPrintf(
+            LEVEL_ERROR, "CTMenu::ProcessEntry table %s does not have primary key.", name.c_str());
         m_bLoadFailed = true;
         return;
     }
@@ -242,7 +244,8 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     CTXmlBase* row = m_pKey->FindFirst(value);
     if (!row) {
         if (dump)
-            CBriselLog::GetInstance()->LogPrintf(3, "CTMenu::AddEntry record [%s] not found in table %s",
+            CBriselLog::GetInstance()->LogPrintf(LEVEL_WARNING,
+                                                 "CTMenu::AddEntry record [%s] not found in table %s",
                                                  value.c_str(), m_strTableName.c_str());
         return;
     }
@@ -253,7 +256,8 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         return;
     auto* component = dynamic_cast<CTComponent*>(row);
     if (!component) {
-        CBriselLog::GetInstance()->LogPrintf(4, "CTMenu::AddEntry record [%s] is not CTComponent in table %s",
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR,
+                                             "CTMenu::AddEntry record [%s] is not CTComponent in table %s",
                                              value.c_str(), m_strTableName.c_str());
         m_bLoadFailed = true;
         return;
@@ -315,8 +319,8 @@ void CTMenu::AddWithdrawn(std::unique_ptr<CComponentEntry> entry) {
         node = node->GetParent();
     }
     CBriselLog::GetInstance()->LogPrintf(
-        4, "CTMenu::AddEntry %s Withdrawn menu could not be added.Description=%s", item->GetName().c_str(),
-        item->GetDescription().c_str());
+        LEVEL_ERROR, "CTMenu::AddEntry %s Withdrawn menu could not be added.Description=%s",
+        item->GetName().c_str(), item->GetDescription().c_str());
     m_bLoadFailed = true;
 }
 
@@ -336,16 +340,16 @@ void CTMenu::SetEntryTexts(CComponentEntry* entry, std::string fieldName) {
 }
 
 void CTMenu::warning(const xercesc::SAXParseException& e) {
-    LogParseProblem(3, e);
+    LogParseProblem(LEVEL_WARNING, e);
 }
 
 void CTMenu::error(const xercesc::SAXParseException& e) {
-    LogParseProblem(4, e);
+    LogParseProblem(LEVEL_ERROR, e);
     m_bLoadFailed = true;
 }
 
 void CTMenu::fatalError(const xercesc::SAXParseException& e) {
-    LogParseProblem(5, e);
+    LogParseProblem(LEVEL_FATAL, e);
     m_bLoadFailed = true;
 }
 

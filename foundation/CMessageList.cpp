@@ -44,8 +44,8 @@ void CMessageList::Destroy() {
 bool CMessageList::LoadMessages(const std::string& language) {
     m_messages.clear();
     if (!TSLY::Platform::IsPlainName(language)) {
-        CBriselLog::GetInstance()->LogFormat(3, "CMessageList::LoadMessages language name [%s] refused",
-                                             language);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_WARNING, "CMessageList::LoadMessages language name [%s] refused", language);
         return false;
     }
     const std::string& installation = TSLY::Platform::GetAppPath();
