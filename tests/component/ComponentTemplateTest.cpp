@@ -46,10 +46,6 @@ protected:
                                  "wghtcap", "cbllen", "lftclr", "fwrext"})
             Declare(name, "float");
     }
-    void TearDown() override {
-        ComponentTest::TearDown();
-        CBriselLog::Destroy();
-    }
 
     CTConnector* ConnectorRow(const char* gid, const char* type, const char* w = "1", const char* h = "1",
                               const char* partner = "") {
