@@ -259,3 +259,24 @@ TEST_F(DeviceTest, ConnectorTargetsAreOneFarComponent) {
 }
 
 } // namespace
+
+// A connector that tells when it is deleted.
+class TracedConnector : public CConnector {
+public:
+    explicit TracedConnector(bool& deleted) : m_deleted(deleted) {}
+    ~TracedConnector() override { m_deleted = true; }
+
+private:
+    bool& m_deleted;
+};
+
+TEST_F(DeviceTest, AConnectorGivenToAComponentWithoutDeviceIsDeletedNotLost) {
+    CComponent bare;
+    bool deleted = false;
+    bare.AddConnector(std::make_unique<TracedConnector>(deleted));
+    EXPECT_TRUE(deleted);
+    deleted = false;
+    bare.AddAddedConnector(std::make_unique<TracedConnector>(deleted));
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(bare.RemoveAddedConnector("POWER_IN"), nullptr);
+}
