@@ -91,7 +91,7 @@ long CDField::GetLongValue(const std::string& attribute) const {
     if (type != 1 && type != 2) {
         if (m_pDefinition)
             CBriselLog::GetInstance()->LogFormat(
-                4, "CDField::GetLongValue() %s field is not of long type in field %s", attribute,
+                LEVEL_ERROR, "CDField::GetLongValue() %s field is not of long type in field %s", attribute,
                 m_pDefinition->GetProperty(2));
         throw CTXmlException(Format("Field [%s] is not of type long", attribute));
     }
@@ -108,8 +108,8 @@ double CDField::GetDoubleValue(const std::string& attribute) const {
     if (type != 3 && type != 4) {
         if (m_pDefinition)
             CBriselLog::GetInstance()->LogFormat(
-                4, "CDField::GetDoubleValue() %s field is not of double type in field %s", attribute,
-                m_pDefinition->GetProperty(2));
+                LEVEL_ERROR, "CDField::GetDoubleValue() %s field is not of double type in field %s",
+                attribute, m_pDefinition->GetProperty(2));
         throw CTXmlException(Format("Field [%s] is not of type double", attribute));
     }
     return ParseDoubleC(Trim(text));

@@ -47,10 +47,6 @@ using TSLY::Platform::XStr;
 using TSLY::Services::INIManager::CIni;
 
 namespace {
-CBriselLog* Log() {
-    return CBriselLog::GetInstance();
-}
-
 std::string ElementAttribute(xercesc::DOMNode* node, const char* name) {
     if (!node || node->getNodeType() != xercesc::DOMNode::ELEMENT_NODE)
         return {};
@@ -191,11 +187,12 @@ std::string CDatabase::Locate(const std::string& file) const {
 bool CDatabase::LoadDb(const std::string& indexFile) {
     CleanUp();
     m_bLoadFailed = false;
-    Log()->LogFormat(2, "Loading database started. path=[%s]", m_strRootPath);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Loading database started. path=[%s]", m_strRootPath);
     if (!TSLY::Platform::IsPlainName(m_strCountryId)) {
         // The country id names a folder of the catalogue and nothing else.
-        Log()->LogFormat(4, "CDatabase::LoadDb country id [%s] is not a folder name.", m_strCountryId);
-        Log()->Log(2, "Loading database end with error.");
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_ERROR, "CDatabase::LoadDb country id [%s] is not a folder name.", m_strCountryId);
+        CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading database end with error.");
         return false;
     }
 
@@ -203,7 +200,8 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
     try {
         parser = std::make_unique<TSLY::Platform::XercesScope>();
     } catch (const xercesc::XMLException& e) {
-        Log()->LogFormat(5, "CDatabase::LoadDB unable to initialize sax:%s", ToUtf8(e.getMessage()));
+        CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CDatabase::LoadDB unable to initialize sax:%s",
+                                             ToUtf8(e.getMessage()));
         return false;
     }
 
@@ -219,7 +217,8 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
         xercesc::XMLPScanToken token;
         xercesc::LocalFileInputSource source(XStr(index).get());
         if (!reader->parseFirst(source, token)) {
-            Log()->LogFormat(4, "CDatabase::LoadDb parseFirst failed.File %s", index);
+            CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CDatabase::LoadDb parseFirst failed.File %s",
+                                                 index);
             CleanUp();
             return false;
         }
@@ -247,18 +246,21 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
             MTFDatabase();
         result = !m_bLoadFailed;
     } catch (const xercesc::SAXParseException& e) {
-        Log()->LogPrintf(5, "SaxParseException in CDatabase::LoadDb:%s in line:%d, column:%d",
-                         ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
-                         static_cast<int>(e.getColumnNumber()));
+        CBriselLog::GetInstance()->LogPrintf(
+            LEVEL_FATAL, "SaxParseException in CDatabase::LoadDb:%s in line:%d, column:%d",
+            ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
+            static_cast<int>(e.getColumnNumber()));
         result = false;
     } catch (const xercesc::SAXException& e) {
-        Log()->LogFormat(5, "SaxParseException in CDatabase::LoadDb:%s ", ToUtf8(e.getMessage()));
+        CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "SaxParseException in CDatabase::LoadDb:%s ",
+                                             ToUtf8(e.getMessage()));
         result = false;
     } catch (const xercesc::XMLException& e) {
-        Log()->LogFormat(5, "SaxParseException in CDatabase::LoadDb:%s ", ToUtf8(e.getMessage()));
+        CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "SaxParseException in CDatabase::LoadDb:%s ",
+                                             ToUtf8(e.getMessage()));
         result = false;
     } catch (...) {
-        Log()->Log(5, "Error in CDatabase::LoadDb");
+        CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CDatabase::LoadDb");
         result = false;
     }
 
@@ -268,10 +270,12 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
     try {
         parser.reset();
     } catch (const xercesc::XMLException& e) {
-        Log()->LogFormat(3, "CDatabase::LoadDB unable to Terminate sax:%s", ToUtf8(e.getMessage()));
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CDatabase::LoadDB unable to Terminate sax:%s",
+                                             ToUtf8(e.getMessage()));
         return result;
     }
-    Log()->Log(2, result ? "Loading database end sucessfully." : "Loading database end with error.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, result ? "Loading database end sucessfully."
+                                                      : "Loading database end with error.");
     return result;
 }
 
@@ -289,8 +293,9 @@ void CDatabase::startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
             if (folder.empty())
                 continue;
             if (!TSLY::Platform::IsPlainName(folder)) {
-                Log()->LogPrintf(4, "CDatabase::startElement folder [%s] of \"%s\" is not a folder name.",
-                                 folder.c_str(), name);
+                CBriselLog::GetInstance()->LogPrintf(
+                    LEVEL_ERROR, "CDatabase::startElement folder [%s] of \"%s\" is not a folder name.",
+                    folder.c_str(), name);
                 m_bLoadFailed = true;
                 return;
             }
@@ -307,19 +312,22 @@ void CDatabase::startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
 }
 
 void CDatabase::warning(const xercesc::SAXParseException& e) {
-    Log()->LogPrintf(3, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_WARNING, "CDatabase %s, line=%d, column=%d",
+                                         ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
+                                         static_cast<int>(e.getColumnNumber()));
 }
 
 void CDatabase::error(const xercesc::SAXParseException& e) {
-    Log()->LogPrintf(4, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR, "CDatabase %s, line=%d, column=%d",
+                                         ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
+                                         static_cast<int>(e.getColumnNumber()));
     m_bLoadFailed = true;
 }
 
 void CDatabase::fatalError(const xercesc::SAXParseException& e) {
-    Log()->LogPrintf(5, "CDatabase %s, line=%d, column=%d", ToUtf8(e.getMessage()).c_str(),
-                     static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_FATAL, "CDatabase %s, line=%d, column=%d",
+                                         ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
+                                         static_cast<int>(e.getColumnNumber()));
     m_bLoadFailed = true;
 }
 
@@ -331,7 +339,8 @@ bool CDatabase::LoadTables() {
         const std::string& name = entry->GetName();
         if (!TSLY::Platform::IsPlainName(name)) {
             // A table file lies in its folder: no path may lead elsewhere.
-            Log()->LogFormat(4, "CDatabase::LoadTables Table [%s] is not a file name.", name);
+            CBriselLog::GetInstance()->LogFormat(
+                LEVEL_ERROR, "CDatabase::LoadTables Table [%s] is not a file name.", name);
             result = false;
             break;
         }
@@ -360,7 +369,8 @@ bool CDatabase::LoadTables() {
             table->SetDatabase(this);
             table->SetSubTable(sub.get());
             if (entry->GetLinkField().empty()) {
-                Log()->LogFormat(4, "CDatabase::LoadTables Table [%s] LinkField is missing", name);
+                CBriselLog::GetInstance()->LogFormat(
+                    LEVEL_ERROR, "CDatabase::LoadTables Table [%s] LinkField is missing", name);
                 result = false;
                 break;
             }
@@ -393,10 +403,10 @@ bool CDatabase::LoadTables() {
         return false;
     if (!LoadForeignValues())
         return false;
-    Log()->Log(2, "Loading PartialMatches Begin.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading PartialMatches Begin.");
     LoadConnectorTypes();
     LoadPartialMatches();
-    Log()->Log(2, "Loading PartialMatches End.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading PartialMatches End.");
     return LoadDevices();
 }
 
@@ -424,7 +434,8 @@ bool CDatabase::HoldsRowsOf(CTXmlDb& table) const {
 void CDatabase::RegisterTable(std::unique_ptr<CTXmlDb> table) {
     const std::string name = ToLower(table->GetName());
     if (m_tableMap.Contains(name)) {
-        Log()->LogFormat(3, "CDatabase::LoadTables Table [%s] was already loaded", name);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
+                                             "CDatabase::LoadTables Table [%s] was already loaded", name);
         // Deleting the table takes its rows out of the global index.
         return;
     }
@@ -434,7 +445,7 @@ void CDatabase::RegisterTable(std::unique_ptr<CTXmlDb> table) {
 
 bool CDatabase::LoadForeignValues() {
     bool result = true;
-    Log()->Log(2, "Start Loading Foreign Values.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Start Loading Foreign Values.");
     for (const auto& owned : m_tableList) {
         CTXmlDb* table = owned.get();
         if (table->HasForeignKeys()) {
@@ -446,8 +457,8 @@ bool CDatabase::LoadForeignValues() {
                     continue;
                 CTXmlDb* const* foreign = m_tableMap.Lookup(foreignFile);
                 if (!foreign) {
-                    Log()->LogPrintf(
-                        4,
+                    CBriselLog::GetInstance()->LogPrintf(
+                        LEVEL_ERROR,
                         "CDatabase::LoadForeignValues Table [%s] has a foreign reference to an invalid "
                         "table=%s",
                         table->GetName().c_str(), foreignKey->GetForeignFile().c_str());
@@ -455,8 +466,8 @@ bool CDatabase::LoadForeignValues() {
                 }
                 CTKey* key = (*foreign)->GetKey(foreignKey->GetForeignKey());
                 if (!key) {
-                    Log()->LogPrintf(
-                        4,
+                    CBriselLog::GetInstance()->LogPrintf(
+                        LEVEL_ERROR,
                         "CDatabase::LoadForeignValues Table [%s] has a foreign key to table=%s but the "
                         "key [%s] does not exist.",
                         table->GetName().c_str(), foreignKey->GetForeignFile().c_str(),
@@ -471,9 +482,9 @@ bool CDatabase::LoadForeignValues() {
         PostLinkForeign(table);
     }
     if (result)
-        Log()->Log(2, "Loading Foreign Values was ok.");
+        CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading Foreign Values was ok.");
     else
-        Log()->Log(3, "Loading Foreign Values had errors.");
+        CBriselLog::GetInstance()->Log(LEVEL_WARNING, "Loading Foreign Values had errors.");
     return result;
 }
 
@@ -496,8 +507,9 @@ bool CDatabase::LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key)
         }
         const std::string value = Trim(row->GetValue(field));
         if (!value.empty() && value != "0")
-            Log()->LogPrintf(3, "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s",
-                             table->GetName().c_str(), reference.c_str(), field.c_str(), value.c_str());
+            CBriselLog::GetInstance()->LogPrintf(
+                LEVEL_WARNING, "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s",
+                table->GetName().c_str(), reference.c_str(), field.c_str(), value.c_str());
     }
     return result;
 }
@@ -509,7 +521,7 @@ void CDatabase::PostLinkForeign(CTXmlDb* table) {
 }
 
 bool CDatabase::LoadDevices() {
-    Log()->Log(2, "Loading devices.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading devices.");
     for (const auto& table : m_tableList)
         if (const CTOwnedRows* rows = table->GetRows())
             for (const auto& row : *rows)
@@ -647,7 +659,8 @@ void CDatabase::LoadPartialMatches() {
 std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTPlugElement*>* cables,
                                                            const std::vector<CTPlugElement*>& adapters) {
     if (!cables) {
-        Log()->Log(3, "CDatabase::LoadPartialMatches. Could not find cables.");
+        CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                       "CDatabase::LoadPartialMatches. Could not find cables.");
         return nullptr;
     }
     auto forward = std::make_unique<TMatchList>();
@@ -682,7 +695,8 @@ std::unique_ptr<CDatabase::CMatchesByCableMap>
 CDatabase::LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
                                      const std::vector<CTPlugElement*>& adapters) {
     if (!cables) {
-        Log()->Log(3, "CDatabase::LoadPartialMatchesByCable. Could not find cables.");
+        CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                       "CDatabase::LoadPartialMatchesByCable. Could not find cables.");
         return nullptr;
     }
     auto map = std::make_unique<CMatchesByCableMap>();
@@ -767,8 +781,8 @@ void CDatabase::LogMemoryAmount(const std::string& caption) {
     const long millis = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     const long time = ((utc.tm_hour * 60L + utc.tm_min) * 60L + utc.tm_sec) * 1000L + millis;
-    Log()->LogPrintf(2, "%d:%d.%d [%ld] %s", utc.tm_min, utc.tm_sec, static_cast<int>(millis),
-                     time - m_nLastLogTime, caption.c_str());
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_INFO, "%d:%d.%d [%ld] %s", utc.tm_min, utc.tm_sec,
+                                         static_cast<int>(millis), time - m_nLastLogTime, caption.c_str());
     m_nLastLogTime = time;
 }
 
@@ -777,8 +791,9 @@ void CDatabase::LogMemoryAmount(const std::string& caption) {
 // the country name would lead out of the dump folder.
 std::string CDatabase::MakeDumpDirectory(const char* caller) {
     if (!TSLY::Platform::IsPlainName(m_strCountryName)) {
-        Log()->LogFormat(3, "CDatabase::%s Country name [%s] is no folder name; nothing dumped.", caller,
-                         m_strCountryName);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_WARNING, "CDatabase::%s Country name [%s] is no folder name; nothing dumped.", caller,
+            m_strCountryName);
         return {};
     }
     const std::string dumps = m_strRootPath + "Dumps/";
@@ -786,16 +801,17 @@ std::string CDatabase::MakeDumpDirectory(const char* caller) {
     try {
         std::filesystem::create_directory(dumps);
         if (std::filesystem::create_directory(directory))
-            Log()->LogFormat(2, "Directory created: %s", directory);
+            CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Directory created: %s", directory);
     } catch (const std::exception&) {
-        Log()->LogFormat(3, "CDatabase::%s Error creating dump directory.", caller);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CDatabase::%s Error creating dump directory.",
+                                             caller);
     }
     return std::filesystem::is_directory(directory) ? directory : std::string();
 }
 
 void CDatabase::DumpDatabase() {
     const std::string directory = MakeDumpDirectory("DumpDatabase");
-    Log()->Log(2, "Dumping Database.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Dumping Database.");
     if (directory.empty())
         return;
     CTDump(nullptr, directory).DumpGid(this);
@@ -809,7 +825,7 @@ void CDatabase::DumpDatabase() {
 }
 
 void CDatabase::VerifyCompatibilities() {
-    Log()->Log(2, "Start VerifyCompatibilities");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Start VerifyCompatibilities");
     CTXmlDb* specifications =
         m_tableMap.Lookup("specifications") ? *m_tableMap.Lookup("specifications") : nullptr;
     CTKey* key = specifications ? specifications->GetPrimaryKey() : nullptr;
@@ -825,16 +841,17 @@ void CDatabase::VerifyCompatibilities() {
                 continue;
             const std::string gid = row->GetValue("gid");
             if (key->FindFirst(gid) && key->FindFirst(sid))
-                Log()->LogPrintf(2, "There are diff on Table: %s gid=%s sid=%s pn=%s desc=%s",
-                                 table->GetName().c_str(), gid.c_str(), sid.c_str(),
-                                 row->GetValue("pn").c_str(), row->GetValue("desc").c_str());
+                CBriselLog::GetInstance()->LogPrintf(
+                    LEVEL_INFO, "There are diff on Table: %s gid=%s sid=%s pn=%s desc=%s",
+                    table->GetName().c_str(), gid.c_str(), sid.c_str(), row->GetValue("pn").c_str(),
+                    row->GetValue("desc").c_str());
         }
     }
 }
 
 void CDatabase::MTFDatabase() {
     const std::string directory = MakeDumpDirectory("MTFDatabase");
-    Log()->Log(2, "Creating MTF Database.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Creating MTF Database.");
     if (!directory.empty())
         CTDump(nullptr, directory + "GID").DumpMtf(this);
 }

@@ -31,8 +31,8 @@ CTPlugElement* CDatabase::GetTCable(const std::string& gid) const {
         return nullptr;
     auto* cable = dynamic_cast<CTPlugElement*>(row);
     if (!cable)
-        CBriselLog::GetInstance()->LogFormat(3, "CDatabase:GetTCable The object with id=%s is not a cable.",
-                                             gid);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_WARNING, "CDatabase:GetTCable The object with id=%s is not a cable.", gid);
     return cable;
 }
 
@@ -42,8 +42,8 @@ CTPlugElement* CDatabase::GetTAdapter(const std::string& gid) const {
         return nullptr;
     auto* adapter = dynamic_cast<CTPlugElement*>(row);
     if (!adapter)
-        CBriselLog::GetInstance()->LogFormat(3, "CDatabase:GetTAdapter The object with id=%s is not adapter.",
-                                             gid);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_WARNING, "CDatabase:GetTAdapter The object with id=%s is not adapter.", gid);
     return adapter;
 }
 

@@ -105,7 +105,7 @@ int CDatabase::ApplySpecificationRow(const CTXmlBase* row, int mode, const CTStr
             return result;
         const std::string reference = row->GetValue("cid");
         if (Contains(chain, reference)) {
-            CBriselLog::GetInstance()->LogFormat(3,
+            CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
                                                  "CDatabase::GetCompatibles Specification [%s] refers back "
                                                  "to [%s]; the reference is not followed.",
                                                  chain.back(), reference);
@@ -258,7 +258,7 @@ int CDatabase::GetCompatibilitiesByType(const CTXmlBase* component, const std::s
         return GetCompatibilities("/*/" + families.front(), names, out, error, excludeDropped,
                                   removeDuplicates, nommFlags);
     } catch (...) {
-        CBriselLog::GetInstance()->Log(4, "Error on CDatabase::GetCompatibilitiesByType");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "Error on CDatabase::GetCompatibilitiesByType");
         return -1;
     }
 }

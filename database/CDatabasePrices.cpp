@@ -66,9 +66,9 @@ std::string Readable(const CTDdl* ddl, const std::string& name, const std::strin
         return stored;
     std::string plain;
     if (!CSecurity::GetInstance()->Decrypt(stored, plain, level)) {
-        CBriselLog::GetInstance()->Log(4, "CDatabase::GetPrices. The price [" + name + "] of [" + rowKey +
-                                              "] in " + ddl->GetName() +
-                                              " cannot be deciphered; it reads as no price.");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CDatabase::GetPrices. The price [" + name + "] of [" +
+                                                        rowKey + "] in " + ddl->GetName() +
+                                                        " cannot be deciphered; it reads as no price.");
         return NO_PRICE;
     }
     return plain;

@@ -83,12 +83,12 @@ void CNoteList::LoadLanguageFiles(xercesc::DOMElement* language) {
             continue;
         if (!IsInsideFolder(path) || !TSLY::Platform::IsPlainName(name)) {
             CBriselLog::GetInstance()->LogFormat(
-                3, "CNoteList::LoadLanguageFiles refused the notes file %s%s", path, name);
+                LEVEL_WARNING, "CNoteList::LoadLanguageFiles refused the notes file %s%s", path, name);
             continue;
         }
         const std::string file = TSLY::Platform::ResolvePathIgnoringCase(installation, path + name);
 
-        m_pDom.reset(CXmlDOM::Create());
+        m_pDom = CXmlDOM::Create();
         if (!m_pDom)
             return;
         m_pDom->SetInstallationFolder(installation);

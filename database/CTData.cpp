@@ -24,10 +24,6 @@ using TSLY::Platform::ToUtf8;
 using TSLY::Platform::XStr;
 
 namespace {
-CBriselLog* Log() {
-    return CBriselLog::GetInstance();
-}
-
 std::string Utf16ToUtf8(const std::u16string& text) {
     return ToUtf8(reinterpret_cast<const XMLCh*>(text.data()), text.size());
 }
@@ -137,7 +133,8 @@ bool CTData::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XM
         return FieldStarted(name, attributes);
     if (EqualsNoCase(name, "DATA"))
         return true;
-    Log()->LogFormat(5, "CTData::startElement fields outside row in %s", TableName());
+    CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CTData::startElement fields outside row in %s",
+                                         TableName());
     return false;
 }
 
@@ -172,15 +169,17 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
                 enclosing->m_strText.pop_back();
         record->m_pField = enclosing->m_pField ? enclosing->m_pField->GetField(name) : nullptr;
         if (!record->m_pField) {
-            Log()->LogPrintf(4, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
-                             ToLower(name).c_str(), enclosing->m_strName.c_str(), TableName().c_str());
+            CBriselLog::GetInstance()->LogPrintf(
+                LEVEL_ERROR, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
+                ToLower(name).c_str(), enclosing->m_strName.c_str(), TableName().c_str());
             return false;
         }
     } else {
         record->m_pField = m_pDdl ? m_pDdl->GetField(name) : nullptr;
         if (!record->m_pField) {
-            Log()->LogPrintf(4, "CTData::FieldStarted field[%s] is not in ddl[%s].", ToLower(name).c_str(),
-                             TableName().c_str());
+            CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR,
+                                                 "CTData::FieldStarted field[%s] is not in ddl[%s].",
+                                                 ToLower(name).c_str(), TableName().c_str());
             return false;
         }
     }
@@ -210,8 +209,9 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
                 data->SetValue(value);
                 record->m_strText += Utf8ToUtf16(value);
             } else {
-                Log()->LogPrintf(5, "CTData::FieldStarted field[%s] does not have value in %s",
-                                 field->GetShortName().c_str(), TableName().c_str());
+                CBriselLog::GetInstance()->LogPrintf(
+                    LEVEL_FATAL, "CTData::FieldStarted field[%s] does not have value in %s",
+                    field->GetShortName().c_str(), TableName().c_str());
                 failed = true;
             }
         }
@@ -224,8 +224,9 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
                 value = attrib->GetDefault();
             } else {
                 if (!attrib->IsOptional()) {
-                    Log()->LogPrintf(
-                        5, "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
+                    CBriselLog::GetInstance()->LogPrintf(
+                        LEVEL_FATAL,
+                        "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
                         attrib->GetShortName().c_str(), field->GetShortName().c_str(), TableName().c_str());
                     return false;
                 }
@@ -241,8 +242,9 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
     } else if (field->HasSyn()) {
         std::string value;
         if (!synValue(value)) {
-            Log()->LogPrintf(5, "CTData::FieldStarted field[%s] does not have value in %s",
-                             field->GetShortName().c_str(), TableName().c_str());
+            CBriselLog::GetInstance()->LogPrintf(LEVEL_FATAL,
+                                                 "CTData::FieldStarted field[%s] does not have value in %s",
+                                                 field->GetShortName().c_str(), TableName().c_str());
             return false;
         }
         record->m_strText += Utf8ToUtf16(value);
@@ -275,7 +277,7 @@ bool CTData::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLC
     const std::string name = ToUtf8(localName);
     if (EqualsNoCase(name, "ROW") && m_openElements.empty()) {
         if (m_openRows.empty()) {
-            Log()->Log(5, "CTData:endElement. Not well formed row.");
+            CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTData:endElement. Not well formed row.");
             return false;
         }
         return RowEnded();
@@ -283,7 +285,7 @@ bool CTData::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLC
     if (!m_openElements.empty())
         return FieldEnded();
     if (EqualsNoCase(name, "DATA")) {
-        if (Log()->GetLevel() == 1)
+        if (CBriselLog::GetInstance()->GetLevel() == LEVEL_DEBUG)
             LogData();
         return true;
     }
@@ -295,9 +297,9 @@ bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) const {
     m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
         if (field->IsOptional() || row.HasField(field->GetShortName()))
             return;
-        Log()->LogPrintf(5, "%s Row [%d] does not have field [%s] in %s db.",
-                         "CTData:VerifyRequiredFieldsInRow", m_nRow, field->GetShortName().c_str(),
-                         TableName().c_str());
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_FATAL, "%s Row [%d] does not have field [%s] in %s db.",
+                                             "CTData:VerifyRequiredFieldsInRow", m_nRow,
+                                             field->GetShortName().c_str(), TableName().c_str());
         complete = false;
     });
     return complete;
@@ -351,7 +353,8 @@ bool CTData::FieldEnded() {
     std::unique_ptr<CTDataElement> record = std::move(m_openElements.back());
     m_openElements.pop_back();
     if (!record) {
-        Log()->LogFormat(5, "CTData:endElement link field null on stack in %s", TableName());
+        CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CTData:endElement link field null on stack in %s",
+                                             TableName());
         return false;
     }
     bool result = true;
@@ -363,15 +366,16 @@ bool CTData::FieldEnded() {
             for (const auto& sub : field->GetSubfields()) {
                 if (sub->IsOptional() || record->m_pData->HasChildren(sub->GetShortName()))
                     continue;
-                Log()->LogPrintf(5, "%s Field %s in row [%d] does not have subfield [%s] in %s db.",
-                                 "CTData:VerifyRequiredSubFields", field->GetShortName().c_str(), m_nRow,
-                                 sub->GetShortName().c_str(), TableName().c_str());
+                CBriselLog::GetInstance()->LogPrintf(
+                    LEVEL_FATAL, "%s Field %s in row [%d] does not have subfield [%s] in %s db.",
+                    "CTData:VerifyRequiredSubFields", field->GetShortName().c_str(), m_nRow,
+                    sub->GetShortName().c_str(), TableName().c_str());
                 result = false;
             }
         } else {
-            Log()->LogPrintf(5, "%s The %s field in row [%d] does not have any subfields in %s",
-                             "CTData::endElement", field->GetShortName().c_str(), m_nRow,
-                             TableName().c_str());
+            CBriselLog::GetInstance()->LogPrintf(
+                LEVEL_FATAL, "%s The %s field in row [%d] does not have any subfields in %s",
+                "CTData::endElement", field->GetShortName().c_str(), m_nRow, TableName().c_str());
             result = false;
         }
     }
@@ -380,7 +384,7 @@ bool CTData::FieldEnded() {
     if (field->GetTypeCode() != 0)
         CheckNumber(record->m_strName, nullptr, field->GetTypeCode(), value);
     if (m_openRows.empty()) {
-        Log()->LogFormat(5, "There are not active row in %s", TableName());
+        CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "There are not active row in %s", TableName());
         return false;
     }
     if (record->m_pData) {
@@ -412,9 +416,10 @@ void CTData::CheckNumber(const std::string& element, const CTAttrib* attribute, 
     field += element;
     if (attribute)
         field += "." + attribute->GetShortName();
-    Log()->Log(3, "CTData: Table=" + TableName() + ", Row=" + std::to_string(m_nRow + 1) +
-                      ", Field=" + field + ": the value [" + value + "] is " +
-                      (check == NumberText::OutOfRange ? "out of range" : "not a number") + ".");
+    CBriselLog::GetInstance()->Log(
+        LEVEL_WARNING, "CTData: Table=" + TableName() + ", Row=" + std::to_string(m_nRow + 1) +
+                           ", Field=" + field + ": the value [" + value + "] is " +
+                           (check == NumberText::OutOfRange ? "out of range" : "not a number") + ".");
 }
 
 void CTData::AppendRow(std::unique_ptr<CTXmlBase> row) {
@@ -430,8 +435,9 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
         return false;
     if (m_bGlobalIndex) {
         if (!m_pGlobalIndex->AddRowLocked(row, m_strGlobalIndexField)) {
-            Log()->LogPrintf(
-                4, "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
+            CBriselLog::GetInstance()->LogPrintf(
+                LEVEL_ERROR,
+                "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
                 TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
                 row->GetValue(m_strGlobalIndexField).c_str());
             return false;
@@ -446,10 +452,10 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
             added.push_back(key.get());
             return;
         }
-        Log()->LogPrintf(4,
-                         "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
-                         TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
-                         row->GetValue(key->GetKeyField()).c_str());
+        CBriselLog::GetInstance()->LogPrintf(
+            LEVEL_ERROR, "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
+            TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
+            row->GetValue(key->GetKeyField()).c_str());
         ok = false;
     });
     if (!ok) {
@@ -466,8 +472,9 @@ bool CTData::DeleteRowFromIndex(CTXmlBase* row, bool remove) {
         return true;
     bool result = true;
     if (m_bGlobalIndex && !m_pGlobalIndex->RemoveRowLocked(row, m_strGlobalIndexField)) {
-        Log()->LogPrintf(
-            4, "CTData::DeleteRowFromGlobalIndex Error global index not found Table=%s, Index=%s , value=%s",
+        CBriselLog::GetInstance()->LogPrintf(
+            LEVEL_ERROR,
+            "CTData::DeleteRowFromGlobalIndex Error global index not found Table=%s, Index=%s , value=%s",
             TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
             row->GetValue(m_strGlobalIndexField).c_str());
         result = false;
@@ -476,8 +483,9 @@ bool CTData::DeleteRowFromIndex(CTXmlBase* row, bool remove) {
         m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
             if (key->RemoveRow(row))
                 return;
-            Log()->LogPrintf(
-                4, "CTData::DeleteRowFromIndex Error index not found Table=%s, Index=%s row=%d, value=%s",
+            CBriselLog::GetInstance()->LogPrintf(
+                LEVEL_ERROR,
+                "CTData::DeleteRowFromIndex Error index not found Table=%s, Index=%s row=%d, value=%s",
                 TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
                 row->GetValue(key->GetKeyField()).c_str());
             result = false;
@@ -529,32 +537,35 @@ void CTData::LeaveGlobalIndex() {
 }
 
 void CTData::LogDataField(const std::string& name, const CDField& field) const {
-    Log()->LogPrintf(1, "  Begin->[%s]=%s", name.c_str(), field.GetValue().c_str());
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, "  Begin->[%s]=%s", name.c_str(),
+                                         field.GetValue().c_str());
     field.GetAttributes().ForEach([&](const std::string& attribute, const std::string& value) {
-        Log()->LogPrintf(1, "   %s.[%s]=%s", name.c_str(), attribute.c_str(), value.c_str());
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, "   %s.[%s]=%s", name.c_str(), attribute.c_str(),
+                                             value.c_str());
     });
     if (const CDField::ChildMap* children = field.GetChildMap()) {
         children->ForEach([&](const std::string& child, const CDField::ChildList& list) {
-            Log()->LogPrintf(1, "  List of fields %s", child.c_str());
+            CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, "  List of fields %s", child.c_str());
             for (const auto& c : list)
                 LogDataField(child, *c);
         });
     }
-    Log()->LogPrintf(1, "  End->[%s]", name.c_str());
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, "  End->[%s]", name.c_str());
 }
 
 void CTData::LogData() const {
-    Log()->LogPrintf(1, "Loggin data for %s", TableName().c_str());
-    Log()->LogPrintf(1, "Number of rows=%d, Number of elements in list=%d", m_nRow,
-                     static_cast<int>(m_rows.size()));
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, "Loggin data for %s", TableName().c_str());
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, "Number of rows=%d, Number of elements in list=%d",
+                                         m_nRow, static_cast<int>(m_rows.size()));
     int n = 0;
     for (const auto& row : m_rows) {
-        Log()->LogPrintf(1, " Row[%d] List of simple elements", ++n);
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, " Row[%d] List of simple elements", ++n);
         if (m_pDdl) {
             for (const auto& [name, position] : m_pDdl->GetPositions()) {
                 (void)position;
                 if (const std::string* text = row->OwnText(name))
-                    Log()->LogPrintf(1, " [%s]=%s", name.c_str(), text->c_str());
+                    CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, " [%s]=%s", name.c_str(),
+                                                         text->c_str());
             }
         }
         if (const auto* fields = row->GetIndexMap())

@@ -41,11 +41,11 @@ bool CTDdl::Fail() {
 bool CTDdl::VerifyDdl() {
     CBriselLog* log = CBriselLog::GetInstance();
     if (m_strType.empty()) {
-        log->Log(5, "CTDdl::VerifyDdl. Type is required.");
+        log->Log(LEVEL_FATAL, "CTDdl::VerifyDdl. Type is required.");
         return false;
     }
     if (!EqualsNoCase(m_strType, "base") && !EqualsNoCase(m_strType, "nls")) {
-        log->Log(5, "CTDdl::VerifyDdl. Type must be nls or base.");
+        log->Log(LEVEL_FATAL, "CTDdl::VerifyDdl. Type must be nls or base.");
         return false;
     }
     return true;
@@ -88,7 +88,7 @@ bool CTDdl::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XML
         if (!m_openFields.empty()) {
             CTField* open = m_openFields.back();
             if (!open->IsList()) {
-                log->LogFormat(5, "CTDdl::startElement %s is not list and has subfields.",
+                log->LogFormat(LEVEL_FATAL, "CTDdl::startElement %s is not list and has subfields.",
                                open->GetShortName());
                 return Fail();
             }
@@ -104,7 +104,7 @@ bool CTDdl::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XML
 
     if (EqualsNoCase(element, "ATTRIBUTE")) {
         if (m_openFields.empty()) {
-            log->LogFormat(5, "CTDdl::startElement. Attribute [%s] without field.",
+            log->LogFormat(LEVEL_FATAL, "CTDdl::startElement. Attribute [%s] without field.",
                            AttributeOrEmpty(attributes, "shortName"));
             return Fail();
         }
@@ -153,7 +153,7 @@ bool CTDdl::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh
         return true;
     if (m_openFields.empty()) {
         if (!m_bError)
-            CBriselLog::GetInstance()->Log(5, "CTDdl::endElement End_Field found without Field.");
+            CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTDdl::endElement End_Field found without Field.");
         return Fail();
     }
     m_openFields.pop_back();
@@ -163,7 +163,7 @@ bool CTDdl::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh
 bool CTDdl::AddField(std::unique_ptr<CTField> field) {
     CBriselLog* log = CBriselLog::GetInstance();
     if (!field || field->GetShortName().empty()) {
-        log->Log(5, "CTDdl::AddField. Field is null or invalid");
+        log->Log(LEVEL_FATAL, "CTDdl::AddField. Field is null or invalid");
         return false;
     }
     const std::string key = ToLower(field->GetShortName());
@@ -171,13 +171,13 @@ bool CTDdl::AddField(std::unique_ptr<CTField> field) {
     const std::string shortName = field->GetShortName();
     bool result = true;
     if (m_fields.Contains(key)) {
-        log->LogFormat(5, "CTDdl::AddField. Field[%s] is duplicated", key);
+        log->LogFormat(LEVEL_FATAL, "CTDdl::AddField. Field[%s] is duplicated", key);
         result = false;
     } else {
         m_fields.SetAt(key, std::move(field));
     }
     if (m_longToShort.Contains(longName))
-        log->LogFormat(5, "CTDdl::AddField. FieldLongName[%s] is duplicated.", longName);
+        log->LogFormat(LEVEL_FATAL, "CTDdl::AddField. FieldLongName[%s] is duplicated.", longName);
     m_longToShort.SetAt(longName, shortName);
     return result;
 }
@@ -185,13 +185,13 @@ bool CTDdl::AddField(std::unique_ptr<CTField> field) {
 bool CTDdl::AddKey(std::unique_ptr<CTKey> key) {
     CBriselLog* log = CBriselLog::GetInstance();
     if (!key) {
-        log->Log(5, "CTDdl::AddKey. Key is null or invalid.");
+        log->Log(LEVEL_FATAL, "CTDdl::AddKey. Key is null or invalid.");
         return false;
     }
     key->SetKeyField(ToLower(key->GetKeyField()));
     key->SetName(ToLower(key->GetName()));
     if (m_keys.Contains(key->GetName())) {
-        log->LogFormat(5, "CTDdl::AddKey Keys duplicated.%s", key->GetName());
+        log->LogFormat(LEVEL_FATAL, "CTDdl::AddKey Keys duplicated.%s", key->GetName());
         return false;
     }
     const std::string& keyField = key->GetKeyField();
@@ -199,19 +199,19 @@ bool CTDdl::AddKey(std::unique_ptr<CTKey> key) {
     const std::string fieldName = dot == std::string::npos ? keyField : keyField.substr(0, dot);
     const auto* field = m_fields.Lookup(fieldName);
     if (!field) {
-        log->LogFormat(5, "CTDdl::AddKey Key field [%s] does not exist.", fieldName);
+        log->LogFormat(LEVEL_FATAL, "CTDdl::AddKey Key field [%s] does not exist.", fieldName);
         return false;
     }
     if (dot != std::string::npos) {
         const std::string attribute = keyField.substr(dot + 1);
         if (!(*field)->HasAttrib(attribute)) {
-            log->LogFormat(5, "CTDdl::AddKey Key field [%s] does not exist.", attribute);
+            log->LogFormat(LEVEL_FATAL, "CTDdl::AddKey Key field [%s] does not exist.", attribute);
             return false;
         }
     }
     if (key->IsPrimary()) {
         if (m_bHasPrimaryKey) {
-            log->Log(5, "CTDdl::AddKey there are more than one primary keys.");
+            log->Log(LEVEL_FATAL, "CTDdl::AddKey there are more than one primary keys.");
             return false;
         }
         m_bHasPrimaryKey = true;
@@ -225,7 +225,7 @@ bool CTDdl::AddKey(std::unique_ptr<CTKey> key) {
 bool CTDdl::AddFKey(std::unique_ptr<CTFKey> foreignKey) {
     CBriselLog* log = CBriselLog::GetInstance();
     if (!foreignKey) {
-        log->Log(5, "CTDdl::AddFKey. FKey is null or invalid.");
+        log->Log(LEVEL_FATAL, "CTDdl::AddFKey. FKey is null or invalid.");
         return false;
     }
     foreignKey->SetKeyField(ToLower(foreignKey->GetKeyField()));
@@ -233,7 +233,7 @@ bool CTDdl::AddFKey(std::unique_ptr<CTFKey> foreignKey) {
     const auto dot = keyField.find('.');
     if (dot == std::string::npos) {
         if (!m_fields.Contains(keyField)) {
-            log->LogFormat(5, "CTDdl::AddFKey Key field does not exist.%s", keyField);
+            log->LogFormat(LEVEL_FATAL, "CTDdl::AddFKey Key field does not exist.%s", keyField);
             return false;
         }
     } else {
@@ -241,11 +241,11 @@ bool CTDdl::AddFKey(std::unique_ptr<CTFKey> foreignKey) {
         const std::string rest = keyField.substr(dot + 1);
         const auto* field = m_fields.Lookup(fieldName);
         if (!field) {
-            log->LogFormat(5, "CTDdl::AddFKey Key field [%s] does not exist.", fieldName);
+            log->LogFormat(LEVEL_FATAL, "CTDdl::AddFKey Key field [%s] does not exist.", fieldName);
             return false;
         }
         if (!(*field)->HasPath(rest)) {
-            log->LogFormat(5, "CTDdl::AddFKey Key field [%s] does not exist.", rest);
+            log->LogFormat(LEVEL_FATAL, "CTDdl::AddFKey Key field [%s] does not exist.", rest);
             return false;
         }
     }
@@ -256,8 +256,8 @@ bool CTDdl::AddFKey(std::unique_ptr<CTFKey> foreignKey) {
 CTField* CTDdl::GetField(const std::string& shortName) const {
     if (const auto* f = m_fields.Lookup(ToLower(shortName)))
         return f->get();
-    CBriselLog::GetInstance()->LogFormat(1, "CTDdl:GetField. Field [%s] was not found in %s.", shortName,
-                                         m_strName);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_DEBUG, "CTDdl:GetField. Field [%s] was not found in %s.",
+                                         shortName, m_strName);
     return nullptr;
 }
 

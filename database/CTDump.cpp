@@ -22,10 +22,6 @@
 namespace TSLY::Services::Database {
 
 namespace {
-CBriselLog* Log() {
-    return CBriselLog::GetInstance();
-}
-
 const std::string kStars(80, '*');
 const std::string kLine(82, '-');
 
@@ -97,8 +93,8 @@ bool CollectGlobalIds(const CTKey& index, std::map<std::string, CTXmlBase*>& ids
 }
 
 void LogFieldError(const std::string& table, int row, const std::string& field) {
-    Log()->Log(4, "CTDump Conversion error found in Table:" + table + " row=" + std::to_string(row) +
-                      " field=" + field);
+    CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CTDump Conversion error found in Table:" + table +
+                                                    " row=" + std::to_string(row) + " field=" + field);
 }
 
 std::string OwnWidth(const std::string& text, int alignment) {
@@ -160,7 +156,7 @@ bool CTDump::Open(const std::string& path) {
     // Binary: the line ends are written as CR LF by Write, whatever the platform.
     m_out.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!m_out.is_open()) {
-        Log()->LogFormat(2, "CTDump could not create file:%s.", path);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "CTDump could not create file:%s.", path);
         return false;
     }
     return true;
@@ -183,7 +179,8 @@ bool CTDump::TableFileNameIsSafe(const std::string& path) {
     const std::string name = m_pTable->GetName();
     if (TSLY::Platform::IsPlainName(name))
         return true;
-    Log()->LogFormat(3, "CTDump refused the table name [%s] as a file name: %s", name, path);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
+                                         "CTDump refused the table name [%s] as a file name: %s", name, path);
     return false;
 }
 
@@ -193,7 +190,7 @@ bool CTDump::TableFileNameIsSafe(const std::string& path) {
 // Logs the start, opens the file and takes the table's definition and rows; false when the
 // file name is refused or cannot be opened.
 bool CTDump::BeginTable(const char* caption, const std::string& path) {
-    Log()->LogFormat(2, caption, m_pTable->GetName(), path);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, caption, m_pTable->GetName(), path);
     if (!TableFileNameIsSafe(path) || !Open(path))
         return false;
     m_pDdl = m_pTable->GetDdl();
@@ -214,7 +211,7 @@ bool CTDump::Dump() {
         WriteLists();
     }
     m_out.close();
-    Log()->LogFormat(2, "End Dump to  Table:%s.", name);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "End Dump to  Table:%s.", name);
     return true;
 }
 
@@ -315,8 +312,9 @@ bool CTDump::BuildRowLine(const CTXmlBase& row, int number, char separator, bool
                 line += FormatCell(row.GetValue(name), width, 0);
             }
         } catch (const std::exception& e) {
-            Log()->Log(4, "CTDump Conversion error found in Table:" + tableName +
-                              " row=" + std::to_string(number) + " Msg=" + e.what());
+            CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                           "CTDump Conversion error found in Table:" + tableName +
+                                               " row=" + std::to_string(number) + " Msg=" + e.what());
             flagged = true;
             if (!numeric)
                 LogFieldError(tableName, number, name);
@@ -403,7 +401,7 @@ bool CTDump::Export() {
         WriteCsvRows();
     }
     m_out.close();
-    Log()->LogFormat(2, "End Dump to  Table:%s.", name);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "End Dump to  Table:%s.", name);
     return true;
 }
 
@@ -451,7 +449,7 @@ bool CTDump::DumpGid(const CTKey* globalIndex) {
         return false;
     std::map<std::string, CTXmlBase*> ids;
     const bool result = CollectGlobalIds(*globalIndex, ids);
-    Log()->LogFormat(2, "Starting Dump to  Table:GID in %s", m_strDumpFile);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Starting Dump to  Table:GID in %s", m_strDumpFile);
     if (!Open(m_strDumpFile))
         return result;
     Write("\n" + kStars);
@@ -479,7 +477,7 @@ bool CTDump::DumpGid(const CTKey* globalIndex) {
     }
     Write("\n" + kLine);
     m_out.close();
-    Log()->Log(2, "End Dump to  Table:GID.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "End Dump to  Table:GID.");
     return result;
 }
 
@@ -488,7 +486,7 @@ bool CTDump::DumpGidWwpn(const CTKey* globalIndex) {
         return false;
     std::map<std::string, CTXmlBase*> ids;
     const bool result = CollectGlobalIds(*globalIndex, ids);
-    Log()->LogFormat(2, "Starting Dump to  Table:GID in %s", m_strDumpFile);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Starting Dump to  Table:GID in %s", m_strDumpFile);
     if (!Open(m_strDumpFile))
         return result;
     for (const auto& [key, row] : ids) {
@@ -502,7 +500,7 @@ bool CTDump::DumpGidWwpn(const CTKey* globalIndex) {
         Write(line + "\n");
     }
     m_out.close();
-    Log()->Log(2, "End Dump to  Table:GID.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "End Dump to  Table:GID.");
     return result;
 }
 
@@ -511,7 +509,7 @@ bool CTDump::DumpMtf(const CTKey* globalIndex) {
         return false;
     std::map<std::string, CTXmlBase*> ids;
     const bool result = CollectGlobalIds(*globalIndex, ids);
-    Log()->LogFormat(2, "Starting Dump to  Table:MTF in %s", m_strMtfFile);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Starting Dump to  Table:MTF in %s", m_strMtfFile);
     if (!Open(m_strMtfFile))
         return result;
     for (const auto& [key, row] : ids) {
@@ -528,7 +526,7 @@ bool CTDump::DumpMtf(const CTKey* globalIndex) {
         Write(line);
     }
     m_out.close();
-    Log()->Log(2, "End Dump to  Table:GID.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "End Dump to  Table:GID.");
     return result;
 }
 

@@ -76,8 +76,8 @@ bool CTField::IsList() const {
 CTField* CTField::GetField(const std::string& shortName) const {
     if (auto* f = m_subfieldMap.Lookup(ToLower(shortName)))
         return *f;
-    CBriselLog::GetInstance()->LogFormat(1, "CTField::GetField. Field [%s] was not found in %s.", shortName,
-                                         m_strShortName);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_DEBUG, "CTField::GetField. Field [%s] was not found in %s.",
+                                         shortName, m_strShortName);
     return nullptr;
 }
 
@@ -89,7 +89,7 @@ CTField* CTField::FindField(const std::string& shortName) const {
 CTAttrib* CTField::GetAttrib(const std::string& shortName) const {
     if (auto* a = m_attributeMap.Lookup(ToLower(shortName)))
         return *a;
-    CBriselLog::GetInstance()->LogFormat(1, "CTField::GetAttrib. Attrrib [%s] was not found in %s.",
+    CBriselLog::GetInstance()->LogFormat(LEVEL_DEBUG, "CTField::GetAttrib. Attrrib [%s] was not found in %s.",
                                          shortName, m_strShortName);
     return nullptr;
 }
@@ -175,7 +175,7 @@ std::string CTField::GetPathProperty(const std::string& path, int code) const {
 bool CTField::AddField(std::unique_ptr<CTField> field) {
     CBriselLog* log = CBriselLog::GetInstance();
     if (!field || field->m_strShortName.empty()) {
-        log->Log(5, "CTField::AddField. Field is null or invalid");
+        log->Log(LEVEL_FATAL, "CTField::AddField. Field is null or invalid");
         return false;
     }
     const std::string key = ToLower(field->m_strShortName);
@@ -183,14 +183,14 @@ bool CTField::AddField(std::unique_ptr<CTField> field) {
     const std::string shortName = field->m_strShortName;
     bool result = true;
     if (m_subfieldMap.Contains(key)) {
-        log->LogFormat(5, "CTField::AddField. Field[%s] is duplicated", key);
+        log->LogFormat(LEVEL_FATAL, "CTField::AddField. Field[%s] is duplicated", key);
         result = false;
     } else {
         m_subfieldMap.SetAt(key, field.get());
         m_subfields.push_back(std::move(field));
     }
     if (m_longToShort.Contains(longName))
-        log->LogFormat(5, "CTField::AddField. FieldLongName[%s] is duplicated.", longName);
+        log->LogFormat(LEVEL_FATAL, "CTField::AddField. FieldLongName[%s] is duplicated.", longName);
     m_longToShort.SetAt(longName, shortName);
     return result;
 }
@@ -198,7 +198,7 @@ bool CTField::AddField(std::unique_ptr<CTField> field) {
 bool CTField::AddAttribute(std::unique_ptr<CTAttrib> attribute) {
     CBriselLog* log = CBriselLog::GetInstance();
     if (!attribute || attribute->GetShortName().empty()) {
-        log->Log(5, "CTField::AddAttribute. Attribute is null or invalid");
+        log->Log(LEVEL_FATAL, "CTField::AddAttribute. Attribute is null or invalid");
         return false;
     }
     const std::string key = ToLower(attribute->GetShortName());
@@ -206,14 +206,14 @@ bool CTField::AddAttribute(std::unique_ptr<CTAttrib> attribute) {
     const std::string shortName = attribute->GetShortName();
     bool result = true;
     if (m_attributeMap.Contains(key)) {
-        log->LogFormat(5, "CTField::AddAttribute. Attribute[%s] is duplicated", key);
+        log->LogFormat(LEVEL_FATAL, "CTField::AddAttribute. Attribute[%s] is duplicated", key);
         result = false;
     } else {
         m_attributeMap.SetAt(key, attribute.get());
         m_attributes.push_back(std::move(attribute));
     }
     if (m_longToShort.Contains(longName))
-        log->LogFormat(5, "CTField::AddAttrib. AttribLongName[%s] is duplicated.", longName);
+        log->LogFormat(LEVEL_FATAL, "CTField::AddAttrib. AttribLongName[%s] is duplicated.", longName);
     m_longToShort.SetAt(longName, shortName);
     return result;
 }

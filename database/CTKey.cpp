@@ -195,12 +195,12 @@ int CollectRange(const Map& map, const std::string& value, CTRowList* rows, int 
     CBriselLog* log = CBriselLog::GetInstance();
     auto take = [&](const std::string& text, CTXmlBase* row) {
         rows->push_back(row);
-        log->LogPrintf(2, "%s", text.c_str());
+        log->LogPrintf(LEVEL_INFO, "%s", text.c_str());
     };
     switch (comparison) {
     case 2:   // key <= value, descending
     case 3: { // key < value, descending
-        log->LogPrintf(2, comparison == 2 ? "Key <= %s" : "Key < %s", value.c_str());
+        log->LogPrintf(LEVEL_INFO, comparison == 2 ? "Key <= %s" : "Key < %s", value.c_str());
         auto end = comparison == 2 ? map.upper_bound(value) : map.lower_bound(value);
         for (auto it = std::make_reverse_iterator(end); it != map.rend(); ++it)
             take(it->first, it->second);
@@ -208,7 +208,7 @@ int CollectRange(const Map& map, const std::string& value, CTRowList* rows, int 
     }
     case 4:   // key >= value, ascending
     case 5: { // key > value, ascending
-        log->LogPrintf(2, comparison == 4 ? "Key >= %s" : "Key > %s", value.c_str());
+        log->LogPrintf(LEVEL_INFO, comparison == 4 ? "Key >= %s" : "Key > %s", value.c_str());
         auto begin = comparison == 4 ? map.lower_bound(value) : map.upper_bound(value);
         for (auto it = begin; it != map.end(); ++it)
             take(it->first, it->second);

@@ -26,10 +26,6 @@ using TSLY::Platform::ToUtf8;
 using TSLY::Platform::XStr;
 
 namespace {
-CBriselLog* Log() {
-    return CBriselLog::GetInstance();
-}
-
 const XMLCh* Attribute(const xercesc::Attributes& attributes, const char* name) {
     return attributes.getValue(XStr(name).get());
 }
@@ -52,7 +48,7 @@ CTMenu::~CTMenu() {
 }
 
 void CTMenu::Fail(const std::string& text) {
-    Log()->Log(4, text);
+    CBriselLog::GetInstance()->Log(LEVEL_ERROR, text);
     m_bLoadFailed = true;
 }
 
@@ -64,7 +60,7 @@ bool CTMenu::GetIntAttribute(const XMLCh* value, int& result) {
 }
 
 bool CTMenu::LoadMenu(const std::string& directory) {
-    Log()->LogFormat(2, "Loading menu started. path=[%s]", directory);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Loading menu started. path=[%s]", directory);
     const std::string file = TSLY::Platform::ResolvePathIgnoringCase(directory, "Menu.xml");
     bool result = false;
     try {
@@ -75,7 +71,8 @@ bool CTMenu::LoadMenu(const std::string& directory) {
             xercesc::XMLPScanToken token;
             xercesc::LocalFileInputSource source(XStr(file).get());
             if (!reader->parseFirst(source, token)) {
-                Log()->LogFormat(4, "CTMenu::LoadMenu parseFirst failed.File %s", file);
+                CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
+                                                     "CTMenu::LoadMenu parseFirst failed.File %s", file);
                 return false;
             }
             bool more = true;
@@ -85,22 +82,25 @@ bool CTMenu::LoadMenu(const std::string& directory) {
                 reader->parseReset(token);
             result = !m_bLoadFailed && reader->getErrorCount() == 0;
         } catch (const xercesc::SAXParseException& e) {
-            Log()->LogPrintf(5, "SaxParseException in CTMenu::LoadMenu:%s in line:%d, column:%d",
-                             ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
-                             static_cast<int>(e.getColumnNumber()));
+            CBriselLog::GetInstance()->LogPrintf(
+                LEVEL_FATAL, "SaxParseException in CTMenu::LoadMenu:%s in line:%d, column:%d",
+                ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
+                static_cast<int>(e.getColumnNumber()));
             result = false;
         } catch (const xercesc::SAXException& e) {
-            Log()->LogFormat(5, "SaxParseException in CTMenu::LoadMenu:%s ", ToUtf8(e.getMessage()));
+            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "SaxParseException in CTMenu::LoadMenu:%s ",
+                                                 ToUtf8(e.getMessage()));
             result = false;
         } catch (const xercesc::XMLException& e) {
-            Log()->LogFormat(5, "SaxParseException in CTMenu::LoadMenu:%s ", ToUtf8(e.getMessage()));
+            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "SaxParseException in CTMenu::LoadMenu:%s ",
+                                                 ToUtf8(e.getMessage()));
             result = false;
         }
     } catch (...) {
-        Log()->Log(5, "Error in CTMenu::LoadMenu");
+        CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CTMenu::LoadMenu");
         result = false;
     }
-    Log()->Log(2, "Loading menu end.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading menu end.");
     return result;
 }
 
@@ -160,8 +160,9 @@ void CTMenu::ProcessMenuEntry(const xercesc::Attributes& attributes) {
     const std::string displayText = Text(attributes, "displayText");
     int icon = 0;
     if (!GetIntAttribute(Attribute(attributes, "iconIdx"), icon)) {
-        Log()->LogPrintf(4, "CTMenu::ProcessMenuEntry iconID does not exist for menu %s[%s]",
-                         description.c_str(), displayText.c_str());
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR,
+                                             "CTMenu::ProcessMenuEntry iconID does not exist for menu %s[%s]",
+                                             description.c_str(), displayText.c_str());
         m_bLoadFailed = true;
         return;
     }
@@ -207,13 +208,15 @@ void CTMenu::ProcessEntry(const xercesc::Attributes& attributes) {
         return;
     ITableDb* table = m_pDb ? m_pDb->FindTable(name) : nullptr;
     if (!table) {
-        Log()->LogPrintf(4, "CTMenu::ProcessEntry table %s was not found.", name.c_str());
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR, "CTMenu::ProcessEntry table %s was not found.",
+                                             name.c_str());
         m_bLoadFailed = true;
         return;
     }
     CTKey* key = table->GetPrimaryKey();
     if (!key) {
-        Log()->LogPrintf(4, "CTMenu::ProcessEntry table %s does not have primary key.", name.c_str());
+        CBriselLog::GetInstance()->LogPrintf(
+            LEVEL_ERROR, "CTMenu::ProcessEntry table %s does not have primary key.", name.c_str());
         m_bLoadFailed = true;
         return;
     }
@@ -241,8 +244,9 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     CTXmlBase* row = m_pKey->FindFirst(value);
     if (!row) {
         if (dump)
-            Log()->LogPrintf(3, "CTMenu::AddEntry record [%s] not found in table %s", value.c_str(),
-                             m_strTableName.c_str());
+            CBriselLog::GetInstance()->LogPrintf(LEVEL_WARNING,
+                                                 "CTMenu::AddEntry record [%s] not found in table %s",
+                                                 value.c_str(), m_strTableName.c_str());
         return;
     }
     std::string field = Text(attributes, "pnType");
@@ -252,8 +256,9 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         return;
     auto* component = dynamic_cast<CTComponent*>(row);
     if (!component) {
-        Log()->LogPrintf(4, "CTMenu::AddEntry record [%s] is not CTComponent in table %s", value.c_str(),
-                         m_strTableName.c_str());
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR,
+                                             "CTMenu::AddEntry record [%s] is not CTComponent in table %s",
+                                             value.c_str(), m_strTableName.c_str());
         m_bLoadFailed = true;
         return;
     }
@@ -313,8 +318,9 @@ void CTMenu::AddWithdrawn(std::unique_ptr<CComponentEntry> entry) {
         item = std::move(folder);
         node = node->GetParent();
     }
-    Log()->LogPrintf(4, "CTMenu::AddEntry %s Withdrawn menu could not be added.Description=%s",
-                     item->GetName().c_str(), item->GetDescription().c_str());
+    CBriselLog::GetInstance()->LogPrintf(
+        LEVEL_ERROR, "CTMenu::AddEntry %s Withdrawn menu could not be added.Description=%s",
+        item->GetName().c_str(), item->GetDescription().c_str());
     m_bLoadFailed = true;
 }
 
@@ -334,16 +340,16 @@ void CTMenu::SetEntryTexts(CComponentEntry* entry, std::string fieldName) {
 }
 
 void CTMenu::warning(const xercesc::SAXParseException& e) {
-    LogParseProblem(3, e);
+    LogParseProblem(LEVEL_WARNING, e);
 }
 
 void CTMenu::error(const xercesc::SAXParseException& e) {
-    LogParseProblem(4, e);
+    LogParseProblem(LEVEL_ERROR, e);
     m_bLoadFailed = true;
 }
 
 void CTMenu::fatalError(const xercesc::SAXParseException& e) {
-    LogParseProblem(5, e);
+    LogParseProblem(LEVEL_FATAL, e);
     m_bLoadFailed = true;
 }
 

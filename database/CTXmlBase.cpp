@@ -232,7 +232,7 @@ std::string CTXmlBase::TypedText(const std::string& name, int typeA, int typeB, 
     const int type = GetFieldType(name);
     if (type != typeA && type != typeB) {
         if (m_pDdl)
-            CBriselLog::GetInstance()->LogFormat(4, logFormat, name, m_pDdl->GetName());
+            CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, logFormat, name, m_pDdl->GetName());
         throw CTXmlException(FormatText(error, name.c_str()));
     }
     return Trim(text);

@@ -31,10 +31,6 @@ using TSLY::Services::XMLManager::CXmlDOM;
 using TSLY::Services::XMLManager::IXmlDOM;
 
 namespace {
-CBriselLog* Log() {
-    return CBriselLog::GetInstance();
-}
-
 const char* const kMutexName = "TableSemaphore";
 
 // Holds the named mutex for a scope.
@@ -86,17 +82,19 @@ bool CTXmlDb::Reload() {
     if (m_bJoined) {
         // Its own file alone would bring back the rows the part filtered out, without the
         // part's values; and whatever points at its rows (menu, other tables) would dangle.
-        Log()->LogFormat(4,
-                         "CTXmlDb::Reload table [%s] was joined with its national or sub part; it is "
-                         "reloaded only with the whole catalogue.",
-                         m_strName);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_ERROR,
+            "CTXmlDb::Reload table [%s] was joined with its national or sub part; it is "
+            "reloaded only with the whole catalogue.",
+            m_strName);
         return false;
     }
     if (m_pDatabase && m_pDatabase->HoldsRowsOf(*this)) {
-        Log()->LogFormat(4,
-                         "CTXmlDb::Reload table [%s] has rows that the catalogue points at (catalogue ids, "
-                         "menu, other tables); it is reloaded only with the whole catalogue.",
-                         m_strName);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_ERROR,
+            "CTXmlDb::Reload table [%s] has rows that the catalogue points at (catalogue ids, "
+            "menu, other tables); it is reloaded only with the whole catalogue.",
+            m_strName);
         return false;
     }
     return LoadDbFile(m_strPath);
@@ -109,7 +107,7 @@ bool CTXmlDb::LoadDbFile(const std::string& path) {
     m_nState = 0;
     m_bJoined = m_pNlsSource || m_pSubTable;
     m_strPath = path;
-    Log()->LogFormat(2, "Starting CTXmlDb::LoadDbFile [%s]", path);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Starting CTXmlDb::LoadDbFile [%s]", path);
 
     bool result = false;
     try {
@@ -121,7 +119,8 @@ bool CTXmlDb::LoadDbFile(const std::string& path) {
             xercesc::XMLPScanToken token;
             xercesc::LocalFileInputSource source(XStr(path).get());
             if (!reader->parseFirst(source, token)) {
-                Log()->LogFormat(4, "CTXmlDb::LoadDbFile parseFirst failed.File %s", path);
+                CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
+                                                     "CTXmlDb::LoadDbFile parseFirst failed.File %s", path);
                 m_bError = true;
             } else {
                 bool more = true;
@@ -134,25 +133,27 @@ bool CTXmlDb::LoadDbFile(const std::string& path) {
                 result = !m_bError;
             }
         } catch (const xercesc::SAXParseException& e) {
-            Log()->LogPrintf(5, "CTXmlDb::LoadDbFile :%s in line:%d, column:%d",
-                             ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
-                             static_cast<int>(e.getColumnNumber()));
+            CBriselLog::GetInstance()->LogPrintf(
+                LEVEL_FATAL, "CTXmlDb::LoadDbFile :%s in line:%d, column:%d", ToUtf8(e.getMessage()).c_str(),
+                static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
             result = false;
         } catch (const xercesc::SAXException& e) {
-            Log()->LogFormat(5, "XMLException in CTXmlDb::LoadDbFile:%s ", ToUtf8(e.getMessage()));
+            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "XMLException in CTXmlDb::LoadDbFile:%s ",
+                                                 ToUtf8(e.getMessage()));
             result = false;
         } catch (const xercesc::XMLException& e) {
-            Log()->LogFormat(5, "XMLException in CTXmlDb::LoadDbFile:%s ", ToUtf8(e.getMessage()));
+            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "XMLException in CTXmlDb::LoadDbFile:%s ",
+                                                 ToUtf8(e.getMessage()));
             result = false;
         } catch (const xercesc::OutOfMemoryException&) {
-            Log()->Log(5, "Error in CTXmlDb::LoadDbFile");
+            CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CTXmlDb::LoadDbFile");
             result = false;
         } catch (...) {
-            Log()->Log(5, "Error in CTXmlDb::LoadDbFile");
+            CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CTXmlDb::LoadDbFile");
             result = false;
         }
     } catch (...) {
-        Log()->Log(5, "Error in CTXmlDb::LoadDbFile");
+        CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CTXmlDb::LoadDbFile");
         result = false;
     }
     if (!result)
@@ -187,7 +188,8 @@ void CTXmlDb::startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh
     } else if (EqualsNoCase(element, "DDL")) {
         if (m_pDdl) {
             // The rows read so far point at the first definition.
-            Log()->LogFormat(5, "CTXmlDb::startElement second DDL in [%s].", m_strPath);
+            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CTXmlDb::startElement second DDL in [%s].",
+                                                 m_strPath);
             Fail();
             return;
         }
@@ -201,7 +203,8 @@ void CTXmlDb::startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh
         m_nState = 2;
         if (!m_pData) {
             if (!m_pDdl) {
-                Log()->LogFormat(5, "CTXmlDb::startElement DATA before DDL in [%s].", m_strPath);
+                CBriselLog::GetInstance()->LogFormat(
+                    LEVEL_FATAL, "CTXmlDb::startElement DATA before DDL in [%s].", m_strPath);
                 Fail();
                 return;
             }
@@ -256,7 +259,7 @@ void CTXmlDb::endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* 
     }
     m_nState = 0;
     if (!m_pDdl || !m_pDdl->HasPrimaryKey()) {
-        Log()->Log(5, "CTXmlDb::endElement DDl does not have primary key.");
+        CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTXmlDb::endElement DDl does not have primary key.");
         Fail();
     }
 }
@@ -269,22 +272,22 @@ void CTXmlDb::characters(const XMLCh* text, const XMLSize_t length) {
 }
 
 void CTXmlDb::warning(const xercesc::SAXParseException& e) {
-    LogParseProblem(3, e);
+    LogParseProblem(LEVEL_WARNING, e);
 }
 
 void CTXmlDb::error(const xercesc::SAXParseException& e) {
-    LogParseProblem(4, e);
+    LogParseProblem(LEVEL_ERROR, e);
     m_bError = true;
 }
 
 void CTXmlDb::fatalError(const xercesc::SAXParseException& e) {
-    LogParseProblem(5, e);
+    LogParseProblem(LEVEL_FATAL, e);
     m_bError = true;
 }
 
 bool CTXmlDb::AddNlsFields2dll(CTXmlDb* part) {
     if (!part) {
-        Log()->Log(4, "CTXmlDb::AddNlsField2dll CTXmlDb source is null.");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CTXmlDb::AddNlsField2dll CTXmlDb source is null.");
         return false;
     }
     if (!part->m_pDdl || !m_pDdl)
@@ -296,11 +299,11 @@ bool CTXmlDb::AddNlsFields2dll(CTXmlDb* part) {
         const std::string shortName = field->GetShortName();
         if (CTField* own = m_pDdl->GetField(shortName)) {
             if (own->GetType() != field->GetType())
-                Log()->LogPrintf(3,
-                                 "CTXmlDb::AddNlsFields2dll Nls field and common field are not of same type. "
-                                 "Table=%s,Field=%s,NlsType=%s,CommonType=%s",
-                                 m_strName.c_str(), shortName.c_str(), field->GetType().c_str(),
-                                 own->GetType().c_str());
+                CBriselLog::GetInstance()->LogPrintf(
+                    LEVEL_WARNING,
+                    "CTXmlDb::AddNlsFields2dll Nls field and common field are not of same type. "
+                    "Table=%s,Field=%s,NlsType=%s,CommonType=%s",
+                    m_strName.c_str(), shortName.c_str(), field->GetType().c_str(), own->GetType().c_str());
             return;
         }
         if (!m_pDdl->AddField(std::make_unique<CTField>(*field)))
@@ -375,8 +378,9 @@ bool CTXmlDb::CheckSettableFields(const std::map<std::string, std::string>& valu
         (void)text;
         CTField* field = m_pDdl->GetField(name);
         if (!field || field->HasSubfieldsOrAttributes() || field->IsList()) {
-            Log()->LogPrintf(4, "CTXmlDb::SetValue field [%s] cannot take a value in table %s.", name.c_str(),
-                             m_strName.c_str());
+            CBriselLog::GetInstance()->LogPrintf(
+                LEVEL_ERROR, "CTXmlDb::SetValue field [%s] cannot take a value in table %s.", name.c_str(),
+                m_strName.c_str());
             return false;
         }
     }
@@ -397,8 +401,9 @@ bool CTXmlDb::EncipherValues(std::map<std::string, std::string>& values) {
         std::string cipher;
         if (!security->Encrypt(text, cipher, level)) {
             // Never store the plain value of an enciphered field.
-            Log()->LogPrintf(
-                4, "CTXmlDb::SetValue field [%s] of table %s cannot be enciphered; nothing is changed.",
+            CBriselLog::GetInstance()->LogPrintf(
+                LEVEL_ERROR,
+                "CTXmlDb::SetValue field [%s] of table %s cannot be enciphered; nothing is changed.",
                 name.c_str(), m_strName.c_str());
             return false;
         }
@@ -496,8 +501,9 @@ int CTXmlDb::AddNewRow(const std::string& keyValue, const std::map<std::string, 
     m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
         if (field->IsOptional() || row->HasField(field->GetShortName()))
             return;
-        Log()->LogPrintf(4, "CTXmlDb::SetValue new row [%s] does not have field [%s] in %s.",
-                         keyValue.c_str(), field->GetShortName().c_str(), m_strName.c_str());
+        CBriselLog::GetInstance()->LogPrintf(
+            LEVEL_ERROR, "CTXmlDb::SetValue new row [%s] does not have field [%s] in %s.", keyValue.c_str(),
+            field->GetShortName().c_str(), m_strName.c_str());
         complete = false;
     });
     if (!complete)
@@ -545,10 +551,11 @@ int CTXmlDb::Commit() {
     if (m_bJoined) {
         // The shared file would lose the rows other countries keep and gain fields it does
         // not define.
-        Log()->LogFormat(4,
-                         "CTXmlDb::Commit table [%s] holds the rows and values of its national or sub "
-                         "part; %s is left as it is.",
-                         m_strName, m_strPath);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_ERROR,
+            "CTXmlDb::Commit table [%s] holds the rows and values of its national or sub "
+            "part; %s is left as it is.",
+            m_strName, m_strPath);
         return -1;
     }
     try {
@@ -558,14 +565,16 @@ int CTXmlDb::Commit() {
             return -1;
         MutexHold hold(*m_pMutex);
         if (!hold.Locked()) {
-            Log()->LogFormat(4, "CTXmlDb::Commit cannot take the mutex TableSemaphore for %s", m_strPath);
+            CBriselLog::GetInstance()->LogFormat(
+                LEVEL_ERROR, "CTXmlDb::Commit cannot take the mutex TableSemaphore for %s", m_strPath);
             return -1;
         }
         dom->SetInstallationFolder(TSLY::Platform::GetAppPath());
         dom->Load(m_strPath, "TABLE", true);
         if (dom->HasError()) {
             // A file that cannot be read again is not written.
-            Log()->LogFormat(4, "CTXmlDb::Commit cannot read %s; the file is left as it is.", m_strPath);
+            CBriselLog::GetInstance()->LogFormat(
+                LEVEL_ERROR, "CTXmlDb::Commit cannot read %s; the file is left as it is.", m_strPath);
             return -1;
         }
         xercesc::DOMElement* root = dom->GetRoot();
@@ -589,12 +598,14 @@ int CTXmlDb::Commit() {
             WriteRows(*dom, data);
         }
         if (!dom->Save(true)) {
-            Log()->LogFormat(4, "CTXmlDb::Commit cannot write %s; the file is left as it is.", m_strPath);
+            CBriselLog::GetInstance()->LogFormat(
+                LEVEL_ERROR, "CTXmlDb::Commit cannot write %s; the file is left as it is.", m_strPath);
             return -1;
         }
         return 0;
     } catch (...) {
-        Log()->LogFormat(4, "CTXmlDb::Commit failed for %s; the file is left as it is.", m_strPath);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_ERROR, "CTXmlDb::Commit failed for %s; the file is left as it is.", m_strPath);
         return -1;
     }
 }

@@ -28,9 +28,9 @@ template <class Run> int RunOwned(CTDump* dump, Run run) {
     try {
         return run(*owned) ? 0 : 1;
     } catch (const std::exception& e) {
-        CBriselLog::GetInstance()->LogFormat(4, "DumpWorkers: a table dump failed: %s", e.what());
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "DumpWorkers: a table dump failed: %s", e.what());
     } catch (...) {
-        CBriselLog::GetInstance()->Log(4, "DumpWorkers: a table dump failed.");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "DumpWorkers: a table dump failed.");
     }
     return 1;
 }

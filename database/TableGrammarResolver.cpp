@@ -82,7 +82,7 @@ xercesc::InputSource* TableGrammarResolver::resolveEntity(xercesc::XMLResourceId
     if (IsAllowed(file))
         return new xercesc::LocalFileInputSource(TSLY::Platform::XStr(file.string()).get());
     CBriselLog::GetInstance()->LogFormat(
-        4,
+        LEVEL_ERROR,
         "CTXmlDb grammar [%s] refused: only grammars inside the installation "
         "folder are read.",
         address);

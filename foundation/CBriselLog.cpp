@@ -9,15 +9,15 @@ CBriselLog* CBriselLog::m_pInstance = nullptr;
 namespace {
 const char* LevelWord(int level) {
     switch (level) {
-    case 1:
+    case LEVEL_DEBUG:
         return "Debug: ";
-    case 2:
+    case LEVEL_INFO:
         return "Info: ";
-    case 3:
+    case LEVEL_WARNING:
         return "Warning: ";
-    case 4:
+    case LEVEL_ERROR:
         return "Error: ";
-    case 5:
+    case LEVEL_FATAL:
         return "Fatal Error: ";
     default:
         return "";
@@ -49,13 +49,13 @@ void CBriselLog::Destroy() {
 
 CBriselLog::~CBriselLog() {
     if (m_file.is_open()) {
-        WriteEntry(0, "*********Log Closing*********\n");
+        WriteEntry(LEVEL_BANNER, "*********Log Closing*********\n");
         m_file.close();
     }
 }
 
 void CBriselLog::Open(const std::string& name, bool append) {
-    m_nLevel = 1;
+    m_nLevel = LEVEL_DEBUG;
     m_strName = name;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -78,7 +78,7 @@ void CBriselLog::Open(const std::string& name, bool append) {
         } catch (...) {
         }
     }
-    WriteEntry(0, "*********Log Starting*********\n");
+    WriteEntry(LEVEL_BANNER, "*********Log Starting*********\n");
 }
 
 void CBriselLog::SetLevel(int level) {

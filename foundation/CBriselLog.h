@@ -5,6 +5,16 @@
 #include <mutex>
 #include <string>
 
+// The levels an entry is logged at; an entry below the set level is dropped. Banners carry no level word.
+enum BriselLogLevel : int {
+    LEVEL_BANNER = 0,
+    LEVEL_DEBUG = 1,
+    LEVEL_INFO = 2,
+    LEVEL_WARNING = 3,
+    LEVEL_ERROR = 4,
+    LEVEL_FATAL = 5,
+};
+
 class CBriselLog {
 public:
     static CBriselLog* GetInstance();
@@ -31,7 +41,7 @@ private:
     CBriselLog() = default;
     static CBriselLog* m_pInstance;
 
-    int m_nLevel = 1;
+    int m_nLevel = LEVEL_DEBUG;
     std::string m_strName;
     std::string m_strOpened;
     std::ofstream m_file;

@@ -55,7 +55,8 @@ void CIni::Load() {
     indexFile->GetValueList(names, "IDX_FILE", "FILE_NAME");
     for (const std::string& name : names) {
         if (!TSLY::Platform::IsPlainName(name)) {
-            CBriselLog::GetInstance()->LogFormat(3, "CIni::Load settings document name [%s] refused", name);
+            CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
+                                                 "CIni::Load settings document name [%s] refused", name);
             continue;
         }
         m_files.SetAt(name, make(name));

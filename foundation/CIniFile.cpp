@@ -24,13 +24,14 @@ CIniFile::~CIniFile() = default;
 void CIniFile::Load() {
     if (m_pDom)
         return;
-    m_pDom.reset(CXmlDOM::Create());
+    m_pDom = CXmlDOM::Create();
     if (!m_pDom)
         return;
     m_pDom->SetInstallationFolder(m_strInstallationFolder);
     m_pDom->Load(m_strFilePath, m_strRootName, true);
     if (m_pDom->HasError()) {
-        CBriselLog::GetInstance()->LogFormat(3, "CIniFile::Load cannot load settings document %s from %s",
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
+                                             "CIniFile::Load cannot load settings document %s from %s",
                                              m_strName, m_strFilePath);
         return;
     }

@@ -44,15 +44,15 @@ void CMessageList::Destroy() {
 bool CMessageList::LoadMessages(const std::string& language) {
     m_messages.clear();
     if (!TSLY::Platform::IsPlainName(language)) {
-        CBriselLog::GetInstance()->LogFormat(3, "CMessageList::LoadMessages language name [%s] refused",
-                                             language);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_WARNING, "CMessageList::LoadMessages language name [%s] refused", language);
         return false;
     }
     const std::string& installation = TSLY::Platform::GetAppPath();
     const std::string file =
         TSLY::Platform::ResolvePathIgnoringCase(installation, "Messages/" + language + ".xml");
 
-    m_pDom.reset(CXmlDOM::Create());
+    m_pDom = CXmlDOM::Create();
     if (!m_pDom)
         return false;
     m_pDom->SetInstallationFolder(installation.empty() ? std::filesystem::path(file).parent_path().string()

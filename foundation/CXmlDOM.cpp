@@ -83,12 +83,13 @@ public:
                     return new MemBufInputSource(reinterpret_cast<const XMLByte*>(kept.data()), kept.size(),
                                                  XStr(file.string()).get(), false);
                 }
-                CBriselLog::GetInstance()->LogFormat(3, "CXmlDOM cannot read the external resource %s: %s",
-                                                     system, reason);
+                CBriselLog::GetInstance()->LogFormat(
+                    LEVEL_WARNING, "CXmlDOM cannot read the external resource %s: %s", system, reason);
                 return Nothing(id);
             }
         }
-        CBriselLog::GetInstance()->LogFormat(3, "CXmlDOM refused to read the external resource %s", system);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
+                                             "CXmlDOM refused to read the external resource %s", system);
         return Nothing(id);
     }
 
@@ -236,8 +237,8 @@ private:
 
 } // namespace
 
-IXmlDOM* CXmlDOM::Create() {
-    return new (std::nothrow) CXmlDOM();
+std::unique_ptr<IXmlDOM> CXmlDOM::Create() {
+    return std::unique_ptr<IXmlDOM>(new (std::nothrow) CXmlDOM());
 }
 
 bool CXmlDOM::InitializePlatform() {
@@ -267,17 +268,17 @@ void CXmlDOM::Report(int level, const SAXParseException& e) {
 }
 
 void CXmlDOM::warning(const SAXParseException& e) {
-    Report(3, e);
+    Report(LEVEL_WARNING, e);
 }
 
 void CXmlDOM::error(const SAXParseException& e) {
-    Report(4, e);
+    Report(LEVEL_ERROR, e);
     m_bError = true;
     ++m_nParseErrors;
 }
 
 void CXmlDOM::fatalError(const SAXParseException& e) {
-    Report(5, e);
+    Report(LEVEL_FATAL, e);
     m_bError = true;
     ++m_nParseErrors;
 }
@@ -294,8 +295,8 @@ bool CXmlDOM::CreateDocument(const std::string& fileName, const std::string& fea
         m_pRoot = m_pDocument->getDocumentElement();
         return true;
     } catch (...) {
-        CBriselLog::GetInstance()->LogFormat(4, "CXmlDOM::CreateDocument cannot create document with root %s",
-                                             rootName);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_ERROR, "CXmlDOM::CreateDocument cannot create document with root %s", rootName);
         Close();
         return false;
     }
@@ -350,10 +351,11 @@ bool CXmlDOM::Parse(bool validate) {
             DOMDocument* parsed = parser.getDocument();
             DOMElement* root = parsed ? parsed->getDocumentElement() : nullptr;
             if (!parsed) {
-                CBriselLog::GetInstance()->Log(4, "CXmlDOM::Parse Could not get document");
+                CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CXmlDOM::Parse Could not get document");
                 m_bError = true;
             } else if (!root) {
-                CBriselLog::GetInstance()->Log(4, "CXmlDOM::Parse Could not get root from ini document");
+                CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                               "CXmlDOM::Parse Could not get root from ini document");
                 m_bError = true;
             } else {
                 DOMNode* copy = ImportTree(m_pDocument, root);
@@ -407,11 +409,12 @@ DOMNode* CXmlDOM::GetNextChild(DOMNode* parent, int& index, int& nodeType, std::
 
 DOMElement* CXmlDOM::GetNode(const std::string& tagName) {
     if (!m_pDocument || m_bError) {
-        CBriselLog::GetInstance()->LogFormat(3, "CXmlDOM::GetNode cannot get node = %s", tagName);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CXmlDOM::GetNode cannot get node = %s", tagName);
         return nullptr;
     }
     if (!m_pRoot) {
-        CBriselLog::GetInstance()->LogFormat(3, "CXmlDOM::GetNode cannot get root for node = %s", tagName);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CXmlDOM::GetNode cannot get root for node = %s",
+                                             tagName);
         return nullptr;
     }
     return GetNode(m_pRoot, tagName);
@@ -427,11 +430,13 @@ DOMNodeList* CXmlDOM::GetNodes(DOMElement* parent, const std::string& tagName) {
 
 DOMNodeList* CXmlDOM::GetNodes(const std::string& tagName) {
     if (!m_pDocument || m_bError) {
-        CBriselLog::GetInstance()->LogFormat(3, "CXmlDOM::GetNodes cannot get nodes = %s", tagName);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CXmlDOM::GetNodes cannot get nodes = %s",
+                                             tagName);
         return nullptr;
     }
     if (!m_pRoot) {
-        CBriselLog::GetInstance()->LogFormat(3, "CXmlDOM::GetNodes cannot get root for nodes = %s", tagName);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
+                                             "CXmlDOM::GetNodes cannot get root for nodes = %s", tagName);
         return nullptr;
     }
     return GetNodes(m_pRoot, tagName);
@@ -473,7 +478,8 @@ DOMElement* CXmlDOM::AddElement(const std::string& tagName, DOMNode* parent) {
         parent->appendChild(element);
         return element;
     } catch (...) {
-        CBriselLog::GetInstance()->LogFormat(4, "CXmlDOM::AddElement cannot add element %s", tagName);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CXmlDOM::AddElement cannot add element %s",
+                                             tagName);
         return nullptr;
     }
 }
@@ -489,7 +495,8 @@ bool CXmlDOM::Save(bool prettyPrint) {
     if (!m_pRoot || m_bError || !m_pDocument)
         return false;
     auto fail = [this](const std::string& reason) {
-        CBriselLog::GetInstance()->LogFormat(4, "CXmlDOM::Save cannot write %s: %s", m_strFileName, reason);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CXmlDOM::Save cannot write %s: %s", m_strFileName,
+                                             reason);
         return false;
     };
     // What could not be read back is not written; it would also overflow the writer's recursion.
@@ -595,7 +602,7 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
         return nullptr;
     auto fail = [this]() -> DOMElement* {
         CBriselLog::GetInstance()->Log(
-            5, "IXMLPersistent::ImportElementFromBuffer. Couldn't parse element buffered");
+            LEVEL_FATAL, "IXMLPersistent::ImportElementFromBuffer. Couldn't parse element buffered");
         m_bError = true;
         return nullptr;
     };
@@ -634,7 +641,8 @@ void CXmlDOM::SetAttribute(DOMElement* element, const std::string& name, const s
     try {
         element->setAttribute(XStr(name).get(), XStr(value).get());
     } catch (...) {
-        CBriselLog::GetInstance()->LogFormat(4, "CXmlDOM::SetAttribute cannot set attribute %s", name);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CXmlDOM::SetAttribute cannot set attribute %s",
+                                             name);
     }
 }
 
@@ -644,7 +652,7 @@ void CXmlDOM::AppendChild(DOMNode* child, DOMNode* parent) {
     try {
         parent->appendChild(child);
     } catch (...) {
-        CBriselLog::GetInstance()->Log(4, "CXmlDOM::AppendChild cannot append the node");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CXmlDOM::AppendChild cannot append the node");
     }
 }
 

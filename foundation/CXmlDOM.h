@@ -4,14 +4,15 @@
 
 #include <xercesc/sax/ErrorHandler.hpp>
 
+#include <memory>
 #include <string>
 
 namespace TSLY::Services::XMLManager {
 
 class CXmlDOM : public xercesc::ErrorHandler, public IXmlDOM {
 public:
-    // A new wrapper without a document; the caller deletes it through IXmlDOM.
-    static IXmlDOM* Create();
+    // A new wrapper without a document; null when memory ran out.
+    static std::unique_ptr<IXmlDOM> Create();
     // Starts the parser library once for the program; false when that failed.
     static bool InitializePlatform();
     // Releases what InitializePlatform started, after the last document is gone.

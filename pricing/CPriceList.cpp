@@ -93,7 +93,7 @@ void CPriceList::SetEncryptedPrice(int type, const std::string& storedText, cons
             return;
         // A text that is no number is damage, not a price of 0: keep what the list holds.
         if (!StartsWithNumber(plain)) {
-            CBriselLog::GetInstance()->LogFormat(4,
+            CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
                                                  "CPriceList::SetEncryptedPrice. The stored price of type %s "
                                                  "is not a number; the price is kept.",
                                                  std::to_string(type));

@@ -153,7 +153,8 @@ void CPricing::Export(const std::string& path, IProgress* progress, int& count) 
             return;
         report(100);
     } catch (...) {
-        CBriselLog::GetInstance()->Log(4, "CPricing::Export. The custom prices file cannot be written.");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                       "CPricing::Export. The custom prices file cannot be written.");
     }
 }
 
@@ -183,7 +184,7 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
                 "The country (%s) of the pricing import file does not match with the current database "
                 "country.",
                 country.c_str());
-            CBriselLog::GetInstance()->LogFormat(5, "CPricing::Import.%s", errorText);
+            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CPricing::Import.%s", errorText);
             report(100);
             return 1;
         }
@@ -199,8 +200,9 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
                     const bool installed = type < 3 ? security->SetEncryptedKey(value, static_cast<int>(type))
                                                     : security->SetEncryptedKey(value);
                     if (!installed)
-                        CBriselLog::GetInstance()->Log(4, "CPricing::Import. A key of the file cannot be "
-                                                          "installed.");
+                        CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                                       "CPricing::Import. A key of the file cannot be "
+                                                       "installed.");
                 }
             } else if (name == "ENCRYPTION_LEVELS") {
                 for (xercesc::DOMElement* level : ChildElements(section, "LEVEL_DATA")) {
@@ -231,7 +233,7 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
                             dom->SetAttribute(field, "V", plain);
                         } else {
                             // Stored again it would be enciphered twice: unreadable for good.
-                            CBriselLog::GetInstance()->LogFormat(4,
+                            CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
                                                                  "CPricing::Import. A value of the field %s "
                                                                  "does not decipher and is left out.",
                                                                  Name(field));
@@ -245,7 +247,7 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
 
                 CTXmlDb* table = database->FindXmlTable("CustomPrices");
                 if (!table) {
-                    CBriselLog::GetInstance()->Log(4, "CustomPrice table was not found.");
+                    CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CustomPrice table was not found.");
                     errorText = "The custom price table was not found.";
                     result = -1;
                     break;
@@ -278,7 +280,7 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
         }
     } catch (...) {
         errorText = INVALID_FORMAT;
-        CBriselLog::GetInstance()->Log(5, std::string("CPricing::Import. ") + INVALID_FORMAT);
+        CBriselLog::GetInstance()->Log(LEVEL_FATAL, std::string("CPricing::Import. ") + INVALID_FORMAT);
         result = -1;
     }
     fileKeys.Restore();

@@ -61,10 +61,6 @@ struct CSecurity::Transform {
 
 namespace {
 
-void LogLine(int level, const std::string& text) {
-    CBriselLog::GetInstance()->Log(level, text);
-}
-
 int KeyIndex(const std::string& level) {
     if (level.size() != 2 || (level[0] != 'l' && level[0] != 'L'))
         return 0;
@@ -166,7 +162,8 @@ CSecurity* CSecurity::GetInstance() {
         return instance;
     TSLY::Platform::NamedMutex mutex("CSecurity");
     if (!mutex.lock())
-        LogLine(3, "CSecurity::GetInstance. Cannot take the mutex CSecurity.");
+        CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                       "CSecurity::GetInstance. Cannot take the mutex CSecurity.");
     CSecurity* instance = m_pInstance.load(std::memory_order_acquire);
     if (!instance) {
         instance = new CSecurity(ReadDeploymentKeys());
@@ -182,16 +179,17 @@ void CSecurity::Destroy() {
 CSecurity::CSecurity(const std::array<std::string, KEY_COUNT>& keys)
     : m_pLibrary(std::make_unique<Library>()) {
     if (!m_pLibrary->des)
-        LogLine(4,
-                "CSecurity::CSecurity. The DES cipher is not available: OpenSSL's legacy provider cannot be "
-                "loaded. Enciphered prices cannot be read.");
+        CBriselLog::GetInstance()->Log(
+            LEVEL_ERROR,
+            "CSecurity::CSecurity. The DES cipher is not available: OpenSSL's legacy provider cannot be "
+            "loaded. Enciphered prices cannot be read.");
     if (!m_pLibrary->md5)
-        LogLine(4, "CSecurity::CSecurity. The MD5 digest is not available.");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CSecurity::CSecurity. The MD5 digest is not available.");
     for (int i = 0; i < KEY_COUNT; ++i)
         if (!InstallKey(keys[static_cast<size_t>(i)], i))
-            LogLine(4, std::string("CSecurity::CSecurity. Setting ") +
-                           SECURITY_KEY_SETTINGS[static_cast<size_t>(i)] +
-                           " is missing or shorter than 8 characters.");
+            CBriselLog::GetInstance()->Log(LEVEL_ERROR, std::string("CSecurity::CSecurity. Setting ") +
+                                                            SECURITY_KEY_SETTINGS[static_cast<size_t>(i)] +
+                                                            " is missing or shorter than 8 characters.");
 }
 
 CSecurity::~CSecurity() {
@@ -230,14 +228,14 @@ void CSecurity::DropTransforms(int index) {
 bool CSecurity::Encrypt(const std::string& plainText, std::string& cipherText, const std::string& level) {
     Transform* transform = PreparedTransform(KeyIndex(level), true);
     if (!transform) {
-        LogLine(1, "CSecurity::Encrypt. No usable key for the level.");
+        CBriselLog::GetInstance()->Log(LEVEL_DEBUG, "CSecurity::Encrypt. No usable key for the level.");
         return false;
     }
     const std::string bytes = ToWindows1252(plainText);
     std::vector<unsigned char> cipher;
     if (!RunTransform(transform->ctx, transform->iv, true,
                       reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), cipher)) {
-        LogLine(1, "CSecurity::Encrypt. The text cannot be enciphered.");
+        CBriselLog::GetInstance()->Log(LEVEL_DEBUG, "CSecurity::Encrypt. The text cannot be enciphered.");
         return false;
     }
     cipherText = EncodeBase64(cipher);

@@ -106,11 +106,11 @@ void CSecurityCtr::InitializeSecurity() {
                 security->SetEncryptedPwd(pieces[next++], j);
             for (int j = 0; j < CSecurity::KEY_COUNT - 1 && next < pieces.size(); ++j)
                 if (!security->SetEncryptedKey(pieces[next++], j))
-                    CBriselLog::GetInstance()->Log(3,
+                    CBriselLog::GetInstance()->Log(LEVEL_WARNING,
                                                    "CSecurityCtr::InitializeSecurity. A key of the settings "
                                                    "entry cannot be installed.");
         } catch (const std::exception&) {
-            CBriselLog::GetInstance()->Log(4,
+            CBriselLog::GetInstance()->Log(LEVEL_ERROR,
                                            "CSecurityCtr::InitializeSecurity. The settings entry cannot be "
                                            "read.");
         }
@@ -211,7 +211,7 @@ std::string CSecurityCtr::GetEncryptedKey() {
     }
     std::string cipher;
     if (!security->Encrypt(list, cipher, KEY_LEVEL)) {
-        CBriselLog::GetInstance()->Log(4,
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR,
                                        "CSecurityCtr::GetEncryptedKey. The key list cannot be enciphered.");
         return {};
     }
@@ -251,7 +251,7 @@ void CSecurityCtr::RestoreKeys() {
         if (key.empty() || !security->SetEncryptedKey(key, i)) {
             const auto deployment = ReadDeploymentKeys();
             security->SetKey(deployment[static_cast<size_t>(i)], i);
-            CBriselLog::GetInstance()->LogFormat(3,
+            CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
                                                  "CSecurityCtr::RestoreKeys. Key %s came back from the "
                                                  "settings.",
                                                  std::to_string(i));

@@ -35,7 +35,7 @@ std::string CBriselApp::ReadInstallPath() {
 }
 
 bool CBriselApp::Fail(const std::string& text) {
-    CBriselLog::GetInstance()->Log(5, text);
+    CBriselLog::GetInstance()->Log(LEVEL_FATAL, text);
     TSLY::Platform::UserMessages().Show(TSLY::Platform::MessageKind::Error, TSLY::Platform::GetAppTitle(),
                                         text);
     return false;
@@ -50,30 +50,30 @@ bool CBriselApp::InitInstance() {
     CBriselLog* log = CBriselLog::GetInstance();
     m_strLogPath = m_strAppPath + "Settings/Qomdl.log";
     log->Open(m_strLogPath, false);
-    log->SetLevel(2);
-    log->LogFormat(2, "CBriselApp::InitInstance. Starting %s from %s", TSLY::Platform::GetAppTitle(),
+    log->SetLevel(LEVEL_INFO);
+    log->LogFormat(LEVEL_INFO, "CBriselApp::InitInstance. Starting %s from %s", TSLY::Platform::GetAppTitle(),
                    m_strAppPath);
 
     if (!CXmlDOM::InitializePlatform())
         return Fail("The XML parser could not be started.");
     m_bXmlStarted = true;
-    log->Log(2, "CBriselApp::InitInstance. XML parser started.");
+    log->Log(LEVEL_INFO, "CBriselApp::InitInstance. XML parser started.");
 
     CIni* ini = CIni::GetInstance();
     ini->SetValue("TSLY_ini", "APPLICATION_PATH", m_strAppPath, "V");
     if (!ini->IsLoaded("TSLY_ini"))
         return Fail("The settings could not be loaded from " + ini->GetFolder() + ". Please reinstall " +
                     TSLY::Platform::GetAppTitle() + ".");
-    log->LogFormat(2, "CBriselApp::InitInstance. Settings loaded from %s", ini->GetFolder());
+    log->LogFormat(LEVEL_INFO, "CBriselApp::InitInstance. Settings loaded from %s", ini->GetFolder());
 
     TSLY::Services::Security::CSecurityCtr::GetInstance()->InitializeSecurity();
-    log->Log(2, "CBriselApp::InitInstance. Security initialised.");
+    log->Log(LEVEL_INFO, "CBriselApp::InitInstance. Security initialised.");
 
     const std::string language = ini->GetValue("language_ini", "LANGUAGE_INFO", "V");
     if (!CMessageList::GetInstance()->LoadMessages(language))
         return Fail("The messages of the language \"" + language + "\" could not be loaded from " +
                     m_strAppPath + "Messages/. Please reinstall " + TSLY::Platform::GetAppTitle() + ".");
-    log->LogFormat(2, "CBriselApp::InitInstance. Messages loaded for %s", language);
+    log->LogFormat(LEVEL_INFO, "CBriselApp::InitInstance. Messages loaded for %s", language);
     TSLY::Services::Database::CNoteList::GetInstance()->LoadNotes(language);
 
     // Without the cipher the program still runs, but no enciphered price can be read: say so once.
@@ -87,9 +87,9 @@ bool CBriselApp::InitInstance() {
     // The rule files come with the catalogue; a missing one has shown its box and ends start-up.
     if (!TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(m_strAppPath))
         return false;
-    log->Log(2, "CBriselApp::InitInstance. Rule files loaded.");
+    log->Log(LEVEL_INFO, "CBriselApp::InitInstance. Rule files loaded.");
 
-    log->Log(2, "CBriselApp::InitInstance. Start-up complete.");
+    log->Log(LEVEL_INFO, "CBriselApp::InitInstance. Start-up complete.");
     return true;
 }
 
@@ -113,7 +113,7 @@ bool CBriselApp::LoadCatalogue() {
 }
 
 int CBriselApp::ExitInstance() {
-    CBriselLog::GetInstance()->Log(2, "CBriselApp::ExitInstance. Shutting down.");
+    CBriselLog::GetInstance()->Log(LEVEL_INFO, "CBriselApp::ExitInstance. Shutting down.");
     TSLY::Domain::Configurator::CCabler::Destroy();
     TSLY::Domain::Rules::CRuleManager::Destroy();
     // Every component goes before the catalogue its template and parts point into: the queued

@@ -107,10 +107,10 @@ bool CBasicDevice::HasAddedConnector(const std::string& id) const {
                        [&id](const CConnector* connector) { return connector->GetGlobalId() == id; });
 }
 
-CConnector* CBasicDevice::RemoveAddedConnector(const std::string& type) {
+std::unique_ptr<CConnector> CBasicDevice::RemoveAddedConnector(const std::string& type) {
     for (auto it = m_addedConnectors.rbegin(); it != m_addedConnectors.rend(); ++it)
         if ((*it)->AcceptsType(type)) {
-            CConnector* connector = *it;
+            std::unique_ptr<CConnector> connector(*it);
             m_addedConnectors.erase(std::next(it).base());
             return connector;
         }

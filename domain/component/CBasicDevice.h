@@ -44,8 +44,10 @@ public:
     void SetTemplate(Services::Database::CTBasicDevice* row) { m_pTemplate = row; }
 
     // The device owns the connectors it is given.
-    void AddConnector(CConnector* connector) { m_connectors.push_back(connector); }
-    void AddAddedConnector(CConnector* connector) { m_addedConnectors.push_back(connector); }
+    void AddConnector(std::unique_ptr<CConnector> connector) { m_connectors.push_back(connector.release()); }
+    void AddAddedConnector(std::unique_ptr<CConnector> connector) {
+        m_addedConnectors.push_back(connector.release());
+    }
     const ConnectorList& GetConnectorList() const { return m_connectors; }
     const ConnectorList& GetAddedConnectors() const { return m_addedConnectors; }
 
@@ -70,8 +72,8 @@ public:
     void GetDisabledConnectors(ConnectorList& list) const;
     CConnector* FindConnector(const std::string& id) const;
     bool HasAddedConnector(const std::string& id) const;
-    // The newest added connector accepting the type, taken out of the device; the caller deletes it.
-    CConnector* RemoveAddedConnector(const std::string& type);
+    // The newest added connector accepting the type, taken out of the device.
+    std::unique_ptr<CConnector> RemoveAddedConnector(const std::string& type);
     void DisconnectAll();
 
     Services::Database::CTPlugElement* FindAssociatedPlugElement(const std::string& id) const;

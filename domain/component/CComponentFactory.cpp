@@ -23,6 +23,11 @@
 #include "domain/configurator/CCabler.h"
 #include "foundation/CIni.h"
 #include "foundation/Globals.h"
+#include "pricing/CPriceList.h"
+#include "pricing/_PRICE_TYPE.h"
+
+#include <memory>
+#include <utility>
 
 namespace TSLY::Domain::Component {
 
@@ -202,10 +207,10 @@ void CComponentFactory::AddCompartments(IComponent* container, CTComponent* row,
         if (!compartment)
             continue;
         int result = container->AddChild(compartment, nullptr);
-        if (result != PLACE_DONE && result != 7) {
+        if (!IsPlaced(result)) {
             compartment->SetOrientation(2);
             result = container->AddChild(compartment, nullptr);
-            if (result != PLACE_DONE && result != 7)
+            if (!IsPlaced(result))
                 delete compartment;
         }
     }
@@ -227,9 +232,9 @@ void CComponentFactory::InitComponent(IComponent* component, CTComponent* row, i
         for (CTConnector* connectorRow : record->GetConnectors()) {
             if (!connectorRow || (server && connectorRow->HasConnectorType("POWER_IN")))
                 continue;
-            auto* connector = new CConnector;
-            InitConnector(connector, connectorRow, component);
-            device->AddConnector(connector);
+            auto connector = std::make_unique<CConnector>();
+            InitConnector(connector.get(), connectorRow, component);
+            device->AddConnector(std::move(connector));
         }
         for (const auto& [element, entry] : record->GetAssociated())
             device->SetAssociatedEntry(
@@ -310,10 +315,10 @@ void CComponentFactory::InitCable(IComponent* component, CTPlugElement* row, int
         for (CTConnector* connectorRow : *rows) {
             if (!connectorRow)
                 continue;
-            auto* connector = new CConnector;
-            InitConnector(connector, connectorRow, nullptr);
+            auto connector = std::make_unique<CConnector>();
+            InitConnector(connector.get(), connectorRow, nullptr);
             connector->AddAcceptedType(end);
-            device->AddConnector(connector);
+            device->AddConnector(std::move(connector));
         }
     component->AddKinds(row->GetTagList());
     if (loadPrices == 1)
@@ -330,16 +335,17 @@ void CComponentFactory::LoadPrices(IComponent* component) {
     const std::string gid = row ? row->GetValue("gid") : std::string();
     const auto prices = database->GetPrices(gid, component->GetPartNumber(), component->GetNommUse(), true);
     if (prices) {
-        for (int type : {1, 2, 4, 8})
+        for (int type : {Shopping::PA, Shopping::PB, Shopping::PC, Shopping::PD})
             component->SetPrice(type, LeadingDecimal(prices->GetValue(CDatabase::IdentifyPrice(type))));
-        component->SetPrice(16,
+        component->SetPrice(Shopping::PADJ,
                             LeadingDecimal(prices->GetValue(CDatabase::IdentifyPrice(AdjustmentBaseType()))));
         return;
     }
-    const double none = row && database->IsComponentWithdrawn(row) ? -2.0 : -1.0;
-    for (int type : {1, 2, 4, 8})
+    const double none =
+        row && database->IsComponentWithdrawn(row) ? Shopping::PRICE_WITHDRAWN : Shopping::PRICE_NONE;
+    for (int type : {Shopping::PA, Shopping::PB, Shopping::PC, Shopping::PD})
         component->SetPrice(type, none);
-    component->SetPrice(16, 0.0);
+    component->SetPrice(Shopping::PADJ, 0.0);
 }
 
 std::vector<std::string> CComponentFactory::CustomPriceKeys(const IComponent* component) {
@@ -413,9 +419,9 @@ void CComponentFactory::AddConnectorByName(IComponent* component, const std::str
     for (CTConnector* row : device->GetTemplate()->GetConnectors()) {
         if (!row || row->GetValue("gid") != id)
             continue;
-        auto* connector = new CConnector;
-        InitConnector(connector, row, component);
-        device->AddAddedConnector(connector);
+        auto connector = std::make_unique<CConnector>();
+        InitConnector(connector.get(), row, component);
+        device->AddAddedConnector(std::move(connector));
         return;
     }
 }
@@ -427,9 +433,9 @@ void CComponentFactory::AddConnectorOfType(const std::string& type, IComponent* 
     for (CTConnector* row : device->GetTemplate()->GetConnectors()) {
         if (!row || !row->HasConnectorType(type) || device->HasAddedConnector(row->GetValue("gid")))
             continue;
-        auto* connector = new CConnector;
-        InitConnector(connector, row, component);
-        device->AddAddedConnector(connector);
+        auto connector = std::make_unique<CConnector>();
+        InitConnector(connector.get(), row, component);
+        device->AddAddedConnector(std::move(connector));
         return;
     }
 }
@@ -437,7 +443,7 @@ void CComponentFactory::AddConnectorOfType(const std::string& type, IComponent* 
 void CComponentFactory::RemoveConnectorOfType(IComponent* component, const std::string& type) {
     if (!component)
         return;
-    delete component->RemoveAddedConnector(type);
+    component->RemoveAddedConnector(type);
 }
 
 // Modes ----------------------------------------------------------------------------------------

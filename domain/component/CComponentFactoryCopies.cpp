@@ -113,7 +113,7 @@ IComponent* CComponentFactory::Copy(IComponent* source, IComponent* parent, Copy
     if (parent) {
         IComponent* made = copy;
         const int result = PlaceLikeSource(source, copy, parent);
-        if (result != PLACE_DONE && result != 7) {
+        if (!IsPlaced(result)) {
             if (copies) {
                 copies->ids.erase(source->GetRunTimeID());
                 std::erase(copies->made, std::pair{source, made});
@@ -154,10 +154,10 @@ void CComponentFactory::CloneConnectorState(CConnector* source, IComponent* copy
             }
     if (!source->GetTemplate())
         return;
-    auto* connector = new CConnector;
-    InitConnector(connector, source->GetTemplate(), copy);
+    auto connector = std::make_unique<CConnector>();
+    InitConnector(connector.get(), source->GetTemplate(), copy);
     connector->SetConnected(connected);
-    device->AddAddedConnector(connector);
+    device->AddAddedConnector(std::move(connector));
 }
 
 void CComponentFactory::CloneModes(IComponent* copy, IComponent* source) {
@@ -199,10 +199,10 @@ int CComponentFactory::PlaceLikeSource(IComponent* source, IComponent*& copy, IC
     for (const CSpace* space : occupied)
         names.push_back(space->GetName());
     int result = parent->AddChild(copy, &names);
-    if (result != PLACE_DONE && result != 7) {
+    if (!IsPlaced(result)) {
         copy->SetOrientation(2);
         result = parent->AddChild(copy, &names);
-        if (result != PLACE_DONE && result != 7) {
+        if (!IsPlaced(result)) {
             DeleteRefusedClone(copy);
             copy = nullptr;
         }

@@ -67,7 +67,7 @@ void CComponentFactory::BuildAssociatedRow(IComponent* owner, CTXmlBase* row, IC
         return;
     if (IsBeingBuilt(row) || std::any_of(selected.begin(), selected.end(),
                                          [this](const CTXmlBase* part) { return IsBeingBuilt(part); })) {
-        CBriselLog::GetInstance()->LogFormat(4,
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
                                              "CComponentFactory::BuildAssociatedParts. [%s] [%s] lists "
                                              "itself among its own parts; row skipped.",
                                              table, key);

@@ -30,8 +30,9 @@ void CComponentPool::LetGoOfTheCatalogue() {
     if (!m_pInstance || m_pInstance->IsEmpty())
         return;
     const int deleted = m_pInstance->CleanUp(false);
-    CBriselLog::GetInstance()->Log(3, "CComponentPool::LetGoOfTheCatalogue. " + std::to_string(deleted) +
-                                          " components were deleted before the catalogue was unloaded.");
+    CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                   "CComponentPool::LetGoOfTheCatalogue. " + std::to_string(deleted) +
+                                       " components were deleted before the catalogue was unloaded.");
 }
 
 void CComponentPool::DestroyInstance() {
@@ -208,7 +209,8 @@ int CComponentPool::CleanUp(bool forgetOnly) {
         try {
             delete component;
         } catch (const std::exception&) {
-            CBriselLog::GetInstance()->Log(4, "Error deleting component on CComponentPool::CleanUp");
+            CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                           "Error deleting component on CComponentPool::CleanUp");
         }
     }
     const int left = static_cast<int>(m_components.size());

@@ -45,7 +45,8 @@ void CGarbageCollector::CleanUp() {
         try {
             delete object;
         } catch (const std::exception&) {
-            CBriselLog::GetInstance()->Log(4, "Error deleting component on CGarbageCollector::CleanUp(void)");
+            CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                           "Error deleting component on CGarbageCollector::CleanUp(void)");
         }
     }
 }

@@ -43,7 +43,7 @@ int CMode::ParseFromVocabulary(const std::string& text, Vocabulary vocabulary, c
     for (const auto& [word, code] : vocabulary)
         if (EqualsNoCase(text, word))
             return code;
-    CBriselLog::GetInstance()->LogFormat(3, "%s::ParseValue. Unknown value [%s]", owner, text);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "%s::ParseValue. Unknown value [%s]", owner, text);
     return 0;
 }
 

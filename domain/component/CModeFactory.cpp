@@ -53,7 +53,8 @@ void CModeFactory::DestroyInstance() {
 std::unique_ptr<Mode::CMode> CModeFactory::CreateMode(int value, int kind, const std::string& name) const {
     auto mode = Make(value, kind, name);
     if (!mode)
-        CBriselLog::GetInstance()->LogFormat(3, "CModeFactory::CreateMode. Unknown mode kind [%s] for [%s]",
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
+                                             "CModeFactory::CreateMode. Unknown mode kind [%s] for [%s]",
                                              std::to_string(kind), name);
     return mode;
 }
@@ -63,8 +64,8 @@ std::unique_ptr<Mode::CMode> CModeFactory::CreateModeFromText(const std::string&
     auto mode = Make(valueText, kind, name);
     if (!mode)
         CBriselLog::GetInstance()->LogFormat(
-            3, "CModeFactory::CreateModeFromText. Unknown mode kind [%s] for [%s]", std::to_string(kind),
-            name);
+            LEVEL_WARNING, "CModeFactory::CreateModeFromText. Unknown mode kind [%s] for [%s]",
+            std::to_string(kind), name);
     return mode;
 }
 

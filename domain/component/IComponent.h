@@ -239,12 +239,12 @@ public:
     int GetCategory() const;
 
     // Connector, power and cable-end queries.
-    void AddConnector(CConnector* connector);
-    void AddAddedConnector(CConnector* connector);
+    void AddConnector(std::unique_ptr<CConnector> connector);
+    void AddAddedConnector(std::unique_ptr<CConnector> connector);
     void GetConnectors(const std::string& type, ConnectorList& list) const;
     void GetFreeConnectors(const std::string& type, ConnectorList& list) const;
     void GetDisabledConnectors(ConnectorList& list) const;
-    CConnector* RemoveAddedConnector(const std::string& type);
+    std::unique_ptr<CConnector> RemoveAddedConnector(const std::string& type);
     CConnector* FindConnector(const std::string& id) const;
     Services::Database::CTPlugElement* FindAssociatedPlugElement(const std::string& id) const;
     bool HasAddedConnector(const std::string& id) const;

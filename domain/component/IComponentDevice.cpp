@@ -6,17 +6,19 @@
 #include "domain/component/IComponent.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace TSLY::Domain::Component {
 
-void IComponent::AddConnector(CConnector* connector) {
+void IComponent::AddConnector(std::unique_ptr<CConnector> connector) {
     if (m_pDevice)
-        m_pDevice->AddConnector(connector);
+        m_pDevice->AddConnector(std::move(connector));
 }
 
-void IComponent::AddAddedConnector(CConnector* connector) {
+void IComponent::AddAddedConnector(std::unique_ptr<CConnector> connector) {
     if (m_pDevice)
-        m_pDevice->AddAddedConnector(connector);
+        m_pDevice->AddAddedConnector(std::move(connector));
 }
 
 void IComponent::GetConnectors(const std::string& type, ConnectorList& list) const {
@@ -39,7 +41,7 @@ void IComponent::GetDisabledConnectors(ConnectorList& list) const {
         m_pDevice->GetDisabledConnectors(list);
 }
 
-CConnector* IComponent::RemoveAddedConnector(const std::string& type) {
+std::unique_ptr<CConnector> IComponent::RemoveAddedConnector(const std::string& type) {
     return m_pDevice ? m_pDevice->RemoveAddedConnector(type) : nullptr;
 }
 

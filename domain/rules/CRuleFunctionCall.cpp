@@ -31,8 +31,8 @@ int CRuleFunctionCall::RunFunction(const std::string& function) {
             return result;
     CTokenizer* file = CRuleManager::GetInstance()->FindFunction(function);
     if (!file) {
-        CBriselLog::GetInstance()->LogFormat(3, "CRuleFunctionCall::RunFunction. No rule file implements %s",
-                                             function);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_WARNING, "CRuleFunctionCall::RunFunction. No rule file implements %s", function);
         return RESULT_EMPTY;
     }
     return m_pRule->Run(file);
@@ -44,7 +44,8 @@ int CRuleFunctionCall::RunFile(const std::string& fileName) {
             return result;
     CTokenizer* file = CRuleManager::GetInstance()->Lookup(fileName);
     if (!file) {
-        CBriselLog::GetInstance()->LogFormat(3, "CRuleFunctionCall::RunFile. No rule file %s", fileName);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CRuleFunctionCall::RunFile. No rule file %s",
+                                             fileName);
         return RESULT_EMPTY;
     }
     return m_pRule->Run(file);

@@ -153,7 +153,7 @@ int CRuleInterpreter::Run(CTokenizer* tokenizer) {
                 continue;
             // A file that ends without a return must not read as a result.
             CBriselLog::GetInstance()->LogFormat(
-                3, "CRuleInterpreter::Run. The rule file %s ended without a return.",
+                LEVEL_WARNING, "CRuleInterpreter::Run. The rule file %s ended without a return.",
                 m_pTokenizer->GetFileName());
             return RESULT_EMPTY;
         }
@@ -161,7 +161,7 @@ int CRuleInterpreter::Run(CTokenizer* tokenizer) {
             return result & 0x7FFF;
         if (++restarts > MAX_RESTARTS) {
             CBriselLog::GetInstance()->LogFormat(
-                3, "CRuleInterpreter::Run. The rule file %s restarted too often; stopped.",
+                LEVEL_WARNING, "CRuleInterpreter::Run. The rule file %s restarted too often; stopped.",
                 m_pTokenizer->GetFileName());
             return RESULT_EMPTY;
         }
@@ -402,8 +402,8 @@ void CRuleInterpreter::RunRulesStatement() {
     auto* code = static_cast<int*>(GetObject(RETURN_CODE, codeName));
     static int running = 0; // nested RunRules on this thread, over every interpreter
     if (file && memory && code && running >= MAX_RUN_NESTING) {
-        CBriselLog::GetInstance()->LogFormat(3, "CRuleInterpreter::RunRules. %s nests too deep; not run.",
-                                             slave);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_WARNING, "CRuleInterpreter::RunRules. %s nests too deep; not run.", slave);
         ReportCannotRunFile(slave);
     } else if (file && memory && code) {
         ++running;

@@ -290,7 +290,7 @@ void CRuleInterpreter::Trace() {
     std::string line;
     const bool error = m_pValidation->BuildTraceLine(line);
     if (kind == Keyword::LOG) {
-        CBriselLog::GetInstance()->Log(2, line);
+        CBriselLog::GetInstance()->Log(LEVEL_INFO, line);
     } else if (kind == Keyword::SHOW) {
         if (error)
             CMessageList::GetInstance()->DisplayErrorMessage(line);

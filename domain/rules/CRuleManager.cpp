@@ -112,7 +112,7 @@ bool CRuleManager::LoadRuleFiles(const std::string& installationDir) {
         if (full.empty() || !CanOpen(full)) {
             const std::string shown = full.empty() ? installationDir + solutionPath + path + name : full;
             CBriselLog::GetInstance()->LogFormat(
-                5, "CRuleManager::LoadRuleFiles. Couldn't load the rule file %s", shown);
+                LEVEL_FATAL, "CRuleManager::LoadRuleFiles. Couldn't load the rule file %s", shown);
             CMessageList* messages = CMessageList::GetInstance();
             std::string reinstall, text;
             messages->GetMessage("ERR_MSG_REINSTALL", reinstall);

@@ -94,8 +94,8 @@ bool CTokenizer::LoadFile(const std::string& path) {
     std::string reason;
     if (!ReadWholeFile(path, m_buffer, reason)) {
         // An unreadable file runs as an empty one; its text must never reach the interpreter.
-        CBriselLog::GetInstance()->LogFormat(4, "CTokenizer::LoadFile. Couldn't read the rule file %s: %s",
-                                             path, reason);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_ERROR, "CTokenizer::LoadFile. Couldn't read the rule file %s: %s", path, reason);
         m_buffer.clear();
         m_buffer.push_back('\0');
         m_tokens.clear();

@@ -181,7 +181,7 @@ TEST_F(PlaceTextTest, OnlyATurnFromOrToTheNormalOrientationChangesAnything) {
     port->SetOffsetX(10);
     port->SetOffsetY(20);
     port->SetPlacement(3, 2, 1);
-    device->AddConnector(port);
+    device->AddConnector(std::unique_ptr<CConnector>(port));
     server->SetDevice(std::move(device));
     server->SetWidth(50);
     server->SetHeight(100);

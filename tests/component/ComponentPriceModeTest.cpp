@@ -28,13 +28,7 @@ private:
     double m_dTotal;
 };
 
-class PriceModeTest : public TSLY::Test::ComponentTest {
-protected:
-    void TearDown() override {
-        TSLY::Services::Security::CSecurityCtr::Destroy();
-        ComponentTest::TearDown();
-    }
-};
+class PriceModeTest : public TSLY::Test::ComponentTest {};
 
 TEST_F(PriceModeTest, APartWithoutPricesOrAlreadyOwnedHasNoPriceOfItsOwn) {
     CComponent part;

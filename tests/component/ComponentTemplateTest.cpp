@@ -46,10 +46,6 @@ protected:
                                  "wghtcap", "cbllen", "lftclr", "fwrext"})
             Declare(name, "float");
     }
-    void TearDown() override {
-        ComponentTest::TearDown();
-        CBriselLog::Destroy();
-    }
 
     CTConnector* ConnectorRow(const char* gid, const char* type, const char* w = "1", const char* h = "1",
                               const char* partner = "") {
@@ -74,9 +70,9 @@ protected:
         component->SetDevice(std::move(device));
         if (equip)
             for (CTConnector* connectorRow : connectorRows) {
-                auto* connector = new CConnector;
-                CComponentFactory::GetInstance()->InitConnector(connector, connectorRow, component);
-                component->AddConnector(connector);
+                auto connector = std::make_unique<CConnector>();
+                CComponentFactory::GetInstance()->InitConnector(connector.get(), connectorRow, component);
+                component->AddConnector(std::move(connector));
             }
         return component;
     }
@@ -99,7 +95,7 @@ TEST_F(TemplateTest, PowerInputsCountByRedundancyType) {
         for (int i = 0; i < c.inputs; ++i) {
             auto* input = new CConnector;
             input->AddAcceptedType("POWER_IN");
-            server->AddAddedConnector(input);
+            server->AddAddedConnector(std::unique_ptr<CConnector>(input));
         }
         EXPECT_EQ(server->GetPrimaryPowerInputCount(), c.primary) << c.type << " " << c.inputs;
         EXPECT_EQ(server->GetRedundantPowerInputCount(), c.redundant) << c.type << " " << c.inputs;
@@ -152,7 +148,7 @@ TEST_F(TemplateTest, ARedundantInputCarriesAShareUnlessItsPartnerFeedsTheSameTar
     CConnector* outlets[4];
     for (CConnector*& outlet : outlets) {
         outlet = new CConnector;
-        pdu.AddConnector(outlet);
+        pdu.AddConnector(std::unique_ptr<CConnector>(outlet));
     }
     auto connect = [&](CConnector* input, CConnector* outlet, IComponent* target) {
         auto* connection = new CConnection;
@@ -166,7 +162,7 @@ TEST_F(TemplateTest, ARedundantInputCarriesAShareUnlessItsPartnerFeedsTheSameTar
     CComponent otherPdu;
     otherPdu.SetDevice(CBasicDevice::CreateObject());
     auto* otherOutlet = new CConnector;
-    otherPdu.AddConnector(otherOutlet);
+    otherPdu.AddConnector(std::unique_ptr<CConnector>(otherOutlet));
     r2->RemoveAllConnections();
     connect(r2, otherOutlet, &otherPdu);
     EXPECT_EQ(server->GetPrimaryPower({p2, r2}), 400.0f);
@@ -257,7 +253,7 @@ TEST_F(TemplateTest, CableEndsAreFoundByTheirCatalogueIds) {
     CComponent peer;
     peer.SetDevice(CBasicDevice::CreateObject());
     auto* port = new CConnector;
-    peer.AddConnector(port);
+    peer.AddConnector(std::unique_ptr<CConnector>(port));
     auto* connection = new CConnection;
     connection->SetEnd(CConnection::FROM, cable.get(), to2);
     connection->SetEnd(CConnection::TO, &peer, port);

@@ -12,6 +12,7 @@
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/CIni.h"
 #include "platform/XercesScope.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,8 @@ protected:
         Reset();
     }
     void TearDown() override {
-        Reset();
-        TSLY::Services::INIManager::CIni::Destroy();
+        CBriselDoc::SetActiveDocument(nullptr);
+        ResetServices();
         if (m_bOwnRegistry)
             unsetenv("TESSALY_REGISTRY_DIR");
     }

@@ -37,7 +37,7 @@ protected:
     static CBasicDevice* Equip(IComponent& component, std::initializer_list<CConnector*> connectors) {
         auto device = CBasicDevice::CreateObject();
         for (CConnector* connector : connectors)
-            device->AddConnector(connector);
+            device->AddConnector(std::unique_ptr<CConnector>(connector));
         CBasicDevice* raw = device.get();
         component.SetDevice(std::move(device));
         return raw;
@@ -51,7 +51,7 @@ TEST_F(DeviceTest, QueriesSeeOnlyEnabledConnectorsOfTheType) {
     CConnector* spare = MakeConnector({"NETWORK"});
     CBasicDevice* device = Equip(server, {console, lan, spare});
     CConnector* added = MakeConnector({"NETWORK", "RIO"});
-    server.AddAddedConnector(added);
+    server.AddAddedConnector(std::unique_ptr<CConnector>(added));
     EXPECT_EQ(device->GetOwnerId(), server.GetRunTimeID());
 
     CComponent peer;
@@ -82,8 +82,7 @@ TEST_F(DeviceTest, QueriesSeeOnlyEnabledConnectorsOfTheType) {
     list.clear();
     server.GetDisabledConnectors(list);
     EXPECT_EQ(list, (ConnectorList{lan, added}));
-    EXPECT_EQ(server.RemoveAddedConnector("RIO"), added);
-    delete added;
+    EXPECT_EQ(server.RemoveAddedConnector("RIO").get(), added);
     EXPECT_EQ(server.RemoveAddedConnector("RIO"), nullptr);
 }
 
@@ -94,10 +93,9 @@ TEST_F(DeviceTest, RemovingAnAddedConnectorTakesTheNewestOfTheType) {
     CConnector* second = MakeConnector({"POWER_IN"});
     CConnector* other = MakeConnector({"CONSOLE"});
     for (CConnector* connector : {first, second, other})
-        device->AddAddedConnector(connector);
-    CConnector* removed = device->RemoveAddedConnector("POWER_IN");
-    EXPECT_EQ(removed, second);
-    delete removed;
+        device->AddAddedConnector(std::unique_ptr<CConnector>(connector));
+    const std::unique_ptr<CConnector> removed = device->RemoveAddedConnector("POWER_IN");
+    EXPECT_EQ(removed.get(), second);
     EXPECT_EQ(device->GetAddedConnectors(), (ConnectorList{first, other}));
 }
 
@@ -151,7 +149,7 @@ TEST_F(DeviceTest, PowerLoadIsASharePerInputAndNeverMoreThanTheTotal) {
     CConnector* b = MakeConnector({"POWER_IN"});
     CConnector* c = MakeConnector({"POWER_IN"});
     for (CConnector* input : {a, b, c})
-        device->AddAddedConnector(input);
+        device->AddAddedConnector(std::unique_ptr<CConnector>(input));
     device->SetSupplyPower(120);
     EXPECT_EQ(server.GetTotalPower(), 120.0f);
     EXPECT_EQ(server.GetPrimaryPowerInputCount(), 3);
@@ -176,7 +174,7 @@ TEST_F(DeviceTest, PowerInputsFollowTheInstalledSupplies) {
     ConnectorList inputs;
     for (int i = 0; i < 4; ++i) {
         inputs.push_back(MakeConnector({"POWER_IN"}));
-        device->AddAddedConnector(inputs.back());
+        device->AddAddedConnector(std::unique_ptr<CConnector>(inputs.back()));
     }
     for (int i = 0; i < 2; ++i) {
         auto* supply = new CComponent;
@@ -261,3 +259,24 @@ TEST_F(DeviceTest, ConnectorTargetsAreOneFarComponent) {
 }
 
 } // namespace
+
+// A connector that tells when it is deleted.
+class TracedConnector : public CConnector {
+public:
+    explicit TracedConnector(bool& deleted) : m_deleted(deleted) {}
+    ~TracedConnector() override { m_deleted = true; }
+
+private:
+    bool& m_deleted;
+};
+
+TEST_F(DeviceTest, AConnectorGivenToAComponentWithoutDeviceIsDeletedNotLost) {
+    CComponent bare;
+    bool deleted = false;
+    bare.AddConnector(std::make_unique<TracedConnector>(deleted));
+    EXPECT_TRUE(deleted);
+    deleted = false;
+    bare.AddAddedConnector(std::make_unique<TracedConnector>(deleted));
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(bare.RemoveAddedConnector("POWER_IN"), nullptr);
+}

@@ -3,6 +3,7 @@
 #include "domain/component/CModeFactory.h"
 #include "domain/component/CModeList.h"
 #include "domain/component/CRaidTypeMode.h"
+#include "support/ServiceReset.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,8 @@ using Mode::IMode;
 
 namespace {
 
-class ModeTest : public ::testing::Test {
+class ModeTest : public TSLY::Test::ServiceTest {
 protected:
-    void SetUp() override { CModeFactory::DestroyInstance(); }
-    void TearDown() override { CModeFactory::DestroyInstance(); }
     CModeFactory* factory() { return CModeFactory::GetInstance(); }
 };
 

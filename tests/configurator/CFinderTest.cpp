@@ -61,10 +61,10 @@ protected:
     static void Connect(IComponent* from, IComponent* to, const std::string& type) {
         auto* a = new CConnector;
         a->AddAcceptedType(type);
-        from->GetDevice()->AddConnector(a);
+        from->GetDevice()->AddConnector(std::unique_ptr<CConnector>(a));
         auto* b = new CConnector;
         b->AddAcceptedType(type);
-        to->GetDevice()->AddConnector(b);
+        to->GetDevice()->AddConnector(std::unique_ptr<CConnector>(b));
         auto* connection = new CConnection;
         connection->SetEnd(CConnection::FROM, from, a);
         connection->SetEnd(CConnection::TO, to, b);

@@ -4,6 +4,7 @@
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
         ASSERT_TRUE(CMessageList::GetInstance()->LoadMessages("English"));
     }
     void TearDown() override {
-        CMessageList::Destroy();
+        TSLY::Test::ResetServices();
         TSLY::Platform::SetAppPath(m_previousPath);
     }
     CRackPreferencesDlg::Edits EditsOf(char unit, const std::string& racks, const std::string& floor) const {

@@ -6,6 +6,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Registry.h"
 #include "platform/XercesScope.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +45,7 @@ protected:
         TSLY::Platform::SetAppPath("");
         unsetenv("TESSALY_REGISTRY_DIR");
     }
-    static void Reset() {
-        CNoteList::Destroy();
-        CIni::Destroy();
-        CBriselLog::Destroy();
-    }
+    static void Reset() { TSLY::Test::ResetServices(); }
 
     std::string install() const { return (dir / "inst").string() + "/"; }
     void NotesIni(const std::string& languages) {

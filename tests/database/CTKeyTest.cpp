@@ -3,6 +3,7 @@
 #include "database/CTFKey.h"
 #include "database/CTXmlBase.h"
 #include "foundation/CBriselLog.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,11 @@ namespace {
 class KeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CBriselLog::Destroy();
+        TSLY::Test::ResetServices();
         CBriselLog::GetInstance()->Open((dir / "k.log").string(), false);
         CBriselLog::GetInstance()->SetLevel(1);
     }
-    void TearDown() override { CBriselLog::Destroy(); }
+    void TearDown() override { TSLY::Test::ResetServices(); }
 
     CTXmlBase* Row(const std::string& value, const std::string& field = "k") {
         rows.push_back(std::make_unique<CTXmlBase>());

@@ -3,6 +3,7 @@
 #include "database/CTDdl.h"
 #include "database/CTXmlException.h"
 #include "foundation/CBriselLog.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 class RowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CBriselLog::Destroy();
+        TSLY::Test::ResetServices();
         CBriselLog::GetInstance()->Open((dir / "row.log").string(), false);
         CBriselLog::GetInstance()->SetLevel(1);
         ddl.SetName("Things");
@@ -51,7 +52,7 @@ protected:
         famlst = list.get();
         ASSERT_TRUE(ddl.AddField(std::move(list)));
     }
-    void TearDown() override { CBriselLog::Destroy(); }
+    void TearDown() override { TSLY::Test::ResetServices(); }
 
     void Field(const std::string& name, const std::string& type) {
         auto f = std::make_unique<CTField>();

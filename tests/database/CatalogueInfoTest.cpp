@@ -32,7 +32,6 @@ Links Pairs(const TNoteTypeList& links) {
 class CatalogueInfo : public ::testing::Test {
 protected:
     void SetUp() override {
-        CNoteList::Destroy();
         WriteNotes("<NOTE KEY=\"NTS_HOME\">Home page</NOTE>\n"
                    "<NOTE KEY=\"NTS_TEXT\">Racks of every size.</NOTE>\n"
                    "<NOTE KEY=\"NTS_PRC_STARTING\">Starting at </NOTE>\n");
@@ -112,7 +111,6 @@ protected:
                                                                   "NAME");
         CNoteList::GetInstance()->LoadNotes("English");
     }
-    void TearDown() override { CNoteList::Destroy(); }
 
     // A notes file of the installation, read in place of the bundled one.
     void WriteNotes(const std::string& notes) const {

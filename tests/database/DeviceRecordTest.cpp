@@ -12,6 +12,7 @@
 #include "platform/AppInfo.h"
 #include "platform/CompInfoFile.h"
 #include "support/InMemoryRows.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ namespace {
 class TemplateRecords : public ::testing::Test, protected TSLY::Test::InMemoryRows {
 protected:
     void SetUp() override {
-        CBriselLog::Destroy();
+        TSLY::Test::ResetServices();
         CBriselLog::GetInstance()->Open((dir / "rows.log").string(), false);
         for (const char* name :
              {"gid", "desc", "cntl", "cnttyp", "matchcnt", "cntn", "shortnm", "active", "volttyp", "optpn",
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override {
         TSLY::Platform::SetCompInfoPath("");
-        CBriselLog::Destroy();
+        TSLY::Test::ResetServices();
     }
 
     CTConnectorType* Type(const char* type, const char* match) {

@@ -11,6 +11,7 @@
 #include "platform/XercesScope.h"
 #include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <cstdlib>
@@ -22,7 +23,7 @@ namespace TSLY::Test {
 class TableTestEnv {
 public:
     TableTestEnv() {
-        TSLY::Services::INIManager::CIni::Destroy();
+        ResetServices();
         std::filesystem::create_directories(root() / "Schemas");
         std::filesystem::create_directories(root() / "Settings"); // where its locks lie
         std::filesystem::copy_file(std::filesystem::path(SourceDir()) /
@@ -32,7 +33,6 @@ public:
         // A registry of its own: no installation's settings (cipher keys among them) leak in.
         std::filesystem::create_directories(dir / "registry");
         setenv("TESSALY_REGISTRY_DIR", (dir / "registry").c_str(), 1);
-        CBriselLog::Destroy();
         CBriselLog::GetInstance()->Open((dir / "test.log").string(), false);
         CBriselLog::GetInstance()->SetLevel(1);
         globalIndex.SetName("GlobalIndex");
@@ -43,10 +43,7 @@ public:
     }
     ~TableTestEnv() {
         // Singletons that read this catalogue's settings go with it.
-        TSLY::Services::Security::CSecurityCtr::Destroy();
-        TSLY::Services::Security::CSecurity::Destroy();
-        TSLY::Services::INIManager::CIni::Destroy();
-        CBriselLog::Destroy();
+        ResetServices();
         TSLY::Platform::SetAppPath("");
         unsetenv("TESSALY_REGISTRY_DIR");
     }

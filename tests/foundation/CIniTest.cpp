@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 #include "platform/XercesScope.h"
 #include "support/HostileXml.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,7 @@ namespace {
 class IniTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CIni::Destroy();
-        CBriselLog::Destroy();
+        TSLY::Test::ResetServices();
         fs::create_directories(dir / "registry");
         setenv("TESSALY_REGISTRY_DIR", (dir / "registry").c_str(), 1);
         TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE,
@@ -34,8 +34,7 @@ protected:
         CBriselLog::GetInstance()->Open((dir / "test.log").string(), false);
     }
     void TearDown() override {
-        CIni::Destroy();
-        CBriselLog::Destroy();
+        TSLY::Test::ResetServices();
         unsetenv("TESSALY_REGISTRY_DIR");
     }
 

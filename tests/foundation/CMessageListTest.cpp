@@ -4,6 +4,7 @@
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
 #include "support/HostileXml.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,7 @@ TEST(MessageFormat, LongTextsAndArgumentsAreKeptWhole) {
 class MessageListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CMessageList::Destroy();
-        CBriselLog::Destroy();
+        TSLY::Test::ResetServices();
         TSLY::Platform::SetAppPath(dir.str());
         WriteFile(dir / "Messages" / "English.xml",
                   "<?xml version=\"1.0\"?>\n<ANY_ROOT>\n"
@@ -72,8 +72,7 @@ protected:
                   "<MESSAGES><MESSAGE KEY=\"QST_MSG_SURE\">Sind Sie sicher?</MESSAGE></MESSAGES>");
     }
     void TearDown() override {
-        CMessageList::Destroy();
-        CBriselLog::Destroy();
+        TSLY::Test::ResetServices();
         TSLY::Platform::SetAppPath("");
     }
     static std::string Text(const std::string& key) {

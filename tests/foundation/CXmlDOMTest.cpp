@@ -3,6 +3,7 @@
 #include "platform/GuardedDOMParser.h"
 #include "platform/XercesScope.h"
 #include "support/HostileXml.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,10 @@ namespace {
 class XmlDomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CBriselLog::Destroy();
+        TSLY::Test::ResetServices();
         CBriselLog::GetInstance()->Open(logFile(), false);
     }
-    void TearDown() override { CBriselLog::Destroy(); }
+    void TearDown() override { TSLY::Test::ResetServices(); }
 
     std::string logFile() const { return (dir / "test.log").string(); }
     std::string LogText() const { return ReadFile(logFile()); }

@@ -57,7 +57,7 @@ std::string CipherOfOne(const char* level) {
     return out;
 }
 
-void ResetServices() {
+void RestartServices() {
     CDatabase::Destroy();
     CSecurityCtr::Destroy();
     CSecurity::Destroy();
@@ -71,7 +71,7 @@ void UseOtherKeys(const CatalogueTestEnv& env) {
     text = std::regex_replace(text, std::regex("Tq7#vK2p"), "Other-L1");
     text = std::regex_replace(text, std::regex("m9Lx!R4d"), "Other-L2");
     TSLY::Test::WriteFile(ini, text);
-    ResetServices();
+    RestartServices();
 }
 
 class CustomPricesFile : public ::testing::Test {
@@ -142,7 +142,7 @@ TEST_F(CustomPricesFile, PricesReadOnAnInstallationWithOtherKeysAndAfterItRestar
     EXPECT_EQ(Read("MINE-2", "pa").readable.substr(0, 1), "7");
 
     // A fresh start reads the committed table with the keys of the settings alone.
-    ResetServices();
+    RestartServices();
     ASSERT_TRUE(b.LoadDemo("US"));
     CSecurityCtr::GetInstance()->InitializeSecurity();
     EXPECT_EQ(Read("MINE-1", "pb").readable, fromA.readable);

@@ -55,7 +55,7 @@ TEST_F(ControllerTest, EncryptFailureIsReportedAndLeavesTheOutput) {
     // A controller whose cipher has no usable key for a level must say so, so that no
     // caller stores the plain value in place of its cipher.
     WriteDatabaseIni("");
-    ResetServices();
+    RestartServices();
     std::string out = "kept";
     EXPECT_FALSE(CSecurityCtr::GetInstance()->Encrypt(PRICE, "L1", out));
     EXPECT_EQ(out, "kept");
@@ -217,7 +217,7 @@ TEST_F(InitializeSecurityTest, MissingPiecesKeepTheirValuesAndTheLastEntryWins) 
 
     // A second matching entry overrides: a key that cannot be installed is passed over and the
     // next piece still goes to the next key.
-    ResetServices();
+    RestartServices();
     Entries(Entry("AM", LIST_AB) + Entry("AM", LIST_CAB_BAD_KEY1));
     CSecurityCtr::GetInstance()->InitializeSecurity();
     EXPECT_EQ(LevelOf("c"), 0);
@@ -254,7 +254,7 @@ TEST_F(InitializeSecurityTest, BundledInstallationHasKeysAndTheDemoPasswords) {
     EXPECT_EQ(LevelOf("partner"), 1);
     EXPECT_EQ(LevelOf("manager"), 2);
     // Another country price type has no entry: no password.
-    ResetServices();
+    RestartServices();
     CSecurityCtr::GetInstance()->SetCountryPriceType("EU");
     CSecurityCtr::GetInstance()->InitializeSecurity();
     EXPECT_EQ(LevelOf("manager"), -1);

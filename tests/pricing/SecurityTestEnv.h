@@ -7,6 +7,7 @@
 #include "platform/XercesScope.h"
 #include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,12 @@ namespace TSLY::Test {
 class SecurityTestEnv : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetServices();
+        TSLY::Test::ResetServices();
         CBriselLog::GetInstance()->Open(LogPath(), false);
     }
-    void TearDown() override {
-        ResetServices();
-        CBriselLog::Destroy();
-    }
-    static void ResetServices() {
+    void TearDown() override { TSLY::Test::ResetServices(); }
+    // A restart of the catalogue, the cipher and the settings within a test; the log stays.
+    static void RestartServices() {
         TSLY::Services::Database::CDatabase::Destroy();
         TSLY::Services::Security::CSecurityCtr::Destroy();
         TSLY::Services::Security::CSecurity::Destroy();

@@ -28,9 +28,7 @@ protected:
         ASSERT_TRUE(CMessageList::GetInstance()->LoadMessages("English"));
     }
     void TearDown() override {
-        TSLY::Domain::Rules::CRuleManager::Destroy();
-        CMessageList::Destroy();
-        CBriselLog::Destroy();
+        ResetServices();
         TSLY::Platform::SetAppPath("");
         ComponentTest::TearDown();
     }

@@ -10,6 +10,7 @@
 #include "platform/XercesScope.h"
 #include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
+#include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <filesystem>
@@ -20,11 +21,8 @@ namespace TSLY::Test {
 class CatalogueTestEnv {
 public:
     CatalogueTestEnv() {
-        TSLY::Services::Database::CDatabase::Destroy();
-        TSLY::Domain::Configurator::CCabler::Destroy();
-        TSLY::Services::INIManager::CIni::Destroy();
+        ResetServices();
         TSLY::Platform::SetAppPath(copy.path());
-        CBriselLog::Destroy();
         CBriselLog::GetInstance()->Open((copy.dir / "test.log").string(), false);
         CBriselLog::GetInstance()->SetLevel(1);
         std::filesystem::create_directories(Mini());
@@ -32,12 +30,7 @@ public:
                               std::filesystem::copy_options::recursive);
     }
     ~CatalogueTestEnv() {
-        TSLY::Services::Database::CDatabase::Destroy();
-        TSLY::Domain::Configurator::CCabler::Destroy();
-        TSLY::Services::Security::CSecurityCtr::Destroy();
-        TSLY::Services::Security::CSecurity::Destroy();
-        TSLY::Services::INIManager::CIni::Destroy();
-        CBriselLog::Destroy();
+        ResetServices();
         TSLY::Platform::SetAppPath("");
     }
 
