@@ -119,6 +119,7 @@ bool CConfiguration::DeleteComponent(IComponent* component, const std::vector<st
 }
 
 void CConfiguration::Reset() {
+    DeleteConnections();
     m_pActiveArea = nullptr;
     m_pSelected = nullptr;
     m_registry.Clear();
