@@ -951,10 +951,14 @@ void CCablingRules::DeleteConnection() {
     if (!configuration)
         return;
     auto* pool = Component::CComponentPool::GetInstance();
-    for (IComponent* component : kept) {
+    std::vector<int> ids;
+    for (const IComponent* component : kept)
+        ids.push_back(component->GetRunTimeID());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        IComponent* component = kept[i];
         // A release may have deleted a cable of the list already.
         ComponentList alive;
-        pool->GetComponentsById(component->GetRunTimeID(), alive);
+        pool->GetComponentsById(ids[i], alive);
         if (std::find(alive.begin(), alive.end(), component) != alive.end())
             configuration->DisconnectComponent(component, type);
     }
