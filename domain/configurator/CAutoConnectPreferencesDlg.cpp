@@ -1,3 +1,4 @@
+#include "domain/configurator/ComponentWalk.h"
 #include "domain/configurator/CAutoConnectPreferencesDlg.h"
 
 #include "database/CComponentEntry.h"
@@ -210,7 +211,7 @@ void CAutoConnectPreferencesDlg::ShowOptions() {
         configuration = Component::IModelContext::GetActive()->GetConfiguration();
     if (configuration && configuration->GetSuite()) {
         Component::ComponentList held;
-        configuration->GetSuite()->CollectDescendants(held, Component::ALL_EXT, Component::ALL_INT);
+        CollectAllBelow(configuration->GetSuite(), held);
         for (const Component::IComponent* component : held)
             if (component->IsKind("SMALL_RACK_11U", false)) {
                 m_bSmallRack = true;

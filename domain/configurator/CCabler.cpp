@@ -1,3 +1,4 @@
+#include "domain/configurator/ComponentWalk.h"
 #include "domain/configurator/CCabler.h"
 
 #include "database/CDatabase.h"
@@ -138,7 +139,7 @@ void CCabler::AddToRuleMemory(Rules::CRuleMemory& memory, IComponent* component)
     if (!component)
         return;
     Component::ComponentList descendants;
-    component->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+    CollectAllBelow(component, descendants);
     for (IComponent* descendant : descendants)
         memory.AddComponent(descendant);
     memory.AddComponent(component);
@@ -159,7 +160,7 @@ int CCabler::AutoConnect(CConfiguration* configuration) {
     Platform::BusyWindowScope busy("Auto Connect", text);
     Component::ComponentList components;
     if (configuration->GetSuite())
-        configuration->GetSuite()->CollectDescendants(components, Component::ALL_EXT, Component::ALL_INT);
+        CollectAllBelow(configuration->GetSuite(), components);
     for (IComponent* component : components)
         AddToRuleMemory(memory, component);
     memory.AddArguments(preferences->GetOptionWords());
@@ -190,9 +191,9 @@ void CCabler::ConnectByKind(CConfiguration* configuration, int kind, IComponent*
         auto* rack = dynamic_cast<IComponent*>(chosen->IsKind("RACK", false) ? chosen : chosen->GetContainer("RACK"));
         if (!rack)
             return;
-        rack->CollectDescendants(tried, Component::ALL_EXT, Component::ALL_INT);
+        CollectAllBelow(rack, tried);
     } else if (configuration->GetSuite()) {
-        configuration->GetSuite()->CollectDescendants(tried, Component::ALL_EXT, Component::ALL_INT);
+        CollectAllBelow(configuration->GetSuite(), tried);
     }
     for (IComponent* component : tried) {
         if (kind == 5) {

@@ -2,6 +2,7 @@
 #include "domain/component/CConnector.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
+#include "domain/configurator/ComponentWalk.h"
 #include "domain/configurator/CAutoConnectPreferencesDlg.h"
 #include "domain/configurator/CCableLengthCalculator.h"
 #include "domain/configurator/CCabler.h"
@@ -198,7 +199,7 @@ void CConfiguration::GetSubtreeConnections(IComponent* component, int end, Conne
         return;
     GetEndConnections(component, end, out);
     Component::ComponentList descendants;
-    component->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+    CollectAllBelow(component, descendants);
     for (const IComponent* descendant : descendants)
         GetEndConnections(descendant, end, out);
 }

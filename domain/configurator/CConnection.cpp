@@ -1,3 +1,4 @@
+#include "domain/configurator/ComponentWalk.h"
 #include "domain/configurator/CConnection.h"
 
 #include "database/CTConnector.h"
@@ -17,6 +18,7 @@ namespace TSLY::Domain::Connection {
 
 using Component::CConnector;
 using Component::IComponent;
+using Configurator::CollectAllBelow;
 using Services::Database::CTPlugElement;
 
 namespace {
@@ -104,7 +106,7 @@ IComponent* CConnection::GetOtherEnd(IComponent* component) const {
     if (component == m_pToComponent)
         return m_pFromComponent;
     Component::ComponentList descendants;
-    component->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+    CollectAllBelow(component, descendants);
     for (const IComponent* descendant : descendants) {
         if (descendant == m_pFromComponent)
             return m_pToComponent;

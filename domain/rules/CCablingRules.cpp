@@ -7,6 +7,7 @@
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
+#include "domain/configurator/ComponentWalk.h"
 #include "domain/configurator/CCabler.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
@@ -25,6 +26,7 @@ namespace TSLY::Domain::Rules {
 
 using Component::CConnector;
 using Configurator::CConfiguration;
+using Configurator::CollectAllBelow;
 using Configurator::CFinder;
 using Connection::CConnection;
 using Connection::CConnectionRecord;
@@ -95,8 +97,13 @@ struct Place {
     bool pushBack;
 };
 
+// A pushed-back token is re-read from the tokenizer's last token, not from the cursor: the
+// place is taken as "just before that token" so that returning to it reads the same token.
 Place Here(const CRuleInterpreter& rules) {
-    return {rules.GetCursor(), rules.GetPushBack()};
+    const TokenPosition cursor = rules.GetCursor();
+    if (rules.GetPushBack() && cursor != NO_POSITION && cursor > 0)
+        return {cursor - 1, false};
+    return {cursor, rules.GetPushBack()};
 }
 
 void Go(CRuleInterpreter& rules, const Place& place) {
@@ -127,7 +134,7 @@ bool HasConnectionsBelow(const IComponent* component) {
     if (component->HasConnections())
         return true;
     ComponentList descendants;
-    const_cast<IComponent*>(component)->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+    CollectAllBelow(component, descendants);
     return std::any_of(descendants.begin(), descendants.end(),
                        [](const IComponent* c) { return c->HasConnections(); });
 }
@@ -135,7 +142,7 @@ bool HasConnectionsBelow(const IComponent* component) {
 ComponentList Descendants(IComponent* component) {
     ComponentList list;
     if (component)
-        component->CollectDescendants(list, Component::ALL_EXT, Component::ALL_INT);
+        CollectAllBelow(component, list);
     return list;
 }
 
@@ -482,7 +489,7 @@ bool CCablingRules::FindCablesPerGroupUsed() {
     rules.NextToken(OP_OPEN_PAREN);
     ComponentList components;
     if (CConfiguration* configuration = memory->GetConfiguration(); configuration && configuration->GetSuite())
-        configuration->GetSuite()->CollectDescendants(components, Component::ALL_EXT, Component::ALL_INT);
+        CollectAllBelow(configuration->GetSuite(), components);
     const Place start = Here(rules);
     Place end = start;
     int satisfying = 0;
