@@ -3,6 +3,9 @@
 // document with its configuration, a cart that the component pool fills, and components made
 // by the factory and put into racks.
 #include "component/PlacementTestEnv.h"
+#include "database/CTPlugElement.h"
+#include "domain/component/CBasicDevice.h"
+#include "domain/component/CComponent.h"
 #include "document/CBriselDoc.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
@@ -94,6 +97,31 @@ protected:
         return std::find(all.begin(), all.end(), component) != all.end();
     }
 
+    // A bare component with one connector per accepted-type list, at a place.
+    static IComponent* Bare(const std::vector<std::vector<std::string>>& connectors, double x = 0.0,
+                            double y = 0.0) {
+        auto* component = new TSLY::Domain::Component::CComponent;
+        component->AddKind("COMPONENT");
+        component->SetDevice(TSLY::Domain::Component::CBasicDevice::CreateObject());
+        for (const auto& types : connectors) {
+            auto* connector = new TSLY::Domain::Component::CConnector;
+            connector->AddAcceptedTypes(types);
+            component->GetDevice()->AddConnector(connector);
+        }
+        component->SetX(x);
+        component->SetY(y);
+        component->SetWidth(10.0);
+        component->SetHeight(10.0);
+        return component;
+    }
+    static TSLY::Domain::Component::CConnector* ConnectorOf(const IComponent* component, size_t index = 0) {
+        return component->GetDevice()->GetConnectorList().at(index);
+    }
+    static TSLY::Services::Database::CTPlugElement* Plug(const std::string& gid) {
+        return dynamic_cast<TSLY::Services::Database::CTPlugElement*>(CatalogueTestEnv::Db()->GetTemplate(gid));
+    }
+
+    ScriptedUserMessages user;
     std::unique_ptr<CBriselDoc> document;
     CConfiguration* configuration = nullptr;
     TSLY::Domain::Shopping::CShoppingArea cart;
