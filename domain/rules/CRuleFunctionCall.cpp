@@ -13,7 +13,16 @@ CRuleFunctionCall::Runner& Replacement() {
     return runner;
 }
 
+long& Runs() {
+    static long runs = 0;
+    return runs;
+}
+
 } // namespace
+
+long CRuleFunctionCall::GetRunCount() {
+    return Runs();
+}
 
 void CRuleFunctionCall::SetRunner(Runner runner) {
     Replacement() = std::move(runner);
@@ -26,6 +35,7 @@ CRuleFunctionCall::CRuleFunctionCall() : m_pRule(CRuleMemory::CreateInterpreter(
 CRuleFunctionCall::~CRuleFunctionCall() = default;
 
 int CRuleFunctionCall::RunFunction(const std::string& function) {
+    ++Runs();
     if (Replacement())
         return Replacement()(function, *m_pMemory);
     CTokenizer* file = CRuleManager::GetInstance()->FindFunction(function);
@@ -38,6 +48,7 @@ int CRuleFunctionCall::RunFunction(const std::string& function) {
 }
 
 int CRuleFunctionCall::RunFile(const std::string& fileName) {
+    ++Runs();
     if (Replacement())
         return Replacement()(fileName, *m_pMemory);
     CTokenizer* file = CRuleManager::GetInstance()->Lookup(fileName);

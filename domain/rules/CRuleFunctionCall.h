@@ -18,6 +18,8 @@ public:
     // would. An empty function restores the real runs.
     using Runner = std::function<int(const std::string& name, CRuleMemory& memory)>;
     static void SetRunner(Runner runner);
+    // How many runs (real or replaced) were made since start, for measurements.
+    static long GetRunCount();
 
     CRuleFunctionCall();
     ~CRuleFunctionCall();
