@@ -103,7 +103,8 @@ void BM_AutoConnectSuite(benchmark::State& state) {
     document.GetRackPreferencesDlg()->SetMeasureType('m');
     document.GetRackPreferencesDlg()->SetDistanceRacks(600.0f);
     document.GetRackPreferencesDlg()->SetDistanceFloor(300.0f);
-    CAutoConnectPreferencesDlg::SetRunner([](CAutoConnectPreferencesDlg&) { return CAutoConnectPreferencesDlg::IDOK; });
+    CAutoConnectPreferencesDlg::SetRunner(
+        [](CAutoConnectPreferencesDlg&) { return CAutoConnectPreferencesDlg::IDOK; });
     double connections = 0;
     double runs = 0;
     int servers = 0;

@@ -1,5 +1,5 @@
-#include "domain/configurator/ComponentWalk.h"
 #include "domain/configurator/CAutoConnectPreferencesDlg.h"
+#include "domain/configurator/ComponentWalk.h"
 
 #include "database/CComponentEntry.h"
 #include "database/CDatabase.h"
@@ -37,10 +37,9 @@ CAutoConnectPreferencesDlg::CatalogSource& InstalledSource() {
 }
 
 constexpr std::array<const char*, 15> OPTION_KEYS = {
-    "POWER_CONNECTION", "INCLUDE_CARDS", "CONSOLE_CONNECTION",   "RIO_CONNECTION", "USER_EXISTING_POWER",
-    "ADD_RACK_PDU",     "ADD_FE_PDU",    "ADD_C13_PDU",          "ADD_C19_PDU",    "ADD_FE_30_60AMP",
-    "ADD_UPS",          "VOLTAGE",       "REDUNDANCY",           "USE_EXISTING_CONSOLE",
-    "ADD_ZQV_KVM_SWITCH"};
+    "POWER_CONNECTION", "INCLUDE_CARDS", "CONSOLE_CONNECTION", "RIO_CONNECTION",       "USER_EXISTING_POWER",
+    "ADD_RACK_PDU",     "ADD_FE_PDU",    "ADD_C13_PDU",        "ADD_C19_PDU",          "ADD_FE_30_60AMP",
+    "ADD_UPS",          "VOLTAGE",       "REDUNDANCY",         "USE_EXISTING_CONSOLE", "ADD_ZQV_KVM_SWITCH"};
 
 // The enable key of each control, in the controls' order; the last six that the small rack
 // holds back are marked.
@@ -167,8 +166,10 @@ int CAutoConnectPreferencesDlg::DoModal() {
     return IDOK;
 }
 
-std::string CAutoConnectPreferencesDlg::SettingOf(const std::string& key, const std::string& attribute) const {
-    return CIni::GetInstance()->GetAttribute("autoconnect_ini", CurrentSolution(), "SOLUTION", key, attribute);
+std::string CAutoConnectPreferencesDlg::SettingOf(const std::string& key,
+                                                  const std::string& attribute) const {
+    return CIni::GetInstance()->GetAttribute("autoconnect_ini", CurrentSolution(), "SOLUTION", key,
+                                             attribute);
 }
 
 void CAutoConnectPreferencesDlg::LoadFromSettings(const std::string& attribute) {
@@ -269,9 +270,9 @@ void CAutoConnectPreferencesDlg::UpdateControls() {
             EnableIfKey(control, c(CONSOLE) && !c(EXISTING_CONSOLE_ONLY));
     }
     // 9: OK needs a connection kind, and a power source when power is asked for.
-    const bool okAllowed = (c(POWER) || c(CONSOLE) || c(RIO)) &&
-                           (!c(POWER) || c(EXISTING_POWER_ONLY) || c(UPS) || c(FE_PDU) || c(C13_PDU) ||
-                            c(C19_PDU) || c(RACK_PDU));
+    const bool okAllowed =
+        (c(POWER) || c(CONSOLE) || c(RIO)) && (!c(POWER) || c(EXISTING_POWER_ONLY) || c(UPS) || c(FE_PDU) ||
+                                               c(C13_PDU) || c(C19_PDU) || c(RACK_PDU));
     // 10: interlocks.
     if (c(FE_PDU) && m_strLastPdu == "FE_PDU") {
         Check(RACK_PDU, true);
@@ -462,10 +463,10 @@ void CAutoConnectPreferencesDlg::OnOK() {
     else if (m_checked[PHASE_3])
         SetOption("ADD_FE_30_60AMP", "ADD_FE_3PHASE");
     const std::string solution = CurrentSolution();
-    for (const char* key : {"POWER_CONNECTION", "CONSOLE_CONNECTION", "RIO_CONNECTION", "INCLUDE_CARDS",
-                            "USER_EXISTING_POWER", "ADD_RACK_PDU", "ADD_FE_PDU", "ADD_C13_PDU", "ADD_C19_PDU",
-                            "ADD_FE_30_60AMP", "ADD_UPS", "VOLTAGE", "REDUNDANCY", "USE_EXISTING_CONSOLE",
-                            "ADD_ZQV_KVM_SWITCH"})
+    for (const char* key :
+         {"POWER_CONNECTION", "CONSOLE_CONNECTION", "RIO_CONNECTION", "INCLUDE_CARDS", "USER_EXISTING_POWER",
+          "ADD_RACK_PDU", "ADD_FE_PDU", "ADD_C13_PDU", "ADD_C19_PDU", "ADD_FE_30_60AMP", "ADD_UPS", "VOLTAGE",
+          "REDUNDANCY", "USE_EXISTING_CONSOLE", "ADD_ZQV_KVM_SWITCH"})
         CIni::GetInstance()->SetValue("autoconnect_ini", solution, "SOLUTION", key, GetOption(key));
 }
 
@@ -477,9 +478,10 @@ void CAutoConnectPreferencesDlg::LoadDefaults() {
 }
 
 void CAutoConnectPreferencesDlg::Click(Control control) {
-    static const std::vector<std::vector<Control>> radioGroups = {
-        {ALL_COMPONENTS, SELECTED_COMPONENTS}, {AMP_30, AMP_60, PHASE_3}, {LOW_VOLTAGE, HIGH_VOLTAGE},
-        {ZQV_SWITCH, KVM_SWITCH}};
+    static const std::vector<std::vector<Control>> radioGroups = {{ALL_COMPONENTS, SELECTED_COMPONENTS},
+                                                                  {AMP_30, AMP_60, PHASE_3},
+                                                                  {LOW_VOLTAGE, HIGH_VOLTAGE},
+                                                                  {ZQV_SWITCH, KVM_SWITCH}};
     if (control >= OK_BUTTON || !m_enabled[control])
         return;
     bool radio = false;

@@ -2,6 +2,7 @@
 
 #include "database/CTPlugElement.h"
 #include "domain/component/CConnector.h"
+#include "domain/component/CSuite.h"
 #include "domain/component/IComponent.h"
 #include "domain/component/IModelContext.h"
 #include "domain/component/RoutePoint.h"
@@ -9,7 +10,6 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
-#include "domain/component/CSuite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,7 +141,8 @@ double CCableLengthCalculator::GetRequiredLength(CConfiguration* configuration,
         return from == to ? direct : direct + extra;
     }
     double best = -1.0;
-    for (const auto& [fromSide, toSide] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{1, 2}, std::pair{2, 1}}) {
+    for (const auto& [fromSide, toSide] :
+         {std::pair{1, 1}, std::pair{2, 2}, std::pair{1, 2}, std::pair{2, 1}}) {
         const auto fromRoute = Route(from, fromConnector, fromSide);
         const auto toRoute = Route(to, toConnector, toSide);
         const double length = Walk(fromRoute) + Walk(toRoute) + Manhattan(fromRoute.back(), toRoute.back()) +

@@ -15,9 +15,11 @@ public:
     static CCableLengthCalculator* GetInstance();
     static void Destroy();
 
-    double GetRequiredLength(CConfiguration* configuration, const Connection::CConnectionSnapshot& snapshot) const;
+    double GetRequiredLength(CConfiguration* configuration,
+                             const Connection::CConnectionSnapshot& snapshot) const;
     // Strictly longer than required.
-    bool IsCableLongEnough(CConfiguration* configuration, const Connection::CConnectionSnapshot& snapshot) const;
+    bool IsCableLongEnough(CConfiguration* configuration,
+                           const Connection::CConnectionSnapshot& snapshot) const;
     // Removes and deletes every candidate whose cables are not long enough.
     void RemoveShortCables(CConfiguration* configuration, Connection::SnapshotList& candidates) const;
 

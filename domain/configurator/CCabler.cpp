@@ -1,5 +1,5 @@
-#include "domain/configurator/ComponentWalk.h"
 #include "domain/configurator/CCabler.h"
+#include "domain/configurator/ComponentWalk.h"
 
 #include "database/CDatabase.h"
 #include "database/CPlugMatcher.h"
@@ -126,9 +126,9 @@ void CCabler::DeletePlugList(std::unique_ptr<TMatchList>& list) {
 
 std::string CCabler::GetConnectionKindName(const std::string& type1, const std::string& type2) {
     static const std::pair<const char*, const char*> kinds[] = {
-        {"POWER", "POWER_CONNECTION"}, {"CONSOLE", "CONSOLE_CONNECTION"}, {"NETWORK", "NETWORK_CONNECTION"},
-        {"STORAGE", "SCSI_CONNECTION"}, {"FC", "FC_CONNECTION"},          {"RIO", "RIO_CONNECTION"},
-        {"SMP", "SMP_CONNECTION"},     {"INTERNAL", "VIRTUAL_CONNECTION"}};
+        {"POWER", "POWER_CONNECTION"},  {"CONSOLE", "CONSOLE_CONNECTION"}, {"NETWORK", "NETWORK_CONNECTION"},
+        {"STORAGE", "SCSI_CONNECTION"}, {"FC", "FC_CONNECTION"},           {"RIO", "RIO_CONNECTION"},
+        {"SMP", "SMP_CONNECTION"},      {"INTERNAL", "VIRTUAL_CONNECTION"}};
     for (const auto& [word, kind] : kinds)
         if (Contains(type1, word) && Contains(type2, word))
             return kind;
@@ -182,13 +182,15 @@ int CCabler::AutoConnect(CConfiguration* configuration) {
     return result;
 }
 
-void CCabler::ConnectByKind(CConfiguration* configuration, int kind, IComponent* chosen, SnapshotList& candidates) {
+void CCabler::ConnectByKind(CConfiguration* configuration, int kind, IComponent* chosen,
+                            SnapshotList& candidates) {
     static const char* words[] = {"POWER", "FC", "CONSOLE", "NETWORK", "STORAGE"};
     if (!configuration || !chosen || kind < 0 || kind > 5)
         return;
     Component::ComponentList tried;
     if (kind == 0) {
-        auto* rack = dynamic_cast<IComponent*>(chosen->IsKind("RACK", false) ? chosen : chosen->GetContainer("RACK"));
+        auto* rack =
+            dynamic_cast<IComponent*>(chosen->IsKind("RACK", false) ? chosen : chosen->GetContainer("RACK"));
         if (!rack)
             return;
         CollectAllBelow(rack, tried);
@@ -222,7 +224,8 @@ int CCabler::RunCandidateRule(const char* rule, CConfiguration* configuration, c
     if (result == RULE_DONE)
         // The rule's choice, in its order; the candidates it dropped go with the found list.
         for (CConnectionSnapshot* kept : memory.GetMatches()) {
-            auto it = std::find_if(found.begin(), found.end(), [kept](const auto& c) { return c.get() == kept; });
+            auto it =
+                std::find_if(found.begin(), found.end(), [kept](const auto& c) { return c.get() == kept; });
             if (it != found.end() && *it)
                 accepted.push_back(std::move(*it));
         }
@@ -250,8 +253,8 @@ int CCabler::Connect(CConfiguration* configuration, const StringList& arguments,
     if (found.empty())
         return 0;
     SnapshotList accepted;
-    if (RunCandidateRule("Connect", configuration, arguments, firstHost, secondHost, first->GetContainer("RACK"),
-                         found, accepted) != RULE_DONE)
+    if (RunCandidateRule("Connect", configuration, arguments, firstHost, secondHost,
+                         first->GetContainer("RACK"), found, accepted) != RULE_DONE)
         return 0;
     for (auto& candidate : accepted)
         candidates.push_back(std::move(candidate));
@@ -272,8 +275,8 @@ int CCabler::VirtualConnect(CConfiguration* configuration, const StringList& arg
     StringList words = arguments;
     words.push_back(GetConnectionKindName(type1, type2));
     SnapshotList accepted;
-    if (RunCandidateRule("VirtualConnect", configuration, words, first, second, first->GetContainer("RACK"), found,
-                         accepted) != RULE_DONE)
+    if (RunCandidateRule("VirtualConnect", configuration, words, first, second, first->GetContainer("RACK"),
+                         found, accepted) != RULE_DONE)
         return 0;
     for (auto& candidate : accepted)
         candidates.push_back(std::move(candidate));
@@ -295,7 +298,8 @@ int CCabler::VirtualConnectNearest(const StringList& arguments, IComponent* firs
     return 0;
 }
 
-int CCabler::ConnectComponent(CConfiguration* configuration, const StringList& arguments, IComponent* component) {
+int CCabler::ConnectComponent(CConfiguration* configuration, const StringList& arguments,
+                              IComponent* component) {
     if (!component)
         return Rules::RESULT_EMPTY;
     Rules::CRuleFunctionCall call;

@@ -57,13 +57,14 @@ public:
                 const std::string& type1, Component::IComponent* second, const std::string& type2,
                 SnapshotList& candidates, bool allowSameHost);
     // The same with the rule "VirtualConnect" and no filters.
-    int VirtualConnect(CConfiguration* configuration, const StringList& arguments, Component::IComponent* first,
-                       const std::string& type1, Component::IComponent* second, const std::string& type2,
-                       SnapshotList& candidates, bool allowSame);
+    int VirtualConnect(CConfiguration* configuration, const StringList& arguments,
+                       Component::IComponent* first, const std::string& type1, Component::IComponent* second,
+                       const std::string& type2, SnapshotList& candidates, bool allowSame);
     // Joins the two with the best virtual candidate, in no configuration's list: 0, or
     // NO_CANDIDATE.
-    int VirtualConnectNearest(const StringList& arguments, Component::IComponent* first, const std::string& type1,
-                              Component::IComponent* second, const std::string& type2, bool allowSame);
+    int VirtualConnectNearest(const StringList& arguments, Component::IComponent* first,
+                              const std::string& type1, Component::IComponent* second,
+                              const std::string& type2, bool allowSame);
     // Runs "VirtualAutoConnect" for the component; the rule's result.
     int ConnectComponent(CConfiguration* configuration, const StringList& arguments,
                          Component::IComponent* component);
@@ -99,8 +100,8 @@ private:
     CCabler& operator=(const CCabler&) = delete;
 
     int RunCandidateRule(const char* rule, CConfiguration* configuration, const StringList& arguments,
-                         Component::IComponent* from, Component::IComponent* to, Component::CVisualObject* target,
-                         SnapshotList& found, SnapshotList& accepted);
+                         Component::IComponent* from, Component::IComponent* to,
+                         Component::CVisualObject* target, SnapshotList& found, SnapshotList& accepted);
     void ApplyPowerFilter(CConfiguration* configuration, SnapshotList& candidates) const;
 
     static CCabler* m_pInstance;

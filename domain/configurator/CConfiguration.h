@@ -113,8 +113,8 @@ public:
     void GetEndConnections(const Component::IComponent* component, int end, ConnectionList& out) const;
     void GetSubtreeConnections(Component::IComponent* component, int end, ConnectionList& out) const;
     void GetComponentConnections(const Component::IComponent* component, ConnectionList& out) const;
-    void GetConnectionsBetween(Component::IComponent* first, Component::IComponent* second, ConnectionList& out,
-                               bool liftBoardItems) const;
+    void GetConnectionsBetween(Component::IComponent* first, Component::IComponent* second,
+                               ConnectionList& out, bool liftBoardItems) const;
 
     float GetPowerRating(const Component::IComponent* component) const;
     int GetVoltageType(const Component::IComponent* component) const;

@@ -2,7 +2,6 @@
 #include "domain/component/CConnector.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
-#include "domain/configurator/ComponentWalk.h"
 #include "domain/configurator/CAutoConnectPreferencesDlg.h"
 #include "domain/configurator/CCableLengthCalculator.h"
 #include "domain/configurator/CCabler.h"
@@ -10,6 +9,7 @@
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CConnectionSnapshot.h"
 #include "domain/configurator/CFinder.h"
+#include "domain/configurator/ComponentWalk.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -90,7 +90,8 @@ int CConfiguration::AddConnection(CConnectionSnapshot* candidate, bool connect) 
 }
 
 bool CConfiguration::IsSharedCable(const CConnection* connection, IComponent** cable) const {
-    const Connection::CConnectionSegment* segment = connection ? connection->GetSharedCableSegment() : nullptr;
+    const Connection::CConnectionSegment* segment =
+        connection ? connection->GetSharedCableSegment() : nullptr;
     if (!segment)
         return false;
     ConnectorList single;
@@ -154,8 +155,8 @@ void CConfiguration::DisconnectComponent(IComponent* component, const std::strin
         for (CConnection* connection : gathered) {
             bool alive = false;
             for (const CConnector* connector : connectors)
-                if (std::find(connector->GetConnections().begin(), connector->GetConnections().end(), connection) !=
-                    connector->GetConnections().end())
+                if (std::find(connector->GetConnections().begin(), connector->GetConnections().end(),
+                              connection) != connector->GetConnections().end())
                     alive = true;
             if (!alive)
                 continue;
@@ -206,7 +207,8 @@ void CConfiguration::GetSubtreeConnections(IComponent* component, int end, Conne
 
 void CConfiguration::GetComponentConnections(const IComponent* component, ConnectionList& out) const {
     for (CConnection* connection : m_connections)
-        if (component && (connection->GetComponent(1) == component || connection->GetComponent(2) == component))
+        if (component &&
+            (connection->GetComponent(1) == component || connection->GetComponent(2) == component))
             AppendOnce(out, connection);
 }
 
@@ -334,8 +336,9 @@ bool CConfiguration::PassesPowerInputTest(IComponent* source, IComponent* consum
         Component::ComponentList b;
         finder->FollowChain(source, "COMPONENT", "COMPONENT", "POWER_OUT", a);
         finder->FollowChain(consumer, "COMPONENT", "COMPONENT", "POWER_OUT", b);
-        return std::none_of(a.begin(), a.end(),
-                            [&b](const IComponent* c) { return std::find(b.begin(), b.end(), c) != b.end(); });
+        return std::none_of(a.begin(), a.end(), [&b](const IComponent* c) {
+            return std::find(b.begin(), b.end(), c) != b.end();
+        });
     }
     Component::ComponentList chain;
     finder->FollowChain(source, "COMPONENT", "COMPONENT", "POWER_OUT", chain);
@@ -351,8 +354,8 @@ bool CConfiguration::PassesPowerInputTest(IComponent* source, IComponent* consum
 }
 
 int CConfiguration::ConnectPower(IComponent* component, const std::vector<std::string>& arguments,
-                                 const std::string& componentType, IComponent* other, const std::string& otherType,
-                                 bool checkCapacity) {
+                                 const std::string& componentType, IComponent* other,
+                                 const std::string& otherType, bool checkCapacity) {
     IComponent* source = nullptr;
     IComponent* consumer = nullptr;
     if (componentType == "POWER_OUT") {

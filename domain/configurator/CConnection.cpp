@@ -1,12 +1,12 @@
-#include "domain/configurator/ComponentWalk.h"
 #include "domain/configurator/CConnection.h"
+#include "domain/configurator/ComponentWalk.h"
 
 #include "database/CTConnector.h"
 #include "database/CTPlugElement.h"
 #include "domain/component/CBasicDevice.h"
+#include "domain/component/CComponentFactory.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/ComponentConstants.h"
-#include "domain/component/CComponentFactory.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnectionSnapshot.h"
@@ -254,7 +254,9 @@ bool CConnection::DeriveFromCable(const CConnectionSegment& cableSegment, CConne
     if (single.empty() || !branch || branch->GetConnections().empty())
         return false;
     CConnector* s = single.front();
-    const int singleEnd = cableSegment.GetConnector(1) == s ? FROM : cableSegment.GetConnector(2) == s ? TO : 0;
+    const int singleEnd = cableSegment.GetConnector(1) == s   ? FROM
+                          : cableSegment.GetConnector(2) == s ? TO
+                                                              : 0;
     const CConnection* peer = branch->GetConnections().front();
     if (singleEnd == 0 || peer == this)
         return false;
@@ -270,7 +272,9 @@ bool CConnection::DeriveFromCable(const CConnectionSegment& cableSegment, CConne
         return false;
     const CConnectionSegment& peerCable = *peer->m_path[static_cast<size_t>(other)];
     // The peer's end on the branch side: its FROM end when it enters the cable through the branch.
-    const int branchEnd = peerCable.GetConnector(1) == branch ? FROM : peerCable.GetConnector(2) == branch ? TO : 0;
+    const int branchEnd = peerCable.GetConnector(1) == branch   ? FROM
+                          : peerCable.GetConnector(2) == branch ? TO
+                                                                : 0;
     if (branchEnd == 0)
         return false;
 
@@ -288,7 +292,8 @@ bool CConnection::DeriveFromCable(const CConnectionSegment& cableSegment, CConne
     }
 
     snapshot.SetName(m_strName);
-    snapshot.SetCableTemplate(m_pCable ? m_pCable->GetTemplate() : cableSegment.GetComponent()->GetTemplate());
+    snapshot.SetCableTemplate(m_pCable ? m_pCable->GetTemplate()
+                                       : cableSegment.GetComponent()->GetTemplate());
     const int otherEnd = singleEnd == FROM ? TO : FROM;
     snapshot.SetEndComponent(singleEnd, GetComponent(singleEnd));
     snapshot.SetEndConnector(singleEnd, GetConnector(singleEnd));
@@ -297,14 +302,17 @@ bool CConnection::DeriveFromCable(const CConnectionSegment& cableSegment, CConne
     if (singleEnd == FROM) {
         for (int i = 0; i < own; ++i)
             snapshot.AddEndPathSegment(FROM, m_path[static_cast<size_t>(i)]->Copy());
-        snapshot.AddEndPathSegment(FROM, std::make_unique<CConnectionSegment>(cableSegment.GetComponent(), s, branch));
+        snapshot.AddEndPathSegment(
+            FROM, std::make_unique<CConnectionSegment>(cableSegment.GetComponent(), s, branch));
         for (auto& segment : towardsBranch)
             snapshot.AddEndPathSegment(FROM, std::move(segment));
     } else {
         for (auto it = towardsBranch.rbegin(); it != towardsBranch.rend(); ++it)
-            snapshot.AddEndPathSegment(FROM, std::make_unique<CConnectionSegment>(
-                                                 (*it)->GetComponent(), (*it)->GetConnector(2), (*it)->GetConnector(1)));
-        snapshot.AddEndPathSegment(FROM, std::make_unique<CConnectionSegment>(cableSegment.GetComponent(), branch, s));
+            snapshot.AddEndPathSegment(FROM, std::make_unique<CConnectionSegment>((*it)->GetComponent(),
+                                                                                  (*it)->GetConnector(2),
+                                                                                  (*it)->GetConnector(1)));
+        snapshot.AddEndPathSegment(
+            FROM, std::make_unique<CConnectionSegment>(cableSegment.GetComponent(), branch, s));
         for (size_t i = static_cast<size_t>(own) + 1; i < m_path.size(); ++i)
             snapshot.AddEndPathSegment(FROM, m_path[i]->Copy());
     }
@@ -401,10 +409,12 @@ void CConnection::WalkPathFromEnd(int direction, int ownerId, CConnector* start,
     std::vector<const CConnectionSegment*> walked;
     const size_t count = m_path.size();
     for (size_t n = 0; n < count; ++n) {
-        const CConnectionSegment* segment = walkingEnd == FROM ? m_path[n].get() : m_path[count - 1 - n].get();
+        const CConnectionSegment* segment =
+            walkingEnd == FROM ? m_path[n].get() : m_path[count - 1 - n].get();
         const IComponent* component = segment->GetComponent();
         const CTPlugElement* plug = PlugOf(component);
-        if (component && !cableId.empty() && component->GetGlobalId() == cableId && !(plug && plug->IsMainAdapter()))
+        if (component && !cableId.empty() && component->GetGlobalId() == cableId &&
+            !(plug && plug->IsMainAdapter()))
             break;
         walked.push_back(segment);
         segment->AddBranchGroups(walkingEnd, direction, start, walked, groups);

@@ -7,13 +7,13 @@
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
-#include "domain/configurator/ComponentWalk.h"
 #include "domain/configurator/CCabler.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CConnectionRecord.h"
 #include "domain/configurator/CConnectionSnapshot.h"
 #include "domain/configurator/CFinder.h"
+#include "domain/configurator/ComponentWalk.h"
 #include "domain/rules/CRuleInterpreter.h"
 #include "domain/rules/RuleCodes.h"
 #include "foundation/CBriselLog.h"
@@ -26,8 +26,8 @@ namespace TSLY::Domain::Rules {
 
 using Component::CConnector;
 using Configurator::CConfiguration;
-using Configurator::CollectAllBelow;
 using Configurator::CFinder;
+using Configurator::CollectAllBelow;
 using Connection::CConnection;
 using Connection::CConnectionRecord;
 using Connection::CConnectionSnapshot;
@@ -65,6 +65,20 @@ constexpr int CONNECT = 0x40000041;
 constexpr int INCLUDE_CARDS = 0x40000043;
 constexpr int CHECK_INSIDE = 0x4000005A;
 constexpr int PLACED_AT = 0x4000009F;
+constexpr int SEARCHCOMP = 0x4000000D;
+constexpr int SEARCHCABLE = 0x4000000E;
+constexpr int SEARCHLEVEL = 0x40000034;
+constexpr int COMP1_CONN = 0x40000035;
+constexpr int COMP2_CONN = 0x40000036;
+constexpr int SEARCHCONNECTED = 0x40000039;
+constexpr int SINGLE = 0x4000003B;
+constexpr int MULTIPLE = 0x4000003C;
+constexpr int SAME = 0x40000044;
+constexpr int SEARCHCHAINS = 0x40000045;
+constexpr int FOREIGN_CHAIN = 0x40000046;
+constexpr int SEARCHMULTIPLECONNECTED = 0x40000047;
+constexpr int SEARCHCONNTYPE = 0x40000049;
+constexpr int SAMECONNFAMILY = 0x4000004B;
 } // namespace Code
 
 namespace Fn {
@@ -89,6 +103,10 @@ constexpr int NUM_CABLES = 0x2000003F;
 constexpr int CONNECT_VIRTUAL = 0x2000005C;
 constexpr int SUM_CONNECTOR = 0x2000005F;
 constexpr int COMPONENT_CONNECTED = 0x20000065;
+constexpr int FIND_IN_CHAIN = 0x2000001A;
+constexpr int FIND_LEVEL = 0x20000030;
+constexpr int FIND_COMP_CONNECTED = 0x20000031;
+constexpr int FIND_CHAINS_CONNECTED = 0x20000038;
 } // namespace Fn
 
 // Returns the cursor to a remembered place.
@@ -163,7 +181,11 @@ std::unordered_map<int, CCablingRules::FunctionHandler> CCablingRules::DefaultFu
             {Fn::COMPONENT_CONNECTED, &CCablingRules::ComponentConnected},
             {Fn::SUM_CONNECTOR, &CCablingRules::SumConnector},
             {Fn::FIND_CABLES_PER_GROUP_USED, &CCablingRules::FindCablesPerGroupUsed},
-            {Fn::FIND_LOOP, &CCablingRules::FindLoop}};
+            {Fn::FIND_LOOP, &CCablingRules::FindLoop},
+            {Fn::FIND_LEVEL, &CCablingRules::FindLevel},
+            {Fn::FIND_IN_CHAIN, &CCablingRules::FindInChain},
+            {Fn::FIND_COMP_CONNECTED, &CCablingRules::FindCompConnected},
+            {Fn::FIND_CHAINS_CONNECTED, &CCablingRules::FindChainsConnected}};
 }
 
 std::unordered_map<int, CCablingRules::ProcedureHandler> CCablingRules::DefaultProcedures() {
@@ -195,11 +217,13 @@ ComponentList CCablingRules::MemoryComponents() const {
 // Record tests -----------------------------------------------------------------------------
 
 bool CCablingRules::Comp1() {
-    return m_pInterpreter->ComponentCondition(CFinder::GetInstance()->GetBoardHost(Record().m_pFromComponent), true);
+    return m_pInterpreter->ComponentCondition(CFinder::GetInstance()->GetBoardHost(Record().m_pFromComponent),
+                                              true);
 }
 
 bool CCablingRules::Comp2() {
-    return m_pInterpreter->ComponentCondition(CFinder::GetInstance()->GetBoardHost(Record().m_pToComponent), true);
+    return m_pInterpreter->ComponentCondition(CFinder::GetInstance()->GetBoardHost(Record().m_pToComponent),
+                                              true);
 }
 
 bool CCablingRules::Comp1Conn() {
@@ -488,7 +512,8 @@ bool CCablingRules::FindCablesPerGroupUsed() {
     rules.NextToken(0); // GROUPS_OF
     rules.NextToken(OP_OPEN_PAREN);
     ComponentList components;
-    if (CConfiguration* configuration = memory->GetConfiguration(); configuration && configuration->GetSuite())
+    if (CConfiguration* configuration = memory->GetConfiguration();
+        configuration && configuration->GetSuite())
         CollectAllBelow(configuration->GetSuite(), components);
     const Place start = Here(rules);
     Place end = start;
@@ -509,8 +534,8 @@ bool CCablingRules::FindCablesPerGroupUsed() {
     if (size <= 0) {
         // No group can be that small: the token is shown and no group counted.
         rules.ReportError();
-        CBriselLog::GetInstance()->LogFormat(3, "CCablingRules::FindCablesPerGroupUsed. Group size %s refused",
-                                             std::to_string(size));
+        CBriselLog::GetInstance()->LogFormat(
+            3, "CCablingRules::FindCablesPerGroupUsed. Group size %s refused", std::to_string(size));
     } else {
         groups = satisfying / size + (satisfying % size ? 1 : 0);
     }
@@ -547,43 +572,8 @@ bool CCablingRules::FindCablesPerGroupUsed() {
 
 bool CCablingRules::FindLoop() {
     CRuleInterpreter& rules = *m_pInterpreter;
-    CRuleMemory* memory = rules.GetThisMemory();
-    IComponent* from = memory->GetConnectionEnd(1);
-    IComponent* to = memory->GetConnectionEnd(2);
-    // End selection: W1 [PLACED_AT ( P1 )] then PLUS / OR W2 [PLACED_AT ( P2 )], or ONLY.
-    auto readKind = [&rules](std::string& kind, std::string& placed) {
-        rules.NextToken(0);
-        kind = rules.GetTokenText();
-        if (rules.NextToken(0) == Code::PLACED_AT) {
-            rules.NextToken(OP_OPEN_PAREN);
-            rules.NextToken(0);
-            placed = rules.GetTokenText();
-            rules.NextToken(OP_CLOSE_PAREN);
-        } else {
-            rules.PushBack();
-        }
-    };
-    auto fits = [](const IComponent* c, const std::string& kind, const std::string& placed) {
-        return c && c->IsKind(kind, false) && (placed.empty() || c->GetContainer(placed));
-    };
-    std::string w1, p1, w2, p2;
-    readKind(w1, p1);
-    ComponentList ends;
-    const int link = rules.NextToken(0);
-    if (link == Code::PLUS || link == Code::OR) {
-        readKind(w2, p2);
-        if ((fits(from, w1, p1) && fits(to, w2, p2)) || (fits(to, w1, p1) && fits(from, w2, p2)))
-            ends = {to, from};
-    } else if (link == Code::ONLY) {
-        if (fits(to, w1, p1))
-            ends = {to};
-        else if (fits(from, w1, p1))
-            ends = {from};
-    } else {
-        rules.PushBack();
-        if (IComponent* first = memory->FindObject(w1))
-            ends = {first};
-    }
+    int connective = 0;
+    const ComponentList ends = SelectEnds(connective);
     rules.NextToken(OP_COMMA);
     rules.NextToken(Code::CONNECTOR);
     rules.NextToken(OP_OPEN_PAREN);
@@ -627,6 +617,334 @@ bool CCablingRules::FindLoop() {
         }
     }
     return false;
+}
+
+ComponentList CCablingRules::SelectEnds(int& connective) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    CRuleMemory* memory = rules.GetThisMemory();
+    IComponent* from = memory->GetConnectionEnd(1);
+    IComponent* to = memory->GetConnectionEnd(2);
+    // W1 [PLACED_AT ( P1 )] then PLUS / OR W2 [PLACED_AT ( P2 )], or ONLY, or nothing more.
+    auto readKind = [&rules](std::string& kind, std::string& placed) {
+        rules.NextToken(0);
+        kind = rules.GetTokenText();
+        if (rules.NextToken(0) == Code::PLACED_AT) {
+            rules.NextToken(OP_OPEN_PAREN);
+            rules.NextToken(0);
+            placed = rules.GetTokenText();
+            rules.NextToken(OP_CLOSE_PAREN);
+        } else {
+            rules.PushBack();
+        }
+    };
+    auto fits = [](const IComponent* c, const std::string& kind, const std::string& placed) {
+        return c && c->IsKind(kind, false) && (placed.empty() || c->GetContainer(placed));
+    };
+    std::string w1, p1, w2, p2;
+    readKind(w1, p1);
+    ComponentList ends;
+    connective = rules.NextToken(0);
+    if (connective == Code::PLUS || connective == Code::OR) {
+        readKind(w2, p2);
+        if ((fits(from, w1, p1) && fits(to, w2, p2)) || (fits(to, w1, p1) && fits(from, w2, p2)))
+            ends = {to, from};
+    } else if (connective == Code::ONLY) {
+        if (fits(to, w1, p1))
+            ends = {to};
+        else if (fits(from, w1, p1))
+            ends = {from};
+    } else {
+        rules.PushBack();
+        connective = 0;
+        if (IComponent* first = memory->FindObject(w1))
+            ends = {first};
+    }
+    return ends;
+}
+
+std::string CCablingRules::ReadConnectorType() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(OP_COMMA);
+    rules.NextToken(Code::CONNECTOR);
+    rules.NextToken(OP_OPEN_PAREN);
+    rules.NextToken(0);
+    const std::string type = rules.GetTokenText();
+    rules.NextToken(OP_CLOSE_PAREN);
+    return type;
+}
+
+bool CCablingRules::FindLevel() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    int connective = 0;
+    const ComponentList ends = SelectEnds(connective);
+    std::string types[2];
+    for (int i = 0; i < 2; ++i) {
+        rules.NextToken(OP_COMMA);
+        rules.NextToken(i == 0 ? Code::COMP1_CONN : Code::COMP2_CONN);
+        rules.NextToken(OP_OPEN_PAREN);
+        rules.NextToken(0);
+        types[i] = rules.GetTokenText();
+        rules.NextToken(OP_CLOSE_PAREN);
+    }
+    rules.NextToken(OP_COMMA);
+    const int keyword = rules.NextToken(0);
+    rules.NextToken(OP_OPEN_PAREN);
+    auto levelTest = [&]() {
+        rules.NextToken(0);
+        const std::string kind = rules.GetTokenText();
+        int level = 0;
+        if (ends.size() == 2 && keyword == Code::SEARCHLEVEL) {
+            ComponentList pair = ends;
+            level = CFinder::GetInstance()->GetChainLevel(pair, types[0], types[1], kind);
+        }
+        const bool holds = rules.CompareInt(level, nullptr);
+        return ends.size() == 2 && holds;
+    };
+    bool value = levelTest();
+    while (!rules.AtEnd()) {
+        const int code = rules.NextToken(0);
+        if (code == OP_OR) {
+            const bool right = levelTest();
+            value = value || right;
+        } else if (code == OP_AND) {
+            const bool right = levelTest();
+            value = value && right;
+        } else {
+            rules.PushBack();
+            break;
+        }
+    }
+    rules.NextToken(OP_CLOSE_PAREN);
+    return value;
+}
+
+ComponentList CCablingRules::ConnectedTo(const ComponentList& ends, int connective, int mode, bool sameFamily,
+                                         const std::string& kind, const std::string& type) const {
+    CFinder* finder = CFinder::GetInstance();
+    ComponentList result;
+    for (IComponent* end : ends) {
+        ComponentList found;
+        finder->GetConnectedComponents(end, true, type, kind, ends, found, mode == Code::SINGLE);
+        if (sameFamily) {
+            // Only what the end reaches directly through the type.
+            ComponentList direct;
+            finder->GetConnectedComponents(end, true, type, kind, ends, direct, false);
+            std::erase_if(found, [&direct](const IComponent* c) {
+                return std::find(direct.begin(), direct.end(), c) == direct.end();
+            });
+        }
+        if (connective == Code::OR) {
+            if (found.size() > result.size())
+                result = found;
+        } else {
+            for (IComponent* component : found)
+                if (std::find(result.begin(), result.end(), component) == result.end())
+                    result.push_back(component);
+        }
+    }
+    return result;
+}
+
+bool CCablingRules::SearchTerm(int keyword, int mode, const ComponentList& ends, int connective,
+                               const std::string& type, const std::string& follow,
+                               const std::string& placedAt) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    CRuleMemory* memory = rules.GetThisMemory();
+    CFinder* finder = CFinder::GetInstance();
+    bool sameFamily = false;
+    if (rules.NextToken(0) == Code::SAMECONNFAMILY) {
+        sameFamily = true;
+        rules.NextToken(OP_COMMA);
+    } else {
+        rules.PushBack();
+    }
+    rules.NextToken(0);
+    const std::string word = rules.GetTokenText();
+    int count = 0;
+    bool spoiled = false;
+    switch (keyword) {
+    case Code::SEARCHCOMP:
+    case Code::SEARCHCONNTYPE: {
+        ComponentList found;
+        finder->SearchComponents(ends, type, follow, placedAt, word, found);
+        count = keyword == Code::SEARCHCONNTYPE && mode == Code::SAME
+                    ? finder->SearchByConnectionType(found, type, word)
+                    : static_cast<int>(found.size());
+        break;
+    }
+    case Code::SEARCHCABLE: {
+        // The cables of the kind on the connections of every component along the chain.
+        ComponentList along;
+        finder->SearchComponents(ends, type, follow, placedAt, "COMPONENT", along);
+        std::unordered_set<const IComponent*> cables;
+        for (const IComponent* component : along) {
+            Component::ConnectorList used;
+            component->GetUsedConnectors(type, used);
+            for (const CConnector* connector : used)
+                for (const CConnection* connection : connector->GetConnections())
+                    if (connection->GetCable() && connection->GetCable()->IsKind(word, false))
+                        cables.insert(connection->GetCable());
+        }
+        count = static_cast<int>(cables.size());
+        break;
+    }
+    case Code::AVAILABLECON: {
+        Component::ConnectorList free;
+        finder->SearchAvailableConnectors(ends, type, follow, word, free);
+        count = static_cast<int>(free.size());
+        break;
+    }
+    case Code::SEARCHCONNECTED: {
+        ComponentList result = ConnectedTo(ends, connective, mode, sameFamily, word, type);
+        count = mode == Code::SAME ? finder->SearchByConnectionType(result, type, word)
+                                   : static_cast<int>(result.size());
+        break;
+    }
+    case Code::SEARCHCHAINS: {
+        ComponentList found;
+        count = finder->SearchConnected(ends, type, word, found);
+        spoiled = std::find(found.begin(), found.end(), memory->GetConnectionEnd(1)) != found.end() ||
+                  std::find(found.begin(), found.end(), memory->GetConnectionEnd(2)) != found.end();
+        break;
+    }
+    case Code::SEARCHMULTIPLECONNECTED: {
+        // Word and comparison pairs, tested for each end on its own.
+        const Place start = Here(rules);
+        bool any = false;
+        Place end = start;
+        const ComponentList subjects = ends.empty() ? ComponentList{nullptr} : ends;
+        for (IComponent* subject : subjects) {
+            Go(rules, start);
+            std::string kind = word;
+            bool value = false;
+            bool first = true;
+            int op = 0;
+            while (true) {
+                int n = 0;
+                if (subject) {
+                    ComponentList result = ConnectedTo({subject}, 0, mode, sameFamily, kind, type);
+                    n = mode == Code::SAME ? finder->SearchByConnectionType(result, type, kind)
+                                           : static_cast<int>(result.size());
+                }
+                const bool holds = rules.CompareInt(n, nullptr);
+                value = first ? holds : op == OP_OR ? (value || holds) : (value && holds);
+                first = false;
+                op = rules.NextToken(0);
+                if (op != OP_OR && op != OP_AND) {
+                    rules.PushBack();
+                    break;
+                }
+                rules.NextToken(0);
+                kind = rules.GetTokenText();
+            }
+            any = any || (subject && value);
+            end = Here(rules);
+        }
+        Go(rules, end);
+        return any && !ends.empty();
+    }
+    default:
+        break;
+    }
+    const bool holds = rules.CompareInt(count, nullptr);
+    return holds && !spoiled && !ends.empty();
+}
+
+bool CCablingRules::SearchTerms(int keyword, int mode, const ComponentList& ends, int connective,
+                                const std::string& type, const std::string& follow,
+                                const std::string& placedAt) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    bool value = SearchTerm(keyword, mode, ends, connective, type, follow, placedAt);
+    while (!rules.AtEnd()) {
+        const int code = rules.NextToken(0);
+        if (code == OP_OR) {
+            const bool right = SearchTerm(keyword, mode, ends, connective, type, follow, placedAt);
+            value = value || right;
+        } else if (code == OP_AND) {
+            const bool right = SearchTerm(keyword, mode, ends, connective, type, follow, placedAt);
+            value = value && right;
+        } else {
+            rules.PushBack();
+            break;
+        }
+    }
+    return value;
+}
+
+namespace {
+
+int ReadMode(CRuleInterpreter& rules) {
+    const int code = rules.NextToken(0);
+    if (code == Code::SINGLE || code == Code::MULTIPLE || code == Code::SAME) {
+        rules.NextToken(OP_COMMA);
+        return code;
+    }
+    rules.PushBack();
+    return Code::SINGLE;
+}
+
+} // namespace
+
+bool CCablingRules::FindInChain() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    int connective = 0;
+    const ComponentList ends = SelectEnds(connective);
+    const std::string type = ReadConnectorType();
+    rules.NextToken(OP_COMMA);
+    rules.NextToken(Code::FOLLOWCHAIN);
+    rules.NextToken(OP_OPEN_PAREN);
+    rules.NextToken(0);
+    const std::string follow = rules.GetTokenText();
+    std::string placedAt;
+    if (rules.NextToken(0) == Code::PLACED_AT) {
+        rules.NextToken(OP_OPEN_PAREN);
+        rules.NextToken(0);
+        placedAt = rules.GetTokenText();
+        rules.NextToken(OP_CLOSE_PAREN);
+    } else {
+        rules.PushBack();
+    }
+    rules.NextToken(OP_CLOSE_PAREN);
+    rules.NextToken(OP_COMMA);
+    const int keyword = rules.NextToken(0);
+    rules.NextToken(OP_OPEN_PAREN);
+    const int mode = keyword == Code::SEARCHCONNTYPE ? ReadMode(rules) : Code::SINGLE;
+    const bool value = SearchTerms(keyword, mode, ends, connective, type, follow, placedAt);
+    rules.NextToken(OP_CLOSE_PAREN);
+    return value;
+}
+
+bool CCablingRules::FindCompConnected() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    int connective = 0;
+    const ComponentList ends = SelectEnds(connective);
+    const std::string type = ReadConnectorType();
+    rules.NextToken(OP_COMMA);
+    const int keyword = rules.NextToken(0);
+    rules.NextToken(OP_OPEN_PAREN);
+    const int mode = keyword != Code::SEARCHCABLE ? ReadMode(rules) : Code::SINGLE;
+    const bool value = SearchTerms(keyword, mode, ends, connective, type, std::string(), std::string());
+    rules.NextToken(OP_CLOSE_PAREN);
+    return value;
+}
+
+bool CCablingRules::FindChainsConnected() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    int connective = 0;
+    const ComponentList ends = SelectEnds(connective);
+    const std::string type = ReadConnectorType();
+    rules.NextToken(OP_COMMA);
+    rules.NextToken(Code::FOREIGN_CHAIN);
+    rules.NextToken(OP_OPEN_PAREN);
+    rules.NextToken(0);
+    const std::string foreign = rules.GetTokenText();
+    rules.NextToken(OP_CLOSE_PAREN);
+    rules.NextToken(OP_COMMA);
+    const int keyword = rules.NextToken(0);
+    rules.NextToken(OP_OPEN_PAREN);
+    const bool value = SearchTerms(keyword, Code::SINGLE, ends, connective, type, foreign, std::string());
+    rules.NextToken(OP_CLOSE_PAREN);
+    return value;
 }
 
 // Connect and disconnect ---------------------------------------------------------------------
@@ -863,8 +1181,9 @@ void CCablingRules::ConnectRedundant() {
                 break;
             bool decided = false;
             for (IComponent* c : picks) {
-                const bool redundant = r->GetPowerRedundancyType() == 4 ||
-                                       (r->GetPowerRedundancyType() != 0 && r->GetRedundantPowerInputCount() > 0);
+                const bool redundant =
+                    r->GetPowerRedundancyType() == 4 ||
+                    (r->GetPowerRedundancyType() != 0 && r->GetRedundantPowerInputCount() > 0);
                 if (redundant) {
                     decided = Attempt(Mode::Power, r, one, c, two, false, false);
                 } else {

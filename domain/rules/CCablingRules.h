@@ -39,6 +39,10 @@ public:
     bool SumConnector();
     bool FindCablesPerGroupUsed();
     bool FindLoop();
+    bool FindLevel();
+    bool FindInChain();
+    bool FindCompConnected();
+    bool FindChainsConnected();
     // Procedures.
     void DeleteMatch();
     void Connect();
@@ -78,6 +82,17 @@ private:
     int CountCables(const std::string& word, bool negate) const;
     bool CableTest();
     int ConnectorSum();
+    // The ends chosen from COMP_FROM and COMP_TO by kind, and the connective word read.
+    ComponentList SelectEnds(int& connective);
+    // "CONNECTOR" "(" type ")" after a comma.
+    std::string ReadConnectorType();
+    // One search term of the chain searches, combined with the others by "||" and "&&".
+    bool SearchTerms(int keyword, int mode, const ComponentList& ends, int connective,
+                     const std::string& type, const std::string& follow, const std::string& placedAt);
+    bool SearchTerm(int keyword, int mode, const ComponentList& ends, int connective, const std::string& type,
+                    const std::string& follow, const std::string& placedAt);
+    ComponentList ConnectedTo(const ComponentList& ends, int connective, int mode, bool sameFamily,
+                              const std::string& kind, const std::string& type) const;
 };
 
 } // namespace TSLY::Domain::Rules

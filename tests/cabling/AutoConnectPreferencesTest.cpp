@@ -68,9 +68,12 @@ TEST_F(AutoConnectPreferences, ASmallRackForcesExistingDevices) {
     EXPECT_FALSE(dialog.IsEnabled(Dlg::EXISTING_CONSOLE_ONLY));
     dialog.OnOK();
     const std::vector<std::pair<const char*, const char*>> written = {
-        {"USER_EXISTING_POWER", "USE_EXISTING_PD"}, {"ADD_RACK_PDU", "NO_ADD_RACK_PDU"},
-        {"ADD_FE_PDU", "NO_ADD_FE_PDU"},            {"ADD_C13_PDU", "NO_ADD_C13_PDU"},
-        {"ADD_C19_PDU", "NO_ADD_C19_PDU"},          {"USE_EXISTING_CONSOLE", "USE_EXISTING_CS"}};
+        {"USER_EXISTING_POWER", "USE_EXISTING_PD"},
+        {"ADD_RACK_PDU", "NO_ADD_RACK_PDU"},
+        {"ADD_FE_PDU", "NO_ADD_FE_PDU"},
+        {"ADD_C13_PDU", "NO_ADD_C13_PDU"},
+        {"ADD_C19_PDU", "NO_ADD_C19_PDU"},
+        {"USE_EXISTING_CONSOLE", "USE_EXISTING_CS"}};
     for (const auto& [key, value] : written)
         EXPECT_EQ(dialog.GetOption(key), value) << key;
 }

@@ -127,8 +127,8 @@ TEST_F(CablingBuiltins, ConnectorSumsCompareByEveryRelation) {
                         " SERVER , CONNECTOR ( AVAILABLECON , POWER_IN ) )"),
                   c.equal)
             << c.relation;
-        EXPECT_EQ(Holds(std::string("SumConnector ( SERVER , CONNECTOR ( USEDCON , POWER_IN ) ") + c.relation +
-                        " PDU , CONNECTOR ( ALL , POWER_OUT ) )"),
+        EXPECT_EQ(Holds(std::string("SumConnector ( SERVER , CONNECTOR ( USEDCON , POWER_IN ) ") +
+                        c.relation + " PDU , CONNECTOR ( ALL , POWER_OUT ) )"),
                   c.less)
             << c.relation;
     }
@@ -148,6 +148,24 @@ TEST_F(CablingBuiltins, ConnectionsAreCountedBetweenTheEndsOrOncePerEnd) {
     EXPECT_EQ(Holds("FindConDevice ( SERVER == 1 && PDU == 1 )"), 7);
     EXPECT_EQ(Holds("FindConDevice ( SERVER == 2 || PDU == 0 )"), 8);
     EXPECT_EQ(Holds("FindLoop ( SERVER PLUS PDU , CONNECTOR ( POWER_IN ) , FOLLOWCHAIN ( COMPONENT ) )"), 7);
+    // The ends may be named the other way round.
+    EXPECT_EQ(Holds("FindLoop ( PDU PLUS SERVER , CONNECTOR ( POWER_IN ) , FOLLOWCHAIN ( COMPONENT ) )"), 7);
+    EXPECT_EQ(Holds("FindLoop ( PDU ONLY , CONNECTOR ( POWER_IN ) , FOLLOWCHAIN ( COMPONENT ) )"), 8);
+    EXPECT_EQ(Holds("FindCompConnected ( SERVER ONLY , CONNECTOR ( POWER ) , SEARCHCONNECTED ( PDU == 1 ) )"),
+              7);
+    EXPECT_EQ(Holds("FindCompConnected ( SERVER ONLY , CONNECTOR ( POWER ) , SEARCHCONNECTED ( PDU == 2 ) )"),
+              8);
+    // A chain that reaches an end of the connection being made does not count.
+    EXPECT_EQ(Holds("FindChainsConnected ( SERVER ONLY , CONNECTOR ( POWER ) , FOREIGN_CHAIN ( COMPONENT ) , "
+                    "SEARCHCHAINS ( PDU > 0 ) )"),
+              8);
+    // No end chosen: the comparisons are read and the answer is false.
+    EXPECT_EQ(Holds("FindLevel ( RACK ONLY , _COMP1_CONN ( POWER ) , _COMP2_CONN ( POWER ) , "
+                    "SEARCHLEVEL ( COMPONENT >= 0 || COMPONENT < 0 ) )"),
+              8);
+    EXPECT_EQ(Holds("FindLevel ( SERVER PLUS PDU , _COMP1_CONN ( POWER ) , _COMP2_CONN ( POWER ) , "
+                    "SEARCHLEVEL ( COMPONENT > 0 ) )"),
+              7);
     EXPECT_TRUE(user.shown.empty());
 }
 

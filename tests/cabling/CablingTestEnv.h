@@ -4,9 +4,9 @@
 // by the factory and put into racks.
 #include "component/PlacementTestEnv.h"
 #include "database/CTPlugElement.h"
+#include "document/CBriselDoc.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponent.h"
-#include "document/CBriselDoc.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CConnector.h"
@@ -65,14 +65,15 @@ protected:
 
     // A part made by the factory, as a pick from the catalogue makes it.
     IComponent* Create(const std::string& gid) {
-        IComponent* component =
-            TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(gid, 0, nullptr, true);
+        IComponent* component = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
+            gid, 0, nullptr, true);
         EXPECT_NE(component, nullptr) << gid;
         return component;
     }
     IComponent* AddRack() {
         IComponent* rack = Create("G-VR42");
-        EXPECT_EQ(configuration->GetSuite()->AddChild(rack, nullptr, 0, 0, 0), TSLY::Domain::Component::PLACE_DONE);
+        EXPECT_EQ(configuration->GetSuite()->AddChild(rack, nullptr, 0, 0, 0),
+                  TSLY::Domain::Component::PLACE_DONE);
         return rack;
     }
     IComponent* AddTo(IComponent* rack, const std::string& gid) {
@@ -87,7 +88,8 @@ protected:
     std::vector<std::string> CartPartNumbers() const {
         std::vector<std::string> numbers;
         for (int id : cart.GetComponentIds())
-            if (IComponent* component = TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponent(id))
+            if (IComponent* component =
+                    TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponent(id))
                 numbers.push_back(component->GetPartNumber());
         return numbers;
     }
@@ -118,7 +120,8 @@ protected:
         return component->GetDevice()->GetConnectorList().at(index);
     }
     static TSLY::Services::Database::CTPlugElement* Plug(const std::string& gid) {
-        return dynamic_cast<TSLY::Services::Database::CTPlugElement*>(CatalogueTestEnv::Db()->GetTemplate(gid));
+        return dynamic_cast<TSLY::Services::Database::CTPlugElement*>(
+            CatalogueTestEnv::Db()->GetTemplate(gid));
     }
 
     ScriptedUserMessages user;

@@ -112,7 +112,8 @@ TEST_F(CablingUnits, ACableServesOnlyWhenLongerThanRequired) {
         b->SetContainer(rack);
         const auto snapshot = Candidate(a, b, "G-CBL-C13C14-2M");
         EXPECT_DOUBLE_EQ(Required(*snapshot), x); // same rack space: the direct way
-        EXPECT_EQ(CCableLengthCalculator::GetInstance()->IsCableLongEnough(configuration, *snapshot), enough) << x;
+        EXPECT_EQ(CCableLengthCalculator::GetInstance()->IsCableLongEnough(configuration, *snapshot), enough)
+            << x;
     }
 }
 
@@ -156,7 +157,8 @@ TEST_F(CablingUnits, CandidatesWithACableTypeComeFirstThenShortestWithTiesInOrde
     for (const auto& c : list)
         before.push_back(c.get());
     CFinder::OrderCandidates(
-        list, [](const auto& c) { return c->HasCableType(); }, [](const auto& c) { return c->GetTotalCableLength(); });
+        list, [](const auto& c) { return c->HasCableType(); },
+        [](const auto& c) { return c->GetTotalCableLength(); });
     const std::vector<const CConnectionSnapshot*> expected{before[4], before[1], before[5],
                                                            before[0], before[3], before[2]};
     std::vector<const CConnectionSnapshot*> after;
@@ -209,8 +211,8 @@ TEST_F(CablingUnits, ASharedCableGivesOneDerivedConnectionPerOtherBranch) {
     TSLY::Services::Database::CDatabase::Destroy();
     ASSERT_TRUE(catalogue.LoadDemo());
 
-    IComponent* y = CComponentFactory::GetInstance()->CreateDependentObject(Plug("G-CBL-Y-C13-2M"), 1, nullptr,
-                                                                            false, 0, nullptr);
+    IComponent* y = CComponentFactory::GetInstance()->CreateDependentObject(Plug("G-CBL-Y-C13-2M"), 1,
+                                                                            nullptr, false, 0, nullptr);
     ASSERT_NE(y, nullptr);
     CConnection::ConnectorList single;
     CConnection::ConnectorList branches;
@@ -267,10 +269,11 @@ TEST_F(CablingUnits, AnUnfinishedAutoConnectThatChangedConnectionsStillMarksTheD
     EXPECT_EQ(configuration->DoAutoConnect(), 8);
     EXPECT_EQ(modified, 0);
     EXPECT_FALSE(configuration->IsPlacing());
-    const std::vector<std::string> expected{"DO_POWER",        "NO_CARDS",       "DO_CONSOLE",      "NO_RIO",
-                                            "USE_EXISTING_PD", "NO_ADD_RACK_PDU", "NO_ADD_FE_PDU",  "NO_ADD_C13_PDU",
-                                            "NO_ADD_C19_PDU",  "ADD_FE_30",      "NO_ADD_UPS",      "USE_HV",
-                                            "NO_REDUNDANT",    "USE_EXISTING_CS", "ADD_KVM_SWITCH", "ASK_MIX_VOLTAGE_LEVEL"};
+    const std::vector<std::string> expected{
+        "DO_POWER",        "NO_CARDS",        "DO_CONSOLE",     "NO_RIO",
+        "USE_EXISTING_PD", "NO_ADD_RACK_PDU", "NO_ADD_FE_PDU",  "NO_ADD_C13_PDU",
+        "NO_ADD_C19_PDU",  "ADD_FE_30",       "NO_ADD_UPS",     "USE_HV",
+        "NO_REDUNDANT",    "USE_EXISTING_CS", "ADD_KVM_SWITCH", "ASK_MIX_VOLTAGE_LEVEL"};
     EXPECT_EQ(words, expected);
     connect = true;
     EXPECT_EQ(configuration->DoAutoConnect(), 8);
