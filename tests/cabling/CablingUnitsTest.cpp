@@ -295,3 +295,54 @@ TEST_F(CablingUnits, AGroupSizeOfZeroIsReportedAndCountsNoGroup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CablingUnits, AStorageCardUsesEitherItsInternalOrItsExternalChannels) {
+    IComponent* card = Keep(Bare({{"STORAGE", "INTERNAL_STORAGE"}, {"STORAGE", "EXTERNAL"}}));
+    card->AddKind("SCSI");
+    card->AddKind("PCI_CARD");
+    IComponent* disk = Keep(Bare({{"STORAGE", "INTERNAL_STORAGE"}}));
+    auto candidate = Candidate(card, disk, "", 0, 0);
+    configuration->AddConnection(candidate.get(), true);
+    EXPECT_FALSE(ConnectorOf(card, 1)->IsEnabled());
+    EXPECT_TRUE(ConnectorOf(card, 0)->IsEnabled());
+    configuration->DisconnectComponent(disk, "STORAGE");
+    EXPECT_TRUE(ConnectorOf(card, 1)->IsEnabled());
+}
+
+TEST_F(CablingUnits, TheFreeBranchOfAYCableIsOfferedToTheNextConnection) {
+    IComponent* y = CComponentFactory::GetInstance()->CreateDependentObject(Plug("G-CBL-Y-C13-2M"), 1, nullptr,
+                                                                            false, 0, nullptr);
+    ASSERT_NE(y, nullptr);
+    CConnection::ConnectorList single;
+    CConnection::ConnectorList branches;
+    CConnection::SplitCableEnds(y, single, branches);
+    ASSERT_EQ(branches.size(), 2u);
+    IComponent* pdu = Keep(Bare({{"POWER", "POWER_OUT"}}));
+    IComponent* server = Keep(Bare({{"POWER", "POWER_IN"}}));
+    ASSERT_TRUE(IComponent::AssignRunTimeID(pdu));
+    ASSERT_TRUE(IComponent::AssignRunTimeID(server));
+    auto feed = Candidate(pdu, server, "");
+    feed->SetCableTemplate(Plug("G-CBL-Y-C13-2M"));
+    feed->AddEndPathSegment(1, std::make_unique<CConnectionSegment>(y, single[0], branches[0]));
+    configuration->AddConnection(feed.get(), true);
+
+    ConnectorGroupList groups;
+    pdu->GetConnectorGroups(1, groups, {}, "POWER_OUT");
+    ASSERT_EQ(groups.size(), 1u);
+    CConnectorGroup* group = groups.front();
+    EXPECT_EQ(group->GetFirst(), branches[1]); // the free branch, for the next cable
+    EXPECT_EQ(group->GetSecond(), ConnectorOf(pdu));
+    ASSERT_EQ(group->GetPath().size(), 1u);
+    const auto* segment = dynamic_cast<const CConnectionSegment*>(group->GetPath().front().get());
+    ASSERT_NE(segment, nullptr);
+    EXPECT_EQ(segment->GetConnector(1), single[0]);
+    EXPECT_EQ(segment->GetConnector(2), branches[1]);
+    for (CConnectorGroup* g : groups)
+        delete g;
+    configuration->Reset();
+    EXPECT_FALSE(IsLive(y));
+}
+
+} // namespace
