@@ -312,8 +312,8 @@ TEST_F(CablingUnits, AStorageCardUsesEitherItsInternalOrItsExternalChannels) {
 }
 
 TEST_F(CablingUnits, TheFreeBranchOfAYCableIsOfferedToTheNextConnection) {
-    IComponent* y = CComponentFactory::GetInstance()->CreateDependentObject(Plug("G-CBL-Y-C13-2M"), 1, nullptr,
-                                                                            false, 0, nullptr);
+    IComponent* y = CComponentFactory::GetInstance()->CreateDependentObject(Plug("G-CBL-Y-C13-2M"), 1,
+                                                                            nullptr, false, 0, nullptr);
     ASSERT_NE(y, nullptr);
     CConnection::ConnectorList single;
     CConnection::ConnectorList branches;
