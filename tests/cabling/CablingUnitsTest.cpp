@@ -346,3 +346,41 @@ TEST_F(CablingUnits, TheFreeBranchOfAYCableIsOfferedToTheNextConnection) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CablingUnits, TheOtherRuleRoadsFillTheirMemories) {
+    IComponent* server = Keep(Bare({{"POWER", "POWER_IN"}}));
+    IComponent* pdu = Keep(Bare({{"POWER", "POWER_OUT"}}));
+    std::vector<std::string> runs;
+    std::vector<std::string> words;
+    CRuleFunctionCall::SetRunner([&](const std::string& name, TSLY::Domain::Rules::CRuleMemory& memory) {
+        runs.push_back(name);
+        words = memory.GetStrings();
+        if (name == "ConnectionsPaste.rul") {
+            EXPECT_EQ(memory.GetComponentsAdded(), (ComponentList{server}));
+            EXPECT_EQ(memory.GetTargetContainer(), pdu);
+        }
+        if (name == "VirtualAutoConnect") {
+            EXPECT_EQ(memory.GetTargetContainer(), server);
+        }
+        return 7;
+    });
+    configuration->SetAutoArrange(true);
+    EXPECT_TRUE(CCabler::GetInstance()->ConnectPastedComponents(server, configuration, pdu));
+    EXPECT_EQ(words, (std::vector<std::string>{"AUTO_ON"}));
+    EXPECT_EQ(CCabler::GetInstance()->ConnectComponent(nullptr, {"INTERNAL_STORAGE"}, server), 7);
+    EXPECT_EQ(words, (std::vector<std::string>{"INTERNAL_STORAGE"}));
+    // Bare connectors have no catalogue types: no candidate, and no rule runs.
+    EXPECT_EQ(CCabler::GetInstance()->VirtualConnectNearest({}, server, "POWER", pdu, "POWER", false),
+              CCabler::NO_CANDIDATE);
+    EXPECT_EQ(configuration->ConnectPower(server, {}, "POWER_IN", pdu, "POWER_IN", false),
+              CCabler::NO_CANDIDATE);
+    // Power for a component outside any rack tries nothing.
+    CCabler::SnapshotList candidates;
+    configuration->ConnectByType(0, server, candidates);
+    EXPECT_TRUE(candidates.empty());
+    EXPECT_EQ(runs, (std::vector<std::string>{"ConnectionsPaste.rul", "VirtualAutoConnect"}));
+}
+
+} // namespace
