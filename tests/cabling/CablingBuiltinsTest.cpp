@@ -21,17 +21,10 @@ class CablingBuiltins : public TSLY::Test::CablingTest {
 protected:
     void SetUp() override {
         CablingTest::SetUp();
-        rule = CRuleMemory::CreateInterpreter();
-        memory = static_cast<CRuleMemory*>(rule->GetMemory("THIS"));
-        memory->SetConfiguration(configuration);
         pdu = Keep(Bare({{"POWER", "POWER_OUT"}, {"POWER", "POWER_OUT"}}));
         pdu->AddKind("PDU");
         server = Keep(Bare({{"POWER", "POWER_IN"}, {"POWER", "POWER_IN"}}));
         server->AddKind("SERVER");
-        memory->SetConnectionEnd(1, server);
-        memory->SetConnectionEnd(2, pdu);
-        memory->AddComponent(server);
-        memory->AddComponent(pdu);
     }
     void TearDown() override {
         rule.reset();
@@ -55,23 +48,34 @@ protected:
         snapshot->SetEndConnector(2, ConnectorOf(server));
         snapshot->SetCableTemplate(Plug(cable));
         snapshot->GetPath().push_back({Plug(cable), nullptr, nullptr});
-        memory->AddMatch(snapshot.get());
+        offered.push_back(snapshot.get());
         candidates.push_back(std::move(snapshot));
         return candidates.back().get();
     }
     // 7 when the condition holds, 8 when not.
     int Holds(const std::string& condition) {
-        CTokenizer file;
-        file.LoadText("Test.rul", "if ( " + condition + " ) { return EXIT; }\nreturn HALT;\n");
-        return rule->Run(&file);
+        return Run("if ( " + condition + " ) { return EXIT; }\nreturn HALT;\n");
     }
+    // Each run has its own interpreter and memory, filled as the cabling engine fills them;
+    // the last one stays for the test to read.
     int Run(const std::string& text) {
-        CTokenizer file;
-        file.LoadText("Test.rul", text);
-        return rule->Run(&file);
+        rule = CRuleMemory::CreateInterpreter();
+        memory = static_cast<CRuleMemory*>(rule->GetMemory("THIS"));
+        memory->SetConfiguration(configuration);
+        memory->SetConnectionEnd(1, server);
+        memory->SetConnectionEnd(2, pdu);
+        memory->AddComponent(server);
+        memory->AddComponent(pdu);
+        for (CConnectionSnapshot* candidate : offered)
+            memory->AddMatch(candidate);
+        file = std::make_unique<CTokenizer>();
+        file->LoadText("Test.rul", text);
+        return rule->Run(file.get());
     }
 
     std::unique_ptr<TSLY::Domain::Rules::IRule> rule;
+    std::unique_ptr<CTokenizer> file;
+    std::vector<CConnectionSnapshot*> offered;
     CRuleMemory* memory = nullptr;
     IComponent* pdu = nullptr;
     IComponent* server = nullptr;
@@ -96,7 +100,7 @@ TEST_F(CablingBuiltins, DeleteMatchTakesOutOnlyTheCandidatesThatPass) {
     // The part numbers with a hyphen cannot be written as words: every candidate but the
     // Y-cable ("PY131420") has PC1314-... and none equals "C1314".
     EXPECT_TRUE(memory->GetMatches().empty());
-    memory->AddMatch(kept);
+    offered = {kept};
     EXPECT_EQ(Run("DeleteMatch ( NUM_CABLES ( PN_PY131420 == 1 ) ) ;\nreturn EXIT;\n"), 7);
     EXPECT_TRUE(memory->GetMatches().empty());
 }
