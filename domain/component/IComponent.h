@@ -304,6 +304,8 @@ public:
     const SimpleDataList& GetSimpleDataList() const { return m_simpleData; }
     void SetFlags(int flags) { m_nFlags = flags; }
     int GetFlags() const { return m_nFlags; }
+    // True while the component's destructor runs.
+    bool IsDestroying() const { return m_bDestroying; }
 
 protected:
     IComponent();

@@ -120,6 +120,7 @@ bool CConfiguration::DeleteComponent(IComponent* component, const std::vector<st
 }
 
 void CConfiguration::Reset() {
+    DeleteConnections();
     m_pActiveArea = nullptr;
     m_registry.Clear();
     m_registry.SetOwner(this);

@@ -2,6 +2,7 @@
 // One configuration of the document: its suite and floor for its whole life, and its active area.
 // TODO: the connection list, registry, preferences and component handling come with the
 // configurator; this holds the areas and the calls the component model makes.
+#include "domain/configurator/CAutoConnectPreferencesDlg.h"
 #include "domain/configurator/CComponentRegistry.h"
 
 #include <functional>
@@ -17,6 +18,11 @@ class CFloor;
 class CSuite;
 class IComponent;
 } // namespace TSLY::Domain::Component
+
+namespace TSLY::Domain::Connection {
+class CConnection;
+class CConnectionSnapshot;
+} // namespace TSLY::Domain::Connection
 
 namespace TSLY::Domain::Configurator {
 
@@ -98,6 +104,64 @@ public:
     // Empties the suite and the floor and gives them their sizes and places again.
     void Reset();
 
+    // Connections and power (CConfigurationConnections.cpp). ------------------------------------
+    using ConnectionList = std::vector<Connection::CConnection*>;
+    using ComponentList = std::vector<Component::IComponent*>;
+
+    // The live connections; the configuration owns them.
+    const ConnectionList& GetConnectionList() const { return m_connections; }
+    // Takes a released connection out of the list (its owner deletes it).
+    void RemoveFromConnectionList(Connection::CConnection* connection);
+    // The fifteen auto-connect options of this configuration.
+    CAutoConnectPreferencesDlg* GetAutoConnectPreferencesDlg();
+    // Raised while the auto-connect rule runs.
+    bool IsPlacing() const { return m_bPlacing; }
+    void SetPlacing(bool placing) { m_bPlacing = placing; }
+    // Tells the document that the configuration changed.
+    void NotifyModified() { MarkModified(); }
+
+    int DoAutoConnect();
+    int ConnectByType(int kind, Component::IComponent* component,
+                      std::vector<std::unique_ptr<Connection::CConnectionSnapshot>>& candidates);
+    // A connection from the candidate, appended to the list; with connect, further connections
+    // through a shared cable. 0.
+    int AddConnection(Connection::CConnectionSnapshot* candidate, bool connect);
+    int ConnectThroughCable(Connection::CConnection* connection);
+    bool IsSharedCable(const Connection::CConnection* connection, Component::IComponent** cable) const;
+    // The best candidate between the two made real; 0x10000004 when there is none.
+    int ConnectNearest(Component::IComponent* component, const std::vector<std::string>& arguments,
+                       const std::string& connectorType, Component::IComponent* other,
+                       const std::string& otherType, bool allowSameHost);
+    void DisconnectComponent(Component::IComponent* component, const std::string& connectorType);
+    // Removes the connections whose cables became too short; 0x10000005 when one went, else 0.
+    int ReviewConnections();
+    void GetEndConnections(const Component::IComponent* component, int end, ConnectionList& out) const;
+    void GetSubtreeConnections(Component::IComponent* component, int end, ConnectionList& out) const;
+    void GetComponentConnections(const Component::IComponent* component, ConnectionList& out) const;
+    void GetConnectionsBetween(Component::IComponent* first, Component::IComponent* second,
+                               ConnectionList& out, bool liftBoardItems) const;
+
+    float GetPowerRating(const Component::IComponent* component) const;
+    int GetVoltageType(const Component::IComponent* component) const;
+    float GetPowerDraw(const Component::IComponent* component) const;
+    float GetCurrentDraw(const Component::IComponent* component, int voltage) const;
+    float GetCurrent(const Component::IComponent* component, int voltage) const;
+    float GetChainPowerDraw(Component::IComponent* component) const;
+    float GetChainCurrentDraw(Component::IComponent* component, int voltage) const;
+    float GetRemainingPowerCapacity(Component::IComponent* component) const;
+    float GetRemainingCurrentCapacity(Component::IComponent* component, int voltage) const;
+    int ConnectPower(Component::IComponent* component, const std::vector<std::string>& arguments,
+                     const std::string& componentType, Component::IComponent* other,
+                     const std::string& otherType, bool checkCapacity);
+    bool CanAddCurrentLoad(int voltage, Component::IComponent* source, Component::IComponent* consumer) const;
+
+private:
+    float GetChainDraw(Component::IComponent* component, int kind, int voltage) const;
+    float GetRemainingCapacity(Component::IComponent* component, int kind, int voltage) const;
+    bool PassesPowerInputTest(Component::IComponent* source, Component::IComponent* consumer) const;
+    // Disconnects and deletes every connection.
+    void DeleteConnections();
+
 private:
     std::string m_strName;
     std::string m_strSolution;
@@ -111,6 +175,16 @@ private:
     std::function<void()> m_onModified;
 
     void MarkModified();
+
+    // Declared last so that the connections go before the areas whose components they join.
+    struct ConnectionHolder {
+        CConfiguration* pOwner = nullptr;
+        ~ConnectionHolder();
+    };
+    ConnectionList m_connections;
+    std::unique_ptr<CAutoConnectPreferencesDlg> m_pAutoConnectPreferences;
+    bool m_bPlacing = false;
+    ConnectionHolder m_connectionHolder{this};
 };
 
 } // namespace TSLY::Domain::Configurator

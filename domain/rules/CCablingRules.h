@@ -1,7 +1,15 @@
 #pragma once
-// The cabling built-ins of the rule language: connection queries, connect and disconnect,
-// chain and loop searches plug into its tables.
+// The cabling built-ins of the rule language: the queries on candidate and existing
+// connections, connect and disconnect, and the loop search.
 #include "domain/rules/CBuiltinSet.h"
+#include "domain/rules/IRuleMemory.h"
+
+#include <string>
+#include <vector>
+
+namespace TSLY::Domain::Connection {
+class CConnectionRecord;
+}
 
 namespace TSLY::Domain::Rules {
 
@@ -9,8 +17,82 @@ class CCablingRules : public CBuiltinSet<CCablingRules> {
 public:
     explicit CCablingRules(CRuleInterpreter* interpreter) : CBuiltinSet(interpreter) {}
 
-    static std::unordered_map<int, FunctionHandler> DefaultFunctions() { return {}; }
-    static std::unordered_map<int, ProcedureHandler> DefaultProcedures() { return {}; }
+    static std::unordered_map<int, FunctionHandler> DefaultFunctions();
+    static std::unordered_map<int, ProcedureHandler> DefaultProcedures();
+
+    // The leading characters P, N and "_" of a cable word go ("PN_N1234" is "1234").
+    static std::string CablePartNumber(const std::string& word);
+
+    // Functions.
+    bool Comp1();
+    bool Comp2();
+    bool Comp1Conn();
+    bool Comp2Conn();
+    bool CableConn1();
+    bool CableConn2();
+    bool NumCables();
+    bool FindCable();
+    bool FindMatch();
+    bool FindConnection();
+    bool FindConDevice();
+    bool ComponentConnected();
+    bool SumConnector();
+    bool FindCablesPerGroupUsed();
+    bool FindLoop();
+    bool FindLevel();
+    bool FindInChain();
+    bool FindCompConnected();
+    bool FindChainsConnected();
+    // Procedures.
+    void DeleteMatch();
+    void Connect();
+    void ConnectItSelf();
+    void ConnectRedundant();
+    void ConnectVirtual();
+    void DeleteConnection();
+
+private:
+    // How one attempt joins two components.
+    enum class Mode { Nearest, Power, Virtual };
+    struct Side {
+        ComponentList components;
+        int order = 0;
+        std::string type = "CONNECTOR";
+        bool includeCards = false;
+    };
+
+    Connection::CConnectionRecord& Record();
+    ComponentList MemoryComponents() const;
+    // Reads "K ( condition [, CONNECTOR ( type [, INCLUDE_CARDS ] ) ] )".
+    void ReadSide(Side& side, bool skipWhenEmpty, bool& skipped);
+    void ReadConnectorSpec(Side& side);
+    void OrderWhole(int keyword, ComponentList& list) const;
+    void OrderFor(int keyword, const IComponent* reference, ComponentList& list) const;
+    bool Attempt(Mode mode, IComponent* r, const Side& one, IComponent* c, const Side& two, bool allowSame,
+                 bool checkCapacity);
+    bool TryOnce(Mode mode, IComponent* r, const std::string& type1, IComponent* c, const std::string& type2,
+                 bool allowSame, bool checkCapacity);
+    void Pair(Mode mode, Side& one, Side& two, int limit, bool allowSame);
+    int ReadLimit(bool literalRequired);
+    // Matching candidates ("FindMatch" and "DeleteMatch").
+    std::vector<Connection::CConnectionSnapshot*> SelectMatches();
+    // Evaluates the comma-separated conditions from the cursor for the current record, reversed
+    // for a second pass when allowed.
+    bool RecordPasses(bool allowReverse);
+    int CountCables(const std::string& word, bool negate) const;
+    bool CableTest();
+    int ConnectorSum();
+    // The ends chosen from COMP_FROM and COMP_TO by kind, and the connective word read.
+    ComponentList SelectEnds(int& connective);
+    // "CONNECTOR" "(" type ")" after a comma.
+    std::string ReadConnectorType();
+    // One search term of the chain searches, combined with the others by "||" and "&&".
+    bool SearchTerms(int keyword, int mode, const ComponentList& ends, int connective,
+                     const std::string& type, const std::string& follow, const std::string& placedAt);
+    bool SearchTerm(int keyword, int mode, const ComponentList& ends, int connective, const std::string& type,
+                    const std::string& follow, const std::string& placedAt);
+    ComponentList ConnectedTo(const ComponentList& ends, int connective, int mode, bool sameFamily,
+                              const std::string& kind, const std::string& type) const;
 };
 
 } // namespace TSLY::Domain::Rules

@@ -13,7 +13,16 @@ CRuleFunctionCall::Runner& Replacement() {
     return runner;
 }
 
+long& Runs() {
+    static long runs = 0;
+    return runs;
+}
+
 } // namespace
+
+long CRuleFunctionCall::GetRunCount() {
+    return Runs();
+}
 
 void CRuleFunctionCall::SetRunner(Runner runner) {
     Replacement() = std::move(runner);
@@ -26,6 +35,7 @@ CRuleFunctionCall::CRuleFunctionCall() : m_pRule(CRuleMemory::CreateInterpreter(
 CRuleFunctionCall::~CRuleFunctionCall() = default;
 
 int CRuleFunctionCall::RunFunction(const std::string& function) {
+    ++Runs();
     if (Replacement())
         if (const int result = Replacement()(function, *m_pMemory); result != RUN_REAL)
             return result;
@@ -39,6 +49,7 @@ int CRuleFunctionCall::RunFunction(const std::string& function) {
 }
 
 int CRuleFunctionCall::RunFile(const std::string& fileName) {
+    ++Runs();
     if (Replacement())
         if (const int result = Replacement()(fileName, *m_pMemory); result != RUN_REAL)
             return result;

@@ -20,6 +20,8 @@ public:
     using Runner = std::function<int(const std::string& name, CRuleMemory& memory)>;
     static constexpr int RUN_REAL = -0x7FFF0000;
     static void SetRunner(Runner runner);
+    // How many runs (real or replaced) were made since start, for measurements.
+    static long GetRunCount();
 
     CRuleFunctionCall();
     ~CRuleFunctionCall();

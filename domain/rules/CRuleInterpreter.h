@@ -95,6 +95,8 @@ public:
     bool ConnectorTypeTerm(Services::Database::CTConnector* connector);
     bool ConnectorTypeCondition(Services::Database::CTConnector* connector);
     bool CompareTypedValues(IComponent* component);
+    // A condition of built-in calls joined by "||" and "&&", read at the cursor.
+    bool ReadCondition() { return Condition(); }
     bool CompareTemplateValues(Services::Database::CTComponent* templ);
     static int RelationMask(int code);
 

@@ -59,7 +59,7 @@ void CRuleMemory::AddMatches(const MatchList& list) {
         AddMatch(match);
 }
 
-void CRuleMemory::AddMatch(Configurator::_TMATCH_CONNECTION_INFO* match) {
+void CRuleMemory::AddMatch(Connection::CConnectionSnapshot* match) {
     m_matches.insert(m_matches.begin(), match);
 }
 
@@ -99,7 +99,7 @@ void CRuleMemory::RemoveArgument(const std::string& text) {
     RemoveFirst(m_strings, text);
 }
 
-void CRuleMemory::RemoveMatch(Configurator::_TMATCH_CONNECTION_INFO* match) {
+void CRuleMemory::RemoveMatch(Connection::CConnectionSnapshot* match) {
     RemoveFirst(m_matches, match);
 }
 

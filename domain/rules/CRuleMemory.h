@@ -1,6 +1,7 @@
 #pragma once
 // The only working memory of the rule language: the named lists ("OBJECTS", "TEMPLATES",
 // "COMP_ADDED" ...) and references ("RESULT", "TARGET_CONTAINER" ...) a rule reads and fills.
+#include "domain/configurator/CConnectionRecord.h"
 #include "domain/rules/IRuleMemory.h"
 
 #include <memory>
@@ -25,7 +26,7 @@ public:
     void AddMessages(const MessageList& list) override;
     void AddMessage(CMessages* message) override;
     void AddMatches(const MatchList& list) override;
-    void AddMatch(Configurator::_TMATCH_CONNECTION_INFO* match) override;
+    void AddMatch(Connection::CConnectionSnapshot* match) override;
     void AddComponents(const VisualObjectList& list) override;
     void AddComponent(CVisualObject* object) override;
     void AddTemplates(const TemplateList& list) override;
@@ -33,7 +34,7 @@ public:
     void AddSimpleData(Configurator::CSimpleData* record) override;
     void RemoveObject(CVisualObject* object) override;
     void RemoveArgument(const std::string& text) override;
-    void RemoveMatch(Configurator::_TMATCH_CONNECTION_INFO* match) override;
+    void RemoveMatch(Connection::CConnectionSnapshot* match) override;
     void RemoveTemplate(Services::Database::CTComponent* templ) override;
     void DisableRule(const std::string& number) override;
     MatchList& GetMatches() override { return m_matches; }
@@ -57,6 +58,8 @@ public:
         m_pConfiguration = configuration;
     }
 
+    // The connection record the cabling built-ins read (MATCH_INFO).
+    Connection::CConnectionRecord& GetMatchInfo() { return m_matchInfo; }
     IComponent* GetSelected() const { return m_pSelected; }
     IComponent* GetConnectionEnd(int end) const;
     void SetResult(IComponent* component) { m_pResult = component; }
@@ -95,6 +98,7 @@ public:
 
 private:
     MatchList m_matches;
+    Connection::CConnectionRecord m_matchInfo;
     MessageList m_messages;
     StringList m_strings;
     TemplateList m_templates;

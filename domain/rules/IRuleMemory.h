@@ -14,8 +14,11 @@ class CTComponent;
 
 namespace TSLY::Domain::Configurator {
 class CConfiguration;
-struct _TMATCH_CONNECTION_INFO;
 } // namespace TSLY::Domain::Configurator
+
+namespace TSLY::Domain::Connection {
+class CConnectionSnapshot;
+}
 
 namespace TSLY::Domain::Rules {
 
@@ -27,7 +30,7 @@ using Component::VisualObjectList;
 using MessageList = std::vector<CMessages*>;
 using StringList = std::vector<std::string>;
 using TemplateList = std::vector<Services::Database::CTComponent*>;
-using MatchList = std::vector<Configurator::_TMATCH_CONNECTION_INFO*>;
+using MatchList = std::vector<Connection::CConnectionSnapshot*>;
 
 class IRuleMemory {
 public:
@@ -37,7 +40,7 @@ public:
     virtual void AddMessages(const MessageList& list) = 0;
     virtual void AddMessage(CMessages* message) = 0;
     virtual void AddMatches(const MatchList& list) = 0;
-    virtual void AddMatch(Configurator::_TMATCH_CONNECTION_INFO* match) = 0;
+    virtual void AddMatch(Connection::CConnectionSnapshot* match) = 0;
     virtual void AddComponents(const VisualObjectList& list) = 0;
     virtual void AddComponent(CVisualObject* object) = 0;
     virtual void AddTemplates(const TemplateList& list) = 0;
@@ -45,7 +48,7 @@ public:
     virtual void AddSimpleData(Configurator::CSimpleData* record) = 0;
     virtual void RemoveObject(CVisualObject* object) = 0;
     virtual void RemoveArgument(const std::string& text) = 0;
-    virtual void RemoveMatch(Configurator::_TMATCH_CONNECTION_INFO* match) = 0;
+    virtual void RemoveMatch(Connection::CConnectionSnapshot* match) = 0;
     virtual void RemoveTemplate(Services::Database::CTComponent* templ) = 0;
     virtual void DisableRule(const std::string& number) = 0;
     virtual MatchList& GetMatches() = 0;

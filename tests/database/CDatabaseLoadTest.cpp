@@ -159,11 +159,13 @@ TEST(CatalogueLoad, ConnectorMatchesArePreparedByConnectorTypes) {
     // The power cord runs from its C14 end to its C13 end.
     auto* forward = db->GetMatches("C14<->C13", 0);
     ASSERT_NE(forward, nullptr);
-    ASSERT_EQ(forward->size(), 1u);
+    ASSERT_EQ(forward->size(), 5u); // the 2 m and 1 m cords, then the Y-cable's three ways
     EXPECT_EQ(forward->front()->m_pPlugElement, db->GetTemplate("G-CBL-C13C14-2M"));
-    EXPECT_TRUE(db->GetMatches("C14<->C13", 1)->empty());
+    // Used the other way round, only the Y-cable (whose far side has two C13 ends) fits.
+    for (const auto& match : *db->GetMatches("C14<->C13", 1))
+        EXPECT_EQ(match->m_pPlugElement, db->GetTemplate("G-CBL-Y-C13-2M"));
     ASSERT_NE(db->GetMatches("C13<->C14", 1), nullptr);
-    EXPECT_EQ(db->GetMatches("C13<->C14", 1)->size(), 1u);
+    EXPECT_EQ(db->GetMatches("C13<->C14", 1)->size(), 3u); // 2 m, 1 m and the Y-cable
     EXPECT_EQ(db->GetMatches("C14<->C13", 2), nullptr);
     // No cable joins a power inlet to a network jack.
     EXPECT_EQ(db->GetMatches("C14<->RJ45P", 0), nullptr);

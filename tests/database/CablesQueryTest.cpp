@@ -75,7 +75,7 @@ TEST(CableQueries, ListsOfCablesAndAdaptersOfTheBundledCatalogue) {
     ASSERT_TRUE(env.LoadDemo()) << env.LogText();
     CDatabase* db = CatalogueTestEnv::Db();
     const std::pair<const CTOwnedRows*, std::size_t> lists[] = {
-        {db->GetCablePtrList(), 8u},
+        {db->GetCablePtrList(), 10u},
         {db->GetAssocCablePtrList(), 2u},
         {db->GetAdapterPtrList(), 1u},
         {db->GetAssocAdapterPtrList(), 1u},

@@ -195,7 +195,7 @@ TEST_F(DemoTemplates, KitsCablesAdaptersAndConnectorTypes) {
     ASSERT_NE(cable, nullptr);
     EXPECT_EQ(cable->GetPartNumber(0), "PC1314-20"); // an orderable cable has only "optpn"
     EXPECT_EQ(cable->GetOptionPartNumber(), "PC1314-20");
-    EXPECT_FLOAT_EQ(cable->GetCableLength(), 2000.0f);
+    EXPECT_FLOAT_EQ(cable->GetCableLength(), 2.0f); // metres
     EXPECT_EQ(cable->GetCableType(), 0);
     EXPECT_TRUE(cable->IsAutoConnect());
     ASSERT_EQ(cable->GetConnectorFrom().size(), 1u);

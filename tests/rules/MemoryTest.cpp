@@ -7,7 +7,7 @@
 
 using namespace TSLY::Domain::Rules;
 using TSLY::Domain::Component::CComponent;
-using TSLY::Domain::Configurator::_TMATCH_CONNECTION_INFO;
+using TSLY::Domain::Connection::CConnectionSnapshot;
 
 namespace {
 
@@ -38,9 +38,9 @@ TEST_F(MemoryTest, ListsKeepTheirOrderingRules) {
     memory.AddMessage(&message);
     EXPECT_EQ(memory.GetMessages().size(), 2u);
 
-    auto* m1 = reinterpret_cast<_TMATCH_CONNECTION_INFO*>(0x10);
-    auto* m2 = reinterpret_cast<_TMATCH_CONNECTION_INFO*>(0x20);
-    auto* m3 = reinterpret_cast<_TMATCH_CONNECTION_INFO*>(0x30);
+    auto* m1 = reinterpret_cast<CConnectionSnapshot*>(0x10);
+    auto* m2 = reinterpret_cast<CConnectionSnapshot*>(0x20);
+    auto* m3 = reinterpret_cast<CConnectionSnapshot*>(0x30);
     memory.AddMatches({m1, m2, m3});
     EXPECT_EQ(memory.GetMatches(), (MatchList{m3, m2, m1}));
 
@@ -120,8 +120,8 @@ TEST_F(MemoryTest, TransferMovesListsAndCopiesReferences) {
     CRuleMemory from, to;
     CComponent* a = Make("RACK");
     CComponent* b = Make("SERVER");
-    auto* m1 = reinterpret_cast<_TMATCH_CONNECTION_INFO*>(0x10);
-    auto* m2 = reinterpret_cast<_TMATCH_CONNECTION_INFO*>(0x20);
+    auto* m1 = reinterpret_cast<CConnectionSnapshot*>(0x10);
+    auto* m2 = reinterpret_cast<CConnectionSnapshot*>(0x20);
     from.AddComponents({a, b});
     from.AddArguments({"X", "Y"});
     from.AddMatches({m1, m2}); // m2, m1

@@ -1,0 +1,158 @@
+// Auto-connect of a whole suite through the demo rules: four racks, each filled with 1U servers
+// beside the PDUs and console switches that can serve them, power and console connected for
+// every server. The suite is built before each run and emptied after it, outside the timing.
+//
+//   bench_AutoConnect [benchmark options]
+//
+// Runs on a copy of the bundled installation. Counters: servers placed, connections made, and
+// per connection the time and the rule runs (the "AutoConnect" run and one "Connect" run for
+// every pair the rule tries).
+#include "database/CDatabase.h"
+#include "document/CBriselDoc.h"
+#include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CAutoConnectPreferencesDlg.h"
+#include "domain/configurator/CCabler.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
+#include "domain/rules/CRuleFunctionCall.h"
+#include "domain/rules/CRuleManager.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "foundation/CMessageList.h"
+#include "foundation/Globals.h"
+#include "platform/AppInfo.h"
+#include "platform/Registry.h"
+#include "platform/XercesScope.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TSLY::Domain::Component::CComponentFactory;
+using TSLY::Domain::Component::IComponent;
+using TSLY::Domain::Configurator::CAutoConnectPreferencesDlg;
+using TSLY::Domain::Configurator::CConfiguration;
+using TSLY::Domain::Rules::CRuleFunctionCall;
+
+constexpr int RACKS = 4;
+constexpr int SERVERS_PER_RACK = 40;
+constexpr int DEVICES_PER_RACK = 5; // PDUs of 8 outlets and switches of 8 ports for 40 servers
+
+class Installation {
+public:
+    Installation() {
+        m_folder = fs::temp_directory_path() / ("tessaly-bench-cabling-" + std::to_string(getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder / "registry");
+        fs::copy(fs::path(TESSALY_SOURCE_DIR) / "installation", m_folder / "installation",
+                 fs::copy_options::recursive);
+        setenv("TESSALY_REGISTRY_DIR", (m_folder / "registry").c_str(), 1);
+        m_path = (m_folder / "installation").string() + "/";
+        TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE,
+                                              m_path);
+        TSLY::Platform::SetAppPath(m_path);
+    }
+    ~Installation() { fs::remove_all(m_folder); }
+    const std::string& Path() const { return m_path; }
+
+private:
+    fs::path m_folder;
+    std::string m_path;
+};
+
+IComponent* Create(const char* gid) {
+    return CComponentFactory::GetInstance()->CreateBriselObject(gid, 0, nullptr, false);
+}
+
+// Fills the suite; the number of servers placed.
+int BuildSuite(CConfiguration* configuration) {
+    int servers = 0;
+    for (int r = 0; r < RACKS; ++r) {
+        IComponent* rack = Create("G-VR42");
+        configuration->GetSuite()->AddChild(rack, nullptr, 0, 0, 0);
+        for (int d = 0; d < DEVICES_PER_RACK; ++d)
+            for (const char* gid : {"G-PDU-L8", "G-VK8"}) {
+                IComponent* device = Create(gid);
+                if (rack->AddChild(device, nullptr, 0, 0, 0) != TSLY::Domain::Component::PLACE_DONE)
+                    delete device;
+            }
+        for (int s = 0; s < SERVERS_PER_RACK; ++s) {
+            IComponent* server = Create("G-VX110");
+            if (rack->AddChild(server, nullptr, 0, 0, 0) == TSLY::Domain::Component::PLACE_DONE)
+                ++servers;
+            else
+                delete server; // the rack is full
+        }
+    }
+    return servers;
+}
+
+void BM_AutoConnectSuite(benchmark::State& state) {
+    CBriselDoc document;
+    CBriselDoc::SetActiveDocument(&document);
+    CConfiguration* configuration = document.GetConfiguration();
+    document.GetRackPreferencesDlg()->SetMeasureType('m');
+    document.GetRackPreferencesDlg()->SetDistanceRacks(600.0f);
+    document.GetRackPreferencesDlg()->SetDistanceFloor(300.0f);
+    CAutoConnectPreferencesDlg::SetRunner(
+        [](CAutoConnectPreferencesDlg&) { return CAutoConnectPreferencesDlg::IDOK; });
+    double connections = 0;
+    double runs = 0;
+    int servers = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        configuration->Reset();
+        servers = BuildSuite(configuration);
+        const long before = CRuleFunctionCall::GetRunCount();
+        state.ResumeTiming();
+        if (configuration->DoAutoConnect() != 7)
+            state.SkipWithError("the auto-connect rule did not end done");
+        state.PauseTiming();
+        connections += static_cast<double>(configuration->GetConnectionList().size());
+        runs += static_cast<double>(CRuleFunctionCall::GetRunCount() - before);
+        state.ResumeTiming();
+    }
+    configuration->Reset();
+    CAutoConnectPreferencesDlg::SetRunner(nullptr);
+    CBriselDoc::SetActiveDocument(nullptr);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["servers"] = servers;
+    state.counters["connections"] = connections / iterations;
+    state.counters["runs_per_connection"] = connections > 0 ? runs / connections : 0.0;
+    state.counters["per_connection"] =
+        benchmark::Counter(connections, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AutoConnectSuite)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TSLY::Platform::XercesScope xerces;
+    Installation installation;
+    CMessageList::GetInstance()->LoadMessages("English");
+    if (!TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(
+            installation.Path() + "Solutions/GeneralPurpose/", "AM", "US"))
+        return 1;
+    if (!TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(installation.Path()))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TSLY::Domain::Component::CComponentPool::DestroyInstance();
+    TSLY::Domain::Configurator::CCabler::Destroy();
+    TSLY::Domain::Rules::CRuleManager::Destroy();
+    TSLY::Services::Database::CDatabase::Destroy();
+    CMessageList::Destroy();
+    TSLY::Services::INIManager::CIni::Destroy();
+    CBriselLog::Destroy();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The cable length a connection needs between its two end connectors: from the components'
+// positions, the cable's route (direct inside one space, else along each rack to its cable
+// channel) and the rack layout preferences. Lengths are millimetres; a cable's "cbllen" is
+// in metres.
+#include "domain/configurator/CConnectionSnapshot.h"
+
+namespace TSLY::Domain::Configurator {
+
+class CConfiguration;
+class CRackPreferencesDlg;
+
+class CCableLengthCalculator {
+public:
+    static CCableLengthCalculator* GetInstance();
+    static void Destroy();
+
+    double GetRequiredLength(CConfiguration* configuration,
+                             const Connection::CConnectionSnapshot& snapshot) const;
+    // Strictly longer than required.
+    bool IsCableLongEnough(CConfiguration* configuration,
+                           const Connection::CConnectionSnapshot& snapshot) const;
+    // Removes and deletes every candidate whose cables are not long enough.
+    void RemoveShortCables(CConfiguration* configuration, Connection::SnapshotList& candidates) const;
+
+    // The rack preferences that hold the distances: the active document's; tests may give their own.
+    static void SetPreferences(const CRackPreferencesDlg* preferences) { s_pPreferences = preferences; }
+
+private:
+    CCableLengthCalculator() = default;
+    static const CRackPreferencesDlg* Preferences();
+
+    static CCableLengthCalculator* m_pInstance;
+    static inline const CRackPreferencesDlg* s_pPreferences = nullptr;
+};
+
+} // namespace TSLY::Domain::Configurator
