@@ -223,6 +223,8 @@ int CBriselApp::ExitInstance() {
     m_pMainFrame.reset();
     m_pDocument.reset();
     m_bDocumentCreated = false;
+    // Its price columns point into the catalogue, which goes below.
+    TSLY::Services::Security::CSecurityCtr::Destroy();
     TSLY::Domain::Configurator::CCabler::Destroy();
     TSLY::Domain::Rules::CRuleManager::Destroy();
     // Every component goes before the catalogue its template and parts point into: the queued

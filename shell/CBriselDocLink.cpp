@@ -23,7 +23,8 @@ CBriselDocLink::CBriselDocLink() : m_pDocument(std::make_unique<CBriselDoc>()) {
 }
 
 CBriselDocLink::~CBriselDocLink() {
-    TSLY::Services::Security::CSecurityCtr::GetInstance()->SetBriselDoc(nullptr);
+    // The controller's price columns point into the catalogue: they go with the document.
+    TSLY::Services::Security::CSecurityCtr::Destroy();
 }
 
 bool CBriselDocLink::Save() {

@@ -54,14 +54,13 @@ void CCommandRegistry::SetUpdateRule(int id, UpdateRule rule) {
 
 void CCommandRegistry::Update(int id) {
     QAction* action = Action(id);
-    if (!HasHandler(id)) {
-        action->setEnabled(false);
-        return;
-    }
     action->setEnabled(true);
     auto rule = m_rules.find(id);
     if (rule != m_rules.end())
         rule->second(*action);
+    // The rule still sets the check mark of a command that nothing serves.
+    if (!HasHandler(id))
+        action->setEnabled(false);
 }
 
 void CCommandRegistry::UpdateAll() {

@@ -715,7 +715,7 @@ void CMainFrame::ShowModeElements(int mode) {
             m_registrator.Register(1, KIND_FRAME, &frame->GetRegistable());
             m_pMdi->addSubWindow(frame);
             frame->showMaximized();
-            m_pLastFrame = m_pMdi->activeSubWindow();
+            m_pLastFrame = m_pMdi->currentSubWindow();
         } else {
             OpenWorkspaceWindow(QString::fromStdString(m_pDocument ? m_pDocument->GetConfigurationName() : "Suite 1"));
         }
@@ -739,7 +739,7 @@ void CMainFrame::SwitchMode(int target) {
     m_nMode = target;
     if (m_pDocument)
         m_pDocument->SetWorkingMode(target);
-    QMdiSubWindow* active = m_pMdi->activeSubWindow();
+    QMdiSubWindow* active = m_pMdi->currentSubWindow();
     QMdiSubWindow* back = m_pLastFrame;
     HideModeElements(other);
     ShowModeElements(target);
@@ -938,7 +938,7 @@ CSolutionChildFrame* CMainFrame::CreateNewWorkspace() {
 }
 
 void CMainFrame::OnDeleteWorkspace() {
-    auto* frame = qobject_cast<CSolutionChildFrame*>(m_pMdi->activeSubWindow());
+    auto* frame = qobject_cast<CSolutionChildFrame*>(m_pMdi->currentSubWindow());
     if (!frame || !m_pDocument)
         return;
     if (m_pDocument->ConfigurationsCounter() > 1 && GetWorkspaceCount() > 1) {
@@ -1121,7 +1121,7 @@ bool CMainFrame::SwitchPane() {
         if (focus && (focus == pane || pane->isAncestorOf(focus)))
             current = pane;
     if (!current)
-        current = m_pMdi->activeSubWindow();
+        current = m_pMdi->currentSubWindow();
 
     // The docked panes, then the windows of the current mode, each in enumeration order.
     CRegistrator::Table table;
@@ -1171,7 +1171,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ControlModifier) && SwitchPane())
             return true;
-        if (key->key() == Qt::Key_F6 && (key->modifiers() & Qt::ControlModifier) && m_pMdi->activeSubWindow()) {
+        if (key->key() == Qt::Key_F6 && (key->modifiers() & Qt::ControlModifier) && m_pMdi->currentSubWindow()) {
             m_pMdi->activateNextSubWindow();
             return true;
         }
