@@ -43,6 +43,8 @@ CBriselApp::CBriselApp() : m_strAppPath(ReadInstallPath()) {
     TSLY::Platform::SetAppPath(m_strAppPath);
 }
 
+CBriselApp::~CBriselApp() = default;
+
 std::string CBriselApp::ReadInstallPath() {
     return TSLY::Platform::ReadInstallPath();
 }

@@ -15,7 +15,7 @@ class IShellDocument;
 class CBriselApp {
 public:
     CBriselApp();
-    virtual ~CBriselApp() = default;
+    virtual ~CBriselApp();
     CBriselApp(const CBriselApp&) = delete;
     CBriselApp& operator=(const CBriselApp&) = delete;
 

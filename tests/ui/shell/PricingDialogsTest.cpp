@@ -137,6 +137,7 @@ TEST_F(PricingDialogs, DiscountRangeChecksTheWholeValue) {
 
 TEST_F(PricingDialogs, DiscountOkStoresSignedPercentagesAndManualClearsThem) {
     ASSERT_TRUE(Start());
+    ASSERT_TRUE(CSecurityCtr::GetInstance()->ValidatePwd("manager"));
     CPriceAdjustment adjustment;
     {
         CPriceAdjustDlg dialog;
