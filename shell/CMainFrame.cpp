@@ -16,6 +16,7 @@
 #include "pricing/ui/CPriceFormatDlg.h"
 #include "shell/CBriselSplash.h"
 #include "shell/CCoolDialogBar.h"
+#include "shell/CSingleInstance.h"
 #include "shell/CToolBarEx.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogRunner.h"
@@ -27,6 +28,9 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -250,6 +254,7 @@ bool CMainFrame::Create() {
     RestoreBarState(m_pCatalogBar, CCoolDialogBar::CBRS_ALIGN_LEFT, 1);
     RestoreBarState(m_pInformationBar, CCoolDialogBar::CBRS_ALIGN_BOTTOM, 1);
 
+    setAcceptDrops(true);
     qApp->installEventFilter(this);
     connect(m_pCommands, &CCommandRegistry::Executed, this, [this](int) { ApplyModeMenu(); });
     ApplyMenu(128);
@@ -887,6 +892,23 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+// Dropped solution files open one after the other, as if each were named on the command line.
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const std::string path = CSingleInstance::CheckLaunchPath(url.toLocalFile().toUtf8());
+        if (!path.empty() && m_onLaunchFile)
+            m_onLaunchFile(path);
+    }
+    event->acceptProposedAction();
 }
 
 void CMainFrame::OnFileClose() {
