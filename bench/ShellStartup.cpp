@@ -63,10 +63,12 @@ void BM_StartupToMainWindow(benchmark::State& state) {
 BENCHMARK(BM_StartupToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 bool PrepareInstallation() {
-    const fs::path folder = fs::temp_directory_path() / ("tessaly-bench-startup-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("tessaly-bench-startup-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "registry");
-    fs::copy(fs::path(TESSALY_SOURCE_DIR) / "installation", folder / "installation", fs::copy_options::recursive);
+    fs::copy(fs::path(TESSALY_SOURCE_DIR) / "installation", folder / "installation",
+             fs::copy_options::recursive);
     g_installation = (folder / "installation").string() + "/";
     // Preferences off: the dialog would wait for a user.
     const fs::path settings = folder / "installation" / "Settings" / "Ini" / "TSLY_ini.xml";
@@ -77,8 +79,8 @@ bool PrepareInstallation() {
     std::ofstream(settings) << std::regex_replace(text.str(), std::regex("SHOW_PREFERENCES V=\"[^\"]*\""),
                                                   "SHOW_PREFERENCES V=\"false\"");
     setenv("TESSALY_REGISTRY_DIR", (folder / "registry").c_str(), 1);
-    return TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine,
-                                                 INSTALL_KEY, INSTALL_VALUE, g_installation);
+    return TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE,
+                                                 g_installation);
 }
 
 } // namespace

@@ -10,8 +10,8 @@ public:
     virtual ~IFileChooser() = default;
     // filter: "Name (*.ext *.ext2)". False when the user cancelled.
     virtual bool ChooseOpen(const std::string& caption, const std::string& filter, std::string& path) = 0;
-    virtual bool ChooseSave(const std::string& caption, const std::string& filter, const std::string& suggested,
-                            std::string& path) = 0;
+    virtual bool ChooseSave(const std::string& caption, const std::string& filter,
+                            const std::string& suggested, std::string& path) = 0;
 };
 
 // Not owned; null restores the implementation that cancels every choice.

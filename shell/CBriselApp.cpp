@@ -158,8 +158,10 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
     m_pMainFrame->UpdateModes();
     m_pMainFrame->GetCommands().UpdateAll();
     m_nStartupMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started).count();
-    log->LogFormat(2, "CBriselApp::InitWindows. Main window shown %s ms after start.", std::to_string(m_nStartupMs));
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started)
+            .count();
+    log->LogFormat(2, "CBriselApp::InitWindows. Main window shown %s ms after start.",
+                   std::to_string(m_nStartupMs));
     return true;
 }
 

@@ -30,13 +30,15 @@ CBriselDocLink::~CBriselDocLink() {
 bool CBriselDocLink::Save() {
     // The file manager does not save solutions yet: the save is refused, never reported done.
     CBriselLog::GetInstance()->Log(3, "CBriselDocLink::Save. Saving solution files is not available.");
-    CMessageList::GetInstance()->DisplayErrorMessage("Saving solution files is not available in this version.");
+    CMessageList::GetInstance()->DisplayErrorMessage(
+        "Saving solution files is not available in this version.");
     return false;
 }
 
 void CBriselDocLink::OpenPath(const std::string& path) {
     CBriselLog::GetInstance()->LogFormat(3, "CBriselDocLink::OpenPath. Opening %s is not available.", path);
-    CMessageList::GetInstance()->DisplayErrorMessage("Opening solution files is not available in this version.");
+    CMessageList::GetInstance()->DisplayErrorMessage(
+        "Opening solution files is not available in this version.");
 }
 
 TSLY::Domain::Configurator::CConfiguration* CBriselDocLink::GetConfiguration() const {

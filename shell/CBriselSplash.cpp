@@ -16,7 +16,8 @@ namespace {
 
 // The installation's picture when it has one; else a plain drawn one of the same size.
 QPixmap LoadPicture() {
-    const std::string path = TSLY::Platform::ResolvePathIgnoringCase(TSLY::Platform::GetAppPath(), "Bitmaps/Splash.bmp");
+    const std::string path =
+        TSLY::Platform::ResolvePathIgnoringCase(TSLY::Platform::GetAppPath(), "Bitmaps/Splash.bmp");
     QPixmap picture(QString::fromStdString(path));
     if (!picture.isNull())
         return picture;
@@ -32,7 +33,8 @@ QPixmap LoadPicture() {
         const QRect rack(250 + i * 46, 40, 40, 180);
         painter.fillRect(rack, QColor(60, 68, 80));
         for (int u = 0; u < 12; ++u)
-            painter.fillRect(rack.adjusted(4, 6 + u * 14, -4, -(rack.height() - 16 - u * 14)), QColor(110, 120, 134));
+            painter.fillRect(rack.adjusted(4, 6 + u * 14, -4, -(rack.height() - 16 - u * 14)),
+                             QColor(110, 120, 134));
     }
     return picture;
 }
@@ -68,7 +70,8 @@ void CBriselSplash::CloseSplash() {
 void CBriselSplash::paintEvent(QPaintEvent*) {
     CIni* ini = CIni::GetInstance();
     const QString name = QString::fromStdString(ini->GetValue("TSLY_ini", "APPLICATION_NAME", "V"));
-    const QString version = "version " + QString::fromStdString(ini->GetValue("TSLY_ini", "BRISEL_VERSION", "V"));
+    const QString version =
+        "version " + QString::fromStdString(ini->GetValue("TSLY_ini", "BRISEL_VERSION", "V"));
     QPainter painter(this);
     QPixmap picture = m_picture;
     QColor text = Qt::black;
@@ -86,10 +89,11 @@ void CBriselSplash::paintEvent(QPaintEvent*) {
     small.setPointSize(9);
     const QSize size = picture.size();
     painter.setFont(big);
-    painter.drawText(QRect(NameOrigin(size), QPoint(size.width(), size.height())), Qt::AlignLeft | Qt::AlignTop, name);
+    painter.drawText(QRect(NameOrigin(size), QPoint(size.width(), size.height())),
+                     Qt::AlignLeft | Qt::AlignTop, name);
     painter.setFont(small);
-    painter.drawText(QRect(VersionOrigin(size), QPoint(size.width(), size.height())), Qt::AlignLeft | Qt::AlignTop,
-                     version);
+    painter.drawText(QRect(VersionOrigin(size), QPoint(size.width(), size.height())),
+                     Qt::AlignLeft | Qt::AlignTop, version);
 }
 
 } // namespace TSLY::Presentation::Shell

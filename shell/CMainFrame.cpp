@@ -20,8 +20,8 @@
 #include "shell/CToolBarEx.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogRunner.h"
-#include "shell/ISolutionProfile.h"
 #include "shell/IShellDocument.h"
+#include "shell/ISolutionProfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,13 +30,13 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -86,12 +86,12 @@ const Description kDescriptions[] = {
     {ID_WINDOW_CASCADE, "&Cascade", "Arranges the windows as overlaping tiles.\nCascade", ""},
     {ID_WINDOW_TILE_HORZ, "Tile H&orizontally",
      "Arranges the windows as horizontal,  nonoverlaping tiles.\nTile Horizontally", ""},
-    {ID_WINDOW_TILE_VERT, "&Tile Vertically", "Arranges the windows as vetical,  nonoverlaping tiles.\nTile Vertically",
-     ""},
+    {ID_WINDOW_TILE_VERT, "&Tile Vertically",
+     "Arranges the windows as vetical,  nonoverlaping tiles.\nTile Vertically", ""},
     {ID_HELP_FINDER, "&Help Contents", "Displays help for the current task or command topics.\nContents", ""},
     {ID_APP_ABOUT, "&About Tessaly", "Displays program information and version.\nAbout", ""},
-    {ID_VIEW_COMPONENTSCATALOG, "Co&mponent Catalog", "Shows or hides Components Catalog Tree.\nComponent Catalog",
-     "Ctrl+M"},
+    {ID_VIEW_COMPONENTSCATALOG, "Co&mponent Catalog",
+     "Shows or hides Components Catalog Tree.\nComponent Catalog", "Ctrl+M"},
     {ID_VIEW_COMPONENTINFORMATION, "Component &Information",
      "Shows or hides Component Information window.\nComponent Information", ""},
     {ID_VIEW_EXPANDCOLLAPSE, "E&xpand/Collapse Components",
@@ -110,14 +110,16 @@ const Description kDescriptions[] = {
     {ID_CONNTYPE_REMOTEIO, "&Remote Input/Output", "", ""},
     {ID_CONFIGURATION_COUNTRY, "&Country", "", "Ctrl+Y"},
     {ID_CONFIGURATION_CUSTOMER, "C&ustomer Information", "", ""},
-    {ID_STATUSONADD_NEW, "&New", "Sets New status when adding devices to the configuration.\nStatus on add - New", ""},
+    {ID_STATUSONADD_NEW, "&New",
+     "Sets New status when adding devices to the configuration.\nStatus on add - New", ""},
     {ID_STATUSONADD_EXISTING, "&Existing",
      "Sets Existing status when adding devices to the configuration.\nStatus on add - Existing", ""},
     {ID_CONFIGURATION_VALIDATE, "&Validate",
      "Verifies stablity, usability and connections of the current configuration.\nValidate", "Ctrl+Shift+V"},
-    {ID_CONFIGURATION_WIZARD, "&Wizard...", "Configures a component by using  the Wizard Feature\nWizard Configurator",
-     "Ctrl+A"},
-    {ID_VIEW_DATABASEWINDOW, "&Database Window", "Shows or hides Database window.\nDatabase window", "Ctrl+D"},
+    {ID_CONFIGURATION_WIZARD, "&Wizard...",
+     "Configures a component by using  the Wizard Feature\nWizard Configurator", "Ctrl+A"},
+    {ID_VIEW_DATABASEWINDOW, "&Database Window", "Shows or hides Database window.\nDatabase window",
+     "Ctrl+D"},
     {ID_VIEW_FINDAPART, "&Find a Part", "Find A Part.\nFind A Part", "Ctrl+Shift+F"},
     {ID_PRICE_FORMAT, "Price &Format...", "", ""},
     {ID_COMPONENT_ADD, "&Add", "Adds the selected component to the configuration.\nAdd", ""},
@@ -127,7 +129,8 @@ const Description kDescriptions[] = {
     {ID_COMPONENT_REMOVE, "&Remove", "Removes the selected component from the configuration.\nRemove", ""},
     {ID_COMPONENT_COPY, "&Copy", "Copies the selected component.\nCopy", "Ctrl+C"},
     {ID_COMPONENT_PASTE, "&Paste", "Pastes the copied component.\nPaste", "Ctrl+V"},
-    {ID_SETSTATUS_NEW, "New", "Sets New status to the selected component in the configuration.\nSet Status - New", ""},
+    {ID_SETSTATUS_NEW, "New",
+     "Sets New status to the selected component in the configuration.\nSet Status - New", ""},
     {ID_SETSTATUS_EXISTING, "Existing",
      "Sets Existing status to the selected component in the configuration.\nSet Status - Existing", ""},
     {ID_SETSTATUS_INSTALLED, "Installed",
@@ -140,13 +143,15 @@ const Description kDescriptions[] = {
     {ID_DATABASE_ENABLE, "&User Access Level...", "", "Ctrl+U"},
     {ID_VIEW_ACCESS, "User Access", "", ""},
     {ID_NEW_WORKSPACE, "&New Workspace", "Adds a New workspace to the solution \nNew Workspace", ""},
-    {ID_DELETE_WORKSPACE, "&Delete Workspace", "Deletes a Workspace from the Solution\nDelete Workspace", "Ctrl+F4"},
+    {ID_DELETE_WORKSPACE, "&Delete Workspace", "Deletes a Workspace from the Solution\nDelete Workspace",
+     "Ctrl+F4"},
     {ID_WORKSPACE_NAME, "Workspace &Name...", "", ""},
-    {ID_WORKSPACE_RACKPREFERENCES, "&Rack Preferences...", "Sets rack preferences to the configuration.\nRack Preferences",
-     "Ctrl+K"},
+    {ID_WORKSPACE_RACKPREFERENCES, "&Rack Preferences...",
+     "Sets rack preferences to the configuration.\nRack Preferences", "Ctrl+K"},
     {ID_AUTOARRANGE_ON, "&On", "Sets Auto Arrange On \nAuto Arrange - On", ""},
     {ID_AUTOARRANGE_OFF, "O&ff", "Sets Auto Arrange Off\nAuto Arrange - Off", ""},
-    {ID_WORKSPACE_AUTOCONNECT, "Auto &Connect...", "Shows the auto connect dialog\nAuto Connect Dialog", "Ctrl+Shift+A"},
+    {ID_WORKSPACE_AUTOCONNECT, "Auto &Connect...", "Shows the auto connect dialog\nAuto Connect Dialog",
+     "Ctrl+Shift+A"},
     {ID_MODE_CONFIGURATION, "Configuration Mode", "Enables Configuration Mode\nConfiguration Mode", ""},
     {ID_MODE_SOLUTION, "Solution Mode", "Enables Solution Mode\nSolution Mode", ""},
     {ID_REFRESH_PRICE, "&Refresh Prices", "", ""},
@@ -154,7 +159,8 @@ const Description kDescriptions[] = {
     {ID_DELETE_SELECTION, "D&elete Selection", "", ""},
     {ID_AVAILABILITY_PAGE, "&Availability Web Page", "", ""},
     {ID_MAIL_APPLICATION, "&Mail Application", "", ""},
-    {ID_HELP_CONTENTS, "Contents", "Displays the table of contents for the online documentation.\nContents", "F1"},
+    {ID_HELP_CONTENTS, "Contents", "Displays the table of contents for the online documentation.\nContents",
+     "F1"},
 };
 
 bool IsChecked(CToolBarEx* bar) {
@@ -170,7 +176,8 @@ int ReadInt(const std::string& text, int fallback) {
 } // namespace
 
 CMainFrame::CMainFrame(IShellDocument* document)
-    : m_pDocument(document), m_pCommands(new CCommandRegistry(this)), m_pSplash(std::make_unique<CBriselSplash>()) {
+    : m_pDocument(document), m_pCommands(new CCommandRegistry(this)),
+      m_pSplash(std::make_unique<CBriselSplash>()) {
     setObjectName(QStringLiteral("mainframe"));
     // The caption never shows the document title.
     setWindowTitle(QStringLiteral("Tessaly "));
@@ -200,7 +207,8 @@ bool CMainFrame::Create() {
 
     CreateCommands();
     const bool toolbars =
-        CreateToolBar(IDR_STANDARD, QStringLiteral("Standard"), 0, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT}) &&
+        CreateToolBar(IDR_STANDARD, QStringLiteral("Standard"), 0,
+                      {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT}) &&
         CreateToolBar(IDR_MODES, QStringLiteral("Modes"), 0, {ID_MODE_CONFIGURATION, ID_MODE_SOLUTION}) &&
         CreateToolBar(IDR_HELP, QStringLiteral("Help"), 0, {ID_HELP_FINDER, ID_APP_ABOUT}) &&
         CreateToolBar(IDR_CONFIG_CONFIGURATION, QStringLiteral("Configuration"), 1,
@@ -219,7 +227,8 @@ bool CMainFrame::Create() {
                        ID_STATUSONADD_NEW, ID_STATUSONADD_EXISTING}) &&
         CreateToolBar(IDR_SOLUTION_COMPONENT, QStringLiteral("Component"), 2,
                       {ID_COMPONENT_ADD, ID_COMPONENT_DELETE, ID_COMPONENT_REMOVE, ID_COMPONENT_COPY,
-                       ID_COMPONENT_PASTE, 0, ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED}) &&
+                       ID_COMPONENT_PASTE, 0, ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING,
+                       ID_SETSTATUS_INSTALLED}) &&
         CreateToolBar(IDR_SOLUTION_VIEW, QStringLiteral("View"), 2,
                       {ID_VIEW_COMPONENTSCATALOG, ID_VIEW_COMPONENTINFORMATION, 0, ID_VIEW_EXPANDCOLLAPSE});
     if (!toolbars)
@@ -264,7 +273,8 @@ bool CMainFrame::Create() {
 
 void CMainFrame::CreateCommands() {
     for (const auto& d : kDescriptions)
-        m_pCommands->Describe(d.id, QString::fromUtf8(d.text), QString::fromUtf8(d.prompt), QString::fromUtf8(d.shortcut));
+        m_pCommands->Describe(d.id, QString::fromUtf8(d.text), QString::fromUtf8(d.prompt),
+                              QString::fromUtf8(d.shortcut));
     auto& c = *m_pCommands;
     auto checkable = [&c](int id) { c.Action(id)->setCheckable(true); };
 
@@ -276,28 +286,33 @@ void CMainFrame::CreateCommands() {
         if (!AskToSave())
             return;
         std::string path;
-        if (TSLY::Platform::FileChooser().ChooseOpen("Open", "Vornel Tessaly (*.tp3 *.etp)", path) && m_onLaunchFile)
+        if (TSLY::Platform::FileChooser().ChooseOpen("Open", "Vornel Tessaly (*.tp3 *.etp)", path) &&
+            m_onLaunchFile)
             m_onLaunchFile(path);
     });
-    c.SetUpdateRule(ID_FILE_OPEN, [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanOpen()); });
+    c.SetUpdateRule(ID_FILE_OPEN,
+                    [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanOpen()); });
     c.SetHandler(ID_FILE_CLOSE, [this] { OnFileClose(); });
     c.SetHandler(ID_FILE_SAVE, [this] {
         if (m_pDocument)
             m_pDocument->Save();
     });
-    c.SetUpdateRule(ID_FILE_SAVE, [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanSave()); });
+    c.SetUpdateRule(ID_FILE_SAVE,
+                    [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanSave()); });
     c.SetHandler(ID_FILE_SAVE_AS, [this] {
         m_pDocument->SetPrompt(true);
         m_pDocument->Save();
     });
-    c.SetUpdateRule(ID_FILE_SAVE_AS, [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanSave()); });
+    c.SetUpdateRule(ID_FILE_SAVE_AS,
+                    [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanSave()); });
     c.SetHandler(ID_APP_EXIT, [this] { close(); });
 
     c.SetHandler(ID_WINDOW_CASCADE, [this] { m_pMdi->cascadeSubWindows(); });
     c.SetHandler(ID_WINDOW_TILE_HORZ, [this] { m_pMdi->tileSubWindows(); });
     c.SetHandler(ID_WINDOW_TILE_VERT, [this] { m_pMdi->tileSubWindows(); });
     for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
-        c.SetUpdateRule(id, [this](QAction& a) { a.setEnabled(m_pMdi && !m_pMdi->subWindowList().isEmpty()); });
+        c.SetUpdateRule(id,
+                        [this](QAction& a) { a.setEnabled(m_pMdi && !m_pMdi->subWindowList().isEmpty()); });
 
     c.SetHandler(ID_HELP_FINDER, [this] { LaunchHelp(); });
     c.SetHandler(ID_HELP_CONTENTS, [this] { LaunchHelp(); });
@@ -306,19 +321,23 @@ void CMainFrame::CreateCommands() {
     for (int id : {ID_VIEW_COMPONENTSCATALOG, ID_HIDE_COMPONENTSCATALOG, ID_CATALOG_COMPONENTSCATALOG}) {
         checkable(id);
         c.SetHandler(id, [this] { ToggleBar(m_pCatalogBar); });
-        c.SetUpdateRule(id, [this](QAction& a) { a.setChecked(m_pCatalogBar && m_pCatalogBar->isVisible()); });
+        c.SetUpdateRule(id,
+                        [this](QAction& a) { a.setChecked(m_pCatalogBar && m_pCatalogBar->isVisible()); });
     }
     for (int id : {ID_VIEW_COMPONENTINFORMATION, ID_CATALOG_COMPINFORMATION}) {
         checkable(id);
         c.SetHandler(id, [this] { ToggleBar(m_pInformationBar); });
-        c.SetUpdateRule(id,
-                        [this](QAction& a) { a.setChecked(m_pInformationBar && m_pInformationBar->isVisible()); });
+        c.SetUpdateRule(
+            id, [this](QAction& a) { a.setChecked(m_pInformationBar && m_pInformationBar->isVisible()); });
     }
 
     // Toolbars by group and by the current mode.
-    const std::pair<int, int> common[] = {
-        {ID_VIEW_STANDARD_TOOLBAR, IDR_STANDARD}, {ID_VIEW_TOOLBAR_MODES, IDR_MODES}, {ID_VIEW_HELP_TOOLBAR, IDR_HELP}};
-    for (auto [id, bar] : common) {
+    const std::pair<int, int> common[] = {{ID_VIEW_STANDARD_TOOLBAR, IDR_STANDARD},
+                                          {ID_VIEW_TOOLBAR_MODES, IDR_MODES},
+                                          {ID_VIEW_HELP_TOOLBAR, IDR_HELP}};
+    for (const auto& [command, resource] : common) {
+        const int id = command;
+        const int bar = resource;
         checkable(id);
         c.SetHandler(id, [this, bar] { ToggleBar(GetToolBar(0, bar)); });
         c.SetUpdateRule(id, [this, bar](QAction& a) { a.setChecked(IsChecked(GetToolBar(0, bar))); });
@@ -326,9 +345,10 @@ void CMainFrame::CreateCommands() {
     struct ModeBar {
         int id, config, solution;
     };
-    const ModeBar perMode[] = {{ID_VIEW_TOOLBAR_VIEW, IDR_CONFIG_VIEW, IDR_SOLUTION_VIEW},
-                               {ID_VIEW_TOOLBAR_CONFIGFUNCTION, IDR_CONFIG_CONFIGURATION, IDR_SOLUTION_CONFIGURATION},
-                               {ID_VIEW_COMPONENT_TOOLBAR, IDR_CONFIG_COMPONENT, IDR_SOLUTION_COMPONENT}};
+    const ModeBar perMode[] = {
+        {ID_VIEW_TOOLBAR_VIEW, IDR_CONFIG_VIEW, IDR_SOLUTION_VIEW},
+        {ID_VIEW_TOOLBAR_CONFIGFUNCTION, IDR_CONFIG_CONFIGURATION, IDR_SOLUTION_CONFIGURATION},
+        {ID_VIEW_COMPONENT_TOOLBAR, IDR_CONFIG_COMPONENT, IDR_SOLUTION_COMPONENT}};
     for (auto bar : perMode) {
         checkable(bar.id);
         auto current = [this, bar]() -> CToolBarEx* {
@@ -349,18 +369,27 @@ void CMainFrame::CreateCommands() {
     }
 
     // Modes.
-    for (auto [id, mode] : {std::pair{ID_MODE_CONFIGURATION, MODE_CONFIGURATION}, std::pair{ID_MODE_SOLUTION, MODE_SOLUTION}}) {
+    for (const auto& [command, target] :
+         {std::pair{ID_MODE_CONFIGURATION, MODE_CONFIGURATION}, std::pair{ID_MODE_SOLUTION, MODE_SOLUTION}}) {
+        const int id = command;
+        const int mode = target;
         checkable(id);
         c.SetHandler(id, [this, mode] { SwitchMode(mode); });
         c.SetUpdateRule(id, [this, mode](QAction& a) { a.setChecked(m_nMode == mode); });
     }
 
     // Status on add.
-    for (auto [id, status] : {std::pair{ID_STATUSONADD_NEW, 1}, std::pair{ID_STATUSONADD_EXISTING, 2}}) {
+    for (const auto& [command, value] :
+         {std::pair{ID_STATUSONADD_NEW, 1}, std::pair{ID_STATUSONADD_EXISTING, 2}}) {
+        const int id = command;
+        const int status = value;
         checkable(id);
-        c.SetHandler(id, [status] { TSLY::Domain::Component::CComponentFactory::GetInstance()->SetStatusOnAdd(status); });
+        c.SetHandler(id, [status] {
+            TSLY::Domain::Component::CComponentFactory::GetInstance()->SetStatusOnAdd(status);
+        });
         c.SetUpdateRule(id, [status](QAction& a) {
-            a.setChecked(TSLY::Domain::Component::CComponentFactory::GetInstance()->GetStatusOnAdd() == status);
+            a.setChecked(TSLY::Domain::Component::CComponentFactory::GetInstance()->GetStatusOnAdd() ==
+                         status);
         });
     }
 
@@ -387,7 +416,10 @@ void CMainFrame::CreateCommands() {
         a.setEnabled(m_nMode == MODE_SOLUTION && m_pDocument && m_pDocument->CanCreateConfigurations());
     });
     c.SetHandler(ID_DELETE_WORKSPACE, [this] { OnDeleteWorkspace(); });
-    for (auto [id, on] : {std::pair{ID_AUTOARRANGE_ON, true}, std::pair{ID_AUTOARRANGE_OFF, false}}) {
+    for (const auto& [command, value] :
+         {std::pair{ID_AUTOARRANGE_ON, true}, std::pair{ID_AUTOARRANGE_OFF, false}}) {
+        const int id = command;
+        const bool on = value;
         checkable(id);
         c.SetUpdateRule(id, [this, on](QAction& a) {
             if (m_pDocument)
@@ -399,7 +431,9 @@ void CMainFrame::CreateCommands() {
     // Prices and access.
     c.SetHandler(ID_DATABASE_ENABLE, [this] { OnDatabaseEnable(true); });
     c.SetHandler(ID_VIEW_ACCESS, [this] { OnDatabaseEnable(false); });
-    auto pricesVisible = [](QAction& a) { a.setEnabled(CSecurityCtr::GetInstance()->GetNumPriceColumns() > 0); };
+    auto pricesVisible = [](QAction& a) {
+        a.setEnabled(CSecurityCtr::GetInstance()->GetNumPriceColumns() > 0);
+    };
     c.SetHandler(ID_PRICE_FORMAT, [this] { OnPriceFormat(); });
     c.SetUpdateRule(ID_PRICE_FORMAT, pricesVisible);
     c.SetHandler(ID_ADJUST_PRICE, [this] { OnAdjustPrice(); });
@@ -408,7 +442,8 @@ void CMainFrame::CreateCommands() {
     c.SetHandler(ID_AVAILABILITY_PAGE, [this] { OnAvailabilityPage(); });
     c.SetUpdateRule(ID_AVAILABILITY_PAGE, [this](QAction& a) { a.setEnabled(IsAvailabilityPageEnabled()); });
     c.SetHandler(ID_MAIL_APPLICATION, [this] { OnMailApplication(); });
-    c.SetUpdateRule(ID_MAIL_APPLICATION, [this](QAction& a) { a.setEnabled(static_cast<bool>(m_quoteWriter)); });
+    c.SetUpdateRule(ID_MAIL_APPLICATION,
+                    [this](QAction& a) { a.setEnabled(static_cast<bool>(m_quoteWriter)); });
 
     // Always disabled by design.
     c.Action(ID_CONFIGURATION_BUILDPREFERENCE);
@@ -417,8 +452,8 @@ void CMainFrame::CreateCommands() {
     c.Action(ID_COMPONENT_ALWAYSADDWZD)->setChecked(true);
 }
 
-
-bool CMainFrame::CreateToolBar(int resourceId, const QString& title, int group, const std::vector<int>& buttons) {
+bool CMainFrame::CreateToolBar(int resourceId, const QString& title, int group,
+                               const std::vector<int>& buttons) {
     auto* bar = new CToolBarEx(this, resourceId, title);
     for (int id : buttons) {
         if (id == 0)
@@ -452,7 +487,8 @@ void CMainFrame::DockToolBarRightOf(CToolBarEx* bar, bool show, CToolBarEx* left
 std::vector<CToolBarEx*> CMainFrame::VisibleToolBarsLeftToRight() {
     std::vector<CToolBarEx*> out;
     for (QToolBar* bar : findChildren<QToolBar*>())
-        if (auto* ex = qobject_cast<CToolBarEx*>(bar); ex && !ex->isHidden() && toolBarArea(ex) == Qt::TopToolBarArea)
+        if (auto* ex = qobject_cast<CToolBarEx*>(bar);
+            ex && !ex->isHidden() && toolBarArea(ex) == Qt::TopToolBarArea)
             out.push_back(ex);
     // Order of the row: the layout's order once laid out; the docking order otherwise.
     std::stable_sort(out.begin(), out.end(), [](CToolBarEx* a, CToolBarEx* b) { return a->x() < b->x(); });
@@ -461,11 +497,20 @@ std::vector<CToolBarEx*> CMainFrame::VisibleToolBarsLeftToRight() {
 
 void CMainFrame::CreateMenus() {
     const Item file128[] = {{ID_FILE_NEW, "", {}}, {ID_FILE_OPEN, "", {}}, SEP, {ID_APP_EXIT, "", {}}};
-    const Item fileFull[] = {{ID_FILE_NEW, "", {}},         {ID_FILE_OPEN, "", {}},         {ID_FILE_CLOSE, "", {}}, SEP,
-                             {ID_FILE_SAVE, "", {}},        {ID_FILE_SAVE_AS, "", {}},      SEP,
-                             {ID_FILE_PRINT_SETUP, "", {}}, {ID_FILE_PRINT_PREVIEW, "", {}}, {ID_FILE_PRINT, "", {}},
-                             SEP,                           {ID_APP_EXIT, "", {}}};
-    const Item toolbars128{-1, "&Toolbars", {{ID_VIEW_STANDARD_TOOLBAR, "", {}}, {ID_VIEW_HELP_TOOLBAR, "", {}}}};
+    const Item fileFull[] = {{ID_FILE_NEW, "", {}},
+                             {ID_FILE_OPEN, "", {}},
+                             {ID_FILE_CLOSE, "", {}},
+                             SEP,
+                             {ID_FILE_SAVE, "", {}},
+                             {ID_FILE_SAVE_AS, "", {}},
+                             SEP,
+                             {ID_FILE_PRINT_SETUP, "", {}},
+                             {ID_FILE_PRINT_PREVIEW, "", {}},
+                             {ID_FILE_PRINT, "", {}},
+                             SEP,
+                             {ID_APP_EXIT, "", {}}};
+    const Item toolbars128{
+        -1, "&Toolbars", {{ID_VIEW_STANDARD_TOOLBAR, "", {}}, {ID_VIEW_HELP_TOOLBAR, "", {}}}};
     const Item toolbarsFull{-1,
                             "&Toolbars",
                             {{ID_VIEW_STANDARD_TOOLBAR, "", {}},
@@ -481,27 +526,29 @@ void CMainFrame::CreateMenus() {
                             {ID_CONNTYPE_FIBRE, "", {}},
                             {ID_CONNTYPE_NETWORK, "", {}},
                             {ID_CONNTYPE_REMOTEIO, "", {}}}};
-    const Item statusOnAdd{-1, "&Status on Add", {{ID_STATUSONADD_NEW, "", {}}, {ID_STATUSONADD_EXISTING, "", {}}}};
-    const Item setStatus{-1,
-                         "S&et Status",
-                         {{ID_SETSTATUS_NEW, "", {}}, {ID_SETSTATUS_EXISTING, "", {}}, {ID_SETSTATUS_INSTALLED, "", {}}}};
+    const Item statusOnAdd{
+        -1, "&Status on Add", {{ID_STATUSONADD_NEW, "", {}}, {ID_STATUSONADD_EXISTING, "", {}}}};
+    const Item setStatus{
+        -1,
+        "S&et Status",
+        {{ID_SETSTATUS_NEW, "", {}}, {ID_SETSTATUS_EXISTING, "", {}}, {ID_SETSTATUS_INSTALLED, "", {}}}};
     const Item help{-1, "&Help", {{ID_HELP_FINDER, "", {}}, SEP, {ID_APP_ABOUT, "", {}}}};
-    const Item window{-1,
-                      "&Window",
-                      {{ID_WINDOW_CASCADE, "", {}}, {ID_WINDOW_TILE_HORZ, "", {}}, {ID_WINDOW_TILE_VERT, "", {}}}};
+    const Item window{
+        -1,
+        "&Window",
+        {{ID_WINDOW_CASCADE, "", {}}, {ID_WINDOW_TILE_HORZ, "", {}}, {ID_WINDOW_TILE_VERT, "", {}}}};
 
-    const std::vector<Item> menu128 = {
-        {-1, "&File", {std::begin(file128), std::end(file128)}},
-        {-1,
-         "&View",
-         {{ID_VIEW_COMPONENTSCATALOG, "", {}},
-          {ID_VIEW_COMPONENTINFORMATION, "", {}},
-          SEP,
-          toolbars128,
-          SEP,
-          {ID_VIEW_EXPANDCOLLAPSE, "", {}}}},
-        {-1, "&Configuration", {{ID_CONFIGURATION_COUNTRY, "", {}}}},
-        help};
+    const std::vector<Item> menu128 = {{-1, "&File", {std::begin(file128), std::end(file128)}},
+                                       {-1,
+                                        "&View",
+                                        {{ID_VIEW_COMPONENTSCATALOG, "", {}},
+                                         {ID_VIEW_COMPONENTINFORMATION, "", {}},
+                                         SEP,
+                                         toolbars128,
+                                         SEP,
+                                         {ID_VIEW_EXPANDCOLLAPSE, "", {}}}},
+                                       {-1, "&Configuration", {{ID_CONFIGURATION_COUNTRY, "", {}}}},
+                                       help};
     const std::vector<Item> menu129 = {
         {-1, "&File", {std::begin(fileFull), std::end(fileFull)}},
         {-1,
@@ -537,45 +584,44 @@ void CMainFrame::CreateMenus() {
           {ID_CONFIGURATION_VALIDATE, "", {}}}},
         window,
         help};
-    const std::vector<Item> menu518 = {
-        {-1, "&File", {std::begin(fileFull), std::end(fileFull)}},
-        {-1,
-         "&View",
-         {{ID_VIEW_COMPONENTSCATALOG, "", {}},
-          {ID_VIEW_COMPONENTINFORMATION, "", {}},
-          {ID_VIEW_DATABASEWINDOW, "", {}},
-          {ID_VIEW_FINDAPART, "", {}},
-          SEP,
-          {ID_PRICE_FORMAT, "", {}},
-          SEP,
-          toolbarsFull,
-          SEP,
-          {ID_VIEW_EXPANDCOLLAPSE, "", {}}}},
-        {-1,
-         "&Configuration",
-         {{ID_CONFIGURATION_COUNTRY, "", {}},
-          SEP,
-          {ID_CONFIGURATION_CUSTOMER, "", {}},
-          SEP,
-          statusOnAdd,
-          SEP,
-          {ID_CONFIGURATION_VALIDATE, "", {}},
-          {ID_CONFIGURATION_WIZARD, "", {}}}},
-        {-1,
-         "Com&ponent",
-         {{ID_COMPONENT_ADD, "", {}},
-          {ID_COMPONENT_ADDBYQTY, "", {}},
-          {ID_COMPONENT_DELETE, "", {}},
-          {ID_COMPONENT_COPY, "", {}},
-          {ID_COMPONENT_PASTE, "", {}},
-          SEP,
-          setStatus,
-          SEP,
-          {ID_COMPONENT_CONFIGSELECTEDWZD, "", {}},
-          {ID_COMPONENT_ALWAYSADDWZD, "", {}}}},
-        {-1, "&Database", {{ID_DATABASE_ENABLE, "", {}}}},
-        window,
-        help};
+    const std::vector<Item> menu518 = {{-1, "&File", {std::begin(fileFull), std::end(fileFull)}},
+                                       {-1,
+                                        "&View",
+                                        {{ID_VIEW_COMPONENTSCATALOG, "", {}},
+                                         {ID_VIEW_COMPONENTINFORMATION, "", {}},
+                                         {ID_VIEW_DATABASEWINDOW, "", {}},
+                                         {ID_VIEW_FINDAPART, "", {}},
+                                         SEP,
+                                         {ID_PRICE_FORMAT, "", {}},
+                                         SEP,
+                                         toolbarsFull,
+                                         SEP,
+                                         {ID_VIEW_EXPANDCOLLAPSE, "", {}}}},
+                                       {-1,
+                                        "&Configuration",
+                                        {{ID_CONFIGURATION_COUNTRY, "", {}},
+                                         SEP,
+                                         {ID_CONFIGURATION_CUSTOMER, "", {}},
+                                         SEP,
+                                         statusOnAdd,
+                                         SEP,
+                                         {ID_CONFIGURATION_VALIDATE, "", {}},
+                                         {ID_CONFIGURATION_WIZARD, "", {}}}},
+                                       {-1,
+                                        "Com&ponent",
+                                        {{ID_COMPONENT_ADD, "", {}},
+                                         {ID_COMPONENT_ADDBYQTY, "", {}},
+                                         {ID_COMPONENT_DELETE, "", {}},
+                                         {ID_COMPONENT_COPY, "", {}},
+                                         {ID_COMPONENT_PASTE, "", {}},
+                                         SEP,
+                                         setStatus,
+                                         SEP,
+                                         {ID_COMPONENT_CONFIGSELECTEDWZD, "", {}},
+                                         {ID_COMPONENT_ALWAYSADDWZD, "", {}}}},
+                                       {-1, "&Database", {{ID_DATABASE_ENABLE, "", {}}}},
+                                       window,
+                                       help};
 
     std::function<QMenu*(const Item&, QWidget*)> build = [&](const Item& item, QWidget* parent) {
         auto* menu = new QMenu(QString::fromUtf8(item.text), parent);
@@ -625,7 +671,8 @@ void CMainFrame::ApplyModeMenu() {
 
 QMenu* CMainFrame::ConfigurationMenu() const {
     for (QAction* action : menuBar()->actions())
-        if (action->menu() && action->text().compare(QStringLiteral("&Configuration"), Qt::CaseInsensitive) == 0)
+        if (action->menu() &&
+            action->text().compare(QStringLiteral("&Configuration"), Qt::CaseInsensitive) == 0)
             return action->menu();
     return nullptr;
 }
@@ -635,7 +682,8 @@ void CMainFrame::SetLanguageMenu() {
     if (!configuration)
         return;
     const auto actions = configuration->actions();
-    if (actions.size() > 1 && actions[1]->text().compare(QStringLiteral("Language"), Qt::CaseInsensitive) == 0)
+    if (actions.size() > 1 &&
+        actions[1]->text().compare(QStringLiteral("Language"), Qt::CaseInsensitive) == 0)
         return;
     if (!m_pLanguageMenu) {
         m_pLanguageMenu = new QMenu(QStringLiteral("Language"), this);
@@ -722,7 +770,8 @@ void CMainFrame::ShowModeElements(int mode) {
             frame->showMaximized();
             m_pLastFrame = m_pMdi->currentSubWindow();
         } else {
-            OpenWorkspaceWindow(QString::fromStdString(m_pDocument ? m_pDocument->GetConfigurationName() : "Suite 1"));
+            OpenWorkspaceWindow(
+                QString::fromStdString(m_pDocument ? m_pDocument->GetConfigurationName() : "Suite 1"));
         }
     } else {
         for (QMdiSubWindow* window : windows)
@@ -748,8 +797,8 @@ void CMainFrame::SwitchMode(int target) {
     QMdiSubWindow* back = m_pLastFrame;
     HideModeElements(other);
     ShowModeElements(target);
-    if (back && m_registrator.Resources<QMdiSubWindow>(target, KIND_FRAME).size() &&
-        back->parentWidget() && !back->isHidden()) {
+    if (back && m_registrator.Resources<QMdiSubWindow>(target, KIND_FRAME).size() && back->parentWidget() &&
+        !back->isHidden()) {
         if (active && active->isMaximized())
             back->showMaximized();
         m_pMdi->setActiveSubWindow(back);
@@ -811,7 +860,8 @@ void CMainFrame::RestoreBarState(CCoolDialogBar* bar, int defaultStyle, int defa
     std::string show, style;
     int showCmd = defaultShow;
     int styleWord = defaultStyle;
-    if (Registry::ReadString(Hive::User, key, "ShowCmd", show) && Registry::ReadString(Hive::User, key, "CBRS", style)) {
+    if (Registry::ReadString(Hive::User, key, "ShowCmd", show) &&
+        Registry::ReadString(Hive::User, key, "CBRS", style)) {
         showCmd = ReadInt(show, defaultShow);
         styleWord = ReadInt(style, defaultStyle);
     } else {
@@ -837,7 +887,8 @@ void CMainFrame::SaveBarState(CCoolDialogBar* bar) {
     Registry::WriteString(Hive::User, key, "ShowCmd", visible ? "1" : "0");
     Registry::WriteString(Hive::User, key, "x1", std::to_string(at.x()));
     Registry::WriteString(Hive::User, key, "y1", std::to_string(at.y()));
-    Registry::WriteString(Hive::User, key, "CBRS", std::to_string(CCoolDialogBar::StyleOfArea(dockWidgetArea(bar))));
+    Registry::WriteString(Hive::User, key, "CBRS",
+                          std::to_string(CCoolDialogBar::StyleOfArea(dockWidgetArea(bar))));
     Registry::WriteString(Hive::User, key, "Floating", "0");
 }
 
@@ -994,7 +1045,7 @@ void CMainFrame::DeleteWorkspaces() {
 // ---- Help, availability page, mail ----
 
 void CMainFrame::LaunchHelp() {
-    const std::string base = TSLY::Platform::GetAppPath();
+    const std::string& base = TSLY::Platform::GetAppPath();
     const std::string path = TSLY::Platform::ResolvePathIgnoringCase(base, "help/index.html");
     const QFileInfo file(QString::fromStdString(path));
     // Only a page inside the installation's help folder is handed to the desktop.
@@ -1013,13 +1064,15 @@ bool CMainFrame::IsAvailabilityPageEnabled() const {
 }
 
 void CMainFrame::OnAvailabilityPage() {
-    const QUrl url(QString::fromStdString(CIni::GetInstance()->GetValue("TSLY_ini", "AVAILABILITY_WEB_PAGE", "V")),
-                   QUrl::StrictMode);
+    const QUrl url(
+        QString::fromStdString(CIni::GetInstance()->GetValue("TSLY_ini", "AVAILABILITY_WEB_PAGE", "V")),
+        QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) {
         CBriselLog::GetInstance()->LogFormat(3, "CMainFrame::OnAvailabilityPage. Refused the address %s.",
                                              url.toString().toStdString());
-        CMessageList::GetInstance()->DisplayErrorMessage("The availability page address is not an http or https address.");
+        CMessageList::GetInstance()->DisplayErrorMessage(
+            "The availability page address is not an http or https address.");
         return;
     }
     m_urlOpener(url);
@@ -1034,14 +1087,15 @@ void CMainFrame::OnMailApplication() {
         CMessageList::GetInstance()->DisplayErrorMessage("Unable to load mail system support.");
         return;
     }
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(folder.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString path = folder.filePath(QStringLiteral("quote.txt"));
     if (!m_quoteWriter(path.toStdString()))
         return;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QStringList arguments = {QStringLiteral("--subject"), QStringLiteral("[Add Subject Here]"),
-                                   QStringLiteral("--body"), QStringLiteral("[Add your comments here]\n"),
-                                   QStringLiteral("--attach"), path};
+                                   QStringLiteral("--body"),    QStringLiteral("[Add your comments here]\n"),
+                                   QStringLiteral("--attach"),  path};
     if (!m_launcher(QStringLiteral("xdg-email"), arguments)) {
         CMessageList::GetInstance()->DisplayErrorMessage("Unable to load mail system support.");
         return;
@@ -1049,7 +1103,8 @@ void CMainFrame::OnMailApplication() {
     // The mail client reads the attachment after it starts; the folder goes with the program.
     folder.setAutoRemove(false);
     m_strLastMailFolder = folder.path();
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [dir = folder.path()] { QDir(dir).removeRecursively(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this,
+            [dir = folder.path()] { QDir(dir).removeRecursively(); });
 }
 
 // ---- Commands with dialogs ----
@@ -1129,8 +1184,8 @@ void CMainFrame::OnAutoArrangeOff() {
     m_pDocument->SetStatusDocto(true);
     m_pDocument->SetModifiedFlag(true);
     CIni* ini = CIni::GetInstance();
-    ini->SetValue("solution_ini", ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V"), "SOLUTION", "AUTOARRANGE",
-                  "false", "V");
+    ini->SetValue("solution_ini", ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V"), "SOLUTION",
+                  "AUTOARRANGE", "false", "V");
 }
 
 // ---- Focus routing ----
@@ -1164,7 +1219,8 @@ bool CMainFrame::SwitchPane() {
     if (resource == m_pCatalog || resource == m_pInformation) {
         auto* pane = static_cast<CComponentsDlg*>(resource);
         pane->setFocus(Qt::TabFocusReason);
-        text += pane == m_pCatalog ? QStringLiteral("Component Catalog Tree.") : QStringLiteral("Component Information Window.");
+        text += pane == m_pCatalog ? QStringLiteral("Component Catalog Tree.")
+                                   : QStringLiteral("Component Information Window.");
     } else {
         auto* window = static_cast<QMdiSubWindow*>(resource);
         window->show();
@@ -1172,7 +1228,8 @@ bool CMainFrame::SwitchPane() {
         if (window->widget())
             window->widget()->setFocus(Qt::TabFocusReason);
         if (auto* workspace = qobject_cast<CSolutionChildFrame*>(window))
-            text += QString::fromStdString(CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V")) +
+            text += QString::fromStdString(
+                        CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V")) +
                     " - " + workspace->GetConfigurationName();
         else if (qobject_cast<CConfigurationChildFrame*>(window))
             text = QStringLiteral("Configuration Mode");
@@ -1193,7 +1250,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ControlModifier) && SwitchPane())
             return true;
-        if (key->key() == Qt::Key_F6 && (key->modifiers() & Qt::ControlModifier) && m_pMdi->currentSubWindow()) {
+        if (key->key() == Qt::Key_F6 && (key->modifiers() & Qt::ControlModifier) &&
+            m_pMdi->currentSubWindow()) {
             m_pMdi->activateNextSubWindow();
             return true;
         }

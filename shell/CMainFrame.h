@@ -52,7 +52,9 @@ public:
         m_onLaunchFile = std::move(handler);
     }
     // Writes the quote's text export into the file; without it there is nothing to mail.
-    void SetQuoteWriter(std::function<bool(const std::string& path)> writer) { m_quoteWriter = std::move(writer); }
+    void SetQuoteWriter(std::function<bool(const std::string& path)> writer) {
+        m_quoteWriter = std::move(writer);
+    }
     // Starts a program with an argument list (never through a shell); replaceable by tests.
     using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
     void SetLauncher(Launcher launcher) { m_launcher = std::move(launcher); }

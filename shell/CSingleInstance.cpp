@@ -38,7 +38,9 @@ QString CSingleInstance::SocketPath(const std::string& installation) {
     if (!IsPrivateFolder(folder))
         return {};
     const QByteArray key =
-        QCryptographicHash::hash(QByteArray::fromStdString(installation), QCryptographicHash::Sha256).toHex().left(16);
+        QCryptographicHash::hash(QByteArray::fromStdString(installation), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
     return folder + "/instance-" + QString::fromLatin1(key) + ".sock";
 }
 
@@ -86,7 +88,8 @@ bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const
     m_pServer = new QLocalServer(this);
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_pServer->listen(socketPath)) {
-        CBriselLog::GetInstance()->LogFormat(3, "CSingleInstance::Listen. Cannot listen on %s.", socketPath.toStdString());
+        CBriselLog::GetInstance()->LogFormat(3, "CSingleInstance::Listen. Cannot listen on %s.",
+                                             socketPath.toStdString());
         return false;
     }
     connect(m_pServer, &QLocalServer::newConnection, this, [this] {
@@ -99,7 +102,8 @@ bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const
                 socket->disconnectFromServer();
                 const std::string path = CheckLaunchPath(line);
                 if (path.empty()) {
-                    CBriselLog::GetInstance()->Log(3, "CSingleInstance. Refused a file handed over by another start.");
+                    CBriselLog::GetInstance()->Log(
+                        3, "CSingleInstance. Refused a file handed over by another start.");
                     return;
                 }
                 if (m_handler)

@@ -6,7 +6,8 @@
 namespace TSLY::Platform {
 namespace {
 QWidget* Owner() {
-    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                             : QApplication::activeWindow();
 }
 } // namespace
 
@@ -24,7 +25,8 @@ bool QtUserMessages::Show(MessageKind kind, const std::string& caption, const st
         QMessageBox::information(Owner(), title, body);
         return false;
     case MessageKind::Question:
-        return QMessageBox::question(Owner(), title, body, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return QMessageBox::question(Owner(), title, body, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
     }
     return false;
 }

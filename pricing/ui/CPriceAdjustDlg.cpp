@@ -23,8 +23,8 @@ using TSLY::Services::Database::CDatabase;
 
 namespace TSLY::Presentation::Views::Dialogs {
 namespace {
-const char* const kLabels[CPriceAdjustDlg::CATEGORIES] = {"Blanket Discount", "Systems",  "Monitors", "Options",
-                                                          "Software",         "Keyboard  Mice", "Services"};
+const char* const kLabels[CPriceAdjustDlg::CATEGORIES] = {
+    "Blanket Discount", "Systems", "Monitors", "Options", "Software", "Keyboard  Mice", "Services"};
 
 // The number a category edit holds: blank is 0; nullopt when the text is no number of the user's locale.
 std::optional<double> ReadNumber(const QString& text) {
@@ -79,7 +79,8 @@ CPriceAdjustDlg::CPriceAdjustDlg(QWidget* parent) : QDialog(parent) {
         grid->addWidget(row.discount, 4 + category, 2);
         grid->addWidget(row.uplift, 4 + category, 3);
         row.edit->installEventFilter(this);
-        connect(row.edit, &QLineEdit::textEdited, this, [this, category](const QString& text) { ValidateText(category, text); });
+        connect(row.edit, &QLineEdit::textEdited, this,
+                [this, category](const QString& text) { ValidateText(category, text); });
         connect(row.edit, &QLineEdit::editingFinished, this, [this, category] { ValidateEditBox(category); });
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -208,7 +209,8 @@ void CPriceAdjustDlg::accept() {
         for (int category = 0; category < CATEGORIES; ++category) {
             const Row& row = m_rows[static_cast<size_t>(category)];
             const double value = ReadNumber(row.edit->text()).value_or(0.0);
-            m_pAdjustment->SetPercentage(category, static_cast<float>(row.discount->isChecked() ? -value : value));
+            m_pAdjustment->SetPercentage(category,
+                                         static_cast<float>(row.discount->isChecked() ? -value : value));
         }
     } else {
         m_pAdjustment->SetAutomatic(0);

@@ -31,8 +31,9 @@ std::vector<CPriceFormatDlg::Column> CPriceFormatDlg::VisibleColumns() {
         return columns;
     for (const auto* row : *list)
         if (row)
-            columns.emplace_back(row->GetValue("desc"),
-                                 TSLY::Services::Database::CDatabase::IdentifyPriceType(row->GetValue("type")));
+            columns.emplace_back(
+                row->GetValue("desc"),
+                TSLY::Services::Database::CDatabase::IdentifyPriceType(row->GetValue("type")));
     return columns;
 }
 

@@ -42,7 +42,8 @@ TEST_F(Commands, EnabledStatesFollowTheDocument) {
     EXPECT_TRUE(Frame().Action(ID_AUTOARRANGE_OFF)->isChecked());
 
     // Commands that nothing serves yet are disabled, never silently accepted.
-    for (int id : {ID_FILE_PRINT, ID_CONFIGURATION_BUILD, ID_CONFIGURATION_BUILDPREFERENCE, ID_VIEW_DATABASEWINDOW})
+    for (int id :
+         {ID_FILE_PRINT, ID_CONFIGURATION_BUILD, ID_CONFIGURATION_BUILDPREFERENCE, ID_VIEW_DATABASEWINDOW})
         EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
     EXPECT_FALSE(commands.Execute(ID_CONFIGURATION_BUILD));
 }
@@ -160,9 +161,9 @@ TEST_F(Commands, CtrlTabVisitsTheWindowsAndPanesAndNamesThem) {
     ASSERT_TRUE(frame.GetComponentCatalogDockingDialog()->hasFocus());
     // The panes (numbers 9 and 10) and the workspace window (11) copied in enumeration order into
     // a table of the same kind: 11, 9, 10.
-    const QStringList expected = {"Switching to Component Information Window.",
-                                  "Switching to General Purpose - Suite 1", "Switching to Component Catalog Tree.",
-                                  "Switching to Component Information Window."};
+    const QStringList expected = {
+        "Switching to Component Information Window.", "Switching to General Purpose - Suite 1",
+        "Switching to Component Catalog Tree.", "Switching to Component Information Window."};
     for (const QString& text : expected) {
         ASSERT_TRUE(frame.SwitchPane());
         EXPECT_EQ(frame.GetStatusText(), text);

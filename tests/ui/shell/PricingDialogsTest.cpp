@@ -131,7 +131,8 @@ TEST_F(PricingDialogs, DiscountRangeChecksTheWholeValue) {
         dialog.SetPriceAdjustment(&adjustment);
         dialog.CategoryRow(3).edit->setText(c.typed);
         EXPECT_EQ(dialog.ValidateEditBox(3), c.accepted) << c.typed;
-        EXPECT_EQ(dialog.CategoryRow(3).edit->text(), c.accepted ? QString(c.typed) : QString("4")) << c.typed;
+        EXPECT_EQ(dialog.CategoryRow(3).edit->text(), c.accepted ? QString(c.typed) : QString("4"))
+            << c.typed;
     }
 }
 

@@ -25,7 +25,7 @@ std::vector<int> Order(CRegistrator& registrator, int group, int kind) {
 
 TEST(Registrator, EnumeratesNumbersByBucketNewestFirstWithinABucket) {
     const struct {
-        int before;                // registrations elsewhere first
+        int before;                 // registrations elsewhere first
         std::vector<int> resources; // registered in this order
         std::vector<int> order;     // enumeration
     } cases[] = {

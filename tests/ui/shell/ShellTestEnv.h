@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 

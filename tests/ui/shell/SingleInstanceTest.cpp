@@ -32,7 +32,8 @@ TEST(SingleInstance, AcceptsOnlyAbsolutePathsOfExistingSolutionFiles) {
         {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(!CSingleInstance::CheckLaunchPath(c.message).empty(), c.accepted) << c.message.toStdString();
+        EXPECT_EQ(!CSingleInstance::CheckLaunchPath(c.message).empty(), c.accepted)
+            << c.message.toStdString();
 }
 
 TEST(SingleInstance, ASecondStartHandsItsFileToTheRunningOne) {

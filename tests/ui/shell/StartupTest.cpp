@@ -86,7 +86,8 @@ TEST_F(Startup, PreferencesSaveEveryDocumentTheirChoicesLiveIn) {
         preferences.ContinueButton()->click();
         return dialog.result();
     };
-    ASSERT_TRUE(Start({{"TSLY_ini", "SHOW_PREFERENCES", "true"}, {"solution_ini", "CURRENT_SOLUTION", "Other"}}));
+    ASSERT_TRUE(
+        Start({{"TSLY_ini", "SHOW_PREFERENCES", "true"}, {"solution_ini", "CURRENT_SOLUTION", "Other"}}));
     const std::string tsly = ReadFile(copy.path() + "Settings/Ini/TSLY_ini.xml");
     EXPECT_NE(tsly.find("<SHOW_PREFERENCES V=\"false\"/>"), std::string::npos) << tsly;
     EXPECT_NE(tsly.find("<CURRENT_MODE V=\"1\"/>"), std::string::npos) << tsly;
@@ -113,8 +114,9 @@ TEST_F(Startup, StoredConfigurationModeOpensTheConfigurationWindow) {
     auto& frame = Frame();
     EXPECT_EQ(frame.GetMode(), MODE_CONFIGURATION);
     EXPECT_EQ(frame.GetCurrentMenu(), 518);
-    EXPECT_EQ(VisibleToolBars(frame), (std::vector<int>{IDR_STANDARD, IDR_MODES, IDR_CONFIG_VIEW, IDR_CONFIG_COMPONENT,
-                                                        IDR_CONFIG_CONFIGURATION, IDR_HELP}));
+    EXPECT_EQ(VisibleToolBars(frame),
+              (std::vector<int>{IDR_STANDARD, IDR_MODES, IDR_CONFIG_VIEW, IDR_CONFIG_COMPONENT,
+                                IDR_CONFIG_CONFIGURATION, IDR_HELP}));
 }
 
 TEST_F(Startup, ModeSwitchShowsThatModesToolbarsAndIsStored) {
@@ -122,13 +124,15 @@ TEST_F(Startup, ModeSwitchShowsThatModesToolbarsAndIsStored) {
     auto& frame = Frame();
     ASSERT_TRUE(frame.GetCommands().Execute(ID_MODE_CONFIGURATION));
     EXPECT_EQ(frame.GetMode(), MODE_CONFIGURATION);
-    EXPECT_EQ(VisibleToolBars(frame), (std::vector<int>{IDR_STANDARD, IDR_MODES, IDR_CONFIG_VIEW, IDR_CONFIG_COMPONENT,
-                                                        IDR_CONFIG_CONFIGURATION, IDR_HELP}));
+    EXPECT_EQ(VisibleToolBars(frame),
+              (std::vector<int>{IDR_STANDARD, IDR_MODES, IDR_CONFIG_VIEW, IDR_CONFIG_COMPONENT,
+                                IDR_CONFIG_CONFIGURATION, IDR_HELP}));
     EXPECT_TRUE(frame.Action(ID_MODE_CONFIGURATION)->isChecked());
     EXPECT_FALSE(frame.Action(ID_MODE_SOLUTION)->isChecked());
     EXPECT_EQ(frame.GetCurrentMenu(), 518);
     EXPECT_EQ(document->workingMode, MODE_CONFIGURATION);
-    EXPECT_EQ(TSLY::Services::INIManager::CIni::GetInstance()->GetValue("TSLY_ini", "CURRENT_MODE", "V"), "1");
+    EXPECT_EQ(TSLY::Services::INIManager::CIni::GetInstance()->GetValue("TSLY_ini", "CURRENT_MODE", "V"),
+              "1");
 
     ASSERT_TRUE(frame.GetCommands().Execute(ID_MODE_SOLUTION));
     EXPECT_EQ(VisibleToolBars(frame),
@@ -137,7 +141,8 @@ TEST_F(Startup, ModeSwitchShowsThatModesToolbarsAndIsStored) {
     EXPECT_EQ(frame.GetCurrentMenu(), 129);
     // The mode windows are kept, hidden and shown again.
     EXPECT_EQ(frame.GetWorkspaceCount(), 1);
-    EXPECT_EQ(TSLY::Services::INIManager::CIni::GetInstance()->GetValue("TSLY_ini", "CURRENT_MODE", "V"), "2");
+    EXPECT_EQ(TSLY::Services::INIManager::CIni::GetInstance()->GetValue("TSLY_ini", "CURRENT_MODE", "V"),
+              "2");
 }
 
 TEST_F(Startup, ScreenshotOfTheMainWindow) {
