@@ -9,6 +9,7 @@ CComponentsDlg::CComponentsDlg(QWidget* parent, const QString& paneName)
     setObjectName(paneName);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(120, 80);
+    resize(260, 180);
     new QVBoxLayout(this);
 }
 

@@ -34,6 +34,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QPainter>
+#include <QStyle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -167,6 +169,45 @@ bool IsChecked(CToolBarEx* bar) {
     return bar && bar->isVisible();
 }
 
+// A toolbar picture: the desktop style's own for the common commands, else the initials of the
+// command's tool tip on a small plate.
+QIcon CommandIcon(int id, const QAction& action, QStyle* style) {
+    switch (id) {
+    case ID_FILE_NEW:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    case ID_FILE_OPEN:
+        return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case ID_FILE_SAVE:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case ID_HELP_FINDER:
+        return style->standardIcon(QStyle::SP_DialogHelpButton);
+    case ID_APP_ABOUT:
+        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case ID_COMPONENT_DELETE:
+        return style->standardIcon(QStyle::SP_TrashIcon);
+    default:
+        break;
+    }
+    QString initials;
+    for (const QString& word : action.toolTip().split(' ', Qt::SkipEmptyParts))
+        if (word[0].isLetter() && initials.size() < 2)
+            initials += word[0].toUpper();
+    QPixmap picture(32, 30);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(70, 98, 140));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(picture.rect().adjusted(1, 1, -1, -1), 6, 6);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(15);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, initials);
+    return QIcon(picture);
+}
+
 int ReadInt(const std::string& text, int fallback) {
     int value = fallback;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -262,6 +303,9 @@ bool CMainFrame::Create() {
 
     RestoreBarState(m_pCatalogBar, CCoolDialogBar::CBRS_ALIGN_LEFT, 1);
     RestoreBarState(m_pInformationBar, CCoolDialogBar::CBRS_ALIGN_BOTTOM, 1);
+    // The workspace windows take the room the bars leave.
+    resizeDocks({m_pCatalogBar}, {260}, Qt::Horizontal);
+    resizeDocks({m_pInformationBar}, {180}, Qt::Vertical);
 
     setAcceptDrops(true);
     qApp->installEventFilter(this);
@@ -456,10 +500,14 @@ bool CMainFrame::CreateToolBar(int resourceId, const QString& title, int group,
                                const std::vector<int>& buttons) {
     auto* bar = new CToolBarEx(this, resourceId, title);
     for (int id : buttons) {
-        if (id == 0)
+        if (id == 0) {
             bar->addSeparator();
-        else
-            bar->addAction(Action(id));
+            continue;
+        }
+        QAction* action = Action(id);
+        if (action->icon().isNull())
+            action->setIcon(CommandIcon(id, *action, style()));
+        bar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, bar);
     bar->hide();

@@ -6,7 +6,7 @@ CToolBarEx::CToolBarEx(QWidget* parent, int resourceId, const QString& title)
     : QToolBar(title, parent), m_nResourceID(resourceId) {
     setObjectName(QStringLiteral("toolbar_%1").arg(resourceId));
     setAllowedAreas(Qt::AllToolBarAreas);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
     setIconSize(QSize(16, 15));
 }
 

@@ -148,7 +148,10 @@ TEST_F(Startup, ModeSwitchShowsThatModesToolbarsAndIsStored) {
 TEST_F(Startup, ScreenshotOfTheMainWindow) {
     ASSERT_TRUE(Start({}, {}, true));
     auto& frame = Frame();
+    frame.showNormal();
     frame.resize(1280, 800);
+    QApplication::processEvents();
+    EXPECT_GT(frame.GetMdiArea()->width(), 600);
     const QPixmap picture = frame.grab();
     ASSERT_FALSE(picture.isNull());
     const QString path = QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-main-window.png";
