@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTimer>
 
 #include <strings.h>
 
@@ -138,6 +139,16 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
         return false;
     }
     m_pMainFrame->SetFileNewHandler([this] { OnFileNew(); });
+    // Idle time: queued deletions and the commands' states. Never inside a modal loop, where a
+    // command may still hold a component that waits for deletion.
+    auto* idle = new QTimer(m_pMainFrame.get());
+    QObject::connect(idle, &QTimer::timeout, m_pMainFrame.get(), [this] {
+        if (QApplication::activeModalWidget() || !m_pMainFrame)
+            return;
+        OnIdle(0);
+        m_pMainFrame->GetCommands().UpdateAll();
+    });
+    idle->start(250);
     m_pMainFrame->SetLaunchFileHandler([this](const std::string& path) { LaunchFile(path); });
 
     const std::string show = CIni::GetInstance()->GetValue("TSLY_ini", "SHOW_PREFERENCES", "V");

@@ -34,13 +34,13 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
-#include <QPainter>
-#include <QStyle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -99,6 +99,10 @@ const Description kDescriptions[] = {
     {ID_VIEW_EXPANDCOLLAPSE, "E&xpand/Collapse Components",
      "Expands/Collapses Component Catalog Tree.\nExpand/Collapse Components", "Ctrl+Shift+X"},
     {ID_VIEW_STANDARD_TOOLBAR, "&Standard", "", ""},
+    {ID_CATALOG_COMPONENTSCATALOG, "Component Catalog", "", ""},
+    {ID_CATALOG_COMPINFORMATION, "Component Information", "", ""},
+    {ID_VIEW_MESSAGE_LOG, "Message Log", "", ""},
+    {ID_VIEW_SOLUTION_TOOLBAR, "Solution", "", ""},
     {ID_VIEW_HELP_TOOLBAR, "&Help", "", ""},
     {ID_VIEW_TOOLBAR_VIEW, "&View", "", ""},
     {ID_VIEW_TOOLBAR_CONFIGFUNCTION, "&Configuration", "", ""},
@@ -684,6 +688,15 @@ void CMainFrame::CreateMenus() {
         }
         return menu;
     };
+    m_pQuoteMenu = build({-1,
+                          "&Quote",
+                          {{ID_REFRESH_PRICE, "", {}},
+                           {ID_ADJUST_PRICE, "", {}},
+                           {ID_DELETE_SELECTION, "", {}},
+                           SEP,
+                           {ID_AVAILABILITY_PAGE, "", {}},
+                           {ID_MAIL_APPLICATION, "", {}}}},
+                         this);
     for (auto& [id, items] : {std::pair{128, &menu128}, std::pair{129, &menu129}, std::pair{518, &menu518}})
         for (const Item& item : *items)
             m_menus[id].append(build(item, this));
@@ -704,6 +717,19 @@ void CMainFrame::ApplyMenu(int resourceId) {
     menuBar()->clear();
     for (QMenu* menu : GetMenus(resourceId))
         menuBar()->addMenu(menu);
+    if (resourceId == 518 && m_bQuoteMenu) {
+        const auto top = menuBar()->actions();
+        menuBar()->insertMenu(top.size() > 4 ? top[4] : nullptr, m_pQuoteMenu);
+    }
+}
+
+void CMainFrame::EnableQuoteMenu(bool enable) {
+    if (m_bQuoteMenu == enable)
+        return;
+    m_bQuoteMenu = enable;
+    const int shown = m_nCurrentMenu;
+    m_nCurrentMenu = 0;
+    ApplyMenu(shown);
 }
 
 // The menu of the active window: the workspace menu in Solution Mode, the configuration window's
@@ -812,6 +838,8 @@ void CMainFrame::ShowModeElements(int mode) {
     if (windows.empty()) {
         if (mode == MODE_CONFIGURATION) {
             // The cart and quote window comes with the cart; the mode window is there and holds nothing yet.
+            // The window stands for the cart and the quote; the quote's menu comes with it.
+            EnableQuoteMenu(true);
             auto* frame = new CConfigurationChildFrame(m_pMdi);
             m_registrator.Register(1, KIND_FRAME, &frame->GetRegistable());
             m_pMdi->addSubWindow(frame);
@@ -991,6 +1019,17 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+    auto* menu = new QMenu(this);
+    for (int id : {ID_CATALOG_COMPONENTSCATALOG, ID_CATALOG_COMPINFORMATION, ID_VIEW_MESSAGE_LOG,
+                   ID_VIEW_STANDARD_TOOLBAR, ID_VIEW_COMPONENT_TOOLBAR, ID_VIEW_SOLUTION_TOOLBAR,
+                   ID_VIEW_HELP_TOOLBAR}) {
+        m_pCommands->Update(id);
+        menu->addAction(Action(id));
+    }
+    return menu;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

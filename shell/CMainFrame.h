@@ -110,9 +110,16 @@ public:
     void SetSolutionMenu();
     void UpdateDynamicMenus();
 
+    // The "&Quote" popup of the configuration window's menu, inserted while the quote is shown.
+    void EnableQuoteMenu(bool enable);
+    QMenu* GetQuoteMenu() const { return m_pQuoteMenu; }
+
     // Stored state of the two docking bars.
     void SaveBarState(CCoolDialogBar* bar);
     void RestoreBarState(CCoolDialogBar* bar, int defaultStyle, int defaultShow);
+
+    // The frame's context menu: the bars and the toolbars.
+    QMenu* createPopupMenu() override;
 
     // Menus of the frame (resource id 128, 129, 518).
     QList<QMenu*> GetMenus(int resourceId) const;
@@ -148,6 +155,8 @@ private:
     std::map<int, QList<QMenu*>> m_menus;
     QMenu* m_pLanguageMenu = nullptr;
     QMenu* m_pSolutionMenu = nullptr;
+    QMenu* m_pQuoteMenu = nullptr;
+    bool m_bQuoteMenu = false;
     int m_nCurrentMenu = 0;
     int m_nMode = 2;
     int m_nLastMode = 2;

@@ -1,10 +1,13 @@
 #include "foundation/CBriselLog.h"
 #include "platform/AppInfo.h"
+#include "platform/BusyNotice.h"
 #include "platform/FileChooser.h"
 #include "platform/UserMessages.h"
 #include "platform/ui/QtFileChooser.h"
 #include "platform/ui/QtUserMessages.h"
 #include "shell/CBriselApp.h"
+#include "shell/CBuildingDlg.h"
+#include "shell/CMainFrame.h"
 #include "shell/CSingleInstance.h"
 
 #include <QApplication>
@@ -35,10 +38,13 @@ int main(int argc, char* argv[]) {
 
     int code = 1;
     if (theApp.InitInstance() && theApp.InitWindows(files)) {
+        TSLY::Presentation::Shell::CBuildingDlg building(theApp.GetMainFrame());
+        TSLY::Platform::SetBusyNotice(&building);
         CSingleInstance instance;
         instance.Listen(socket, [](const std::string& path) { theApp.LaunchFile(path); });
         QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
         code = application.exec();
+        TSLY::Platform::SetBusyNotice(nullptr);
     }
     const int exitCode = theApp.ExitInstance();
     TSLY::Platform::SetUserMessages(nullptr);

@@ -1,6 +1,8 @@
 #include "ShellTestEnv.h"
 
+#include "platform/BusyNotice.h"
 #include "platform/Registry.h"
+#include "shell/CBuildingDlg.h"
 #include "shell/CCoolDialogBar.h"
 #include "shell/CommandIds.h"
 
@@ -271,6 +273,30 @@ TEST_F(Commands, DockingBarStateIsWrittenAtFirstRunAndAtClose) {
     EXPECT_TRUE(Frame().close());
     ASSERT_TRUE(Registry::ReadString(Hive::User, key, "ShowCmd", value));
     EXPECT_EQ(value, "0");
+}
+
+} // namespace
+
+namespace {
+
+TEST(BuildingNotice, ShowsItsTextForTheScopeAndNestedScopesKeepItOpen) {
+    TSLY::Test::EnsureApplication();
+    TSLY::Presentation::Shell::CBuildingDlg notice;
+    TSLY::Platform::SetBusyNotice(&notice);
+    {
+        TSLY::Platform::BusyScope outer("Connecting components");
+        EXPECT_TRUE(notice.isVisible());
+        EXPECT_EQ(notice.GetText(), "Connecting components");
+        {
+            TSLY::Platform::BusyScope inner("Loading configuration");
+            EXPECT_EQ(notice.GetText(), "Loading configuration");
+        }
+        EXPECT_TRUE(notice.isVisible());
+    }
+    EXPECT_FALSE(notice.isVisible());
+    TSLY::Platform::SetBusyNotice(nullptr);
+    // Without a window nothing is shown, and nothing fails.
+    TSLY::Platform::BusyScope silent("Building");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -114,6 +115,11 @@ TEST_F(Startup, StoredConfigurationModeOpensTheConfigurationWindow) {
     auto& frame = Frame();
     EXPECT_EQ(frame.GetMode(), MODE_CONFIGURATION);
     EXPECT_EQ(frame.GetCurrentMenu(), 518);
+    QStringList top;
+    for (QAction* action : frame.menuBar()->actions())
+        top << action->text();
+    EXPECT_EQ(top, (QStringList{"&File", "&View", "&Configuration", "Com&ponent", "&Quote", "&Database",
+                                "&Window", "&Help"}));
     EXPECT_EQ(VisibleToolBars(frame),
               (std::vector<int>{IDR_STANDARD, IDR_MODES, IDR_CONFIG_VIEW, IDR_CONFIG_COMPONENT,
                                 IDR_CONFIG_CONFIGURATION, IDR_HELP}));
@@ -157,6 +163,20 @@ TEST_F(Startup, ScreenshotOfTheMainWindow) {
     const QString path = QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-main-window.png";
     ASSERT_TRUE(picture.save(path));
     EXPECT_GT(picture.width(), 600);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Startup, TheFrameContextMenuListsTheBarsWithTheirMarks) {
+    ASSERT_TRUE(Start());
+    std::unique_ptr<QMenu> menu(Frame().createPopupMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text() + (action->isChecked() ? "*" : "") + (action->isEnabled() ? "" : "-");
+    EXPECT_EQ(texts, (QStringList{"Component Catalog*", "Component Information*", "Message Log-",
+                                  "&Standard*", "C&omponent*", "Solution-", "&Help*"}));
 }
 
 } // namespace
