@@ -19,7 +19,7 @@ else
     exit 1
   fi
   mkdir -p "$apps" "$mime/packages"
-  # The path goes into the Exec line quoted, as the desktop entry specification asks.
+  # The path goes into the Exec line quoted, so that blanks and quotes in it survive.
   quoted="\"$(printf '%s' "$exec_path" | sed -e 's/[\\"`$]/\\&/g')\""
   escaped="$(printf '%s' "$quoted" | sed -e 's/[\/&|]/\\&/g')"
   sed -e "s|@TESSALY_EXEC@|$escaped|" desktop/vornel-tessaly.desktop > "$apps/vornel-tessaly.desktop"
