@@ -10,6 +10,7 @@
 #include "platform/FileChooser.h"
 #include "platform/Registry.h"
 #include "platform/UserMessages.h"
+#include "platform/XercesScope.h"
 #include "pricing/CSecurityCtr.h"
 #include "pricing/ui/CAccessDlg.h"
 #include "pricing/ui/CPriceAdjustDlg.h"
@@ -46,6 +47,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <strings.h>
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Presentation::Services::Registration::CRegistrator;
@@ -210,6 +212,26 @@ QIcon CommandIcon(int id, const QAction& action, QStyle* style) {
     painter.setFont(font);
     painter.drawText(picture.rect(), Qt::AlignCenter, initials);
     return QIcon(picture);
+}
+
+// The current solution's "AUTOARRANGE" attribute (in memory): what new configurations start with.
+void SetSolutionAutoArrange(bool on) {
+    using TSLY::Platform::ToUtf8;
+    using TSLY::Platform::XStr;
+    CIni* ini = CIni::GetInstance();
+    const std::string solution = ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V");
+    xercesc::DOMNodeList* nodes = ini->GetNodes("solution_ini", "SOLUTION");
+    if (!nodes)
+        return;
+    const XStr value("V");
+    for (XMLSize_t i = 0; i < nodes->getLength(); ++i) {
+        auto* element = dynamic_cast<xercesc::DOMElement*>(nodes->item(i));
+        if (element &&
+            strcasecmp(ToUtf8(element->getAttribute(value.get())).c_str(), solution.c_str()) == 0) {
+            element->setAttribute(XStr("AUTOARRANGE").get(), XStr(on ? "true" : "false").get());
+            return;
+        }
+    }
 }
 
 int ReadInt(const std::string& text, int fallback) {
@@ -1270,9 +1292,7 @@ void CMainFrame::OnAutoArrangeOff() {
     m_pDocument->SetAutoArrange(false);
     m_pDocument->SetStatusDocto(true);
     m_pDocument->SetModifiedFlag(true);
-    CIni* ini = CIni::GetInstance();
-    ini->SetValue("solution_ini", ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V"), "SOLUTION",
-                  "AUTOARRANGE", "false", "V");
+    SetSolutionAutoArrange(false);
 }
 
 // ---- Focus routing ----

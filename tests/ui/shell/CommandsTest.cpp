@@ -2,6 +2,7 @@
 
 #include "platform/BusyNotice.h"
 #include "platform/Registry.h"
+#include "platform/XercesScope.h"
 #include "shell/CBuildingDlg.h"
 #include "shell/CCoolDialogBar.h"
 #include "shell/CommandIds.h"
@@ -297,6 +298,32 @@ TEST(BuildingNotice, ShowsItsTextForTheScopeAndNestedScopesKeepItOpen) {
     TSLY::Platform::SetBusyNotice(nullptr);
     // Without a window nothing is shown, and nothing fails.
     TSLY::Platform::BusyScope silent("Building");
+}
+
+} // namespace
+
+namespace {
+
+class AutoArrange : public ShellFixture {};
+
+TEST_F(AutoArrange, OffTellsTheUserMarksTheWorkAndTheSolution) {
+    ASSERT_TRUE(Start());
+    document->autoOn = true;
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_AUTOARRANGE_OFF));
+    EXPECT_FALSE(document->autoOn);
+    EXPECT_TRUE(document->unsaved);
+    EXPECT_TRUE(document->modified);
+    EXPECT_EQ(user.Count(Message("INF_MSG_AUTOARRANGE_OFF")), 1u);
+    auto* ini = TSLY::Services::INIManager::CIni::GetInstance();
+    auto* nodes = ini->GetNodes("solution_ini", "SOLUTION");
+    ASSERT_NE(nodes, nullptr);
+    auto* element = dynamic_cast<xercesc::DOMElement*>(nodes->item(0));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(TSLY::Platform::ToUtf8(element->getAttribute(TSLY::Platform::XStr("AUTOARRANGE").get())),
+              "false");
+    // Already off: nothing more.
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_AUTOARRANGE_OFF));
+    EXPECT_EQ(user.Count(Message("INF_MSG_AUTOARRANGE_OFF")), 1u);
 }
 
 } // namespace
