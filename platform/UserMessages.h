@@ -6,12 +6,17 @@
 namespace TSLY::Platform {
 
 enum class MessageKind { Error, Warning, Information, Question };
+enum class Answer { Yes, No, Cancel };
 
 class IUserMessages {
 public:
     virtual ~IUserMessages() = default;
     // Shows one modal box captioned with the caption; true only for a question answered Yes.
     virtual bool Show(MessageKind kind, const std::string& caption, const std::string& text) = 0;
+    // A Yes/No/Cancel question. Implementations without a Cancel answer Yes or, safely, Cancel.
+    virtual Answer AskYesNoCancel(const std::string& caption, const std::string& text) {
+        return Show(MessageKind::Question, caption, text) ? Answer::Yes : Answer::Cancel;
+    }
 };
 
 // Writes every box to standard error and answers every question No.

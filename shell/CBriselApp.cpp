@@ -1,5 +1,19 @@
 #include "shell/CBriselApp.h"
 
+#include "document/CBriselDoc.h"
+#include "domain/configurator/CConfiguration.h"
+#include "shell/CBriselDocLink.h"
+#include "shell/CMainFrame.h"
+#include "shell/CPreferencesDlg.h"
+#include "shell/DialogRunner.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTimer>
+
+#include <strings.h>
+
 #include "database/CDatabase.h"
 #include "database/CNoteList.h"
 #include "domain/component/CComponentPool.h"
@@ -29,6 +43,8 @@ CBriselApp::CBriselApp() : m_strAppPath(ReadInstallPath()) {
     // The core builds its file names from the same directory.
     TSLY::Platform::SetAppPath(m_strAppPath);
 }
+
+CBriselApp::~CBriselApp() = default;
 
 std::string CBriselApp::ReadInstallPath() {
     return TSLY::Platform::ReadInstallPath();
@@ -112,8 +128,118 @@ bool CBriselApp::LoadCatalogue() {
         ini->GetValue("region_ini", "CURRENT_COUNTRY", "V"));
 }
 
+bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
+    using namespace TSLY::Presentation::Shell;
+    CBriselLog* log = CBriselLog::GetInstance();
+    if (!m_pDocument)
+        m_pDocument = m_documentFactory ? m_documentFactory() : std::make_unique<CBriselDocLink>();
+    m_pMainFrame = std::make_unique<CMainFrame>(m_pDocument.get());
+    if (!m_pMainFrame->Create()) {
+        log->Log(5, "CBriselApp::InitWindows. The main window could not be created.");
+        return false;
+    }
+    m_pMainFrame->SetFileNewHandler([this] { OnFileNew(); });
+    // Idle time: queued deletions and the commands' states. Never inside a modal loop, where a
+    // command may still hold a component that waits for deletion.
+    auto* idle = new QTimer(m_pMainFrame.get());
+    QObject::connect(idle, &QTimer::timeout, m_pMainFrame.get(), [this] {
+        if (QApplication::activeModalWidget() || !m_pMainFrame)
+            return;
+        OnIdle(0);
+        m_pMainFrame->GetCommands().UpdateAll();
+    });
+    idle->start(250);
+    m_pMainFrame->SetLaunchFileHandler([this](const std::string& path) { LaunchFile(path); });
+
+    const std::string show = CIni::GetInstance()->GetValue("TSLY_ini", "SHOW_PREFERENCES", "V");
+    if (files.empty() && strcasecmp(show.c_str(), "true") == 0) {
+        CPreferencesDlg preferences(m_pMainFrame.get());
+        while (RunModal(preferences) != QDialog::Accepted) {
+        }
+    }
+    m_pMainFrame->UpdateSplash();
+
+    OnFileNew();
+    for (const auto& file : files)
+        LaunchFile(file);
+
+    m_pMainFrame->UpdateDynamicMenus();
+    m_pMainFrame->DestroySplash();
+    m_pMainFrame->showMaximized();
+    m_pMainFrame->UpdateModes();
+    m_pMainFrame->GetCommands().UpdateAll();
+    m_nStartupMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started)
+            .count();
+    log->LogFormat(2, "CBriselApp::InitWindows. Main window shown %s ms after start.",
+                   std::to_string(m_nStartupMs));
+    return true;
+}
+
+void CBriselApp::OnFileNew() {
+    using namespace TSLY::Presentation::Shell;
+    if (!m_pMainFrame || !m_pDocument)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+    } restore;
+    if (m_bDocumentCreated && !m_pMainFrame->AskToSave())
+        return;
+    m_bDocumentCreated = true;
+    m_pMainFrame->DeleteWorkspaces();
+    if (m_pMainFrame->GetMode() == 0)
+        m_pMainFrame->SetMode(m_pMainFrame->GetLastMode());
+    m_pMainFrame->ShowModeElements(m_pMainFrame->GetMode());
+    m_pDocument->SetTitle("Configuration-1");
+    m_pDocument->ResetForNewFile();
+    m_pDocument->UpdateAllViews(-1);
+    m_pMainFrame->GetCommands().UpdateAll();
+    if (m_pMainFrame->isVisible())
+        m_pMainFrame->showMaximized();
+    m_pMainFrame->UpdateDynamicMenus();
+}
+
+void CBriselApp::LaunchFile(const std::string& path) {
+    if (!m_pMainFrame)
+        return;
+    m_pMainFrame->raise();
+    m_pMainFrame->activateWindow();
+    if (!m_pDocument)
+        return;
+    // Cancel, or a save that failed or was cancelled, keeps the work and opens nothing.
+    if (!m_pMainFrame->AskToSave())
+        return;
+    const auto dot = path.find_last_of('.');
+    const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    const bool etp = strcasecmp(extension.c_str(), "etp") == 0;
+    if (etp && m_pDocument->CanOpen()) {
+        CIni* ini = CIni::GetInstance();
+        ini->SetValue("solution_ini", "CURRENT_SOLUTION", "General Purpose", "V");
+        ini->SetValue("region_ini", "CURRENT_REGION", "AM", "V");
+        ini->SetValue("region_ini", "CURRENT_COUNTRY", "US", "V");
+    }
+    m_pDocument->SetPrompt(false);
+    m_pDocument->OpenPath(path);
+    m_pDocument->SetPrompt(true);
+    m_pMainFrame->GetCommands().UpdateAll();
+}
+
+bool CBriselApp::IsHighContrast() {
+    if (!qApp)
+        return false;
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Window) == Qt::black || palette.color(QPalette::Highlight) == Qt::black;
+}
+
 int CBriselApp::ExitInstance() {
     CBriselLog::GetInstance()->Log(LEVEL_INFO, "CBriselApp::ExitInstance. Shutting down.");
+    // The windows go before the document they show, and the document before the services.
+    m_pMainFrame.reset();
+    m_pDocument.reset();
+    m_bDocumentCreated = false;
+    // Its price columns point into the catalogue, which goes below.
+    TSLY::Services::Security::CSecurityCtr::Destroy();
     TSLY::Domain::Configurator::CCabler::Destroy();
     TSLY::Domain::Rules::CRuleManager::Destroy();
     // Every component goes before the catalogue its template and parts point into: the queued

@@ -1,12 +1,21 @@
 #pragma once
 // The application object: finds the installation, starts the process-wide services in their
 // order and shuts them down again.
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace TSLY::Presentation::Shell {
+class CMainFrame;
+class IShellDocument;
+} // namespace TSLY::Presentation::Shell
 
 class CBriselApp {
 public:
     CBriselApp();
-    virtual ~CBriselApp() = default;
+    virtual ~CBriselApp();
     CBriselApp(const CBriselApp&) = delete;
     CBriselApp& operator=(const CBriselApp&) = delete;
 
@@ -16,6 +25,25 @@ public:
     virtual int ExitInstance();
     // Idle time: deletes the components queued for deletion. False: no more idle work wanted.
     virtual bool OnIdle(long count);
+
+    // The windows: the main frame (with its splash), the Preferences dialog when the settings ask
+    // for it and no file is named, a new document, the named file, the shown main window. Needs a
+    // QApplication and a successful InitInstance.
+    bool InitWindows(const std::vector<std::string>& files);
+    // The first document; tests give their own before InitWindows.
+    using DocumentFactory = std::function<std::unique_ptr<TSLY::Presentation::Shell::IShellDocument>()>;
+    void SetDocumentFactory(DocumentFactory factory) { m_documentFactory = std::move(factory); }
+    TSLY::Presentation::Shell::CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    TSLY::Presentation::Shell::IShellDocument* GetDocument() const { return m_pDocument.get(); }
+
+    // New document (command 57600): after the save question, back to an empty solution.
+    void OnFileNew();
+    // The one entry for files named from outside (command line, another start, drops).
+    void LaunchFile(const std::string& path);
+    // The desktop runs a dark scheme: pictures are drawn inverted.
+    static bool IsHighContrast();
+    // Milliseconds from the application object's construction to the shown main window; -1 before.
+    long long GetStartupMilliseconds() const { return m_nStartupMs; }
 
     // The installation directory, ending in "/"; empty when the registry does not name it.
     std::string GetAppPath() const { return m_strAppPath; }
@@ -27,6 +55,12 @@ private:
     bool LoadCatalogue();
 
     bool m_bXmlStarted = false;
+    bool m_bDocumentCreated = false;
+    DocumentFactory m_documentFactory;
+    std::unique_ptr<TSLY::Presentation::Shell::IShellDocument> m_pDocument;
+    std::unique_ptr<TSLY::Presentation::Shell::CMainFrame> m_pMainFrame;
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+    long long m_nStartupMs = -1;
     std::string m_strAppPath;
     std::string m_strLogPath;
 };

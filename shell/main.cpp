@@ -1,7 +1,53 @@
+#include "foundation/CBriselLog.h"
+#include "platform/AppInfo.h"
+#include "platform/BusyNotice.h"
+#include "platform/FileChooser.h"
+#include "platform/UserMessages.h"
+#include "platform/ui/QtFileChooser.h"
+#include "platform/ui/QtUserMessages.h"
 #include "shell/CBriselApp.h"
+#include "shell/CBuildingDlg.h"
+#include "shell/CMainFrame.h"
+#include "shell/CSingleInstance.h"
 
-int main() {
-    const bool started = theApp.InitInstance();
-    const int code = theApp.ExitInstance();
-    return started ? code : 1;
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaly"));
+    QApplication::setOrganizationName(QStringLiteral("Vornel"));
+
+    std::vector<std::string> files;
+    for (const QString& argument : QApplication::arguments().mid(1))
+        if (!argument.startsWith('-'))
+            files.push_back(argument.toStdString());
+
+    using TSLY::Presentation::Shell::CSingleInstance;
+    const QString socket = CSingleInstance::SocketPath(theApp.GetAppPath());
+    // A second start hands its file to the running program and ends.
+    if (!files.empty() && CSingleInstance::SendToRunning(socket, files.front()))
+        return 0;
+
+    TSLY::Platform::QtUserMessages messages;
+    TSLY::Platform::QtFileChooser chooser;
+    TSLY::Platform::SetUserMessages(&messages);
+    TSLY::Platform::SetFileChooser(&chooser);
+
+    int code = 1;
+    if (theApp.InitInstance() && theApp.InitWindows(files)) {
+        TSLY::Presentation::Shell::CBuildingDlg building(theApp.GetMainFrame());
+        TSLY::Platform::SetBusyNotice(&building);
+        CSingleInstance instance;
+        instance.Listen(socket, [](const std::string& path) { theApp.LaunchFile(path); });
+        QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
+        code = application.exec();
+        TSLY::Platform::SetBusyNotice(nullptr);
+    }
+    const int exitCode = theApp.ExitInstance();
+    TSLY::Platform::SetUserMessages(nullptr);
+    TSLY::Platform::SetFileChooser(nullptr);
+    return code == 0 ? exitCode : code;
 }

@@ -1,0 +1,17 @@
+#pragma once
+// File choosers of the program: Qt's file dialogs over the active window.
+#include "platform/FileChooser.h"
+
+#include <QString>
+
+namespace TSLY::Platform {
+
+class QtFileChooser : public IFileChooser {
+public:
+    std::optional<FileChoice> Choose(const FileDialogRequest& request) override;
+
+    // "Name (*.a)|*.a|Other (*.b)|*.b||" as Qt's "Name (*.a);;Other (*.b)".
+    static QString QtFilter(const std::string& filter);
+};
+
+} // namespace TSLY::Platform

@@ -1,0 +1,99 @@
+#include "shell/CBriselSplash.h"
+
+#include "foundation/CIni.h"
+#include "platform/AppInfo.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+
+using TSLY::Services::INIManager::CIni;
+
+namespace TSLY::Presentation::Shell {
+namespace {
+
+// The installation's picture when it has one; else a plain drawn one of the same size.
+QPixmap LoadPicture() {
+    const std::string path =
+        TSLY::Platform::ResolvePathIgnoringCase(TSLY::Platform::GetAppPath(), "Bitmaps/Splash.bmp");
+    QPixmap picture(QString::fromStdString(path));
+    if (!picture.isNull())
+        return picture;
+    picture = QPixmap(400, 279);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 0, 279);
+    gradient.setColorAt(0, QColor(214, 224, 236));
+    gradient.setColorAt(1, QColor(150, 170, 196));
+    painter.fillRect(picture.rect(), gradient);
+    // Three racks on the right.
+    painter.setPen(QColor(40, 48, 60));
+    for (int i = 0; i < 3; ++i) {
+        const QRect rack(250 + i * 46, 40, 40, 180);
+        painter.fillRect(rack, QColor(60, 68, 80));
+        for (int u = 0; u < 12; ++u)
+            painter.fillRect(rack.adjusted(4, 6 + u * 14, -4, -(rack.height() - 16 - u * 14)),
+                             QColor(110, 120, 134));
+    }
+    return picture;
+}
+
+bool IsDarkScheme() {
+    return qApp->palette().color(QPalette::Window).lightness() < 60;
+}
+
+} // namespace
+
+CBriselSplash::CBriselSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("splash"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void CBriselSplash::ShowSplash(QWidget* owner) {
+    m_picture = LoadPicture();
+    if (m_picture.isNull())
+        return;
+    setFixedSize(m_picture.size());
+    QRect area = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
+    if (area.isEmpty() && QApplication::primaryScreen())
+        area = QApplication::primaryScreen()->availableGeometry();
+    move(area.center() - rect().center());
+    show();
+    repaint();
+}
+
+void CBriselSplash::CloseSplash() {
+    hide();
+}
+
+void CBriselSplash::paintEvent(QPaintEvent*) {
+    CIni* ini = CIni::GetInstance();
+    const QString name = QString::fromStdString(ini->GetValue("TSLY_ini", "APPLICATION_NAME", "V"));
+    const QString version =
+        "version " + QString::fromStdString(ini->GetValue("TSLY_ini", "BRISEL_VERSION", "V"));
+    QPainter painter(this);
+    QPixmap picture = m_picture;
+    QColor text = Qt::black;
+    if (IsDarkScheme()) {
+        QImage inverted = picture.toImage();
+        inverted.invertPixels();
+        picture = QPixmap::fromImage(inverted);
+        text = palette().color(QPalette::Window);
+    }
+    painter.drawPixmap(0, 0, picture);
+    painter.setPen(text);
+    QFont big(QStringLiteral("Serif"));
+    big.setPointSize(20);
+    QFont small(QStringLiteral("Serif"));
+    small.setPointSize(9);
+    const QSize size = picture.size();
+    painter.setFont(big);
+    painter.drawText(QRect(NameOrigin(size), QPoint(size.width(), size.height())),
+                     Qt::AlignLeft | Qt::AlignTop, name);
+    painter.setFont(small);
+    painter.drawText(QRect(VersionOrigin(size), QPoint(size.width(), size.height())),
+                     Qt::AlignLeft | Qt::AlignTop, version);
+}
+
+} // namespace TSLY::Presentation::Shell

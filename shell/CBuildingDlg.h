@@ -1,0 +1,24 @@
+#pragma once
+// The modeless "Building..." note with the text its owner writes on it, under the wait cursor.
+#include "platform/BusyNotice.h"
+
+#include <QDialog>
+
+class QLabel;
+
+namespace TSLY::Presentation::Shell {
+
+class CBuildingDlg : public QDialog, public TSLY::Platform::IBusyNotice {
+    Q_OBJECT
+public:
+    explicit CBuildingDlg(QWidget* parent = nullptr);
+    void Show(const std::string& text) override;
+    void Close() override;
+    QString GetText() const;
+
+private:
+    QLabel* m_pText;
+    int m_nDepth = 0;
+};
+
+} // namespace TSLY::Presentation::Shell

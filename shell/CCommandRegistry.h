@@ -1,0 +1,49 @@
+#pragma once
+// One QAction per command id, shared by every menu and toolbar that carries the command. Each
+// command may have a handler and an update rule; the rules run when a menu opens, after each
+// command and at idle, so enabled and checked states follow the document.
+#include <QObject>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QMenu;
+
+namespace TSLY::Presentation::Commands {
+
+class CCommandRegistry : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void()>;
+    using UpdateRule = std::function<void(QAction&)>;
+
+    explicit CCommandRegistry(QObject* parent = nullptr);
+
+    // The action of the id, created on first use; text, accelerator and prompt are set once.
+    QAction* Action(int id);
+    bool Has(int id) const { return m_actions.count(id) != 0; }
+    void Describe(int id, const QString& text, const QString& prompt = {}, const QString& shortcut = {});
+    void SetHandler(int id, Handler handler);
+    void SetUpdateRule(int id, UpdateRule rule);
+    bool HasHandler(int id) const { return m_handlers.count(id) != 0; }
+
+    // A command without a handler is disabled, as nothing would serve it.
+    void Update(int id);
+    void UpdateAll();
+    // Runs the command's rule, then its handler when the command is enabled. False when it did not run.
+    bool Execute(int id);
+    // Runs the rules of the menu's actions (and of its submenus) before it opens.
+    void WatchMenu(QMenu* menu);
+
+signals:
+    void Executed(int id);
+
+private:
+    std::map<int, QAction*> m_actions;
+    std::map<int, Handler> m_handlers;
+    std::map<int, UpdateRule> m_rules;
+    bool m_bRunning = false;
+};
+
+} // namespace TSLY::Presentation::Commands

@@ -1,0 +1,173 @@
+#pragma once
+// The program's main window: toolbars by group, the status bar, the two docking bars, the mode
+// windows and the menus of the two modes, the commands of the frame and their update rules.
+#include "shell/CChildFrames.h"
+#include "shell/CCommandRegistry.h"
+#include "shell/CRegistrator.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMdiArea;
+class QMenu;
+class QMdiSubWindow;
+
+namespace TSLY::Presentation::Shell {
+
+class CBriselSplash;
+class CComponentsDlg;
+class CCoolDialogBar;
+class CToolBarEx;
+class IShellDocument;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int MAX_WORKSPACES = 25;
+
+    explicit CMainFrame(IShellDocument* document);
+    ~CMainFrame() override;
+
+    // Creation: splash, toolbars, status bar, docking bars (restored from the user hive). False: fail.
+    bool Create();
+
+    IShellDocument* GetDocument() const { return m_pDocument; }
+    Services::Registration::CRegistrator* GetRegistrator() { return &m_registrator; }
+    Commands::CCommandRegistry& GetCommands() { return *m_pCommands; }
+    QAction* Action(int id) { return m_pCommands->Action(id); }
+    QMdiArea* GetMdiArea() const { return m_pMdi; }
+    CCoolDialogBar* GetCatalogBar() const { return m_pCatalogBar; }
+    CCoolDialogBar* GetInformationBar() const { return m_pInformationBar; }
+    CComponentsDlg* GetComponentCatalogDockingDialog() const { return m_pCatalog; }
+    CComponentsDlg* GetComponentInformationDockingDialog() const { return m_pInformation; }
+
+    // Hooks of the application object.
+    void SetFileNewHandler(std::function<void()> handler) { m_onFileNew = std::move(handler); }
+    void SetLaunchFileHandler(std::function<void(const std::string&)> handler) {
+        m_onLaunchFile = std::move(handler);
+    }
+    // Writes the quote's text export into the file; without it there is nothing to mail.
+    void SetQuoteWriter(std::function<bool(const std::string& path)> writer) {
+        m_quoteWriter = std::move(writer);
+    }
+    // Starts a program with an argument list (never through a shell); replaceable by tests.
+    using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
+    void SetLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
+    using UrlOpener = std::function<bool(const QUrl& url)>;
+    void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+
+    // Modes.
+    int GetMode() const { return m_nMode; }
+    int GetLastMode() const { return m_nLastMode; }
+    void SetMode(int mode) { m_nMode = mode; }
+    void ShowModeElements(int mode);
+    void HideModeElements(int mode);
+    void SwitchMode(int target);
+    void ChangeAppMode(int mode);
+    void UpdateModes();
+    int GetCurrentMenu() const { return m_nCurrentMenu; }
+
+    CToolBarEx* GetToolBar(int group, int resourceId);
+    std::vector<CToolBarEx*> VisibleToolBarsLeftToRight();
+
+    void UpdateSplash();
+    void DestroySplash();
+
+    // Close prompt, workspaces, help, availability page, mail.
+    bool ProcessCloseDialog(bool closeWindow);
+    void OnFileClose();
+    bool AskToSave();
+    CSolutionChildFrame* CreateNewWorkspace();
+    void OnDeleteWorkspace();
+    void DeleteWorkspaces();
+    int GetWorkspaceCount();
+    void LaunchHelp();
+    void OnAvailabilityPage();
+    bool IsAvailabilityPageEnabled() const;
+    void OnMailApplication();
+    // The private folder of the last mail's attachment (kept only while the mail client may read it).
+    const QString& GetLastMailFolder() const { return m_strLastMailFolder; }
+
+    // Commands with dialogs.
+    void OnComponentAddByQty();
+    void OnComponentSetname();
+    void OnDatabaseEnable(bool checkProfile = true);
+    void OnPriceFormat();
+    void OnAdjustPrice();
+    void OnAutoArrangeOff();
+
+    // Ctrl+Tab: the next pane or mode window gets the focus and the status bar names it.
+    bool SwitchPane();
+    QString GetStatusText() const;
+
+    // Language and Solution popups of the "&Configuration" menu.
+    void SetLanguageMenu();
+    void SetSolutionMenu();
+    void UpdateDynamicMenus();
+
+    // The "&Quote" popup of the configuration window's menu, inserted while the quote is shown.
+    void EnableQuoteMenu(bool enable);
+    QMenu* GetQuoteMenu() const { return m_pQuoteMenu; }
+
+    // Stored state of the two docking bars.
+    void SaveBarState(CCoolDialogBar* bar);
+    void RestoreBarState(CCoolDialogBar* bar, int defaultStyle, int defaultShow);
+
+    // The frame's context menu: the bars and the toolbars.
+    QMenu* createPopupMenu() override;
+
+    // Menus of the frame (resource id 128, 129, 518).
+    QList<QMenu*> GetMenus(int resourceId) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateCommands();
+    void CreateMenus();
+    bool CreateToolBar(int resourceId, const QString& title, int group, const std::vector<int>& buttons);
+    void DockToolBarRightOf(CToolBarEx* bar, bool show, CToolBarEx* left);
+    void ApplyMenu(int resourceId);
+    void ApplyModeMenu();
+    QMenu* ConfigurationMenu() const;
+    std::vector<CSolutionChildFrame*> Workspaces();
+    CSolutionChildFrame* OpenWorkspaceWindow(const QString& configurationName);
+    void ToggleBar(QWidget* bar);
+
+    IShellDocument* m_pDocument;
+    Services::Registration::CRegistrator m_registrator;
+    Commands::CCommandRegistry* m_pCommands;
+    QMdiArea* m_pMdi = nullptr;
+    CCoolDialogBar* m_pCatalogBar = nullptr;
+    CCoolDialogBar* m_pInformationBar = nullptr;
+    CComponentsDlg* m_pCatalog = nullptr;
+    CComponentsDlg* m_pInformation = nullptr;
+    std::unique_ptr<CBriselSplash> m_pSplash;
+    QMdiSubWindow* m_pLastFrame = nullptr;
+    std::map<int, QList<QMenu*>> m_menus;
+    QMenu* m_pLanguageMenu = nullptr;
+    QMenu* m_pSolutionMenu = nullptr;
+    QMenu* m_pQuoteMenu = nullptr;
+    bool m_bQuoteMenu = false;
+    int m_nCurrentMenu = 0;
+    int m_nMode = 2;
+    int m_nLastMode = 2;
+    bool m_bCloseConfirmed = false;
+    std::function<void()> m_onFileNew;
+    std::function<void(const std::string&)> m_onLaunchFile;
+    std::function<bool(const std::string&)> m_quoteWriter;
+    Launcher m_launcher;
+    UrlOpener m_urlOpener;
+    QString m_strLastMailFolder;
+    QString m_strStatus;
+};
+
+} // namespace TSLY::Presentation::Shell

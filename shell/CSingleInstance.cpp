@@ -1,0 +1,117 @@
+#include "shell/CSingleInstance.h"
+
+#include "foundation/CBriselLog.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace TSLY::Presentation::Shell {
+namespace {
+
+// A folder of ours that no one else can enter or replace.
+bool IsPrivateFolder(const QString& folder) {
+    struct stat info {};
+    if (lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
+} // namespace
+
+CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent) {}
+
+CSingleInstance::~CSingleInstance() = default;
+
+QString CSingleInstance::SocketPath(const std::string& installation) {
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !IsPrivateFolder(base))
+        base = QDir::tempPath();
+    const QString folder = base + QStringLiteral("/vornel-tessaly-%1").arg(getuid());
+    if (!QFileInfo::exists(folder))
+        mkdir(QFile::encodeName(folder).constData(), 0700);
+    if (!IsPrivateFolder(folder))
+        return {};
+    const QByteArray key =
+        QCryptographicHash::hash(QByteArray::fromStdString(installation), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
+    return folder + "/instance-" + QString::fromLatin1(key) + ".sock";
+}
+
+std::string CSingleInstance::CheckLaunchPath(const QByteArray& message) {
+    QByteArray bytes = message;
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    if (bytes.isEmpty() || bytes.size() >= MAX_MESSAGE)
+        return {};
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return {};
+    const QString path = QString::fromUtf8(bytes);
+    if (path.toUtf8() != bytes)
+        return {};
+    const QFileInfo file(path);
+    if (!file.isAbsolute() || !file.isFile() || !file.isReadable())
+        return {};
+    const QString suffix = file.suffix().toLower();
+    if (suffix != "tp3" && suffix != "etp")
+        return {};
+    return file.canonicalFilePath().toStdString();
+}
+
+bool CSingleInstance::SendToRunning(const QString& socketPath, const std::string& file) {
+    if (socketPath.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(500))
+        return false;
+    const QString absolute = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
+    socket.write(absolute.toUtf8() + '\n');
+    const bool sent = socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const std::string&)> handler) {
+    if (socketPath.isEmpty())
+        return false;
+    m_handler = std::move(handler);
+    // A socket left by a program that ended without removing it.
+    QLocalServer::removeServer(socketPath);
+    m_pServer = new QLocalServer(this);
+    m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_pServer->listen(socketPath)) {
+        CBriselLog::GetInstance()->LogFormat(3, "CSingleInstance::Listen. Cannot listen on %s.",
+                                             socketPath.toStdString());
+        return false;
+    }
+    connect(m_pServer, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (!socket->canReadLine() && socket->bytesAvailable() < MAX_MESSAGE)
+                    return;
+                const QByteArray line = socket->readLine(MAX_MESSAGE);
+                socket->disconnectFromServer();
+                const std::string path = CheckLaunchPath(line);
+                if (path.empty()) {
+                    CBriselLog::GetInstance()->Log(
+                        3, "CSingleInstance. Refused a file handed over by another start.");
+                    return;
+                }
+                if (m_handler)
+                    m_handler(path);
+            });
+        }
+    });
+    return true;
+}
+
+} // namespace TSLY::Presentation::Shell

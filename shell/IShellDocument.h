@@ -1,0 +1,76 @@
+#pragma once
+// What the main window asks of the solution document. The document completes these operations
+// over time; until it offers one, the program's implementation answers that it cannot (and the
+// command stays disabled), so no command pretends to work.
+#include <string>
+
+namespace TSLY::Domain::Component {
+class IComponent;
+}
+namespace TSLY::Domain::Configurator {
+class CConfiguration;
+}
+namespace TSLY::Domain::Shopping {
+class CPriceAdjustment;
+}
+
+namespace TSLY::Presentation::Shell {
+
+class IShellDocument {
+public:
+    virtual ~IShellDocument() = default;
+
+    // Unsaved work (set by model changes) and the framework's modified flag.
+    virtual bool GetStatusDocto() const = 0;
+    virtual void SetStatusDocto(bool unsaved) = 0;
+    virtual bool IsModified() const = 0;
+    virtual void SetModifiedFlag(bool modified) = 0;
+    virtual std::string GetTitle() const = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+
+    // Saving and opening through the file manager. Save: false when it failed or was cancelled.
+    virtual bool CanSave() const = 0;
+    virtual bool Save() = 0;
+    virtual bool IsSaved() const = 0;
+    virtual void SetPrompt(bool prompt) = 0;
+    virtual bool GetPromptStatus() const = 0;
+    virtual bool CanOpen() const = 0;
+    // Loads the path without a dialog and reports a failed load to the user.
+    virtual void OpenPath(const std::string& path) = 0;
+
+    virtual bool IsPrintPreview() const = 0;
+    virtual void SetPrintPreview(bool preview) = 0;
+
+    virtual TSLY::Domain::Configurator::CConfiguration* GetConfiguration() const = 0;
+    virtual TSLY::Domain::Component::IComponent* GetSelectedComponent() const = 0;
+    virtual bool IsTemplateSelected() const = 0;
+    // Builds the selected catalogue item that many times; 7 when placed. Negative: not available.
+    virtual int CreateComponentsByQty(int quantity) = 0;
+    virtual bool CanCreateComponents() const = 0;
+
+    // The configurations (one per workspace window) of the solution.
+    virtual std::string GetConfigurationName() const = 0;
+    virtual bool CanCreateConfigurations() const = 0;
+    // A new configuration ("Suite %d"), made current; its name, or empty when none was made.
+    virtual std::string CreateConfiguration() = 0;
+    virtual int ConfigurationsCounter() const = 0;
+    virtual void DeleteConfiguration(const std::string& name) = 0;
+    // Empties the current configuration (and the document's other contents).
+    virtual void CleanConfiguration() = 0;
+
+    virtual bool IsAutoOn() const = 0;
+    virtual void SetAutoArrange(bool on) = 0;
+
+    virtual TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() = 0;
+    virtual void SetAdjustment(const TSLY::Domain::Shopping::CPriceAdjustment& adjustment) = 0;
+    virtual int GetPriceFormat() const = 0;
+    virtual void SetPriceFormat(int format) = 0;
+
+    // A new document's reset: no unsaved work, not modified, nothing selected.
+    virtual void ResetForNewFile() = 0;
+    virtual void SetWorkingMode(int mode) = 0;
+
+    virtual void UpdateAllViews(long hint) = 0;
+};
+
+} // namespace TSLY::Presentation::Shell

@@ -1,0 +1,329 @@
+#include "ShellTestEnv.h"
+
+#include "platform/BusyNotice.h"
+#include "platform/Registry.h"
+#include "platform/XercesScope.h"
+#include "shell/CBuildingDlg.h"
+#include "shell/CCoolDialogBar.h"
+#include "shell/CommandIds.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QTest>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+using namespace TSLY::Presentation::Commands;
+using TSLY::Platform::Answer;
+using TSLY::Test::ShellFixture;
+
+namespace {
+
+class Commands : public ShellFixture {};
+
+TEST_F(Commands, EnabledStatesFollowTheDocument) {
+    ASSERT_TRUE(Start());
+    auto& commands = Frame().GetCommands();
+    commands.UpdateAll();
+    EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
+    EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADDBYQTY)->isEnabled());
+    document->templateSelected = true;
+    commands.UpdateAll();
+    EXPECT_TRUE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
+    EXPECT_TRUE(Frame().Action(ID_COMPONENT_ADDBYQTY)->isEnabled());
+
+    EXPECT_TRUE(Frame().Action(ID_AUTOARRANGE_ON)->isChecked());
+    document->autoOn = false;
+    commands.UpdateAll();
+    EXPECT_FALSE(Frame().Action(ID_AUTOARRANGE_ON)->isChecked());
+    EXPECT_TRUE(Frame().Action(ID_AUTOARRANGE_OFF)->isChecked());
+
+    // Commands that nothing serves yet are disabled, never silently accepted.
+    for (int id :
+         {ID_FILE_PRINT, ID_CONFIGURATION_BUILD, ID_CONFIGURATION_BUILDPREFERENCE, ID_VIEW_DATABASEWINDOW})
+        EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
+    EXPECT_FALSE(commands.Execute(ID_CONFIGURATION_BUILD));
+}
+
+TEST_F(Commands, DockingBarsFollowTheirCommands) {
+    ASSERT_TRUE(Start());
+    auto& frame = Frame();
+    EXPECT_TRUE(frame.Action(ID_VIEW_COMPONENTSCATALOG)->isChecked());
+    frame.GetCommands().Execute(ID_VIEW_COMPONENTSCATALOG);
+    EXPECT_FALSE(frame.GetCatalogBar()->isVisible());
+    EXPECT_FALSE(frame.Action(ID_VIEW_COMPONENTSCATALOG)->isChecked());
+    frame.GetCommands().Execute(ID_VIEW_COMPONENTINFORMATION);
+    EXPECT_FALSE(frame.GetInformationBar()->isVisible());
+    frame.GetCommands().Execute(ID_VIEW_COMPONENTSCATALOG);
+    EXPECT_TRUE(frame.GetCatalogBar()->isVisible());
+}
+
+TEST_F(Commands, AddByQuantityZeroIsRefusedAndAskedAgain) {
+    ASSERT_TRUE(Start());
+    document->templateSelected = true;
+    std::vector<int> answers{0, 3};
+    script = [&answers](QDialog& dialog) {
+        auto& input = static_cast<QInputDialog&>(dialog);
+        input.setIntValue(answers.front());
+        answers.erase(answers.begin());
+        return static_cast<int>(QDialog::Accepted);
+    };
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_COMPONENT_ADDBYQTY));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"addByQuantity", "addByQuantity"}));
+    EXPECT_EQ(user.Count(Message("ERR_MSG_WRONG_QUANTITY")), 1u);
+    EXPECT_EQ(document->created, (std::vector<int>{3}));
+    EXPECT_EQ(document->hints.back(), HINT_MODEL);
+}
+
+TEST_F(Commands, ATwentySixthWorkspaceIsRefused) {
+    ASSERT_TRUE(Start());
+    auto& frame = Frame();
+    for (int i = 2; i <= 25; ++i)
+        ASSERT_NE(frame.CreateNewWorkspace(), nullptr) << i;
+    EXPECT_EQ(frame.GetWorkspaceCount(), 25);
+    EXPECT_TRUE(user.shown.empty());
+    EXPECT_EQ(frame.CreateNewWorkspace(), nullptr);
+    EXPECT_EQ(frame.GetWorkspaceCount(), 25);
+    EXPECT_EQ(document->ConfigurationsCounter(), 25);
+    EXPECT_EQ(user.Count(Message("ERR_MSG_MAXIMUM_WORKSPACES")), 1u);
+
+    // Deleting the active workspace closes its window and its configuration.
+    frame.OnDeleteWorkspace();
+    EXPECT_EQ(frame.GetWorkspaceCount(), 24);
+    EXPECT_EQ(document->ConfigurationsCounter(), 24);
+}
+
+// Unsaved work and the modified flag each mean work that closing would lose.
+TEST_F(Commands, ClosingWithUnsavedWorkAsksEvenWhenOnlyOneFlagIsSet) {
+    ASSERT_TRUE(Start());
+    auto& frame = Frame();
+    document->unsaved = true;
+    document->modified = false;
+    user.threeWay = {Answer::Cancel};
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(frame.isVisible());
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown[0].text, "Save changes to Configuration-1?");
+
+    document->unsaved = false;
+    document->modified = true;
+    user.threeWay = {Answer::No};
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(user.shown.size(), 2u);
+    EXPECT_FALSE(document->modified);
+}
+
+TEST_F(Commands, ClosingWithoutWorkDoesNotAsk) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Frame().close());
+    EXPECT_TRUE(user.shown.empty());
+}
+
+TEST_F(Commands, AFailedSaveKeepsTheWindowOpen) {
+    ASSERT_TRUE(Start());
+    document->unsaved = document->modified = true;
+    document->saveSucceeds = false;
+    user.threeWay = {Answer::Yes};
+    EXPECT_FALSE(Frame().close());
+    EXPECT_EQ(document->saves, 1);
+}
+
+// A launched file must not replace work whose save failed or was cancelled.
+TEST_F(Commands, LaunchingAFileStopsWhenTheSaveFails) {
+    ASSERT_TRUE(Start());
+    document->unsaved = true;
+    document->saveSucceeds = false;
+    user.threeWay = {Answer::Yes};
+    app->LaunchFile("/tmp/other.tp3");
+    EXPECT_EQ(document->saves, 1);
+    EXPECT_TRUE(document->opened.empty());
+
+    user.threeWay = {Answer::Cancel};
+    app->LaunchFile("/tmp/other.tp3");
+    EXPECT_TRUE(document->opened.empty());
+
+    document->saveSucceeds = true;
+    user.threeWay = {Answer::Yes};
+    app->LaunchFile("/tmp/other.tp3");
+    EXPECT_EQ(document->opened, (std::vector<std::string>{"/tmp/other.tp3"}));
+    EXPECT_TRUE(document->prompt);
+}
+
+TEST_F(Commands, CtrlTabVisitsTheWindowsAndPanesAndNamesThem) {
+    ASSERT_TRUE(Start());
+    auto& frame = Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.GetComponentCatalogDockingDialog()->setFocus();
+    ASSERT_TRUE(frame.GetComponentCatalogDockingDialog()->hasFocus());
+    // The panes (numbers 9 and 10) and the workspace window (11) copied in enumeration order into
+    // a table of the same kind: 11, 9, 10.
+    const QStringList expected = {
+        "Switching to Component Information Window.", "Switching to General Purpose - Suite 1",
+        "Switching to Component Catalog Tree.", "Switching to Component Information Window."};
+    for (const QString& text : expected) {
+        ASSERT_TRUE(frame.SwitchPane());
+        EXPECT_EQ(frame.GetStatusText(), text);
+        EXPECT_EQ(frame.statusBar()->currentMessage(), text);
+    }
+    // The key itself reaches the same routing.
+    frame.GetComponentCatalogDockingDialog()->setFocus();
+    QTest::keyClick(&frame, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(frame.GetStatusText(), expected[0]);
+
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_MODE_CONFIGURATION));
+    frame.GetComponentCatalogDockingDialog()->setFocus();
+    ASSERT_TRUE(frame.SwitchPane());
+    ASSERT_TRUE(frame.SwitchPane());
+    EXPECT_EQ(frame.GetStatusText(), "Configuration Mode");
+}
+
+// A changed name must reach the views that draw names.
+TEST_F(Commands, SetNameRedrawsTheNames) {
+    ASSERT_TRUE(Start());
+    auto component = std::make_unique<TSLY::Domain::Component::CComponent>();
+    document->selected = component.get();
+    script = [](QDialog& dialog) {
+        static_cast<QInputDialog&>(dialog).setTextValue("Web front");
+        return static_cast<int>(QDialog::Accepted);
+    };
+    document->hints.clear();
+    Frame().OnComponentSetname();
+    EXPECT_EQ(component->GetCustomName(), "Web front");
+    EXPECT_EQ(document->hints, (std::vector<long>{HINT_MODEL}));
+    document->selected = nullptr;
+}
+
+TEST_F(Commands, MailAttachesTheQuoteFromAPrivateFolder) {
+    ASSERT_TRUE(Start());
+    auto& frame = Frame();
+    std::string written;
+    frame.SetQuoteWriter([&written](const std::string& path) {
+        written = path;
+        TSLY::Test::WriteFile(path, "quote");
+        return true;
+    });
+    QString program;
+    QStringList arguments;
+    frame.SetLauncher([&](const QString& p, const QStringList& a) {
+        program = p;
+        arguments = a;
+        return true;
+    });
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_MAIL_APPLICATION));
+    EXPECT_EQ(program, "xdg-email");
+    ASSERT_EQ(arguments.size(), 6);
+    EXPECT_EQ(arguments[4], "--attach");
+    EXPECT_EQ(arguments[5].toStdString(), written);
+    const QFileInfo file(QString::fromStdString(written));
+    EXPECT_EQ(file.fileName(), "quote.txt");
+    EXPECT_NE(file.absolutePath(), QDir::currentPath());
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("quote.txt")));
+    struct stat info {};
+    ASSERT_EQ(stat(file.absolutePath().toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+    QDir(frame.GetLastMailFolder()).removeRecursively();
+}
+
+TEST_F(Commands, AvailabilityPageOpensOnlyWebAddresses) {
+    ASSERT_TRUE(Start());
+    auto& frame = Frame();
+    std::vector<QUrl> opened;
+    frame.SetUrlOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto* ini = TSLY::Services::INIManager::CIni::GetInstance();
+    const struct {
+        const char* address;
+        bool opens;
+    } cases[] = {{"https://www.example.com/availability", true},
+                 {"http://www.example.com/a?b=c", true},
+                 {"file:///etc/passwd", false},
+                 {"javascript:alert(1)", false},
+                 {"/usr/bin/xterm", false},
+                 {"", false}};
+    for (const auto& c : cases) {
+        opened.clear();
+        ini->SetValue("TSLY_ini", "AVAILABILITY_WEB_PAGE", c.address, "V");
+        frame.OnAvailabilityPage();
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.address;
+    }
+    frame.GetCommands().UpdateAll();
+    EXPECT_TRUE(frame.Action(ID_AVAILABILITY_PAGE)->isEnabled());
+    ini->SetValue("region_ini", "CURRENT_COUNTRY", "us", "V");
+    frame.GetCommands().UpdateAll();
+    EXPECT_FALSE(frame.Action(ID_AVAILABILITY_PAGE)->isEnabled());
+}
+
+TEST_F(Commands, DockingBarStateIsWrittenAtFirstRunAndAtClose) {
+    using TSLY::Platform::Hive;
+    using TSLY::Platform::Registry;
+    ASSERT_TRUE(Start());
+    const std::string key = TSLY::Presentation::Shell::CCoolDialogBar::StateKey("Component Information");
+    std::string value;
+    ASSERT_TRUE(Registry::ReadString(Hive::User, key, "CBRS", value));
+    EXPECT_EQ(value, "32768");
+    Frame().GetCommands().Execute(ID_VIEW_COMPONENTINFORMATION);
+    EXPECT_TRUE(Frame().close());
+    ASSERT_TRUE(Registry::ReadString(Hive::User, key, "ShowCmd", value));
+    EXPECT_EQ(value, "0");
+}
+
+} // namespace
+
+namespace {
+
+TEST(BuildingNotice, ShowsItsTextForTheScopeAndNestedScopesKeepItOpen) {
+    TSLY::Test::EnsureApplication();
+    TSLY::Presentation::Shell::CBuildingDlg notice;
+    TSLY::Platform::SetBusyNotice(&notice);
+    {
+        TSLY::Platform::BusyScope outer("Connecting components");
+        EXPECT_TRUE(notice.isVisible());
+        EXPECT_EQ(notice.GetText(), "Connecting components");
+        {
+            TSLY::Platform::BusyScope inner("Loading configuration");
+            EXPECT_EQ(notice.GetText(), "Loading configuration");
+        }
+        EXPECT_TRUE(notice.isVisible());
+    }
+    EXPECT_FALSE(notice.isVisible());
+    TSLY::Platform::SetBusyNotice(nullptr);
+    // Without a window nothing is shown, and nothing fails.
+    TSLY::Platform::BusyScope silent("Building");
+}
+
+} // namespace
+
+namespace {
+
+class AutoArrange : public ShellFixture {};
+
+TEST_F(AutoArrange, OffTellsTheUserMarksTheWorkAndTheSolution) {
+    ASSERT_TRUE(Start());
+    document->autoOn = true;
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_AUTOARRANGE_OFF));
+    EXPECT_FALSE(document->autoOn);
+    EXPECT_TRUE(document->unsaved);
+    EXPECT_TRUE(document->modified);
+    EXPECT_EQ(user.Count(Message("INF_MSG_AUTOARRANGE_OFF")), 1u);
+    auto* ini = TSLY::Services::INIManager::CIni::GetInstance();
+    auto* nodes = ini->GetNodes("solution_ini", "SOLUTION");
+    ASSERT_NE(nodes, nullptr);
+    auto* element = dynamic_cast<xercesc::DOMElement*>(nodes->item(0));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(TSLY::Platform::ToUtf8(element->getAttribute(TSLY::Platform::XStr("AUTOARRANGE").get())),
+              "false");
+    // Already off: nothing more.
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_AUTOARRANGE_OFF));
+    EXPECT_EQ(user.Count(Message("INF_MSG_AUTOARRANGE_OFF")), 1u);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// The program itself: started on a copy of the installation, it shows its main window; a second
+// start hands its file to it and ends.
+#include "ShellTestEnv.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using TSLY::Test::InstallationCopy;
+using TSLY::Test::ReadFile;
+using TSLY::Test::TempDir;
+using TSLY::Test::WriteFile;
+
+namespace {
+
+QString ProgramPath() {
+    return QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly";
+}
+
+TEST(Program, ASecondStartHandsItsFileToTheFirst) {
+    TSLY::Test::EnsureApplication();
+    if (!QFile::exists(ProgramPath()))
+        GTEST_SKIP() << "build the program first (./scripts/build.sh --target tessaly)";
+    InstallationCopy copy;
+    const std::string settings = copy.path() + "Settings/Ini/TSLY_ini.xml";
+    std::string text = ReadFile(settings);
+    const std::string on = "<SHOW_PREFERENCES V=\"true\"/>";
+    text.replace(text.find(on), on.size(), "<SHOW_PREFERENCES V=\"false\"/>");
+    WriteFile(settings, text);
+    TempDir runtime;
+    ::chmod(runtime.str().c_str(), 0700);
+    WriteFile(runtime / "plan.tp3", "<SOLUTION/>");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.str()));
+    environment.insert("TESSALY_REGISTRY_DIR", qEnvironmentVariable("TESSALY_REGISTRY_DIR"));
+    const std::string log = copy.path() + "Settings/Qomdl.log";
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(ProgramPath(), {});
+    ASSERT_TRUE(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(log).find("Main window shown") != std::string::npos, 20000);
+    QTest::qWait(300); // the listening socket follows the shown window
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(ProgramPath(), {QString::fromStdString((runtime / "plan.tp3").string())});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    // The running program received the path: it tries to open it.
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(log).find("plan.tp3") != std::string::npos, 20000);
+    // Only one program started on the installation.
+    const std::string written = ReadFile(log);
+    size_t starts = 0;
+    for (size_t at = written.find("Main window shown"); at != std::string::npos;
+         at = written.find("Main window shown", at + 1))
+        ++starts;
+    EXPECT_EQ(starts, 1u);
+
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+} // namespace
