@@ -33,12 +33,14 @@ std::vector<std::unique_ptr<CComponent>> MakeChain(int count) {
         chain.push_back(std::move(part));
     }
     for (int i = 0; i + 1 < count; ++i) {
-        auto* out = new CConnector;
+        auto ownedOut = std::make_unique<CConnector>();
+        CConnector* out = ownedOut.get();
         out->AddAcceptedType("POWER_OUT");
-        chain[i]->GetDevice()->AddConnector(out);
-        auto* in = new CConnector;
+        chain[i]->GetDevice()->AddConnector(std::move(ownedOut));
+        auto ownedIn = std::make_unique<CConnector>();
+        CConnector* in = ownedIn.get();
         in->AddAcceptedType("POWER_OUT");
-        chain[i + 1]->GetDevice()->AddConnector(in);
+        chain[i + 1]->GetDevice()->AddConnector(std::move(ownedIn));
         auto* connection = new CConnection;
         connection->SetEnd(CConnection::FROM, chain[i].get(), out);
         connection->SetEnd(CConnection::TO, chain[i + 1].get(), in);

@@ -182,7 +182,7 @@ bool CTp3::CheckFileFormat(const std::string& version, std::string& validator) {
 
 std::uint32_t CTp3::SaveFile(const std::string& path) {
     m_nStatus = STORAGE_DONE;
-    m_pXml.reset(CXmlDOM::Create());
+    m_pXml = CXmlDOM::Create();
     try {
         if (!m_pXml->CreateDocument(path, "Core", "FILE") || !WriteFile(path) || !m_pXml->Save(true))
             m_nStatus = STORAGE_FAILED;
@@ -309,7 +309,7 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
         // The file's cipher keys are in force only while it is read.
         CSecurityCtr::FileKeyScope keys;
         try {
-            m_pXml.reset(CXmlDOM::Create());
+            m_pXml = CXmlDOM::Create();
             m_pXml->SetSchemaLocation(TSLY::Platform::ResolvePathIgnoringCase(application, grammar));
             m_pXml->Load(path, "FILE", true);
             DOMElement* root = m_pXml->HasError() ? nullptr : m_pXml->GetRoot();

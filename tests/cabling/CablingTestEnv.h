@@ -23,6 +23,7 @@
 #include "foundation/CMessageList.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace TSLY::Test {
 
@@ -106,9 +107,9 @@ protected:
         component->AddKind("COMPONENT");
         component->SetDevice(TSLY::Domain::Component::CBasicDevice::CreateObject());
         for (const auto& types : connectors) {
-            auto* connector = new TSLY::Domain::Component::CConnector;
+            auto connector = std::make_unique<TSLY::Domain::Component::CConnector>();
             connector->AddAcceptedTypes(types);
-            component->GetDevice()->AddConnector(connector);
+            component->GetDevice()->AddConnector(std::move(connector));
         }
         component->SetX(x);
         component->SetY(y);

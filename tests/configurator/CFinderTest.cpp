@@ -341,10 +341,10 @@ TEST_F(FinderTest, PowerInputsSumTheCurrentOfWhatTheyLeadToUpToTheFirstFreeOne) 
     Part("other", 0, 0, {"SERVER"});
     Connect(byName["load"], byName["pdu"], "POWER_IN");   // to a power device: counted
     Connect(byName["load"], byName["other"], "POWER_IN"); // to a server: passed over
-    auto* free = new CConnector;
+    auto free = std::make_unique<CConnector>();
     free->AddAcceptedType("POWER_IN");
-    byName["load"]->GetDevice()->AddConnector(free);    // the scan ends here
-    Connect(byName["load"], byName["pdu"], "POWER_IN"); // after the free one: never reached
+    byName["load"]->GetDevice()->AddConnector(std::move(free)); // the scan ends here
+    Connect(byName["load"], byName["pdu"], "POWER_IN");         // after the free one: never reached
     CFinder::ConnectorList inputs;
     byName["load"]->GetConnectors("POWER_IN", inputs);
     ASSERT_EQ(inputs.size(), 4u);
@@ -366,9 +366,10 @@ TEST_F(FinderTest, CableEndsSplitIntoTheSingleSideAndTheOther) {
     auto cable = std::make_unique<CComponent>();
     cable->SetDevice(CBasicDevice::CreateObject());
     auto add = [&cable](const char* type) {
-        auto* connector = new CConnector;
+        auto owned = std::make_unique<CConnector>();
+        CConnector* connector = owned.get();
         connector->AddAcceptedType(type);
-        cable->GetDevice()->AddConnector(connector);
+        cable->GetDevice()->AddConnector(std::move(owned));
         return connector;
     };
     CConnector* from1 = add("CONNECTOR_FROM");
