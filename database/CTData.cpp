@@ -429,7 +429,7 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
     if (!row)
         return false;
     if (m_bGlobalIndex) {
-        if (!m_pGlobalIndex->AddRowLocked(row, m_strGlobalIndexField)) {
+        if (!m_pGlobalIndex->AddNewRowLocked(row, m_strGlobalIndexField)) {
             Log()->LogPrintf(
                 4, "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
                 TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
@@ -442,7 +442,7 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
     m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
         if (!ok)
             return;
-        if (key->AddRow(row)) {
+        if (key->AddNewRow(row)) {
             added.push_back(key.get());
             return;
         }

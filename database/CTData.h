@@ -58,7 +58,8 @@ public:
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     bool IsInsideRow() const { return !m_openRows.empty(); }
 
-    // All or nothing: a row that one index refuses is taken out of the others again.
+    // All or nothing: a row that one index refuses is taken out of the others again. The row
+    // is in none of them yet (new, or it has left them).
     bool AddRowToIndex(CTXmlBase* row);
     // Takes the row out of every index it is in (by the row itself, under the text it
     // was entered with); with remove, also out of the table, deleting it.

@@ -444,13 +444,15 @@ int CTXmlDb::ChangeRows(const CTRowList& rows, const std::map<std::string, std::
     bool ok = true;
     for (CTXmlBase* row : rows) {
         Change change{row, {}};
+        // It leaves its keys under the texts it was entered with, before they change.
+        m_pData->LeaveIndexes(row);
         for (const auto& [name, text] : values) {
             const std::string* own = row->OwnText(name);
             change.previous.emplace_back(name, own ? std::optional<std::string>(*own) : std::nullopt);
             row->AddValue(name, text);
         }
         changes.push_back(std::move(change));
-        if (!m_pData->ReindexRow(row)) {
+        if (!m_pData->AddRowToIndex(row)) {
             ok = false;
             break;
         }
