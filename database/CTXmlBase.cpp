@@ -80,6 +80,17 @@ bool CTXmlBase::SetValue(const std::string& name, const std::string& text) {
     return true;
 }
 
+void CTXmlBase::SetValueAt(int position, std::string text) {
+    if (!m_pDdl || position < 0)
+        return;
+    const auto at = static_cast<std::size_t>(position);
+    if (at >= m_values.size()) {
+        m_values.reserve(std::max(at + 1, m_pDdl->GetPositions().size()));
+        m_values.resize(at + 1);
+    }
+    m_values[at] = std::move(text);
+}
+
 void CTXmlBase::ClearValue(const std::string& name) {
     if (!m_pDdl)
         return;
@@ -141,6 +152,18 @@ bool CTXmlBase::HasField(const std::string& name) const {
         if (row->m_pDataFields && row->m_pDataFields->Contains(name))
             return true;
         if (row->StoresText(name))
+            return true;
+    }
+    return false;
+}
+
+bool CTXmlBase::HasFieldAt(int position, const std::string& name) const {
+    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+        if (row->m_pDataFields && row->m_pDataFields->Contains(name))
+            return true;
+        // Rows of one table share the definition and so the positions.
+        const auto* slot = row->m_pDdl == m_pDdl ? row->Slot(position) : nullptr;
+        if (slot ? slot->has_value() : row->StoresText(name))
             return true;
     }
     return false;

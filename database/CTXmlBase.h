@@ -42,13 +42,18 @@ public:
     // Storing.
     bool AddValue(const std::string& name, const std::string& text) { return SetValue(name, text); }
     bool SetValue(const std::string& name, const std::string& text);
+    // The same by the definition's value position of the name (GetOrAddFieldPosition).
+    void SetValueAt(int position, std::string text);
     bool SetField(const std::string& name, std::unique_ptr<CDField> field);
     bool AddForeignRows(const std::string& name, const CTRowList& rows);
     bool AddFamilyKeys(const CTRowList* rows);
     void SetParentFlag(const std::string& rowType);
+    void MarkParent(bool parent) { m_bParent = parent; }
 
     // Reading.
     bool HasField(const std::string& name) const;
+    // HasField with the value position of the name already looked up (-1: none).
+    bool HasFieldAt(int position, const std::string& name) const;
     std::string GetValue(const std::string& name) const { return LookupValue(name, false); }
     std::string GetValue(const char* name) const { return LookupValue(name ? name : "", false); }
     std::string LookupValue(const std::string& name, bool raise) const;
