@@ -6,7 +6,9 @@
 
 Each size runs in one process with interleaved repetitions, so that the machine's load
 falls on every case alike; the ratio of each repetition is taken from the same round and
-the median of those ratios is printed, with the heap held per loaded row.
+the median of those ratios is printed, with the heap held per loaded row. Ratios are taken
+of CPU time by default (--time real for wall time): on a busy machine the wall time of a case
+also counts the time it waited for a processor.
 """
 import argparse
 import json
@@ -16,7 +18,7 @@ import sys
 from collections import defaultdict
 
 
-def run(binary, parts, repetitions, cpus):
+def run(binary, parts, repetitions, cpus, clock):
     command = [binary, f"--parts={parts}", f"--benchmark_repetitions={repetitions}",
                "--benchmark_enable_random_interleaving=true", "--benchmark_format=json",
                "--benchmark_min_time=0.001"]
@@ -29,7 +31,7 @@ def run(binary, parts, repetitions, cpus):
     for b in report["benchmarks"]:
         if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
-        times[b["run_name"]][b["repetition_index"]] = b["real_time"]
+        times[b["run_name"]][b["repetition_index"]] = b[clock]
         if b.get("held_B_row"):
             held[b["run_name"]].append(b["held_B_row"])
     return times, held
@@ -41,17 +43,18 @@ def main():
     parser.add_argument("--parts", default="5000,20000,80000")
     parser.add_argument("--repetitions", type=int, default=9)
     parser.add_argument("--cpus", default="")
+    parser.add_argument("--time", choices=["cpu", "real"], default="cpu")
     args = parser.parse_args()
-    print(f"{'parts':>7} {'case':<22} {'median ms':>10} {'ratio':>6} {'B/row':>7}")
+    print(f"{'parts':>7} {'case':<22} {'median ms (' + args.time + ')':>16} {'ratio':>6} {'B/row':>7}")
     for parts in (int(p) for p in args.parts.split(",")):
-        times, held = run(args.binary, parts, args.repetitions, args.cpus)
+        times, held = run(args.binary, parts, args.repetitions, args.cpus, args.time + "_time")
         scan = times.get("BM_BareSaxScan")
         if not scan:
             sys.exit(f"no scan figures at {parts} parts")
         for name, reps in sorted(times.items()):
             ratios = [reps[r] / scan[r] for r in reps if r in scan]
             b = statistics.median(held[name]) if held[name] else 0
-            print(f"{parts:>7} {name:<22} {statistics.median(reps.values()):>10.1f} "
+            print(f"{parts:>7} {name:<22} {statistics.median(reps.values()):>16.1f} "
                   f"{statistics.median(ratios):>6.2f} {b:>7.0f}")
         sys.stdout.flush()
 

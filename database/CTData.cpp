@@ -166,6 +166,7 @@ bool CTData::RowStarted(const XMLCh* type) {
         CreateRow(m_pDdl ? m_pDdl->GetTemplate() : std::string(), parent, m_pDatabase);
     row->SetDdl(m_pDdl);
     row->SetSizeHint(m_pDdl ? m_pDdl->GetFieldCount() : 20);
+    row->ReserveValues(m_nValueHint);
     row->MarkParent(parent);
     if (!m_openRows.empty()) {
         row->SetParent(m_openRows.back().get());
@@ -393,6 +394,7 @@ bool CTData::RowEnded() {
         row->Merge(*national);
     }
     row->SetDdl(m_pDdl);
+    m_nValueHint = std::max(m_nValueHint, row->GetValueCount());
     m_usedAsParent.erase(row.get());
     CTXmlBase* raw = row.get();
     m_rows.push_back(std::move(row));

@@ -125,6 +125,8 @@ private:
     // The plain defaults every top row starts with, by value position; made at the first row.
     std::vector<std::pair<int, const std::string*>> m_defaults;
     bool m_bDefaultsReady = false;
+    // The most plain texts a row of the table held so far: the room a new row starts with.
+    std::size_t m_nValueHint = 0;
     // The fields every row must have, with their value positions.
     std::vector<std::pair<const CTField*, int>> m_required;
     bool m_bRequiredReady = false;

@@ -57,46 +57,50 @@ CTRowList* CTXmlBase::GetListField(const std::string& name) const {
     return m_pForeignRows ? m_pForeignRows->Lookup(ToLower(name)) : nullptr;
 }
 
-const std::optional<std::string>* CTXmlBase::Slot(int position) const {
-    if (position < 0 || static_cast<std::size_t>(position) >= m_values.size())
-        return nullptr;
-    return &m_values[static_cast<std::size_t>(position)];
+const std::string* CTXmlBase::TextAt(int position) const {
+    auto it = std::lower_bound(m_values.begin(), m_values.end(), position,
+                               [](const Value& v, int p) { return v.position < p; });
+    return (it != m_values.end() && it->position == position) ? &it->text : nullptr;
+}
+
+std::string& CTXmlBase::PlaceAt(int position) {
+    auto it = std::lower_bound(m_values.begin(), m_values.end(), position,
+                               [](const Value& v, int p) { return v.position < p; });
+    if (it == m_values.end() || it->position != position)
+        it = m_values.insert(it, Value{position, std::string()});
+    return it->text;
 }
 
 bool CTXmlBase::SetValue(const std::string& name, const std::string& text) {
     if (!m_pDdl)
         return false;
-    const auto position = static_cast<std::size_t>(m_pDdl->GetOrAddFieldPosition(name));
-    if (position >= m_values.size()) {
-        // Growing moves the slots, and the text may be one of them.
-        std::string copy = text;
-        // Room for every position the definition has handed out: one allocation a row.
-        m_values.reserve(std::max(position + 1, m_pDdl->GetPositions().size()));
-        m_values.resize(position + 1);
-        m_values[position] = std::move(copy);
-    } else {
-        m_values[position] = text;
+    const int position = m_pDdl->GetOrAddFieldPosition(name);
+    auto it = std::lower_bound(m_values.begin(), m_values.end(), position,
+                               [](const Value& v, int p) { return v.position < p; });
+    if (it != m_values.end() && it->position == position) {
+        it->text = text;
+        return true;
     }
+    // Making room moves the texts, and the text may be one of them.
+    std::string copy = text;
+    PlaceAt(position) = std::move(copy);
     return true;
 }
 
 void CTXmlBase::SetValueAt(int position, std::string text) {
     if (!m_pDdl || position < 0)
         return;
-    const auto at = static_cast<std::size_t>(position);
-    if (at >= m_values.size()) {
-        m_values.reserve(std::max(at + 1, m_pDdl->GetPositions().size()));
-        m_values.resize(at + 1);
-    }
-    m_values[at] = std::move(text);
+    PlaceAt(position) = std::move(text);
 }
 
 void CTXmlBase::ClearValue(const std::string& name) {
     if (!m_pDdl)
         return;
     const int position = m_pDdl->GetFieldPosition(name);
-    if (position >= 0 && static_cast<std::size_t>(position) < m_values.size())
-        m_values[static_cast<std::size_t>(position)].reset();
+    auto it = std::lower_bound(m_values.begin(), m_values.end(), position,
+                               [](const Value& v, int p) { return v.position < p; });
+    if (it != m_values.end() && it->position == position)
+        m_values.erase(it);
 }
 
 bool CTXmlBase::SetField(const std::string& name, std::unique_ptr<CDField> field) {
@@ -132,8 +136,7 @@ void CTXmlBase::SetParentFlag(const std::string& rowType) {
 const std::string* CTXmlBase::OwnText(const std::string& name) const {
     if (!m_pDdl)
         return nullptr;
-    const auto* slot = Slot(m_pDdl->GetFieldPosition(name));
-    return (slot && slot->has_value()) ? &**slot : nullptr;
+    return TextAt(m_pDdl->GetFieldPosition(name));
 }
 
 bool CTXmlBase::StoresText(const std::string& name) const {
@@ -162,8 +165,7 @@ bool CTXmlBase::HasFieldAt(int position, const std::string& name) const {
         if (row->m_pDataFields && row->m_pDataFields->Contains(name))
             return true;
         // Rows of one table share the definition and so the positions.
-        const auto* slot = row->m_pDdl == m_pDdl ? row->Slot(position) : nullptr;
-        if (slot ? slot->has_value() : row->StoresText(name))
+        if (row->m_pDdl == m_pDdl ? row->TextAt(position) != nullptr : row->StoresText(name))
             return true;
     }
     return false;

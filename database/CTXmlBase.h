@@ -89,6 +89,9 @@ public:
     void SetParent(CTXmlBase* parent) { m_pParent = parent; }
     bool IsParent() const { return m_bParent; }
     void SetSizeHint(int hint) { m_nSizeHint = hint; }
+    // Room for the plain texts a row of the table is expected to hold.
+    void ReserveValues(std::size_t count) { m_values.reserve(count); }
+    std::size_t GetValueCount() const { return m_values.size(); }
     int GetSizeHint() const { return m_nSizeHint; }
     const DataFieldMap* GetIndexMap() const { return m_pDataFields.get(); }
     CDatabase* GetDatabase() const { return m_pDatabase; }
@@ -99,14 +102,22 @@ protected:
     CDatabase* m_pDatabase = nullptr;
 
 private:
-    const std::optional<std::string>* Slot(int position) const;
+    // The row's own text at a value position; none when it holds none there.
+    const std::string* TextAt(int position) const;
+    // The place of the text at a position, made (empty) when the row holds none there yet.
+    std::string& PlaceAt(int position);
     // The trimmed text of a field declared with one of two type codes; else the typed read fails.
     std::string TypedText(const std::string& name, int typeA, int typeB, const char* logFormat,
                           const char* error) const;
 
     bool m_bParent = false;
-    // The texts of the plain fields by the definition's value position; empty slots hold none.
-    std::vector<std::optional<std::string>> m_values;
+    // The texts of the plain fields the row holds, by the definition's value position, in
+    // the order of the positions: absent fields take no room.
+    struct Value {
+        int position;
+        std::string text;
+    };
+    std::vector<Value> m_values;
     CTDdl* m_pDdl = nullptr;
     CTXmlBase* m_pParent = nullptr;
     int m_nSizeHint = 20;
