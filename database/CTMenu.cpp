@@ -66,36 +66,17 @@ bool CTMenu::GetIntAttribute(const XMLCh* value, int& result) {
 bool CTMenu::LoadMenu(const std::string& directory) {
     Log()->LogFormat(2, "Loading menu started. path=[%s]", directory);
     const std::string file = TSLY::Platform::ResolvePathIgnoringCase(directory, "Menu.xml");
+    static const CatalogueParseTexts kTexts{
+        "CTMenu::LoadMenu parseFirst failed.File %s", "SaxParseException in CTMenu::LoadMenu:%s in line:%d, column:%d",
+        "SaxParseException in CTMenu::LoadMenu:%s ", "SaxParseException in CTMenu::LoadMenu:%s ",
+        "Error in CTMenu::LoadMenu"};
     bool result = false;
     try {
         TSLY::Platform::XercesScope scope;
-        try {
-            TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
-            auto reader = CreateCatalogueReader(this, &resolver);
-            xercesc::XMLPScanToken token;
-            xercesc::LocalFileInputSource source(XStr(file).get());
-            if (!reader->parseFirst(source, token)) {
-                Log()->LogFormat(4, "CTMenu::LoadMenu parseFirst failed.File %s", file);
-                return false;
-            }
-            bool more = true;
-            while (more && !m_bLoadFailed && reader->getErrorCount() == 0)
-                more = reader->parseNext(token);
-            if (more)
-                reader->parseReset(token);
-            result = !m_bLoadFailed && reader->getErrorCount() == 0;
-        } catch (const xercesc::SAXParseException& e) {
-            Log()->LogPrintf(5, "SaxParseException in CTMenu::LoadMenu:%s in line:%d, column:%d",
-                             ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
-                             static_cast<int>(e.getColumnNumber()));
-            result = false;
-        } catch (const xercesc::SAXException& e) {
-            Log()->LogFormat(5, "SaxParseException in CTMenu::LoadMenu:%s ", ToUtf8(e.getMessage()));
-            result = false;
-        } catch (const xercesc::XMLException& e) {
-            Log()->LogFormat(5, "SaxParseException in CTMenu::LoadMenu:%s ", ToUtf8(e.getMessage()));
-            result = false;
-        }
+        const CatalogueParse parse = ParseCatalogueFile(file, this, [this] { return m_bLoadFailed; }, kTexts);
+        if (parse == CatalogueParse::FirstFailed)
+            return false;
+        result = parse == CatalogueParse::Done && !m_bLoadFailed;
     } catch (...) {
         Log()->Log(5, "Error in CTMenu::LoadMenu");
         result = false;

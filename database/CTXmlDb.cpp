@@ -111,46 +111,18 @@ bool CTXmlDb::LoadDbFile(const std::string& path) {
     m_strPath = path;
     Log()->LogFormat(2, "Starting CTXmlDb::LoadDbFile [%s]", path);
 
+    static const CatalogueParseTexts kTexts{
+        "CTXmlDb::LoadDbFile parseFirst failed.File %s", "CTXmlDb::LoadDbFile :%s in line:%d, column:%d",
+        "XMLException in CTXmlDb::LoadDbFile:%s ", "XMLException in CTXmlDb::LoadDbFile:%s ",
+        "Error in CTXmlDb::LoadDbFile"};
     bool result = false;
     try {
         TSLY::Platform::XercesScope scope;
-        try {
-            TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
-            auto reader = CreateCatalogueReader(this, &resolver);
-
-            xercesc::XMLPScanToken token;
-            xercesc::LocalFileInputSource source(XStr(path).get());
-            if (!reader->parseFirst(source, token)) {
-                Log()->LogFormat(4, "CTXmlDb::LoadDbFile parseFirst failed.File %s", path);
-                m_bError = true;
-            } else {
-                bool more = true;
-                while (more && !m_bError && reader->getErrorCount() == 0)
-                    more = reader->parseNext(token);
-                if (more)
-                    reader->parseReset(token);
-                if (reader->getErrorCount() != 0)
-                    m_bError = true;
-                result = !m_bError;
-            }
-        } catch (const xercesc::SAXParseException& e) {
-            Log()->LogPrintf(5, "CTXmlDb::LoadDbFile :%s in line:%d, column:%d",
-                             ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
-                             static_cast<int>(e.getColumnNumber()));
-            result = false;
-        } catch (const xercesc::SAXException& e) {
-            Log()->LogFormat(5, "XMLException in CTXmlDb::LoadDbFile:%s ", ToUtf8(e.getMessage()));
-            result = false;
-        } catch (const xercesc::XMLException& e) {
-            Log()->LogFormat(5, "XMLException in CTXmlDb::LoadDbFile:%s ", ToUtf8(e.getMessage()));
-            result = false;
-        } catch (const xercesc::OutOfMemoryException&) {
-            Log()->Log(5, "Error in CTXmlDb::LoadDbFile");
-            result = false;
-        } catch (...) {
-            Log()->Log(5, "Error in CTXmlDb::LoadDbFile");
-            result = false;
-        }
+        const CatalogueParse parse = ParseCatalogueFile(path, this, [this] { return m_bError; }, kTexts);
+        if (parse == CatalogueParse::FirstFailed)
+            m_bError = true;
+        else
+            result = parse == CatalogueParse::Done && !m_bError;
     } catch (...) {
         Log()->Log(5, "Error in CTXmlDb::LoadDbFile");
         result = false;
