@@ -166,7 +166,7 @@ bool CTData::RowStarted(const XMLCh* type) {
         CreateRow(m_pDdl ? m_pDdl->GetTemplate() : std::string(), parent, m_pDatabase);
     row->SetDdl(m_pDdl);
     row->SetSizeHint(m_pDdl ? m_pDdl->GetFieldCount() : 20);
-    row->ReserveValues(m_nValueHint);
+    row->ReserveValues(m_nValueHint, m_nTextHint);
     row->MarkParent(parent);
     if (!m_openRows.empty()) {
         row->SetParent(m_openRows.back().get());
@@ -395,6 +395,7 @@ bool CTData::RowEnded() {
     }
     row->SetDdl(m_pDdl);
     m_nValueHint = std::max(m_nValueHint, row->GetValueCount());
+    m_nTextHint = std::max(m_nTextHint, row->GetValueBytes());
     m_usedAsParent.erase(row.get());
     CTXmlBase* raw = row.get();
     m_rows.push_back(std::move(row));
@@ -448,7 +449,7 @@ bool CTData::FieldEnded() {
     } else {
         if (*record->m_pPosition < 0)
             *record->m_pPosition = m_pDdl->GetOrAddFieldPosition(record->m_strName);
-        m_openRows.back()->SetValueAt(*record->m_pPosition, std::move(value));
+        m_openRows.back()->SetValueAt(*record->m_pPosition, value);
     }
     return result;
 }
@@ -608,8 +609,8 @@ void CTData::LogData() const {
         if (m_pDdl) {
             for (const auto& [name, position] : m_pDdl->GetPositions()) {
                 (void)position;
-                if (const std::string* text = row->OwnText(name))
-                    Log()->LogPrintf(1, " [%s]=%s", name.c_str(), text->c_str());
+                if (const auto text = row->OwnText(name))
+                    Log()->LogPrintf(1, " [%s]=%s", name.c_str(), std::string(*text).c_str());
             }
         }
         if (const auto* fields = row->GetIndexMap())

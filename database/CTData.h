@@ -127,6 +127,7 @@ private:
     bool m_bDefaultsReady = false;
     // The most plain texts a row of the table held so far: the room a new row starts with.
     std::size_t m_nValueHint = 0;
+    std::size_t m_nTextHint = 0;
     // The fields every row must have, with their value positions.
     std::vector<std::pair<const CTField*, int>> m_required;
     bool m_bRequiredReady = false;

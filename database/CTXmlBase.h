@@ -8,7 +8,9 @@
 
 #include <memory>
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TSLY::Services::Database {
@@ -43,7 +45,7 @@ public:
     bool AddValue(const std::string& name, const std::string& text) { return SetValue(name, text); }
     bool SetValue(const std::string& name, const std::string& text);
     // The same by the definition's value position of the name (GetOrAddFieldPosition).
-    void SetValueAt(int position, std::string text);
+    void SetValueAt(int position, std::string_view text);
     bool SetField(const std::string& name, std::unique_ptr<CDField> field);
     bool AddForeignRows(const std::string& name, const CTRowList& rows);
     bool AddFamilyKeys(const CTRowList* rows);
@@ -79,7 +81,8 @@ public:
     // The texts this row holds itself (not inherited), by the names they were stored under.
     bool StoresText(const std::string& name) const;
     bool StoresTextInChain(const std::string& name) const;
-    const std::string* OwnText(const std::string& name) const;
+    // The view stays valid until the row's texts change.
+    std::optional<std::string_view> OwnText(const std::string& name) const;
     // Takes the row's own text for a name away again (used to undo a refused change).
     void ClearValue(const std::string& name);
 
@@ -90,8 +93,12 @@ public:
     bool IsParent() const { return m_bParent; }
     void SetSizeHint(int hint) { m_nSizeHint = hint; }
     // Room for the plain texts a row of the table is expected to hold.
-    void ReserveValues(std::size_t count) { m_values.reserve(count); }
+    void ReserveValues(std::size_t count, std::size_t bytes) {
+        m_values.reserve(count);
+        m_texts.reserve(bytes);
+    }
     std::size_t GetValueCount() const { return m_values.size(); }
+    std::size_t GetValueBytes() const { return m_texts.size(); }
     int GetSizeHint() const { return m_nSizeHint; }
     const DataFieldMap* GetIndexMap() const { return m_pDataFields.get(); }
     CDatabase* GetDatabase() const { return m_pDatabase; }
@@ -103,21 +110,22 @@ protected:
 
 private:
     // The row's own text at a value position; none when it holds none there.
-    const std::string* TextAt(int position) const;
-    // The place of the text at a position, made (empty) when the row holds none there yet.
-    std::string& PlaceAt(int position);
+    std::optional<std::string_view> TextAt(int position) const;
+    void StoreAt(int position, std::string_view text);
     // The trimmed text of a field declared with one of two type codes; else the typed read fails.
     std::string TypedText(const std::string& name, int typeA, int typeB, const char* logFormat,
                           const char* error) const;
 
     bool m_bParent = false;
-    // The texts of the plain fields the row holds, by the definition's value position, in
-    // the order of the positions: absent fields take no room.
+    // The texts of the plain fields the row holds, back to back in one block, and where
+    // each lies, in the order of the definition's value positions: absent fields take no room.
     struct Value {
-        int position;
-        std::string text;
+        std::uint32_t position;
+        std::uint32_t offset;
+        std::uint32_t length;
     };
     std::vector<Value> m_values;
+    std::string m_texts;
     CTDdl* m_pDdl = nullptr;
     CTXmlBase* m_pParent = nullptr;
     int m_nSizeHint = 20;

@@ -419,7 +419,7 @@ int CTXmlDb::ChangeRows(const CTRowList& rows, const std::map<std::string, std::
         // It leaves its keys under the texts it was entered with, before they change.
         m_pData->LeaveIndexes(row);
         for (const auto& [name, text] : values) {
-            const std::string* own = row->OwnText(name);
+            const auto own = row->OwnText(name);
             change.previous.emplace_back(name, own ? std::optional<std::string>(*own) : std::nullopt);
             row->AddValue(name, text);
         }
@@ -494,14 +494,14 @@ namespace TSLY::Services::Database {
 namespace {
 // The text a row inherits for a name from its parent rows: that of the nearest one holding
 // the name, none when that one holds it as a data field. The walk stops there.
-const std::string* InheritedText(const CTXmlBase* parent, const std::string& name) {
+std::optional<std::string_view> InheritedText(const CTXmlBase* parent, const std::string& name) {
     for (const CTXmlBase* row = parent; row; row = row->GetParent()) {
         if (row->GetIndexMap() && row->GetIndexMap()->Contains(name))
-            return nullptr;
-        if (const std::string* text = row->OwnText(name))
+            return std::nullopt;
+        if (const auto text = row->OwnText(name))
             return text;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 void AppendText(IXmlDOM& dom, xercesc::DOMElement* element, const std::string& text) {
@@ -627,15 +627,15 @@ void CTXmlDb::WriteValues(IXmlDOM& dom, const CTXmlBase& row, xercesc::DOMElemen
         for (const std::string& name : names) {
             if (dataFields && dataFields->Contains(name))
                 continue;
-            const std::string* own = row.OwnText(name);
+            const auto own = row.OwnText(name);
             if (!own)
                 continue;
             if (parent) {
-                const std::string* inherited = InheritedText(parent, name);
+                const auto inherited = InheritedText(parent, name);
                 if (inherited && *inherited == *own)
                     continue;
             }
-            texts.SetAt(name, *own);
+            texts.SetAt(name, std::string(*own));
         }
     });
     texts.ForEach([&](const std::string& name, const std::string& text) {
