@@ -194,7 +194,8 @@ CTData::FieldSlot* CTData::ResolveField(const CTField* enclosing, const XMLCh* l
         return &known->second;
     FieldSlot slot;
     slot.name = ToUtf8(localName);
-    slot.field = enclosing ? enclosing->GetField(slot.name) : (m_pDdl ? m_pDdl->GetField(slot.name) : nullptr);
+    slot.field =
+        enclosing ? enclosing->GetField(slot.name) : (m_pDdl ? m_pDdl->GetField(slot.name) : nullptr);
     if (!slot.field)
         return nullptr;
     return &names.emplace(std::move(key), std::move(slot)).first->second;

@@ -66,14 +66,16 @@ bool CTMenu::GetIntAttribute(const XMLCh* value, int& result) {
 bool CTMenu::LoadMenu(const std::string& directory) {
     Log()->LogFormat(2, "Loading menu started. path=[%s]", directory);
     const std::string file = TSLY::Platform::ResolvePathIgnoringCase(directory, "Menu.xml");
-    static const CatalogueParseTexts kTexts{
-        "CTMenu::LoadMenu parseFirst failed.File %s", "SaxParseException in CTMenu::LoadMenu:%s in line:%d, column:%d",
-        "SaxParseException in CTMenu::LoadMenu:%s ", "SaxParseException in CTMenu::LoadMenu:%s ",
-        "Error in CTMenu::LoadMenu"};
+    static const CatalogueParseTexts kTexts{"CTMenu::LoadMenu parseFirst failed.File %s",
+                                            "SaxParseException in CTMenu::LoadMenu:%s in line:%d, column:%d",
+                                            "SaxParseException in CTMenu::LoadMenu:%s ",
+                                            "SaxParseException in CTMenu::LoadMenu:%s ",
+                                            "Error in CTMenu::LoadMenu"};
     bool result = false;
     try {
         TSLY::Platform::XercesScope scope;
-        const CatalogueParse parse = ParseCatalogueFile(file, this, [this] { return m_bLoadFailed; }, kTexts);
+        const CatalogueParse parse = ParseCatalogueFile(
+            file, this, [this] { return m_bLoadFailed; }, kTexts);
         if (parse == CatalogueParse::FirstFailed)
             return false;
         result = parse == CatalogueParse::Done && !m_bLoadFailed;

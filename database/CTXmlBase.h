@@ -6,9 +6,9 @@
 #include "database/CTRowList.h"
 #include "foundation/CClassicMap.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -149,8 +149,8 @@ CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandl
             reader->parseReset(token);
         return reader->getErrorCount() == 0 ? CatalogueParse::Done : CatalogueParse::Failed;
     } catch (const xercesc::SAXParseException& e) {
-        log->LogPrintf(5, texts.parseProblem, ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
-                       static_cast<int>(e.getColumnNumber()));
+        log->LogPrintf(5, texts.parseProblem, ToUtf8(e.getMessage()).c_str(),
+                       static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
     } catch (const xercesc::SAXException& e) {
         log->LogFormat(5, texts.saxProblem, ToUtf8(e.getMessage()));
     } catch (const xercesc::XMLException& e) {
