@@ -8,8 +8,15 @@
 // into a temporary folder by a child process, so that its memory does not count here.
 // Every case reports the same counters, as tabular output (--benchmark_format=csv) requires:
 // its peak resident memory over its own run (peak_MiB), what it still holds afterwards
-// (held_MiB), the number of catalogue files (files) and their bytes per second; the load
-// also names the rows it loaded in its label.
+// (held_MiB), the heap bytes one loaded catalogue holds per row (held_B_row: the allocator's
+// own count of bytes in use, without the process's baseline; 0 for the scan), the number of
+// catalogue files (files) and their bytes per second; the load also names the rows it loaded
+// in its label.
+//
+// BM_LoadDb/reload loads into a heap the previous load has freed; BM_LoadDb/first hands the
+// freed heap back to the system before each load, so that every load, the first repetition's
+// too, faults in fresh memory as the first load of a session does. Their ratios to the scan
+// at several sizes: bench/catalogue_load_ratios.py.
 #include "database/CDatabase.h"
 #include "database/CTXmlDb.h"
 #include "database/TableGrammarResolver.h"
@@ -22,6 +29,7 @@
 #include "support/SyntheticCatalogue.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
@@ -56,12 +64,14 @@ void ResetPeak() {
 }
 
 // The counters of every case; a case with a counter of its own would break the CSV output.
-void ReportCase(benchmark::State& state, long rssBefore, const std::vector<std::string>& files) {
+void ReportCase(benchmark::State& state, long rssBefore, const std::vector<std::string>& files,
+                double heldPerRow) {
     std::uintmax_t bytes = 0;
     for (const auto& f : files)
         bytes += fs::file_size(f);
     state.counters["peak_MiB"] = static_cast<double>(ProcStatusKiB("VmHWM")) / 1024.0;
     state.counters["held_MiB"] = static_cast<double>(ProcStatusKiB("VmRSS") - rssBefore) / 1024.0;
+    state.counters["held_B_row"] = heldPerRow;
     state.counters["files"] = static_cast<double>(files.size());
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
@@ -106,14 +116,16 @@ void BM_BareSaxScan(benchmark::State& state) {
             }
         }
     }
-    ReportCase(state, rssBefore, files);
+    ReportCase(state, rssBefore, files, 0.0);
 }
 BENCHMARK(BM_BareSaxScan)->Unit(benchmark::kMillisecond);
 
 // The whole load as a new document runs it: index, tables with their national and sub
 // parts, foreign keys, connector matches, devices and menu, with the log at its usual
 // level. Each load starts from an empty catalogue; emptying the previous one is not timed.
+// The argument is 1 for a first load (see the top of the file).
 void BM_LoadDb(benchmark::State& state) {
+    const bool first = state.range(0) != 0;
     using TSLY::Services::Database::CDatabase;
     const std::vector<std::string> files = TSLY::Bench::CatalogueFiles(g_solution, kCountry);
     TSLY::Platform::XercesScope parser;
@@ -121,25 +133,36 @@ void BM_LoadDb(benchmark::State& state) {
     CBriselLog::GetInstance()->Open(g_installation + "Settings/Qomdl.log", false);
     CBriselLog::GetInstance()->SetLevel(2);
     TSLY::Services::INIManager::CIni::GetInstance();
+    CDatabase::Destroy();
+    TSLY::Domain::Configurator::CCabler::Destroy();
+    malloc_trim(0);
     const long rssBefore = ProcStatusKiB("VmRSS");
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    std::size_t heapHeld = 0;
     ResetPeak();
     bool loaded = true;
     for (auto _ : state) {
         state.PauseTiming();
         CDatabase::Destroy();
         TSLY::Domain::Configurator::CCabler::Destroy();
+        if (first)
+            malloc_trim(0);
         state.ResumeTiming();
         if (!CDatabase::GetInstance()->LoadDb(g_solution, "AM", kCountry)) {
             state.SkipWithError("the catalogue did not load; see Settings/Qomdl.log of the kept catalogue");
             loaded = false;
             break;
         }
+        state.PauseTiming();
+        heapHeld = mallinfo2().uordblks - heapBefore;
+        state.ResumeTiming();
     }
     if (loaded) {
-        ReportCase(state, rssBefore, files);
         std::size_t rows = 0;
         for (const auto& table : CDatabase::GetInstance()->GetTableList())
             rows += static_cast<std::size_t>(table->GetRowCount());
+        ReportCase(state, rssBefore, files,
+                   rows ? static_cast<double>(heapHeld) / static_cast<double>(rows) : 0.0);
         state.SetLabel(std::to_string(rows) + " rows");
     }
     CDatabase::Destroy();
@@ -147,7 +170,7 @@ void BM_LoadDb(benchmark::State& state) {
     TSLY::Services::INIManager::CIni::Destroy();
     CBriselLog::Destroy();
 }
-BENCHMARK(BM_LoadDb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDb)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -47,6 +47,7 @@ using TSLY::Platform::XStr;
 using TSLY::Services::INIManager::CIni;
 
 namespace {
+
 std::string ElementAttribute(xercesc::DOMNode* node, const char* name) {
     if (!node || node->getNodeType() != xercesc::DOMNode::ELEMENT_NODE)
         return {};
@@ -211,25 +212,20 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
         const std::string dump = ini->GetValue("TSLY_ini", "DUMP", "V");
         const std::string mtf = ini->GetValue("TSLY_ini", "MTF", "V");
 
-        TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
-        auto reader = CreateCatalogueReader(this, &resolver);
+        static const CatalogueParseTexts kTexts{
+            "CDatabase::LoadDb parseFirst failed.File %s",
+            "SaxParseException in CDatabase::LoadDb:%s in line:%d, column:%d",
+            "SaxParseException in CDatabase::LoadDb:%s ", "SaxParseException in CDatabase::LoadDb:%s ",
+            "Error in CDatabase::LoadDb"};
         const std::string index = Locate(indexFile);
-        xercesc::XMLPScanToken token;
-        xercesc::LocalFileInputSource source(XStr(index).get());
-        if (!reader->parseFirst(source, token)) {
-            CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CDatabase::LoadDb parseFirst failed.File %s",
-                                                 index);
+        const CatalogueParse parse = ParseCatalogueFile(
+            index, this, [this] { return m_bLoadFailed; }, kTexts);
+        if (parse == CatalogueParse::FirstFailed) {
             CleanUp();
             return false;
         }
-        bool more = true;
-        while (more && !m_bLoadFailed && reader->getErrorCount() == 0)
-            more = reader->parseNext(token);
-        if (more)
-            reader->parseReset(token);
-        if (reader->getErrorCount() != 0)
+        if (parse == CatalogueParse::Failed)
             m_bLoadFailed = true;
-        reader.reset();
 
         if (!m_bLoadFailed && !LoadTables())
             m_bLoadFailed = true;

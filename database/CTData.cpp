@@ -24,8 +24,22 @@ using TSLY::Platform::ToUtf8;
 using TSLY::Platform::XStr;
 
 namespace {
-std::string Utf16ToUtf8(const std::u16string& text) {
-    return ToUtf8(reinterpret_cast<const XMLCh*>(text.data()), text.size());
+
+// The blanks that Trim takes away, as UTF-16.
+bool IsBlank16(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v';
+}
+
+// A parser name against an ASCII word, ignoring case.
+bool NameIs(const XMLCh* name, const char* word) {
+    for (; *word; ++name, ++word) {
+        XMLCh c = *name;
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<XMLCh>(c - u'A' + u'a');
+        if (c != static_cast<XMLCh>(LowerChar(*word)))
+            return false;
+    }
+    return *name == 0;
 }
 
 bool IsXmlSpace(char16_t c) {
@@ -67,24 +81,31 @@ std::unique_ptr<CTXmlBase> CreateRow(const std::string& tableTemplate, bool pare
 }
 } // namespace
 
-std::string CTDataElement::GetText(int trim) const {
-    const std::string text = Utf16ToUtf8(m_strText);
-    switch (trim) {
-    case 1:
-        return TrimRight(text);
-    case 2:
-        return TrimLeft(text);
-    case 3:
-        return Trim(text);
-    default:
-        return text;
-    }
+void CTDataElement::Open(const std::string& name, CTField* field, int* position) {
+    m_strName = name;
+    m_pField = field;
+    m_pPosition = position;
+    m_pData.reset();
+    m_strText.clear();
+    m_bAfterChild = false;
+}
+
+std::string CTDataElement::TakeText(int trim) {
+    std::size_t begin = 0, end = m_strText.size();
+    if (trim == 1 || trim == 3)
+        while (end > begin && IsBlank16(m_strText[end - 1]))
+            --end;
+    if (trim == 2 || trim == 3)
+        while (begin < end && IsBlank16(m_strText[begin]))
+            ++begin;
+    return ToUtf8(reinterpret_cast<const XMLCh*>(m_strText.data()) + begin, end - begin);
 }
 
 CTData::CTData(CTDdl* ddl) : m_pDdl(ddl) {}
 
 CTData::~CTData() {
     m_openElements.clear();
+    m_nOpenElements = 0;
     // Children before the rows they inherit from.
     while (!m_openRows.empty())
         m_openRows.pop_back();
@@ -124,65 +145,92 @@ void CTData::ClearLinks() {
 
 bool CTData::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh* /*qName*/,
                           const xercesc::Attributes& attributes) {
-    const std::string name = ToUtf8(localName);
-    if (EqualsNoCase(name, "ROW")) {
-        const XMLCh* type = attributes.getValue(XStr("type").get());
-        return RowStarted(ToUtf8(type));
+    if (NameIs(localName, "ROW")) {
+        static const XStr kType("type");
+        return RowStarted(attributes.getValue(kType.get()));
     }
     if (!m_openRows.empty())
-        return FieldStarted(name, attributes);
-    if (EqualsNoCase(name, "DATA"))
+        return FieldStarted(localName, attributes);
+    if (NameIs(localName, "DATA"))
         return true;
     CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CTData::startElement fields outside row in %s",
                                          TableName());
     return false;
 }
 
-bool CTData::RowStarted(const std::string& type) {
-    const bool parent = EqualsNoCase(type, "parent");
+bool CTData::RowStarted(const XMLCh* type) {
+    const bool parent = type && NameIs(type, "parent");
     std::unique_ptr<CTXmlBase> row =
         CreateRow(m_pDdl ? m_pDdl->GetTemplate() : std::string(), parent, m_pDatabase);
     row->SetDdl(m_pDdl);
     row->SetSizeHint(m_pDdl ? m_pDdl->GetFieldCount() : 20);
-    row->SetParentFlag(type);
+    row->ReserveValues(m_nValueHint, m_nTextHint);
+    row->MarkParent(parent);
     if (!m_openRows.empty()) {
         row->SetParent(m_openRows.back().get());
         m_usedAsParent.insert(m_openRows.back().get());
     } else if (m_pDdl) {
-        m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
-            if (field->HasDefault() && !field->HasSubfieldsOrAttributes())
-                row->SetValue(field->GetShortName(), field->GetDefault());
-        });
+        if (!m_bDefaultsReady) {
+            m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
+                if (field->HasDefault() && !field->HasSubfieldsOrAttributes())
+                    m_defaults.emplace_back(m_pDdl->GetOrAddFieldPosition(field->GetShortName()),
+                                            &field->GetDefault());
+            });
+            m_bDefaultsReady = true;
+        }
+        for (const auto& [position, text] : m_defaults)
+            row->SetValueAt(position, *text);
     }
     m_openRows.push_back(std::move(row));
     return true;
 }
 
-bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& attributes) {
-    auto record = std::make_unique<CTDataElement>(name);
-    CTDataElement* enclosing = m_openElements.empty() ? nullptr : m_openElements.back().get();
+CTData::FieldSlot* CTData::ResolveField(const CTField* enclosing, const XMLCh* localName) {
+    auto& names = m_slots[enclosing];
+    std::u16string key(reinterpret_cast<const char16_t*>(localName));
+    if (auto known = names.find(key); known != names.end())
+        return &known->second;
+    FieldSlot slot;
+    slot.name = ToUtf8(localName);
+    slot.field =
+        enclosing ? enclosing->GetField(slot.name) : (m_pDdl ? m_pDdl->GetField(slot.name) : nullptr);
+    if (!slot.field)
+        return nullptr;
+    return &names.emplace(std::move(key), std::move(slot)).first->second;
+}
+
+bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& attributes) {
+    CTDataElement* enclosing = TopElement();
+    FieldSlot* slot = nullptr;
     if (enclosing) {
         // Beside child elements, white space is the file's layout (a written table is indented
         // anew), not part of the enclosing field's own text.
         if (enclosing->m_pField && !enclosing->m_pField->HasSyn())
             while (!enclosing->m_strText.empty() && IsXmlSpace(enclosing->m_strText.back()))
                 enclosing->m_strText.pop_back();
-        record->m_pField = enclosing->m_pField ? enclosing->m_pField->GetField(name) : nullptr;
-        if (!record->m_pField) {
+        slot = enclosing->m_pField ? ResolveField(enclosing->m_pField, localName) : nullptr;
+        if (!slot) {
             CBriselLog::GetInstance()->LogPrintf(
                 LEVEL_ERROR, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
-                ToLower(name).c_str(), enclosing->m_strName.c_str(), TableName().c_str());
+                ToLower(ToUtf8(localName)).c_str(), enclosing->m_strName.c_str(), TableName().c_str());
             return false;
         }
     } else {
-        record->m_pField = m_pDdl ? m_pDdl->GetField(name) : nullptr;
-        if (!record->m_pField) {
+        slot = ResolveField(nullptr, localName);
+        if (!slot) {
             CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR,
                                                  "CTData::FieldStarted field[%s] is not in ddl[%s].",
-                                                 ToLower(name).c_str(), TableName().c_str());
+                                                 ToLower(ToUtf8(localName)).c_str(), TableName().c_str());
             return false;
         }
     }
+    if (m_nOpenElements == m_openElements.size())
+        m_openElements.emplace_back();
+    // The vector may have grown: the enclosing record is read again.
+    enclosing = TopElement();
+    CTDataElement* record = &m_openElements[m_nOpenElements];
+    record->Open(slot->name, slot->field, &slot->position);
+    const std::string& name = slot->name;
     CTField* field = record->m_pField;
 
     // The value of a "syn" field is an attribute of the element (else the field's default).
@@ -249,14 +297,14 @@ bool CTData::FieldStarted(const std::string& name, const xercesc::Attributes& at
         }
         record->m_strText += Utf8ToUtf16(value);
     }
-    m_openElements.push_back(std::move(record));
+    ++m_nOpenElements;
     return true;
 }
 
 bool CTData::characters(const XMLCh* text, XMLSize_t length) {
-    if (m_openElements.empty() || !text)
+    if (!m_nOpenElements || !text)
         return true;
-    CTDataElement& record = *m_openElements.back();
+    CTDataElement& record = *TopElement();
     if (!record.m_pField || record.m_pField->HasSyn())
         return true;
     const auto* piece = reinterpret_cast<const char16_t*>(text);
@@ -274,17 +322,16 @@ bool CTData::characters(const XMLCh* text, XMLSize_t length) {
 }
 
 bool CTData::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh* /*qName*/) {
-    const std::string name = ToUtf8(localName);
-    if (EqualsNoCase(name, "ROW") && m_openElements.empty()) {
+    if (!m_nOpenElements && NameIs(localName, "ROW")) {
         if (m_openRows.empty()) {
             CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTData:endElement. Not well formed row.");
             return false;
         }
         return RowEnded();
     }
-    if (!m_openElements.empty())
+    if (m_nOpenElements)
         return FieldEnded();
-    if (EqualsNoCase(name, "DATA")) {
+    if (NameIs(localName, "DATA")) {
         if (CBriselLog::GetInstance()->GetLevel() == LEVEL_DEBUG)
             LogData();
         return true;
@@ -292,16 +339,26 @@ bool CTData::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLC
     return true;
 }
 
-bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) const {
+bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) {
+    if (!m_bRequiredReady) {
+        m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
+            if (!field->IsOptional())
+                m_required.emplace_back(field.get(), m_pDdl->GetFieldPosition(field->GetShortName()));
+        });
+        m_bRequiredReady = true;
+    }
     bool complete = true;
-    m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
-        if (field->IsOptional() || row.HasField(field->GetShortName()))
-            return;
+    for (auto& [field, position] : m_required) {
+        // A name first stored after the list was made has its position now.
+        if (position < 0)
+            position = m_pDdl->GetFieldPosition(field->GetShortName());
+        if (row.HasFieldAt(position, field->GetShortName()))
+            continue;
         CBriselLog::GetInstance()->LogPrintf(LEVEL_FATAL, "%s Row [%d] does not have field [%s] in %s db.",
                                              "CTData:VerifyRequiredFieldsInRow", m_nRow,
                                              field->GetShortName().c_str(), TableName().c_str());
         complete = false;
-    });
+    }
     return complete;
 }
 
@@ -340,6 +397,8 @@ bool CTData::RowEnded() {
         row->Merge(*national);
     }
     row->SetDdl(m_pDdl);
+    m_nValueHint = std::max(m_nValueHint, row->GetValueCount());
+    m_nTextHint = std::max(m_nTextHint, row->GetValueBytes());
     m_usedAsParent.erase(row.get());
     CTXmlBase* raw = row.get();
     m_rows.push_back(std::move(row));
@@ -350,13 +409,8 @@ bool CTData::RowEnded() {
 }
 
 bool CTData::FieldEnded() {
-    std::unique_ptr<CTDataElement> record = std::move(m_openElements.back());
-    m_openElements.pop_back();
-    if (!record) {
-        CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CTData:endElement link field null on stack in %s",
-                                             TableName());
-        return false;
-    }
+    CTDataElement* record = TopElement();
+    --m_nOpenElements;
     bool result = true;
     CTField* field = record->m_pField;
     if (record->m_pData)
@@ -380,7 +434,7 @@ bool CTData::FieldEnded() {
         }
     }
 
-    const std::string value = record->GetText(field->GetTrim());
+    std::string value = record->TakeText(field->GetTrim());
     if (field->GetTypeCode() != 0)
         CheckNumber(record->m_strName, nullptr, field->GetTypeCode(), value);
     if (m_openRows.empty()) {
@@ -389,7 +443,7 @@ bool CTData::FieldEnded() {
     }
     if (record->m_pData) {
         record->m_pData->SetValue(value);
-        CTDataElement* enclosing = m_openElements.empty() ? nullptr : m_openElements.back().get();
+        CTDataElement* enclosing = TopElement();
         if (enclosing)
             enclosing->m_bAfterChild = true;
         if (enclosing && enclosing->m_pData)
@@ -397,7 +451,9 @@ bool CTData::FieldEnded() {
         else
             m_openRows.back()->SetField(record->m_strName, std::move(record->m_pData));
     } else {
-        m_openRows.back()->AddValue(record->m_strName, value);
+        if (*record->m_pPosition < 0)
+            *record->m_pPosition = m_pDdl->GetOrAddFieldPosition(record->m_strName);
+        m_openRows.back()->SetValueAt(*record->m_pPosition, value);
     }
     return result;
 }
@@ -411,8 +467,8 @@ void CTData::CheckNumber(const std::string& element, const CTAttrib* attribute, 
         return;
     // The field as the path of the elements open around it.
     std::string field;
-    for (const auto& open : m_openElements)
-        field += open->m_strName + ".";
+    for (std::size_t i = 0; i < m_nOpenElements; ++i)
+        field += m_openElements[i].m_strName + ".";
     field += element;
     if (attribute)
         field += "." + attribute->GetShortName();
@@ -434,7 +490,7 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
     if (!row)
         return false;
     if (m_bGlobalIndex) {
-        if (!m_pGlobalIndex->AddRowLocked(row, m_strGlobalIndexField)) {
+        if (!m_pGlobalIndex->AddNewRowLocked(row, m_strGlobalIndexField)) {
             CBriselLog::GetInstance()->LogPrintf(
                 LEVEL_ERROR,
                 "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
@@ -448,7 +504,7 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
     m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
         if (!ok)
             return;
-        if (key->AddRow(row)) {
+        if (key->AddNewRow(row)) {
             added.push_back(key.get());
             return;
         }
@@ -563,9 +619,9 @@ void CTData::LogData() const {
         if (m_pDdl) {
             for (const auto& [name, position] : m_pDdl->GetPositions()) {
                 (void)position;
-                if (const std::string* text = row->OwnText(name))
+                if (const auto text = row->OwnText(name))
                     CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, " [%s]=%s", name.c_str(),
-                                                         text->c_str());
+                                                         std::string(*text).c_str());
             }
         }
         if (const auto* fields = row->GetIndexMap())

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -21,14 +22,18 @@ class CTField;
 class CTKey;
 class CTXmlBase;
 
-// One field element open while a row is read.
+// One field element open while a row is read. The records of closed elements are kept and
+// reused, so that reading a field allocates nothing but its value.
 class CTDataElement {
 public:
-    explicit CTDataElement(std::string name) : m_strName(std::move(name)) {}
-    std::string GetText(int trim) const;
+    void Open(const std::string& name, CTField* field, int* position);
+    // The text, trimmed as the field says, in one conversion.
+    std::string TakeText(int trim);
 
     std::string m_strName;
     CTField* m_pField = nullptr;
+    // Where the row keeps a plain value of this element's name (-1 until first needed).
+    int* m_pPosition = nullptr;
     std::unique_ptr<CDField> m_pData;
     std::u16string m_strText; // gathered as the parser's UTF-16, whole pieces joined
     // A child element ended here last: the white space that follows it is layout.
@@ -58,7 +63,8 @@ public:
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     bool IsInsideRow() const { return !m_openRows.empty(); }
 
-    // All or nothing: a row that one index refuses is taken out of the others again.
+    // All or nothing: a row that one index refuses is taken out of the others again. The row
+    // is in none of them yet (new, or it has left them).
     bool AddRowToIndex(CTXmlBase* row);
     // Takes the row out of every index it is in (by the row itself, under the text it
     // was entered with); with remove, also out of the table, deleting it.
@@ -76,11 +82,20 @@ public:
     void LeaveGlobalIndex();
 
 private:
-    bool RowStarted(const std::string& type);
-    bool FieldStarted(const std::string& name, const xercesc::Attributes& attributes);
+    // What an element name means under an enclosing field (none at the top of a row),
+    // found once per table: the field, the name as UTF-8 and the value position.
+    struct FieldSlot {
+        CTField* field = nullptr;
+        std::string name;
+        int position = -1;
+    };
+    FieldSlot* ResolveField(const CTField* enclosing, const XMLCh* localName);
+    bool RowStarted(const XMLCh* type);
+    bool FieldStarted(const XMLCh* localName, const xercesc::Attributes& attributes);
+    CTDataElement* TopElement() { return m_nOpenElements ? &m_openElements[m_nOpenElements - 1] : nullptr; }
     bool RowEnded();
     bool FieldEnded();
-    bool VerifyRequiredFieldsInRow(const CTXmlBase& row) const;
+    bool VerifyRequiredFieldsInRow(const CTXmlBase& row);
     // A row that other rows inherit from is kept (with the definition's parent rows)
     // instead of deleted, so that no row points at a freed parent.
     void Discard(std::unique_ptr<CTXmlBase> row);
@@ -104,7 +119,18 @@ private:
     CTKey* m_pSubKey = nullptr;
     CTOwnedRows m_rows;
     std::vector<std::unique_ptr<CTXmlBase>> m_openRows;
-    std::vector<std::unique_ptr<CTDataElement>> m_openElements;
+    std::vector<CTDataElement> m_openElements; // the first m_nOpenElements are open
+    std::size_t m_nOpenElements = 0;
+    std::unordered_map<const CTField*, std::unordered_map<std::u16string, FieldSlot>> m_slots;
+    // The plain defaults every top row starts with, by value position; made at the first row.
+    std::vector<std::pair<int, const std::string*>> m_defaults;
+    bool m_bDefaultsReady = false;
+    // The most plain texts a row of the table held so far: the room a new row starts with.
+    std::size_t m_nValueHint = 0;
+    std::size_t m_nTextHint = 0;
+    // The fields every row must have, with their value positions.
+    std::vector<std::pair<const CTField*, int>> m_required;
+    bool m_bRequiredReady = false;
     std::unordered_set<const CTXmlBase*> m_usedAsParent;
 };
 

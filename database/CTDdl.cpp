@@ -285,17 +285,19 @@ void CTDdl::AddParentRow(std::unique_ptr<CTXmlBase> row) {
 }
 
 int CTDdl::GetOrAddFieldPosition(const std::string& name, bool* added) {
-    auto [it, inserted] = m_positions.emplace(name, m_nNextPosition);
-    if (inserted)
+    auto [it, inserted] = m_positionIndex.emplace(name, m_nNextPosition);
+    if (inserted) {
+        m_positions.emplace(name, m_nNextPosition);
         ++m_nNextPosition;
+    }
     if (added)
         *added = inserted;
     return it->second;
 }
 
 int CTDdl::GetFieldPosition(const std::string& name) const {
-    auto it = m_positions.find(name);
-    return it == m_positions.end() ? -1 : it->second;
+    auto it = m_positionIndex.find(name);
+    return it == m_positionIndex.end() ? -1 : it->second;
 }
 
 } // namespace TSLY::Services::Database

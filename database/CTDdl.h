@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace TSLY::Services::Database {
@@ -84,6 +85,7 @@ private:
     ForeignKeyList m_foreignKeys;
     TSLY::CClassicMap<std::string> m_longToShort{17};
     std::map<std::string, int> m_positions;
+    std::unordered_map<std::string, int> m_positionIndex; // the same, for lookups
     CTOwnedRows m_parentRows;
     std::string m_strName;
 };

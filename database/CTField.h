@@ -35,14 +35,14 @@ public:
     void SetSyn(const std::string& v) { m_strSyn = v; }
     void SetOptional(const std::string& v);
 
-    std::string GetName() const { return m_strName; }
-    std::string GetShortName() const { return m_strShortName; }
-    std::string GetDescription() const { return m_strDescription; }
-    std::string GetType() const { return m_strType; }
+    const std::string& GetName() const { return m_strName; }
+    const std::string& GetShortName() const { return m_strShortName; }
+    const std::string& GetDescription() const { return m_strDescription; }
+    const std::string& GetType() const { return m_strType; }
     int GetTypeCode() const { return m_nTypeCode; } // FieldTypeCode of the type
-    std::string GetDefault() const { return m_strDefault; }
-    std::string GetEncryption() const { return m_strEncryption; }
-    std::string GetSyn() const { return m_strSyn; }
+    const std::string& GetDefault() const { return m_strDefault; }
+    const std::string& GetEncryption() const { return m_strEncryption; }
+    const std::string& GetSyn() const { return m_strSyn; }
     int GetTrim() const { return m_nTrim; }
     bool HasDefault() const { return m_bHasDefault; }
     bool IsOptional() const { return m_bOptional; }

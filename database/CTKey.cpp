@@ -4,6 +4,8 @@
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 
+#include <algorithm>
+
 namespace TSLY::Services::Database {
 
 CTKey::CTKey() = default;
@@ -35,64 +37,81 @@ int CTKey::GetCount() const {
 }
 
 bool CTKey::HoldsRow(const CTXmlBase* row) const {
-    return m_uniqueEntry.count(row) != 0 || m_multiEntry.count(row) != 0;
+    auto isRow = [row](const auto& entry) { return entry.second == row; };
+    return m_bUnique ? std::any_of(m_unique.begin(), m_unique.end(), isRow)
+                     : std::any_of(m_multi.begin(), m_multi.end(), isRow);
 }
 
-bool CTKey::Insert(CTXmlBase* row, const std::string& text) {
-    if (m_bUnique) {
-        const auto [entry, added] = m_unique.emplace(text, row);
-        if (!added)
-            return false;
-        m_uniqueEntry[row] = entry;
-    } else {
-        m_multiEntry[row] = m_multi.emplace(text, row);
-    }
+bool CTKey::Insert(CTXmlBase* row, std::string text) {
+    if (m_bUnique)
+        return m_unique.emplace(std::move(text), row).second;
+    m_multi.emplace(std::move(text), row);
     return true;
 }
 
-bool CTKey::Remove(const CTXmlBase* row) {
-    // The entries are only ever erased here and by RemoveAll, so the iterators held are valid.
-    if (auto known = m_uniqueEntry.find(row); known != m_uniqueEntry.end()) {
-        m_unique.erase(known->second);
-        m_uniqueEntry.erase(known);
+bool CTKey::RemoveUnder(const CTXmlBase* row, const std::string& text) {
+    if (m_bUnique) {
+        auto it = m_unique.find(text);
+        if (it == m_unique.end() || it->second != row)
+            return false;
+        m_unique.erase(it);
         return true;
     }
-    if (auto known = m_multiEntry.find(row); known != m_multiEntry.end()) {
-        m_multi.erase(known->second);
-        m_multiEntry.erase(known);
-        return true;
+    auto [it, end] = m_multi.equal_range(text);
+    for (; it != end; ++it) {
+        if (it->second == row) {
+            m_multi.erase(it);
+            return true;
+        }
     }
     return false;
 }
 
-const std::string* CTKey::EntryText(const CTXmlBase* row) const {
-    if (auto known = m_uniqueEntry.find(row); known != m_uniqueEntry.end())
-        return &known->second->first;
-    if (auto known = m_multiEntry.find(row); known != m_multiEntry.end())
-        return &known->second->first;
-    return nullptr;
-}
-
-bool CTKey::Add(CTXmlBase* row, const std::string& field) {
+bool CTKey::Remove(const CTXmlBase* row, const std::string& field, std::string* text) {
     if (!row)
         return false;
-    const std::string text = Trim(row->GetValue(field));
-    std::string previous;
-    const std::string* entered = EntryText(row);
-    const bool held = entered != nullptr;
-    if (held) {
-        previous = *entered;
-        Remove(row);
+    std::string current = Trim(row->GetValue(field));
+    if (RemoveUnder(row, current)) {
+        if (text)
+            *text = std::move(current);
+        return true;
     }
-    if (Insert(row, text))
+    // The row's text changed after it was entered: its entry is wherever it is.
+    auto take = [&](auto& map) {
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (it->second == row) {
+                if (text)
+                    *text = it->first;
+                map.erase(it);
+                return true;
+            }
+        }
+        return false;
+    };
+    return m_bUnique ? take(m_unique) : take(m_multi);
+}
+
+bool CTKey::Add(CTXmlBase* row, const std::string& field, bool known) {
+    if (!row)
+        return false;
+    std::string text = Trim(row->GetValue(field));
+    if (!known)
+        return Insert(row, std::move(text));
+    std::string previous;
+    const bool held = Remove(row, field, &previous);
+    if (Insert(row, std::move(text)))
         return true;
     if (held)
-        Insert(row, previous);
+        Insert(row, std::move(previous));
     return false;
 }
 
 bool CTKey::AddRow(CTXmlBase* row) {
-    return Add(row, m_strKeyField);
+    return Add(row, m_strKeyField, true);
+}
+
+bool CTKey::AddNewRow(CTXmlBase* row) {
+    return Add(row, m_strKeyField, false);
 }
 
 bool CTKey::AddRowLocked(CTXmlBase* row, const std::string& field) {
@@ -100,21 +119,32 @@ bool CTKey::AddRowLocked(CTXmlBase* row, const std::string& field) {
         return false;
     try {
         std::lock_guard<std::mutex> guard(*m_pLock);
-        return Add(row, field);
+        return Add(row, field, true);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CTKey::AddNewRowLocked(CTXmlBase* row, const std::string& field) {
+    if (!m_pLock)
+        return false;
+    try {
+        std::lock_guard<std::mutex> guard(*m_pLock);
+        return Add(row, field, false);
     } catch (...) {
         return false;
     }
 }
 
 bool CTKey::RemoveRow(CTXmlBase* row) {
-    return Remove(row);
+    return Remove(row, m_strKeyField, nullptr);
 }
 
-bool CTKey::RemoveRowLocked(CTXmlBase* row, const std::string& /*field*/) {
+bool CTKey::RemoveRowLocked(CTXmlBase* row, const std::string& field) {
     if (!m_pLock)
         return false;
     std::lock_guard<std::mutex> guard(*m_pLock);
-    return Remove(row);
+    return Remove(row, field, nullptr);
 }
 
 void CTKey::RemoveAll() {
@@ -123,8 +153,6 @@ void CTKey::RemoveAll() {
     std::lock_guard<std::mutex> guard(*m_pLock);
     m_unique.clear();
     m_multi.clear();
-    m_uniqueEntry.clear();
-    m_multiEntry.clear();
 }
 
 int CTKey::FindAppend(const std::string& value, CTRowList* rows) const {

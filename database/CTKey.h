@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 
 namespace TSLY::Services::Database {
 
@@ -35,8 +34,13 @@ public:
     // its old entry out (and puts it back when the new text is refused).
     bool AddRow(CTXmlBase* row);
     bool AddRowLocked(CTXmlBase* row, const std::string& field);
-    // Removes the row's own entry, under the text it was added with, so that other rows
-    // with the same or a similar text keep theirs.
+    // For a row the key does not hold (a row just read, or one that has left the key): no
+    // search for an old entry.
+    bool AddNewRow(CTXmlBase* row);
+    bool AddNewRowLocked(CTXmlBase* row, const std::string& field);
+    // Removes the row's own entry, so that other rows with the same or a similar text keep
+    // theirs. It is found quickest under the row's current text: a row whose value changes
+    // should leave its keys before the change (else the whole key is searched).
     bool RemoveRow(CTXmlBase* row);
     bool RemoveRowLocked(CTXmlBase* row, const std::string& field);
     void RemoveAll();
@@ -50,10 +54,11 @@ public:
     int FindRange(const std::string& value, CTRowList* rows, int comparison) const;
 
 private:
-    bool Add(CTXmlBase* row, const std::string& field);
-    bool Insert(CTXmlBase* row, const std::string& text);
-    bool Remove(const CTXmlBase* row);
-    const std::string* EntryText(const CTXmlBase* row) const;
+    bool Add(CTXmlBase* row, const std::string& field, bool known);
+    bool Insert(CTXmlBase* row, std::string text);
+    // Takes the row's entry out; its old text, when asked for, goes to *text.
+    bool Remove(const CTXmlBase* row, const std::string& field, std::string* text);
+    bool RemoveUnder(const CTXmlBase* row, const std::string& text);
 
     bool m_bUnique = true;
     bool m_bPrimary = false;
@@ -62,9 +67,6 @@ private:
     std::unique_ptr<std::mutex> m_pLock;
     std::multimap<std::string, CTXmlBase*> m_multi;
     std::map<std::string, CTXmlBase*> m_unique;
-    // Each row's own entry; its key is the text the row was entered under.
-    std::unordered_map<const CTXmlBase*, std::map<std::string, CTXmlBase*>::iterator> m_uniqueEntry;
-    std::unordered_map<const CTXmlBase*, std::multimap<std::string, CTXmlBase*>::iterator> m_multiEntry;
 };
 
 } // namespace TSLY::Services::Database

@@ -26,6 +26,7 @@ using TSLY::Platform::ToUtf8;
 using TSLY::Platform::XStr;
 
 namespace {
+
 const XMLCh* Attribute(const xercesc::Attributes& attributes, const char* name) {
     return attributes.getValue(XStr(name).get());
 }
@@ -62,40 +63,19 @@ bool CTMenu::GetIntAttribute(const XMLCh* value, int& result) {
 bool CTMenu::LoadMenu(const std::string& directory) {
     CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Loading menu started. path=[%s]", directory);
     const std::string file = TSLY::Platform::ResolvePathIgnoringCase(directory, "Menu.xml");
+    static const CatalogueParseTexts kTexts{"CTMenu::LoadMenu parseFirst failed.File %s",
+                                            "SaxParseException in CTMenu::LoadMenu:%s in line:%d, column:%d",
+                                            "SaxParseException in CTMenu::LoadMenu:%s ",
+                                            "SaxParseException in CTMenu::LoadMenu:%s ",
+                                            "Error in CTMenu::LoadMenu"};
     bool result = false;
     try {
         TSLY::Platform::XercesScope scope;
-        try {
-            TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
-            auto reader = CreateCatalogueReader(this, &resolver);
-            xercesc::XMLPScanToken token;
-            xercesc::LocalFileInputSource source(XStr(file).get());
-            if (!reader->parseFirst(source, token)) {
-                CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
-                                                     "CTMenu::LoadMenu parseFirst failed.File %s", file);
-                return false;
-            }
-            bool more = true;
-            while (more && !m_bLoadFailed && reader->getErrorCount() == 0)
-                more = reader->parseNext(token);
-            if (more)
-                reader->parseReset(token);
-            result = !m_bLoadFailed && reader->getErrorCount() == 0;
-        } catch (const xercesc::SAXParseException& e) {
-            CBriselLog::GetInstance()->LogPrintf(
-                LEVEL_FATAL, "SaxParseException in CTMenu::LoadMenu:%s in line:%d, column:%d",
-                ToUtf8(e.getMessage()).c_str(), static_cast<int>(e.getLineNumber()),
-                static_cast<int>(e.getColumnNumber()));
-            result = false;
-        } catch (const xercesc::SAXException& e) {
-            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "SaxParseException in CTMenu::LoadMenu:%s ",
-                                                 ToUtf8(e.getMessage()));
-            result = false;
-        } catch (const xercesc::XMLException& e) {
-            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "SaxParseException in CTMenu::LoadMenu:%s ",
-                                                 ToUtf8(e.getMessage()));
-            result = false;
-        }
+        const CatalogueParse parse = ParseCatalogueFile(
+            file, this, [this] { return m_bLoadFailed; }, kTexts);
+        if (parse == CatalogueParse::FirstFailed)
+            return false;
+        result = parse == CatalogueParse::Done && !m_bLoadFailed;
     } catch (...) {
         CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CTMenu::LoadMenu");
         result = false;
@@ -340,16 +320,16 @@ void CTMenu::SetEntryTexts(CComponentEntry* entry, std::string fieldName) {
 }
 
 void CTMenu::warning(const xercesc::SAXParseException& e) {
-    LogParseProblem(LEVEL_WARNING, e);
+    LogParseProblem(3, e);
 }
 
 void CTMenu::error(const xercesc::SAXParseException& e) {
-    LogParseProblem(LEVEL_ERROR, e);
+    LogParseProblem(4, e);
     m_bLoadFailed = true;
 }
 
 void CTMenu::fatalError(const xercesc::SAXParseException& e) {
-    LogParseProblem(LEVEL_FATAL, e);
+    LogParseProblem(5, e);
     m_bLoadFailed = true;
 }
 

@@ -57,35 +57,60 @@ CTRowList* CTXmlBase::GetListField(const std::string& name) const {
     return m_pForeignRows ? m_pForeignRows->Lookup(ToLower(name)) : nullptr;
 }
 
-const std::optional<std::string>* CTXmlBase::Slot(int position) const {
-    if (position < 0 || static_cast<std::size_t>(position) >= m_values.size())
-        return nullptr;
-    return &m_values[static_cast<std::size_t>(position)];
+namespace {
+template <class Values> auto FindPosition(Values& values, int position) {
+    return std::lower_bound(values.begin(), values.end(), static_cast<std::uint32_t>(position),
+                            [](const auto& v, std::uint32_t p) { return v.position < p; });
+}
+} // namespace
+
+std::optional<std::string_view> CTXmlBase::TextAt(int position) const {
+    if (position < 0)
+        return std::nullopt;
+    auto it = FindPosition(m_values, position);
+    if (it == m_values.end() || it->position != static_cast<std::uint32_t>(position))
+        return std::nullopt;
+    return std::string_view(m_texts).substr(it->offset, it->length);
+}
+
+void CTXmlBase::StoreAt(int position, std::string_view text) {
+    auto it = FindPosition(m_values, position);
+    if (it == m_values.end() || it->position != static_cast<std::uint32_t>(position))
+        it = m_values.insert(it, Value{static_cast<std::uint32_t>(position), 0, 0});
+    if (text.size() <= it->length) {
+        // A text no longer than the one it replaces takes its place.
+        m_texts.replace(it->offset, text.size(), text);
+    } else {
+        // The text may lie in the block itself, which appending can move.
+        const std::string copy(text);
+        it->offset = static_cast<std::uint32_t>(m_texts.size());
+        m_texts += copy;
+    }
+    it->length = static_cast<std::uint32_t>(text.size());
 }
 
 bool CTXmlBase::SetValue(const std::string& name, const std::string& text) {
     if (!m_pDdl)
         return false;
-    const auto position = static_cast<std::size_t>(m_pDdl->GetOrAddFieldPosition(name));
-    if (position >= m_values.size()) {
-        // Growing moves the slots, and the text may be one of them.
-        std::string copy = text;
-        // Room for every position the definition has handed out: one allocation a row.
-        m_values.reserve(std::max(position + 1, m_pDdl->GetPositions().size()));
-        m_values.resize(position + 1);
-        m_values[position] = std::move(copy);
-    } else {
-        m_values[position] = text;
-    }
+    StoreAt(m_pDdl->GetOrAddFieldPosition(name), text);
     return true;
+}
+
+void CTXmlBase::SetValueAt(int position, std::string_view text) {
+    if (!m_pDdl || position < 0)
+        return;
+    StoreAt(position, text);
 }
 
 void CTXmlBase::ClearValue(const std::string& name) {
     if (!m_pDdl)
         return;
     const int position = m_pDdl->GetFieldPosition(name);
-    if (position >= 0 && static_cast<std::size_t>(position) < m_values.size())
-        m_values[static_cast<std::size_t>(position)].reset();
+    if (position < 0)
+        return;
+    auto it = FindPosition(m_values, position);
+    if (it != m_values.end() && it->position == static_cast<std::uint32_t>(position))
+        m_values.erase(it);
 }
 
 bool CTXmlBase::SetField(const std::string& name, std::unique_ptr<CDField> field) {
@@ -118,15 +143,14 @@ void CTXmlBase::SetParentFlag(const std::string& rowType) {
     m_bParent = EqualsNoCase(rowType, "parent");
 }
 
-const std::string* CTXmlBase::OwnText(const std::string& name) const {
+std::optional<std::string_view> CTXmlBase::OwnText(const std::string& name) const {
     if (!m_pDdl)
-        return nullptr;
-    const auto* slot = Slot(m_pDdl->GetFieldPosition(name));
-    return (slot && slot->has_value()) ? &**slot : nullptr;
+        return std::nullopt;
+    return TextAt(m_pDdl->GetFieldPosition(name));
 }
 
 bool CTXmlBase::StoresText(const std::string& name) const {
-    return OwnText(name) != nullptr;
+    return OwnText(name).has_value();
 }
 
 bool CTXmlBase::StoresTextInChain(const std::string& name) const {
@@ -146,6 +170,17 @@ bool CTXmlBase::HasField(const std::string& name) const {
     return false;
 }
 
+bool CTXmlBase::HasFieldAt(int position, const std::string& name) const {
+    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+        if (row->m_pDataFields && row->m_pDataFields->Contains(name))
+            return true;
+        // Rows of one table share the definition and so the positions.
+        if (row->m_pDdl == m_pDdl ? row->TextAt(position).has_value() : row->StoresText(name))
+            return true;
+    }
+    return false;
+}
+
 std::string CTXmlBase::LookupValue(const std::string& name, bool raise) const {
     const auto dot = name.find('.');
     if (dot != std::string::npos)
@@ -155,8 +190,8 @@ std::string CTXmlBase::LookupValue(const std::string& name, bool raise) const {
         if (row->m_pDataFields)
             if (const auto* field = row->m_pDataFields->Lookup(name))
                 return (*field)->GetValue();
-        if (const std::string* text = row->OwnText(name))
-            return *text;
+        if (const auto text = row->OwnText(name))
+            return std::string(*text);
     }
     if (raise)
         throw CTXmlException(FormatText("Field [%s] not found in row", name.c_str()));
@@ -323,8 +358,8 @@ bool CTXmlBase::Merge(const CTXmlBase& other) {
                 copy->BindDefinition(m_pDdl ? m_pDdl->GetField(n) : nullptr);
                 SetField(n, std::move(copy));
             }
-        } else if (const std::string* own = other.OwnText(n)) {
-            SetValue(n, *own);
+        } else if (const auto own = other.OwnText(n)) {
+            SetValue(n, std::string(*own));
         } else if (other.m_pParent && other.m_pParent->StoresTextInChain(n)) {
             SetValue(n, other.m_pParent->GetValue(n));
         }

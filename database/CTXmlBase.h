@@ -6,9 +6,11 @@
 #include "database/CTRowList.h"
 #include "foundation/CClassicMap.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TSLY::Services::Database {
@@ -42,13 +44,18 @@ public:
     // Storing.
     bool AddValue(const std::string& name, const std::string& text) { return SetValue(name, text); }
     bool SetValue(const std::string& name, const std::string& text);
+    // The same by the definition's value position of the name (GetOrAddFieldPosition).
+    void SetValueAt(int position, std::string_view text);
     bool SetField(const std::string& name, std::unique_ptr<CDField> field);
     bool AddForeignRows(const std::string& name, const CTRowList& rows);
     bool AddFamilyKeys(const CTRowList* rows);
     void SetParentFlag(const std::string& rowType);
+    void MarkParent(bool parent) { m_bParent = parent; }
 
     // Reading.
     bool HasField(const std::string& name) const;
+    // HasField with the value position of the name already looked up (-1: none).
+    bool HasFieldAt(int position, const std::string& name) const;
     std::string GetValue(const std::string& name) const { return LookupValue(name, false); }
     std::string GetValue(const char* name) const { return LookupValue(name ? name : "", false); }
     std::string LookupValue(const std::string& name, bool raise) const;
@@ -74,7 +81,8 @@ public:
     // The texts this row holds itself (not inherited), by the names they were stored under.
     bool StoresText(const std::string& name) const;
     bool StoresTextInChain(const std::string& name) const;
-    const std::string* OwnText(const std::string& name) const;
+    // The view stays valid until the row's texts change.
+    std::optional<std::string_view> OwnText(const std::string& name) const;
     // Takes the row's own text for a name away again (used to undo a refused change).
     void ClearValue(const std::string& name);
 
@@ -84,6 +92,13 @@ public:
     void SetParent(CTXmlBase* parent) { m_pParent = parent; }
     bool IsParent() const { return m_bParent; }
     void SetSizeHint(int hint) { m_nSizeHint = hint; }
+    // Room for the plain texts a row of the table is expected to hold.
+    void ReserveValues(std::size_t count, std::size_t bytes) {
+        m_values.reserve(count);
+        m_texts.reserve(bytes);
+    }
+    std::size_t GetValueCount() const { return m_values.size(); }
+    std::size_t GetValueBytes() const { return m_texts.size(); }
     int GetSizeHint() const { return m_nSizeHint; }
     const DataFieldMap* GetIndexMap() const { return m_pDataFields.get(); }
     CDatabase* GetDatabase() const { return m_pDatabase; }
@@ -94,14 +109,23 @@ protected:
     CDatabase* m_pDatabase = nullptr;
 
 private:
-    const std::optional<std::string>* Slot(int position) const;
+    // The row's own text at a value position; none when it holds none there.
+    std::optional<std::string_view> TextAt(int position) const;
+    void StoreAt(int position, std::string_view text);
     // The trimmed text of a field declared with one of two type codes; else the typed read fails.
     std::string TypedText(const std::string& name, int typeA, int typeB, const char* logFormat,
                           const char* error) const;
 
     bool m_bParent = false;
-    // The texts of the plain fields by the definition's value position; empty slots hold none.
-    std::vector<std::optional<std::string>> m_values;
+    // The texts of the plain fields the row holds, back to back in one block, and where
+    // each lies, in the order of the definition's value positions: absent fields take no room.
+    struct Value {
+        std::uint32_t position;
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    std::vector<Value> m_values;
+    std::string m_texts;
     CTDdl* m_pDdl = nullptr;
     CTXmlBase* m_pParent = nullptr;
     int m_nSizeHint = 20;

@@ -31,6 +31,7 @@ using TSLY::Services::XMLManager::CXmlDOM;
 using TSLY::Services::XMLManager::IXmlDOM;
 
 namespace {
+
 const char* const kMutexName = "TableSemaphore";
 
 // Holds the named mutex for a scope.
@@ -109,49 +110,19 @@ bool CTXmlDb::LoadDbFile(const std::string& path) {
     m_strPath = path;
     CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Starting CTXmlDb::LoadDbFile [%s]", path);
 
+    static const CatalogueParseTexts kTexts{
+        "CTXmlDb::LoadDbFile parseFirst failed.File %s", "CTXmlDb::LoadDbFile :%s in line:%d, column:%d",
+        "XMLException in CTXmlDb::LoadDbFile:%s ", "XMLException in CTXmlDb::LoadDbFile:%s ",
+        "Error in CTXmlDb::LoadDbFile"};
     bool result = false;
     try {
         TSLY::Platform::XercesScope scope;
-        try {
-            TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
-            auto reader = CreateCatalogueReader(this, &resolver);
-
-            xercesc::XMLPScanToken token;
-            xercesc::LocalFileInputSource source(XStr(path).get());
-            if (!reader->parseFirst(source, token)) {
-                CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
-                                                     "CTXmlDb::LoadDbFile parseFirst failed.File %s", path);
-                m_bError = true;
-            } else {
-                bool more = true;
-                while (more && !m_bError && reader->getErrorCount() == 0)
-                    more = reader->parseNext(token);
-                if (more)
-                    reader->parseReset(token);
-                if (reader->getErrorCount() != 0)
-                    m_bError = true;
-                result = !m_bError;
-            }
-        } catch (const xercesc::SAXParseException& e) {
-            CBriselLog::GetInstance()->LogPrintf(
-                LEVEL_FATAL, "CTXmlDb::LoadDbFile :%s in line:%d, column:%d", ToUtf8(e.getMessage()).c_str(),
-                static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
-            result = false;
-        } catch (const xercesc::SAXException& e) {
-            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "XMLException in CTXmlDb::LoadDbFile:%s ",
-                                                 ToUtf8(e.getMessage()));
-            result = false;
-        } catch (const xercesc::XMLException& e) {
-            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "XMLException in CTXmlDb::LoadDbFile:%s ",
-                                                 ToUtf8(e.getMessage()));
-            result = false;
-        } catch (const xercesc::OutOfMemoryException&) {
-            CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CTXmlDb::LoadDbFile");
-            result = false;
-        } catch (...) {
-            CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CTXmlDb::LoadDbFile");
-            result = false;
-        }
+        const CatalogueParse parse = ParseCatalogueFile(
+            path, this, [this] { return m_bError; }, kTexts);
+        if (parse == CatalogueParse::FirstFailed)
+            m_bError = true;
+        else
+            result = parse == CatalogueParse::Done && !m_bError;
     } catch (...) {
         CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CTXmlDb::LoadDbFile");
         result = false;
@@ -272,16 +243,16 @@ void CTXmlDb::characters(const XMLCh* text, const XMLSize_t length) {
 }
 
 void CTXmlDb::warning(const xercesc::SAXParseException& e) {
-    LogParseProblem(LEVEL_WARNING, e);
+    LogParseProblem(3, e);
 }
 
 void CTXmlDb::error(const xercesc::SAXParseException& e) {
-    LogParseProblem(LEVEL_ERROR, e);
+    LogParseProblem(4, e);
     m_bError = true;
 }
 
 void CTXmlDb::fatalError(const xercesc::SAXParseException& e) {
-    LogParseProblem(LEVEL_FATAL, e);
+    LogParseProblem(5, e);
     m_bError = true;
 }
 
@@ -449,13 +420,15 @@ int CTXmlDb::ChangeRows(const CTRowList& rows, const std::map<std::string, std::
     bool ok = true;
     for (CTXmlBase* row : rows) {
         Change change{row, {}};
+        // It leaves its keys under the texts it was entered with, before they change.
+        m_pData->LeaveIndexes(row);
         for (const auto& [name, text] : values) {
-            const std::string* own = row->OwnText(name);
+            const auto own = row->OwnText(name);
             change.previous.emplace_back(name, own ? std::optional<std::string>(*own) : std::nullopt);
             row->AddValue(name, text);
         }
         changes.push_back(std::move(change));
-        if (!m_pData->ReindexRow(row)) {
+        if (!m_pData->AddRowToIndex(row)) {
             ok = false;
             break;
         }
@@ -526,14 +499,14 @@ namespace TSLY::Services::Database {
 namespace {
 // The text a row inherits for a name from its parent rows: that of the nearest one holding
 // the name, none when that one holds it as a data field. The walk stops there.
-const std::string* InheritedText(const CTXmlBase* parent, const std::string& name) {
+std::optional<std::string_view> InheritedText(const CTXmlBase* parent, const std::string& name) {
     for (const CTXmlBase* row = parent; row; row = row->GetParent()) {
         if (row->GetIndexMap() && row->GetIndexMap()->Contains(name))
-            return nullptr;
-        if (const std::string* text = row->OwnText(name))
+            return std::nullopt;
+        if (const auto text = row->OwnText(name))
             return text;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 void AppendText(IXmlDOM& dom, xercesc::DOMElement* element, const std::string& text) {
@@ -664,15 +637,15 @@ void CTXmlDb::WriteValues(IXmlDOM& dom, const CTXmlBase& row, xercesc::DOMElemen
         for (const std::string& name : names) {
             if (dataFields && dataFields->Contains(name))
                 continue;
-            const std::string* own = row.OwnText(name);
+            const auto own = row.OwnText(name);
             if (!own)
                 continue;
             if (parent) {
-                const std::string* inherited = InheritedText(parent, name);
+                const auto inherited = InheritedText(parent, name);
                 if (inherited && *inherited == *own)
                     continue;
             }
-            texts.SetAt(name, *own);
+            texts.SetAt(name, std::string(*own));
         }
     });
     texts.ForEach([&](const std::string& name, const std::string& text) {

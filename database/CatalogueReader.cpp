@@ -1,7 +1,13 @@
 #include "database/CatalogueReader.h"
 
+#include "database/TableGrammarResolver.h"
 #include "foundation/CBriselLog.h"
+#include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
+
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
+#include <xercesc/util/XMLException.hpp>
 
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax2/ContentHandler.hpp>
@@ -122,6 +128,37 @@ private:
 std::unique_ptr<xercesc::SAX2XMLReaderImpl> CreateCatalogueReader(xercesc::DefaultHandler* handler,
                                                                   xercesc::XMLEntityResolver* resolver) {
     return std::make_unique<GuardedReader>(handler, resolver);
+}
+
+CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
+                                  const std::function<bool()>& stopped, const CatalogueParseTexts& texts) {
+    CBriselLog* log = CBriselLog::GetInstance();
+    try {
+        TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
+        auto reader = CreateCatalogueReader(handler, &resolver);
+        xercesc::XMLPScanToken token;
+        xercesc::LocalFileInputSource source(XStr(path).get());
+        if (!reader->parseFirst(source, token)) {
+            log->LogFormat(4, texts.firstFailed, path);
+            return CatalogueParse::FirstFailed;
+        }
+        bool more = true;
+        while (more && !stopped() && reader->getErrorCount() == 0)
+            more = reader->parseNext(token);
+        if (more)
+            reader->parseReset(token);
+        return reader->getErrorCount() == 0 ? CatalogueParse::Done : CatalogueParse::Failed;
+    } catch (const xercesc::SAXParseException& e) {
+        log->LogPrintf(5, texts.parseProblem, ToUtf8(e.getMessage()).c_str(),
+                       static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
+    } catch (const xercesc::SAXException& e) {
+        log->LogFormat(5, texts.saxProblem, ToUtf8(e.getMessage()));
+    } catch (const xercesc::XMLException& e) {
+        log->LogFormat(5, texts.xmlProblem, ToUtf8(e.getMessage()));
+    } catch (...) {
+        log->Log(5, texts.otherProblem);
+    }
+    return CatalogueParse::Failed;
 }
 
 void LogParseProblem(int level, const xercesc::SAXParseException& e) {

@@ -9,7 +9,9 @@
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace TSLY::Services::Database {
 
@@ -24,6 +26,27 @@ constexpr unsigned kCatalogueEntityExpansionLimit = 100;
 
 std::unique_ptr<xercesc::SAX2XMLReaderImpl> CreateCatalogueReader(xercesc::DefaultHandler* handler,
                                                                   xercesc::XMLEntityResolver* resolver);
+
+// What a loader logs when the parse of its file fails, in its own words.
+struct CatalogueParseTexts {
+    const char* firstFailed;  // the first step read nothing; %s: the file
+    const char* parseProblem; // a located problem; %s: the message, %d: the line, %d: the column
+    const char* saxProblem;   // another SAX problem; %s: the message
+    const char* xmlProblem;   // a problem of the parser itself; %s: the message
+    const char* otherProblem; // anything else (nothing to add)
+};
+
+enum class CatalogueParse {
+    Done,        // read to the end (or until stopped), without an error the reader reported
+    FirstFailed, // the first step read nothing
+    Failed,      // the reader reported errors, or the parse ended with an exception
+};
+
+// Reads a catalogue file with the progressive interface, a step at a time, until its end, an
+// error the reader reports, or stopped() (the handler's own failure) says so. Problems are
+// logged with the caller's texts; nothing is thrown.
+CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
+                                  const std::function<bool()>& stopped, const CatalogueParseTexts& texts);
 
 // Logs a problem the reader reported, with its line and column.
 void LogParseProblem(int level, const xercesc::SAXParseException& e);

@@ -3,6 +3,7 @@
 // dumps made from it keep: bucket by bucket in ascending index, newest first within a bucket, the
 // bucket being h mod size with h = h * 33 + (signed) byte over the key, from 0, 32-bit.
 // Used only where that order shows in output (definition field order, dumps, written rows).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,9 @@ namespace TSLY {
 
 template <class V> class CClassicMap {
 public:
-    // The buckets are made with the first entry: most maps of a catalogue row stay empty.
+    // Entries are kept in one vector in the walk order (the order of a table of hashSize
+    // buckets), so that a small map costs its entries and nothing more; each entry keeps its
+    // place in memory, so that what Lookup and SetAt hand out stays valid while others come.
     explicit CClassicMap(std::size_t hashSize = 17) : m_nHashSize(hashSize ? hashSize : 1) {}
     CClassicMap(const CClassicMap&) = delete;
     CClassicMap& operator=(const CClassicMap&) = delete;
@@ -28,101 +31,97 @@ public:
         return h;
     }
 
-    std::size_t size() const { return m_count; }
-    bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
     std::size_t HashSize() const { return m_nHashSize; }
 
     // Replaces the value of a key already held (its place in the walk stays); a new key
     // goes to the head of its bucket.
     V& SetAt(const std::string& key, V value) {
-        if (Node* n = FindNode(key)) {
-            n->value = std::move(value);
-            return n->value;
+        const std::size_t bucket = Bucket(key);
+        const auto first = FirstOfBucket(bucket);
+        for (auto it = first; it != m_entries.end() && (*it)->bucket == bucket; ++it) {
+            if ((*it)->key == key) {
+                (*it)->value = std::move(value);
+                return (*it)->value;
+            }
         }
-        if (m_buckets.empty())
-            m_buckets.resize(m_nHashSize);
-        auto& head = m_buckets[Bucket(key)];
-        auto node = std::make_unique<Node>(Node{key, std::move(value), std::move(head)});
-        head = std::move(node);
-        ++m_count;
-        return head->value;
+        auto entry = std::make_unique<Entry>(Entry{bucket, key, std::move(value)});
+        Entry* raw = entry.get();
+        m_entries.insert(first, std::move(entry));
+        return raw->value;
     }
 
     V* Lookup(const std::string& key) {
-        Node* n = FindNode(key);
-        return n ? &n->value : nullptr;
+        Entry* e = FindEntry(key);
+        return e ? &e->value : nullptr;
     }
     const V* Lookup(const std::string& key) const {
-        const Node* n = const_cast<CClassicMap*>(this)->FindNode(key);
-        return n ? &n->value : nullptr;
+        const Entry* e = const_cast<CClassicMap*>(this)->FindEntry(key);
+        return e ? &e->value : nullptr;
     }
     bool Contains(const std::string& key) const { return Lookup(key) != nullptr; }
 
     bool RemoveKey(const std::string& key) {
-        if (m_buckets.empty())
-            return false;
-        std::unique_ptr<Node>* link = &m_buckets[Bucket(key)];
-        while (*link) {
-            if ((*link)->key == key) {
-                *link = std::move((*link)->next);
-                --m_count;
+        const std::size_t bucket = Bucket(key);
+        for (auto it = FirstOfBucket(bucket); it != m_entries.end() && (*it)->bucket == bucket; ++it) {
+            if ((*it)->key == key) {
+                m_entries.erase(it);
                 return true;
             }
-            link = &(*link)->next;
         }
         return false;
     }
 
-    void RemoveAll() {
-        for (auto& b : m_buckets) {
-            // Unlink iteratively so that long chains do not recurse.
-            while (b)
-                b = std::move(b->next);
-        }
-        m_count = 0;
-    }
+    void RemoveAll() { m_entries.clear(); }
 
-    ~CClassicMap() { RemoveAll(); }
+    ~CClassicMap() = default;
 
     // Visits (key, value) in the walk order.
+    // By index: a visitor that adds to the map leaves the walk valid.
     template <class F> void ForEach(F&& visit) {
-        for (auto& b : m_buckets)
-            for (Node* n = b.get(); n; n = n->next.get())
-                visit(static_cast<const std::string&>(n->key), n->value);
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            Entry& e = *m_entries[i];
+            visit(static_cast<const std::string&>(e.key), e.value);
+        }
     }
     template <class F> void ForEach(F&& visit) const {
-        for (const auto& b : m_buckets)
-            for (const Node* n = b.get(); n; n = n->next.get())
-                visit(n->key, static_cast<const V&>(n->value));
+        for (const auto& e : m_entries)
+            visit(static_cast<const std::string&>(e->key), static_cast<const V&>(e->value));
     }
 
     std::vector<std::string> Keys() const {
         std::vector<std::string> keys;
-        keys.reserve(m_count);
+        keys.reserve(m_entries.size());
         ForEach([&](const std::string& k, const V&) { keys.push_back(k); });
         return keys;
     }
 
 private:
-    struct Node {
+    struct Entry {
+        std::size_t bucket;
         std::string key;
         V value;
-        std::unique_ptr<Node> next;
     };
+    using Entries = std::vector<std::unique_ptr<Entry>>;
 
     std::size_t Bucket(const std::string& key) const { return Hash(key) % m_nHashSize; }
-    Node* FindNode(const std::string& key) {
-        if (m_buckets.empty())
+    typename Entries::iterator FirstOfBucket(std::size_t bucket) {
+        return std::lower_bound(m_entries.begin(), m_entries.end(), bucket,
+                                [](const std::unique_ptr<Entry>& e, std::size_t b) { return e->bucket < b; });
+    }
+    Entry* FindEntry(const std::string& key) {
+        if (m_entries.empty())
             return nullptr;
-        for (Node* n = m_buckets[Bucket(key)].get(); n; n = n->next.get())
-            if (n->key == key)
-                return n;
+        const std::size_t bucket = Bucket(key);
+        for (auto it = FirstOfBucket(bucket); it != m_entries.end() && (*it)->bucket == bucket; ++it)
+            if ((*it)->key == key)
+                return it->get();
         return nullptr;
     }
 
     std::size_t m_nHashSize;
-    std::vector<std::unique_ptr<Node>> m_buckets;
-    std::size_t m_count = 0;
+    Entries m_entries;
 };
 
 } // namespace TSLY

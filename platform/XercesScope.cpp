@@ -99,8 +99,17 @@ std::string ToUtf8(const XMLCh* text, std::size_t length) {
     std::string out;
     if (!text)
         return out;
-    out.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
+    // Most catalogue text is ASCII: one allocation and a narrowing copy.
+    std::size_t ascii = 0;
+    while (ascii < length && text[ascii] < 0x80)
+        ++ascii;
+    out.resize(ascii);
+    for (std::size_t i = 0; i < ascii; ++i)
+        out[i] = static_cast<char>(text[i]);
+    if (ascii == length)
+        return out;
+    out.reserve(ascii + (length - ascii) * 3);
+    for (std::size_t i = ascii; i < length; ++i) {
         const char32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));

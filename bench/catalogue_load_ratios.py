@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""The catalogue load's time as a ratio to the bare validating scan, at several sizes.
+
+    bench/catalogue_load_ratios.py [--binary build/bench_CatalogueLoad]
+                                   [--parts 5000,20000,80000] [--repetitions 9] [--cpus 2,3]
+
+Each size runs in one process with interleaved repetitions, so that the machine's load
+falls on every case alike; the ratio of each repetition is taken from the same round and
+the median of those ratios is printed, with the heap held per loaded row. Ratios are taken
+of CPU time by default (--time real for wall time): on a busy machine the wall time of a case
+also counts the time it waited for a processor.
+"""
+import argparse
+import json
+import statistics
+import subprocess
+import sys
+from collections import defaultdict
+
+
+def run(binary, parts, repetitions, cpus, clock):
+    command = [binary, f"--parts={parts}", f"--benchmark_repetitions={repetitions}",
+               "--benchmark_enable_random_interleaving=true", "--benchmark_format=json",
+               "--benchmark_min_time=0.001"]
+    if cpus:
+        command = ["taskset", "-c", cpus] + command
+    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    report = json.loads(out[out.index("{"):])
+    times = defaultdict(dict)  # case -> repetition -> ms
+    held = defaultdict(list)
+    for b in report["benchmarks"]:
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        times[b["run_name"]][b["repetition_index"]] = b[clock]
+        if b.get("held_B_row"):
+            held[b["run_name"]].append(b["held_B_row"])
+    return times, held
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", default="build/bench_CatalogueLoad")
+    parser.add_argument("--parts", default="5000,20000,80000")
+    parser.add_argument("--repetitions", type=int, default=9)
+    parser.add_argument("--cpus", default="")
+    parser.add_argument("--time", choices=["cpu", "real"], default="cpu")
+    args = parser.parse_args()
+    print(f"{'parts':>7} {'case':<22} {'median ms (' + args.time + ')':>16} {'ratio':>6} {'B/row':>7}")
+    for parts in (int(p) for p in args.parts.split(",")):
+        times, held = run(args.binary, parts, args.repetitions, args.cpus, args.time + "_time")
+        scan = times.get("BM_BareSaxScan")
+        if not scan:
+            sys.exit(f"no scan figures at {parts} parts")
+        for name, reps in sorted(times.items()):
+            ratios = [reps[r] / scan[r] for r in reps if r in scan]
+            b = statistics.median(held[name]) if held[name] else 0
+            print(f"{parts:>7} {name:<22} {statistics.median(reps.values()):>16.1f} "
+                  f"{statistics.median(ratios):>6.2f} {b:>7.0f}")
+        sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()
