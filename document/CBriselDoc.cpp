@@ -180,6 +180,16 @@ void CBriselDoc::ReadConnectionFlags() {
     m_bShowRemoteIO = flag("VRIO_CONNECTION");
 }
 
+void CBriselDoc::SetShown(const std::string& kind, bool shown) {
+    bool* flags[] = {&m_bShowPower, &m_bShowConsole, &m_bShowNetwork, &m_bShowScsi, &m_bShowFibreChannel,
+                     &m_bShowRemoteIO};
+    const char* kinds[] = {"POWER_CONNECTION", "CONSOLE_CONNECTION", "NETWORK_CONNECTION",
+                           "SCSI_CONNECTION",  "FC_CONNECTION",      "RIO_CONNECTION"};
+    for (int i = 0; i < 6; ++i)
+        if (kind == kinds[i])
+            *flags[i] = shown;
+}
+
 bool CBriselDoc::IsShown(const std::string& kind) const {
     if (kind == "POWER_CONNECTION")
         return m_bShowPower;

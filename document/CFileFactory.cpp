@@ -1,6 +1,7 @@
 #include "document/CFileFactory.h"
 
 #include "document/CBriselDoc.h"
+#include "document/CClipboardData.h"
 #include "document/CTp3.h"
 
 #include <strings.h>
@@ -38,8 +39,10 @@ std::unique_ptr<TSLY::Document::IPersistent> CFileFactory::CreateStorage(int typ
     case QUOTE_CSV:      // TODO: CQuoteCsv
     case QUOTE_TXT:      // TODO: CQuoteTxt
     case QUOTE_XLS:      // TODO: CQuoteXls
-    case DRAG_CLIPBOARD: // TODO: CClipboardData, the drag payload
-    case COPY_CLIPBOARD: // TODO: CClipboardData, the copy payload
+        return nullptr;
+    case DRAG_CLIPBOARD:
+    case COPY_CLIPBOARD:
+        return std::make_unique<CClipboardData>(document, type);
     default:
         return nullptr;
     }

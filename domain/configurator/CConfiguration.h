@@ -3,6 +3,7 @@
 // TODO: the connection list, registry, preferences and component handling come with the
 // configurator; this holds the areas and the calls the component model makes.
 #include "domain/configurator/CComponentRegistry.h"
+#include "platform/ProcessIdentity.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@ public:
     CConfiguration& operator=(const CConfiguration&) = delete;
 
     const std::string& GetName() const { return m_strName; }
+    // This configuration's number within the run; payloads name their configuration by it.
+    std::uint64_t GetSerial() const { return m_nSerial; }
     void SetName(const std::string& name) { m_strName = name; }
     // Runs the naming rule on the component.
     int ApplyNaming(Component::IComponent* component);
@@ -76,6 +79,7 @@ public:
 
 private:
     std::string m_strName;
+    const std::uint64_t m_nSerial = TSLY::Platform::NextSerial();
     std::unique_ptr<Component::CSuite> m_pSuite;
     std::unique_ptr<Component::CFloor> m_pFloor;
     Component::CConfigArea* m_pActiveArea = nullptr;
