@@ -4,7 +4,9 @@
 // test says, and "Place" puts the component into its target.
 #include "document/CClipboardManager.h"
 #include "document/CDragDropCache.h"
+#include "document/PayloadXml.h"
 #include "document/SolutionTestEnv.h"
+#include "platform/ProcessIdentity.h"
 #include "domain/component/CContainer.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/rules/CRuleFunctionCall.h"
