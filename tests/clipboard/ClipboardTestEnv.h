@@ -27,6 +27,8 @@ class ClipboardTest : public SolutionTest {
 protected:
     void SetUp() override {
         SolutionTest::SetUp();
+        // Every price type in view, so that prices can be compared.
+        TSLY::Services::Security::CSecurityCtr::GetInstance()->SetAccessLevel(2);
         CRuleFunctionCall::SetRunner([this](const std::string& name, CRuleMemory& memory) {
             runs.push_back(name);
             if (name == "Validation") {

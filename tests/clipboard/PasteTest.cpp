@@ -116,6 +116,10 @@ TEST_F(ClipboardTest, TheValidationRefusesOrReplacesAPastedComponent) {
     EXPECT_EQ(copy, nullptr);
 
     validation = 7;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_DOUBLE_EQ(copy->GetPrice(1), 3650.25) << "the payload's prices come along";
+
     replacements["G-VX220"] = "G-VX440";
     ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
     ASSERT_NE(copy, nullptr);
