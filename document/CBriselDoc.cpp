@@ -4,6 +4,7 @@
 #include "database/CNoteList.h"
 #include "database/CTBase.h"
 #include "document/CClipboardManager.h"
+#include "document/CDragDropCache.h"
 #include "document/CFileManager.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
@@ -142,6 +143,7 @@ CBriselDoc::~CBriselDoc() {
     Component::CModeFactory::DestroyInstance();
     Component::CComponentFactory::DestroyInstance();
     TSLY::Services::Persistent::CClipboardManager::Destroy();
+    TSLY::Services::Persistent::CDragDropCache::DestroyInstance();
     if (m_bRunServices)
         TSLY::Services::Persistent::CFileManager::DestroyInstance();
 }

@@ -6,6 +6,7 @@
 #include "document/CFileManager.h"
 #include "document/PayloadXml.h"
 #include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "foundation/CMessageList.h"
@@ -52,7 +53,9 @@ void CClipboardManager::DestroyInstance() {
 }
 
 CClipboardManager::~CClipboardManager() {
-    DiscardCached();
+    // Once the pool is gone, so is every component it held, the cached one too.
+    if (TSLY::Domain::Component::CComponentPool::HasInstance())
+        DiscardCached();
 }
 
 void CClipboardManager::DiscardCached() {
