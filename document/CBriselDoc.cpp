@@ -183,8 +183,8 @@ void CBriselDoc::ReadConnectionFlags() {
 }
 
 void CBriselDoc::SetShown(const std::string& kind, bool shown) {
-    bool* flags[] = {&m_bShowPower, &m_bShowConsole, &m_bShowNetwork, &m_bShowScsi, &m_bShowFibreChannel,
-                     &m_bShowRemoteIO};
+    bool* flags[] = {&m_bShowPower, &m_bShowConsole,      &m_bShowNetwork,
+                     &m_bShowScsi,  &m_bShowFibreChannel, &m_bShowRemoteIO};
     const char* kinds[] = {"POWER_CONNECTION", "CONSOLE_CONNECTION", "NETWORK_CONNECTION",
                            "SCSI_CONNECTION",  "FC_CONNECTION",      "RIO_CONNECTION"};
     for (int i = 0; i < 6; ++i)

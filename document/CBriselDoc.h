@@ -5,8 +5,8 @@
 #include "document/CCustomer.h"
 #include "document/IDocumentObserver.h"
 #include "domain/component/IModelContext.h"
-#include "pricing/CPriceAdjustment.h"
 #include "platform/ProcessIdentity.h"
+#include "pricing/CPriceAdjustment.h"
 #include "pricing/IPriceFormatDocument.h"
 
 #include <map>

@@ -51,7 +51,8 @@ xercesc::DOMElement* CClipboardData::WriteEnvelope(TSLY::Services::XMLManager::I
     AddValue(xml, identity, "APPLICATION", TSLY::Platform::ProcessToken());
     AddValue(xml, identity, "DOCUMENT", document ? std::to_string(document->GetSerial()) : "0");
     const auto* configuration = document ? document->GetConfiguration() : nullptr;
-    AddValue(xml, identity, "CONFIGURATION", configuration ? std::to_string(configuration->GetSerial()) : "0");
+    AddValue(xml, identity, "CONFIGURATION",
+             configuration ? std::to_string(configuration->GetSerial()) : "0");
     xercesc::DOMElement* settings = xml.AddElement("APPLICATION_SETTINGS", data);
     AddValue(xml, settings, "SOLUTION", document ? document->GetSolution() : std::string());
     AddValue(xml, settings, "COUNTRY", Setting("region_ini", "CURRENT_COUNTRY"));
@@ -132,7 +133,8 @@ bool CClipboardData::CheckPasteSettings(xercesc::DOMElement* clipboardData) cons
                 theirVersion = Value(value);
         }
     }
-    if (SameText(solution, theirSolution) && SameText(country, theirCountry) && SameText(version, theirVersion))
+    if (SameText(solution, theirSolution) && SameText(country, theirCountry) &&
+        SameText(version, theirVersion))
         return true;
     CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_DIFFERENT_PASTE_SETTINGS");
     return false;
@@ -170,7 +172,8 @@ std::unique_ptr<IInterpreter> CClipboardData::ReadHeader(xercesc::DOMElement* cl
     return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess);
 }
 
-TSLY::Document::IPersistent::Components CClipboardData::ReadData(const std::string& payload, bool keepIdentity) {
+TSLY::Document::IPersistent::Components CClipboardData::ReadData(const std::string& payload,
+                                                                 bool keepIdentity) {
     m_nStatus = TSLY::Document::STORAGE_NOT_SUPPORTED;
     TSLY::Domain::Component::IComponent* component = nullptr;
     try {

@@ -44,8 +44,9 @@ public:
     std::unique_ptr<IInterpreter> ReadHeader(xercesc::DOMElement* clipboardData) const;
 
     // CLIPBOARD_DATA with its FILE_FORMAT, APPLICATION_DATA and APPLICATION_SETTINGS under the root.
-    static xercesc::DOMElement* WriteEnvelope(TSLY::Services::XMLManager::IXmlDOM& xml, xercesc::DOMElement* root,
-                                              const char* format, CBriselDoc* document);
+    static xercesc::DOMElement* WriteEnvelope(TSLY::Services::XMLManager::IXmlDOM& xml,
+                                              xercesc::DOMElement* root, const char* format,
+                                              CBriselDoc* document);
 
 private:
     std::uint32_t Write(const Components& components, std::string& payload, bool drag);

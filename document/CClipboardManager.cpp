@@ -40,7 +40,8 @@ CClipboardManager* CClipboardManager::GetInstance() {
     if (!m_pInstance) {
         m_pInstance = new CClipboardManager;
         // The factory's deep copy goes through the payload while there is a manager.
-        CComponentFactory::SetDuplicateHook([](IComponent* component) { return GetInstance()->Duplicate(component); });
+        CComponentFactory::SetDuplicateHook(
+            [](IComponent* component) { return GetInstance()->Duplicate(component); });
     }
     return m_pInstance;
 }
@@ -216,8 +217,9 @@ int CClipboardManager::DragOver(const std::string* payload, CVisualObject* targe
         CBriselDoc* document = CBriselDoc::GetActiveDocument();
         auto* configuration = document ? document->GetConfiguration() : nullptr;
         const std::vector<std::string> arguments{treeView ? "DRAG_ON_TREE_VIEW" : "DRAG_ON_SCROLL_VIEW"};
-        cache->SetCanDrop(configuration &&
-                          configuration->MoveComponent(component, target, treeView ? nullptr : dropSpace, &arguments));
+        cache->SetCanDrop(
+            configuration &&
+            configuration->MoveComponent(component, target, treeView ? nullptr : dropSpace, &arguments));
     }
     return cache->GetCanDrop() ? TSLY::Platform::DROP_COPY : TSLY::Platform::DROP_NONE;
 }

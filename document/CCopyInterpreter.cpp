@@ -90,17 +90,18 @@ void CCopyInterpreter::Write(DOMElement* root, IComponent* component, CBriselDoc
 }
 
 void CCopyInterpreter::WriteComponentData(DOMElement* parent, IComponent* component, int depth) {
-    if (!Contains(m_written, component) &&
-        (m_cart.contains(component->GetRunTimeID()) ||
-         (component->IsKind("KIT", false) && component->IsAssociated())))
+    if (!Contains(m_written, component) && (m_cart.contains(component->GetRunTimeID()) ||
+                                            (component->IsKind("KIT", false) && component->IsAssociated())))
         m_written.push_back(component);
-    DOMElement* element = m_pXml->AddElementWithAttribute("COMPONENT_DATA", "GID", component->GetGlobalId(), parent);
+    DOMElement* element =
+        m_pXml->AddElementWithAttribute("COMPONENT_DATA", "GID", component->GetGlobalId(), parent);
     m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
     AddValue(*m_pXml, element, "DESCRIPTION", component->GetDescription());
     AddValue(*m_pXml, element, "PART_NUMBER", component->GetPartNumber());
     AddValue(*m_pXml, element, "OWNER", OwnerText(component));
     const CVisualObject* container = component->GetContainer();
-    AddValue(*m_pXml, element, "PLACE_UNCONFIGURED", Flag(container && container->IsKind("UNCONFIGURED", false)));
+    AddValue(*m_pXml, element, "PLACE_UNCONFIGURED",
+             Flag(container && container->IsKind("UNCONFIGURED", false)));
     WritePrices(*m_pXml, element, component);
     DOMElement* list = m_pXml->AddElement("COMPONENT_LIST", element);
     // Associated parts may point back at their owner.
@@ -110,7 +111,8 @@ void CCopyInterpreter::WriteComponentData(DOMElement* parent, IComponent* compon
 }
 
 void CCopyInterpreter::WriteComponent(DOMElement* parent, IComponent* component, int depth) {
-    DOMElement* element = m_pXml->AddElementWithAttribute("COMPONENT", "GID", component->GetGlobalId(), parent);
+    DOMElement* element =
+        m_pXml->AddElementWithAttribute("COMPONENT", "GID", component->GetGlobalId(), parent);
     m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
     AddValue(*m_pXml, element, "PART_NUMBER", component->GetPartNumber());
     AddValue(*m_pXml, element, "DESCRIPTION", component->GetDescription());
@@ -126,8 +128,8 @@ void CCopyInterpreter::WriteComponent(DOMElement* parent, IComponent* component,
     if (depth < MAX_DEPTH) {
         for (IComponent* option : component->GetAttachedList())
             WriteComponent(options, option, depth + 1);
-        const ComponentList below =
-            component->IsKind("KIT", false) ? component->GetAssociatedComponents(true) : component->GetChildList();
+        const ComponentList below = component->IsKind("KIT", false) ? component->GetAssociatedComponents(true)
+                                                                    : component->GetChildList();
         for (IComponent* child : below)
             WriteComponent(children, child, depth + 1);
     }
@@ -142,7 +144,8 @@ IComponent* CCopyInterpreter::GetKitHost(IComponent* kit) {
     if (!container || container->IsKind("CONFIG_AREA", false))
         return kit;
     auto* inside = dynamic_cast<IComponent*>(container);
-    IComponent* host = inside ? TSLY::Domain::Configurator::CFinder::GetInstance()->GetHostComponent(inside) : nullptr;
+    IComponent* host =
+        inside ? TSLY::Domain::Configurator::CFinder::GetInstance()->GetHostComponent(inside) : nullptr;
     if (host && host->IsKitMember() && host->GetLinkedComponent())
         return const_cast<IComponent*>(host->GetLinkedComponent());
     return host;
@@ -234,7 +237,8 @@ IComponent* CCopyInterpreter::CreatePastedComponent(DOMElement* element) {
     if (IdentityMap().contains(rid))
         return Mapped(rid);
     CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    TSLY::Domain::Configurator::CConfiguration* configuration = document ? document->GetConfiguration() : nullptr;
+    TSLY::Domain::Configurator::CConfiguration* configuration =
+        document ? document->GetConfiguration() : nullptr;
     CComponentFactory* factory = CComponentFactory::GetInstance();
     IComponent* component = factory->CreateComponentByKey(gid, 0);
     if (!component)
@@ -403,7 +407,9 @@ void CCopyInterpreter::ReadConnection(DOMElement* element) {
     CConnector* connectors[3] = {nullptr, nullptr, nullptr};
     for (DOMElement* child : Children(element)) {
         const std::string name = TagName(child);
-        const int end = name.starts_with("FROM_") ? CConnection::FROM : name.starts_with("TO_") ? CConnection::TO : 0;
+        const int end = name.starts_with("FROM_") ? CConnection::FROM
+                        : name.starts_with("TO_") ? CConnection::TO
+                                                  : 0;
         if (end && name.ends_with("_RID")) {
             const int saved = Number(Value(child), -1);
             ends[end] = IdentityMap().contains(saved) ? Mapped(saved) : nullptr;

@@ -164,7 +164,8 @@ CommandState CDocumentCommands::GetState(int command) const {
         const IComponent* selected = m_document.GetSelectedComponent();
         state.enabled = selected && !selected->IsAssociated() && !selected->IsKitMember();
     } else if (command == ID_EDIT_PASTE) {
-        state.enabled = m_document.IsCopied() && CClipboardManager::GetInstance()->IsClipboardFormatAvailable();
+        state.enabled =
+            m_document.IsCopied() && CClipboardManager::GetInstance()->IsClipboardFormatAvailable();
     }
     return state;
 }
@@ -366,7 +367,8 @@ void CDocumentCommands::OnPaste() {
         TSLY::Services::Persistent::Payload::Discard(component);
         return;
     }
-    if (TSLY::Services::Persistent::ConnectPastedComponents(component, configuration, component->GetContainer()))
+    if (TSLY::Services::Persistent::ConnectPastedComponents(component, configuration,
+                                                            component->GetContainer()))
         manager->PasteConnections();
     m_document.SetModifiedFlag(true);
     component->Select();

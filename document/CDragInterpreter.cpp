@@ -23,7 +23,8 @@ void CDragInterpreter::Write(DOMElement* root, IComponent* component, CBriselDoc
 }
 
 void CDragInterpreter::WriteComponent(DOMElement* parent, IComponent* component, int depth) {
-    DOMElement* element = m_pXml->AddElementWithAttribute("COMPONENT", "GID", component->GetGlobalId(), parent);
+    DOMElement* element =
+        m_pXml->AddElementWithAttribute("COMPONENT", "GID", component->GetGlobalId(), parent);
     m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
     AddValue(*m_pXml, element, "DESCRIPTION", component->GetDescription());
     AddValue(*m_pXml, element, "PART_NUMBER", component->GetPartNumber());
@@ -37,7 +38,8 @@ void CDragInterpreter::WriteComponent(DOMElement* parent, IComponent* component,
     WriteConnectors(*m_pXml, element, component);
     DOMElement* associated = m_pXml->AddElement("ASSOCIATED", element);
     for (IComponent* part : component->GetAssociatedComponents(true)) {
-        DOMElement* entry = m_pXml->AddElementWithAttribute("BASIC_COMPONENT", "GID", part->GetGlobalId(), associated);
+        DOMElement* entry =
+            m_pXml->AddElementWithAttribute("BASIC_COMPONENT", "GID", part->GetGlobalId(), associated);
         m_pXml->SetAttribute(entry, "RID", std::to_string(part->GetRunTimeID()));
     }
     DOMElement* options = m_pXml->AddElement("OPTIONS", element);
@@ -59,8 +61,10 @@ IComponent* CDragInterpreter::Read(DOMElement* clipboardData, bool keepIdentity)
     return last;
 }
 
-IComponent* CDragInterpreter::ReadComponent(DOMElement* element, CVisualObject* parent, bool keepIdentity, int depth) {
-    IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(Attribute(element, "GID"), 0);
+IComponent* CDragInterpreter::ReadComponent(DOMElement* element, CVisualObject* parent, bool keepIdentity,
+                                            int depth) {
+    IComponent* component =
+        CComponentFactory::GetInstance()->CreateComponentByKey(Attribute(element, "GID"), 0);
     if (!component)
         return nullptr;
     if (keepIdentity) {

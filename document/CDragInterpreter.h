@@ -35,8 +35,8 @@ public:
 
 private:
     void WriteComponent(DOMElement* parent, IComponent* component, int depth);
-    IComponent* ReadComponent(DOMElement* element, TSLY::Domain::Component::CVisualObject* parent, bool keepIdentity,
-                              int depth);
+    IComponent* ReadComponent(DOMElement* element, TSLY::Domain::Component::CVisualObject* parent,
+                              bool keepIdentity, int depth);
 
     TSLY::Services::XMLManager::IXmlDOM* m_pXml;
 };

@@ -35,10 +35,10 @@ std::unique_ptr<TSLY::Document::IPersistent> CFileFactory::CreateStorage(int typ
     switch (type) {
     case TP3:
         return std::make_unique<CTp3>(document);
-    case DORVENT:        // TODO: CDorvent, the pricing-tool CSV export
-    case QUOTE_CSV:      // TODO: CQuoteCsv
-    case QUOTE_TXT:      // TODO: CQuoteTxt
-    case QUOTE_XLS:      // TODO: CQuoteXls
+    case DORVENT:   // TODO: CDorvent, the pricing-tool CSV export
+    case QUOTE_CSV: // TODO: CQuoteCsv
+    case QUOTE_TXT: // TODO: CQuoteTxt
+    case QUOTE_XLS: // TODO: CQuoteXls
         return nullptr;
     case DRAG_CLIPBOARD:
     case COPY_CLIPBOARD:

@@ -17,7 +17,8 @@ public:
     virtual void Write(xercesc::DOMElement* root, TSLY::Domain::Component::IComponent* component,
                        CBriselDoc* document) = 0;
     // The component the CLIPBOARD_DATA element describes, or none.
-    virtual TSLY::Domain::Component::IComponent* Read(xercesc::DOMElement* clipboardData, bool keepIdentity) = 0;
+    virtual TSLY::Domain::Component::IComponent* Read(xercesc::DOMElement* clipboardData,
+                                                      bool keepIdentity) = 0;
 };
 
 } // namespace TSLY::Services::Persistent

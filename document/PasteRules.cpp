@@ -37,7 +37,8 @@ int ValidatePaste(TSLY::Domain::Configurator::CConfiguration* configuration,
     const int result = call.RunFunction("Validation");
     if (result == RULE_DONE)
         for (const std::string& text : memory.GetStrings())
-            if (text.rfind(PASTE_PREFIX, 0) == 0 && text.size() > std::char_traits<char>::length(PASTE_PREFIX)) {
+            if (text.rfind(PASTE_PREFIX, 0) == 0 &&
+                text.size() > std::char_traits<char>::length(PASTE_PREFIX)) {
                 key = text.substr(std::char_traits<char>::length(PASTE_PREFIX));
                 break;
             }

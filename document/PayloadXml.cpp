@@ -159,7 +159,8 @@ void WriteConnectors(IXmlDOM& xml, DOMElement* element, const IComponent* compon
     if (component->IsKind("CABLE", false) && !device->GetConnectorList().empty()) {
         DOMElement* cable = xml.AddElementWithAttribute("CONNECTOR_LIST", "TYPE", "Cable", lists);
         for (const CConnector* connector : device->GetConnectorList()) {
-            DOMElement* entry = xml.AddElementWithAttribute("CONNECTOR", "GID", connector->GetGlobalId(), cable);
+            DOMElement* entry =
+                xml.AddElementWithAttribute("CONNECTOR", "GID", connector->GetGlobalId(), cable);
             xml.SetAttribute(entry, "IS_CONNECTED", Flag(connector->IsConnected()));
         }
     }
@@ -194,11 +195,13 @@ void ReadPrices(DOMElement* list, IComponent* component) {
         const int type = Number(Attribute(price, "TYPE"));
         if (!component->GetPriceObject())
             component->SetPriceObject(std::make_unique<TSLY::Domain::Shopping::CPriceList>());
-        component->GetPriceObject()->SetEncryptedPrice(type, Value(price), security->GetEncryptionLevel(type));
+        component->GetPriceObject()->SetEncryptedPrice(type, Value(price),
+                                                       security->GetEncryptionLevel(type));
     }
 }
 
-bool ApplyPlainChild(const std::string& name, DOMElement* child, IComponent* component, CVisualObject* parent) {
+bool ApplyPlainChild(const std::string& name, DOMElement* child, IComponent* component,
+                     CVisualObject* parent) {
     const std::string value = Value(child);
     if (name == "NOMM_USE") {
         component->SetNommUse(Number(value));

@@ -17,9 +17,9 @@ class IComponent;
 
 namespace TSLY::Services::Persistent::Payload {
 
-using xercesc::DOMElement;
 using TSLY::Domain::Component::IComponent;
 using TSLY::Services::XMLManager::IXmlDOM;
+using xercesc::DOMElement;
 
 std::string TagName(const DOMElement* element);
 std::vector<DOMElement*> Children(const DOMElement* element);

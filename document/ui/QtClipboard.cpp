@@ -35,7 +35,8 @@ std::optional<std::string> QtClipboard::PayloadOf(const QMimeData* data) {
 }
 
 bool QtClipboard::HasPayload() {
-    return QGuiApplication::clipboard()->mimeData() && QGuiApplication::clipboard()->mimeData()->hasFormat(MIME);
+    return QGuiApplication::clipboard()->mimeData() &&
+           QGuiApplication::clipboard()->mimeData()->hasFormat(MIME);
 }
 
 std::optional<std::string> QtClipboard::ReadPayload() {
@@ -63,7 +64,8 @@ int QtClipboard::StartDrag(const std::string& payload) {
     auto* data = new QMimeData;
     data->setData(MIME, Bytes(payload));
     drag->setMimeData(data);
-    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    const Qt::DropAction action =
+        drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
     switch (action) {
     case Qt::CopyAction:
         return TSLY::Platform::DROP_COPY;
@@ -93,7 +95,8 @@ void QtDropHelper::DragMove(QDragMoveEvent* event, TSLY::Domain::Component::CVis
                             TSLY::Domain::Component::CSpace* dropSpace, bool treeView) {
     const std::optional<std::string> payload = QtClipboard::PayloadOf(event->mimeData());
     const int effect =
-        payload && target ? CClipboardManager::GetInstance()->DragOver(&*payload, target, dropSpace, treeView) : 0;
+        payload && target ? CClipboardManager::GetInstance()->DragOver(&*payload, target, dropSpace, treeView)
+                          : 0;
     if (effect == TSLY::Platform::DROP_COPY) {
         event->setDropAction(Action(effect));
         event->accept();

@@ -6,10 +6,10 @@
 #include "document/CDragDropCache.h"
 #include "document/PayloadXml.h"
 #include "document/SolutionTestEnv.h"
-#include "platform/ProcessIdentity.h"
 #include "domain/component/CContainer.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/rules/CRuleFunctionCall.h"
+#include "platform/ProcessIdentity.h"
 #include "support/ScriptedClipboard.h"
 
 #include <map>
@@ -32,9 +32,10 @@ protected:
         CRuleFunctionCall::SetRunner([this](const std::string& name, CRuleMemory& memory) {
             runs.push_back(name);
             if (name == "Validation") {
-                IComponent* component = memory.GetComponentsAdded().empty() ? nullptr
-                                                                             : memory.GetComponentsAdded().front();
-                const auto replaced = component ? replacements.find(component->GetGlobalId()) : replacements.end();
+                IComponent* component =
+                    memory.GetComponentsAdded().empty() ? nullptr : memory.GetComponentsAdded().front();
+                const auto replaced =
+                    component ? replacements.find(component->GetGlobalId()) : replacements.end();
                 if (replaced != replacements.end())
                     memory.GetStrings().push_back("PASTE_GID_" + replaced->second);
                 return validation;
@@ -58,7 +59,9 @@ protected:
         SolutionTest::TearDown();
     }
 
-    int Count(const std::string& rule) const { return static_cast<int>(std::count(runs.begin(), runs.end(), rule)); }
+    int Count(const std::string& rule) const {
+        return static_cast<int>(std::count(runs.begin(), runs.end(), rule));
+    }
     static std::vector<int> Ids(const IComponent* component) {
         std::vector<int> ids{component->GetRunTimeID()};
         for (const IComponent* option : component->GetAttachedList())
@@ -72,8 +75,9 @@ protected:
     TSLY::Domain::Component::CSuite* Suite() const { return document->GetConfiguration()->GetSuite(); }
     IComponent* AddRack() {
         IComponent* rack = Make("G-VR42");
-        EXPECT_EQ(static_cast<TSLY::Domain::Component::CVisualObject*>(Suite())->AddChild(rack, nullptr, 0, 0, 0),
-                  TSLY::Domain::Component::PLACE_DONE);
+        EXPECT_EQ(
+            static_cast<TSLY::Domain::Component::CVisualObject*>(Suite())->AddChild(rack, nullptr, 0, 0, 0),
+            TSLY::Domain::Component::PLACE_DONE);
         return rack;
     }
     static IComponent* AddServer(IComponent* rack, const std::string& gid) {

@@ -30,7 +30,8 @@ class CountingChooser : public TSLY::Platform::IFileChooser {
 public:
     CountingChooser() { TSLY::Platform::SetFileChooser(this); }
     ~CountingChooser() override { TSLY::Platform::SetFileChooser(nullptr); }
-    std::optional<TSLY::Platform::FileChoice> Choose(const TSLY::Platform::FileDialogRequest& request) override {
+    std::optional<TSLY::Platform::FileChoice>
+    Choose(const TSLY::Platform::FileDialogRequest& request) override {
         titles.push_back(request.title);
         return std::nullopt;
     }
@@ -129,10 +130,10 @@ TEST_F(CommandsTest, ConnectionKindTogglesCheckBroadcastAndKeepTheSettingInMemor
         int command;
         const char* key;
     };
-    for (const Case& each : {Case{ID_SHOW_POWER, "VPOWER_CONNECTION"}, Case{ID_SHOW_CONSOLE, "VCONSOLE_CONNECTION"},
-                             Case{ID_SHOW_SCSI, "VSCSI_CONNECTION"}, Case{ID_SHOW_FIBRE_CHANNEL, "VFC_CONNECTION"},
-                             Case{ID_SHOW_NETWORK, "VNETWORK_CONNECTION"},
-                             Case{ID_SHOW_REMOTE_IO, "VRIO_CONNECTION"}}) {
+    for (const Case& each :
+         {Case{ID_SHOW_POWER, "VPOWER_CONNECTION"}, Case{ID_SHOW_CONSOLE, "VCONSOLE_CONNECTION"},
+          Case{ID_SHOW_SCSI, "VSCSI_CONNECTION"}, Case{ID_SHOW_FIBRE_CHANNEL, "VFC_CONNECTION"},
+          Case{ID_SHOW_NETWORK, "VNETWORK_CONNECTION"}, Case{ID_SHOW_REMOTE_IO, "VRIO_CONNECTION"}}) {
         SCOPED_TRACE(each.key);
         const bool before = commands->GetState(each.command).checked;
         observer.hints.clear();
@@ -180,8 +181,9 @@ TEST_F(CommandsTest, LoadResultsTellTheUserAndOnlyAWholeLoadTakesThePath) {
         }
         EXPECT_EQ(document->GetTitle(), each.taken ? "/plans/hall.tp3" : "Untitled");
         EXPECT_EQ(CFileManager::GetInstance()->IsSaved(), each.saved);
-        if (each.taken)
+        if (each.taken) {
             EXPECT_EQ(document->IsModified(), !each.saved) << "a partial load is unsaved work";
+        }
     }
 }
 

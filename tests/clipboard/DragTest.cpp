@@ -26,7 +26,9 @@ protected:
                                                             : int{TSLY::Platform::DROP_NONE};
         };
     }
-    int Live(int id) const { return TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, true); }
+    int Live(int id) const {
+        return TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, true);
+    }
 };
 
 TEST_F(DragTest, AMoveInsideOneConfigurationKeepsTheRunTimeIdAndCartGroupAndDeletesTheSource) {
@@ -141,7 +143,7 @@ TEST_F(DragTest, AnUnreadableDropSaysDropFailedOncePerDrag) {
     const std::string country =
         TSLY::Services::INIManager::CIni::GetInstance()->GetValue("region_ini", "CURRENT_COUNTRY");
     TSLY::Services::INIManager::CIni::GetInstance()->SetValue("region_ini", "CURRENT_COUNTRY",
-                                                               country == "CA" ? "US" : "CA");
+                                                              country == "CA" ? "US" : "CA");
     CClipboardManager* manager = CClipboardManager::GetInstance();
     for (int drag = 0; drag < 2; ++drag) {
         manager->DragEnter();

@@ -161,7 +161,8 @@ TEST_F(ClipboardTest, DuplicateAndTheFactorysDeepCopyLeaveTheClipboardAlone) {
     server->AttachChild(Make("G-MEM-16G"));
     clipboard.content = "text another program put there";
     IComponent* duplicate = CClipboardManager::GetInstance()->Duplicate(server);
-    IComponent* deep = TSLY::Domain::Component::CComponentFactory::GetInstance()->DuplicateComponent(server, 1);
+    IComponent* deep =
+        TSLY::Domain::Component::CComponentFactory::GetInstance()->DuplicateComponent(server, 1);
     for (IComponent* copy : {duplicate, deep}) {
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetAttachedList().size(), 1u);
@@ -189,9 +190,9 @@ TEST_F(ClipboardTest, OnlyThisRunsTokenNamesThisRunsComponents) {
     };
     // Without this run's token the copy keeps the payload's own name (none: the catalogue entry
     // allows no custom name of its own).
-    for (const Case& each : {Case{TSLY::Platform::ProcessToken(), "Copy of db-02"}, Case{"0", ""},
-                             Case{std::to_string(reinterpret_cast<std::uintptr_t>(server) & 0x7fffffff), ""},
-                             Case{"", ""}}) {
+    for (const Case& each :
+         {Case{TSLY::Platform::ProcessToken(), "Copy of db-02"}, Case{"0", ""},
+          Case{std::to_string(reinterpret_cast<std::uintptr_t>(server) & 0x7fffffff), ""}, Case{"", ""}}) {
         SCOPED_TRACE(each.application);
         clipboard.content = WithApplication(payload, each.application);
         IComponent* copy = nullptr;

@@ -53,7 +53,8 @@ TEST_F(QtClipboardTest, DuplicateAndTheRulesCloneLeaveTheSystemClipboardUnchange
 
     IComponent* duplicate = CClipboardManager::GetInstance()->Duplicate(server);
     // The clone built-in of the rules copies through the factory's deep copy.
-    IComponent* clone = TSLY::Domain::Component::CComponentFactory::GetInstance()->DuplicateComponent(server, 1);
+    IComponent* clone =
+        TSLY::Domain::Component::CComponentFactory::GetInstance()->DuplicateComponent(server, 1);
     ASSERT_NE(duplicate, nullptr);
     ASSERT_NE(clone, nullptr);
     EXPECT_NE(clone->GetRunTimeID(), server->GetRunTimeID());
