@@ -303,7 +303,7 @@ void CDocumentCommands::OnSolution(int index) {
         CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_CONFIG_NOT_EMPTY");
         return;
     }
-    const std::string solution = solutions[static_cast<std::size_t>(index)];
+    const std::string& solution = solutions[static_cast<std::size_t>(index)];
     CIni::GetInstance()->SetValue("solution_ini", "CURRENT_SOLUTION", solution);
     {
         TSLY::Platform::BusyScope busy("Solution Settings", LoadingText());
@@ -320,7 +320,7 @@ void CDocumentCommands::OnLanguage(int index) {
     const std::vector<std::string> languages = Entries("language_ini", "LANGUAGE");
     if (index < 0 || static_cast<std::size_t>(index) >= languages.size())
         return;
-    const std::string language = languages[static_cast<std::size_t>(index)];
+    const std::string& language = languages[static_cast<std::size_t>(index)];
     CIni::GetInstance()->SetValue("language_ini", "LANGUAGE_INFO", language);
     m_document.SetLanguage(language);
     m_document.UpdateAllViews(0x10);
