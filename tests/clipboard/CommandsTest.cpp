@@ -5,6 +5,7 @@
 #include "document/CDocumentCommands.h"
 #include "document/IDocumentDialogs.h"
 #include "foundation/CIni.h"
+#include "platform/BusyNotice.h"
 #include "platform/FileChooser.h"
 #include "platform/YesNoCancel.h"
 
@@ -237,6 +238,81 @@ TEST_F(CommandsTest, PastePlacesTheCopyAndRestoresConnectionsOnlyWhenTheRuleAgre
     ASSERT_EQ(Suite()->GetChildList().size(), 3u);
     IComponent* unconnected = Suite()->GetChildList().back();
     EXPECT_FALSE(Connected(unconnected->GetChildList()[0], unconnected->GetChildList()[1]));
+}
+
+} // namespace
+
+namespace {
+
+class ScriptedDialogs : public IDocumentDialogs {
+public:
+    bool ChooseCountry(const std::string&, std::string&, std::string&) override { return false; }
+    bool EditCustomer(CCustomer& customer) override {
+        if (confirm)
+            customer.m_strProject = "Refresh 2027";
+        return confirm;
+    }
+    bool GetLastRightClick(int&, int&) override { return false; }
+    bool confirm = false;
+};
+
+TEST_F(CommandsTest, CustomerInformationChangesTheRecordOnlyWhenConfirmed) {
+    ScriptedDialogs dialogs;
+    CDocumentCommands withDialogs(*document, &dialogs);
+    document->GetCustomer().m_strProject = "Refresh 2026";
+    document->SetModifiedFlag(false);
+    document->SetStatusDocto(false);
+
+    withDialogs.Execute(ID_CUSTOMER_INFORMATION);
+    EXPECT_EQ(document->GetCustomer().m_strProject, "Refresh 2026");
+    EXPECT_FALSE(document->IsModified());
+
+    dialogs.confirm = true;
+    withDialogs.Execute(ID_CUSTOMER_INFORMATION);
+    EXPECT_EQ(document->GetCustomer().m_strProject, "Refresh 2027");
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_FALSE(document->GetStatusDocto());
+}
+
+TEST_F(CommandsTest, LanguageTakesTheEntryAndIgnoresANumberBeyondTheList) {
+    EXPECT_TRUE(commands->GetState(ID_LANGUAGE_FIRST).checked || document->GetLanguage().empty());
+    observer.hints.clear();
+    commands->Execute(ID_LANGUAGE_FIRST);
+    EXPECT_EQ(document->GetLanguage(), "English");
+    EXPECT_EQ(CIni::GetInstance()->GetValue("language_ini", "LANGUAGE_INFO"), "English");
+    EXPECT_EQ(observer.hints, std::vector<long>{0x10});
+    EXPECT_TRUE(commands->GetState(ID_LANGUAGE_FIRST).checked);
+    EXPECT_FALSE(commands->GetState(ID_LANGUAGE_FIRST + 3).enabled);
+    observer.hints.clear();
+    commands->Execute(ID_LANGUAGE_FIRST + 3);
+    EXPECT_TRUE(observer.hints.empty());
+}
+
+} // namespace
+
+namespace {
+
+class RecordingNotice : public TSLY::Platform::IBusyNotice {
+public:
+    RecordingNotice() { TSLY::Platform::SetBusyNotice(this); }
+    ~RecordingNotice() override { TSLY::Platform::SetBusyNotice(nullptr); }
+    void Show(const std::string& caption, const std::string& text) override {
+        shown.push_back(caption + ": " + text);
+        open = true;
+    }
+    void Close() override { open = false; }
+    std::vector<std::string> shown;
+    bool open = false;
+};
+
+TEST_F(CommandsTest, ChoosingASolutionShowsTheBusyNoticeAndKeepsTheSolution) {
+    RecordingNotice notice;
+    observer.hints.clear();
+    commands->Execute(ID_SOLUTION_FIRST);
+    EXPECT_EQ(notice.shown, std::vector<std::string>{"Solution Settings: Building..."});
+    EXPECT_FALSE(notice.open);
+    EXPECT_EQ(document->GetSolution(), "General Purpose");
+    EXPECT_EQ(std::count(observer.hints.begin(), observer.hints.end(), 0x20), 2);
 }
 
 } // namespace
