@@ -222,3 +222,39 @@ TEST_F(ClipboardTest, HostileOrBrokenPayloadsReadToNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClipboardTest, AComponentCopiedFromTheUnconfiguredAreaComesBackThere) {
+    IComponent* server = Make("G-VX110");
+    ASSERT_NE(document->GetUnConfigured()->AddComponent(server), 0);
+    ASSERT_EQ(server->GetContainer(), document->GetUnConfigured());
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetContainer(), document->GetUnConfigured());
+}
+
+TEST_F(ClipboardTest, TheConnectionReadOfADragPayloadChangesNothing) {
+    IComponent* rack = AddRack();
+    IComponent* first = AddServer(rack, "G-VX220");
+    IComponent* second = AddServer(rack, "G-VX110");
+    Connect(first, first->FindConnector("CN-VX220-ETH1"), second, second->FindConnector("CN-VX110-ETH1"));
+    std::string payload;
+    clipboard.drop = [&](const std::string& text) {
+        payload = text;
+        return int{TSLY::Platform::DROP_NONE};
+    };
+    ASSERT_EQ(CClipboardManager::GetInstance()->DoDragDrop(rack, nullptr), 1);
+    IComponent* read = nullptr;
+    CClipboardManager::GetInstance()->DragEnter();
+    ASSERT_EQ(CClipboardManager::GetInstance()->GetDropData(read, &payload, false, true), 1);
+    clipboard.content = payload;
+    CClipboardManager::GetInstance()->PasteConnections();
+    ASSERT_EQ(read->GetChildList().size(), 2u);
+    EXPECT_FALSE(Connected(read->GetChildList()[0], read->GetChildList()[1]));
+    TSLY::Services::Persistent::Payload::Discard(read);
+}
+
+} // namespace
