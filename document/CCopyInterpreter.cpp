@@ -317,6 +317,14 @@ IComponent* CCopyInterpreter::ReadComponent(DOMElement* element, CVisualObject* 
     IComponent* component = CreatePastedComponent(element);
     if (!component)
         return nullptr;
+    // A payload that names a component again below itself would make it its own container.
+    if (std::find(m_reading.begin(), m_reading.end(), component) != m_reading.end())
+        return nullptr;
+    m_reading.push_back(component);
+    struct Leave {
+        std::vector<IComponent*>& path;
+        ~Leave() { path.pop_back(); }
+    } leave{m_reading};
     for (DOMElement* child : Children(element)) {
         const std::string name = TagName(child);
         if (name == "DESCRIPTION" || name == "PART_NUMBER") {

@@ -69,6 +69,8 @@ private:
     std::vector<IComponent*> m_written;
     std::vector<IComponent*> m_pending;
     std::set<int> m_cart;
+    // The components whose elements are being read, outermost first.
+    std::vector<IComponent*> m_reading;
     // Components of this read that the paste validation replaced: they take no payload prices.
     std::set<const IComponent*> m_replaced;
 };

@@ -258,3 +258,29 @@ TEST_F(ClipboardTest, TheConnectionReadOfADragPayloadChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClipboardTest, APayloadThatNamesAComponentBelowItselfIsReadWithoutACycle) {
+    IComponent* rack = AddRack();
+    IComponent* server = AddServer(rack, "G-VX220");
+    server->AttachChild(Make("G-MEM-16G"));
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(rack), 1);
+    const std::string rackRid = "RID=\"" + std::to_string(rack->GetRunTimeID()) + "\"";
+    // The server and its option claim to be the rack.
+    std::string crafted = *clipboard.content;
+    for (const int id : {server->GetRunTimeID(), server->GetAttachedList().front()->GetRunTimeID()}) {
+        const std::string rid = "RID=\"" + std::to_string(id) + "\"";
+        for (std::size_t at = crafted.find(rid); at != std::string::npos; at = crafted.find(rid, at))
+            crafted.replace(at, rid.size(), rackRid);
+    }
+    clipboard.content = crafted;
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetGlobalId(), "G-VR42");
+    EXPECT_EQ(copy->GetContainer(), nullptr);
+    EXPECT_TRUE(copy->GetChildList().empty());
+}
+
+} // namespace
