@@ -97,6 +97,16 @@ protected:
         return false;
     }
 
+    // The payload as another program, or someone guessing, would write it.
+    static std::string WithApplication(std::string payload, const std::string& application) {
+        const std::string open = "<APPLICATION V=\"";
+        const std::size_t at = payload.find(open);
+        if (at == std::string::npos)
+            return payload;
+        const std::size_t end = payload.find('"', at + open.size());
+        return payload.replace(at + open.size(), end - at - open.size(), application);
+    }
+
     ScriptedClipboard clipboard;
     std::vector<std::string> runs;
     int validation = 7;

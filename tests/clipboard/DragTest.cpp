@@ -5,8 +5,6 @@
 
 #include "foundation/CIni.h"
 
-#include <regex>
-
 using namespace TSLY::Test;
 
 namespace {
@@ -175,8 +173,7 @@ TEST_F(DragTest, ADragPayloadWithAGuessedTokenIsReadAsACopy) {
     for (const Case& each : {Case{TSLY::Platform::ProcessToken(), true}, Case{"0", false},
                              Case{TSLY::Platform::ProcessToken().substr(1) + "0", false}, Case{"1", false}}) {
         SCOPED_TRACE(each.application);
-        const std::string crafted = std::regex_replace(payload, std::regex("<APPLICATION V=\"[^\"]*\"/>"),
-                                                       "<APPLICATION V=\"" + each.application + "\"/>");
+        const std::string crafted = WithApplication(payload, each.application);
         manager->DragEnter();
         IComponent* read = nullptr;
         ASSERT_EQ(manager->GetDropData(read, &crafted, true, true), 1);

@@ -8,8 +8,6 @@
 #include "platform/ProcessIdentity.h"
 #include "support/HostileXml.h"
 
-#include <regex>
-
 using namespace TSLY::Test;
 using TSLY::Services::INIManager::CIni;
 
@@ -170,12 +168,6 @@ TEST_F(ClipboardTest, DuplicateAndTheFactorysDeepCopyLeaveTheClipboardAlone) {
     }
     EXPECT_EQ(clipboard.writes, 0);
     EXPECT_EQ(clipboard.content, "text another program put there");
-}
-
-// The payload as another program, or someone guessing, would write it.
-std::string WithApplication(std::string payload, const std::string& application) {
-    return std::regex_replace(payload, std::regex("<APPLICATION V=\"[^\"]*\"/>"),
-                              "<APPLICATION V=\"" + application + "\"/>");
 }
 
 TEST_F(ClipboardTest, OnlyThisRunsTokenNamesThisRunsComponents) {
