@@ -316,3 +316,31 @@ TEST_F(CommandsTest, ChoosingASolutionShowsTheBusyNoticeAndKeepsTheSolution) {
 }
 
 } // namespace
+
+namespace {
+
+class ChoosingChooser : public TSLY::Platform::IFileChooser {
+public:
+    explicit ChoosingChooser(std::string path) : m_path(std::move(path)) {
+        TSLY::Platform::SetFileChooser(this);
+    }
+    ~ChoosingChooser() override { TSLY::Platform::SetFileChooser(nullptr); }
+    std::optional<TSLY::Platform::FileChoice> Choose(const TSLY::Platform::FileDialogRequest&) override {
+        return TSLY::Platform::FileChoice{m_path, 1};
+    }
+
+private:
+    std::string m_path;
+};
+
+TEST_F(CommandsTest, AnExportThatCannotBeWrittenTellsTheUser) {
+    AddServer(AddRack(), "G-VX220");
+    ChoosingChooser chooser((env->copy.dir / "no-such-folder" / "quote.tp3").string());
+    commands->Execute(ID_FILE_EXPORT);
+    std::string text;
+    CMessageList::GetInstance()->GetMessage("ERR_MSG_EXPORT_FAILED", text);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, text);
+}
+
+} // namespace
