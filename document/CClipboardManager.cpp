@@ -1,5 +1,7 @@
 #include "document/CClipboardManager.h"
 
+#include "database/CDatabase.h"
+#include "database/CTBase.h"
 #include "document/CBriselDoc.h"
 #include "document/CDragDropCache.h"
 #include "document/CFileFactory.h"
@@ -140,6 +142,26 @@ int CClipboardManager::DoDragDrop(IComponent* component, int* effect) {
         DiscardCached();
         return 0;
     }
+}
+
+int CClipboardManager::DoCatalogDrag() {
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    auto* row = database->GetSelectedTemplate();
+    IComponent* component =
+        row ? CComponentFactory::GetInstance()->CreateBriselObject(row, false, 1, nullptr) : nullptr;
+    if (!component)
+        return TSLY::Platform::DROP_NONE;
+    CDragDropCache* cache = CDragDropCache::GetInstance();
+    int effect = TSLY::Platform::DROP_NONE;
+    cache->SetCatalogDrag(true);
+    DoDragDrop(component, &effect);
+    cache->SetCatalogDrag(false);
+    cache->SetSourceComponent(nullptr);
+    Payload::Discard(component);
+    if (effect == TSLY::Platform::DROP_COPY)
+        if (CBriselDoc* document = CBriselDoc::GetActiveDocument())
+            document->UpdateAllViews(1);
+    return effect;
 }
 
 bool CClipboardManager::FinishMove(int effect) {

@@ -43,6 +43,10 @@ public:
     // the drag passes call the enter, over, leave and drop steps with the drag's payload.
     // 1 when the drag ran; the effect the drop reported goes to effect when given.
     int DoDragDrop(IComponent* component, int* effect);
+    // A drag of the catalogue's selected template: a component made for the drag is the source,
+    // marked as a catalogue drag for the cart, and deleted again when the drag ends. The effect
+    // the drop reported; none without a selected template.
+    int DoCatalogDrag();
     // After DoDragDrop: deletes the source of a move that the drop placed (the dropped copy
     // when the source cannot be deleted). True when the source was replaced.
     bool FinishMove(int effect);

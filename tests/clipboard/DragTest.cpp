@@ -3,6 +3,7 @@
 // read for another drag never lands in this one.
 #include "ClipboardTestEnv.h"
 
+#include "database/CDatabase.h"
 #include "foundation/CIni.h"
 
 using namespace TSLY::Test;
@@ -181,6 +182,35 @@ TEST_F(DragTest, ADragPayloadWithAGuessedTokenIsReadAsACopy) {
         TSLY::Services::Persistent::Payload::Discard(read);
     }
     EXPECT_EQ(Live(id), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DragTest, ACatalogueDragDropsANewComponentAndLeavesNoTemporaryBehind) {
+    IComponent* target = AddRack();
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    database->SetSelectedTemplate(database->GetTemplate("G-VX110"));
+    ASSERT_NE(database->GetSelectedTemplate(), nullptr);
+    bool catalogueSeen = false;
+    clipboard.drop = [&](const std::string& payload) {
+        catalogueSeen = CDragDropCache::GetInstance()->IsCatalogDrag();
+        CClipboardManager* manager = CClipboardManager::GetInstance();
+        manager->DragEnter();
+        if (manager->DragOver(&payload, target, nullptr, true) != TSLY::Platform::DROP_COPY)
+            return int{TSLY::Platform::DROP_NONE};
+        return manager->Drop(&payload, target, nullptr) ? int{TSLY::Platform::DROP_COPY}
+                                                        : int{TSLY::Platform::DROP_NONE};
+    };
+    EXPECT_EQ(CClipboardManager::GetInstance()->DoCatalogDrag(), TSLY::Platform::DROP_COPY);
+    EXPECT_TRUE(catalogueSeen);
+    EXPECT_FALSE(CDragDropCache::GetInstance()->IsCatalogDrag());
+    ASSERT_EQ(target->GetChildList().size(), 1u);
+    IComponent* dropped = target->GetChildList().front();
+    EXPECT_EQ(dropped->GetGlobalId(), "G-VX110");
+    EXPECT_EQ(Live(dropped->GetRunTimeID()), 1);
+    database->SetSelectedTemplate(nullptr);
 }
 
 } // namespace
