@@ -4,6 +4,7 @@
 #include "database/CNoteList.h"
 #include "database/CTBase.h"
 #include "document/CClipboardManager.h"
+#include "document/CDragDropCache.h"
 #include "document/CFileManager.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
@@ -142,6 +143,7 @@ CBriselDoc::~CBriselDoc() {
     Component::CModeFactory::DestroyInstance();
     Component::CComponentFactory::DestroyInstance();
     TSLY::Services::Persistent::CClipboardManager::Destroy();
+    TSLY::Services::Persistent::CDragDropCache::DestroyInstance();
     if (m_bRunServices)
         TSLY::Services::Persistent::CFileManager::DestroyInstance();
 }
@@ -178,6 +180,16 @@ void CBriselDoc::ReadConnectionFlags() {
     m_bShowScsi = flag("VSCSI_CONNECTION");
     m_bShowFibreChannel = flag("VFC_CONNECTION");
     m_bShowRemoteIO = flag("VRIO_CONNECTION");
+}
+
+void CBriselDoc::SetShown(const std::string& kind, bool shown) {
+    bool* flags[] = {&m_bShowPower, &m_bShowConsole,      &m_bShowNetwork,
+                     &m_bShowScsi,  &m_bShowFibreChannel, &m_bShowRemoteIO};
+    const char* kinds[] = {"POWER_CONNECTION", "CONSOLE_CONNECTION", "NETWORK_CONNECTION",
+                           "SCSI_CONNECTION",  "FC_CONNECTION",      "RIO_CONNECTION"};
+    for (int i = 0; i < 6; ++i)
+        if (kind == kinds[i])
+            *flags[i] = shown;
 }
 
 bool CBriselDoc::IsShown(const std::string& kind) const {

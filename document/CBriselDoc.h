@@ -5,6 +5,7 @@
 #include "document/CCustomer.h"
 #include "document/IDocumentObserver.h"
 #include "domain/component/IModelContext.h"
+#include "platform/ProcessIdentity.h"
 #include "pricing/CPriceAdjustment.h"
 #include "pricing/IPriceFormatDocument.h"
 
@@ -159,6 +160,12 @@ public:
     bool IsAutoOn() const;
     // Whether a connection type is drawn (power, console, network, SCSI, fibre channel, RIO).
     bool IsShown(const std::string& connectionKind) const;
+    void SetShown(const std::string& connectionKind, bool shown);
+    // Whether this document has copied a component since it was created (Paste needs it).
+    bool IsCopied() const { return m_bCopied; }
+    void SetCopied(bool copied) { m_bCopied = copied; }
+    // This document's number within the run; payloads name their document by it.
+    std::uint64_t GetSerial() const { return m_nSerial; }
 
     // Saves under the title through the file manager; true only when the file was written.
     bool Save();
@@ -181,6 +188,7 @@ private:
     bool m_bShowScsi = true;
     CCustomer m_customer;
     bool m_bCopied = false;
+    const std::uint64_t m_nSerial = TSLY::Platform::NextSerial();
     bool m_bPrintPreview = false;
     int m_nPriceFormat = 0;
     unsigned m_nViewMode = 0x100000;

@@ -1,32 +1,276 @@
 #include "document/CClipboardManager.h"
 
+#include "database/CDatabase.h"
+#include "database/CTBase.h"
+#include "document/CBriselDoc.h"
+#include "document/CDragDropCache.h"
+#include "document/CFileFactory.h"
+#include "document/CFileManager.h"
+#include "document/PayloadXml.h"
 #include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "foundation/CMessageList.h"
+#include "platform/Clipboard.h"
 
 namespace TSLY::Services::Persistent {
+
+using TSLY::Domain::Component::CComponentFactory;
+using TSLY::Domain::Component::CSpace;
+using TSLY::Domain::Component::CVisualObject;
+
+namespace {
+constexpr int RULE_DONE = 7;
+constexpr int DROP_PLACED = 2;
+
+std::string WritePayload(CClipboardManager::IComponent* component, int type) {
+    std::string payload;
+    CFileManager::GetInstance()->WriteClipboard({component}, payload, type);
+    return payload;
+}
+
+CClipboardManager::IComponent* ReadPayload(const std::string& payload, int type, bool keepIdentity) {
+    const auto components = CFileManager::GetInstance()->ReadClipboard(payload, type, keepIdentity);
+    return components.empty() ? nullptr : components.front();
+}
+} // namespace
 
 CClipboardManager* CClipboardManager::m_pInstance = nullptr;
 
 CClipboardManager* CClipboardManager::GetInstance() {
     if (!m_pInstance) {
         m_pInstance = new CClipboardManager;
-        // The factory's deep copy goes through the clipboard while there is one.
-        Domain::Component::CComponentFactory::SetDuplicateHook(
-            [](Domain::Component::IComponent* component) { return GetInstance()->Duplicate(component); });
+        // The factory's deep copy goes through the payload while there is a manager.
+        CComponentFactory::SetDuplicateHook(
+            [](IComponent* component) { return GetInstance()->Duplicate(component); });
     }
     return m_pInstance;
 }
 
-void CClipboardManager::Destroy() {
+void CClipboardManager::DestroyInstance() {
     if (m_pInstance)
-        Domain::Component::CComponentFactory::SetDuplicateHook(nullptr);
+        CComponentFactory::SetDuplicateHook(nullptr);
     delete m_pInstance;
     m_pInstance = nullptr;
 }
 
-Domain::Component::IComponent* CClipboardManager::Duplicate(Domain::Component::IComponent* component) {
-    // TODO: the copy goes through the copy payload's writer and reader once they exist; until
-    // then the factory copies the tree in memory, with the same new ids and associated parts.
-    return Domain::Component::CComponentFactory::GetInstance()->CopyComponent(component);
+CClipboardManager::~CClipboardManager() {
+    // Once the pool is gone, so is every component it held, the cached one too.
+    if (TSLY::Domain::Component::CComponentPool::HasInstance())
+        DiscardCached();
+}
+
+void CClipboardManager::DiscardCached() {
+    IComponent* cached = m_pCachedObject;
+    m_pCachedObject = nullptr;
+    Payload::Discard(cached);
+}
+
+int CClipboardManager::CopyToClipboard(IComponent* component) {
+    try {
+        const std::string payload = WritePayload(component, CFileFactory::COPY_CLIPBOARD);
+        if (payload.empty())
+            return 0;
+        return TSLY::Platform::Clipboard().WritePayload(payload) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool CClipboardManager::IsClipboardFormatAvailable() {
+    return TSLY::Platform::Clipboard().HasPayload();
+}
+
+void CClipboardManager::ReadClipboardText(std::string& text) {
+    if (const std::optional<std::string> payload = TSLY::Platform::Clipboard().ReadPayload())
+        text += payload->substr(0, payload->find('\0'));
+}
+
+bool CClipboardManager::PasteComponents(IComponent*& component) {
+    try {
+        std::string text;
+        ReadClipboardText(text);
+        component = ReadPayload(text, CFileFactory::COPY_CLIPBOARD, false);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int CClipboardManager::PasteConnections() {
+    try {
+        std::string text;
+        ReadClipboardText(text);
+        CFileManager::GetInstance()->PasteConnections(text, CFileFactory::COPY_CLIPBOARD);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+CClipboardManager::IComponent* CClipboardManager::Duplicate(IComponent* component) {
+    if (!component)
+        return nullptr;
+    try {
+        const std::string payload = WritePayload(component, CFileFactory::COPY_CLIPBOARD);
+        return ReadPayload(payload, CFileFactory::COPY_CLIPBOARD, false);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int CClipboardManager::DoDragDrop(IComponent* component, int* effect) {
+    if (!component)
+        return 0;
+    CDragDropCache* cache = CDragDropCache::GetInstance();
+    try {
+        const std::string payload = WritePayload(component, CFileFactory::DRAG_CLIPBOARD);
+        if (payload.empty())
+            return 0;
+        // The outcome the source reads afterwards belongs to this drag.
+        cache->SetSourceComponent(component);
+        cache->SetDroppedComponent(nullptr);
+        cache->SetDropResult(0);
+        m_bDropFailureShown = false;
+        const int reported = TSLY::Platform::Clipboard().StartDrag(payload);
+        if (effect)
+            *effect = reported;
+        DiscardCached();
+        return 1;
+    } catch (...) {
+        DiscardCached();
+        return 0;
+    }
+}
+
+int CClipboardManager::DoCatalogDrag() {
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    auto* row = database->GetSelectedTemplate();
+    IComponent* component =
+        row ? CComponentFactory::GetInstance()->CreateBriselObject(row, false, 1, nullptr) : nullptr;
+    if (!component)
+        return TSLY::Platform::DROP_NONE;
+    CDragDropCache* cache = CDragDropCache::GetInstance();
+    int effect = TSLY::Platform::DROP_NONE;
+    cache->SetCatalogDrag(true);
+    DoDragDrop(component, &effect);
+    cache->SetCatalogDrag(false);
+    cache->SetSourceComponent(nullptr);
+    Payload::Discard(component);
+    if (effect == TSLY::Platform::DROP_COPY)
+        if (CBriselDoc* document = CBriselDoc::GetActiveDocument())
+            document->UpdateAllViews(1);
+    return effect;
+}
+
+bool CClipboardManager::FinishMove(int effect) {
+    CDragDropCache* cache = CDragDropCache::GetInstance();
+    IComponent* source = cache->GetSourceComponent();
+    IComponent* dropped = cache->GetDroppedComponent();
+    cache->SetSourceComponent(nullptr);
+    if (effect != TSLY::Platform::DROP_COPY || cache->GetDropResult() != DROP_PLACED || !source || !dropped)
+        return false;
+    cache->SetDroppedComponent(nullptr);
+    cache->SetDropResult(0);
+    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    if (document && document->DeleteComponent(source) == RULE_DONE)
+        return true;
+    if (document)
+        document->DeleteComponent(dropped);
+    return false;
+}
+
+void CClipboardManager::DragEnter() {
+    DiscardCached();
+    CDragDropCache::GetInstance()->Forget();
+    m_bDropFailureShown = false;
+}
+
+void CClipboardManager::DragLeave() {
+    DiscardCached();
+    CDragDropCache::GetInstance()->Forget();
+}
+
+void CClipboardManager::ReportDropFailure() {
+    if (m_bDropFailureShown)
+        return;
+    m_bDropFailureShown = true;
+    CMessageList::GetInstance()->DisplayErrorMessage("Drop failed");
+}
+
+bool CClipboardManager::IsDataAvailable(const std::string* payload) {
+    return payload ? !payload->empty() : TSLY::Platform::Clipboard().HasPayload();
+}
+
+int CClipboardManager::GetDropData(IComponent*& component, const std::string* payload, bool keepIdentity,
+                                   bool release) {
+    try {
+        if (!m_pCachedObject) {
+            std::string text;
+            if (payload)
+                text = *payload;
+            else
+                ReadClipboardText(text);
+            if (text.empty())
+                return 0;
+            m_pCachedObject = ReadPayload(text, CFileFactory::DRAG_CLIPBOARD, keepIdentity);
+        }
+        component = m_pCachedObject;
+        if (release)
+            m_pCachedObject = nullptr;
+        return component ? 1 : 0;
+    } catch (...) {
+        DiscardCached();
+        return 0;
+    }
+}
+
+int CClipboardManager::DragOver(const std::string* payload, CVisualObject* target, CSpace* dropSpace,
+                                bool treeView) {
+    IComponent* component = nullptr;
+    if (!GetDropData(component, payload, true, false)) {
+        if (IsDataAvailable(payload))
+            ReportDropFailure();
+        return TSLY::Platform::DROP_NONE;
+    }
+    CDragDropCache* cache = CDragDropCache::GetInstance();
+    if (!cache->IsSameDrag(component, target)) {
+        CBriselDoc* document = CBriselDoc::GetActiveDocument();
+        auto* configuration = document ? document->GetConfiguration() : nullptr;
+        const std::vector<std::string> arguments{treeView ? "DRAG_ON_TREE_VIEW" : "DRAG_ON_SCROLL_VIEW"};
+        cache->SetCanDrop(
+            configuration &&
+            configuration->MoveComponent(component, target, treeView ? nullptr : dropSpace, &arguments));
+    }
+    return cache->GetCanDrop() ? TSLY::Platform::DROP_COPY : TSLY::Platform::DROP_NONE;
+}
+
+bool CClipboardManager::Drop(const std::string* payload, CVisualObject* target, CSpace* dropSpace) {
+    IComponent* component = nullptr;
+    CDragDropCache* cache = CDragDropCache::GetInstance();
+    if (!GetDropData(component, payload, true, true)) {
+        if (IsDataAvailable(payload))
+            ReportDropFailure();
+        cache->SetDroppedComponent(nullptr);
+        cache->SetDropResult(0);
+        return false;
+    }
+    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    auto* configuration = document ? document->GetConfiguration() : nullptr;
+    const int result = configuration ? configuration->DropComponent(component, target, dropSpace) : 0;
+    cache->Forget();
+    if (result == RULE_DONE) {
+        cache->SetDroppedComponent(component);
+        cache->SetDropResult(DROP_PLACED);
+        if (document)
+            document->UpdateAllViews(1);
+        return true;
+    }
+    cache->SetDroppedComponent(nullptr);
+    cache->SetDropResult(0);
+    Payload::Discard(component);
+    return false;
 }
 
 } // namespace TSLY::Services::Persistent

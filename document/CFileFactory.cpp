@@ -1,6 +1,7 @@
 #include "document/CFileFactory.h"
 
 #include "document/CBriselDoc.h"
+#include "document/CClipboardData.h"
 #include "document/CDorvent.h"
 #include "document/CQuoteCsv.h"
 #include "document/CQuoteTxt.h"
@@ -47,8 +48,9 @@ std::unique_ptr<TSLY::Document::IPersistent> CFileFactory::CreateStorage(int typ
         return std::make_unique<TSLY::Document::CQuoteTxt>(document);
     case QUOTE_XLS:
         return std::make_unique<TSLY::Document::CQuoteXls>(document);
-    case DRAG_CLIPBOARD: // TODO: CClipboardData, the drag payload
-    case COPY_CLIPBOARD: // TODO: CClipboardData, the copy payload
+    case DRAG_CLIPBOARD:
+    case COPY_CLIPBOARD:
+        return std::make_unique<CClipboardData>(document, type);
     default:
         return nullptr;
     }

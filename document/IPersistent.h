@@ -9,7 +9,7 @@
 class CBriselDoc;
 
 namespace TSLY::Domain::Component {
-class CComponent;
+class IComponent;
 }
 
 namespace TSLY::Document {
@@ -33,7 +33,7 @@ struct IOwnedObject {
 
 class IPersistent {
 public:
-    using Components = std::vector<TSLY::Domain::Component::CComponent*>;
+    using Components = std::vector<TSLY::Domain::Component::IComponent*>;
 
     // The document the storage works on (none without one); the status starts at 0.
     explicit IPersistent(CBriselDoc* document) : m_pDocument(document) {}

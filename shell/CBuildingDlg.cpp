@@ -18,7 +18,9 @@ CBuildingDlg::CBuildingDlg(QWidget* parent)
     layout->addWidget(m_pText);
 }
 
-void CBuildingDlg::Show(const std::string& text) {
+void CBuildingDlg::Show(const std::string& caption, const std::string& text) {
+    if (!caption.empty())
+        setWindowTitle(QString::fromStdString(caption));
     m_pText->setText(QString::fromStdString(text));
     if (m_nDepth++ == 0)
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -12,7 +12,7 @@ class CBuildingDlg : public QDialog, public TSLY::Platform::IBusyNotice {
     Q_OBJECT
 public:
     explicit CBuildingDlg(QWidget* parent = nullptr);
-    void Show(const std::string& text) override;
+    void Show(const std::string& caption, const std::string& text) override;
     void Close() override;
     QString GetText() const;
 

@@ -4,6 +4,7 @@
 // configurator; this holds the areas and the calls the component model makes.
 #include "domain/configurator/CAutoConnectPreferencesDlg.h"
 #include "domain/configurator/CComponentRegistry.h"
+#include "platform/ProcessIdentity.h"
 
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ public:
     // The solution the configuration was made for.
     const std::string& GetSolution() const { return m_strSolution; }
     void SetSolution(const std::string& solution) { m_strSolution = solution; }
+    // This configuration's number within the run; payloads name their configuration by it.
+    std::uint64_t GetSerial() const { return m_nSerial; }
     void SetName(const std::string& name) { m_strName = name; }
     // Runs the naming rule on the component.
     int ApplyNaming(Component::IComponent* component);
@@ -165,6 +168,7 @@ private:
 private:
     std::string m_strName;
     std::string m_strSolution;
+    const std::uint64_t m_nSerial = TSLY::Platform::NextSerial();
     std::unique_ptr<Component::CSuite> m_pSuite;
     std::unique_ptr<Component::CFloor> m_pFloor;
     Component::CConfigArea* m_pActiveArea = nullptr;

@@ -285,11 +285,11 @@ TEST(BuildingNotice, ShowsItsTextForTheScopeAndNestedScopesKeepItOpen) {
     TSLY::Presentation::Shell::CBuildingDlg notice;
     TSLY::Platform::SetBusyNotice(&notice);
     {
-        TSLY::Platform::BusyScope outer("Connecting components");
+        TSLY::Platform::BusyScope outer("Auto Connect", "Connecting components");
         EXPECT_TRUE(notice.isVisible());
         EXPECT_EQ(notice.GetText(), "Connecting components");
         {
-            TSLY::Platform::BusyScope inner("Loading configuration");
+            TSLY::Platform::BusyScope inner("Solution Settings", "Loading configuration");
             EXPECT_EQ(notice.GetText(), "Loading configuration");
         }
         EXPECT_TRUE(notice.isVisible());
@@ -297,7 +297,7 @@ TEST(BuildingNotice, ShowsItsTextForTheScopeAndNestedScopesKeepItOpen) {
     EXPECT_FALSE(notice.isVisible());
     TSLY::Platform::SetBusyNotice(nullptr);
     // Without a window nothing is shown, and nothing fails.
-    TSLY::Platform::BusyScope silent("Building");
+    TSLY::Platform::BusyScope silent("", "Building");
 }
 
 } // namespace

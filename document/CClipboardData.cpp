@@ -1,0 +1,213 @@
+#include "document/CClipboardData.h"
+
+#include "document/CBriselDoc.h"
+#include "document/CCopyInterpreter.h"
+#include "document/CDragInterpreter.h"
+#include "document/PayloadXml.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CCabler.h"
+#include "domain/configurator/CConfiguration.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "foundation/CMessageList.h"
+#include "foundation/CXmlDOM.h"
+#include "platform/ProcessIdentity.h"
+#include "platform/Windows1252.h"
+
+#include <strings.h>
+
+namespace TSLY::Services::Persistent {
+
+using namespace Payload;
+using TSLY::Services::INIManager::CIni;
+
+namespace {
+std::string Setting(const char* document, const char* key) {
+    return CIni::GetInstance()->GetValue(document, key, "V");
+}
+bool SameText(const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+} // namespace
+
+CClipboardData::CClipboardData(CBriselDoc* document, int clipboardType)
+    : IPersistent(document), m_nClipboardType(clipboardType) {}
+
+CClipboardData::~CClipboardData() = default;
+
+std::uint32_t CClipboardData::LoadFile(const std::string&) {
+    return TSLY::Document::STORAGE_NOT_SUPPORTED;
+}
+
+std::uint32_t CClipboardData::SaveFile(const std::string&) {
+    return TSLY::Document::STORAGE_DONE;
+}
+
+xercesc::DOMElement* CClipboardData::WriteEnvelope(TSLY::Services::XMLManager::IXmlDOM& xml,
+                                                   xercesc::DOMElement* root, const char* format,
+                                                   CBriselDoc* document) {
+    xercesc::DOMElement* data = xml.AddElementWithAttribute("CLIPBOARD_DATA", "FILE_FORMAT", format, root);
+    xercesc::DOMElement* identity = xml.AddElement("APPLICATION_DATA", data);
+    AddValue(xml, identity, "APPLICATION", TSLY::Platform::ProcessToken());
+    AddValue(xml, identity, "DOCUMENT", document ? std::to_string(document->GetSerial()) : "0");
+    const auto* configuration = document ? document->GetConfiguration() : nullptr;
+    AddValue(xml, identity, "CONFIGURATION",
+             configuration ? std::to_string(configuration->GetSerial()) : "0");
+    xercesc::DOMElement* settings = xml.AddElement("APPLICATION_SETTINGS", data);
+    AddValue(xml, settings, "SOLUTION", document ? document->GetSolution() : std::string());
+    AddValue(xml, settings, "COUNTRY", Setting("region_ini", "CURRENT_COUNTRY"));
+    AddValue(xml, settings, "VERSION", Setting("TSLY_ini", "BRISEL_VERSION"));
+    return data;
+}
+
+std::uint32_t CClipboardData::WriteDragData(const Components& components, std::string& payload) {
+    return Write(components, payload, true);
+}
+
+std::uint32_t CClipboardData::WriteCopyData(const Components& components, std::string& payload) {
+    return Write(components, payload, false);
+}
+
+std::uint32_t CClipboardData::Write(const Components& components, std::string& payload, bool drag) {
+    m_nStatus = TSLY::Document::STORAGE_DONE;
+    payload.clear();
+    TSLY::Domain::Component::IComponent* component = components.empty() ? nullptr : components.front();
+    if (!component)
+        return m_nStatus;
+    try {
+        m_pXml.reset(TSLY::Services::XMLManager::CXmlDOM::Create());
+        if (!m_pXml->CreateDocument("", "Core", "writeClipboardData")) {
+            m_nStatus = TSLY::Document::STORAGE_FAILED;
+            return m_nStatus;
+        }
+        std::unique_ptr<IInterpreter> interpreter;
+        if (drag)
+            interpreter = std::make_unique<CDragInterpreter>(m_pXml.get());
+        else
+            interpreter = std::make_unique<CCopyInterpreter>(m_pXml.get(), true);
+        interpreter->Write(m_pXml->GetRoot(), component, GetDocument());
+        if (m_nStatus == TSLY::Document::STORAGE_DONE)
+            payload = TSLY::Platform::ToWindows1252(m_pXml->ToString(m_pXml->GetRoot()));
+        m_pXml->Close();
+    } catch (...) {
+        CBriselLog::GetInstance()->Log(4, "CClipboardData::Write. Couldn't write the payload");
+        m_nStatus = TSLY::Document::STORAGE_FAILED;
+        payload.clear();
+    }
+    return m_nStatus;
+}
+
+xercesc::DOMElement* CClipboardData::Parse(const std::string& payload) {
+    m_pXml.reset(TSLY::Services::XMLManager::CXmlDOM::Create());
+    if (!m_pXml->CreateDocument("", "Core", "readClipboardData"))
+        return nullptr;
+    // The text ends at its first zero byte, as a memory block from the clipboard does.
+    const std::string text = payload.substr(0, payload.find('\0'));
+    xercesc::DOMElement* imported = m_pXml->ImportElementFromBuffer(text);
+    if (!imported)
+        return nullptr;
+    if (TagName(imported) == "CLIPBOARD_DATA")
+        return imported;
+    XMLCh* name = xercesc::XMLString::transcode("CLIPBOARD_DATA");
+    xercesc::DOMNodeList* list = imported->getElementsByTagName(name);
+    xercesc::XMLString::release(&name);
+    return list && list->getLength() > 0 ? static_cast<xercesc::DOMElement*>(list->item(0)) : nullptr;
+}
+
+bool CClipboardData::CheckPasteSettings(xercesc::DOMElement* clipboardData) const {
+    CBriselDoc* document = GetDocument();
+    const std::string solution = document ? document->GetSolution() : std::string();
+    const std::string country = Setting("region_ini", "CURRENT_COUNTRY");
+    const std::string version = Setting("TSLY_ini", "BRISEL_VERSION");
+    std::string theirSolution, theirCountry, theirVersion;
+    for (xercesc::DOMElement* settings : Children(clipboardData)) {
+        if (TagName(settings) != "APPLICATION_SETTINGS")
+            continue;
+        for (xercesc::DOMElement* value : Children(settings)) {
+            const std::string name = TagName(value);
+            if (name == "SOLUTION")
+                theirSolution = Value(value);
+            else if (name == "COUNTRY")
+                theirCountry = Value(value);
+            else if (name == "VERSION")
+                theirVersion = Value(value);
+        }
+    }
+    if (SameText(solution, theirSolution) && SameText(country, theirCountry) &&
+        SameText(version, theirVersion))
+        return true;
+    CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_DIFFERENT_PASTE_SETTINGS");
+    return false;
+}
+
+std::unique_ptr<IInterpreter> CClipboardData::ReadHeader(xercesc::DOMElement* clipboardData) const {
+    std::string application;
+    std::string documentId;
+    std::string configurationId;
+    for (xercesc::DOMElement* identity : Children(clipboardData)) {
+        if (TagName(identity) != "APPLICATION_DATA")
+            continue;
+        for (xercesc::DOMElement* value : Children(identity)) {
+            const std::string name = TagName(value);
+            if (name == "APPLICATION")
+                application = Value(value);
+            else if (name == "DOCUMENT")
+                documentId = Value(value);
+            else if (name == "CONFIGURATION")
+                configurationId = Value(value);
+        }
+    }
+    // Exact text: the token is ours only when every digit matches.
+    const bool sameProcess = application == TSLY::Platform::ProcessToken();
+    const std::string format = Attribute(clipboardData, "FILE_FORMAT");
+    if (SameText(format, "COPY_CLIPBOARD"))
+        return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess);
+    CBriselDoc* document = GetDocument();
+    bool sameOrigin = sameProcess && document && documentId == std::to_string(document->GetSerial());
+    if (sameOrigin && SameText(format, "DRAG_CLIPBOARD"))
+        sameOrigin = document->GetConfiguration() &&
+                     configurationId == std::to_string(document->GetConfiguration()->GetSerial());
+    if (sameOrigin)
+        return std::make_unique<CDragInterpreter>(m_pXml.get());
+    return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess);
+}
+
+TSLY::Document::IPersistent::Components CClipboardData::ReadData(const std::string& payload,
+                                                                 bool keepIdentity) {
+    m_nStatus = TSLY::Document::STORAGE_NOT_SUPPORTED;
+    TSLY::Domain::Component::IComponent* component = nullptr;
+    try {
+        xercesc::DOMElement* data = Parse(payload);
+        if (!data)
+            return {};
+        if (!CheckPasteSettings(data))
+            return {};
+        std::unique_ptr<IInterpreter> interpreter = ReadHeader(data);
+        if (!interpreter)
+            return {};
+        component = interpreter->Read(data, keepIdentity);
+        interpreter.reset();
+        TSLY::Domain::Configurator::CCabler::GetInstance()->ConnectComponent(
+            nullptr, {"INTERNAL_STORAGE", "INTERNAL_STORAGE_TAPE"}, component);
+        m_pXml->Close();
+    } catch (...) {
+        CBriselLog::GetInstance()->Log(4, "CClipboardData::ReadData. Couldn't read the payload");
+        m_nStatus = TSLY::Document::STORAGE_PAYLOAD_UNREADABLE;
+    }
+    return component ? Components{component} : Components{};
+}
+
+void CClipboardData::ReadConnections(const std::string& payload) {
+    m_nStatus = TSLY::Document::STORAGE_NOT_SUPPORTED;
+    try {
+        if (xercesc::DOMElement* data = Parse(payload)) {
+            CCopyInterpreter interpreter(m_pXml.get(), false);
+            interpreter.ReadConnections(data);
+        }
+    } catch (...) {
+        CBriselLog::GetInstance()->Log(4, "CClipboardData::ReadConnections. Couldn't read the payload");
+        m_nStatus = TSLY::Document::STORAGE_PAYLOAD_UNREADABLE;
+    }
+}
+
+} // namespace TSLY::Services::Persistent

@@ -1,0 +1,60 @@
+#pragma once
+// The storage of clipboard and drag payloads: the envelope (who wrote it, under which
+// solution, country and version, and which kind of payload) around a body that one of the two
+// interpreters writes and reads. Payloads come from outside the program: they are parsed
+// without DTDs or external entities, refused when written under other settings, and trusted
+// to name this run's objects only when they carry this run's random token.
+#include "document/IPersistent.h"
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <memory>
+#include <string>
+
+namespace TSLY::Services::XMLManager {
+class IXmlDOM;
+}
+
+namespace TSLY::Services::Persistent {
+
+class IInterpreter;
+
+class CClipboardData : public TSLY::Document::IPersistent {
+public:
+    static constexpr int DRAG = 5;
+    static constexpr int COPY = 6;
+
+    CClipboardData(CBriselDoc* document, int clipboardType);
+    ~CClipboardData() override;
+
+    std::uint32_t WriteDragData(const Components& components, std::string& payload) override;
+    std::uint32_t WriteCopyData(const Components& components, std::string& payload) override;
+    void ReadConnections(const std::string& payload) override;
+    // The component read (one at most), or none.
+    Components ReadData(const std::string& payload, bool keepIdentity) override;
+    std::uint32_t LoadFile(const std::string& path) override;
+    std::uint32_t SaveFile(const std::string& path) override;
+    void SetStatus(std::uint32_t code) override { m_nStatus = code; }
+
+    // True when the payload was written under this document's solution, the current country and
+    // this version (letter case aside); otherwise the user is told and false.
+    bool CheckPasteSettings(xercesc::DOMElement* clipboardData) const;
+    // The interpreter for the payload: the drag reader only for a drag payload from this run,
+    // this document and its current configuration; the copy reader otherwise.
+    std::unique_ptr<IInterpreter> ReadHeader(xercesc::DOMElement* clipboardData) const;
+
+    // CLIPBOARD_DATA with its FILE_FORMAT, APPLICATION_DATA and APPLICATION_SETTINGS under the root.
+    static xercesc::DOMElement* WriteEnvelope(TSLY::Services::XMLManager::IXmlDOM& xml,
+                                              xercesc::DOMElement* root, const char* format,
+                                              CBriselDoc* document);
+
+private:
+    std::uint32_t Write(const Components& components, std::string& payload, bool drag);
+    // The first CLIPBOARD_DATA of the payload; none when there is none or the text is no XML.
+    xercesc::DOMElement* Parse(const std::string& payload);
+
+    std::unique_ptr<TSLY::Services::XMLManager::IXmlDOM> m_pXml;
+    int m_nClipboardType;
+};
+
+} // namespace TSLY::Services::Persistent

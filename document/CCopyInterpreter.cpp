@@ -1,0 +1,440 @@
+#include "document/CCopyInterpreter.h"
+
+#include "document/CBriselDoc.h"
+#include "document/CClipboardData.h"
+#include "document/CDragInterpreter.h"
+#include "document/PasteRules.h"
+#include "document/PayloadXml.h"
+#include "domain/component/CBasicDevice.h"
+#include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CConnector.h"
+#include "domain/component/CUnConfigured.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CConnection.h"
+#include "domain/configurator/CFinder.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "foundation/IXmlDOM.h"
+
+#include <algorithm>
+#include <strings.h>
+#include <unordered_set>
+
+namespace TSLY::Services::Persistent {
+
+using namespace TSLY::Domain::Component;
+using namespace Payload;
+using TSLY::Domain::Connection::CConnection;
+
+namespace {
+constexpr int RULE_DONE = 7;
+// Payloads come from outside: nesting beyond this is not followed (the parser refuses far
+// deeper documents already).
+constexpr int MAX_DEPTH = 256;
+
+bool Contains(const std::vector<IComponent*>& list, const IComponent* component) {
+    return std::find(list.begin(), list.end(), component) != list.end();
+}
+
+// The component and everything below it: children and options.
+void CollectSubtree(IComponent* component, std::unordered_set<const IComponent*>& out) {
+    if (!component || !out.insert(component).second)
+        return;
+    for (IComponent* child : component->GetChildList())
+        CollectSubtree(child, out);
+    for (IComponent* option : component->GetAttachedList())
+        CollectSubtree(option, out);
+}
+} // namespace
+
+std::map<int, int>& CCopyInterpreter::IdentityMap() {
+    static std::map<int, int> map;
+    return map;
+}
+
+CCopyInterpreter::CCopyInterpreter(TSLY::Services::XMLManager::IXmlDOM* xml, bool sameProcess)
+    : m_pXml(xml), m_bSameProcess(sameProcess) {}
+
+void CCopyInterpreter::Clear() {
+    IdentityMap().clear();
+    m_written.clear();
+    m_pending.clear();
+    m_cart.clear();
+    m_replaced.clear();
+}
+
+IComponent* CCopyInterpreter::Mapped(int rid) const {
+    const auto found = IdentityMap().find(rid);
+    return found == IdentityMap().end() ? nullptr
+                                        : CComponentPool::GetInstance()->FindFirstComponent(found->second);
+}
+
+// Writing.
+
+void CCopyInterpreter::Write(DOMElement* root, IComponent* component, CBriselDoc* document) {
+    Clear();
+    m_pDocument = document;
+    DOMElement* data = CClipboardData::WriteEnvelope(*m_pXml, root, "COPY_CLIPBOARD", document);
+    m_pComponentsData = m_pXml->AddElement("COMPONENTS_DATA", data);
+    m_pExtraComponents = m_pXml->AddElement("EXTRA_COMPONENTS", data);
+    if (document && document->GetShoppingArea())
+        for (const auto& group : document->GetShoppingArea()->GetGroupList())
+            m_cart.insert(group->GetComponentList().begin(), group->GetComponentList().end());
+    if (component->IsKind("KIT", false))
+        m_bKitOwnersAllowed = false;
+    WriteComponentData(m_pComponentsData, component, 0);
+    WriteComponent(data, component, 0);
+    WriteConnections(data, component);
+    Clear();
+}
+
+void CCopyInterpreter::WriteComponentData(DOMElement* parent, IComponent* component, int depth) {
+    if (!Contains(m_written, component) && (m_cart.contains(component->GetRunTimeID()) ||
+                                            (component->IsKind("KIT", false) && component->IsAssociated())))
+        m_written.push_back(component);
+    DOMElement* element =
+        m_pXml->AddElementWithAttribute("COMPONENT_DATA", "GID", component->GetGlobalId(), parent);
+    m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
+    AddValue(*m_pXml, element, "DESCRIPTION", component->GetDescription());
+    AddValue(*m_pXml, element, "PART_NUMBER", component->GetPartNumber());
+    AddValue(*m_pXml, element, "OWNER", OwnerText(component));
+    const CVisualObject* container = component->GetContainer();
+    AddValue(*m_pXml, element, "PLACE_UNCONFIGURED",
+             Flag(container && container->IsKind("UNCONFIGURED", false)));
+    WritePrices(*m_pXml, element, component);
+    DOMElement* list = m_pXml->AddElement("COMPONENT_LIST", element);
+    // Associated parts may point back at their owner.
+    if (depth < MAX_DEPTH)
+        for (IComponent* part : component->GetAssociatedComponents(true))
+            WriteComponentData(list, part, depth + 1);
+}
+
+void CCopyInterpreter::WriteComponent(DOMElement* parent, IComponent* component, int depth) {
+    DOMElement* element =
+        m_pXml->AddElementWithAttribute("COMPONENT", "GID", component->GetGlobalId(), parent);
+    m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
+    AddValue(*m_pXml, element, "PART_NUMBER", component->GetPartNumber());
+    AddValue(*m_pXml, element, "DESCRIPTION", component->GetDescription());
+    AddValue(*m_pXml, element, "OWNER", OwnerText(component));
+    if (component->HasCustomName())
+        AddValue(*m_pXml, element, "CUSTOM_NAME", component->GetCustomName());
+    WriteScalars(*m_pXml, element, component);
+    WritePrices(*m_pXml, element, component);
+    WriteModes(*m_pXml, element, component);
+    WriteGrid(*m_pXml, element, component);
+    DOMElement* options = m_pXml->AddElement("OPTIONS", element);
+    DOMElement* children = m_pXml->AddElement("COMPONENTS", element);
+    if (depth < MAX_DEPTH) {
+        for (IComponent* option : component->GetAttachedList())
+            WriteComponent(options, option, depth + 1);
+        const ComponentList below = component->IsKind("KIT", false) ? component->GetAssociatedComponents(true)
+                                                                    : component->GetChildList();
+        for (IComponent* child : below)
+            WriteComponent(children, child, depth + 1);
+    }
+    WriteConnectors(*m_pXml, element, component);
+    WriteSpaces(*m_pXml, element, component);
+    if (component->IsKitMember())
+        WriteKitOwner(component);
+}
+
+IComponent* CCopyInterpreter::GetKitHost(IComponent* kit) {
+    CVisualObject* container = kit->GetContainer();
+    if (!container || container->IsKind("CONFIG_AREA", false))
+        return kit;
+    auto* inside = dynamic_cast<IComponent*>(container);
+    IComponent* host =
+        inside ? TSLY::Domain::Configurator::CFinder::GetInstance()->GetHostComponent(inside) : nullptr;
+    if (host && host->IsKitMember() && host->GetLinkedComponent())
+        return const_cast<IComponent*>(host->GetLinkedComponent());
+    return host;
+}
+
+void CCopyInterpreter::WriteKitOwner(IComponent* component) {
+    const IComponent* owner = component->GetLinkedComponent();
+    if (!m_bKitOwnersAllowed || !owner)
+        return;
+    auto* extra = const_cast<IComponent*>(owner);
+    if (extra->GetContainer() && extra->IsKind("KIT", false) && !extra->IsAssociated())
+        if (IComponent* host = GetKitHost(extra))
+            extra = host;
+    if (Contains(m_written, extra))
+        return;
+    if (!m_cart.contains(extra->GetRunTimeID()) && !(extra->IsKind("KIT", false) && extra->IsAssociated()))
+        return;
+    WriteComponentData(m_pComponentsData, extra, 0);
+    WriteComponent(m_pExtraComponents, extra, 0);
+}
+
+void CCopyInterpreter::WriteConnections(DOMElement* parent, IComponent* component) {
+    DOMElement* list = m_pXml->AddElement("CONNECTIONS", parent);
+    std::unordered_set<const IComponent*> subtree;
+    CollectSubtree(component, subtree);
+    std::unordered_set<const CConnection*> seen;
+    for (const IComponent* member : subtree) {
+        const CBasicDevice* device = member->GetDevice();
+        if (!device)
+            continue;
+        for (const auto* connectors : {&device->GetConnectorList(), &device->GetAddedConnectors()})
+            for (const CConnector* connector : *connectors)
+                for (CConnection* connection : connector->GetConnections()) {
+                    IComponent* from = connection->GetComponent(CConnection::FROM);
+                    IComponent* to = connection->GetComponent(CConnection::TO);
+                    CConnector* fromConnector = connection->GetConnector(CConnection::FROM);
+                    CConnector* toConnector = connection->GetConnector(CConnection::TO);
+                    // Only the connections that start in the copied tree travel with it.
+                    if (!from || !to || !fromConnector || !toConnector || !subtree.contains(from) ||
+                        !seen.insert(connection).second)
+                        continue;
+                    const std::string kind = fromConnector->GetConnectorType();
+                    DOMElement* element = m_pXml->AddElementWithAttribute(
+                        "CONNECTION", "TYPE", kind.empty() ? "UNDEFINED_CONNECTION" : kind, list);
+                    AddValue(*m_pXml, element, "FROM_RID", std::to_string(from->GetRunTimeID()));
+                    AddValue(*m_pXml, element, "FROM_CONNECTOR", fromConnector->GetGlobalId());
+                    AddValue(*m_pXml, element, "TO_RID", std::to_string(to->GetRunTimeID()));
+                    AddValue(*m_pXml, element, "TO_CONNECTOR", toConnector->GetGlobalId());
+                    AddValue(*m_pXml, element, "MAIN_CABLE", "-1");
+                    AddValue(*m_pXml, element, "CABLE_TAKEN_FROM", "-1");
+                    m_pXml->AddElement("CABLES", element);
+                }
+    }
+}
+
+// Reading.
+
+IComponent* CCopyInterpreter::Read(DOMElement* clipboardData, bool /*keepIdentity*/) {
+    Clear();
+    IComponent* last = nullptr;
+    for (DOMElement* child : Children(clipboardData)) {
+        const std::string name = TagName(child);
+        if (name == "COMPONENTS_DATA") {
+            for (DOMElement* data : Children(child))
+                if (TagName(data) == "COMPONENT_DATA")
+                    ReadComponentData(data, 0);
+        } else if (name == "EXTRA_COMPONENTS") {
+            for (DOMElement* extra : Children(child))
+                if (TagName(extra) == "COMPONENT")
+                    if (IComponent* component = ReadComponent(extra, nullptr, 0))
+                        if (component->IsKind("SERVER", false))
+                            component->UpdatePowerInputs();
+        } else if (name == "COMPONENT") {
+            last = ReadComponent(child, nullptr, 0);
+            if (last) {
+                RenameCopy(child, last);
+                if (last->IsKind("SERVER", false))
+                    last->UpdatePowerInputs();
+            }
+        }
+    }
+    ResolvePendingOwners();
+    return last;
+}
+
+IComponent* CCopyInterpreter::CreatePastedComponent(DOMElement* element) {
+    const int rid = Number(Attribute(element, "RID"), -1);
+    const std::string gid = Attribute(element, "GID");
+    if (IdentityMap().contains(rid))
+        return Mapped(rid);
+    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    TSLY::Domain::Configurator::CConfiguration* configuration =
+        document ? document->GetConfiguration() : nullptr;
+    CComponentFactory* factory = CComponentFactory::GetInstance();
+    IComponent* component = factory->CreateComponentByKey(gid, 0);
+    if (!component)
+        return nullptr;
+    std::string key;
+    if (ValidatePaste(configuration, component, key) != RULE_DONE) {
+        Discard(component);
+        return nullptr;
+    }
+    if (!key.empty()) {
+        Discard(component);
+        component = factory->CreateComponentByKey(key, 1);
+        if (!component)
+            return nullptr;
+        m_replaced.insert(component);
+    }
+    IdentityMap()[rid] = component->GetRunTimeID();
+    return component;
+}
+
+void CCopyInterpreter::ReadComponentData(DOMElement* element, int depth) {
+    IComponent* component = CreatePastedComponent(element);
+    if (!component)
+        return;
+    const bool replaced = m_replaced.contains(component);
+    for (DOMElement* child : Children(element)) {
+        const std::string name = TagName(child);
+        if (name == "DESCRIPTION") {
+            if (!replaced)
+                component->SetDescription(Value(child));
+        } else if (name == "PART_NUMBER") {
+            if (!replaced)
+                component->SetPartNumber(Value(child));
+        } else if (name == "OWNER") {
+            const std::string value = Value(child);
+            if (value.empty())
+                continue;
+            const int saved = Number(value, -1);
+            if (IdentityMap().contains(saved)) {
+                IComponent* owner = Mapped(saved);
+                if (owner && owner != component && !component->GetLinkedComponent()) {
+                    owner->AddVirtualComponent(component);
+                    component->SetAssociated(true);
+                    component->SetLinkedComponent(owner);
+                }
+            } else {
+                component->SetLinkedId(saved);
+                if (!Contains(m_pending, component))
+                    m_pending.push_back(component);
+            }
+        } else if (name == "PRICE_LIST") {
+            if (PricesAllowed(component))
+                ReadPrices(child, component);
+        } else if (name == "COMPONENT_LIST" && depth < MAX_DEPTH) {
+            for (DOMElement* nested : Children(child))
+                if (TagName(nested) == "COMPONENT_DATA")
+                    ReadComponentData(nested, depth + 1);
+        }
+    }
+    PlaceUnconfigured(element, component);
+    if (!(component->IsKind("KIT", false) && component->GetLinkedComponent()))
+        CComponentPool::GetInstance()->AddToShoppingArea(component);
+}
+
+void CCopyInterpreter::PlaceUnconfigured(DOMElement* element, IComponent* component) {
+    for (DOMElement* child : Children(element))
+        if (TagName(child) == "PLACE_UNCONFIGURED" && strcasecmp(Value(child).c_str(), "true") == 0) {
+            CBriselDoc* document = CBriselDoc::GetActiveDocument();
+            if (document && document->GetUnConfigured() && !component->GetContainer())
+                document->GetUnConfigured()->AddComponent(component);
+            return;
+        }
+}
+
+IComponent* CCopyInterpreter::ReadComponent(DOMElement* element, CVisualObject* parent, int depth) {
+    IComponent* component = CreatePastedComponent(element);
+    if (!component)
+        return nullptr;
+    // A payload that names a component again below itself would make it its own container.
+    if (std::find(m_reading.begin(), m_reading.end(), component) != m_reading.end())
+        return nullptr;
+    m_reading.push_back(component);
+    struct Leave {
+        std::vector<IComponent*>& path;
+        ~Leave() { path.pop_back(); }
+    } leave{m_reading};
+    for (DOMElement* child : Children(element)) {
+        const std::string name = TagName(child);
+        if (name == "DESCRIPTION" || name == "PART_NUMBER") {
+            continue;
+        } else if (name == "OWNER") {
+            const std::string value = Value(child);
+            if (value.empty() || component->GetLinkedComponent())
+                continue;
+            const int saved = Number(value, -1);
+            if (!IdentityMap().contains(saved))
+                continue;
+            if (IComponent* owner = Mapped(saved); owner && owner != component) {
+                component->SetLinkedComponent(owner);
+                owner->AddVirtualComponent(component);
+            }
+        } else if (name == "PRICE_LIST") {
+            if (PricesAllowed(component))
+                ReadPrices(child, component);
+        } else if (name == "OPTIONS") {
+            if (depth >= MAX_DEPTH)
+                continue;
+            for (DOMElement* entry : Children(child))
+                if (TagName(entry) == "COMPONENT")
+                    if (IComponent* option = ReadComponent(entry, nullptr, depth + 1))
+                        component->AttachChild(option);
+        } else if (name == "COMPONENTS") {
+            if (depth >= MAX_DEPTH)
+                continue;
+            for (DOMElement* entry : Children(child))
+                if (TagName(entry) == "COMPONENT")
+                    if (IComponent* below = ReadComponent(entry, component, depth + 1))
+                        if (below->IsKind("SERVER", false))
+                            below->UpdatePowerInputs();
+        } else if (name == "SPACES_LOCATION") {
+            std::vector<std::string> spaces = SpaceNames(child);
+            if (parent && !parent->IsKind("KIT", false) && !component->GetContainer() &&
+                !CDragInterpreter::PlaceInContainer(parent, component, spaces))
+                return nullptr;
+        } else {
+            ApplyPlainChild(name, child, component, parent);
+        }
+    }
+    if (!(component->IsKind("KIT", false) && component->GetLinkedComponent()))
+        CComponentPool::GetInstance()->AddToShoppingArea(component);
+    return component;
+}
+
+void CCopyInterpreter::RenameCopy(DOMElement* element, IComponent* component) {
+    // A payload's run-time ids name this run's components only when this run wrote it.
+    if (!m_bSameProcess)
+        return;
+    const int rid = Number(Attribute(element, "RID"), -1);
+    const IComponent* source = CComponentPool::GetInstance()->FindFirstComponent(rid);
+    if (source && source != component && !source->GetCustomName().empty())
+        component->SetCustomName("Copy of " + source->GetCustomName());
+}
+
+void CCopyInterpreter::ResolvePendingOwners() {
+    for (IComponent* component : m_pending) {
+        const int saved = component->GetLinkedId();
+        if (!IdentityMap().contains(saved))
+            continue;
+        if (IComponent* owner = Mapped(saved); owner && owner != component) {
+            component->SetLinkedId(owner->GetRunTimeID());
+            owner->AddVirtualComponent(component);
+        }
+    }
+    m_pending.clear();
+}
+
+// Connections.
+
+void CCopyInterpreter::ReadConnections(DOMElement* clipboardData) {
+    for (DOMElement* list : Children(clipboardData)) {
+        if (TagName(list) != "CONNECTIONS")
+            continue;
+        for (DOMElement* element : Children(list))
+            if (TagName(element) == "CONNECTION") {
+                m_bError = false;
+                ReadConnection(element);
+            }
+    }
+    Clear();
+}
+
+void CCopyInterpreter::ReadConnection(DOMElement* element) {
+    IComponent* ends[3] = {nullptr, nullptr, nullptr};
+    CConnector* connectors[3] = {nullptr, nullptr, nullptr};
+    for (DOMElement* child : Children(element)) {
+        const std::string name = TagName(child);
+        const int end = name.starts_with("FROM_") ? CConnection::FROM
+                        : name.starts_with("TO_") ? CConnection::TO
+                                                  : 0;
+        if (end && name.ends_with("_RID")) {
+            const int saved = Number(Value(child), -1);
+            ends[end] = IdentityMap().contains(saved) ? Mapped(saved) : nullptr;
+            if (!ends[end])
+                return;
+        } else if (end && name.ends_with("_CONNECTOR")) {
+            connectors[end] = ends[end] ? ends[end]->FindConnector(Value(child)) : nullptr;
+            if (!connectors[end])
+                return;
+        }
+        // CABLES: the connection model carries no cable path yet, so the cables are not made.
+    }
+    if (m_bError || !connectors[CConnection::FROM] || !connectors[CConnection::TO])
+        return;
+    auto* connection = new CConnection;
+    connection->SetEnd(CConnection::FROM, ends[CConnection::FROM], connectors[CConnection::FROM]);
+    connection->SetEnd(CConnection::TO, ends[CConnection::TO], connectors[CConnection::TO]);
+}
+
+} // namespace TSLY::Services::Persistent

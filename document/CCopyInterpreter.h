@@ -1,0 +1,78 @@
+#pragma once
+// The body of a copy payload: the copied component with everything below it, the cart entries
+// of it and its associated parts, the kit that a copied kit member needs, and the connections
+// that start in it. Reading always makes new components with new run-time ids, each validated
+// for the paste; a process-wide identity map relates the payload's ids to the new ones so that
+// owners and, after the paste, the connections are linked again.
+#include "document/IInterpreter.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace TSLY::Services::XMLManager {
+class IXmlDOM;
+}
+
+namespace TSLY::Domain::Component {
+class CVisualObject;
+}
+
+namespace TSLY::Domain::Configurator {
+class CConfiguration;
+}
+
+namespace TSLY::Services::Persistent {
+
+class CCopyInterpreter : public IInterpreter {
+public:
+    using IComponent = TSLY::Domain::Component::IComponent;
+    using DOMElement = xercesc::DOMElement;
+
+    // sameProcess: the payload was written by this run, so its run-time ids name components of
+    // this run (the copy's name is taken from its source).
+    CCopyInterpreter(TSLY::Services::XMLManager::IXmlDOM* xml, bool sameProcess);
+
+    void Write(DOMElement* root, IComponent* component, CBriselDoc* document) override;
+    IComponent* Read(DOMElement* clipboardData, bool keepIdentity) override;
+    // Rebuilds the payload's connections between components the last read made.
+    void ReadConnections(DOMElement* clipboardData);
+
+    // Payload run-time id -> run-time id of the component made for it.
+    static std::map<int, int>& IdentityMap();
+
+private:
+    void WriteComponentData(DOMElement* parent, IComponent* component, int depth);
+    void WriteComponent(DOMElement* parent, IComponent* component, int depth);
+    void WriteKitOwner(IComponent* component);
+    static IComponent* GetKitHost(IComponent* kit);
+    void WriteConnections(DOMElement* parent, IComponent* component);
+
+    IComponent* CreatePastedComponent(DOMElement* element);
+    void ReadComponentData(DOMElement* element, int depth);
+    IComponent* ReadComponent(DOMElement* element, TSLY::Domain::Component::CVisualObject* parent, int depth);
+    void PlaceUnconfigured(DOMElement* element, IComponent* component);
+    void RenameCopy(DOMElement* element, IComponent* component);
+    void ResolvePendingOwners();
+    void ReadConnection(DOMElement* element);
+    bool PricesAllowed(const IComponent* component) const { return !m_replaced.contains(component); }
+    IComponent* Mapped(int rid) const;
+    void Clear();
+
+    TSLY::Services::XMLManager::IXmlDOM* m_pXml;
+    bool m_bSameProcess;
+    bool m_bError = false;
+    bool m_bKitOwnersAllowed = true;
+    CBriselDoc* m_pDocument = nullptr;
+    DOMElement* m_pComponentsData = nullptr;
+    DOMElement* m_pExtraComponents = nullptr;
+    std::vector<IComponent*> m_written;
+    std::vector<IComponent*> m_pending;
+    std::set<int> m_cart;
+    // The components whose elements are being read, outermost first.
+    std::vector<IComponent*> m_reading;
+    // Components of this read that the paste validation replaced: they take no payload prices.
+    std::set<const IComponent*> m_replaced;
+};
+
+} // namespace TSLY::Services::Persistent

@@ -1,0 +1,390 @@
+#include "document/CDocumentCommands.h"
+
+#include "database/CDatabase.h"
+#include "database/CMenuEntry.h"
+#include "document/CBriselDoc.h"
+#include "document/CClipboardManager.h"
+#include "document/CFileManager.h"
+#include "document/IDocumentDialogs.h"
+#include "document/PasteRules.h"
+#include "document/PayloadXml.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CConfigArea.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/CUnConfigured.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CFinder.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "foundation/CIni.h"
+#include "foundation/CMessageList.h"
+#include "platform/BusyNotice.h"
+#include "platform/YesNoCancel.h"
+
+#include <vector>
+
+namespace TSLY::Document {
+
+using TSLY::Domain::Component::IComponent;
+using TSLY::Services::INIManager::CIni;
+using TSLY::Services::Persistent::CClipboardManager;
+using TSLY::Services::Persistent::CFileManager;
+
+namespace {
+constexpr int RULE_DONE = 7;
+
+struct ConnectionKind {
+    int command;
+    const char* kind;
+    const char* key;
+};
+constexpr ConnectionKind KINDS[] = {
+    {ID_SHOW_POWER, "POWER_CONNECTION", "VPOWER_CONNECTION"},
+    {ID_SHOW_CONSOLE, "CONSOLE_CONNECTION", "VCONSOLE_CONNECTION"},
+    {ID_SHOW_SCSI, "SCSI_CONNECTION", "VSCSI_CONNECTION"},
+    {ID_SHOW_FIBRE_CHANNEL, "FC_CONNECTION", "VFC_CONNECTION"},
+    {ID_SHOW_NETWORK, "NETWORK_CONNECTION", "VNETWORK_CONNECTION"},
+    {ID_SHOW_REMOTE_IO, "RIO_CONNECTION", "VRIO_CONNECTION"},
+};
+
+const ConnectionKind* FindKind(int command) {
+    for (const ConnectionKind& kind : KINDS)
+        if (kind.command == command)
+            return &kind;
+    return nullptr;
+}
+
+std::vector<std::string> Entries(const char* document, const char* element) {
+    std::vector<std::string> list;
+    CIni::GetInstance()->GetValueList(document, list, element);
+    return list;
+}
+
+std::string LoadingText() {
+    std::string text;
+    CMessageList::GetInstance()->GetMessage("INF_MSG_LOADING_CONFIGURATION", text);
+    return text;
+}
+
+// The selected component that Copy takes: a compartment's host; none for an area.
+IComponent* CopySource(const CBriselDoc& document) {
+    auto* configuration = document.GetConfiguration();
+    auto* area = configuration ? configuration->GetActiveArea() : nullptr;
+    IComponent* current = area ? area->GetCurrentComponent() : nullptr;
+    if (current && current->IsKind("COMPARTMENT", false))
+        current = TSLY::Domain::Configurator::CFinder::GetInstance()->GetHostComponent(current);
+    if (!current || current->IsKind("CONFIG_AREA", false))
+        return nullptr;
+    return current;
+}
+} // namespace
+
+CDocumentCommands::CDocumentCommands(CBriselDoc& document, IDocumentDialogs* dialogs)
+    : m_document(document), m_pDialogs(dialogs) {}
+
+bool CDocumentCommands::Handles(int command) const {
+    switch (command) {
+    case ID_FILE_OPEN:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_EXPORT:
+    case ID_COUNTRY:
+    case ID_CUSTOMER_INFORMATION:
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
+    case ID_RESERVE_LOCATION:
+    case ID_FREE_LOCATION:
+        return true;
+    default:
+        return FindKind(command) || (command >= ID_SOLUTION_FIRST && command <= ID_SOLUTION_LAST) ||
+               (command >= ID_LANGUAGE_FIRST && command <= ID_LANGUAGE_LAST);
+    }
+}
+
+bool CDocumentCommands::Execute(int command) {
+    if (!Handles(command))
+        return false;
+    switch (command) {
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        break;
+    case ID_FILE_SAVE:
+        OnFileSave();
+        break;
+    case ID_FILE_SAVE_AS:
+        OnFileSaveAs();
+        break;
+    case ID_FILE_EXPORT:
+        OnFileExport();
+        break;
+    case ID_COUNTRY:
+        OnCountry();
+        break;
+    case ID_CUSTOMER_INFORMATION:
+        OnCustomerInformation();
+        break;
+    case ID_EDIT_COPY:
+        OnCopy();
+        break;
+    case ID_EDIT_PASTE:
+        OnPaste();
+        break;
+    case ID_RESERVE_LOCATION:
+    case ID_FREE_LOCATION:
+        OnReserveLocation(command == ID_RESERVE_LOCATION);
+        break;
+    default:
+        if (FindKind(command))
+            OnToggleConnectionKind(command);
+        else if (command <= ID_SOLUTION_LAST)
+            OnSolution(command - ID_SOLUTION_FIRST);
+        else
+            OnLanguage(command - ID_LANGUAGE_FIRST);
+    }
+    return true;
+}
+
+CommandState CDocumentCommands::GetState(int command) const {
+    CommandState state;
+    if (const ConnectionKind* kind = FindKind(command)) {
+        state.checked = m_document.IsShown(kind->kind);
+    } else if (command >= ID_SOLUTION_FIRST && command <= ID_SOLUTION_LAST) {
+        const std::vector<std::string> solutions = Entries("solution_ini", "SOLUTION");
+        const auto index = static_cast<std::size_t>(command - ID_SOLUTION_FIRST);
+        state.checked = index < solutions.size() && solutions[index] == m_document.GetSolution();
+        // A solution change clears the whole document: only an empty one may change.
+        state.enabled = index < solutions.size() && AreAllAreasEmpty();
+    } else if (command >= ID_LANGUAGE_FIRST && command <= ID_LANGUAGE_LAST) {
+        const std::vector<std::string> languages = Entries("language_ini", "LANGUAGE");
+        const auto index = static_cast<std::size_t>(command - ID_LANGUAGE_FIRST);
+        state.checked = index < languages.size() && languages[index] == m_document.GetLanguage();
+        state.enabled = index < languages.size();
+    } else if (command == ID_EDIT_COPY) {
+        const IComponent* selected = m_document.GetSelectedComponent();
+        state.enabled = selected && !selected->IsAssociated() && !selected->IsKitMember();
+    } else if (command == ID_EDIT_PASTE) {
+        state.enabled =
+            m_document.IsCopied() && CClipboardManager::GetInstance()->IsClipboardFormatAvailable();
+    }
+    return state;
+}
+
+bool CDocumentCommands::AreAllAreasEmpty() const {
+    for (auto* configuration : m_document.GetConfigurationList())
+        if (!configuration->GetSuite()->IsEmpty() || !configuration->GetFloor()->IsEmpty())
+            return false;
+    if (m_document.GetUnConfigured() && !m_document.GetUnConfigured()->IsEmpty())
+        return false;
+    if (auto* cart = m_document.GetShoppingArea())
+        for (const auto& group : cart->GetGroupList())
+            if (!group->GetComponentList().empty())
+                return false;
+    return true;
+}
+
+void CDocumentCommands::OnFileOpen() {
+    CFileManager* files = CFileManager::GetInstance();
+    if (m_document.GetStatusDocto() || m_document.IsModified()) {
+        std::string question = "Save changes to " + m_document.GetTitle() + "?";
+        const TSLY::Platform::Answer answer = TSLY::Platform::YesNoCancel().Ask("Open", question);
+        if (answer == TSLY::Platform::Answer::Cancel)
+            return;
+        if (answer == TSLY::Platform::Answer::Yes) {
+            const bool prompt = files->GetPromptStatus();
+            files->SetPrompt(!files->IsSaved());
+            const bool saved = m_document.Save();
+            files->SetPrompt(prompt);
+            // The work is not given up for the file unless it was saved.
+            if (!saved)
+                return;
+        }
+    }
+    std::string path;
+    const std::uint32_t result = files->AskOpenPath(path);
+    ReportLoadError(result, path);
+}
+
+void CDocumentCommands::ReportLoadError(std::uint32_t result, const std::string& path) {
+    const char* key = nullptr;
+    switch (result) {
+    case 0x1000000E:
+        key = "EXC_MSG_ERROR_APPLICATION_VERSION";
+        break;
+    case 0x1000000F:
+        key = "EXC_MSG_ERROR_NO_DATA_RECOVERED";
+        break;
+    case 0x10000010:
+        key = "EXC_MSG_ERROR_COMP_NOT_FOUND";
+        break;
+    case 0x10000011:
+        key = "EXC_MSG_ERROR_CONN_NOT_FOUND";
+        break;
+    case 0x10000012:
+        key = "EXC_MSG_ERROR_COMP_AND_CONN_NOT_FOUND";
+        break;
+    default:
+        break;
+    }
+    if (key) {
+        std::vector<std::string> arguments{path};
+        std::string text;
+        CMessageList::GetInstance()->GetMessage(key, arguments, text);
+        CMessageList::GetInstance()->DisplayErrorMessage(text);
+    }
+    const bool whole = result == STORAGE_DONE || result == STORAGE_NOT_SUPPORTED;
+    const bool partial = result >= 0x10000010 && result <= 0x10000012;
+    if (!whole && !partial)
+        return;
+    CFileManager* files = CFileManager::GetInstance();
+    m_document.SetTitle(path);
+    if (whole) {
+        files->SetSaved(true);
+        m_document.SetModifiedFlag(false);
+        m_document.SetStatusDocto(false);
+    } else {
+        // What was left out is not written over the file it came from: Save asks for a path.
+        files->SetSaved(false);
+        m_document.SetModifiedFlag(true);
+        m_document.SetStatusDocto(true);
+    }
+    m_document.UpdateAllViews(-1);
+}
+
+void CDocumentCommands::OnFileSave() {
+    CFileManager* files = CFileManager::GetInstance();
+    files->SetPrompt(!files->IsSaved());
+    m_document.Save();
+}
+
+void CDocumentCommands::OnFileSaveAs() {
+    CFileManager::GetInstance()->SetPrompt(true);
+    m_document.Save();
+}
+
+void CDocumentCommands::OnFileExport() {
+    CFileManager* files = CFileManager::GetInstance();
+    files->SetPrompt(true);
+    // A failed export has told the user already, naming the file.
+    files->AskExportPath();
+}
+
+void CDocumentCommands::OnCountry() {
+    if (!AreAllAreasEmpty()) {
+        CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_CONFIG_NOT_EMPTY");
+        return;
+    }
+    if (!m_pDialogs)
+        return;
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    std::string preset;
+    if (const auto* entry = database->GetFirst())
+        preset = entry->GetName();
+    std::string country;
+    std::string region;
+    if (!m_pDialogs->ChooseCountry(preset, country, region))
+        return;
+    TSLY::Platform::BusyScope busy("Country Settings", LoadingText());
+    database->SetSelectedTemplate(nullptr);
+    m_document.UpdateAllViews(4);
+    database->SetSelectedFamilyTid(nullptr);
+    m_document.UpdateAllViews(4);
+    CFileManager::GetInstance()->SetSaved(false);
+    m_document.ReloadDatabase(m_document.GetSolution(), region, country);
+}
+
+void CDocumentCommands::OnSolution(int index) {
+    const std::vector<std::string> solutions = Entries("solution_ini", "SOLUTION");
+    if (index < 0 || static_cast<std::size_t>(index) >= solutions.size())
+        return;
+    // The menu may be stale; the document is never cleared with work in it.
+    if (!AreAllAreasEmpty()) {
+        CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_CONFIG_NOT_EMPTY");
+        return;
+    }
+    const std::string& solution = solutions[static_cast<std::size_t>(index)];
+    CIni::GetInstance()->SetValue("solution_ini", "CURRENT_SOLUTION", solution);
+    {
+        TSLY::Platform::BusyScope busy("Solution Settings", LoadingText());
+        m_document.DeleteContents();
+        const std::string country = CIni::GetInstance()->GetValue("region_ini", "CURRENT_COUNTRY");
+        m_document.ReloadCatalog(country);
+        m_document.SetSolution(solution);
+    }
+    m_document.UpdateAllViews(0x20);
+    m_document.UpdateAllViews(0x20);
+}
+
+void CDocumentCommands::OnLanguage(int index) {
+    const std::vector<std::string> languages = Entries("language_ini", "LANGUAGE");
+    if (index < 0 || static_cast<std::size_t>(index) >= languages.size())
+        return;
+    const std::string& language = languages[static_cast<std::size_t>(index)];
+    CIni::GetInstance()->SetValue("language_ini", "LANGUAGE_INFO", language);
+    m_document.SetLanguage(language);
+    m_document.UpdateAllViews(0x10);
+}
+
+void CDocumentCommands::OnCustomerInformation() {
+    if (!m_pDialogs)
+        return;
+    CCustomer customer = m_document.GetCustomer();
+    if (!m_pDialogs->EditCustomer(customer))
+        return;
+    const bool unsaved = m_document.GetStatusDocto();
+    m_document.GetCustomer() = customer;
+    m_document.SetModifiedFlag(true);
+    m_document.SetStatusDocto(unsaved);
+}
+
+void CDocumentCommands::OnToggleConnectionKind(int command) {
+    const ConnectionKind* kind = FindKind(command);
+    if (!kind)
+        return;
+    const bool shown = !m_document.IsShown(kind->kind);
+    m_document.SetShown(kind->kind, shown);
+    m_document.UpdateAllViews(0x100);
+    // In memory only: the settings documents are written by the preferences.
+    CIni::GetInstance()->SetValue("menu_ini", kind->key, shown ? "true" : "false");
+}
+
+void CDocumentCommands::OnCopy() {
+    IComponent* source = CopySource(m_document);
+    if (!source)
+        return;
+    if (CClipboardManager::GetInstance()->CopyToClipboard(source) == 1)
+        m_document.SetCopied(true);
+}
+
+void CDocumentCommands::OnPaste() {
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    IComponent* component = nullptr;
+    if (!manager->PasteComponents(component) || !component)
+        return;
+    auto* configuration = m_document.GetConfiguration();
+    if (!configuration || configuration->AddComponent(component) != RULE_DONE) {
+        TSLY::Services::Persistent::Payload::Discard(component);
+        return;
+    }
+    if (TSLY::Services::Persistent::ConnectPastedComponents(component, configuration,
+                                                            component->GetContainer()))
+        manager->PasteConnections();
+    m_document.SetModifiedFlag(true);
+    component->Select();
+    m_document.UpdateAllViews(1);
+}
+
+void CDocumentCommands::OnReserveLocation(bool reserve) {
+    int x = 0;
+    int y = 0;
+    IComponent* selected = m_document.GetSelectedComponent();
+    if (!m_pDialogs || !selected || !m_pDialogs->GetLastRightClick(x, y))
+        return;
+    if (reserve)
+        selected->ReserveLocation(x, y);
+    else
+        selected->FreeLocation(x, y);
+    m_document.UpdateAllViews(0x40000);
+}
+
+} // namespace TSLY::Document

@@ -1,0 +1,76 @@
+#pragma once
+// The commands the document handles (File, Country, Solution, Language, customer record,
+// connection kinds, Copy, Paste, locations), each with the rule that enables it or checks it.
+// The window layer maps its menu items and buttons to these numbers.
+#include <cstdint>
+#include <string>
+
+class CBriselDoc;
+
+namespace TSLY::Document {
+
+class IDocumentDialogs;
+
+enum DocumentCommand : int {
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_EXPORT = 32914,
+    ID_COUNTRY = 32781,
+    ID_SOLUTION_FIRST = 36000,
+    ID_SOLUTION_LAST = 36010,
+    ID_LANGUAGE_FIRST = 37000,
+    ID_LANGUAGE_LAST = 37010,
+    ID_CUSTOMER_INFORMATION = 32992,
+    ID_SHOW_POWER = 33049,
+    ID_SHOW_CONSOLE = 32892,
+    ID_SHOW_SCSI = 32893,
+    ID_SHOW_FIBRE_CHANNEL = 32894,
+    ID_SHOW_NETWORK = 33048,
+    ID_SHOW_REMOTE_IO = 32895,
+    ID_EDIT_COPY = 33112,
+    ID_EDIT_PASTE = 33113,
+    ID_RESERVE_LOCATION = 32904,
+    ID_FREE_LOCATION = 32905,
+};
+
+struct CommandState {
+    bool enabled = true;
+    bool checked = false;
+};
+
+class CDocumentCommands {
+public:
+    // The dialogs may be none: the commands that need one then do nothing.
+    CDocumentCommands(CBriselDoc& document, IDocumentDialogs* dialogs);
+
+    bool Handles(int command) const;
+    // Runs a command this class handles; false for any other.
+    bool Execute(int command);
+    CommandState GetState(int command) const;
+
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnFileExport();
+    void OnCountry();
+    void OnSolution(int index);
+    void OnLanguage(int index);
+    void OnCustomerInformation();
+    void OnToggleConnectionKind(int command);
+    void OnCopy();
+    void OnPaste();
+    void OnReserveLocation(bool reserve);
+
+    // Tells the user how a solution file load ended and takes the file as the document's when
+    // it was read.
+    void ReportLoadError(std::uint32_t result, const std::string& path);
+    // No component in any workspace, in the unconfigured area or in the cart.
+    bool AreAllAreasEmpty() const;
+
+private:
+    CBriselDoc& m_document;
+    IDocumentDialogs* m_pDialogs;
+};
+
+} // namespace TSLY::Document

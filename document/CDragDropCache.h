@@ -1,0 +1,54 @@
+#pragma once
+// The drag in progress: the last drag-over question and its answer, so that the rule-driven
+// test runs once per (dragged component, target) pair, and what the drag source and the drop
+// target tell each other to finish a move.
+#include <string>
+
+namespace TSLY::Domain::Component {
+class IComponent;
+}
+
+namespace TSLY::Services::Persistent {
+
+class CDragDropCache {
+public:
+    using IComponent = TSLY::Domain::Component::IComponent;
+
+    static CDragDropCache* GetInstance();
+    static void DestroyInstance();
+    virtual ~CDragDropCache() = default;
+
+    // True when the component (by run-time id and catalogue key) and the target are those of
+    // the last test; otherwise they become the last ones and the answer is cleared.
+    bool IsSameDrag(const IComponent* component, const void* target);
+    // Forgets the last question, so that the next test runs the rules again.
+    void Forget();
+
+    void SetCanDrop(bool canDrop) { m_bCanDrop = canDrop; }
+    bool GetCanDrop() const { return m_bCanDrop; }
+    void SetSourceComponent(IComponent* component) { m_pSourceComponent = component; }
+    IComponent* GetSourceComponent() const { return m_pSourceComponent; }
+    void SetDroppedComponent(IComponent* component) { m_pDroppedComponent = component; }
+    IComponent* GetDroppedComponent() const { return m_pDroppedComponent; }
+    // 2 when the last drop placed its component, else 0.
+    void SetDropResult(int result) { m_nDropResult = result; }
+    int GetDropResult() const { return m_nDropResult; }
+    void SetCatalogDrag(bool catalogDrag) { m_bCatalogDrag = catalogDrag; }
+    bool IsCatalogDrag() const { return m_bCatalogDrag; }
+
+private:
+    CDragDropCache() = default;
+    static CDragDropCache* m_pInstance;
+
+    int m_nLastId = -1;
+    std::string m_strLastGid;
+    IComponent* m_pSourceComponent = nullptr;
+    IComponent* m_pDroppedComponent = nullptr;
+    const void* m_pLastTarget = nullptr;
+    int m_nDropResult = 0;
+    bool m_bCatalogDrag = false;
+    bool m_bCanDrop = false;
+    bool m_bSameDrag = false;
+};
+
+} // namespace TSLY::Services::Persistent

@@ -1,0 +1,119 @@
+#include "document/ui/QtClipboard.h"
+
+#include "document/CClipboardManager.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+namespace TSLY::Ui {
+
+using TSLY::Services::Persistent::CClipboardManager;
+
+namespace {
+const QString MIME = QString::fromLatin1(TSLY::Platform::COMPONENT_MIME_TYPE);
+
+QByteArray Bytes(const std::string& payload) {
+    return QByteArray(payload.data(), static_cast<qsizetype>(payload.size()));
+}
+
+Qt::DropAction Action(int effect) {
+    return effect == TSLY::Platform::DROP_COPY ? Qt::CopyAction : Qt::IgnoreAction;
+}
+} // namespace
+
+std::optional<std::string> QtClipboard::PayloadOf(const QMimeData* data) {
+    if (!data || !data->hasFormat(MIME))
+        return std::nullopt;
+    const QByteArray bytes = data->data(MIME);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool QtClipboard::HasPayload() {
+    return QGuiApplication::clipboard()->mimeData() &&
+           QGuiApplication::clipboard()->mimeData()->hasFormat(MIME);
+}
+
+std::optional<std::string> QtClipboard::ReadPayload() {
+    return PayloadOf(QGuiApplication::clipboard()->mimeData());
+}
+
+bool QtClipboard::WritePayload(const std::string& payload) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto* data = new QMimeData;
+    if (const QMimeData* current = clipboard->mimeData())
+        for (const QString& format : current->formats())
+            if (format != MIME)
+                data->setData(format, current->data(format));
+    data->setData(MIME, Bytes(payload));
+    clipboard->setMimeData(data);
+    // The clipboard took it only when it now offers exactly this payload.
+    return ReadPayload() == payload;
+}
+
+int QtClipboard::StartDrag(const std::string& payload) {
+    QWidget* source = m_pDragSource ? m_pDragSource.data() : QApplication::activeWindow();
+    if (!source)
+        return TSLY::Platform::DROP_NONE;
+    auto* drag = new QDrag(source);
+    auto* data = new QMimeData;
+    data->setData(MIME, Bytes(payload));
+    drag->setMimeData(data);
+    const Qt::DropAction action =
+        drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    switch (action) {
+    case Qt::CopyAction:
+        return TSLY::Platform::DROP_COPY;
+    case Qt::MoveAction:
+        return TSLY::Platform::DROP_MOVE;
+    case Qt::LinkAction:
+        return TSLY::Platform::DROP_LINK;
+    default:
+        return TSLY::Platform::DROP_NONE;
+    }
+}
+
+void QtDropHelper::DragEnter(QDragEnterEvent* event) {
+    CClipboardManager::GetInstance()->DragEnter();
+    if (event->mimeData() && event->mimeData()->hasFormat(MIME))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QtDropHelper::DragLeave(QDragLeaveEvent* event) {
+    CClipboardManager::GetInstance()->DragLeave();
+    event->accept();
+}
+
+void QtDropHelper::DragMove(QDragMoveEvent* event, TSLY::Domain::Component::CVisualObject* target,
+                            TSLY::Domain::Component::CSpace* dropSpace, bool treeView) {
+    const std::optional<std::string> payload = QtClipboard::PayloadOf(event->mimeData());
+    const int effect =
+        payload && target ? CClipboardManager::GetInstance()->DragOver(&*payload, target, dropSpace, treeView)
+                          : 0;
+    if (effect == TSLY::Platform::DROP_COPY) {
+        event->setDropAction(Action(effect));
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void QtDropHelper::Drop(QDropEvent* event, TSLY::Domain::Component::CVisualObject* target,
+                        TSLY::Domain::Component::CSpace* dropSpace) {
+    const std::optional<std::string> payload = QtClipboard::PayloadOf(event->mimeData());
+    if (payload && target && CClipboardManager::GetInstance()->Drop(&*payload, target, dropSpace)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+} // namespace TSLY::Ui

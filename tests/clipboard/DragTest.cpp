@@ -1,0 +1,216 @@
+// Drags: a move inside one configuration keeps the component's identity; elsewhere the payload
+// is read as a copy; the drag-over answer is found once per component and target; a component
+// read for another drag never lands in this one.
+#include "ClipboardTestEnv.h"
+
+#include "database/CDatabase.h"
+#include "foundation/CIni.h"
+
+using namespace TSLY::Test;
+
+namespace {
+
+class DragTest : public ClipboardTest {
+protected:
+    // A drag over the target that drops when the drag-over test allows it.
+    void DropOn(TSLY::Domain::Component::CVisualObject* target) {
+        clipboard.drop = [this, target](const std::string& payload) {
+            CClipboardManager* manager = CClipboardManager::GetInstance();
+            manager->DragEnter();
+            if (manager->DragOver(&payload, target, nullptr, true) != TSLY::Platform::DROP_COPY) {
+                manager->DragLeave();
+                return int{TSLY::Platform::DROP_NONE};
+            }
+            return manager->Drop(&payload, target, nullptr) ? int{TSLY::Platform::DROP_COPY}
+                                                            : int{TSLY::Platform::DROP_NONE};
+        };
+    }
+    int Live(int id) const {
+        return TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, true);
+    }
+};
+
+TEST_F(DragTest, AMoveInsideOneConfigurationKeepsTheRunTimeIdAndCartGroupAndDeletesTheSource) {
+    IComponent* from = AddRack();
+    IComponent* to = AddRack();
+    IComponent* server = AddServer(from, "G-VX220");
+    server->AttachChild(Make("G-MEM-16G"));
+    const int id = server->GetRunTimeID();
+    TSLY::Domain::Component::CComponentPool::GetInstance()->AddToShoppingArea(server);
+    const std::vector<int> cart = SelectedGroup();
+    DropOn(to);
+
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    int effect = -1;
+    ASSERT_EQ(manager->DoDragDrop(server, &effect), 1);
+    EXPECT_EQ(effect, TSLY::Platform::DROP_COPY);
+    EXPECT_TRUE(manager->FinishMove(effect));
+
+    EXPECT_TRUE(from->GetChildList().empty());
+    ASSERT_EQ(to->GetChildList().size(), 1u);
+    IComponent* moved = to->GetChildList().front();
+    EXPECT_EQ(moved->GetRunTimeID(), id);
+    EXPECT_EQ(moved->GetAttachedList().size(), 1u);
+    EXPECT_EQ(Live(id), 1);
+    EXPECT_EQ(SelectedGroup(), cart);
+    EXPECT_EQ(clipboard.content, std::nullopt) << "a drag leaves the clipboard alone";
+    EXPECT_EQ(Count("Validation"), 0) << "a move is not a paste";
+}
+
+TEST_F(DragTest, ADropIntoAnotherConfigurationIsACopyWithNewIds) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    const int id = server->GetRunTimeID();
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    std::string payload;
+    clipboard.drop = [&](const std::string& text) {
+        payload = text;
+        return int{TSLY::Platform::DROP_NONE};
+    };
+    int effect = -1;
+    ASSERT_EQ(manager->DoDragDrop(server, &effect), 1);
+    EXPECT_FALSE(manager->FinishMove(effect));
+
+    document->SetConfigurationPosition(document->CreateConfiguration());
+    manager->DragEnter();
+    IComponent* read = nullptr;
+    ASSERT_EQ(manager->GetDropData(read, &payload, true, true), 1);
+    EXPECT_NE(read->GetRunTimeID(), id);
+    EXPECT_EQ(Count("Validation"), 1);
+    TSLY::Services::Persistent::Payload::Discard(read);
+    EXPECT_EQ(Live(id), 1) << "the source stays";
+}
+
+TEST_F(DragTest, HoveringOverTheSameTargetRunsThePlacementOnce) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    IComponent* first = AddRack();
+    IComponent* second = AddRack();
+    std::string payload;
+    clipboard.drop = [&](const std::string& text) {
+        payload = text;
+        return int{TSLY::Platform::DROP_NONE};
+    };
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    ASSERT_EQ(manager->DoDragDrop(server, nullptr), 1);
+
+    manager->DragEnter();
+    for (int move = 0; move < 5; ++move)
+        EXPECT_EQ(manager->DragOver(&payload, first, nullptr, true), TSLY::Platform::DROP_COPY);
+    EXPECT_EQ(Count("Place"), 1);
+    manager->DragOver(&payload, second, nullptr, true);
+    manager->DragOver(&payload, second, nullptr, true);
+    EXPECT_EQ(Count("Place"), 2);
+    manager->DragOver(&payload, first, nullptr, true);
+    EXPECT_EQ(Count("Place"), 3) << "only the last pair is remembered";
+    manager->DragLeave();
+    EXPECT_TRUE(first->GetChildList().empty()) << "the drag-over test changes nothing";
+}
+
+TEST_F(DragTest, AComponentReadForAnotherDragIsNeverDropped) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    IComponent* switchBox = AddServer(AddRack(), "G-VX110");
+    IComponent* target = AddRack();
+    std::string first, second;
+    clipboard.drop = [&](const std::string& text) {
+        (first.empty() ? first : second) = text;
+        return int{TSLY::Platform::DROP_NONE};
+    };
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    ASSERT_EQ(manager->DoDragDrop(server, nullptr), 1);
+    ASSERT_EQ(manager->DoDragDrop(switchBox, nullptr), 1);
+
+    // A drag from elsewhere passes over a view and leaves without a drop.
+    manager->DragEnter();
+    manager->DragOver(&first, target, nullptr, true);
+    manager->DragLeave();
+    // The next drag drops its own component.
+    manager->DragEnter();
+    ASSERT_EQ(manager->DragOver(&second, target, nullptr, true), TSLY::Platform::DROP_COPY);
+    ASSERT_TRUE(manager->Drop(&second, target, nullptr));
+    ASSERT_EQ(target->GetChildList().size(), 1u);
+    EXPECT_EQ(target->GetChildList().front()->GetGlobalId(), "G-VX110");
+}
+
+TEST_F(DragTest, AnUnreadableDropSaysDropFailedOncePerDrag) {
+    IComponent* target = AddRack();
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    std::string payload;
+    clipboard.drop = [&](const std::string& text) {
+        payload = text;
+        return int{TSLY::Platform::DROP_NONE};
+    };
+    ASSERT_EQ(CClipboardManager::GetInstance()->DoDragDrop(server, nullptr), 1);
+    const std::string country =
+        TSLY::Services::INIManager::CIni::GetInstance()->GetValue("region_ini", "CURRENT_COUNTRY");
+    TSLY::Services::INIManager::CIni::GetInstance()->SetValue("region_ini", "CURRENT_COUNTRY",
+                                                              country == "CA" ? "US" : "CA");
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    for (int drag = 0; drag < 2; ++drag) {
+        manager->DragEnter();
+        for (int move = 0; move < 4; ++move)
+            EXPECT_EQ(manager->DragOver(&payload, target, nullptr, true), TSLY::Platform::DROP_NONE);
+        EXPECT_FALSE(manager->Drop(&payload, target, nullptr));
+    }
+    int failures = 0;
+    for (const auto& box : boxes.shown)
+        failures += box.text == "Drop failed";
+    EXPECT_EQ(failures, 2);
+    EXPECT_TRUE(target->GetChildList().empty());
+}
+
+TEST_F(DragTest, ADragPayloadWithAGuessedTokenIsReadAsACopy) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    const int id = server->GetRunTimeID();
+    std::string payload;
+    clipboard.drop = [&](const std::string& text) {
+        payload = text;
+        return int{TSLY::Platform::DROP_NONE};
+    };
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    ASSERT_EQ(manager->DoDragDrop(server, nullptr), 1);
+    struct Case {
+        std::string application;
+        bool sameId;
+    };
+    for (const Case& each : {Case{TSLY::Platform::ProcessToken(), true}, Case{"0", false},
+                             Case{TSLY::Platform::ProcessToken().substr(1) + "0", false}, Case{"1", false}}) {
+        SCOPED_TRACE(each.application);
+        const std::string crafted = WithApplication(payload, each.application);
+        manager->DragEnter();
+        IComponent* read = nullptr;
+        ASSERT_EQ(manager->GetDropData(read, &crafted, true, true), 1);
+        EXPECT_EQ(read->GetRunTimeID() == id, each.sameId);
+        TSLY::Services::Persistent::Payload::Discard(read);
+    }
+    EXPECT_EQ(Live(id), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DragTest, ACatalogueDragDropsANewComponentAndLeavesNoTemporaryBehind) {
+    IComponent* target = AddRack();
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    database->SetSelectedTemplate(database->GetTemplate("G-VX110"));
+    ASSERT_NE(database->GetSelectedTemplate(), nullptr);
+    bool catalogueSeen = false;
+    clipboard.drop = [&](const std::string& payload) {
+        catalogueSeen = CDragDropCache::GetInstance()->IsCatalogDrag();
+        CClipboardManager* manager = CClipboardManager::GetInstance();
+        manager->DragEnter();
+        if (manager->DragOver(&payload, target, nullptr, true) != TSLY::Platform::DROP_COPY)
+            return int{TSLY::Platform::DROP_NONE};
+        return manager->Drop(&payload, target, nullptr) ? int{TSLY::Platform::DROP_COPY}
+                                                        : int{TSLY::Platform::DROP_NONE};
+    };
+    EXPECT_EQ(CClipboardManager::GetInstance()->DoCatalogDrag(), TSLY::Platform::DROP_COPY);
+    EXPECT_TRUE(catalogueSeen);
+    EXPECT_FALSE(CDragDropCache::GetInstance()->IsCatalogDrag());
+    ASSERT_EQ(target->GetChildList().size(), 1u);
+    IComponent* dropped = target->GetChildList().front();
+    EXPECT_EQ(dropped->GetGlobalId(), "G-VX110");
+    EXPECT_EQ(Live(dropped->GetRunTimeID()), 1);
+    database->SetSelectedTemplate(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+// Copy and paste through the clipboard payload: new identities, names, cart filing, validation,
+// connections, settings and the payload as outside input.
+#include "ClipboardTestEnv.h"
+
+#include "document/PasteRules.h"
+#include "domain/component/CComponentFactory.h"
+#include "foundation/CIni.h"
+#include "platform/ProcessIdentity.h"
+#include "support/HostileXml.h"
+
+using namespace TSLY::Test;
+using TSLY::Services::INIManager::CIni;
+
+namespace {
+
+TEST_F(ClipboardTest, APastedServerWithAnOptionGetsNewIdsTheCopyNameAndTheSelectedCartGroup) {
+    IComponent* rack = AddRack();
+    IComponent* server = AddServer(rack, "G-VX220");
+    server->AttachChild(Make("G-MEM-16G"));
+    server->SetCustomName("web-01");
+    TSLY::Domain::Component::CComponentPool::GetInstance()->AddToShoppingArea(server);
+    document->GetShoppingArea()->CreateGroup()->SetName("Pasted");
+
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+
+    EXPECT_EQ(copy->GetGlobalId(), "G-VX220");
+    ASSERT_EQ(copy->GetAttachedList().size(), 1u);
+    EXPECT_EQ(copy->GetAttachedList().front()->GetGlobalId(), "G-MEM-16G");
+    for (int id : Ids(copy))
+        for (int old : Ids(server))
+            EXPECT_NE(id, old);
+    EXPECT_EQ(copy->GetCustomName(), "Copy of web-01");
+    EXPECT_EQ(document->GetShoppingArea()->GetSelectedGroup()->GetName(), "Pasted");
+    const std::vector<int> pasted = SelectedGroup();
+    EXPECT_NE(std::find(pasted.begin(), pasted.end(), copy->GetRunTimeID()), pasted.end());
+    const std::vector<int> first = document->GetShoppingArea()->GetGroupList().front()->GetComponentList();
+    EXPECT_EQ(first, std::vector<int>{server->GetRunTimeID()});
+    EXPECT_EQ(Count("Validation"), 2) << "the server and its option are each validated";
+}
+
+TEST_F(ClipboardTest, ThePasteCommandsStepsRestoreOnlyConnectionsBetweenPastedComponents) {
+    IComponent* rack = AddRack();
+    IComponent* first = AddServer(rack, "G-VX220");
+    IComponent* second = AddServer(rack, "G-VX110");
+    IComponent* outside = AddServer(AddRack(), "G-VX110");
+    Connect(first, first->FindConnector("CN-VX220-ETH1"), second, second->FindConnector("CN-VX110-ETH1"));
+    Connect(first, first->FindConnector("CN-VX220-ETH2"), outside, outside->FindConnector("CN-VX110-ETH1"));
+    // Starts outside the copied rack: not carried.
+    Connect(outside, outside->FindConnector("CN-VX110-ETH2"), second, second->FindConnector("CN-VX110-ETH2"));
+
+    for (const int rule : {7, 0}) {
+        SCOPED_TRACE(rule);
+        connectionsPaste = rule;
+        CClipboardManager* manager = CClipboardManager::GetInstance();
+        ASSERT_EQ(manager->CopyToClipboard(rack), 1);
+        IComponent* copy = nullptr;
+        ASSERT_TRUE(manager->PasteComponents(copy));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->GetChildList().size(), 2u);
+        IComponent* newFirst = copy->GetChildList()[0];
+        IComponent* newSecond = copy->GetChildList()[1];
+        if (TSLY::Services::Persistent::ConnectPastedComponents(copy, document->GetConfiguration(), Suite()))
+            manager->PasteConnections();
+        EXPECT_EQ(Connected(newFirst, newSecond), rule == 7);
+        EXPECT_FALSE(Connected(newFirst, outside));
+        EXPECT_FALSE(Connected(newSecond, outside));
+        EXPECT_TRUE(Connected(first, second)) << "the source keeps its own";
+    }
+}
+
+TEST_F(ClipboardTest, APayloadOfAnotherCountryIsRefusedWithTheMessageAndPastesNothing) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
+    TSLY::Domain::Component::ComponentList before;
+    TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(before);
+    const std::string country = CIni::GetInstance()->GetValue("region_ini", "CURRENT_COUNTRY");
+    CIni::GetInstance()->SetValue("region_ini", "CURRENT_COUNTRY", country == "CA" ? "US" : "CA");
+
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    EXPECT_EQ(copy, nullptr);
+    TSLY::Domain::Component::ComponentList after;
+    TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(after);
+    EXPECT_EQ(after.size(), before.size());
+    std::string text;
+    CMessageList::GetInstance()->GetMessage("ERR_MSG_DIFFERENT_PASTE_SETTINGS", text);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, text);
+    EXPECT_EQ(Count("Validation"), 0);
+}
+
+TEST_F(ClipboardTest, AVersionThatDiffersOnlyInLetterCaseIsAccepted) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    CIni::GetInstance()->SetValue("TSLY_ini", "BRISEL_VERSION", "4.2-beta");
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
+    CIni::GetInstance()->SetValue("TSLY_ini", "BRISEL_VERSION", "4.2-BETA");
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    EXPECT_NE(copy, nullptr);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ClipboardTest, TheValidationRefusesOrReplacesAPastedComponent) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    server->SetPrice(1, 3650.25);
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
+
+    validation = 0x10000001;
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    EXPECT_EQ(copy, nullptr);
+
+    validation = 7;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_DOUBLE_EQ(copy->GetPrice(1), 3650.25) << "the payload's prices come along";
+
+    replacements["G-VX220"] = "G-VX440";
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetGlobalId(), "G-VX440");
+    IComponent* plain = Make("G-VX440");
+    EXPECT_EQ(copy->GetDescription(), plain->GetDescription());
+    EXPECT_EQ(copy->GetPrice(1), plain->GetPrice(1)) << "no payload prices for a replaced component";
+}
+
+TEST_F(ClipboardTest, AReplacedComponentTakesNoPayloadPricesWhateverWasCreatedAfterIt) {
+    // The cart entry of the server is read first and replaced; its associated part, created
+    // next, is not; the server's own element then comes with the payload's prices.
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    IComponent* part = Make("G-MEM-16G");
+    server->AddVirtualComponent(part);
+    part->SetAssociated(true);
+    part->SetLinkedComponent(server);
+    server->SetPrice(1, 3650.25);
+    TSLY::Domain::Component::CComponentPool::GetInstance()->AddToShoppingArea(server);
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
+    ASSERT_NE(clipboard.content->find("G-MEM-16G"), std::string::npos);
+
+    replacements["G-VX220"] = "G-VX440";
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetPrice(1), Make("G-VX440")->GetPrice(1));
+}
+
+TEST_F(ClipboardTest, ACopyThatTheClipboardRefusesIsReportedAsFailed) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    clipboard.refuse = true;
+    EXPECT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 0);
+    EXPECT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(nullptr), 0);
+}
+
+TEST_F(ClipboardTest, DuplicateAndTheFactorysDeepCopyLeaveTheClipboardAlone) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    server->AttachChild(Make("G-MEM-16G"));
+    clipboard.content = "text another program put there";
+    IComponent* duplicate = CClipboardManager::GetInstance()->Duplicate(server);
+    IComponent* deep =
+        TSLY::Domain::Component::CComponentFactory::GetInstance()->DuplicateComponent(server, 1);
+    for (IComponent* copy : {duplicate, deep}) {
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetAttachedList().size(), 1u);
+        EXPECT_NE(copy->GetRunTimeID(), server->GetRunTimeID());
+    }
+    EXPECT_EQ(clipboard.writes, 0);
+    EXPECT_EQ(clipboard.content, "text another program put there");
+}
+
+TEST_F(ClipboardTest, OnlyThisRunsTokenNamesThisRunsComponents) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    server->SetCustomName("db-02");
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
+    const std::string payload = *clipboard.content;
+    ASSERT_NE(payload.find(TSLY::Platform::ProcessToken()), std::string::npos);
+    struct Case {
+        std::string application;
+        const char* name;
+    };
+    // Without this run's token the copy keeps the payload's own name (none: the catalogue entry
+    // allows no custom name of its own).
+    for (const Case& each :
+         {Case{TSLY::Platform::ProcessToken(), "Copy of db-02"}, Case{"0", ""},
+          Case{std::to_string(reinterpret_cast<std::uintptr_t>(server) & 0x7fffffff), ""}, Case{"", ""}}) {
+        SCOPED_TRACE(each.application);
+        clipboard.content = WithApplication(payload, each.application);
+        IComponent* copy = nullptr;
+        ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetCustomName(), each.name);
+    }
+}
+
+TEST_F(ClipboardTest, HostileOrBrokenPayloadsReadToNothing) {
+    const std::string payloads[] = {
+        "",
+        "no xml at all",
+        "<writeClipboardData><CLIPBOARD_DATA FILE_FORMAT=\"COPY_CLIPBOARD\">",
+        EntityBombXml(30, "writeClipboardData"),
+        "<!DOCTYPE writeClipboardData SYSTEM \"file:///etc/passwd\"><writeClipboardData/>",
+        "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r><CLIPBOARD_DATA>&x;</CLIPBOARD_DATA></r>",
+        NestedXml(100000),
+    };
+    for (const std::string& payload : payloads) {
+        clipboard.content = payload;
+        IComponent* copy = nullptr;
+        EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+        EXPECT_EQ(copy, nullptr) << payload.substr(0, 60);
+    }
+    EXPECT_EQ(Count("Validation"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClipboardTest, AComponentCopiedFromTheUnconfiguredAreaComesBackThere) {
+    IComponent* server = Make("G-VX110");
+    ASSERT_NE(document->GetUnConfigured()->AddComponent(server), 0);
+    ASSERT_EQ(server->GetContainer(), document->GetUnConfigured());
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetContainer(), document->GetUnConfigured());
+}
+
+TEST_F(ClipboardTest, TheConnectionReadOfADragPayloadChangesNothing) {
+    IComponent* rack = AddRack();
+    IComponent* first = AddServer(rack, "G-VX220");
+    IComponent* second = AddServer(rack, "G-VX110");
+    Connect(first, first->FindConnector("CN-VX220-ETH1"), second, second->FindConnector("CN-VX110-ETH1"));
+    std::string payload;
+    clipboard.drop = [&](const std::string& text) {
+        payload = text;
+        return int{TSLY::Platform::DROP_NONE};
+    };
+    ASSERT_EQ(CClipboardManager::GetInstance()->DoDragDrop(rack, nullptr), 1);
+    IComponent* read = nullptr;
+    CClipboardManager::GetInstance()->DragEnter();
+    ASSERT_EQ(CClipboardManager::GetInstance()->GetDropData(read, &payload, false, true), 1);
+    clipboard.content = payload;
+    CClipboardManager::GetInstance()->PasteConnections();
+    ASSERT_EQ(read->GetChildList().size(), 2u);
+    EXPECT_FALSE(Connected(read->GetChildList()[0], read->GetChildList()[1]));
+    TSLY::Services::Persistent::Payload::Discard(read);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClipboardTest, APayloadThatNamesAComponentBelowItselfIsReadWithoutACycle) {
+    IComponent* rack = AddRack();
+    IComponent* server = AddServer(rack, "G-VX220");
+    server->AttachChild(Make("G-MEM-16G"));
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(rack), 1);
+    const std::string rackRid = "RID=\"" + std::to_string(rack->GetRunTimeID()) + "\"";
+    // The server and its option claim to be the rack.
+    std::string crafted = *clipboard.content;
+    for (const int id : {server->GetRunTimeID(), server->GetAttachedList().front()->GetRunTimeID()}) {
+        const std::string rid = "RID=\"" + std::to_string(id) + "\"";
+        for (std::size_t at = crafted.find(rid); at != std::string::npos; at = crafted.find(rid, at))
+            crafted.replace(at, rid.size(), rackRid);
+    }
+    clipboard.content = crafted;
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetGlobalId(), "G-VR42");
+    EXPECT_EQ(copy->GetContainer(), nullptr);
+    EXPECT_TRUE(copy->GetChildList().empty());
+}
+
+} // namespace
