@@ -75,7 +75,7 @@ std::uint32_t CClipboardData::Write(const Components& components, std::string& p
     if (!component)
         return m_nStatus;
     try {
-        m_pXml.reset(TSLY::Services::XMLManager::CXmlDOM::Create());
+        m_pXml = TSLY::Services::XMLManager::CXmlDOM::Create();
         if (!m_pXml->CreateDocument("", "Core", "writeClipboardData")) {
             m_nStatus = TSLY::Document::STORAGE_FAILED;
             return m_nStatus;
@@ -98,7 +98,7 @@ std::uint32_t CClipboardData::Write(const Components& components, std::string& p
 }
 
 xercesc::DOMElement* CClipboardData::Parse(const std::string& payload) {
-    m_pXml.reset(TSLY::Services::XMLManager::CXmlDOM::Create());
+    m_pXml = TSLY::Services::XMLManager::CXmlDOM::Create();
     if (!m_pXml->CreateDocument("", "Core", "readClipboardData"))
         return nullptr;
     // The text ends at its first zero byte, as a memory block from the clipboard does.

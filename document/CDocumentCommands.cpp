@@ -20,7 +20,7 @@
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "platform/BusyNotice.h"
-#include "platform/YesNoCancel.h"
+#include "platform/UserMessages.h"
 
 #include <vector>
 
@@ -187,7 +187,7 @@ void CDocumentCommands::OnFileOpen() {
     CFileManager* files = CFileManager::GetInstance();
     if (m_document.GetStatusDocto() || m_document.IsModified()) {
         std::string question = "Save changes to " + m_document.GetTitle() + "?";
-        const TSLY::Platform::Answer answer = TSLY::Platform::YesNoCancel().Ask("Open", question);
+        const TSLY::Platform::Answer answer = TSLY::Platform::UserMessages().AskYesNoCancel("Open", question);
         if (answer == TSLY::Platform::Answer::Cancel)
             return;
         if (answer == TSLY::Platform::Answer::Yes) {

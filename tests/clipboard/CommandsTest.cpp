@@ -7,7 +7,6 @@
 #include "foundation/CIni.h"
 #include "platform/BusyNotice.h"
 #include "platform/FileChooser.h"
-#include "platform/YesNoCancel.h"
 
 using namespace TSLY::Test;
 using namespace TSLY::Document;
@@ -15,11 +14,10 @@ using TSLY::Services::INIManager::CIni;
 
 namespace {
 
-class ScriptedQuestion : public TSLY::Platform::IYesNoCancel {
+// Answers every Yes/No/Cancel question the same; installed over the fixture's boxes.
+class ScriptedQuestion : public TSLY::Test::ScriptedUserMessages {
 public:
-    ScriptedQuestion() { TSLY::Platform::SetYesNoCancel(this); }
-    ~ScriptedQuestion() override { TSLY::Platform::SetYesNoCancel(nullptr); }
-    TSLY::Platform::Answer Ask(const std::string&, const std::string& text) override {
+    TSLY::Platform::Answer AskYesNoCancel(const std::string&, const std::string& text) override {
         asked.push_back(text);
         return answer;
     }

@@ -29,8 +29,8 @@ TEST_F(DemoRulesPasteTest, APasteValidatedByTheDemoRulesMakesANewServer) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetGlobalId(), "G-VX220");
     EXPECT_NE(copy->GetRunTimeID(), server->GetRunTimeID());
-    // The solution has no "ConnectionsPaste.rul": no connection comes back.
-    EXPECT_FALSE(TSLY::Services::Persistent::ConnectPastedComponents(
+    // The demo's "ConnectionsPaste.rul" lets pasted connections come back.
+    EXPECT_TRUE(TSLY::Services::Persistent::ConnectPastedComponents(
         copy, document->GetConfiguration(), document->GetConfiguration()->GetSuite()));
     CClipboardManager::DestroyInstance();
 }
