@@ -139,7 +139,7 @@ CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandl
         xercesc::XMLPScanToken token;
         xercesc::LocalFileInputSource source(XStr(path).get());
         if (!reader->parseFirst(source, token)) {
-            log->LogFormat(4, texts.firstFailed, path);
+            log->LogFormat(LEVEL_ERROR, texts.firstFailed, path);
             return CatalogueParse::FirstFailed;
         }
         bool more = true;
@@ -149,14 +149,14 @@ CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandl
             reader->parseReset(token);
         return reader->getErrorCount() == 0 ? CatalogueParse::Done : CatalogueParse::Failed;
     } catch (const xercesc::SAXParseException& e) {
-        log->LogPrintf(5, texts.parseProblem, ToUtf8(e.getMessage()).c_str(),
+        log->LogPrintf(LEVEL_FATAL, texts.parseProblem, ToUtf8(e.getMessage()).c_str(),
                        static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
     } catch (const xercesc::SAXException& e) {
-        log->LogFormat(5, texts.saxProblem, ToUtf8(e.getMessage()));
+        log->LogFormat(LEVEL_FATAL, texts.saxProblem, ToUtf8(e.getMessage()));
     } catch (const xercesc::XMLException& e) {
-        log->LogFormat(5, texts.xmlProblem, ToUtf8(e.getMessage()));
+        log->LogFormat(LEVEL_FATAL, texts.xmlProblem, ToUtf8(e.getMessage()));
     } catch (...) {
-        log->Log(5, texts.otherProblem);
+        log->Log(LEVEL_FATAL, texts.otherProblem);
     }
     return CatalogueParse::Failed;
 }

@@ -90,7 +90,7 @@ std::uint32_t CClipboardData::Write(const Components& components, std::string& p
             payload = TSLY::Platform::ToWindows1252(m_pXml->ToString(m_pXml->GetRoot()));
         m_pXml->Close();
     } catch (...) {
-        CBriselLog::GetInstance()->Log(4, "CClipboardData::Write. Couldn't write the payload");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CClipboardData::Write. Couldn't write the payload");
         m_nStatus = TSLY::Document::STORAGE_FAILED;
         payload.clear();
     }
@@ -191,7 +191,7 @@ TSLY::Document::IPersistent::Components CClipboardData::ReadData(const std::stri
             nullptr, {"INTERNAL_STORAGE", "INTERNAL_STORAGE_TAPE"}, component);
         m_pXml->Close();
     } catch (...) {
-        CBriselLog::GetInstance()->Log(4, "CClipboardData::ReadData. Couldn't read the payload");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CClipboardData::ReadData. Couldn't read the payload");
         m_nStatus = TSLY::Document::STORAGE_PAYLOAD_UNREADABLE;
     }
     return component ? Components{component} : Components{};
@@ -205,7 +205,8 @@ void CClipboardData::ReadConnections(const std::string& payload) {
             interpreter.ReadConnections(data);
         }
     } catch (...) {
-        CBriselLog::GetInstance()->Log(4, "CClipboardData::ReadConnections. Couldn't read the payload");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                       "CClipboardData::ReadConnections. Couldn't read the payload");
         m_nStatus = TSLY::Document::STORAGE_PAYLOAD_UNREADABLE;
     }
 }

@@ -46,10 +46,10 @@ std::uint32_t CDorvent::SaveFile(const std::string& path) {
         Write();
         return m_output.Flush(path);
     } catch (const std::exception& e) {
-        CBriselLog::GetInstance()->Log(4, std::string("CDorvent::SaveFile. ") + e.what());
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, std::string("CDorvent::SaveFile. ") + e.what());
         return STORAGE_FAILED;
     } catch (...) {
-        CBriselLog::GetInstance()->Log(4, "CDorvent::SaveFile. Unknown error");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CDorvent::SaveFile. Unknown error");
         return STORAGE_FAILED;
     }
 }

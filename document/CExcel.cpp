@@ -29,7 +29,7 @@ constexpr std::array<std::uint32_t, 56> PALETTE = {
     0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
 void Log(const std::string& text) {
-    CBriselLog::GetInstance()->Log(4, "CExcel::CloseExcel. " + text);
+    CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CExcel::CloseExcel. " + text);
 }
 
 // A folder of our own for the library's output, removed with the object.

@@ -118,7 +118,7 @@ std::uint32_t CFileManager::Write(IPersistent& storage, const std::string& path,
     try {
         return storage.SaveFile(path);
     } catch (...) {
-        CBriselLog::GetInstance()->LogFormat(4, "CFileManager::SaveFile. Couldn't write %s", path);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CFileManager::SaveFile. Couldn't write %s", path);
         return STORAGE_FAILED;
     }
 }

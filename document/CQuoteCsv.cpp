@@ -22,10 +22,10 @@ std::uint32_t CQuoteCsv::SaveFile(const std::string& path) {
         WithChosenFormat(GetDocument(), [this](int format) { Write(format); });
         return m_output.Flush(path);
     } catch (const std::exception& e) {
-        CBriselLog::GetInstance()->Log(4, std::string("CQuoteCsv::SaveFile. ") + e.what());
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, std::string("CQuoteCsv::SaveFile. ") + e.what());
         return STORAGE_FAILED;
     } catch (...) {
-        CBriselLog::GetInstance()->Log(4, "CQuoteCsv::SaveFile. Unknown error");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CQuoteCsv::SaveFile. Unknown error");
         return STORAGE_FAILED;
     }
 }

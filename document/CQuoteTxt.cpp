@@ -32,10 +32,10 @@ std::uint32_t CQuoteTxt::SaveFile(const std::string& path) {
         WithChosenFormat(GetDocument(), [this](int format) { Write(format); });
         return m_output.Flush(path);
     } catch (const std::exception& e) {
-        CBriselLog::GetInstance()->Log(4, std::string("CQuoteTxt::SaveFile. ") + e.what());
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, std::string("CQuoteTxt::SaveFile. ") + e.what());
         return STORAGE_FAILED;
     } catch (...) {
-        CBriselLog::GetInstance()->Log(4, "CQuoteTxt::SaveFile. Unknown error");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CQuoteTxt::SaveFile. Unknown error");
         return STORAGE_FAILED;
     }
 }

@@ -24,10 +24,10 @@ std::uint32_t CQuoteXls::SaveFile(const std::string& path) {
         exporter->Export(GetDocument());
         return exporter->CloseApp(path);
     } catch (const std::exception& e) {
-        CBriselLog::GetInstance()->Log(4, std::string("CQuoteXls::SaveFile. ") + e.what());
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, std::string("CQuoteXls::SaveFile. ") + e.what());
         return STORAGE_FAILED;
     } catch (...) {
-        CBriselLog::GetInstance()->Log(4, "CQuoteXls::SaveFile. Unknown error");
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CQuoteXls::SaveFile. Unknown error");
         return STORAGE_FAILED;
     }
 }

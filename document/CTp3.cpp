@@ -187,7 +187,7 @@ std::uint32_t CTp3::SaveFile(const std::string& path) {
         if (!m_pXml->CreateDocument(path, "Core", "FILE") || !WriteFile(path) || !m_pXml->Save(true))
             m_nStatus = STORAGE_FAILED;
     } catch (...) {
-        CBriselLog::GetInstance()->LogFormat(4, "CTp3::SaveFile. Couldn't write %s", path);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CTp3::SaveFile. Couldn't write %s", path);
         m_nStatus = STORAGE_FAILED;
     }
     m_pXml->Close();
@@ -287,15 +287,15 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     // The grammar is the installation's own: a name that leaves its folder is not followed.
     const std::string grammar = TSLY::Platform::NormalisePath(validator);
     if (grammar.empty() || grammar.front() == '/' || grammar.find("..") != std::string::npos) {
-        CBriselLog::GetInstance()->LogFormat(4, "CTp3::LoadFile. The grammar %s is not the installation's",
-                                             validator);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_ERROR, "CTp3::LoadFile. The grammar %s is not the installation's", validator);
         return LOAD_VERSION_REFUSED;
     }
 
     std::string content;
     std::string reason;
     if (!TSLY::Platform::ReadRegularFile(path, content, reason) || DeclaresDocumentType(content)) {
-        CBriselLog::GetInstance()->LogFormat(4, "CTp3::LoadFile. %s refused: %s", path,
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CTp3::LoadFile. %s refused: %s", path,
                                              reason.empty() ? std::string("it declares a document type")
                                                             : reason);
         return LOAD_NO_DATA;
@@ -314,14 +314,14 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
             m_pXml->Load(path, "FILE", true);
             DOMElement* root = m_pXml->HasError() ? nullptr : m_pXml->GetRoot();
             if (!root || TagName(root) != "FILE") {
-                CBriselLog::GetInstance()->LogFormat(4, "CTp3::LoadFile. %s is not a valid solution file",
-                                                     path);
+                CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
+                                                     "CTp3::LoadFile. %s is not a valid solution file", path);
                 SetStatus(LOAD_NO_DATA);
             } else {
                 ReadFile();
             }
         } catch (...) {
-            CBriselLog::GetInstance()->Log(5, "CTp3::LoadDocument. Generic application exception.");
+            CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTp3::LoadDocument. Generic application exception.");
             SetStatus(LOAD_NO_DATA);
         }
     }

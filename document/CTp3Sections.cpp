@@ -225,15 +225,16 @@ IComponent* CTp3::LoadComponent(DOMElement* element) {
         if (m_reading.count(known) == 0)
             return known;
         CBriselLog::GetInstance()->LogFormat(
-            5, "CTp3::LoadComponent. The component with RID[%d] contains itself", std::to_string(rid));
+            LEVEL_FATAL, "CTp3::LoadComponent. The component with RID[%d] contains itself",
+            std::to_string(rid));
         SetStatus(LOAD_NO_DATA);
         return nullptr;
     }
     const std::string gid = Value(element, "GID");
     IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(gid, 1);
     if (!component) {
-        CBriselLog::GetInstance()->LogFormat(5, "CTp3::LoadComponent. Couldn't create component with GID[%s]",
-                                             gid);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_FATAL, "CTp3::LoadComponent. Couldn't create component with GID[%s]", gid);
         SetStatus(LOAD_COMPONENT_NOT_FOUND);
         return nullptr;
     }
@@ -400,7 +401,7 @@ void CTp3::AddComponent(CVisualObject* container, IComponent*& component, std::v
     // stays with what holds it.
     const auto* host = dynamic_cast<const IComponent*>(container);
     if (container == component || (host && host->IsInside(component))) {
-        CBriselLog::GetInstance()->LogFormat(5, "CTp3::AddComponent. Couldn't add %s.",
+        CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CTp3::AddComponent. Couldn't add %s.",
                                              "[" + component->GetDescription() + "] within itself");
         component = nullptr;
         SetStatus(LOAD_NO_DATA);
@@ -415,7 +416,7 @@ void CTp3::AddComponent(CVisualObject* container, IComponent*& component, std::v
         return;
     const std::string what =
         "[" + component->GetDescription() + "] within [" + container->GetDescription() + "]";
-    CBriselLog::GetInstance()->LogFormat(5, "CTp3::AddComponent. Couldn't add %s.", what);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CTp3::AddComponent. Couldn't add %s.", what);
     for (auto it = m_loaded.begin(); it != m_loaded.end();)
         it = it->second == component ? m_loaded.erase(it) : std::next(it);
     std::erase(m_updates, component);
@@ -824,7 +825,7 @@ void CTp3::ReadShoppingInfo(DOMElement* section) {
             if (!component) {
                 // A part the catalogue no longer has is not dropped without a word.
                 CBriselLog::GetInstance()->LogFormat(
-                    5, "CTp3::ReadShoppingInfo. Couldn't create component with GID[%s]", gid);
+                    LEVEL_FATAL, "CTp3::ReadShoppingInfo. Couldn't create component with GID[%s]", gid);
                 SetStatus(LOAD_COMPONENT_NOT_FOUND);
                 Step();
                 continue;

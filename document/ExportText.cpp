@@ -23,7 +23,8 @@ std::uint32_t WriteWhole(const std::string& path, const std::string& bytes, cons
     std::string reason;
     if (TSLY::Platform::ReplaceFileContent(path, bytes, reason))
         return STORAGE_DONE;
-    CBriselLog::GetInstance()->Log(4, std::string(caller) + ". Couldn't write [" + path + "]: " + reason);
+    CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                   std::string(caller) + ". Couldn't write [" + path + "]: " + reason);
     return STORAGE_FAILED;
 }
 

@@ -135,7 +135,7 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
         m_pDocument = m_documentFactory ? m_documentFactory() : std::make_unique<CBriselDocLink>();
     m_pMainFrame = std::make_unique<CMainFrame>(m_pDocument.get());
     if (!m_pMainFrame->Create()) {
-        log->Log(5, "CBriselApp::InitWindows. The main window could not be created.");
+        log->Log(LEVEL_FATAL, "CBriselApp::InitWindows. The main window could not be created.");
         return false;
     }
     m_pMainFrame->SetFileNewHandler([this] { OnFileNew(); });
@@ -171,7 +171,7 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
     m_nStartupMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started)
             .count();
-    log->LogFormat(2, "CBriselApp::InitWindows. Main window shown %s ms after start.",
+    log->LogFormat(LEVEL_INFO, "CBriselApp::InitWindows. Main window shown %s ms after start.",
                    std::to_string(m_nStartupMs));
     return true;
 }

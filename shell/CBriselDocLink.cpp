@@ -29,14 +29,16 @@ CBriselDocLink::~CBriselDocLink() {
 
 bool CBriselDocLink::Save() {
     // The file manager does not save solutions yet: the save is refused, never reported done.
-    CBriselLog::GetInstance()->Log(3, "CBriselDocLink::Save. Saving solution files is not available.");
+    CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                   "CBriselDocLink::Save. Saving solution files is not available.");
     CMessageList::GetInstance()->DisplayErrorMessage(
         "Saving solution files is not available in this version.");
     return false;
 }
 
 void CBriselDocLink::OpenPath(const std::string& path) {
-    CBriselLog::GetInstance()->LogFormat(3, "CBriselDocLink::OpenPath. Opening %s is not available.", path);
+    CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
+                                         "CBriselDocLink::OpenPath. Opening %s is not available.", path);
     CMessageList::GetInstance()->DisplayErrorMessage(
         "Opening solution files is not available in this version.");
 }

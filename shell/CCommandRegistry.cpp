@@ -80,7 +80,7 @@ bool CCommandRegistry::Execute(int id) {
     try {
         handler->second();
     } catch (const std::exception& e) {
-        CBriselLog::GetInstance()->LogFormat(5, "CCommandRegistry::Execute. Command %s failed: %s",
+        CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CCommandRegistry::Execute. Command %s failed: %s",
                                              std::to_string(id), e.what());
     }
     m_bRunning = false;

@@ -1181,7 +1181,8 @@ void CMainFrame::OnAvailabilityPage() {
         QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) {
-        CBriselLog::GetInstance()->LogFormat(3, "CMainFrame::OnAvailabilityPage. Refused the address %s.",
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
+                                             "CMainFrame::OnAvailabilityPage. Refused the address %s.",
                                              url.toString().toStdString());
         CMessageList::GetInstance()->DisplayErrorMessage(
             "The availability page address is not an http or https address.");

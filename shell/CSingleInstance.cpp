@@ -88,7 +88,7 @@ bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const
     m_pServer = new QLocalServer(this);
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_pServer->listen(socketPath)) {
-        CBriselLog::GetInstance()->LogFormat(3, "CSingleInstance::Listen. Cannot listen on %s.",
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CSingleInstance::Listen. Cannot listen on %s.",
                                              socketPath.toStdString());
         return false;
     }
@@ -103,7 +103,7 @@ bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const
                 const std::string path = CheckLaunchPath(line);
                 if (path.empty()) {
                     CBriselLog::GetInstance()->Log(
-                        3, "CSingleInstance. Refused a file handed over by another start.");
+                        LEVEL_WARNING, "CSingleInstance. Refused a file handed over by another start.");
                     return;
                 }
                 if (m_handler)

@@ -357,7 +357,7 @@ void CLocator::DeleteAutoRemoved(CConfiguration* configuration, IComponent* comp
         component->DetachFromContainer();
         delete component;
     } catch (...) {
-        CBriselLog::GetInstance()->LogPrintf(4, "CLocator::DeleteAutoRemoved. Error deleting [%p]",
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR, "CLocator::DeleteAutoRemoved. Error deleting [%p]",
                                              static_cast<const void*>(component));
     }
 }

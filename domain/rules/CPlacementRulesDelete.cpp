@@ -183,7 +183,7 @@ void CPlacementRules::DeleteIn() {
         component->CollectDescendants(gone, Component::ALL_EXT, Component::ALL_INT);
         gone.push_back(component);
         if (!DestroyComponent(component))
-            CBriselLog::GetInstance()->LogPrintf(4, "Error in DeleteIn delete pComponent[%p]",
+            CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR, "Error in DeleteIn delete pComponent[%p]",
                                                  static_cast<const void*>(component));
     }
 }
