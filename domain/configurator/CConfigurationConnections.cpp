@@ -96,7 +96,7 @@ bool CConfiguration::IsSharedCable(const CConnection* connection, IComponent** c
         return false;
     ConnectorList single;
     ConnectorList others;
-    CConnection::SplitCableEnds(segment->GetComponent(), single, others);
+    CFinder::GetInstance()->SplitCableEnds(segment->GetComponent(), single, others);
     if (single.empty() || !segment->Uses(single.front()))
         return false;
     const auto used = std::count_if(others.begin(), others.end(),
@@ -112,7 +112,7 @@ int CConfiguration::ConnectThroughCable(CConnection* connection) {
     const Connection::CConnectionSegment* segment = connection->GetSharedCableSegment();
     ConnectorList single;
     ConnectorList others;
-    CConnection::SplitCableEnds(segment->GetComponent(), single, others);
+    CFinder::GetInstance()->SplitCableEnds(segment->GetComponent(), single, others);
     // One derived connection for each other branch that carries a connection.
     for (CConnector* branch : others) {
         if (segment->Uses(branch) || branch->GetConnectionCount() == 0)

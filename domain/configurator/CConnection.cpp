@@ -10,6 +10,7 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnectionSnapshot.h"
+#include "domain/configurator/CFinder.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -230,27 +231,11 @@ const CConnectionSegment* CConnection::GetSharedCableSegment() const {
     return nullptr;
 }
 
-void CConnection::SplitCableEnds(const IComponent* cable, ConnectorList& single, ConnectorList& others) {
-    if (!cable || !cable->GetDevice())
-        return;
-    ConnectorList from;
-    ConnectorList to;
-    for (CConnector* connector : cable->GetDevice()->GetConnectorList()) {
-        if (connector->AcceptsType("CONNECTOR_FROM"))
-            from.push_back(connector);
-        else if (connector->AcceptsType("CONNECTOR_TO"))
-            to.push_back(connector);
-    }
-    const bool fromIsSingle = from.size() == 1;
-    single = fromIsSingle ? from : to;
-    others = fromIsSingle ? to : from;
-}
-
 bool CConnection::DeriveFromCable(const CConnectionSegment& cableSegment, CConnector* branch,
                                   CConnectionSnapshot& snapshot) const {
     ConnectorList single;
     ConnectorList others;
-    SplitCableEnds(cableSegment.GetComponent(), single, others);
+    Configurator::CFinder::GetInstance()->SplitCableEnds(cableSegment.GetComponent(), single, others);
     if (single.empty() || !branch || branch->GetConnections().empty())
         return false;
     CConnector* s = single.front();
@@ -365,7 +350,7 @@ void CConnection::ReleaseCablePeers() {
         return;
     ConnectorList single;
     ConnectorList others;
-    SplitCableEnds(segment->GetComponent(), single, others);
+    Configurator::CFinder::GetInstance()->SplitCableEnds(segment->GetComponent(), single, others);
     if (single.empty())
         return;
     CConnector* s = single.front();

@@ -70,10 +70,6 @@ public:
     void FillFromSnapshot(CConnectionSnapshot& snapshot);
     // The segment of the path whose cable may be shared by several connections, or none.
     const CConnectionSegment* GetSharedCableSegment() const;
-    // The cable's single side (its FROM side when that has one connector, else its TO side)
-    // and its other side.
-    static void SplitCableEnds(const Component::IComponent* cable, ConnectorList& single,
-                               ConnectorList& others);
     // For the branch connector of a shared cable: the snapshot of the connection that joins
     // this connection's single-side end with the end of the first connection on the branch.
     // False when that branch gives none.

@@ -216,7 +216,7 @@ TEST_F(CablingUnits, ASharedCableGivesOneDerivedConnectionPerOtherBranch) {
     ASSERT_NE(y, nullptr);
     CConnection::ConnectorList single;
     CConnection::ConnectorList branches;
-    CConnection::SplitCableEnds(y, single, branches);
+    TSLY::Domain::Configurator::CFinder::GetInstance()->SplitCableEnds(y, single, branches);
     ASSERT_EQ(single.size(), 1u);
     ASSERT_EQ(branches.size(), 3u);
     IComponent* pdu = Keep(Bare({{"POWER_OUT"}}));
@@ -317,7 +317,7 @@ TEST_F(CablingUnits, TheFreeBranchOfAYCableIsOfferedToTheNextConnection) {
     ASSERT_NE(y, nullptr);
     CConnection::ConnectorList single;
     CConnection::ConnectorList branches;
-    CConnection::SplitCableEnds(y, single, branches);
+    TSLY::Domain::Configurator::CFinder::GetInstance()->SplitCableEnds(y, single, branches);
     ASSERT_EQ(branches.size(), 2u);
     IComponent* pdu = Keep(Bare({{"POWER", "POWER_OUT"}}));
     IComponent* server = Keep(Bare({{"POWER", "POWER_IN"}}));
