@@ -855,9 +855,9 @@ void CPlacementRules::CloneComponent() {
     const int count = rules.ReadIntValue(nullptr);
     if (!source)
         return;
-    // Copies are made in memory through the factory; the system clipboard is never touched.
+    // The clipboard's own copy road (its in-memory payload); the system clipboard is never touched.
     for (int i = 0; i < count; ++i) {
-        IComponent* copy = Component::CComponentFactory::GetInstance()->CopyComponent(source);
+        IComponent* copy = Component::CComponentFactory::GetInstance()->DuplicateComponent(source, 1);
         if (!copy)
             return;
         AddAutoAddedToMemory(copy);

@@ -2,6 +2,7 @@
 #include "PlacementTestEnv.h"
 
 #include "database/CTComponent.h"
+#include "domain/component/CComponentFactory.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/rules/CValidationRules.h"
 #include "support/InMemoryRows.h"
@@ -277,6 +278,25 @@ TEST_F(ChangingTest, CreationAddsAutoAddedComponentsToTheMemory) {
         EXPECT_NE(copy, server);
         EXPECT_EQ(copy->GetGlobalId(), "G-VX110");
     }
+}
+
+TEST_F(ChangingTest, CloneComponentCopiesThroughTheFactorysDuplicateRoad) {
+    auto* server = Part("G-VX110");
+    int throughHook = 0;
+    CComponentFactory::SetDuplicateHook([&throughHook](IComponent* source) {
+        ++throughHook;
+        return CComponentFactory::GetInstance()->CopyComponent(source);
+    });
+    ComponentList autoAdded;
+    Run(
+        "CloneComponent ( COMP_ADDED , 2 ) ; return EXIT;",
+        [&](CRuleMemory& memory) { memory.AddComponentAdded(server); },
+        [&](CRuleMemory& memory) { autoAdded = memory.GetAutoAdded(); });
+    CComponentFactory::SetDuplicateHook(nullptr);
+    for (IComponent* copy : autoAdded)
+        owned.push_back(copy);
+    EXPECT_EQ(throughHook, 2);
+    EXPECT_EQ(autoAdded.size(), 2u);
 }
 
 // Stability on catalogue rows made in memory: a rack with its pivots, parts at known places.
