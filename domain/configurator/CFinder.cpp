@@ -653,14 +653,46 @@ void CFinder::GetCategoryComponents(const IComponent* component, const std::stri
     if (const Services::Database::CTComponent* row = component->GetTemplate()) {
         Services::Database::CDatabase* db = Services::Database::CDatabase::GetInstance();
         std::string error;
+        // The catalogue's queries start their list afresh; the parent's rows must stay.
+        std::vector<Services::Database::CTXmlBase*> rows;
         if (category == "Unconfigured")
-            db->GetCompatibilitiesByType(row, category, out, error, filter, false, 0);
+            db->GetCompatibilitiesByType(row, category, rows, error, filter, false, 0);
         else
-            db->GetCompatibilities(row, category, out, error, filter, false, 0);
+            db->GetCompatibilities(row, category, rows, error, filter, false, 0);
+        out.insert(out.end(), rows.begin(), rows.end());
     }
     for (const IComponent* child : component->GetChildList())
         if (child && !child->IsKind("BOX", false))
             GetCategoryComponents(child, category, out, filter);
+}
+
+void CFinder::GetFreePathConnectors(const IComponent* component, const CConnector* connector,
+                                    ConnectorList& out) const {
+    using Connection::CConnection;
+    if (!component || !connector)
+        return;
+    std::unordered_set<const CConnector*> present(out.begin(), out.end());
+    auto addFree = [&](const IComponent* step) {
+        ConnectorList ends;
+        step->GetFreeConnectors("CONNECTOR_FROM", ends);
+        step->GetFreeConnectors("CONNECTOR_TO", ends);
+        for (CConnector* end : ends)
+            if (present.insert(end).second)
+                out.push_back(end);
+    };
+    for (const CConnection* connection : connector->GetConnections()) {
+        const CConnection::SegmentList& path = connection->GetPath();
+        const bool forward = connection->GetConnector(CConnection::TO) != connector;
+        const IComponent* cable = connection->GetCable();
+        for (size_t i = 0; i < path.size(); ++i) {
+            const IComponent* step = path[forward ? i : path.size() - 1 - i]->GetComponent();
+            if (!step)
+                continue;
+            addFree(step);
+            if (step == cable)
+                break;
+        }
+    }
 }
 
 float CFinder::SumCurrentThrough(const IComponent* consumer, const CConnector* connector, int voltage,

@@ -111,6 +111,11 @@ public:
     // else its "CONNECTOR_TO" connectors do; the other side goes to other.
     void SplitCableEnds(const Component::IComponent* cable, ConnectorList& single,
                         ConnectorList& other) const;
+    // For every connection of the connector: the free "CONNECTOR_FROM" and "CONNECTOR_TO"
+    // connectors of the path's components, walked from the connector's end up to and including
+    // the cable, each once.
+    void GetFreePathConnectors(const Component::IComponent* component, const Component::CConnector* connector,
+                               ConnectorList& out) const;
     // True when every connector leads to the component that the first one reached.
     bool CheckConnectorTargets(const ConnectorList& connectors) const;
 

@@ -11,6 +11,7 @@
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/component/IModelContext.h"
+#include "domain/configurator/CFinder.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/rules/CRuleInterpreter.h"
 #include "domain/rules/RuleCodes.h"
@@ -589,8 +590,15 @@ bool CPlacementRules::CheckCriteria(IComponent* component) {
             rules.NextToken(TOKEN_IDENTIFIER);
             const std::string type = rules.GetTokenText();
             int count = component ? component->GetFreeConnectorCount(type) : 0;
-            // Free connectors behind adapters are counted with the cabling queries.
-            (void)source;
+            if (component && source == Keyword::ADAPTERCONN) {
+                // Free cable ends behind the used connectors count as well, each once.
+                Component::ConnectorList used;
+                Component::ConnectorList behind;
+                component->GetUsedConnectors(type, used);
+                for (const Component::CConnector* connector : used)
+                    Configurator::CFinder::GetInstance()->GetFreePathConnectors(component, connector, behind);
+                count += static_cast<int>(behind.size());
+            }
             if (all && component && count < component->GetConnectorCount(type))
                 count = 0;
             const bool holds = rules.CompareInt(count, component);

@@ -10,6 +10,7 @@
 #include "domain/component/GridRecord.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CFinder.h"
 #include "domain/rules/CPlacementRules.h"
 #include "domain/rules/CRuleInterpreter.h"
 #include "domain/rules/RuleCodes.h"
@@ -227,9 +228,9 @@ void CPlacementRules::DeleteKit() {
     owner->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
     ComponentList kept;
     FilterByCondition(descendants, kept);
-    for (IComponent* kit : kept) {
-        if (!kit->IsKind("KIT", false))
-            continue;
+    ComponentList kits;
+    Configurator::CFinder::GetInstance()->GetKitToDeleteList(kept, kits, true);
+    for (IComponent* kit : kits) {
         for (IComponent* member : kit->GetAssociatedComponents(true))
             memory->RemoveObjectTree(member);
         memory->RemoveObjectTree(kit);

@@ -936,10 +936,14 @@ void CPlacementRules::CreateCompatibleComponent() {
     rules.NextToken(TOKEN_IDENTIFIER);
     const std::string category = rules.GetTokenText();
     rules.NextToken(OP_COMMA);
-    // The catalogue's parts of the category, as the templates that carry its kind.
+    // The catalogue's parts of the category compatible with the component and its insides.
+    std::vector<Services::Database::CTXmlBase*> rows;
+    const Services::Database::CTComponent* own = component->GetTemplate();
+    Configurator::CFinder::GetInstance()->GetCategoryComponents(
+        component, category, rows, own != nullptr && own->GetIntValue("nomm") != 0);
     TemplateList candidates;
-    for (auto* templ : Memory()->GetTemplates())
-        if (templ && templ->ContainsListValue(category))
+    for (auto* row : rows)
+        if (auto* templ = dynamic_cast<Services::Database::CTComponent*>(row))
             candidates.push_back(templ);
     TemplateList kept;
     FilterTemplatesByCondition(candidates, kept);

@@ -280,6 +280,14 @@ TEST_F(ConfigurationTest, CategoryComponentsComeFromTheCatalogueForThePartAndIts
     out.clear();
     finder->GetCategoryComponents(&holder, "Memory", out, false);
     EXPECT_EQ(gids(out), memory);
+
+    // The inner parts' rows come after the holder's own, which stay.
+    holder.SetTemplate(TSLY::Test::TemplateOf("G-VX110"));
+    out.clear();
+    finder->GetCategoryComponents(&holder, "Memory", out, false);
+    std::vector<std::string> twice = memory;
+    twice.insert(twice.end(), memory.begin(), memory.end());
+    EXPECT_EQ(gids(out), twice);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "domain/component/ComponentConstants.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
+#include "domain/configurator/CConnectionSnapshot.h"
 #include "foundation/CIni.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +386,56 @@ TEST_F(FinderTest, CableEndsSplitIntoTheSingleSideAndTheOther) {
     finder->SplitCableEnds(cable.get(), single, other);
     EXPECT_EQ(single, (CFinder::ConnectorList{to1, to2}));
     EXPECT_EQ(other, (CFinder::ConnectorList{from1, from2}));
+}
+
+TEST_F(FinderTest, FreePathConnectorsAreTheFreeCableEndsAlongTheConnectionsPathFromTheGivenEnd) {
+    auto add = [](IComponent* part, const char* type) {
+        auto owned = std::make_unique<CConnector>();
+        CConnector* connector = owned.get();
+        connector->AddAcceptedType(type);
+        part->GetDevice()->AddConnector(std::move(owned));
+        return connector;
+    };
+    IComponent* server = Part("server", 0, 0);
+    IComponent* pdu = Part("pdu", 100, 0, {"POWER_DEVICE"});
+    // The path's parts belong to the connection, which deletes them when it goes.
+    auto pathPart = [] {
+        auto* part = new CComponent;
+        part->SetDevice(CBasicDevice::CreateObject());
+        return part;
+    };
+    IComponent* adapter = pathPart();
+    IComponent* cable = pathPart();
+    CConnector* serverEnd = add(server, "POWER");
+    CConnector* pduEnd = add(pdu, "POWER");
+    CConnector* adapterIn = add(adapter, "CONNECTOR_FROM");
+    CConnector* adapterOut = add(adapter, "CONNECTOR_TO");
+    CConnector* adapterSpare = add(adapter, "CONNECTOR_TO");
+    CConnector* cableIn = add(cable, "CONNECTOR_FROM");
+    CConnector* cableOut = add(cable, "CONNECTOR_TO");
+    CConnector* cableSpare = add(cable, "CONNECTOR_FROM");
+    add(adapter, "POWER"); // free, but no cable end
+    TSLY::Domain::Connection::CConnectionSnapshot snapshot;
+    snapshot.SetEndComponent(CConnection::FROM, server);
+    snapshot.SetEndConnector(CConnection::FROM, serverEnd);
+    snapshot.SetEndComponent(CConnection::TO, pdu);
+    snapshot.SetEndConnector(CConnection::TO, pduEnd);
+    using TSLY::Domain::Connection::CConnectionSegment;
+    snapshot.AddEndPathSegment(CConnection::FROM,
+                               std::make_unique<CConnectionSegment>(adapter, adapterIn, adapterOut));
+    snapshot.AddEndPathSegment(CConnection::FROM,
+                               std::make_unique<CConnectionSegment>(cable, cableIn, cableOut));
+    (new CConnection)->FillFromSnapshot(snapshot);
+
+    CFinder::ConnectorList out;
+    finder->GetFreePathConnectors(server, serverEnd, out);
+    EXPECT_EQ(out, (CFinder::ConnectorList{adapterSpare, cableSpare}));
+    out = {cableSpare};
+    finder->GetFreePathConnectors(pdu, pduEnd, out);
+    EXPECT_EQ(out, (CFinder::ConnectorList{cableSpare, adapterSpare})) << "from the far end, each once";
+    out.clear();
+    finder->GetFreePathConnectors(pdu, nullptr, out);
+    EXPECT_TRUE(out.empty());
 }
 
 TEST_F(FinderTest, WhatGoesWithADeletedComponentAndTheAreaThatHoldsIt) {
