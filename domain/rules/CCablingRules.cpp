@@ -109,25 +109,7 @@ constexpr int FIND_COMP_CONNECTED = 0x20000031;
 constexpr int FIND_CHAINS_CONNECTED = 0x20000038;
 } // namespace Fn
 
-// Returns the cursor to a remembered place.
-struct Place {
-    TokenPosition cursor;
-    bool pushBack;
-};
-
-// A pushed-back token is re-read from the tokenizer's last token, not from the cursor: the
-// place is taken as "just before that token" so that returning to it reads the same token.
-Place Here(const CRuleInterpreter& rules) {
-    const TokenPosition cursor = rules.GetCursor();
-    if (rules.GetPushBack() && cursor != NO_POSITION && cursor > 0)
-        return {cursor - 1, false};
-    return {cursor, rules.GetPushBack()};
-}
-
-void Go(CRuleInterpreter& rules, const Place& place) {
-    rules.SetCursor(place.cursor);
-    rules.SetPushBack(place.pushBack);
-}
+using Place = CRuleInterpreter::Mark;
 
 bool Relate(int relation, int a, int b) {
     switch (relation) {
@@ -299,9 +281,9 @@ bool CCablingRules::FindCable() {
 
 bool CCablingRules::RecordPasses(bool allowReverse) {
     CRuleInterpreter& rules = *m_pInterpreter;
-    const Place start = Here(rules);
+    const Place start = rules.Remember();
     for (int pass = 0; pass < 2; ++pass) {
-        Go(rules, start);
+        rules.Return(start);
         bool all = true;
         while (true) {
             const bool holds = rules.ReadCondition();
@@ -327,7 +309,7 @@ std::vector<CConnectionSnapshot*> CCablingRules::SelectMatches() {
     } else {
         rules.PushBack();
     }
-    const Place start = Here(rules);
+    const Place start = rules.Remember();
     std::vector<CConnectionSnapshot*> passed;
     const MatchList candidates = rules.GetThisMemory()->GetMatches();
     if (candidates.empty()) {
@@ -337,13 +319,13 @@ std::vector<CConnectionSnapshot*> CCablingRules::SelectMatches() {
     }
     Place end = start;
     for (CConnectionSnapshot* candidate : candidates) {
-        Go(rules, start);
+        rules.Return(start);
         Record().SetFromSnapshot(candidate);
         if (RecordPasses(allowReverse))
             passed.push_back(candidate);
-        end = Here(rules);
+        end = rules.Remember();
     }
-    Go(rules, end);
+    rules.Return(end);
     return passed;
 }
 
@@ -380,7 +362,7 @@ bool CCablingRules::FindConnection() {
         if (configuration)
             configuration->GetConnectionsBetween(from, to, connections, true);
     }
-    const Place start = Here(rules);
+    const Place start = rules.Remember();
     int count = 0;
     if (connections.empty()) {
         Record().Clear();
@@ -388,14 +370,14 @@ bool CCablingRules::FindConnection() {
     }
     Place end = start;
     for (CConnection* connection : connections) {
-        Go(rules, start);
+        rules.Return(start);
         Record().SetFromConnection(connection);
         if (RecordPasses(true))
             ++count;
-        end = Here(rules);
+        end = rules.Remember();
     }
     if (!connections.empty())
-        Go(rules, end);
+        rules.Return(end);
     return rules.CompareInt(count, nullptr);
 }
 
@@ -410,9 +392,9 @@ bool CCablingRules::FindConDevice() {
         rules.PushBack();
     }
     auto endTest = [&]() {
-        const Place start = Here(rules);
+        const Place start = rules.Remember();
         int count = rules.ComponentCondition(memory->GetConnectionEnd(1), deep) ? 1 : 0;
-        Go(rules, start);
+        rules.Return(start);
         count += rules.ComponentCondition(memory->GetConnectionEnd(2), deep) ? 1 : 0;
         return rules.CompareInt(count, nullptr);
     };
@@ -436,22 +418,22 @@ bool CCablingRules::FindConDevice() {
 bool CCablingRules::ComponentConnected() {
     CRuleInterpreter& rules = *m_pInterpreter;
     const ComponentList components = MemoryComponents();
-    const Place start = Here(rules);
+    const Place start = rules.Remember();
     bool found = false;
     Place end = start;
     if (components.empty())
         rules.ComponentCondition(nullptr, false);
     for (IComponent* component : components) {
-        Go(rules, start);
+        rules.Return(start);
         const bool holds = rules.ComponentCondition(component, false);
-        end = Here(rules);
+        end = rules.Remember();
         if (holds && HasConnectionsBelow(component)) {
             found = true;
             break;
         }
     }
     if (!components.empty())
-        Go(rules, end);
+        rules.Return(end);
     return found;
 }
 
@@ -466,18 +448,18 @@ int CCablingRules::ConnectorSum() {
     } else {
         rules.PushBack();
         const ComponentList components = MemoryComponents();
-        const Place start = Here(rules);
+        const Place start = rules.Remember();
         Place end = start;
         if (components.empty())
             rules.ComponentCondition(nullptr, false);
         for (IComponent* component : components) {
-            Go(rules, start);
+            rules.Return(start);
             if (rules.ComponentCondition(component, false))
                 subjects.push_back(component);
-            end = Here(rules);
+            end = rules.Remember();
         }
         if (!components.empty())
-            Go(rules, end);
+            rules.Return(end);
     }
     rules.NextToken(OP_COMMA);
     rules.NextToken(Code::CONNECTOR);
@@ -515,19 +497,19 @@ bool CCablingRules::FindCablesPerGroupUsed() {
     if (CConfiguration* configuration = memory->GetConfiguration();
         configuration && configuration->GetSuite())
         CollectAllBelow(configuration->GetSuite(), components);
-    const Place start = Here(rules);
+    const Place start = rules.Remember();
     Place end = start;
     int satisfying = 0;
     if (components.empty())
         rules.ComponentCondition(nullptr, false);
     for (IComponent* component : components) {
-        Go(rules, start);
+        rules.Return(start);
         if (rules.ComponentCondition(component, false))
             ++satisfying;
-        end = Here(rules);
+        end = rules.Remember();
     }
     if (!components.empty())
-        Go(rules, end);
+        rules.Return(end);
     rules.NextToken(OP_COMMA);
     const int size = rules.ReadIntValue(nullptr);
     int groups = 0;
@@ -550,12 +532,12 @@ bool CCablingRules::FindCablesPerGroupUsed() {
         }
         return false;
     }
-    const Place testStart = Here(rules);
+    const Place testStart = rules.Remember();
     CConnectionRecord& record = Record();
     const CConnectionRecord saved = record;
     int passing = 0;
     for (IComponent* cable : cables) {
-        Go(rules, testStart);
+        rules.Return(testStart);
         record.Clear();
         record.m_path.push_back(cable->GetTemplate());
         if (CableTest())
@@ -809,12 +791,12 @@ bool CCablingRules::SearchTerm(int keyword, int mode, const ComponentList& ends,
     }
     case Code::SEARCHMULTIPLECONNECTED: {
         // Word and comparison pairs, tested for each end on its own.
-        const Place start = Here(rules);
+        const Place start = rules.Remember();
         bool any = false;
         Place end = start;
         const ComponentList subjects = ends.empty() ? ComponentList{nullptr} : ends;
         for (IComponent* subject : subjects) {
-            Go(rules, start);
+            rules.Return(start);
             std::string kind = word;
             bool value = false;
             bool first = true;
@@ -838,9 +820,9 @@ bool CCablingRules::SearchTerm(int keyword, int mode, const ComponentList& ends,
                 kind = rules.GetTokenText();
             }
             any = any || (subject && value);
-            end = Here(rules);
+            end = rules.Remember();
         }
-        Go(rules, end);
+        rules.Return(end);
         return any && !ends.empty();
     }
     default:
@@ -1036,18 +1018,18 @@ void CCablingRules::ReadSide(Side& side, bool skipWhenEmpty, bool& skipped) {
     side.order = rules.NextToken(0);
     rules.NextToken(OP_OPEN_PAREN);
     const ComponentList components = MemoryComponents();
-    const Place start = Here(rules);
+    const Place start = rules.Remember();
     Place end = start;
     if (components.empty())
         rules.ComponentCondition(nullptr, false);
     for (IComponent* component : components) {
-        Go(rules, start);
+        rules.Return(start);
         if (rules.ComponentCondition(component, false))
             side.components.push_back(component);
-        end = Here(rules);
+        end = rules.Remember();
     }
     if (!components.empty())
-        Go(rules, end);
+        rules.Return(end);
     OrderWhole(side.order, side.components);
     if (skipWhenEmpty && side.components.empty()) {
         rules.SkipToCloseParen(); // the side's own parenthesis
@@ -1210,18 +1192,18 @@ void CCablingRules::ConnectVirtual() {
     CRuleInterpreter& rules = *m_pInterpreter;
     Side one;
     const ComponentList components = MemoryComponents();
-    const Place start = Here(rules);
+    const Place start = rules.Remember();
     Place end = start;
     if (components.empty())
         rules.ComponentCondition(nullptr, false);
     for (IComponent* component : components) {
-        Go(rules, start);
+        rules.Return(start);
         if (rules.ComponentCondition(component, false))
             one.components.push_back(component);
-        end = Here(rules);
+        end = rules.Remember();
     }
     if (!components.empty())
-        Go(rules, end);
+        rules.Return(end);
     if (one.components.empty()) {
         rules.SkipToCloseParen();
         return;
@@ -1230,15 +1212,15 @@ void CCablingRules::ConnectVirtual() {
     ReadConnectorSpec(one);
     rules.NextToken(OP_COMMA);
     Side two;
-    const Place second = Here(rules);
+    const Place second = rules.Remember();
     end = second;
     for (IComponent* component : components) {
-        Go(rules, second);
+        rules.Return(second);
         if (rules.ComponentCondition(component, false))
             two.components.push_back(component);
-        end = Here(rules);
+        end = rules.Remember();
     }
-    Go(rules, end);
+    rules.Return(end);
     rules.NextToken(OP_COMMA);
     ReadConnectorSpec(two);
     const int limit = ReadLimit(true);
@@ -1257,16 +1239,16 @@ void CCablingRules::DeleteConnection() {
         rules.SkipToCloseParen();
         return;
     }
-    const Place start = Here(rules);
+    const Place start = rules.Remember();
     Place end = start;
     ComponentList kept;
     for (IComponent* component : candidates) {
-        Go(rules, start);
+        rules.Return(start);
         if (rules.ComponentCondition(component, true))
             kept.push_back(component);
-        end = Here(rules);
+        end = rules.Remember();
     }
-    Go(rules, end);
+    rules.Return(end);
     rules.NextToken(OP_COMMA);
     rules.NextToken(Code::CONNECTOR);
     rules.NextToken(OP_OPEN_PAREN);

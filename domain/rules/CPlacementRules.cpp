@@ -193,16 +193,13 @@ bool CPlacementRules::GetTemplateProperty(Services::Database::CTComponent* templ
 
 void CPlacementRules::FilterByCondition(const ComponentList& items, ComponentList& kept) {
     CRuleInterpreter& rules = *m_pInterpreter;
-    rules.SettleCursor();
-    const TokenPosition start = rules.GetCursor();
-    const bool pushBack = false;
+    const CRuleInterpreter::Mark start = rules.Remember();
     if (items.empty()) {
         rules.ComponentCondition(nullptr, false);
         return;
     }
     for (IComponent* item : items) {
-        rules.SetCursor(start);
-        rules.SetPushBack(pushBack);
+        rules.Return(start);
         if (rules.ComponentCondition(item, false))
             kept.push_back(item);
     }
@@ -210,16 +207,13 @@ void CPlacementRules::FilterByCondition(const ComponentList& items, ComponentLis
 
 void CPlacementRules::FilterTemplatesByCondition(const TemplateList& items, TemplateList& kept) {
     CRuleInterpreter& rules = *m_pInterpreter;
-    rules.SettleCursor();
-    const TokenPosition start = rules.GetCursor();
-    const bool pushBack = false;
+    const CRuleInterpreter::Mark start = rules.Remember();
     if (items.empty()) {
         rules.TemplateCondition(nullptr);
         return;
     }
     for (auto* item : items) {
-        rules.SetCursor(start);
-        rules.SetPushBack(pushBack);
+        rules.Return(start);
         if (rules.TemplateCondition(item))
             kept.push_back(item);
     }
@@ -335,17 +329,14 @@ bool CPlacementRules::CheckInside(ComponentList& list) {
         return true;
     }
     rules.NextToken(OP_OPEN_PAREN);
-    rules.SettleCursor();
-    const TokenPosition start = rules.GetCursor();
-    const bool pushBack = false;
+    const CRuleInterpreter::Mark start = rules.Remember();
     ComponentList kept;
     if (list.empty()) {
         rules.ComponentCondition(nullptr, false);
         rules.CompareInt(0, nullptr);
     }
     for (IComponent* component : list) {
-        rules.SetCursor(start);
-        rules.SetPushBack(pushBack);
+        rules.Return(start);
         ComponentList descendants;
         component->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
         ComponentList inside;
@@ -447,11 +438,10 @@ void CPlacementRules::FilterPlacedAt(ComponentList& list) {
         SkipParenthesis();
         return;
     }
-    const TokenPosition start = rules.GetCursor();
+    const CRuleInterpreter::Mark start = rules.Remember();
     ComponentList kept;
     for (IComponent* component : list) {
-        rules.SetCursor(start);
-        rules.SetPushBack(false);
+        rules.Return(start);
         if (PlacedAt(component, code == Keyword::NOT_PLACED_AT))
             kept.push_back(component);
     }
@@ -476,13 +466,12 @@ IComponent* CPlacementRules::FindNeighbour(IComponent* component) {
         }
     }
     rules.NextToken(OP_OPEN_PAREN);
-    const TokenPosition start = rules.GetCursor();
+    const CRuleInterpreter::Mark start = rules.Remember();
     if (neighbour && rules.ComponentCondition(neighbour, false)) {
         rules.NextToken(0);
         return neighbour;
     }
-    rules.SetCursor(start);
-    rules.SetPushBack(false);
+    rules.Return(start);
     while (true) {
         const int code = rules.NextToken(0);
         if (rules.AtEnd() || code == OP_CLOSE_PAREN || code == OP_COMMA)
@@ -503,13 +492,10 @@ bool CPlacementRules::CheckAdjacent(const ComponentList& list) {
         rules.NextToken(OP_CLOSE_PAREN);
         return false;
     }
-    rules.SettleCursor();
-    const TokenPosition start = rules.GetCursor();
-    const bool pushBack = false;
+    const CRuleInterpreter::Mark start = rules.Remember();
     bool all = true;
     for (IComponent* component : list) {
-        rules.SetCursor(start);
-        rules.SetPushBack(pushBack);
+        rules.Return(start);
         const int direction = rules.NextToken(0);
         rules.PushBack();
         IComponent* neighbour = FindNeighbour(component);
@@ -629,12 +615,11 @@ bool CPlacementRules::CheckCriteria(IComponent* component) {
 
 void CPlacementRules::FilterByCriteria(const ComponentList& list, ComponentList& out) {
     CRuleInterpreter& rules = *m_pInterpreter;
-    const TokenPosition start = rules.GetCursor();
+    const CRuleInterpreter::Mark start = rules.Remember();
     int first = rules.NextToken(0);
     if (first == Keyword::ALL)
         first = Keyword::AVAILABLECON;
-    rules.SetCursor(start);
-    rules.SetPushBack(false);
+    rules.Return(start);
     ComponentList candidates;
     for (IComponent* component : list)
         if (first == Keyword::POSITION || component->GetInternalStatus() != Component::BUILT_IN)
@@ -644,8 +629,7 @@ void CPlacementRules::FilterByCriteria(const ComponentList& list, ComponentList&
         return;
     }
     for (IComponent* component : candidates) {
-        rules.SetCursor(start);
-        rules.SetPushBack(false);
+        rules.Return(start);
         if (CheckCriteria(component))
             out.push_back(component);
     }

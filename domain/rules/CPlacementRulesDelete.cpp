@@ -55,11 +55,10 @@ void CPlacementRules::Delete() {
     if (code == OP_OPEN_BRACKET) {
         rules.NextToken(Builtin::PROPERTY);
         rules.NextToken(OP_OPEN_PAREN);
-        const TokenPosition start = rules.GetCursor();
+        const CRuleInterpreter::Mark start = rules.Remember();
         ComponentList kept;
         for (IComponent* candidate : candidates) {
-            rules.SetCursor(start);
-            rules.SetPushBack(false);
+            rules.Return(start);
             if (rules.CompareTypedValues(candidate))
                 kept.push_back(candidate);
         }
@@ -116,13 +115,10 @@ void CPlacementRules::DeleteComponentInto() {
         return;
     }
     rules.NextToken(OP_COMMA);
-    rules.SettleCursor();
-    const TokenPosition start = rules.GetCursor();
-    const bool pushBack = false;
+    const CRuleInterpreter::Mark start = rules.Remember();
     ComponentList marked;
     for (IComponent* container : containers) {
-        rules.SetCursor(start);
-        rules.SetPushBack(pushBack);
+        rules.Return(start);
         ComponentList descendants;
         container->CollectDescendants(descendants, 3, 29);
         std::erase_if(descendants, Installed);
@@ -268,11 +264,10 @@ void CPlacementRules::DeleteTemplate() {
     if (rules.NextToken(0) == OP_OPEN_BRACKET) {
         rules.NextToken(Builtin::PROPERTY);
         rules.NextToken(OP_OPEN_PAREN);
-        const TokenPosition start = rules.GetCursor();
+        const CRuleInterpreter::Mark start = rules.Remember();
         TemplateList passed;
         for (auto* templ : kept) {
-            rules.SetCursor(start);
-            rules.SetPushBack(false);
+            rules.Return(start);
             if (rules.CompareTemplateValues(templ))
                 passed.push_back(templ);
         }

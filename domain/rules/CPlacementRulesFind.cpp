@@ -238,13 +238,10 @@ IComponent* CPlacementRules::FindGroupOf() {
         rules.SkipToCloseParen();
         return nullptr;
     }
-    rules.SettleCursor();
-    const TokenPosition start = rules.GetCursor();
-    const bool pushBack = false;
+    const CRuleInterpreter::Mark start = rules.Remember();
     IComponent* result = nullptr;
     for (IComponent* group : groups) {
-        rules.SetCursor(start);
-        rules.SetPushBack(pushBack);
+        rules.Return(start);
         ComponentList members;
         group->CollectChildren(members, 3, 1);
         ComponentList kept;

@@ -89,9 +89,7 @@ void CPlacementRules::PlaceInto(ComponentList& candidates, const VisualObjectLis
     }
     if (options.status == NO_POSITION)
         return;
-    rules.SettleCursor();
-    const TokenPosition after = rules.GetCursor();
-    const bool pushBack = false;
+    const CRuleInterpreter::Mark after = rules.Remember();
     ComponentList everyone = placed;
     everyone.insert(everyone.end(), candidates.begin(), candidates.end());
     for (IComponent* component : everyone) {
@@ -99,8 +97,7 @@ void CPlacementRules::PlaceInto(ComponentList& candidates, const VisualObjectLis
         rules.SetPushBack(false);
         ReadStatus(component);
     }
-    rules.SetCursor(after);
-    rules.SetPushBack(pushBack);
+    rules.Return(after);
 }
 
 // "IN" kind [ "PLACED_AT" location ] [options] { "," kind ... } for the candidates still unplaced.
@@ -264,9 +261,7 @@ void CPlacementRules::PlaceAllRotate() {
             });
         PlaceOptions options;
         ReadPlaceOptions(options);
-        rules.SettleCursor();
-        const TokenPosition after = rules.GetCursor();
-        const bool pushBack = false;
+        const CRuleInterpreter::Mark after = rules.Remember();
         ComponentList placed;
         for (IComponent* candidate : candidates) {
             for (CVisualObject* container : containers) {
@@ -292,8 +287,7 @@ void CPlacementRules::PlaceAllRotate() {
             if (candidate->GetContainer())
                 placed.push_back(candidate);
         }
-        rules.SetCursor(after);
-        rules.SetPushBack(pushBack);
+        rules.Return(after);
         for (IComponent* component : placed) {
             std::erase(candidates, component);
             rules.RemoveTreeFromMemory(component);
@@ -435,7 +429,7 @@ void CPlacementRules::AddBezels() {
         rules.ReportError();
     else if (target)
         target->CollectDescendants(possible, Component::ALL_EXT, Component::ALL_INT);
-    const TokenPosition kinds = rules.GetCursor();
+    const CRuleInterpreter::Mark kinds = rules.Remember();
     if (!templ) {
         // No bezel in the catalogue: the kinds are read over, nothing is made.
         rules.SkipToCloseParen();
@@ -443,8 +437,7 @@ void CPlacementRules::AddBezels() {
     }
     const std::string targetKey = target ? target->GetGlobalId() : std::string();
     for (int made = 0; made < MAX_BEZELS; ++made) {
-        rules.SetCursor(kinds);
-        rules.SetPushBack(false);
+        rules.Return(kinds);
         IComponent* bezel = Component::CComponentFactory::GetInstance()->CreateBriselObject(
             templ, true, target ? target->GetNommUse() : 1, target ? &targetKey : nullptr);
         if (!bezel) {

@@ -71,6 +71,19 @@ public:
     // that place after reading on (a push-back alone only repeats the token last read).
     void SettleCursor();
     void SetPushBack(bool flag) { m_bPushBack = flag; }
+    // A place in the running file to read again from: Remember settles the cursor first.
+    struct Mark {
+        TokenPosition cursor;
+        bool pushBack;
+    };
+    Mark Remember() {
+        SettleCursor();
+        return {m_cursor, m_bPushBack};
+    }
+    void Return(const Mark& mark) {
+        m_cursor = mark.cursor;
+        m_bPushBack = mark.pushBack;
+    }
     // True once a read found the end of the running file.
     bool AtEnd() const { return m_bEnd; }
 
