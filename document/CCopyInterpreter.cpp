@@ -3,7 +3,6 @@
 #include "document/CBriselDoc.h"
 #include "document/CClipboardData.h"
 #include "document/CDragInterpreter.h"
-#include "document/PasteRules.h"
 #include "document/PayloadXml.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentFactory.h"
@@ -13,8 +12,10 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
+#include "domain/configurator/CConnectionSnapshot.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "domain/rules/CValidator.h"
 #include "foundation/IXmlDOM.h"
 
 #include <algorithm>
@@ -244,7 +245,8 @@ IComponent* CCopyInterpreter::CreatePastedComponent(DOMElement* element) {
     if (!component)
         return nullptr;
     std::string key;
-    if (ValidatePaste(configuration, component, key) != RULE_DONE) {
+    if (TSLY::Domain::Configurator::CValidator::GetInstance()->ValidatePaste(configuration, component, key) !=
+        RULE_DONE) {
         Discard(component);
         return nullptr;
     }
@@ -432,6 +434,19 @@ void CCopyInterpreter::ReadConnection(DOMElement* element) {
     }
     if (m_bError || !connectors[CConnection::FROM] || !connectors[CConnection::TO])
         return;
+    // The configuration owns the connections it lists; a pasted one joins that list like any other.
+    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    TSLY::Domain::Configurator::CConfiguration* configuration =
+        document ? document->GetConfiguration() : nullptr;
+    if (configuration) {
+        TSLY::Domain::Connection::CConnectionSnapshot snapshot;
+        for (int end : {CConnection::FROM, CConnection::TO}) {
+            snapshot.SetEndComponent(end, ends[end]);
+            snapshot.SetEndConnector(end, connectors[end]);
+        }
+        configuration->AddConnection(&snapshot, false);
+        return;
+    }
     auto* connection = new CConnection;
     connection->SetEnd(CConnection::FROM, ends[CConnection::FROM], connectors[CConnection::FROM]);
     connection->SetEnd(CConnection::TO, ends[CConnection::TO], connectors[CConnection::TO]);

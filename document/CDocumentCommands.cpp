@@ -6,7 +6,6 @@
 #include "document/CClipboardManager.h"
 #include "document/CFileManager.h"
 #include "document/IDocumentDialogs.h"
-#include "document/PasteRules.h"
 #include "document/PayloadXml.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CConfigArea.h"
@@ -14,6 +13,7 @@
 #include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
+#include "domain/configurator/CCabler.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CShoppingArea.h"
@@ -366,8 +366,8 @@ void CDocumentCommands::OnPaste() {
         TSLY::Services::Persistent::Payload::Discard(component);
         return;
     }
-    if (TSLY::Services::Persistent::ConnectPastedComponents(component, configuration,
-                                                            component->GetContainer()))
+    if (TSLY::Domain::Configurator::CCabler::GetInstance()->ConnectPastedComponents(
+            component, configuration, component->GetContainer()))
         manager->PasteConnections();
     m_document.SetModifiedFlag(true);
     component->Select();

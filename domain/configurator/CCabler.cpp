@@ -319,8 +319,10 @@ bool CCabler::ConnectPastedComponents(IComponent* pasted, CConfiguration* config
     if (configuration && configuration->IsAutoArrange())
         memory.AddArgument("AUTO_ON");
     memory.SetTargetContainer(container);
-    if (pasted)
+    if (pasted) {
+        AddToRuleMemory(memory, pasted);
         memory.AddComponentAdded(pasted);
+    }
     if (configuration)
         memory.SetConfiguration(configuration);
     return call.RunFile("ConnectionsPaste.rul") == RULE_DONE;

@@ -68,7 +68,8 @@ public:
     // Runs "VirtualAutoConnect" for the component; the rule's result.
     int ConnectComponent(CConfiguration* configuration, const StringList& arguments,
                          Component::IComponent* component);
-    // Runs "ConnectionsPaste.rul" for a pasted component; true on 7.
+    // Runs "ConnectionsPaste.rul" for a pasted component (its tree among the memory's objects, "AUTO_ON"
+    // when the configuration arranges automatically); true on 7.
     bool ConnectPastedComponents(Component::IComponent* pasted, CConfiguration* configuration,
                                  Component::CVisualObject* container);
     // Candidate connections between a connector type of one component and one of another.

@@ -5,6 +5,7 @@
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
+#include "domain/configurator/CCabler.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/rules/CRuleFunctionCall.h"
 #include "foundation/CMessages.h"
@@ -98,10 +99,14 @@ CValidator::Report CValidator::ValidateConfigArea(CConfiguration* configuration)
 
 int CValidator::ValidatePaste(CConfiguration* configuration, Component::IComponent* pasted,
                               std::string& key) {
+    key.clear();
+    if (!pasted)
+        return 0;
     CRuleFunctionCall call;
     CRuleMemory& memory = call.Memory();
     if (configuration)
         memory.SetTargetContainer(configuration->GetActiveArea());
+    CCabler::AddToRuleMemory(memory, pasted);
     memory.AddComponentAdded(pasted);
     if (configuration)
         memory.SetConfiguration(configuration);
@@ -112,12 +117,13 @@ int CValidator::ValidatePaste(CConfiguration* configuration, Component::ICompone
     memory.GetMessages().clear();
     if (result != RULE_DONE)
         return result;
-    for (const std::string& text : memory.GetStrings()) {
-        if (text.find(PASTE_KEY) == std::string::npos)
-            continue;
-        key = text.rfind(PASTE_KEY, 0) == 0 ? text.substr(std::string(PASTE_KEY).size()) : text;
-        break;
-    }
+    // Only a text that starts with the prefix and names something after it gives a key.
+    const std::string prefix(PASTE_KEY);
+    for (const std::string& text : memory.GetStrings())
+        if (text.size() > prefix.size() && text.rfind(prefix, 0) == 0) {
+            key = text.substr(prefix.size());
+            break;
+        }
     return result;
 }
 

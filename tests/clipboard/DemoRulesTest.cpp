@@ -1,7 +1,7 @@
 // A paste with the bundled solution's own rule files in place of scripted results.
 #include "document/CClipboardManager.h"
-#include "document/PasteRules.h"
 #include "document/SolutionTestEnv.h"
+#include "domain/configurator/CCabler.h"
 #include "domain/rules/CRuleManager.h"
 #include "support/ScriptedClipboard.h"
 
@@ -30,7 +30,7 @@ TEST_F(DemoRulesPasteTest, APasteValidatedByTheDemoRulesMakesANewServer) {
     EXPECT_EQ(copy->GetGlobalId(), "G-VX220");
     EXPECT_NE(copy->GetRunTimeID(), server->GetRunTimeID());
     // The demo's "ConnectionsPaste.rul" lets pasted connections come back.
-    EXPECT_TRUE(TSLY::Services::Persistent::ConnectPastedComponents(
+    EXPECT_TRUE(TSLY::Domain::Configurator::CCabler::GetInstance()->ConnectPastedComponents(
         copy, document->GetConfiguration(), document->GetConfiguration()->GetSuite()));
     CClipboardManager::DestroyInstance();
 }

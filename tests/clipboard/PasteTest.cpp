@@ -2,8 +2,8 @@
 // connections, settings and the payload as outside input.
 #include "ClipboardTestEnv.h"
 
-#include "document/PasteRules.h"
 #include "domain/component/CComponentFactory.h"
+#include "domain/configurator/CCabler.h"
 #include "foundation/CIni.h"
 #include "platform/ProcessIdentity.h"
 #include "support/HostileXml.h"
@@ -62,7 +62,8 @@ TEST_F(ClipboardTest, ThePasteCommandsStepsRestoreOnlyConnectionsBetweenPastedCo
         ASSERT_EQ(copy->GetChildList().size(), 2u);
         IComponent* newFirst = copy->GetChildList()[0];
         IComponent* newSecond = copy->GetChildList()[1];
-        if (TSLY::Services::Persistent::ConnectPastedComponents(copy, document->GetConfiguration(), Suite()))
+        if (TSLY::Domain::Configurator::CCabler::GetInstance()->ConnectPastedComponents(
+                copy, document->GetConfiguration(), Suite()))
             manager->PasteConnections();
         EXPECT_EQ(Connected(newFirst, newSecond), rule == 7);
         EXPECT_FALSE(Connected(newFirst, outside));
