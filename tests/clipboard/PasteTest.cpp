@@ -4,9 +4,13 @@
 
 #include "domain/component/CComponentFactory.h"
 #include "domain/configurator/CCabler.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CConnection.h"
 #include "foundation/CIni.h"
 #include "platform/ProcessIdentity.h"
 #include "support/HostileXml.h"
+
+#include <algorithm>
 
 using namespace TSLY::Test;
 using TSLY::Services::INIManager::CIni;
@@ -66,6 +70,13 @@ TEST_F(ClipboardTest, ThePasteCommandsStepsRestoreOnlyConnectionsBetweenPastedCo
                 copy, document->GetConfiguration(), Suite()))
             manager->PasteConnections();
         EXPECT_EQ(Connected(newFirst, newSecond), rule == 7);
+        const auto& listed = document->GetConfiguration()->GetConnectionList();
+        EXPECT_EQ(std::any_of(listed.begin(), listed.end(),
+                              [&](const auto* c) {
+                                  return c->GetComponent(1) == newFirst || c->GetComponent(2) == newFirst;
+                              }),
+                  rule == 7)
+            << "a pasted connection is the configuration's like any other";
         EXPECT_FALSE(Connected(newFirst, outside));
         EXPECT_FALSE(Connected(newSecond, outside));
         EXPECT_TRUE(Connected(first, second)) << "the source keeps its own";
