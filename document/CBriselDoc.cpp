@@ -14,6 +14,7 @@
 #include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/ComponentConstants.h"
+#include "domain/component/FactorySupport.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CCabler.h"
 #include "domain/configurator/CConfiguration.h"
@@ -100,14 +101,7 @@ void DeleteNow(Component::IComponent* component) {
 // kit members.
 std::vector<Component::IComponent*> ChildrenToDelete(Component::IComponent* component) {
     std::vector<Component::IComponent*> out;
-    std::vector<Component::IComponent*> walk(component->GetChildList().begin(),
-                                             component->GetChildList().end());
-    for (std::size_t i = 0; i < walk.size(); ++i) {
-        Component::IComponent* child = walk[i];
-        if (!child->IsAssociated() && !child->IsKitMember())
-            out.push_back(child);
-        walk.insert(walk.end(), child->GetChildList().begin(), child->GetChildList().end());
-    }
+    Configurator::CFinder::GetInstance()->GetChildrenToDelete(component, out);
     return out;
 }
 
@@ -573,8 +567,9 @@ int CBriselDoc::DeleteComponent(IComponent* component) {
     m_pConfiguration->RemoveComponentData(component);
     m_bStatusDocto = true;
     SetModifiedFlag(true);
-    // TODO: a cable that still carries connections is handed to the configuration's disconnect
-    // once the configuration holds its connection list; until then it goes with them.
+    // A cable's connections go with it: its connectors release them as they are destroyed, which
+    // takes them off the configuration's list. Disconnecting first would not do: releasing a cable's
+    // last connection deletes the cable itself.
     DeleteNow(component);
     return DONE;
 }
@@ -646,9 +641,8 @@ void CBriselDoc::InstallSelectedComponent() {
         host = host->GetLinkedComponent();
     if (!host)
         return;
-    // TODO: the component model's placement of all parts takes the attribute list once it
-    // exists; the host's own placement stands in.
-    if (static_cast<Component::CVisualObject*>(host)->AddChild(component, &component->GetAttributeList()) ==
+    // The host's placement of all parts: its own spaces, then its children's.
+    if (Component::FactorySupport::PlaceInto(host, component, component->GetAttributeList()) ==
         Component::PLACE_DONE)
         UpdateAllViews(Doc::HINT_COMPONENTS);
 }
