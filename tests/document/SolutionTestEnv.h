@@ -18,6 +18,7 @@
 #include "domain/component/IMode.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
+#include "domain/configurator/CConnectionSnapshot.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "domain/rules/CRuleManager.h"
@@ -92,12 +93,17 @@ protected:
                 return connector;
         return nullptr;
     }
-    static void Connect(IComponent* from, TSLY::Domain::Component::CConnector* a, IComponent* to,
-                        TSLY::Domain::Component::CConnector* b) {
+    // A direct link between two connectors, kept in the current configuration's list.
+    void Connect(IComponent* from, TSLY::Domain::Component::CConnector* a, IComponent* to,
+                 TSLY::Domain::Component::CConnector* b, const std::string& kind = "NETWORK_CONNECTION") {
         ASSERT_TRUE(a && b);
-        auto* connection = new TSLY::Domain::Connection::CConnection;
-        connection->SetEnd(1, from, a);
-        connection->SetEnd(2, to, b);
+        TSLY::Domain::Connection::CConnectionSnapshot snapshot;
+        snapshot.SetName(kind);
+        snapshot.SetEndComponent(1, from);
+        snapshot.SetEndConnector(1, a);
+        snapshot.SetEndComponent(2, to);
+        snapshot.SetEndConnector(2, b);
+        document->GetConfiguration()->AddConnection(&snapshot, false);
     }
 
     // The sample solution: a suite of two racks with servers, options and a PDU, power
