@@ -81,8 +81,8 @@ TEST_P(SolutionStatusTest, ALoadReportsWhatItCouldNotTake) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SolutionStatusTest,
     ::testing::Values(
-        StatusCase{"UnknownCatalogueKey", "<OPTION GID=\"G-MEM-16G\" RID=\"5\">",
-                   "<OPTION GID=\"G-GONE\" RID=\"5\">", CTp3::LOAD_COMPONENT_NOT_FOUND},
+        StatusCase{"UnknownCatalogueKey", "<OPTION GID=\"G-MEM-16G\" RID=\"6\">",
+                   "<OPTION GID=\"G-GONE\" RID=\"6\">", CTp3::LOAD_COMPONENT_NOT_FOUND},
         StatusCase{"MissingConnectionEnd", "<TO_RID V=\"3\"/>", "<TO_RID V=\"99\"/>",
                    CTp3::LOAD_END_NOT_FOUND},
         StatusCase{"MissingConnector", "<TO_CONNECTOR V=\"CN-VX110-ETH1\"/>", "<TO_CONNECTOR V=\"CN-NONE\"/>",
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"RefusedByItsContainer", "<SPACE V=\"U_3\"/>", "<SPACE V=\"U_1\"/>",
                    CTp3::LOAD_END_NOT_FOUND},
         StatusCase{"RefusedAndNothingElseLost",
-                   "<SPACE V=\"U_1\"/>\r\n                </SPACES_LOCATION>\r\n                "
+                   "<SPACE V=\"U_2\"/>\r\n                </SPACES_LOCATION>\r\n                "
                    "<SPACES_RESERVED/>\r\n              </COMPONENT>\r\n            </COMPONENTS>\r\n        "
                    "    <SPACES_LOCATION/>\r\n            <SPACES_RESERVED/>\r\n          </COMPONENT>\r\n   "
                    "     </COMPONENTS>",
@@ -330,7 +330,7 @@ TEST_F(SolutionLoadTest, AGrammarNamedByTheFileIsNotTheOneItIsCheckedAgainst) {
 
 TEST_F(SolutionLoadTest, IdsThatMakeAComponentItsOwnPartAreRefusedWithoutHarm) {
     std::string text = SampleText();
-    const std::string option = "<OPTION GID=\"G-MEM-16G\" RID=\"5\">";
+    const std::string option = "<OPTION GID=\"G-MEM-16G\" RID=\"6\">";
     const std::size_t at = text.find(option);
     ASSERT_NE(at, std::string::npos);
     const std::size_t end = text.find("</OPTION>", at) + 9;
