@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace TSLY::Test;
@@ -390,5 +392,72 @@ TEST_F(SolutionLoadTest, LaterConfigurationsGetWorkspacesFromTheWindowWhileItHas
     EXPECT_FALSE(document->GetConfigurationAt(1)->IsAutoArrange());
     document->SetFrame(nullptr);
 }
+
+
+
+struct CableCase {
+    const char* name;
+    std::uint32_t status;
+    std::size_t connections;  // of the first configuration
+    std::size_t consoleCables; // live console cable components
+};
+
+class SolutionCableTest : public SolutionLoadTest, public ::testing::WithParamInterface<CableCase> {
+protected:
+    // The sample with its console cable made by the connection (it leaves the cart) and the
+    // change the case names.
+    std::string Variant(const std::string& name) {
+        const std::string console = "<CONNECTION TYPE=\"CONSOLE_CONNECTION\">";
+        std::string text = Replace(SampleText(), "<CABLE GID=\"G-CBL-KVM-3M\" RID=\"7\">",
+                                   "<CABLE GID=\"G-CBL-KVM-3M\" RID=\"50\">");
+        text = Replace(text, "<MAIN_CABLE V=\"7\"/>", "<MAIN_CABLE V=\"50\"/>");
+        const std::size_t from = text.find(console);
+        const std::size_t to = text.find("</CONNECTION>", from) + 13;
+        const std::string whole = text.substr(from, to - from);
+        if (name == "SharedCable") {
+            std::string second = Replace(whole, "CN-VK8-SRV1", "CN-VK8-SRV2");
+            second = Replace(second, "<TO_RID V=\"2\"/>", "<TO_RID V=\"3\"/>");
+            second = Replace(second, "CN-VX220-VGA", "CN-VX110-VGA");
+            text.insert(to, second);
+        } else if (name == "MissingCableConnector") {
+            text = Replace(text, "<FROM_CONNECTOR V=\"CN-E-KVMP\"/>", "<FROM_CONNECTOR V=\"CN-E-NONE\"/>");
+        } else if (name == "UnknownCableBeforeAGoodOne") {
+            text.insert(from, Replace(whole, "GID=\"G-CBL-KVM-3M\"", "GID=\"G-GONE\""));
+        }
+        return text;
+    }
+    static std::size_t Count(const std::string& gid) {
+        TSLY::Domain::Component::ComponentList all;
+        TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
+        return static_cast<std::size_t>(
+            std::count_if(all.begin(), all.end(), [&gid](const IComponent* c) { return c->GetGlobalId() == gid; }));
+    }
+};
+
+TEST_P(SolutionCableTest, ConnectionCablesAreRebuiltSharedByIdOrDroppedWithTheirConnection) {
+    const CableCase& c = GetParam();
+    ASSERT_EQ(Load(Write(Variant(c.name))), c.status);
+    const auto& list = document->GetConfigurationList().front()->GetConnectionList();
+    EXPECT_EQ(list.size(), c.connections);
+    // The cart's own cable and the ones the connections made.
+    EXPECT_EQ(Count("G-CBL-KVM-3M"), c.consoleCables);
+    std::set<const IComponent*> cables;
+    for (const auto* connection : list)
+        if (connection->GetName() == "CONSOLE_CONNECTION") {
+            ASSERT_EQ(connection->GetPath().size(), 1u);
+            EXPECT_EQ(connection->GetCable(), connection->GetPath().front()->GetComponent());
+            ASSERT_NE(connection->GetCable(), nullptr);
+            EXPECT_EQ(connection->GetCable()->GetRunTimeID(), 50);
+            cables.insert(connection->GetCable());
+        }
+    EXPECT_LE(cables.size(), 1u) << "one cable component for one saved id";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SolutionCableTest,
+                         ::testing::Values(CableCase{"SharedCable", CTp3::LOAD_DONE, 4, 2},
+                                           CableCase{"MissingCableConnector", CTp3::LOAD_CONNECTION_NOT_FOUND, 2, 1},
+                                           CableCase{"UnknownCableBeforeAGoodOne",
+                                                     CTp3::LOAD_CONNECTION_NOT_FOUND, 3, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
