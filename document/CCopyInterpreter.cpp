@@ -396,7 +396,8 @@ public:
             m_map[savedRid] = component->GetRunTimeID();
     }
     void Forget(IComponent* component) override {
-        std::erase_if(m_map, [component](const auto& entry) { return entry.second == component->GetRunTimeID(); });
+        std::erase_if(m_map,
+                      [component](const auto& entry) { return entry.second == component->GetRunTimeID(); });
     }
     // A cable the catalogue lost is left out; the connection still comes back.
     bool UnknownCableFails() const override { return false; }

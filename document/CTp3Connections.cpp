@@ -36,7 +36,7 @@ std::string ConnectorKey(const CConnector* connector) {
 
 // The catalogue row of a cable or adapter: one the end components know first.
 TSLY::Services::Database::CTPlugElement* CableTemplate(const std::string& gid, const IComponent* from,
-                                                      const IComponent* to) {
+                                                       const IComponent* to) {
     for (const IComponent* end : {from, to})
         if (end)
             if (auto* row = end->FindAssociatedPlugElement(gid))

@@ -87,7 +87,8 @@ TEST_F(ClipboardTest, APastedConnectionGetsItsKindAndANewCableOfItsOwn) {
     IComponent* copy = nullptr;
     ASSERT_TRUE(manager->PasteComponents(copy));
     ASSERT_NE(copy, nullptr);
-    ASSERT_TRUE(TSLY::Services::Persistent::ConnectPastedComponents(copy, document->GetConfiguration(), Suite()));
+    ASSERT_TRUE(
+        TSLY::Services::Persistent::ConnectPastedComponents(copy, document->GetConfiguration(), Suite()));
     manager->PasteConnections();
 
     ASSERT_EQ(list.size(), 2u);

@@ -7,10 +7,10 @@
 #include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
-#include <algorithm>
 #include <stdexcept>
 
 using namespace TSLY::Test;
@@ -393,12 +393,10 @@ TEST_F(SolutionLoadTest, LaterConfigurationsGetWorkspacesFromTheWindowWhileItHas
     document->SetFrame(nullptr);
 }
 
-
-
 struct CableCase {
     const char* name;
     std::uint32_t status;
-    std::size_t connections;  // of the first configuration
+    std::size_t connections;   // of the first configuration
     std::size_t consoleCables; // live console cable components
 };
 
@@ -429,8 +427,8 @@ protected:
     static std::size_t Count(const std::string& gid) {
         TSLY::Domain::Component::ComponentList all;
         TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
-        return static_cast<std::size_t>(
-            std::count_if(all.begin(), all.end(), [&gid](const IComponent* c) { return c->GetGlobalId() == gid; }));
+        return static_cast<std::size_t>(std::count_if(
+            all.begin(), all.end(), [&gid](const IComponent* c) { return c->GetGlobalId() == gid; }));
     }
 };
 
@@ -453,11 +451,11 @@ TEST_P(SolutionCableTest, ConnectionCablesAreRebuiltSharedByIdOrDroppedWithTheir
     EXPECT_LE(cables.size(), 1u) << "one cable component for one saved id";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SolutionCableTest,
-                         ::testing::Values(CableCase{"SharedCable", CTp3::LOAD_DONE, 4, 2},
-                                           CableCase{"MissingCableConnector", CTp3::LOAD_CONNECTION_NOT_FOUND, 2, 1},
-                                           CableCase{"UnknownCableBeforeAGoodOne",
-                                                     CTp3::LOAD_CONNECTION_NOT_FOUND, 3, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SolutionCableTest,
+    ::testing::Values(CableCase{"SharedCable", CTp3::LOAD_DONE, 4, 2},
+                      CableCase{"MissingCableConnector", CTp3::LOAD_CONNECTION_NOT_FOUND, 2, 1},
+                      CableCase{"UnknownCableBeforeAGoodOne", CTp3::LOAD_CONNECTION_NOT_FOUND, 3, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

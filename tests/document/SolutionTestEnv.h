@@ -117,8 +117,8 @@ protected:
         if (!cableRow)
             cableRow = TSLY::Services::Database::CDatabase::GetInstance()->GetTCable(cableKey);
         ASSERT_NE(cableRow, nullptr) << cableKey;
-        IComponent* cable = CComponentFactory::GetInstance()->CreateDependentObject(cableRow, 1, nullptr,
-                                                                                  owner == nullptr, 0, nullptr);
+        IComponent* cable = CComponentFactory::GetInstance()->CreateDependentObject(
+            cableRow, 1, nullptr, owner == nullptr, 0, nullptr);
         ASSERT_NE(cable, nullptr);
         CConnector* entry = nullptr;
         CConnector* exit = nullptr;
@@ -137,7 +137,8 @@ protected:
         snapshot.SetEndConnector(2, to->FindConnector(b));
         snapshot.SetCableTemplate(cable->GetTemplate());
         snapshot.SetOwnerId(owner ? owner->GetRunTimeID() : -1);
-        snapshot.AddEndPathSegment(1, std::make_unique<TSLY::Domain::Connection::CConnectionSegment>(cable, entry, exit));
+        snapshot.AddEndPathSegment(
+            1, std::make_unique<TSLY::Domain::Connection::CConnectionSegment>(cable, entry, exit));
         ASSERT_TRUE(snapshot.GetEndConnector(1) && snapshot.GetEndConnector(2));
         document->GetConfiguration()->AddConnection(&snapshot, false);
     }
@@ -273,9 +274,9 @@ protected:
         const auto rid = [](const IComponent* component) {
             return component ? "#" + std::to_string(component->GetRunTimeID()) : std::string("-");
         };
-        std::string text = " connection " + connection.GetName() + " " + rid(connection.GetComponent(1)) + ":" +
-                           key(connection.GetConnector(1)) + " -> " + rid(connection.GetComponent(2)) + ":" +
-                           key(connection.GetConnector(2)) + " cable " + rid(connection.GetCable()) +
+        std::string text = " connection " + connection.GetName() + " " + rid(connection.GetComponent(1)) +
+                           ":" + key(connection.GetConnector(1)) + " -> " + rid(connection.GetComponent(2)) +
+                           ":" + key(connection.GetConnector(2)) + " cable " + rid(connection.GetCable()) +
                            " owner " + std::to_string(connection.GetOwnerId()) + " path";
         for (const auto& segment : connection.GetPath())
             text += " " + segment->GetComponent()->GetGlobalId() + rid(segment->GetComponent()) + "(" +
