@@ -77,6 +77,12 @@ void ReadCable(DOMElement* element, Reading& reading, IReadContext& context) {
     const std::string gid = Attribute(element, "GID");
     const int rid = Number(Attribute(element, "RID"), -1);
     IComponent* cable = rid >= 0 ? context.Find(rid) : nullptr;
+    // Only a cable or adapter may stand in a path: releasing the connection deletes it.
+    if (cable && !dynamic_cast<const TSLY::Services::Database::CTPlugElement*>(cable->GetTemplate())) {
+        context.Failed(CONNECTION_NOT_FOUND);
+        reading.failed = true;
+        return;
+    }
     bool fresh = false;
     if (!cable) {
         auto* row = CableTemplate(gid, snapshot.GetEndComponent(CConnection::FROM),

@@ -419,6 +419,12 @@ protected:
             text.insert(to, second);
         } else if (name == "MissingCableConnector") {
             text = Replace(text, "<FROM_CONNECTOR V=\"CN-E-KVMP\"/>", "<FROM_CONNECTOR V=\"CN-E-NONE\"/>");
+        } else if (name == "CableIdOfAServer") {
+            // A server by its id, entered and left through its own connectors.
+            text = Replace(text, "<CABLE GID=\"G-CBL-KVM-3M\" RID=\"50\">",
+                           "<CABLE GID=\"G-CBL-KVM-3M\" RID=\"3\">");
+            text = Replace(text, "<FROM_CONNECTOR V=\"CN-E-KVMP\"/>", "<FROM_CONNECTOR V=\"CN-VX110-VGA\"/>");
+            text = Replace(text, "<TO_CONNECTOR V=\"CN-E-DE15M\"/>", "<TO_CONNECTOR V=\"CN-VX110-ETH2\"/>");
         } else if (name == "UnknownCableBeforeAGoodOne") {
             text.insert(from, Replace(whole, "GID=\"G-CBL-KVM-3M\"", "GID=\"G-GONE\""));
         }
@@ -455,6 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SolutionCableTest,
     ::testing::Values(CableCase{"SharedCable", CTp3::LOAD_DONE, 4, 2},
                       CableCase{"MissingCableConnector", CTp3::LOAD_CONNECTION_NOT_FOUND, 2, 1},
+                      CableCase{"CableIdOfAServer", CTp3::LOAD_CONNECTION_NOT_FOUND, 2, 1},
                       CableCase{"UnknownCableBeforeAGoodOne", CTp3::LOAD_CONNECTION_NOT_FOUND, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
