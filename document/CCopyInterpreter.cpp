@@ -3,6 +3,7 @@
 #include "document/CBriselDoc.h"
 #include "document/CClipboardData.h"
 #include "document/CDragInterpreter.h"
+#include "document/CTp3Connections.h"
 #include "document/PayloadXml.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentFactory.h"
@@ -170,36 +171,17 @@ void CCopyInterpreter::WriteKitOwner(IComponent* component) {
 
 void CCopyInterpreter::WriteConnections(DOMElement* parent, IComponent* component) {
     DOMElement* list = m_pXml->AddElement("CONNECTIONS", parent);
+    TSLY::Domain::Configurator::CConfiguration* configuration =
+        m_pDocument ? m_pDocument->GetConfiguration() : nullptr;
+    if (!configuration)
+        return;
     std::unordered_set<const IComponent*> subtree;
     CollectSubtree(component, subtree);
-    std::unordered_set<const CConnection*> seen;
-    for (const IComponent* member : subtree) {
-        const CBasicDevice* device = member->GetDevice();
-        if (!device)
-            continue;
-        for (const auto* connectors : {&device->GetConnectorList(), &device->GetAddedConnectors()})
-            for (const CConnector* connector : *connectors)
-                for (CConnection* connection : connector->GetConnections()) {
-                    IComponent* from = connection->GetComponent(CConnection::FROM);
-                    IComponent* to = connection->GetComponent(CConnection::TO);
-                    CConnector* fromConnector = connection->GetConnector(CConnection::FROM);
-                    CConnector* toConnector = connection->GetConnector(CConnection::TO);
-                    // Only the connections that start in the copied tree travel with it.
-                    if (!from || !to || !fromConnector || !toConnector || !subtree.contains(from) ||
-                        !seen.insert(connection).second)
-                        continue;
-                    const std::string kind = fromConnector->GetConnectorType();
-                    DOMElement* element = m_pXml->AddElementWithAttribute(
-                        "CONNECTION", "TYPE", kind.empty() ? "UNDEFINED_CONNECTION" : kind, list);
-                    AddValue(*m_pXml, element, "FROM_RID", std::to_string(from->GetRunTimeID()));
-                    AddValue(*m_pXml, element, "FROM_CONNECTOR", fromConnector->GetGlobalId());
-                    AddValue(*m_pXml, element, "TO_RID", std::to_string(to->GetRunTimeID()));
-                    AddValue(*m_pXml, element, "TO_CONNECTOR", toConnector->GetGlobalId());
-                    AddValue(*m_pXml, element, "MAIN_CABLE", "-1");
-                    AddValue(*m_pXml, element, "CABLE_TAKEN_FROM", "-1");
-                    m_pXml->AddElement("CABLES", element);
-                }
-    }
+    // Only the connections that start in the copied tree travel with it.
+    for (const CConnection* connection : configuration->GetConnectionList())
+        if (subtree.contains(connection->GetComponent(CConnection::FROM)) &&
+            connection->GetComponent(CConnection::TO))
+            ConnectionXml::Write(*m_pXml, list, *connection);
 }
 
 // Reading.
@@ -399,57 +381,51 @@ void CCopyInterpreter::ResolvePendingOwners() {
 
 // Connections.
 
+namespace {
+
+// The payload names components by the ids of the run that wrote it: the identity map of the
+// component read gives the pasted ones, and a made cable enters it with its new id.
+class PastedIds : public ConnectionXml::IReadContext {
+public:
+    explicit PastedIds(std::map<int, int>& map) : m_map(map) {}
+    IComponent* Find(int savedRid) override {
+        const auto found = m_map.find(savedRid);
+        return found == m_map.end() ? nullptr
+                                    : CComponentPool::GetInstance()->FindFirstComponent(found->second);
+    }
+    void Made(int savedRid, IComponent* component) override {
+        if (savedRid >= 0)
+            m_map[savedRid] = component->GetRunTimeID();
+    }
+    void Forget(IComponent* component) override {
+        std::erase_if(m_map,
+                      [component](const auto& entry) { return entry.second == component->GetRunTimeID(); });
+    }
+    // A cable the catalogue lost is left out; the connection still comes back.
+    bool UnknownCableFails() const override { return false; }
+    // New cables are ordered with the solution, as the cabling orders them.
+    bool CablesToCart() const override { return true; }
+
+private:
+    std::map<int, int>& m_map;
+};
+
+} // namespace
+
 void CCopyInterpreter::ReadConnections(DOMElement* clipboardData) {
+    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    TSLY::Domain::Configurator::CConfiguration* configuration =
+        document ? document->GetConfiguration() : nullptr;
+    PastedIds ids(IdentityMap());
     for (DOMElement* list : Children(clipboardData)) {
         if (TagName(list) != "CONNECTIONS")
             continue;
         for (DOMElement* element : Children(list))
             if (TagName(element) == "CONNECTION") {
-                m_bError = false;
-                ReadConnection(element);
+                m_bError = !ConnectionXml::Read(element, configuration, ids);
             }
     }
     Clear();
-}
-
-void CCopyInterpreter::ReadConnection(DOMElement* element) {
-    IComponent* ends[3] = {nullptr, nullptr, nullptr};
-    CConnector* connectors[3] = {nullptr, nullptr, nullptr};
-    for (DOMElement* child : Children(element)) {
-        const std::string name = TagName(child);
-        const int end = name.starts_with("FROM_") ? CConnection::FROM
-                        : name.starts_with("TO_") ? CConnection::TO
-                                                  : 0;
-        if (end && name.ends_with("_RID")) {
-            const int saved = Number(Value(child), -1);
-            ends[end] = IdentityMap().contains(saved) ? Mapped(saved) : nullptr;
-            if (!ends[end])
-                return;
-        } else if (end && name.ends_with("_CONNECTOR")) {
-            connectors[end] = ends[end] ? ends[end]->FindConnector(Value(child)) : nullptr;
-            if (!connectors[end])
-                return;
-        }
-        // CABLES: the connection model carries no cable path yet, so the cables are not made.
-    }
-    if (m_bError || !connectors[CConnection::FROM] || !connectors[CConnection::TO])
-        return;
-    // The configuration owns the connections it lists; a pasted one joins that list like any other.
-    CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    TSLY::Domain::Configurator::CConfiguration* configuration =
-        document ? document->GetConfiguration() : nullptr;
-    if (configuration) {
-        TSLY::Domain::Connection::CConnectionSnapshot snapshot;
-        for (int end : {CConnection::FROM, CConnection::TO}) {
-            snapshot.SetEndComponent(end, ends[end]);
-            snapshot.SetEndConnector(end, connectors[end]);
-        }
-        configuration->AddConnection(&snapshot, false);
-        return;
-    }
-    auto* connection = new CConnection;
-    connection->SetEnd(CConnection::FROM, ends[CConnection::FROM], connectors[CConnection::FROM]);
-    connection->SetEnd(CConnection::TO, ends[CConnection::TO], connectors[CConnection::TO]);
 }
 
 } // namespace TSLY::Services::Persistent

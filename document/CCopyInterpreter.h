@@ -54,7 +54,6 @@ private:
     void PlaceUnconfigured(DOMElement* element, IComponent* component);
     void RenameCopy(DOMElement* element, IComponent* component);
     void ResolvePendingOwners();
-    void ReadConnection(DOMElement* element);
     bool PricesAllowed(const IComponent* component) const { return !m_replaced.contains(component); }
     IComponent* Mapped(int rid) const;
     void Clear();

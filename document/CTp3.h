@@ -101,7 +101,6 @@ private:
     void ApplyComponentUpdates(CVisualObject* container, std::vector<std::string>& spaces) const;
     void ApplyDefaultModes(IComponent* component) const;
     void ReadConnections(DOMElement* list, CConfiguration* configuration);
-    void ReadConnection(DOMElement* element);
     // The component a run-time id of the file stands for, made by this load; none otherwise.
     IComponent* FindLoaded(int rid) const;
     void Register(int rid, IComponent* component);

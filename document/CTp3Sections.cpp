@@ -6,6 +6,7 @@
 #include "database/ITableDb.h"
 #include "document/CBriselDoc.h"
 #include "document/CTp3.h"
+#include "document/CTp3Connections.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
@@ -30,7 +31,7 @@
 #include "pricing/CPriceList.h"
 
 #include <cstdlib>
-#include <set>
+#include <functional>
 
 namespace TSLY::Services::Persistent {
 
@@ -78,23 +79,6 @@ constexpr AutoConnectName AUTO_CONNECT[] = {
     {"USE_EXISTING_CONSOLE", nullptr, "USE_EXISTING_CONSOLE", "USE_EXISTING_CS"},
     {"ADD_ZQV_KVM_SWITCH", nullptr, "ADD_ZQV_KVM_SWITCH", nullptr},
 };
-
-// Every connection that a connector of the components uses, once, in the order found.
-std::vector<TSLY::Domain::Connection::CConnection*> ConnectionsOf(const ComponentList& components) {
-    std::vector<TSLY::Domain::Connection::CConnection*> found;
-    std::set<const TSLY::Domain::Connection::CConnection*> seen;
-    for (const IComponent* component : components) {
-        const CBasicDevice* device = component->GetDevice();
-        if (!device)
-            continue;
-        for (const auto* connectors : {&device->GetConnectorList(), &device->GetAddedConnectors()})
-            for (const CConnector* connector : *connectors)
-                for (auto* connection : connector->GetConnections())
-                    if (seen.insert(connection).second)
-                        found.push_back(connection);
-    }
-    return found;
-}
 
 // An area's name in the file: its own, or the name of its kind when it has none.
 std::string AreaName(const CConfigArea* area) {
@@ -662,100 +646,61 @@ void CTp3::ReadConfigArea(DOMElement* element, CConfigArea* area) {
 
 void CTp3::WriteConnections(DOMElement* parent, CConfiguration* configuration) {
     DOMElement* list = m_pXml->AddElement("CONNECTIONS", parent);
-    // Every component of the areas, whatever its status: children, options and their own.
-    ComponentList components;
-    for (const CConfigArea* area : {static_cast<CConfigArea*>(configuration->GetSuite()),
-                                    static_cast<CConfigArea*>(configuration->GetFloor())}) {
-        components.insert(components.end(), area->GetChildList().begin(), area->GetChildList().end());
-        components.insert(components.end(), area->GetAttachedList().begin(), area->GetAttachedList().end());
-    }
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        const IComponent* component = components[i];
-        components.insert(components.end(), component->GetChildList().begin(),
-                          component->GetChildList().end());
-        components.insert(components.end(), component->GetAttachedList().begin(),
-                          component->GetAttachedList().end());
-    }
-    for (auto* connection : ConnectionsOf(components)) {
-        using TSLY::Domain::Connection::CConnection;
-        IComponent* from = connection->GetComponent(CConnection::FROM);
-        IComponent* to = connection->GetComponent(CConnection::TO);
-        CConnector* fromConnector = connection->GetConnector(CConnection::FROM);
-        CConnector* toConnector = connection->GetConnector(CConnection::TO);
-        if (!from || !to || !fromConnector || !toConnector)
+    for (const auto* connection : configuration->GetConnectionList()) {
+        if (!connection->GetComponent(1) || !connection->GetComponent(2))
             continue;
-        // TODO: the kind, cable and path come with the connection model; until then the kind is
-        // the FROM connector's type and the connection carries no cable.
-        const std::string kind = fromConnector->GetConnectorType();
-        DOMElement* element = m_pXml->AddElementWithAttribute(
-            "CONNECTION", "TYPE", kind.empty() ? "UNDEFINED_CONNECTION" : kind, list);
-        AddValue(element, "FROM_RID", std::to_string(from->GetRunTimeID()));
-        AddValue(element, "FROM_CONNECTOR", fromConnector->GetGlobalId());
-        AddValue(element, "TO_RID", std::to_string(to->GetRunTimeID()));
-        AddValue(element, "TO_CONNECTOR", toConnector->GetGlobalId());
-        AddValue(element, "MAIN_CABLE", "-1");
-        AddValue(element, "CABLE_TAKEN_FROM", "-1");
-        m_pXml->AddElement("CABLES", element);
-        ++m_nSize;
+        m_nSize += 1 + ConnectionXml::Write(*m_pXml, list, *connection);
     }
 }
 
-void CTp3::ReadConnections(DOMElement* list, CConfiguration* /*configuration*/) {
+namespace {
+
+// The solution file names components by the run-time ids this load gave them, and keeps a
+// made cable's saved id when no live component has it.
+class Tp3Ids : public ConnectionXml::IReadContext {
+public:
+    using Find_ = std::function<IComponent*(int)>;
+    using Made_ = std::function<void(int, IComponent*)>;
+    using Forget_ = std::function<void(IComponent*)>;
+    using Failed_ = std::function<void(std::uint32_t)>;
+    Tp3Ids(Find_ find, Made_ made, Forget_ forget, Failed_ failed)
+        : m_find(std::move(find)), m_made(std::move(made)), m_forget(std::move(forget)),
+          m_failed(std::move(failed)) {}
+    IComponent* Find(int savedRid) override { return m_find(savedRid); }
+    void Made(int savedRid, IComponent* component) override { m_made(savedRid, component); }
+    void Forget(IComponent* component) override { m_forget(component); }
+    void Failed(std::uint32_t status) override { m_failed(status); }
+    // The cart section already holds every cable that was ordered.
+    bool UnknownCableFails() const override { return true; }
+    bool CablesToCart() const override { return false; }
+
+private:
+    Find_ m_find;
+    Made_ m_made;
+    Forget_ m_forget;
+    Failed_ m_failed;
+};
+
+} // namespace
+
+void CTp3::ReadConnections(DOMElement* list, CConfiguration* configuration) {
+    Tp3Ids ids([this](int rid) { return FindLoaded(rid); },
+               [this](int rid, IComponent* component) { Register(rid, component); },
+               [this](IComponent* component) {
+                   for (auto it = m_loaded.begin(); it != m_loaded.end();)
+                       it = it->second == component ? m_loaded.erase(it) : std::next(it);
+                   m_fileRids.erase(component);
+               },
+               [this](std::uint32_t status) { SetStatus(status); });
     for (DOMElement* element = list->getFirstElementChild(); element;
          element = element->getNextElementSibling()) {
         if (TagName(element) != "CONNECTION")
             continue;
         m_bCableFailure = false;
-        ReadConnection(element);
+        if (!ConnectionXml::Read(element, configuration, ids))
+            m_bCableFailure = true;
         Step();
     }
-}
-
-void CTp3::ReadConnection(DOMElement* element) {
-    using TSLY::Domain::Connection::CConnection;
-    IComponent* ends[3] = {nullptr, nullptr, nullptr};
-    CConnector* connectors[3] = {nullptr, nullptr, nullptr};
-    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
-        const std::string name = TagName(child);
-        const int end = name.rfind("FROM_", 0) == 0 ? CConnection::FROM
-                        : name.rfind("TO_", 0) == 0 ? CConnection::TO
-                                                    : 0;
-        if (end && name.ends_with("_RID")) {
-            ends[end] = FindLoaded(Number(Value(child), -1));
-            if (!ends[end]) {
-                SetStatus(LOAD_END_NOT_FOUND);
-                return;
-            }
-        } else if (end && name.ends_with("_CONNECTOR")) {
-            connectors[end] = ends[end] ? ends[end]->FindConnector(Value(child)) : nullptr;
-            if (!connectors[end]) {
-                SetStatus(LOAD_CONNECTION_NOT_FOUND);
-                return;
-            }
-        } else if (name == "CABLES") {
-            // TODO: a connection's cable path is rebuilt once the connection model holds one; a
-            // cable whose catalogue key is unknown still fails the connection.
-            for (DOMElement* cable = child->getFirstElementChild(); cable && !m_bCableFailure;
-                 cable = cable->getNextElementSibling()) {
-                if (TagName(cable) != "CABLE")
-                    continue;
-                const std::string gid = Value(cable, "GID");
-                auto* database = TSLY::Services::Database::CDatabase::GetInstance();
-                if (!FindLoaded(Number(Value(cable, "RID"), -1)) && !database->GetTCable(gid) &&
-                    !database->GetTAdapter(gid)) {
-                    SetStatus(LOAD_CONNECTION_NOT_FOUND);
-                    m_bCableFailure = true;
-                }
-                Step();
-            }
-        }
-    }
-    if (m_bCableFailure || !connectors[CConnection::FROM] || !connectors[CConnection::TO])
-        return;
-    // The end connectors own the connection from here on.
-    auto* connection = new CConnection;
-    connection->SetEnd(CConnection::FROM, ends[CConnection::FROM], connectors[CConnection::FROM]);
-    connection->SetEnd(CConnection::TO, ends[CConnection::TO], connectors[CConnection::TO]);
 }
 
 // The cart section.

@@ -83,6 +83,40 @@ TEST_F(ClipboardTest, ThePasteCommandsStepsRestoreOnlyConnectionsBetweenPastedCo
     }
 }
 
+TEST_F(ClipboardTest, APastedConnectionGetsItsKindAndANewCableOfItsOwn) {
+    IComponent* rack = AddRack();
+    IComponent* server = AddServer(rack, "G-VX220");
+    IComponent* kvm = AddServer(rack, "G-VK8");
+    ConnectByCable(kvm, "CN-VK8-SRV1", server, "CN-VX220-VGA", "G-CBL-KVM-3M", nullptr, "CONSOLE_CONNECTION");
+    const auto& list = document->GetConfiguration()->GetConnectionList();
+    ASSERT_EQ(list.size(), 1u);
+    const IComponent* sourceCable = list.front()->GetCable();
+    ASSERT_NE(sourceCable, nullptr);
+
+    connectionsPaste = 7;
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    ASSERT_EQ(manager->CopyToClipboard(rack), 1);
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(manager->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(TSLY::Domain::Configurator::CCabler::GetInstance()->ConnectPastedComponents(
+        copy, document->GetConfiguration(), Suite()));
+    manager->PasteConnections();
+
+    ASSERT_EQ(list.size(), 2u);
+    const auto* pasted = list.back();
+    EXPECT_EQ(pasted->GetName(), "CONSOLE_CONNECTION");
+    EXPECT_EQ(pasted->GetComponent(1), copy->GetChildList()[1]);
+    EXPECT_EQ(pasted->GetComponent(2), copy->GetChildList()[0]);
+    ASSERT_NE(pasted->GetCable(), nullptr);
+    EXPECT_NE(pasted->GetCable(), sourceCable);
+    EXPECT_EQ(pasted->GetCable()->GetGlobalId(), "G-CBL-KVM-3M");
+    ASSERT_EQ(pasted->GetPath().size(), 1u);
+    EXPECT_EQ(pasted->GetPath().front()->GetConnector(1)->GetGlobalId(), "CN-E-KVMP");
+    EXPECT_EQ(pasted->GetPath().front()->GetConnector(2)->GetGlobalId(), "CN-E-DE15M");
+    EXPECT_EQ(list.front()->GetCable(), sourceCable) << "the source keeps its own";
+}
+
 TEST_F(ClipboardTest, APayloadOfAnotherCountryIsRefusedWithTheMessageAndPastesNothing) {
     IComponent* server = AddServer(AddRack(), "G-VX220");
     ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);

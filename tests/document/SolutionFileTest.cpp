@@ -19,6 +19,10 @@ std::string WithoutModificationDate(const std::string& text) {
 
 TEST_F(SolutionTest, ASavedSolutionLoadsBackAsTheSameModelAndTheSameFile) {
     BuildSample();
+    // Besides the sample's ordered cable, a power cord that the switch brought with it.
+    IComponent* pdu = document->GetConfiguration()->GetSuite()->GetChildList()[1]->GetChildList()[1];
+    IComponent* kvm = document->GetConfiguration()->GetSuite()->GetChildList()[1]->GetChildList()[0];
+    ConnectByCable(pdu, "CN-PDU-L8-OUT1", kvm, "CN-VK8-PWR1", "G-CBA-C13C14-1M", kvm, "POWER_CONNECTION");
     const std::string before = Dump();
     std::filesystem::create_directories(env->copy.dir / "a");
     std::filesystem::create_directories(env->copy.dir / "b");
@@ -54,14 +58,14 @@ TEST_F(SolutionTest, TheSectionsAreWrittenInOrderAndTheSizeCountsComponentsConne
         at = found;
     }
     // Two racks, three rack members, the memory's own list is of options; two configurations;
-    // two connections.
+    // three connections, one of them through a cable.
     std::smatch size;
     ASSERT_TRUE(std::regex_search(text, size, std::regex("SIZE=\"([0-9]+)\"")));
     std::size_t components = 0;
     for (std::size_t p = text.find("<COMPONENT "); p != std::string::npos;
          p = text.find("<COMPONENT ", p + 1))
         ++components;
-    EXPECT_EQ(std::stoul(size[1]), components + 2 + 2);
+    EXPECT_EQ(std::stoul(size[1]), components + 2 + 3 + 1);
 }
 
 TEST_F(SolutionTest, TheCreationDateOfTheFirstSaveSurvivesLaterSaves) {

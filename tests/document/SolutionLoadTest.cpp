@@ -7,8 +7,10 @@
 #include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <stdexcept>
 
 using namespace TSLY::Test;
@@ -81,8 +83,8 @@ TEST_P(SolutionStatusTest, ALoadReportsWhatItCouldNotTake) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SolutionStatusTest,
     ::testing::Values(
-        StatusCase{"UnknownCatalogueKey", "<OPTION GID=\"G-MEM-16G\" RID=\"5\">",
-                   "<OPTION GID=\"G-GONE\" RID=\"5\">", CTp3::LOAD_COMPONENT_NOT_FOUND},
+        StatusCase{"UnknownCatalogueKey", "<OPTION GID=\"G-MEM-16G\" RID=\"6\">",
+                   "<OPTION GID=\"G-GONE\" RID=\"6\">", CTp3::LOAD_COMPONENT_NOT_FOUND},
         StatusCase{"MissingConnectionEnd", "<TO_RID V=\"3\"/>", "<TO_RID V=\"99\"/>",
                    CTp3::LOAD_END_NOT_FOUND},
         StatusCase{"MissingConnector", "<TO_CONNECTOR V=\"CN-VX110-ETH1\"/>", "<TO_CONNECTOR V=\"CN-NONE\"/>",
@@ -101,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"RefusedByItsContainer", "<SPACE V=\"U_3\"/>", "<SPACE V=\"U_1\"/>",
                    CTp3::LOAD_END_NOT_FOUND},
         StatusCase{"RefusedAndNothingElseLost",
-                   "<SPACE V=\"U_1\"/>\r\n                </SPACES_LOCATION>\r\n                "
+                   "<SPACE V=\"U_2\"/>\r\n                </SPACES_LOCATION>\r\n                "
                    "<SPACES_RESERVED/>\r\n              </COMPONENT>\r\n            </COMPONENTS>\r\n        "
                    "    <SPACES_LOCATION/>\r\n            <SPACES_RESERVED/>\r\n          </COMPONENT>\r\n   "
                    "     </COMPONENTS>",
@@ -330,7 +332,7 @@ TEST_F(SolutionLoadTest, AGrammarNamedByTheFileIsNotTheOneItIsCheckedAgainst) {
 
 TEST_F(SolutionLoadTest, IdsThatMakeAComponentItsOwnPartAreRefusedWithoutHarm) {
     std::string text = SampleText();
-    const std::string option = "<OPTION GID=\"G-MEM-16G\" RID=\"5\">";
+    const std::string option = "<OPTION GID=\"G-MEM-16G\" RID=\"6\">";
     const std::size_t at = text.find(option);
     ASSERT_NE(at, std::string::npos);
     const std::size_t end = text.find("</OPTION>", at) + 9;
@@ -390,5 +392,77 @@ TEST_F(SolutionLoadTest, LaterConfigurationsGetWorkspacesFromTheWindowWhileItHas
     EXPECT_FALSE(document->GetConfigurationAt(1)->IsAutoArrange());
     document->SetFrame(nullptr);
 }
+
+struct CableCase {
+    const char* name;
+    std::uint32_t status;
+    std::size_t connections;   // of the first configuration
+    std::size_t consoleCables; // live console cable components
+};
+
+class SolutionCableTest : public SolutionLoadTest, public ::testing::WithParamInterface<CableCase> {
+protected:
+    // The sample with its console cable made by the connection (it leaves the cart) and the
+    // change the case names.
+    std::string Variant(const std::string& name) {
+        const std::string console = "<CONNECTION TYPE=\"CONSOLE_CONNECTION\">";
+        std::string text = Replace(SampleText(), "<CABLE GID=\"G-CBL-KVM-3M\" RID=\"7\">",
+                                   "<CABLE GID=\"G-CBL-KVM-3M\" RID=\"50\">");
+        text = Replace(text, "<MAIN_CABLE V=\"7\"/>", "<MAIN_CABLE V=\"50\"/>");
+        const std::size_t from = text.find(console);
+        const std::size_t to = text.find("</CONNECTION>", from) + 13;
+        const std::string whole = text.substr(from, to - from);
+        if (name == "SharedCable") {
+            std::string second = Replace(whole, "CN-VK8-SRV1", "CN-VK8-SRV2");
+            second = Replace(second, "<TO_RID V=\"2\"/>", "<TO_RID V=\"3\"/>");
+            second = Replace(second, "CN-VX220-VGA", "CN-VX110-VGA");
+            text.insert(to, second);
+        } else if (name == "MissingCableConnector") {
+            text = Replace(text, "<FROM_CONNECTOR V=\"CN-E-KVMP\"/>", "<FROM_CONNECTOR V=\"CN-E-NONE\"/>");
+        } else if (name == "CableIdOfAServer") {
+            // A server by its id, entered and left through its own connectors.
+            text = Replace(text, "<CABLE GID=\"G-CBL-KVM-3M\" RID=\"50\">",
+                           "<CABLE GID=\"G-CBL-KVM-3M\" RID=\"3\">");
+            text = Replace(text, "<FROM_CONNECTOR V=\"CN-E-KVMP\"/>", "<FROM_CONNECTOR V=\"CN-VX110-VGA\"/>");
+            text = Replace(text, "<TO_CONNECTOR V=\"CN-E-DE15M\"/>", "<TO_CONNECTOR V=\"CN-VX110-ETH2\"/>");
+        } else if (name == "UnknownCableBeforeAGoodOne") {
+            text.insert(from, Replace(whole, "GID=\"G-CBL-KVM-3M\"", "GID=\"G-GONE\""));
+        }
+        return text;
+    }
+    static std::size_t Count(const std::string& gid) {
+        TSLY::Domain::Component::ComponentList all;
+        TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
+        return static_cast<std::size_t>(std::count_if(
+            all.begin(), all.end(), [&gid](const IComponent* c) { return c->GetGlobalId() == gid; }));
+    }
+};
+
+TEST_P(SolutionCableTest, ConnectionCablesAreRebuiltSharedByIdOrDroppedWithTheirConnection) {
+    const CableCase& c = GetParam();
+    ASSERT_EQ(Load(Write(Variant(c.name))), c.status);
+    const auto& list = document->GetConfigurationList().front()->GetConnectionList();
+    EXPECT_EQ(list.size(), c.connections);
+    // The cart's own cable and the ones the connections made.
+    EXPECT_EQ(Count("G-CBL-KVM-3M"), c.consoleCables);
+    std::set<const IComponent*> cables;
+    for (const auto* connection : list)
+        if (connection->GetName() == "CONSOLE_CONNECTION") {
+            ASSERT_EQ(connection->GetPath().size(), 1u);
+            EXPECT_EQ(connection->GetCable(), connection->GetPath().front()->GetComponent());
+            ASSERT_NE(connection->GetCable(), nullptr);
+            EXPECT_EQ(connection->GetCable()->GetRunTimeID(), 50);
+            cables.insert(connection->GetCable());
+        }
+    EXPECT_LE(cables.size(), 1u) << "one cable component for one saved id";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SolutionCableTest,
+    ::testing::Values(CableCase{"SharedCable", CTp3::LOAD_DONE, 4, 2},
+                      CableCase{"MissingCableConnector", CTp3::LOAD_CONNECTION_NOT_FOUND, 2, 1},
+                      CableCase{"CableIdOfAServer", CTp3::LOAD_CONNECTION_NOT_FOUND, 2, 1},
+                      CableCase{"UnknownCableBeforeAGoodOne", CTp3::LOAD_CONNECTION_NOT_FOUND, 3, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // A document on a copy of the bundled installation with the demo catalogue loaded, a fixed
 // day, a scripted user, and a dump of everything a solution file carries.
+#include "database/CDatabase.h"
 #include "database/CNoteList.h"
+#include "database/CTPlugElement.h"
 #include "document/CBriselDoc.h"
 #include "document/CFileManager.h"
 #include "document/CTp3.h"
@@ -18,6 +20,7 @@
 #include "domain/component/IMode.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
+#include "domain/configurator/CConnectionSnapshot.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "domain/rules/CRuleManager.h"
@@ -92,16 +95,57 @@ protected:
                 return connector;
         return nullptr;
     }
-    static void Connect(IComponent* from, TSLY::Domain::Component::CConnector* a, IComponent* to,
-                        TSLY::Domain::Component::CConnector* b) {
+    // A direct link between two connectors, kept in the current configuration's list.
+    void Connect(IComponent* from, TSLY::Domain::Component::CConnector* a, IComponent* to,
+                 TSLY::Domain::Component::CConnector* b, const std::string& kind = "NETWORK_CONNECTION") {
         ASSERT_TRUE(a && b);
-        auto* connection = new TSLY::Domain::Connection::CConnection;
-        connection->SetEnd(1, from, a);
-        connection->SetEnd(2, to, b);
+        TSLY::Domain::Connection::CConnectionSnapshot snapshot;
+        snapshot.SetName(kind);
+        snapshot.SetEndComponent(1, from);
+        snapshot.SetEndConnector(1, a);
+        snapshot.SetEndComponent(2, to);
+        snapshot.SetEndConnector(2, b);
+        document->GetConfiguration()->AddConnection(&snapshot, false);
     }
 
-    // The sample solution: a suite of two racks with servers, options and a PDU, power
-    // connections, and a cart of two groups; a second workspace with its own preferences.
+    // A connection through a new cable from the catalogue, entered at its FROM side; owner is
+    // the end that supplied the cable from its own stock, or none when it was ordered.
+    void ConnectByCable(IComponent* from, const std::string& a, IComponent* to, const std::string& b,
+                        const std::string& cableKey, IComponent* owner, const std::string& kind) {
+        using namespace TSLY::Domain::Component;
+        auto* cableRow = to->FindAssociatedPlugElement(cableKey);
+        if (!cableRow)
+            cableRow = TSLY::Services::Database::CDatabase::GetInstance()->GetTCable(cableKey);
+        ASSERT_NE(cableRow, nullptr) << cableKey;
+        IComponent* cable = CComponentFactory::GetInstance()->CreateDependentObject(
+            cableRow, 1, nullptr, owner == nullptr, 0, nullptr);
+        ASSERT_NE(cable, nullptr);
+        CConnector* entry = nullptr;
+        CConnector* exit = nullptr;
+        for (CConnector* connector : cable->GetDevice()->GetConnectorList()) {
+            if (!entry && connector->AcceptsType("CONNECTOR_FROM"))
+                entry = connector;
+            else if (!exit && connector->AcceptsType("CONNECTOR_TO"))
+                exit = connector;
+        }
+        ASSERT_TRUE(entry && exit);
+        TSLY::Domain::Connection::CConnectionSnapshot snapshot;
+        snapshot.SetName(kind);
+        snapshot.SetEndComponent(1, from);
+        snapshot.SetEndConnector(1, from->FindConnector(a));
+        snapshot.SetEndComponent(2, to);
+        snapshot.SetEndConnector(2, to->FindConnector(b));
+        snapshot.SetCableTemplate(cable->GetTemplate());
+        snapshot.SetOwnerId(owner ? owner->GetRunTimeID() : -1);
+        snapshot.AddEndPathSegment(
+            1, std::make_unique<TSLY::Domain::Connection::CConnectionSegment>(cable, entry, exit));
+        ASSERT_TRUE(snapshot.GetEndConnector(1) && snapshot.GetEndConnector(2));
+        document->GetConfiguration()->AddConnection(&snapshot, false);
+    }
+
+    // The sample solution: a suite of two racks with servers, options, a console switch and a
+    // PDU, network links and a console cable, and a cart of two groups; a second workspace with
+    // its own preferences.
     void BuildSample() {
         using namespace TSLY::Domain::Component;
         CBriselDoc& doc = *document;
@@ -117,6 +161,8 @@ protected:
         IComponent* pdu = Make("G-PDU-L8");
         ASSERT_EQ(static_cast<CVisualObject*>(rack1)->AddChild(server1, nullptr), PLACE_DONE);
         ASSERT_EQ(static_cast<CVisualObject*>(rack1)->AddChild(server2, nullptr), PLACE_DONE);
+        IComponent* kvm = Make("G-VK8");
+        ASSERT_EQ(static_cast<CVisualObject*>(rack2)->AddChild(kvm, nullptr), PLACE_DONE);
         ASSERT_EQ(static_cast<CVisualObject*>(rack2)->AddChild(pdu, nullptr), PLACE_DONE);
         IComponent* memory = Make("G-MEM-16G");
         server1->AttachChild(memory);
@@ -129,6 +175,9 @@ protected:
                 server2->FindConnector("CN-VX110-ETH1"));
         Connect(server2, server2->FindConnector("CN-VX110-ETH2"), server1,
                 server1->FindConnector("CN-VX220-ETH2"));
+        // An ordered console cable.
+        ConnectByCable(kvm, "CN-VK8-SRV1", server1, "CN-VX220-VGA", "G-CBL-KVM-3M", nullptr,
+                       "CONSOLE_CONNECTION");
 
         auto* pool = CComponentPool::GetInstance();
         pool->AddToShoppingArea(rack1);
@@ -136,6 +185,7 @@ protected:
         pool->AddToShoppingArea(server2);
         doc.GetShoppingArea()->CreateGroup()->SetName("Power");
         pool->AddToShoppingArea(rack2);
+        pool->AddToShoppingArea(kvm);
         pool->AddToShoppingArea(pdu);
 
         CCustomer& customer = doc.GetCustomer();
@@ -217,6 +267,23 @@ protected:
         return text;
     }
 
+    static std::string DumpConnection(const TSLY::Domain::Connection::CConnection& connection) {
+        const auto key = [](const TSLY::Domain::Component::CConnector* connector) {
+            return connector ? connector->GetGlobalId() : std::string("-");
+        };
+        const auto rid = [](const IComponent* component) {
+            return component ? "#" + std::to_string(component->GetRunTimeID()) : std::string("-");
+        };
+        std::string text = " connection " + connection.GetName() + " " + rid(connection.GetComponent(1)) +
+                           ":" + key(connection.GetConnector(1)) + " -> " + rid(connection.GetComponent(2)) +
+                           ":" + key(connection.GetConnector(2)) + " cable " + rid(connection.GetCable()) +
+                           " owner " + std::to_string(connection.GetOwnerId()) + " path";
+        for (const auto& segment : connection.GetPath())
+            text += " " + segment->GetComponent()->GetGlobalId() + rid(segment->GetComponent()) + "(" +
+                    key(segment->GetConnector(1)) + ">" + key(segment->GetConnector(2)) + ")";
+        return text + "\n";
+    }
+
     std::string Dump() const {
         const CBriselDoc& doc = *document;
         std::string text = "current " + doc.GetConfiguration()->GetName() + "\n";
@@ -236,6 +303,8 @@ protected:
                 text += " option " + key + "=" + value + "\n";
             text += DumpArea(configuration->GetSuite());
             text += DumpArea(configuration->GetFloor());
+            for (const auto* connection : configuration->GetConnectionList())
+                text += DumpConnection(*connection);
         }
         for (const auto& group : doc.GetShoppingArea()->GetGroupList()) {
             text += "group " + group->GetName() +
