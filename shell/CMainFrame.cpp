@@ -83,6 +83,7 @@ const Description kDescriptions[] = {
     {ID_FILE_CLOSE, "&Close", "Closes the active configuration file.\nClose", ""},
     {ID_FILE_SAVE, "&Save", "Saves the active configuration file.\nSave", "Ctrl+S"},
     {ID_FILE_SAVE_AS, "Save &As...", "Saves the active configuration file with a new name.\nSave As", ""},
+    {ID_FILE_EXPORT, "&Export...", "Exports the quote to a file.\nExport", ""},
     {ID_FILE_PRINT_SETUP, "Print Set&up...", "Changes the printer and printing options.\nPrint Setup", ""},
     {ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Displays full pages.\nPrint Preview", ""},
     {ID_FILE_PRINT, "&Print...", "Prints all or some pages.\nPrint", "Ctrl+P"},
@@ -367,8 +368,11 @@ void CMainFrame::CreateCommands() {
                     [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanOpen()); });
     c.SetHandler(ID_FILE_CLOSE, [this] { OnFileClose(); });
     c.SetHandler(ID_FILE_SAVE, [this] {
-        if (m_pDocument)
-            m_pDocument->Save();
+        if (!m_pDocument)
+            return;
+        // A file already saved is written again under its name; a new one asks for a name.
+        m_pDocument->SetPrompt(!m_pDocument->IsSaved());
+        m_pDocument->Save();
     });
     c.SetUpdateRule(ID_FILE_SAVE,
                     [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanSave()); });
@@ -501,6 +505,25 @@ void CMainFrame::CreateCommands() {
     }
     c.SetHandler(ID_AUTOARRANGE_OFF, [this] { OnAutoArrangeOff(); });
 
+    // Commands the document runs: enabled and checked as it says.
+    for (int id : {ID_FILE_EXPORT, ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE,
+                   ID_CONFIGURATION_VALIDATE, ID_WORKSPACE_AUTOCONNECT, ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY,
+                   ID_CONFIGURATION_CUSTOMER, ID_CONNTYPE_POWER, ID_CONNTYPE_CONSOLE, ID_CONNTYPE_SCSI,
+                   ID_CONNTYPE_FIBRE, ID_CONNTYPE_NETWORK, ID_CONNTYPE_REMOTEIO}) {
+        if (!m_pDocument || !m_pDocument->HandlesCommand(id))
+            continue;
+        c.SetHandler(id, [this, id] {
+            m_pDocument->ExecuteCommand(id);
+            m_pCommands->UpdateAll();
+        });
+        const bool check = c.Action(id)->isCheckable();
+        c.SetUpdateRule(id, [this, id, check](QAction& a) {
+            a.setEnabled(m_pDocument->IsCommandEnabled(id));
+            if (check)
+                a.setChecked(m_pDocument->IsCommandChecked(id));
+        });
+    }
+
     // Prices and access.
     c.SetHandler(ID_DATABASE_ENABLE, [this] { OnDatabaseEnable(true); });
     c.SetHandler(ID_VIEW_ACCESS, [this] { OnDatabaseEnable(false); });
@@ -580,6 +603,7 @@ void CMainFrame::CreateMenus() {
                              SEP,
                              {ID_FILE_SAVE, "", {}},
                              {ID_FILE_SAVE_AS, "", {}},
+                             {ID_FILE_EXPORT, "", {}},
                              SEP,
                              {ID_FILE_PRINT_SETUP, "", {}},
                              {ID_FILE_PRINT_PREVIEW, "", {}},
@@ -795,8 +819,7 @@ void CMainFrame::SetLanguageMenu() {
             action->setData(id++);
             action->setCheckable(true);
             action->setChecked(language == current);
-            // Changing the language reloads the document, which does not offer it yet.
-            action->setEnabled(false);
+            ConnectDocumentCommand(action, id - 1);
         }
     }
     configuration->insertMenu(actions.size() > 1 ? actions[1] : nullptr, m_pLanguageMenu);
@@ -820,12 +843,37 @@ void CMainFrame::SetSolutionMenu() {
             action->setData(id++);
             action->setCheckable(true);
             action->setChecked(solution == current);
-            // Changing the solution reloads the catalogue through the document, which does not offer it yet.
-            action->setEnabled(false);
+            ConnectDocumentCommand(action, id - 1);
         }
     }
     const auto actions = configuration->actions();
     configuration->insertMenu(actions.size() > 2 ? actions[2] : nullptr, m_pSolutionMenu);
+}
+
+void CMainFrame::ConnectDocumentCommand(QAction* action, int id) {
+    const bool handled = m_pDocument && m_pDocument->HandlesCommand(id);
+    action->setEnabled(handled && m_pDocument->IsCommandEnabled(id));
+    if (!handled)
+        return;
+    connect(action, &QAction::triggered, this, [this, id] {
+        m_pDocument->ExecuteCommand(id);
+        UpdateDynamicMenuStates();
+        m_pCommands->UpdateAll();
+    });
+}
+
+void CMainFrame::UpdateDynamicMenuStates() {
+    for (QMenu* menu : {m_pLanguageMenu, m_pSolutionMenu}) {
+        if (!menu || !m_pDocument)
+            continue;
+        for (QAction* action : menu->actions()) {
+            const int id = action->data().toInt();
+            if (!m_pDocument->HandlesCommand(id))
+                continue;
+            action->setEnabled(m_pDocument->IsCommandEnabled(id));
+            action->setChecked(m_pDocument->IsCommandChecked(id));
+        }
+    }
 }
 
 void CMainFrame::UpdateDynamicMenus() {
