@@ -3,6 +3,7 @@
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
@@ -22,7 +23,7 @@
 #include "shell/CommandIds.h"
 #include "shell/DialogRunner.h"
 #include "shell/IShellDocument.h"
-#include "shell/ISolutionProfile.h"
+#include "shell/QtSolutionMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,6 +54,7 @@ using namespace TSLY::Presentation::Commands;
 using TSLY::Presentation::Services::Registration::CRegistrator;
 using TSLY::Services::INIManager::CIni;
 using TSLY::Services::Security::CSecurityCtr;
+using TSLY::Domain::Configurator::CSolutionCtr;
 
 namespace TSLY::Presentation::Shell {
 namespace {
@@ -316,6 +318,10 @@ bool CMainFrame::Create() {
     m_registrator.Register(0, KIND_PANE, &m_pInformation->GetRegistable());
 
     CreateMenus();
+    // The solution's own entries go into the Solution Mode menus, the ones its settings name.
+    CSolutionCtr::GetInstance()->Reload();
+    QtSolutionMenu solutionMenus(m_menus[129], [this](int command) { return m_pCommands->Action(command); });
+    CSolutionCtr::GetInstance()->UpdateMenus(solutionMenus);
 
     DockToolBarRightOf(GetToolBar(0, IDR_STANDARD), true, nullptr);
     DockToolBarRightOf(GetToolBar(0, IDR_MODES), true, GetToolBar(0, IDR_STANDARD));
@@ -893,7 +899,7 @@ std::vector<CSolutionChildFrame*> CMainFrame::Workspaces() {
 void CMainFrame::ShowModeElements(int mode) {
     CToolBarEx* left = GetToolBar(0, IDR_STANDARD);
     CToolBarEx* modes = GetToolBar(0, IDR_MODES);
-    if (IsValidUIElement(1)) {
+    if (CSolutionCtr::GetInstance()->IsValidUIElement(CSolutionCtr::UI_MODE_TOOLBAR)) {
         DockToolBarRightOf(modes, true, left);
         left = modes;
     } else if (modes) {
@@ -1313,7 +1319,7 @@ void CMainFrame::OnComponentSetname() {
 }
 
 void CMainFrame::OnDatabaseEnable(bool checkProfile) {
-    if (checkProfile && !IsValidUIElement(5))
+    if (checkProfile && !CSolutionCtr::GetInstance()->IsValidUIElement(CSolutionCtr::UI_ACCESS_LEVEL))
         return;
     using TSLY::Presentation::Views::Dialogs::CAccessDlg;
     CAccessDlg::RunAccessCommand(this);
