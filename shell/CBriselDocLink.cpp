@@ -12,6 +12,10 @@
 #include "pricing/CSecurityCtr.h"
 #include "shell/CommandIds.h"
 
+#include <strings.h>
+
+#include <filesystem>
+
 namespace TSLY::Presentation::Shell {
 
 namespace {
@@ -85,23 +89,35 @@ bool CBriselDocLink::GetPromptStatus() const {
 
 void CBriselDocLink::OpenPath(const std::string& path) {
     CFileManager* files = CFileManager::GetInstance();
+    std::error_code error;
+    const bool solutionFile = strcasecmp(CFileManager::GetFileExtension(path).c_str(), "tp3") == 0;
+    if (solutionFile && !std::filesystem::is_regular_file(path, error)) {
+        ReportUnreadable(path);
+        return;
+    }
+    // The file replaces the work (the user gave it up already); it is never merged into it.
+    if (solutionFile)
+        m_pDocument->DeleteContents();
     const bool prompt = files->GetPromptStatus();
     files->SetPrompt(false);
     std::string chosen = path;
     const std::uint32_t result = files->AskOpenPath(chosen);
     files->SetPrompt(prompt);
     if (!IsLoadResult(result)) {
-        // A file that is missing or unreadable: told once, the current work kept.
-        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CBriselDocLink::OpenPath. Couldn't load %s", path);
-        std::vector<std::string> arguments{path, ""};
-        std::string text;
-        CMessageList::GetInstance()->GetMessage("ERR_MSG_CAN_NOT_LOAD_FILE", arguments, text);
-        CMessageList::GetInstance()->DisplayErrorMessage(text);
+        ReportUnreadable(path);
         return;
     }
     m_pCommands->ReportLoadError(result, chosen);
     if (m_onHint)
         m_onHint(-1);
+}
+
+void CBriselDocLink::ReportUnreadable(const std::string& path) {
+    CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CBriselDocLink::OpenPath. Couldn't load %s", path);
+    std::vector<std::string> arguments{path, ""};
+    std::string text;
+    CMessageList::GetInstance()->GetMessage("ERR_MSG_CAN_NOT_LOAD_FILE", arguments, text);
+    CMessageList::GetInstance()->DisplayErrorMessage(text);
 }
 
 bool CBriselDocLink::IsPrintPreview() const {

@@ -76,6 +76,8 @@ public:
     bool IsCommandChecked(int command) const override;
 
 private:
+    // Tells the user once that the file could not be read.
+    static void ReportUnreadable(const std::string& path);
     void Validate();
     void AutoConnect();
     void AutoArrangeOn();
