@@ -287,7 +287,8 @@ void CBriselDocLink::AutoConnect() {
     if (!configuration)
         return;
     auto* preferences = configuration->GetAutoConnectPreferencesDlg();
-    if (!preferences || preferences->DoModal() != TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::IDOK)
+    if (!preferences ||
+        preferences->DoModal() != TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::IDOK)
         return;
     configuration->DoAutoConnect();
     UpdateAllViews(Cmd::HINT_MODEL);

@@ -33,8 +33,7 @@ std::vector<CFinder::CountryRecord> CountriesOf(const std::string& region) {
     return list;
 }
 
-const char* const CUSTOMER_LABELS[] = {"Suite name:", "Project:",  "Prepared by:", "Address:",
-                                       "",            "",          ""};
+const char* const CUSTOMER_LABELS[] = {"Suite name:", "Project:", "Prepared by:", "Address:", "", "", ""};
 } // namespace
 
 CCountryDlg::CCountryDlg(const std::string& preset, QWidget* parent)
@@ -61,7 +60,8 @@ CCountryDlg::CCountryDlg(const std::string& preset, QWidget* parent)
 void CCountryDlg::FillCountries(const std::string& select) {
     m_pCountries->clear();
     for (const auto& country : CountriesOf(GetRegion())) {
-        m_pCountries->addItem(QString::fromStdString(country.strValue), QString::fromStdString(country.strId));
+        m_pCountries->addItem(QString::fromStdString(country.strValue),
+                              QString::fromStdString(country.strId));
         if (!select.empty() && (country.strId == select || country.strValue == select))
             m_pCountries->setCurrentIndex(m_pCountries->count() - 1);
     }

@@ -51,10 +51,10 @@
 #include <strings.h>
 
 using namespace TSLY::Presentation::Commands;
+using TSLY::Domain::Configurator::CSolutionCtr;
 using TSLY::Presentation::Services::Registration::CRegistrator;
 using TSLY::Services::INIManager::CIni;
 using TSLY::Services::Security::CSecurityCtr;
-using TSLY::Domain::Configurator::CSolutionCtr;
 
 namespace TSLY::Presentation::Shell {
 namespace {
@@ -512,10 +512,11 @@ void CMainFrame::CreateCommands() {
     c.SetHandler(ID_AUTOARRANGE_OFF, [this] { OnAutoArrangeOff(); });
 
     // Commands the document runs: enabled and checked as it says.
-    for (int id : {ID_FILE_EXPORT, ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE,
-                   ID_CONFIGURATION_VALIDATE, ID_WORKSPACE_AUTOCONNECT, ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY,
-                   ID_CONFIGURATION_CUSTOMER, ID_CONNTYPE_POWER, ID_CONNTYPE_CONSOLE, ID_CONNTYPE_SCSI,
-                   ID_CONNTYPE_FIBRE, ID_CONNTYPE_NETWORK, ID_CONNTYPE_REMOTEIO}) {
+    for (int id :
+         {ID_FILE_EXPORT, ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE,
+          ID_CONFIGURATION_VALIDATE, ID_WORKSPACE_AUTOCONNECT, ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY,
+          ID_CONFIGURATION_CUSTOMER, ID_CONNTYPE_POWER, ID_CONNTYPE_CONSOLE, ID_CONNTYPE_SCSI,
+          ID_CONNTYPE_FIBRE, ID_CONNTYPE_NETWORK, ID_CONNTYPE_REMOTEIO}) {
         if (!m_pDocument || !m_pDocument->HandlesCommand(id))
             continue;
         c.SetHandler(id, [this, id] {
@@ -603,19 +604,12 @@ std::vector<CToolBarEx*> CMainFrame::VisibleToolBarsLeftToRight() {
 
 void CMainFrame::CreateMenus() {
     const Item file128[] = {{ID_FILE_NEW, "", {}}, {ID_FILE_OPEN, "", {}}, SEP, {ID_APP_EXIT, "", {}}};
-    const Item fileFull[] = {{ID_FILE_NEW, "", {}},
-                             {ID_FILE_OPEN, "", {}},
-                             {ID_FILE_CLOSE, "", {}},
-                             SEP,
-                             {ID_FILE_SAVE, "", {}},
-                             {ID_FILE_SAVE_AS, "", {}},
-                             {ID_FILE_EXPORT, "", {}},
-                             SEP,
-                             {ID_FILE_PRINT_SETUP, "", {}},
-                             {ID_FILE_PRINT_PREVIEW, "", {}},
-                             {ID_FILE_PRINT, "", {}},
-                             SEP,
-                             {ID_APP_EXIT, "", {}}};
+    const Item fileFull[] = {
+        {ID_FILE_NEW, "", {}},         {ID_FILE_OPEN, "", {}},          {ID_FILE_CLOSE, "", {}},  SEP,
+        {ID_FILE_SAVE, "", {}},        {ID_FILE_SAVE_AS, "", {}},       {ID_FILE_EXPORT, "", {}}, SEP,
+        {ID_FILE_PRINT_SETUP, "", {}}, {ID_FILE_PRINT_PREVIEW, "", {}}, {ID_FILE_PRINT, "", {}},  SEP,
+        {ID_APP_EXIT, "", {}},
+    };
     const Item toolbars128{
         -1, "&Toolbars", {{ID_VIEW_STANDARD_TOOLBAR, "", {}}, {ID_VIEW_HELP_TOOLBAR, "", {}}}};
     const Item toolbarsFull{-1,

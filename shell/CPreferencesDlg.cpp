@@ -1,7 +1,7 @@
 #include "shell/CPreferencesDlg.h"
 
-#include "foundation/CIni.h"
 #include "domain/configurator/CSolutionCtr.h"
+#include "foundation/CIni.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,8 @@ namespace TSLY::Presentation::Shell {
 QtSolutionMenu::QtSolutionMenu(QList<QMenu*>& popups, ActionOf actionOf)
     : m_pPopups(&popups), m_actionOf(std::move(actionOf)) {}
 
-QtSolutionMenu::QtSolutionMenu(QMenu* popup, ActionOf actionOf) : m_pPopup(popup), m_actionOf(std::move(actionOf)) {}
+QtSolutionMenu::QtSolutionMenu(QMenu* popup, ActionOf actionOf)
+    : m_pPopup(popup), m_actionOf(std::move(actionOf)) {}
 
 QtSolutionMenu::~QtSolutionMenu() = default;
 
@@ -60,9 +61,11 @@ void QtSolutionMenu::InsertItem(int position, int commandId, const std::string& 
     InsertAction(position, action);
 }
 
-TSLY::Domain::Configurator::ISolutionMenu* QtSolutionMenu::InsertSubMenu(int position, const std::string& text) {
+TSLY::Domain::Configurator::ISolutionMenu* QtSolutionMenu::InsertSubMenu(int position,
+                                                                         const std::string& text) {
     if (m_pPopups) {
-        auto* popup = new QMenu(QString::fromStdString(text), m_pPopups->isEmpty() ? nullptr : m_pPopups->front());
+        auto* popup =
+            new QMenu(QString::fromStdString(text), m_pPopups->isEmpty() ? nullptr : m_pPopups->front());
         m_pPopups->insert(position < 0 || position > m_pPopups->size() ? m_pPopups->size() : position, popup);
         m_children.push_back(std::make_unique<QtSolutionMenu>(popup, m_actionOf));
         return m_children.back().get();

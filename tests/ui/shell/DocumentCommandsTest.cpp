@@ -32,7 +32,8 @@ namespace {
 // Answers the file dialogs from a list of paths (cancelled when it runs out) and keeps the requests.
 class ScriptedChooser : public TSLY::Platform::IFileChooser {
 public:
-    std::optional<TSLY::Platform::FileChoice> Choose(const TSLY::Platform::FileDialogRequest& request) override {
+    std::optional<TSLY::Platform::FileChoice>
+    Choose(const TSLY::Platform::FileDialogRequest& request) override {
         requests.push_back(request);
         if (paths.empty())
             return std::nullopt;
@@ -77,8 +78,9 @@ protected:
 TEST_F(DocumentCommands, TheDocumentsCommandsAreEnabledAsItSays) {
     auto& commands = Frame().GetCommands();
     commands.UpdateAll();
-    for (int id : {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_CONFIGURATION_VALIDATE,
-                   ID_WORKSPACE_AUTOCONNECT, ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER})
+    for (int id :
+         {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_CONFIGURATION_VALIDATE,
+          ID_WORKSPACE_AUTOCONNECT, ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
     // Nothing selected: nothing to delete or copy; nothing copied: nothing to paste.
     for (int id : {ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE})
@@ -92,7 +94,8 @@ TEST_F(DocumentCommands, TheDocumentsCommandsAreEnabledAsItSays) {
     EXPECT_TRUE(Frame().Action(ID_COMPONENT_ADDBYQTY)->isEnabled());
     // The window services are in place.
     EXPECT_NE(TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Instance(), nullptr);
-    EXPECT_NE(dynamic_cast<TSLY::Platform::NoClipboard*>(&TSLY::Platform::Clipboard()), &TSLY::Platform::Clipboard());
+    EXPECT_NE(dynamic_cast<TSLY::Platform::NoClipboard*>(&TSLY::Platform::Clipboard()),
+              &TSLY::Platform::Clipboard());
 }
 
 TEST_F(DocumentCommands, OpenSaveAndValidateTheSample) {
@@ -187,7 +190,8 @@ TEST_F(DocumentCommands, ScreenshotAfterAddingARackAndAServer) {
     QApplication::processEvents();
     const QPixmap picture = frame.grab();
     ASSERT_FALSE(picture.isNull());
-    ASSERT_TRUE(picture.save(QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-main-window-rack-and-server.png"));
+    ASSERT_TRUE(
+        picture.save(QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-main-window-rack-and-server.png"));
 }
 
 } // namespace
