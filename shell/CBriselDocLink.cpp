@@ -103,10 +103,9 @@ void CBriselDocLink::OpenPath(const std::string& path) {
     std::string chosen = path;
     const std::uint32_t result = files->AskOpenPath(chosen);
     files->SetPrompt(prompt);
-    if (!IsLoadResult(result)) {
-        ReportUnreadable(path);
+    // The storage has told the user why the file could not be read.
+    if (!IsLoadResult(result))
         return;
-    }
     m_pCommands->ReportLoadError(result, chosen);
     if (m_onHint)
         m_onHint(-1);

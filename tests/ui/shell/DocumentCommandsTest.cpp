@@ -144,13 +144,21 @@ TEST_F(DocumentCommands, OpenStopsWhenTheUserCancels) {
 }
 
 TEST_F(DocumentCommands, AMissingFileIsToldOnceAndTheWorkKept) {
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    database->SetSelectedTemplate(database->GetTemplate("G-VX110"));
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
+    const size_t work = Doc().GetUnConfigured()->GetChildList().size();
+    ASSERT_GT(work, 0u);
+    user.threeWay = {TSLY::Platform::Answer::No, TSLY::Platform::Answer::No};
     const std::string missing = copy.path() + "Samples/None.tp3";
     chooser.paths = {missing};
     const std::string title = Doc().GetTitle();
     ASSERT_TRUE(Run(ID_FILE_OPEN));
     EXPECT_EQ(Doc().GetTitle(), title);
-    ASSERT_EQ(user.shown.size(), 1u);
-    EXPECT_NE(user.shown.front().text.find(missing), std::string::npos);
+    EXPECT_EQ(Doc().GetUnConfigured()->GetChildList().size(), work);
+    ASSERT_FALSE(user.shown.empty());
+    EXPECT_EQ(user.Count(user.shown.back().text), 1u);
+    EXPECT_NE(user.shown.back().text.find(missing), std::string::npos);
 }
 
 TEST_F(DocumentCommands, CustomerInformationKeepsWhatTheDialogConfirmed) {
