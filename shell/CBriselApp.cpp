@@ -1,8 +1,14 @@
 #include "shell/CBriselApp.h"
 
 #include "document/CBriselDoc.h"
+#include "document/ui/QtClipboard.h"
 #include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CSolutionCtr.h"
+#include "domain/configurator/ui/CAutoConnectPreferencesWindow.h"
+#include "domain/rules/ui/CValidationReportDlg.h"
+#include "platform/Clipboard.h"
 #include "shell/CBriselDocLink.h"
+#include "shell/CDocumentDialogs.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPreferencesDlg.h"
 #include "shell/DialogRunner.h"
@@ -139,6 +145,7 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
         return false;
     }
     m_pMainFrame->SetFileNewHandler([this] { OnFileNew(); });
+    InstallWindowServices();
     // Idle time: queued deletions and the commands' states. Never inside a modal loop, where a
     // command may still hold a component that waits for deletion.
     auto* idle = new QTimer(m_pMainFrame.get());
@@ -174,6 +181,33 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
     log->LogFormat(LEVEL_INFO, "CBriselApp::InitWindows. Main window shown %s ms after start.",
                    std::to_string(m_nStartupMs));
     return true;
+}
+
+void CBriselApp::InstallWindowServices() {
+    using namespace TSLY::Presentation::Shell;
+    m_pClipboard = std::make_unique<TSLY::Ui::QtClipboard>(m_pMainFrame.get());
+    TSLY::Platform::SetClipboard(m_pClipboard.get());
+    TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Install();
+    TSLY::Presentation::Views::Dialogs::CAutoConnectPreferencesWindow::Install(m_pMainFrame.get());
+    m_pDocumentDialogs = std::make_unique<CDocumentDialogs>(m_pMainFrame.get());
+    if (auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get())) {
+        link->SetDialogs(m_pDocumentDialogs.get());
+        TSLY::Domain::Configurator::CSolutionCtr::GetInstance()->SetDocument(link->GetDocument());
+    }
+}
+
+void CBriselApp::UninstallWindowServices() {
+    using namespace TSLY::Presentation::Shell;
+    if (auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get()))
+        link->SetDialogs(nullptr);
+    m_pDocumentDialogs.reset();
+    TSLY::Domain::Configurator::CSolutionCtr::Destroy();
+    TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::SetRunner({});
+    TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Uninstall();
+    if (m_pClipboard) {
+        TSLY::Platform::SetClipboard(nullptr);
+        m_pClipboard.reset();
+    }
 }
 
 void CBriselApp::OnFileNew() {
@@ -235,6 +269,7 @@ bool CBriselApp::IsHighContrast() {
 int CBriselApp::ExitInstance() {
     CBriselLog::GetInstance()->Log(LEVEL_INFO, "CBriselApp::ExitInstance. Shutting down.");
     // The windows go before the document they show, and the document before the services.
+    UninstallWindowServices();
     m_pMainFrame.reset();
     m_pDocument.reset();
     m_bDocumentCreated = false;

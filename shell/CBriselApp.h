@@ -12,6 +12,13 @@ class CMainFrame;
 class IShellDocument;
 } // namespace TSLY::Presentation::Shell
 
+namespace TSLY::Platform {
+class IClipboard;
+}
+namespace TSLY::Document {
+class IDocumentDialogs;
+}
+
 class CBriselApp {
 public:
     CBriselApp();
@@ -32,6 +39,9 @@ public:
     bool InitWindows(const std::vector<std::string>& files);
     // The first document; tests give their own before InitWindows.
     using DocumentFactory = std::function<std::unique_ptr<TSLY::Presentation::Shell::IShellDocument>()>;
+    // Installs the window layer's clipboard, report and preference windows and document dialogs.
+    void InstallWindowServices();
+    void UninstallWindowServices();
     void SetDocumentFactory(DocumentFactory factory) { m_documentFactory = std::move(factory); }
     TSLY::Presentation::Shell::CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     TSLY::Presentation::Shell::IShellDocument* GetDocument() const { return m_pDocument.get(); }
@@ -58,6 +68,9 @@ private:
     bool m_bDocumentCreated = false;
     DocumentFactory m_documentFactory;
     std::unique_ptr<TSLY::Presentation::Shell::IShellDocument> m_pDocument;
+    // The window layer's services the core asks through its interfaces.
+    std::unique_ptr<TSLY::Platform::IClipboard> m_pClipboard;
+    std::unique_ptr<TSLY::Document::IDocumentDialogs> m_pDocumentDialogs;
     std::unique_ptr<TSLY::Presentation::Shell::CMainFrame> m_pMainFrame;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     long long m_nStartupMs = -1;

@@ -2,45 +2,128 @@
 
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
+#include "document/CDocumentCommands.h"
+#include "document/CFileManager.h"
+#include "document/IPersistent.h"
 #include "domain/configurator/CConfiguration.h"
+#include "domain/rules/CValidator.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
 #include "pricing/CSecurityCtr.h"
+#include "shell/CommandIds.h"
+
+#include <strings.h>
+
+#include <filesystem>
 
 namespace TSLY::Presentation::Shell {
 
-CBriselDocLink::CBriselDocLink() : m_pDocument(std::make_unique<CBriselDoc>()) {
+namespace {
+namespace Cmd = TSLY::Presentation::Commands;
+using TSLY::Services::Persistent::CFileManager;
+
+// The frame's commands that the document's handlers run under the same number.
+bool IsDocumentCommand(int command) {
+    return command == Cmd::ID_FILE_SAVE || command == Cmd::ID_FILE_SAVE_AS || command == Cmd::ID_FILE_OPEN;
+}
+
+bool IsLoadResult(std::uint32_t result) {
+    return result == TSLY::Document::STORAGE_DONE || result == TSLY::Document::STORAGE_NOT_SUPPORTED ||
+           result == TSLY::Document::STORAGE_CANCELLED ||
+           (result >= TSLY::Document::STORAGE_LOAD_FIRST && result <= TSLY::Document::STORAGE_LOAD_LAST);
+}
+} // namespace
+
+CBriselDocLink::CBriselDocLink()
+    : m_pDocument(std::make_unique<CBriselDoc>()),
+      m_pCommands(std::make_unique<TSLY::Document::CDocumentCommands>(*m_pDocument, nullptr)) {
     CBriselDoc::SetActiveDocument(m_pDocument.get());
     auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
     security->SetBriselDoc(m_pDocument.get());
     security->LoadPriceColumns();
     m_pDocument->SetPriceFormat(security->GetPriceFormat());
-    if (auto* configuration = m_pDocument->GetConfiguration())
-        configuration->SetModifiedListener([this] {
-            m_bUnsaved = true;
-            m_bModified = true;
-        });
 }
 
 CBriselDocLink::~CBriselDocLink() {
     // The controller's price columns point into the catalogue: they go with the document.
     TSLY::Services::Security::CSecurityCtr::Destroy();
+    if (CBriselDoc::GetActiveDocument() == m_pDocument.get())
+        CBriselDoc::SetActiveDocument(nullptr);
+}
+
+void CBriselDocLink::SetDialogs(TSLY::Document::IDocumentDialogs* dialogs) {
+    m_pCommands = std::make_unique<TSLY::Document::CDocumentCommands>(*m_pDocument, dialogs);
+}
+
+bool CBriselDocLink::GetStatusDocto() const {
+    return m_pDocument->GetStatusDocto();
+}
+void CBriselDocLink::SetStatusDocto(bool unsaved) {
+    m_pDocument->SetStatusDocto(unsaved);
+}
+bool CBriselDocLink::IsModified() const {
+    return m_pDocument->IsModified();
+}
+void CBriselDocLink::SetModifiedFlag(bool modified) {
+    m_pDocument->SetModifiedFlag(modified);
+}
+std::string CBriselDocLink::GetTitle() const {
+    return m_pDocument->GetTitle();
+}
+void CBriselDocLink::SetTitle(const std::string& title) {
+    m_pDocument->SetTitle(title);
 }
 
 bool CBriselDocLink::Save() {
-    // The file manager does not save solutions yet: the save is refused, never reported done.
-    CBriselLog::GetInstance()->Log(LEVEL_WARNING,
-                                   "CBriselDocLink::Save. Saving solution files is not available.");
-    CMessageList::GetInstance()->DisplayErrorMessage(
-        "Saving solution files is not available in this version.");
-    return false;
+    return m_pDocument->Save();
+}
+bool CBriselDocLink::IsSaved() const {
+    return CFileManager::GetInstance()->IsSaved();
+}
+void CBriselDocLink::SetPrompt(bool prompt) {
+    CFileManager::GetInstance()->SetPrompt(prompt);
+}
+bool CBriselDocLink::GetPromptStatus() const {
+    return CFileManager::GetInstance()->GetPromptStatus();
 }
 
 void CBriselDocLink::OpenPath(const std::string& path) {
-    CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
-                                         "CBriselDocLink::OpenPath. Opening %s is not available.", path);
-    CMessageList::GetInstance()->DisplayErrorMessage(
-        "Opening solution files is not available in this version.");
+    CFileManager* files = CFileManager::GetInstance();
+    std::error_code error;
+    const bool solutionFile = strcasecmp(CFileManager::GetFileExtension(path).c_str(), "tp3") == 0;
+    if (solutionFile && !std::filesystem::is_regular_file(path, error)) {
+        ReportUnreadable(path);
+        return;
+    }
+    // The file replaces the work (the user gave it up already); it is never merged into it.
+    if (solutionFile)
+        m_pDocument->DeleteContents();
+    const bool prompt = files->GetPromptStatus();
+    files->SetPrompt(false);
+    std::string chosen = path;
+    const std::uint32_t result = files->AskOpenPath(chosen);
+    files->SetPrompt(prompt);
+    // The storage has told the user why the file could not be read.
+    if (!IsLoadResult(result))
+        return;
+    m_pCommands->ReportLoadError(result, chosen);
+    if (m_onHint)
+        m_onHint(-1);
+}
+
+void CBriselDocLink::ReportUnreadable(const std::string& path) {
+    CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CBriselDocLink::OpenPath. Couldn't load %s", path);
+    std::vector<std::string> arguments{path, ""};
+    std::string text;
+    CMessageList::GetInstance()->GetMessage("ERR_MSG_CAN_NOT_LOAD_FILE", arguments, text);
+    CMessageList::GetInstance()->DisplayErrorMessage(text);
+}
+
+bool CBriselDocLink::IsPrintPreview() const {
+    return m_pDocument->IsPrintPreview();
+}
+void CBriselDocLink::SetPrintPreview(bool preview) {
+    m_pDocument->SetPrintPreview(preview);
 }
 
 TSLY::Domain::Configurator::CConfiguration* CBriselDocLink::GetConfiguration() const {
@@ -48,36 +131,53 @@ TSLY::Domain::Configurator::CConfiguration* CBriselDocLink::GetConfiguration() c
 }
 
 TSLY::Domain::Component::IComponent* CBriselDocLink::GetSelectedComponent() const {
-    auto* configuration = GetConfiguration();
-    return configuration ? configuration->GetSelected() : nullptr;
+    return m_pDocument->GetSelectedComponent();
 }
 
 bool CBriselDocLink::IsTemplateSelected() const {
     return TSLY::Services::Database::CDatabase::GetInstance()->GetSelectedTemplate() != nullptr;
 }
 
-int CBriselDocLink::CreateComponentsByQty(int /*quantity*/) {
-    return -1;
+int CBriselDocLink::CreateComponentsByQty(int quantity) {
+    if (quantity <= 0 || !IsTemplateSelected())
+        return -1;
+    m_pDocument->CreateComponentsByQty(quantity);
+    return 7;
 }
 
 std::string CBriselDocLink::GetConfigurationName() const {
-    auto* configuration = GetConfiguration();
-    return configuration ? configuration->GetName() : std::string();
+    return m_pDocument->GetConfigurationName(m_pDocument->GetConfigurationPosition());
+}
+
+std::string CBriselDocLink::CreateConfiguration() {
+    const int position = m_pDocument->CreateConfiguration();
+    m_pDocument->SetConfigurationPosition(position);
+    return m_pDocument->GetConfigurationName(position);
+}
+
+int CBriselDocLink::ConfigurationsCounter() const {
+    return m_pDocument->ConfigurationsCounter();
+}
+
+void CBriselDocLink::DeleteConfiguration(const std::string& name) {
+    for (int position = 0; position < m_pDocument->ConfigurationsCounter(); ++position)
+        if (m_pDocument->GetConfigurationName(position) == name) {
+            if (m_pDocument->IsValidDeleteConfiguration(position))
+                m_pDocument->DeleteConfiguration(position);
+            return;
+        }
 }
 
 void CBriselDocLink::CleanConfiguration() {
-    if (auto* configuration = GetConfiguration())
-        configuration->Reset();
+    m_pDocument->CleanConfiguration(m_pDocument->GetConfigurationPosition());
 }
 
 bool CBriselDocLink::IsAutoOn() const {
-    auto* configuration = GetConfiguration();
-    return configuration && configuration->IsAutoArrange();
+    return m_pDocument->IsAutoOn();
 }
 
 void CBriselDocLink::SetAutoArrange(bool on) {
-    if (auto* configuration = GetConfiguration())
-        configuration->SetAutoArrange(on);
+    m_pDocument->SetAutoArrange(on);
 }
 
 TSLY::Domain::Shopping::CPriceAdjustment& CBriselDocLink::GetAdjustment() {
@@ -85,7 +185,7 @@ TSLY::Domain::Shopping::CPriceAdjustment& CBriselDocLink::GetAdjustment() {
 }
 
 void CBriselDocLink::SetAdjustment(const TSLY::Domain::Shopping::CPriceAdjustment& adjustment) {
-    m_pDocument->GetAdjustment() = adjustment;
+    m_pDocument->SetAdjustment(adjustment);
     UpdateAllViews(0x800000);
 }
 
@@ -99,18 +199,106 @@ void CBriselDocLink::SetPriceFormat(int format) {
 }
 
 void CBriselDocLink::ResetForNewFile() {
-    m_bUnsaved = false;
-    m_bModified = false;
-    m_bPrompt = true;
+    m_pDocument->DeleteContents();
+    m_pDocument->SetStatusDocto(false);
+    m_pDocument->SetModifiedFlag(false);
+    CFileManager::GetInstance()->SetPrompt(true);
+    CFileManager::GetInstance()->SetSaved(false);
     auto* database = TSLY::Services::Database::CDatabase::GetInstance();
     database->SetSelectedTemplate(nullptr);
     database->SetSelectedFamilyTid(nullptr);
+}
+
+void CBriselDocLink::SetWorkingMode(int mode) {
+    m_pDocument->SetWorkingMode(mode);
 }
 
 void CBriselDocLink::UpdateAllViews(long hint) {
     m_pDocument->UpdateAllViews(hint);
     if (m_onHint)
         m_onHint(hint);
+}
+
+// ---- Commands ----
+
+bool CBriselDocLink::HandlesCommand(int command) const {
+    switch (command) {
+    case Cmd::ID_COMPONENT_DELETE:
+    case Cmd::ID_CONFIGURATION_VALIDATE:
+    case Cmd::ID_WORKSPACE_AUTOCONNECT:
+    case Cmd::ID_AUTOARRANGE_ON:
+        return true;
+    default:
+        return !IsDocumentCommand(command) && m_pCommands->Handles(command);
+    }
+}
+
+void CBriselDocLink::ExecuteCommand(int command) {
+    switch (command) {
+    case Cmd::ID_COMPONENT_DELETE:
+        m_pDocument->DeleteSelectedComponent();
+        UpdateAllViews(Cmd::HINT_MODEL);
+        return;
+    case Cmd::ID_CONFIGURATION_VALIDATE:
+        Validate();
+        return;
+    case Cmd::ID_WORKSPACE_AUTOCONNECT:
+        AutoConnect();
+        return;
+    case Cmd::ID_AUTOARRANGE_ON:
+        AutoArrangeOn();
+        return;
+    default:
+        if (HandlesCommand(command))
+            m_pCommands->Execute(command);
+    }
+}
+
+bool CBriselDocLink::IsCommandEnabled(int command) const {
+    switch (command) {
+    case Cmd::ID_COMPONENT_DELETE:
+        return m_pDocument->CanDeleteSelectedComponent();
+    case Cmd::ID_CONFIGURATION_VALIDATE:
+    case Cmd::ID_WORKSPACE_AUTOCONNECT:
+    case Cmd::ID_AUTOARRANGE_ON:
+        return GetConfiguration() != nullptr;
+    default:
+        return HandlesCommand(command) && m_pCommands->GetState(command).enabled;
+    }
+}
+
+bool CBriselDocLink::IsCommandChecked(int command) const {
+    if (command == Cmd::ID_AUTOARRANGE_ON)
+        return IsAutoOn();
+    return HandlesCommand(command) && m_pCommands->GetState(command).checked;
+}
+
+void CBriselDocLink::Validate() {
+    auto* configuration = GetConfiguration();
+    if (!configuration)
+        return;
+    // The report goes to the installed viewer (the report window in the program).
+    TSLY::Domain::Configurator::CValidator::GetInstance()->ValidateConfigArea(configuration);
+}
+
+void CBriselDocLink::AutoConnect() {
+    auto* configuration = GetConfiguration();
+    if (!configuration)
+        return;
+    auto* preferences = configuration->GetAutoConnectPreferencesDlg();
+    if (!preferences ||
+        preferences->DoModal() != TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::IDOK)
+        return;
+    configuration->DoAutoConnect();
+    UpdateAllViews(Cmd::HINT_MODEL);
+}
+
+void CBriselDocLink::AutoArrangeOn() {
+    auto* configuration = GetConfiguration();
+    if (!configuration || configuration->IsAutoArrange())
+        return;
+    configuration->ApplyAutoArrangeOn();
+    UpdateAllViews(Cmd::HINT_MODEL);
 }
 
 } // namespace TSLY::Presentation::Shell

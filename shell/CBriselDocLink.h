@@ -1,12 +1,16 @@
 #pragma once
-// The program's IShellDocument over the solution document as it stands: what the document does not
-// offer yet is answered as unavailable.
+// The program's IShellDocument over the solution document and the document's command handlers.
 #include "shell/IShellDocument.h"
 
 #include <functional>
 #include <memory>
 
 class CBriselDoc;
+
+namespace TSLY::Document {
+class CDocumentCommands;
+class IDocumentDialogs;
+} // namespace TSLY::Document
 
 namespace TSLY::Presentation::Shell {
 
@@ -16,38 +20,41 @@ public:
     ~CBriselDocLink() override;
 
     CBriselDoc* GetDocument() const { return m_pDocument.get(); }
+    TSLY::Document::CDocumentCommands& GetCommands() const { return *m_pCommands; }
+    // The window layer's dialogs for the document's commands; none: those commands do nothing.
+    void SetDialogs(TSLY::Document::IDocumentDialogs* dialogs);
     // Called with every hint the document broadcasts.
     void SetViewListener(std::function<void(long)> listener) { m_onHint = std::move(listener); }
 
-    bool GetStatusDocto() const override { return m_bUnsaved; }
-    void SetStatusDocto(bool unsaved) override { m_bUnsaved = unsaved; }
-    bool IsModified() const override { return m_bModified; }
-    void SetModifiedFlag(bool modified) override { m_bModified = modified; }
-    std::string GetTitle() const override { return m_strTitle; }
-    void SetTitle(const std::string& title) override { m_strTitle = title; }
+    bool GetStatusDocto() const override;
+    void SetStatusDocto(bool unsaved) override;
+    bool IsModified() const override;
+    void SetModifiedFlag(bool modified) override;
+    std::string GetTitle() const override;
+    void SetTitle(const std::string& title) override;
 
-    bool CanSave() const override { return false; }
+    bool CanSave() const override { return true; }
     bool Save() override;
-    bool IsSaved() const override { return false; }
-    void SetPrompt(bool prompt) override { m_bPrompt = prompt; }
-    bool GetPromptStatus() const override { return m_bPrompt; }
-    bool CanOpen() const override { return false; }
+    bool IsSaved() const override;
+    void SetPrompt(bool prompt) override;
+    bool GetPromptStatus() const override;
+    bool CanOpen() const override { return true; }
     void OpenPath(const std::string& path) override;
 
-    bool IsPrintPreview() const override { return false; }
-    void SetPrintPreview(bool) override {}
+    bool IsPrintPreview() const override;
+    void SetPrintPreview(bool preview) override;
 
     TSLY::Domain::Configurator::CConfiguration* GetConfiguration() const override;
     TSLY::Domain::Component::IComponent* GetSelectedComponent() const override;
     bool IsTemplateSelected() const override;
     int CreateComponentsByQty(int quantity) override;
-    bool CanCreateComponents() const override { return false; }
+    bool CanCreateComponents() const override { return true; }
 
     std::string GetConfigurationName() const override;
-    bool CanCreateConfigurations() const override { return false; }
-    std::string CreateConfiguration() override { return {}; }
-    int ConfigurationsCounter() const override { return 1; }
-    void DeleteConfiguration(const std::string&) override {}
+    bool CanCreateConfigurations() const override { return true; }
+    std::string CreateConfiguration() override;
+    int ConfigurationsCounter() const override;
+    void DeleteConfiguration(const std::string& name) override;
     void CleanConfiguration() override;
 
     bool IsAutoOn() const override;
@@ -59,18 +66,25 @@ public:
     void SetPriceFormat(int format) override;
 
     void ResetForNewFile() override;
-    void SetWorkingMode(int mode) override { m_nMode = mode; }
+    void SetWorkingMode(int mode) override;
 
     void UpdateAllViews(long hint) override;
 
+    bool HandlesCommand(int command) const override;
+    void ExecuteCommand(int command) override;
+    bool IsCommandEnabled(int command) const override;
+    bool IsCommandChecked(int command) const override;
+
 private:
+    // Tells the user once that the file could not be read.
+    static void ReportUnreadable(const std::string& path);
+    void Validate();
+    void AutoConnect();
+    void AutoArrangeOn();
+
     std::unique_ptr<CBriselDoc> m_pDocument;
+    std::unique_ptr<TSLY::Document::CDocumentCommands> m_pCommands;
     std::function<void(long)> m_onHint;
-    bool m_bUnsaved = false;
-    bool m_bModified = false;
-    bool m_bPrompt = true;
-    int m_nMode = 2;
-    std::string m_strTitle = "Configuration-1";
 };
 
 } // namespace TSLY::Presentation::Shell

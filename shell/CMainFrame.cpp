@@ -3,6 +3,7 @@
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
@@ -22,7 +23,7 @@
 #include "shell/CommandIds.h"
 #include "shell/DialogRunner.h"
 #include "shell/IShellDocument.h"
-#include "shell/ISolutionProfile.h"
+#include "shell/QtSolutionMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,7 @@
 #include <strings.h>
 
 using namespace TSLY::Presentation::Commands;
+using TSLY::Domain::Configurator::CSolutionCtr;
 using TSLY::Presentation::Services::Registration::CRegistrator;
 using TSLY::Services::INIManager::CIni;
 using TSLY::Services::Security::CSecurityCtr;
@@ -83,6 +85,7 @@ const Description kDescriptions[] = {
     {ID_FILE_CLOSE, "&Close", "Closes the active configuration file.\nClose", ""},
     {ID_FILE_SAVE, "&Save", "Saves the active configuration file.\nSave", "Ctrl+S"},
     {ID_FILE_SAVE_AS, "Save &As...", "Saves the active configuration file with a new name.\nSave As", ""},
+    {ID_FILE_EXPORT, "&Export...", "Exports the quote to a file.\nExport", ""},
     {ID_FILE_PRINT_SETUP, "Print Set&up...", "Changes the printer and printing options.\nPrint Setup", ""},
     {ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Displays full pages.\nPrint Preview", ""},
     {ID_FILE_PRINT, "&Print...", "Prints all or some pages.\nPrint", "Ctrl+P"},
@@ -315,6 +318,10 @@ bool CMainFrame::Create() {
     m_registrator.Register(0, KIND_PANE, &m_pInformation->GetRegistable());
 
     CreateMenus();
+    // The solution's own entries go into the Solution Mode menus, the ones its settings name.
+    CSolutionCtr::GetInstance()->Reload();
+    QtSolutionMenu solutionMenus(m_menus[129], [this](int command) { return m_pCommands->Action(command); });
+    CSolutionCtr::GetInstance()->UpdateMenus(solutionMenus);
 
     DockToolBarRightOf(GetToolBar(0, IDR_STANDARD), true, nullptr);
     DockToolBarRightOf(GetToolBar(0, IDR_MODES), true, GetToolBar(0, IDR_STANDARD));
@@ -367,8 +374,11 @@ void CMainFrame::CreateCommands() {
                     [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanOpen()); });
     c.SetHandler(ID_FILE_CLOSE, [this] { OnFileClose(); });
     c.SetHandler(ID_FILE_SAVE, [this] {
-        if (m_pDocument)
-            m_pDocument->Save();
+        if (!m_pDocument)
+            return;
+        // A file already saved is written again under its name; a new one asks for a name.
+        m_pDocument->SetPrompt(!m_pDocument->IsSaved());
+        m_pDocument->Save();
     });
     c.SetUpdateRule(ID_FILE_SAVE,
                     [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanSave()); });
@@ -501,6 +511,26 @@ void CMainFrame::CreateCommands() {
     }
     c.SetHandler(ID_AUTOARRANGE_OFF, [this] { OnAutoArrangeOff(); });
 
+    // Commands the document runs: enabled and checked as it says.
+    for (int id :
+         {ID_FILE_EXPORT, ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE,
+          ID_CONFIGURATION_VALIDATE, ID_WORKSPACE_AUTOCONNECT, ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY,
+          ID_CONFIGURATION_CUSTOMER, ID_CONNTYPE_POWER, ID_CONNTYPE_CONSOLE, ID_CONNTYPE_SCSI,
+          ID_CONNTYPE_FIBRE, ID_CONNTYPE_NETWORK, ID_CONNTYPE_REMOTEIO}) {
+        if (!m_pDocument || !m_pDocument->HandlesCommand(id))
+            continue;
+        c.SetHandler(id, [this, id] {
+            m_pDocument->ExecuteCommand(id);
+            m_pCommands->UpdateAll();
+        });
+        const bool check = c.Action(id)->isCheckable();
+        c.SetUpdateRule(id, [this, id, check](QAction& a) {
+            a.setEnabled(m_pDocument->IsCommandEnabled(id));
+            if (check)
+                a.setChecked(m_pDocument->IsCommandChecked(id));
+        });
+    }
+
     // Prices and access.
     c.SetHandler(ID_DATABASE_ENABLE, [this] { OnDatabaseEnable(true); });
     c.SetHandler(ID_VIEW_ACCESS, [this] { OnDatabaseEnable(false); });
@@ -574,18 +604,12 @@ std::vector<CToolBarEx*> CMainFrame::VisibleToolBarsLeftToRight() {
 
 void CMainFrame::CreateMenus() {
     const Item file128[] = {{ID_FILE_NEW, "", {}}, {ID_FILE_OPEN, "", {}}, SEP, {ID_APP_EXIT, "", {}}};
-    const Item fileFull[] = {{ID_FILE_NEW, "", {}},
-                             {ID_FILE_OPEN, "", {}},
-                             {ID_FILE_CLOSE, "", {}},
-                             SEP,
-                             {ID_FILE_SAVE, "", {}},
-                             {ID_FILE_SAVE_AS, "", {}},
-                             SEP,
-                             {ID_FILE_PRINT_SETUP, "", {}},
-                             {ID_FILE_PRINT_PREVIEW, "", {}},
-                             {ID_FILE_PRINT, "", {}},
-                             SEP,
-                             {ID_APP_EXIT, "", {}}};
+    const Item fileFull[] = {
+        {ID_FILE_NEW, "", {}},         {ID_FILE_OPEN, "", {}},          {ID_FILE_CLOSE, "", {}},  SEP,
+        {ID_FILE_SAVE, "", {}},        {ID_FILE_SAVE_AS, "", {}},       {ID_FILE_EXPORT, "", {}}, SEP,
+        {ID_FILE_PRINT_SETUP, "", {}}, {ID_FILE_PRINT_PREVIEW, "", {}}, {ID_FILE_PRINT, "", {}},  SEP,
+        {ID_APP_EXIT, "", {}},
+    };
     const Item toolbars128{
         -1, "&Toolbars", {{ID_VIEW_STANDARD_TOOLBAR, "", {}}, {ID_VIEW_HELP_TOOLBAR, "", {}}}};
     const Item toolbarsFull{-1,
@@ -795,8 +819,7 @@ void CMainFrame::SetLanguageMenu() {
             action->setData(id++);
             action->setCheckable(true);
             action->setChecked(language == current);
-            // Changing the language reloads the document, which does not offer it yet.
-            action->setEnabled(false);
+            ConnectDocumentCommand(action, id - 1);
         }
     }
     configuration->insertMenu(actions.size() > 1 ? actions[1] : nullptr, m_pLanguageMenu);
@@ -820,12 +843,37 @@ void CMainFrame::SetSolutionMenu() {
             action->setData(id++);
             action->setCheckable(true);
             action->setChecked(solution == current);
-            // Changing the solution reloads the catalogue through the document, which does not offer it yet.
-            action->setEnabled(false);
+            ConnectDocumentCommand(action, id - 1);
         }
     }
     const auto actions = configuration->actions();
     configuration->insertMenu(actions.size() > 2 ? actions[2] : nullptr, m_pSolutionMenu);
+}
+
+void CMainFrame::ConnectDocumentCommand(QAction* action, int id) {
+    const bool handled = m_pDocument && m_pDocument->HandlesCommand(id);
+    action->setEnabled(handled && m_pDocument->IsCommandEnabled(id));
+    if (!handled)
+        return;
+    connect(action, &QAction::triggered, this, [this, id] {
+        m_pDocument->ExecuteCommand(id);
+        UpdateDynamicMenuStates();
+        m_pCommands->UpdateAll();
+    });
+}
+
+void CMainFrame::UpdateDynamicMenuStates() {
+    for (QMenu* menu : {m_pLanguageMenu, m_pSolutionMenu}) {
+        if (!menu || !m_pDocument)
+            continue;
+        for (QAction* action : menu->actions()) {
+            const int id = action->data().toInt();
+            if (!m_pDocument->HandlesCommand(id))
+                continue;
+            action->setEnabled(m_pDocument->IsCommandEnabled(id));
+            action->setChecked(m_pDocument->IsCommandChecked(id));
+        }
+    }
 }
 
 void CMainFrame::UpdateDynamicMenus() {
@@ -845,7 +893,7 @@ std::vector<CSolutionChildFrame*> CMainFrame::Workspaces() {
 void CMainFrame::ShowModeElements(int mode) {
     CToolBarEx* left = GetToolBar(0, IDR_STANDARD);
     CToolBarEx* modes = GetToolBar(0, IDR_MODES);
-    if (IsValidUIElement(1)) {
+    if (CSolutionCtr::GetInstance()->IsValidUIElement(CSolutionCtr::UI_MODE_TOOLBAR)) {
         DockToolBarRightOf(modes, true, left);
         left = modes;
     } else if (modes) {
@@ -1265,7 +1313,7 @@ void CMainFrame::OnComponentSetname() {
 }
 
 void CMainFrame::OnDatabaseEnable(bool checkProfile) {
-    if (checkProfile && !IsValidUIElement(5))
+    if (checkProfile && !CSolutionCtr::GetInstance()->IsValidUIElement(CSolutionCtr::UI_ACCESS_LEVEL))
         return;
     using TSLY::Presentation::Views::Dialogs::CAccessDlg;
     CAccessDlg::RunAccessCommand(this);

@@ -109,6 +109,8 @@ public:
     void SetLanguageMenu();
     void SetSolutionMenu();
     void UpdateDynamicMenus();
+    // The Language and Solution entries' states, as the document says.
+    void UpdateDynamicMenuStates();
 
     // The "&Quote" popup of the configuration window's menu, inserted while the quote is shown.
     void EnableQuoteMenu(bool enable);
@@ -141,6 +143,7 @@ private:
     std::vector<CSolutionChildFrame*> Workspaces();
     CSolutionChildFrame* OpenWorkspaceWindow(const QString& configurationName);
     void ToggleBar(QWidget* bar);
+    void ConnectDocumentCommand(QAction* action, int id);
 
     IShellDocument* m_pDocument;
     Services::Registration::CRegistrator m_registrator;

@@ -1,7 +1,7 @@
 #include "shell/CPreferencesDlg.h"
 
+#include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CIni.h"
-#include "shell/ISolutionProfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,7 +157,8 @@ void CPreferencesDlg::OnSelChangeSolution() {
     ini->SetValue("solution_ini", "CURRENT_SOLUTION", solution, "V");
     ini->Save("database_ini");
     ini->Save("solution_ini");
-    if (!SolutionOffersMode(solution, 1)) {
+    // The profile answers for the solution just made current.
+    if (!TSLY::Domain::Configurator::CSolutionCtr::GetInstance()->IsApplicationModeSupported(1)) {
         m_pConfigurationMode->setChecked(false);
         m_pSolutionMode->setChecked(true);
         m_pConfigurationMode->setEnabled(false);

@@ -71,6 +71,13 @@ public:
     virtual void SetWorkingMode(int mode) = 0;
 
     virtual void UpdateAllViews(long hint) = 0;
+
+    // Commands the document runs itself (file, edit, configuration and workspace operations), by
+    // the frame's command number. A command the document does not run stays disabled.
+    virtual bool HandlesCommand(int /*command*/) const { return false; }
+    virtual void ExecuteCommand(int /*command*/) {}
+    virtual bool IsCommandEnabled(int /*command*/) const { return false; }
+    virtual bool IsCommandChecked(int /*command*/) const { return false; }
 };
 
 } // namespace TSLY::Presentation::Shell

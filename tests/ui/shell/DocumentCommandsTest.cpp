@@ -1,0 +1,205 @@
+// The main window over the real solution document: files open and save through the File
+// commands, the document's commands are enabled as the document says and run, and the window
+// services (clipboard, report and preference windows, dialogs) are installed at start-up.
+#include "ShellTestEnv.h"
+
+#include "database/CDatabase.h"
+#include "document/CBriselDoc.h"
+#include "document/CCustomer.h"
+#include "domain/component/CUnConfigured.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/rules/ui/CValidationReportDlg.h"
+#include "platform/Clipboard.h"
+#include "platform/FileChooser.h"
+#include "shell/CBriselDocLink.h"
+#include "shell/CDocumentDialogs.h"
+#include "shell/CommandIds.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+
+#include <deque>
+#include <filesystem>
+
+using namespace TSLY::Presentation::Commands;
+using TSLY::Test::ShellFixture;
+
+namespace {
+
+// Answers the file dialogs from a list of paths (cancelled when it runs out) and keeps the requests.
+class ScriptedChooser : public TSLY::Platform::IFileChooser {
+public:
+    std::optional<TSLY::Platform::FileChoice>
+    Choose(const TSLY::Platform::FileDialogRequest& request) override {
+        requests.push_back(request);
+        if (paths.empty())
+            return std::nullopt;
+        TSLY::Platform::FileChoice choice{paths.front(), 1};
+        paths.pop_front();
+        return choice;
+    }
+    std::deque<std::string> paths;
+    std::vector<TSLY::Platform::FileDialogRequest> requests;
+};
+
+class DocumentCommands : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        TSLY::Platform::SetFileChooser(&chooser);
+        ASSERT_TRUE(Start({}, {}, true));
+        link = dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument());
+        ASSERT_NE(link, nullptr);
+    }
+    void TearDown() override {
+        ShellFixture::TearDown();
+        TSLY::Platform::SetFileChooser(nullptr);
+    }
+    CBriselDoc& Doc() { return *link->GetDocument(); }
+    bool Run(int id) {
+        Frame().GetCommands().UpdateAll();
+        return Frame().GetCommands().Execute(id);
+    }
+    size_t Components() {
+        std::vector<TSLY::Domain::Component::IComponent*> list;
+        if (auto* configuration = Doc().GetConfiguration())
+            configuration->GetAreaContents(list);
+        return list.size();
+    }
+    std::string Sample() { return copy.path() + "Samples/TwoRacks.tp3"; }
+
+    ScriptedChooser chooser;
+    TSLY::Presentation::Shell::CBriselDocLink* link = nullptr;
+};
+
+TEST_F(DocumentCommands, TheDocumentsCommandsAreEnabledAsItSays) {
+    auto& commands = Frame().GetCommands();
+    commands.UpdateAll();
+    for (int id :
+         {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_CONFIGURATION_VALIDATE,
+          ID_WORKSPACE_AUTOCONNECT, ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER})
+        EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+    // Nothing selected: nothing to delete or copy; nothing copied: nothing to paste.
+    for (int id : {ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE})
+        EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
+    // Add follows the catalogue's selection.
+    EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    database->SetSelectedTemplate(database->GetTemplate("G-VX110"));
+    commands.UpdateAll();
+    EXPECT_TRUE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
+    EXPECT_TRUE(Frame().Action(ID_COMPONENT_ADDBYQTY)->isEnabled());
+    // The window services are in place.
+    EXPECT_NE(TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Instance(), nullptr);
+    EXPECT_NE(dynamic_cast<TSLY::Platform::NoClipboard*>(&TSLY::Platform::Clipboard()),
+              &TSLY::Platform::Clipboard());
+}
+
+TEST_F(DocumentCommands, OpenSaveAndValidateTheSample) {
+    chooser.paths = {Sample()};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_EQ(Doc().GetTitle(), Sample());
+    EXPECT_GT(Components(), 0u);
+    EXPECT_EQ(Doc().GetCustomer().m_strProject, "Refresh 2026");
+    EXPECT_FALSE(link->GetStatusDocto());
+    EXPECT_FALSE(link->IsModified());
+    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+
+    // Save As asks for a name and writes the file there.
+    const std::string saved = copy.path() + "Samples/Saved.tp3";
+    chooser.paths = {saved};
+    const size_t asked = chooser.requests.size();
+    ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+    EXPECT_EQ(chooser.requests.size(), asked + 1);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(Doc().GetTitle(), saved);
+    // Save writes a saved file again under its name without asking.
+    std::filesystem::remove(saved);
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(chooser.requests.size(), asked + 1);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+
+    // The saved file opens again with the same contents.
+    const size_t before = Components();
+    chooser.paths = {saved};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_EQ(Components(), before);
+
+    // Validate shows the report window.
+    ASSERT_TRUE(Run(ID_CONFIGURATION_VALIDATE));
+    auto* report = TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Instance();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
+}
+
+TEST_F(DocumentCommands, OpenStopsWhenTheUserCancels) {
+    // A cancelled chooser opens nothing and keeps the title.
+    const std::string title = Doc().GetTitle();
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_EQ(Doc().GetTitle(), title);
+    EXPECT_TRUE(user.shown.empty());
+}
+
+TEST_F(DocumentCommands, AMissingFileIsToldOnceAndTheWorkKept) {
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    database->SetSelectedTemplate(database->GetTemplate("G-VX110"));
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
+    const size_t work = Doc().GetUnConfigured()->GetChildList().size();
+    ASSERT_GT(work, 0u);
+    user.threeWay = {TSLY::Platform::Answer::No, TSLY::Platform::Answer::No};
+    const std::string missing = copy.path() + "Samples/None.tp3";
+    chooser.paths = {missing};
+    const std::string title = Doc().GetTitle();
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_EQ(Doc().GetTitle(), title);
+    EXPECT_EQ(Doc().GetUnConfigured()->GetChildList().size(), work);
+    ASSERT_FALSE(user.shown.empty());
+    EXPECT_EQ(user.Count(user.shown.back().text), 1u);
+    EXPECT_NE(user.shown.back().text.find(missing), std::string::npos);
+}
+
+TEST_F(DocumentCommands, CustomerInformationKeepsWhatTheDialogConfirmed) {
+    script = [](QDialog& dialog) {
+        auto* customer = dynamic_cast<TSLY::Presentation::Shell::CCustomerDlg*>(&dialog);
+        if (!customer)
+            return int(QDialog::Rejected);
+        customer->Field(2)->setText(QStringLiteral("Harbour move"));
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(Run(ID_CONFIGURATION_CUSTOMER));
+    EXPECT_EQ(Doc().GetCustomer().m_strProject, "Harbour move");
+
+    script = [](QDialog& dialog) {
+        if (auto* customer = dynamic_cast<TSLY::Presentation::Shell::CCustomerDlg*>(&dialog))
+            customer->Field(2)->setText(QStringLiteral("dropped"));
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(Run(ID_CONFIGURATION_CUSTOMER));
+    EXPECT_EQ(Doc().GetCustomer().m_strProject, "Harbour move");
+}
+
+TEST_F(DocumentCommands, ScreenshotAfterAddingARackAndAServer) {
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    const size_t before = Doc().GetUnConfigured()->GetChildList().size();
+    for (const char* gid : {"G-VR42", "G-VX110"}) {
+        database->SetSelectedTemplate(database->GetTemplate(gid));
+        ASSERT_TRUE(Run(ID_COMPONENT_ADD)) << gid;
+    }
+    EXPECT_EQ(Doc().GetUnConfigured()->GetChildList().size(), before + 2);
+    EXPECT_TRUE(link->GetStatusDocto() || link->IsModified());
+
+    auto& frame = Frame();
+    frame.showNormal();
+    frame.resize(1280, 800);
+    Frame().GetCommands().UpdateAll();
+    QApplication::processEvents();
+    const QPixmap picture = frame.grab();
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_TRUE(
+        picture.save(QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-main-window-rack-and-server.png"));
+}
+
+} // namespace
