@@ -156,7 +156,7 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
         m_pMainFrame->GetCommands().UpdateAll();
     });
     idle->start(250);
-    m_pMainFrame->SetLaunchFileHandler([this](const std::string& path) { LaunchFile(path); });
+    m_pMainFrame->SetLaunchFileHandler([this](const std::string& path, bool ask) { LaunchFile(path, ask); });
 
     const std::string show = CIni::GetInstance()->GetValue("TSLY_ini", "SHOW_PREFERENCES", "V");
     if (files.empty() && strcasecmp(show.c_str(), "true") == 0) {
@@ -234,7 +234,7 @@ void CBriselApp::OnFileNew() {
     m_pMainFrame->UpdateDynamicMenus();
 }
 
-void CBriselApp::LaunchFile(const std::string& path) {
+void CBriselApp::LaunchFile(const std::string& path, bool askToSave) {
     if (!m_pMainFrame)
         return;
     m_pMainFrame->raise();
@@ -242,7 +242,7 @@ void CBriselApp::LaunchFile(const std::string& path) {
     if (!m_pDocument)
         return;
     // Cancel, or a save that failed or was cancelled, keeps the work and opens nothing.
-    if (!m_pMainFrame->AskToSave())
+    if (askToSave && !m_pMainFrame->AskToSave())
         return;
     const auto dot = path.find_last_of('.');
     const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);

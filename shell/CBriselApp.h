@@ -49,7 +49,8 @@ public:
     // New document (command 57600): after the save question, back to an empty solution.
     void OnFileNew();
     // The one entry for files named from outside (command line, another start, drops).
-    void LaunchFile(const std::string& path);
+    // Opens a solution file; asks about unsaved work first unless the caller has.
+    void LaunchFile(const std::string& path, bool askToSave = true);
     // The desktop runs a dark scheme: pictures are drawn inverted.
     static bool IsHighContrast();
     // Milliseconds from the application object's construction to the shown main window; -1 before.

@@ -367,8 +367,9 @@ void CMainFrame::CreateCommands() {
         request.filter = "Vornel Tessaly (*.tp3 *.etp)|*.tp3;*.etp||";
         request.mustExist = true;
         const auto choice = TSLY::Platform::FileChooser().Choose(request);
+        // The question about unsaved work was asked before the chooser.
         if (choice && m_onLaunchFile)
-            m_onLaunchFile(choice->path);
+            m_onLaunchFile(choice->path, false);
     });
     c.SetUpdateRule(ID_FILE_OPEN,
                     [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanOpen()); });
@@ -1117,7 +1118,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
             continue;
         const std::string path = CSingleInstance::CheckLaunchPath(url.toLocalFile().toUtf8());
         if (!path.empty() && m_onLaunchFile)
-            m_onLaunchFile(path);
+            m_onLaunchFile(path, true);
     }
     event->acceptProposedAction();
 }

@@ -48,7 +48,8 @@ public:
 
     // Hooks of the application object.
     void SetFileNewHandler(std::function<void()> handler) { m_onFileNew = std::move(handler); }
-    void SetLaunchFileHandler(std::function<void(const std::string&)> handler) {
+    // The flag says whether the user still has to be asked about unsaved work.
+    void SetLaunchFileHandler(std::function<void(const std::string&, bool)> handler) {
         m_onLaunchFile = std::move(handler);
     }
     // Writes the quote's text export into the file; without it there is nothing to mail.
@@ -165,7 +166,7 @@ private:
     int m_nLastMode = 2;
     bool m_bCloseConfirmed = false;
     std::function<void()> m_onFileNew;
-    std::function<void(const std::string&)> m_onLaunchFile;
+    std::function<void(const std::string&, bool)> m_onLaunchFile;
     std::function<bool(const std::string&)> m_quoteWriter;
     Launcher m_launcher;
     UrlOpener m_urlOpener;

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <algorithm>
 
 #include <deque>
 #include <filesystem>
@@ -149,7 +150,7 @@ TEST_F(DocumentCommands, AMissingFileIsToldOnceAndTheWorkKept) {
     ASSERT_TRUE(Run(ID_COMPONENT_ADD));
     const size_t work = Doc().GetUnConfigured()->GetChildList().size();
     ASSERT_GT(work, 0u);
-    user.threeWay = {TSLY::Platform::Answer::No, TSLY::Platform::Answer::No};
+    user.threeWay = {TSLY::Platform::Answer::No};
     const std::string missing = copy.path() + "Samples/None.tp3";
     chooser.paths = {missing};
     const std::string title = Doc().GetTitle();
@@ -159,6 +160,11 @@ TEST_F(DocumentCommands, AMissingFileIsToldOnceAndTheWorkKept) {
     ASSERT_FALSE(user.shown.empty());
     EXPECT_EQ(user.Count(user.shown.back().text), 1u);
     EXPECT_NE(user.shown.back().text.find(missing), std::string::npos);
+    // Unsaved work is asked about once, before the chooser.
+    EXPECT_EQ(
+        std::count_if(user.shown.begin(), user.shown.end(),
+                      [](const auto& box) { return box.kind == TSLY::Platform::MessageKind::Question; }),
+        1);
 }
 
 TEST_F(DocumentCommands, CustomerInformationKeepsWhatTheDialogConfirmed) {
