@@ -7,7 +7,6 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CShoppingArea.h"
-#include "foundation/CBriselLog.h"
 #include "foundation/CClassicMap.h"
 #include "foundation/CIni.h"
 #include "foundation/NumberText.h"
@@ -41,17 +40,11 @@ std::uint32_t CDorvent::LoadFile(const std::string& /*path*/) {
 }
 
 std::uint32_t CDorvent::SaveFile(const std::string& path) {
-    try {
+    return ExportText::Guarded("CDorvent::SaveFile", [&]() -> std::uint32_t {
         m_output.Clear();
         Write();
         return m_output.Flush(path);
-    } catch (const std::exception& e) {
-        CBriselLog::GetInstance()->Log(LEVEL_ERROR, std::string("CDorvent::SaveFile. ") + e.what());
-        return STORAGE_FAILED;
-    } catch (...) {
-        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CDorvent::SaveFile. Unknown error");
-        return STORAGE_FAILED;
-    }
+    });
 }
 
 std::string CDorvent::PriceText(double price) {

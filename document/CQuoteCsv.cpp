@@ -1,10 +1,10 @@
 #include "document/CQuoteCsv.h"
 
 #include "document/CBriselDoc.h"
+#include "document/ExportText.h"
 #include "document/QuoteModel.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CShoppingArea.h"
-#include "foundation/CBriselLog.h"
 
 #include <exception>
 
@@ -17,17 +17,11 @@ std::uint32_t CQuoteCsv::LoadFile(const std::string& /*path*/) {
 }
 
 std::uint32_t CQuoteCsv::SaveFile(const std::string& path) {
-    try {
+    return ExportText::Guarded("CQuoteCsv::SaveFile", [&]() -> std::uint32_t {
         m_output.Clear();
         WithChosenFormat(GetDocument(), [this](int format) { Write(format); });
         return m_output.Flush(path);
-    } catch (const std::exception& e) {
-        CBriselLog::GetInstance()->Log(LEVEL_ERROR, std::string("CQuoteCsv::SaveFile. ") + e.what());
-        return STORAGE_FAILED;
-    } catch (...) {
-        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CQuoteCsv::SaveFile. Unknown error");
-        return STORAGE_FAILED;
-    }
+    });
 }
 
 void CQuoteCsv::Write(int priceFormat) {

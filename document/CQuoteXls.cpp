@@ -2,7 +2,7 @@
 
 #include "document/CBriselDoc.h"
 #include "document/CExportQuoteToExcel.h"
-#include "foundation/CBriselLog.h"
+#include "document/ExportText.h"
 
 #include <exception>
 
@@ -19,17 +19,11 @@ std::uint32_t CQuoteXls::LoadFile(const std::string& /*path*/) {
 }
 
 std::uint32_t CQuoteXls::SaveFile(const std::string& path) {
-    try {
+    return ExportText::Guarded("CQuoteXls::SaveFile", [&]() -> std::uint32_t {
         CExportQuoteToExcel* exporter = CExportQuoteToExcel::GetInstance();
         exporter->Export(GetDocument());
         return exporter->CloseApp(path);
-    } catch (const std::exception& e) {
-        CBriselLog::GetInstance()->Log(LEVEL_ERROR, std::string("CQuoteXls::SaveFile. ") + e.what());
-        return STORAGE_FAILED;
-    } catch (...) {
-        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CQuoteXls::SaveFile. Unknown error");
-        return STORAGE_FAILED;
-    }
+    });
 }
 
 } // namespace TSLY::Document

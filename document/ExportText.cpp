@@ -5,6 +5,8 @@
 #include "platform/FileAccess.h"
 #include "platform/Windows1252.h"
 
+#include <exception>
+
 namespace TSLY::Document::ExportText {
 
 std::string Trim(const std::string& text) {
@@ -25,6 +27,17 @@ std::uint32_t WriteWhole(const std::string& path, const std::string& bytes, cons
         return STORAGE_DONE;
     CBriselLog::GetInstance()->Log(LEVEL_ERROR,
                                    std::string(caller) + ". Couldn't write [" + path + "]: " + reason);
+    return STORAGE_FAILED;
+}
+
+std::uint32_t Guarded(const char* caller, const std::function<std::uint32_t()>& write) {
+    try {
+        return write();
+    } catch (const std::exception& e) {
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, std::string(caller) + ". " + e.what());
+    } catch (...) {
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, std::string(caller) + ". Unknown error");
+    }
     return STORAGE_FAILED;
 }
 
