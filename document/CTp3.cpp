@@ -1,5 +1,6 @@
 // The solution file as a whole: its header sections, the save and the load with its checks.
 #include "document/CTp3.h"
+#include "document/PayloadXml.h"
 
 #include "document/CBriselDoc.h"
 #include "document/CFileManager.h"
@@ -31,12 +32,7 @@ std::string Setting(const std::string& document, const std::string& key) {
     return CIni::GetInstance()->GetValue(document, key, "V");
 }
 
-std::string TagName(const xercesc::DOMElement* element) {
-    char* text = xercesc::XMLString::transcode(element->getTagName());
-    std::string name = text ? text : "";
-    xercesc::XMLString::release(&text);
-    return name;
-}
+using Payload::TagName;
 
 // Whether the prolog of the text declares a document type. A solution file has none, and one
 // that names a grammar or entities of its own is not ours to follow.
@@ -74,12 +70,7 @@ void CTp3::SetStatus(std::uint32_t code) {
 }
 
 int CTp3::Number(const std::string& text, int fallback) {
-    int value = fallback;
-    const char* begin = text.data();
-    while (begin != text.data() + text.size() && *begin == ' ')
-        ++begin;
-    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
-    return error == std::errc() ? value : fallback;
+    return Payload::Number(text, fallback);
 }
 
 std::string CTp3::Value(DOMElement* element, const char* attribute) const {

@@ -7,6 +7,7 @@
 #include "document/CBriselDoc.h"
 #include "document/CTp3.h"
 #include "document/CTp3Connections.h"
+#include "document/PayloadXml.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
@@ -42,12 +43,7 @@ using TSLY::Services::INIManager::CIni;
 
 namespace {
 
-std::string TagName(const xercesc::DOMElement* element) {
-    char* text = xercesc::XMLString::transcode(element->getTagName());
-    std::string name = text ? text : "";
-    xercesc::XMLString::release(&text);
-    return name;
-}
+using Payload::TagName;
 
 const char* Flag(bool value) {
     return value ? "true" : "false";
@@ -333,26 +329,7 @@ void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, ICompone
         } else if (name == "CUSTOM_NAME") {
             component->SetCustomName(Value(child));
         } else if (name == "GRID_INFO") {
-            for (DOMElement* grid = child->getFirstElementChild(); grid;
-                 grid = grid->getNextElementSibling()) {
-                std::map<std::string, int> values;
-                for (DOMElement* v = grid->getFirstElementChild(); v; v = v->getNextElementSibling())
-                    values[TagName(v)] = Number(Value(v));
-                if (TagName(grid) == "GRID_SIZE") {
-                    if (auto* group = dynamic_cast<CGroupComponent*>(component))
-                        group->SetGridSize(values["GRID_Y"], values["GRID_X"], values["GRID_Z"]);
-                } else if (TagName(grid) == "GRID_POSITION") {
-                    GridRecord cells;
-                    cells.nWidthCount = values["SPAN_POS_X"];
-                    cells.nHeightCount = values["SPAN_POS_Y"];
-                    cells.nDepthCount = values["SPAN_POS_Z"];
-                    cells.nWidthStart = values["START_POS_X"];
-                    cells.nHeightStart = values["START_POS_Y"];
-                    cells.nDepthStart = values["START_POS_Z"];
-                    if (auto* group = dynamic_cast<IComponent*>(container))
-                        group->PlaceChildInGrid(component, cells);
-                }
-            }
+            Payload::ReadGrid(child, component, container);
         } else if (name == "OPTIONS") {
             ReadOptions(child, component, m_nSelected);
         } else if (name == "COMPONENTS") {

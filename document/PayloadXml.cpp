@@ -200,6 +200,28 @@ void ReadPrices(DOMElement* list, IComponent* component) {
     }
 }
 
+void ReadGrid(DOMElement* gridInfo, IComponent* component, CVisualObject* parent) {
+    for (DOMElement* grid : Children(gridInfo)) {
+        std::map<std::string, int> values;
+        for (DOMElement* v : Children(grid))
+            values[TagName(v)] = Number(Value(v));
+        if (TagName(grid) == "GRID_SIZE") {
+            if (auto* group = dynamic_cast<CGroupComponent*>(component))
+                group->SetGridSize(values["GRID_Y"], values["GRID_X"], values["GRID_Z"]);
+        } else if (TagName(grid) == "GRID_POSITION") {
+            GridRecord cells;
+            cells.nWidthCount = values["SPAN_POS_X"];
+            cells.nHeightCount = values["SPAN_POS_Y"];
+            cells.nDepthCount = values["SPAN_POS_Z"];
+            cells.nWidthStart = values["START_POS_X"];
+            cells.nHeightStart = values["START_POS_Y"];
+            cells.nDepthStart = values["START_POS_Z"];
+            if (auto* group = dynamic_cast<IComponent*>(parent))
+                group->PlaceChildInGrid(component, cells);
+        }
+    }
+}
+
 bool ApplyPlainChild(const std::string& name, DOMElement* child, IComponent* component,
                      CVisualObject* parent) {
     const std::string value = Value(child);
@@ -231,25 +253,7 @@ bool ApplyPlainChild(const std::string& name, DOMElement* child, IComponent* com
                                            Mode::GetModeKindName(Number(Attribute(mode, "TYPE"), -1)),
                                            Attribute(mode, "VALUE"));
     } else if (name == "GRID_INFO") {
-        for (DOMElement* grid : Children(child)) {
-            std::map<std::string, int> values;
-            for (DOMElement* v : Children(grid))
-                values[TagName(v)] = Number(Value(v));
-            if (TagName(grid) == "GRID_SIZE") {
-                if (auto* group = dynamic_cast<CGroupComponent*>(component))
-                    group->SetGridSize(values["GRID_Y"], values["GRID_X"], values["GRID_Z"]);
-            } else if (TagName(grid) == "GRID_POSITION") {
-                GridRecord cells;
-                cells.nWidthCount = values["SPAN_POS_X"];
-                cells.nHeightCount = values["SPAN_POS_Y"];
-                cells.nDepthCount = values["SPAN_POS_Z"];
-                cells.nWidthStart = values["START_POS_X"];
-                cells.nHeightStart = values["START_POS_Y"];
-                cells.nDepthStart = values["START_POS_Z"];
-                if (auto* group = dynamic_cast<IComponent*>(parent))
-                    group->PlaceChildInGrid(component, cells);
-            }
-        }
+        ReadGrid(child, component, parent);
     } else if (name == "SPACES_RESERVED") {
         for (const std::string& space : SpaceNames(child))
             component->ReserveSpaceByName(space);
