@@ -227,27 +227,13 @@ IComponent* CTp3::LoadComponent(DOMElement* element) {
 
 void CTp3::ApplyCommonValue(const std::string& name, DOMElement* child, IComponent* component) {
     const std::string value = Value(child);
-    if (name == "NOMM_USE") {
-        component->SetNommUse(Number(value));
-    } else if (name == "STATUS_EXT") {
-        component->SetExternalStatus(Number(value, NEW));
-    } else if (name == "STATUS_INT") {
-        component->SetInternalStatus(Number(value, SIMPLE));
-    } else if (name == "BAY_QTY") {
-        if (component->IsKind("CONTAINER", true) || component->GetBayCount() > 0 || Number(value) > 0)
-            component->SetBayCount(Number(value));
-    } else if (name == "ADDED_BY") {
+    if (Payload::ApplyStatusValue(name, value, component))
+        return;
+    if (name == "ADDED_BY") {
+        // The file's id stands for the component this load made under it.
         const int id = Number(value);
         const IComponent* by = FindLoaded(id);
         component->SetAddedBy(by ? by->GetRunTimeID() : id);
-    } else if (name == "HIDE_VIEW") {
-        component->SetHideView(Number(value));
-    } else if (name == "BASE") {
-        component->SetOrientation(Number(value));
-    } else if (name == "IS_ASSOCIATED") {
-        component->SetAssociated(value == "true");
-    } else if (name == "IS_KIT_MEMBER") {
-        component->SetKitMember(value == "true");
     } else if (name == "RAID_TYPE") {
         component->SetRaidMode("DEFAULT_MODE", Number(value));
     } else if (name == "COMPONENT_MODE_LIST") {

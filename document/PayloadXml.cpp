@@ -222,9 +222,7 @@ void ReadGrid(DOMElement* gridInfo, IComponent* component, CVisualObject* parent
     }
 }
 
-bool ApplyPlainChild(const std::string& name, DOMElement* child, IComponent* component,
-                     CVisualObject* parent) {
-    const std::string value = Value(child);
+bool ApplyStatusValue(const std::string& name, const std::string& value, IComponent* component) {
     if (name == "NOMM_USE") {
         component->SetNommUse(Number(value));
     } else if (name == "STATUS_EXT") {
@@ -234,8 +232,6 @@ bool ApplyPlainChild(const std::string& name, DOMElement* child, IComponent* com
     } else if (name == "BAY_QTY") {
         if (component->IsKind("CONTAINER", true) || component->GetBayCount() > 0 || Number(value) > 0)
             component->SetBayCount(Number(value));
-    } else if (name == "ADDED_BY") {
-        component->SetAddedBy(Number(value));
     } else if (name == "HIDE_VIEW") {
         component->SetHideView(Number(value));
     } else if (name == "BASE") {
@@ -244,6 +240,19 @@ bool ApplyPlainChild(const std::string& name, DOMElement* child, IComponent* com
         component->SetAssociated(value == "true");
     } else if (name == "IS_KIT_MEMBER") {
         component->SetKitMember(value == "true");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ApplyPlainChild(const std::string& name, DOMElement* child, IComponent* component,
+                     CVisualObject* parent) {
+    const std::string value = Value(child);
+    if (ApplyStatusValue(name, value, component))
+        return true;
+    if (name == "ADDED_BY") {
+        component->SetAddedBy(Number(value));
     } else if (name == "CUSTOM_NAME") {
         component->SetCustomName(value);
     } else if (name == "COMPONENT_MODE_LIST") {

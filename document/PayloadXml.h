@@ -43,6 +43,8 @@ std::string OwnerText(const IComponent* component);
 
 // Applies one of the plain child elements (NOMM_USE ... IS_KIT_MEMBER, CUSTOM_NAME,
 // COMPONENT_MODE_LIST, GRID_INFO, SPACES_RESERVED, CONNECTORS_LIST); false for any other.
+// The status, bay and view values both files carry alike; false for any other name.
+bool ApplyStatusValue(const std::string& name, const std::string& value, IComponent* component);
 // A GRID_INFO element: the group's grid size, or the component's cells in its parent's grid.
 void ReadGrid(DOMElement* gridInfo, IComponent* component, TSLY::Domain::Component::CVisualObject* parent);
 bool ApplyPlainChild(const std::string& name, DOMElement* child, IComponent* component,
