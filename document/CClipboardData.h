@@ -35,6 +35,8 @@ public:
     std::uint32_t LoadFile(const std::string& path) override;
     std::uint32_t SaveFile(const std::string& path) override;
     void SetStatus(std::uint32_t code) override { m_nStatus = code; }
+    // DRAG or COPY: the road this storage was made for.
+    int GetClipboardType() const { return m_nClipboardType; }
 
     // True when the payload was written under this document's solution, the current country and
     // this version (letter case aside); otherwise the user is told and false.

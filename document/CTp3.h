@@ -100,7 +100,7 @@ private:
     void AddComponent(CVisualObject* container, IComponent*& component, std::vector<std::string>& spaces);
     void ApplyComponentUpdates(CVisualObject* container, std::vector<std::string>& spaces) const;
     void ApplyDefaultModes(IComponent* component) const;
-    void ReadConnections(DOMElement* list, CConfiguration* configuration);
+    void ReadConnectionList(DOMElement* list, CConfiguration* configuration);
     // The component a run-time id of the file stands for, made by this load; none otherwise.
     IComponent* FindLoaded(int rid) const;
     void Register(int rid, IComponent* component);

@@ -580,7 +580,7 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
                 target->SetActiveArea(area);
             Step();
         } else if (name == "CONNECTIONS") {
-            ReadConnections(child, target);
+            ReadConnectionList(child, target);
         }
     }
     // The document's unconfigured area may be the configuration's active one.
@@ -646,7 +646,7 @@ private:
 
 } // namespace
 
-void CTp3::ReadConnections(DOMElement* list, CConfiguration* configuration) {
+void CTp3::ReadConnectionList(DOMElement* list, CConfiguration* configuration) {
     Tp3Ids ids([this](int rid) { return FindLoaded(rid); },
                [this](int rid, IComponent* component) { Register(rid, component); },
                [this](IComponent* component) {
