@@ -16,21 +16,26 @@
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/FactorySupport.h"
 #include "domain/component/IComponent.h"
+#include "domain/configurator/CCableLengthCalculator.h"
 #include "domain/configurator/CCabler.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CLocator.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "domain/configurator/CSolutionCtr.h"
 #include "domain/rules/CRuleManager.h"
+#include "domain/rules/CValidator.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
+#include "platform/FileAccess.h"
 #include "pricing/CSecurityCtr.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <strings.h>
 
 using namespace TSLY::Domain;
@@ -123,31 +128,44 @@ CBriselDoc::CBriselDoc() {
 CBriselDoc::~CBriselDoc() {
     if (m_pActive == this)
         SetActiveDocument(nullptr);
-    // The areas, the cart and the configurations (newest first) delete what they hold; the pool
-    // then deletes what is queued or left over. Every component is gone before the services it
-    // was made with.
+    // The model first: the areas, the cart and the configurations (newest first) delete what they
+    // hold, then a component read for a drop and whatever is queued or left over. Every
+    // component is gone before the services it was made with.
     m_pUnConfigured.reset();
     m_pShoppingArea.reset();
     while (!m_configurations.empty())
         m_configurations.pop_back();
     m_pConfiguration = nullptr;
-    Component::CComponentPool::DestroyInstance();
-    if (m_bRunServices)
-        DestroyRunServices();
-    Component::CModeFactory::DestroyInstance();
-    Component::CComponentFactory::DestroyInstance();
-    TSLY::Services::Persistent::CClipboardManager::Destroy();
-    TSLY::Services::Persistent::CDragDropCache::DestroyInstance();
-    if (m_bRunServices)
-        TSLY::Services::Persistent::CFileManager::DestroyInstance();
+    TSLY::Services::Persistent::CClipboardManager::GetInstance()->DragLeave();
+    if (Component::CComponentPool::HasInstance())
+        Component::CComponentPool::GetInstance()->CleanUp(false);
+    DestroyServices();
 }
 
-void CBriselDoc::DestroyRunServices() {
-    Configurator::CCabler::Destroy();
-    Configurator::CFinder::Destroy();
-    Configurator::CLocator::Destroy();
-    TSLY::Services::Database::CDatabase::Destroy();
-    CSecurityCtr::Destroy();
+void CBriselDoc::DestroyServices() {
+    // The services go in a fixed order, each before what it may still reach. A bare document
+    // (one that never loaded a catalogue) ends only the component services it set up itself.
+    // The modeler belongs to the windows, which end it with the main window.
+    const bool run = m_bRunServices;
+    if (run) {
+        Configurator::CCabler::Destroy();
+        Configurator::CCableLengthCalculator::Destroy();
+        Configurator::CFinder::Destroy();
+        Configurator::CLocator::Destroy();
+        TSLY::Services::Database::CDatabase::Destroy();
+        Configurator::CValidator::Destroy();
+    }
+    Component::CModeFactory::DestroyInstance();
+    if (run)
+        CSecurityCtr::Destroy();
+    TSLY::Services::Persistent::CDragDropCache::DestroyInstance();
+    Component::CComponentFactory::DestroyInstance();
+    TSLY::Services::Persistent::CClipboardManager::Destroy();
+    if (run) {
+        TSLY::Services::Persistent::CFileManager::DestroyInstance();
+        Configurator::CSolutionCtr::Destroy();
+    }
+    Component::CComponentPool::DestroyInstance();
 }
 
 std::unique_ptr<CBriselDoc::ConfigurationEntry> CBriselDoc::MakeConfiguration(const std::string& name) {
@@ -764,4 +782,32 @@ bool CBriselDoc::Save() {
     files->SetSaved(true);
     files->SetPrompt(true);
     return true;
+}
+
+const std::string* CBriselDoc::GetBitmap(const std::string& name) {
+    if (const auto cached = m_bitmaps.find(name); cached != m_bitmaps.end())
+        return &cached->second;
+    // A name from the catalogue only ever names a file of the folder.
+    const std::string& base = TSLY::Platform::GetAppPath();
+    if (base.empty() || !TSLY::Platform::IsPlainName(name))
+        return nullptr;
+    std::string content;
+    std::string reason;
+    if (!TSLY::Platform::ReadRegularFile(TSLY::Platform::ResolvePathIgnoringCase(base, "Bitmaps/" + name),
+                                         content, reason) ||
+        !content.starts_with("BM"))
+        return nullptr;
+    return &m_bitmaps.emplace(name, std::move(content)).first->second;
+}
+
+std::string CBriselDoc::GetHelpPath() const {
+    const std::string& base = TSLY::Platform::GetAppPath();
+    if (TSLY::Platform::IsPlainName(m_strLanguage)) {
+        const std::string page =
+            TSLY::Platform::ResolvePathIgnoringCase(base, "help/" + m_strLanguage + "/index.html");
+        std::error_code error;
+        if (std::filesystem::is_regular_file(page, error))
+            return page;
+    }
+    return TSLY::Platform::ResolvePathIgnoringCase(base, "help/index.html");
 }

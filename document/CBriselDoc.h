@@ -47,7 +47,9 @@ public:
     CBriselDoc();
     // Deletes the areas, the cart and the configurations with their components, then the
     // component services; a document that started the catalogue side (OnNewDocument) also ends
-    // the services of the run.
+    // the services of the run, in the order: cabler, cable lengths, finder, locator, catalogue,
+    // validator, mode factory, security controller, drag cache, component factory, clipboard,
+    // file manager, solution profile, component pool.
     ~CBriselDoc() override;
     CBriselDoc(const CBriselDoc&) = delete;
     CBriselDoc& operator=(const CBriselDoc&) = delete;
@@ -170,13 +172,20 @@ public:
     // Saves under the title through the file manager; true only when the file was written.
     bool Save();
 
+    // A picture of the installation's "Bitmaps" folder, as the bytes of its BMP file, read once
+    // and kept by the document; none when the name leaves the folder or the file holds no BMP.
+    const std::string* GetBitmap(const std::string& name);
+    // The help page of the document's language ("help/<language>/index.html"), or the
+    // installation's general one when the language has none.
+    std::string GetHelpPath() const;
+
 private:
     struct ConfigurationEntry;
     ConfigurationEntry* FindEntry(const CConfiguration* configuration) const;
     std::unique_ptr<ConfigurationEntry> MakeConfiguration(const std::string& name);
     void ReadConnectionFlags();
     void ReadSolutionSettings();
-    void DestroyRunServices();
+    void DestroyServices();
 
     static CBriselDoc* m_pActive;
 
@@ -209,4 +218,5 @@ private:
     bool m_bRunServices = false;
     TSLY::Document::IDocumentFrame* m_pFrame = nullptr;
     std::vector<TSLY::Document::IDocumentObserver*> m_observers;
+    std::map<std::string, std::string> m_bitmaps;
 };

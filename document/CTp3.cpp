@@ -15,6 +15,7 @@
 #include "platform/LocalClock.h"
 #include "pricing/CSecurityCtr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <strings.h>
@@ -296,6 +297,7 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     m_bUpdatesPending =
         TSLY::Domain::Component::CComponentFactory::GetInstance()->HasComponentUpdates(m_strCatalogueVersion);
     m_nStatus = LOAD_DONE;
+    m_pProgress = std::make_unique<TSLY::Platform::ProgressWindowScope>("Loading File...");
     {
         // The file's cipher keys are in force only while it is read.
         CSecurityCtr::FileKeyScope keys;
@@ -316,6 +318,7 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
             SetStatus(LOAD_NO_DATA);
         }
     }
+    m_pProgress.reset();
     CSecurityCtr::GetInstance()->InitializeSecurity();
     return m_nStatus;
 }
@@ -323,6 +326,9 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
 void CTp3::ReadFile() {
     CBriselDoc* document = GetDocument();
     DOMElement* root = m_pXml->GetRoot();
+    // One step of 20 per item the file says it holds; a file that says none gets no steps.
+    const int size = std::clamp(Number(Value(root, "SIZE")), 0, 1000000);
+    m_pProgress->SetRange(0, size * 100 / 5, size);
     document->ChangeAppMode(2);
     if (TSLY::Document::IDocumentFrame* frame = document->GetFrame())
         frame->DeleteWorkspaces();

@@ -2,6 +2,7 @@
 // The ".tp3" solution file: a whole solution written to one XML file and read back into the
 // active document. A storage serves one save or one load.
 #include "document/IPersistent.h"
+#include "platform/ProgressWindow.h"
 
 #include <xercesc/dom/DOM.hpp>
 
@@ -105,7 +106,11 @@ private:
     IComponent* FindLoaded(int rid) const;
     void Register(int rid, IComponent* component);
     int FileRid(const IComponent* component) const;
-    void Step() {}
+    // One element read: the progress window moves on.
+    void Step() {
+        if (m_pProgress)
+            m_pProgress->Step();
+    }
 
     std::string Value(DOMElement* element, const char* attribute = "V") const;
     static int Number(const std::string& text, int fallback = 0);
@@ -142,6 +147,8 @@ private:
         const IComponent* m_pComponent;
         bool m_bAdded;
     };
+    // Shown from the checks of a load until its end.
+    std::unique_ptr<TSLY::Platform::ProgressWindowScope> m_pProgress;
     // Encryption level by price type, from the file's ENCRYPTION_INFO.
     std::map<std::uint32_t, std::string> m_levels;
 };

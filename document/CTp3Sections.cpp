@@ -626,13 +626,15 @@ public:
     using Made_ = std::function<void(int, IComponent*)>;
     using Forget_ = std::function<void(IComponent*)>;
     using Failed_ = std::function<void(std::uint32_t)>;
-    Tp3Ids(Find_ find, Made_ made, Forget_ forget, Failed_ failed)
+    using Step_ = std::function<void()>;
+    Tp3Ids(Find_ find, Made_ made, Forget_ forget, Failed_ failed, Step_ step)
         : m_find(std::move(find)), m_made(std::move(made)), m_forget(std::move(forget)),
-          m_failed(std::move(failed)) {}
+          m_failed(std::move(failed)), m_step(std::move(step)) {}
     IComponent* Find(int savedRid) override { return m_find(savedRid); }
     void Made(int savedRid, IComponent* component) override { m_made(savedRid, component); }
     void Forget(IComponent* component) override { m_forget(component); }
     void Failed(std::uint32_t status) override { m_failed(status); }
+    void Step() override { m_step(); }
     // The cart section already holds every cable that was ordered.
     bool UnknownCableFails() const override { return true; }
     bool CablesToCart() const override { return false; }
@@ -642,6 +644,7 @@ private:
     Made_ m_made;
     Forget_ m_forget;
     Failed_ m_failed;
+    Step_ m_step;
 };
 
 } // namespace
@@ -654,7 +657,7 @@ void CTp3::ReadConnectionList(DOMElement* list, CConfiguration* configuration) {
                        it = it->second == component ? m_loaded.erase(it) : std::next(it);
                    m_fileRids.erase(component);
                },
-               [this](std::uint32_t status) { SetStatus(status); });
+               [this](std::uint32_t status) { SetStatus(status); }, [this] { Step(); });
     for (DOMElement* element = list->getFirstElementChild(); element;
          element = element->getNextElementSibling()) {
         if (TagName(element) != "CONNECTION")

@@ -102,3 +102,120 @@ TEST_F(SolutionTest, AKitWithItsRackAndMembersComesBackWhole) {
 }
 
 } // namespace
+
+namespace {
+
+using TSLY::Domain::Component::CConnector;
+
+CConnector* CableConnector(IComponent* cable, const std::string& key) {
+    for (CConnector* connector : cable->GetDevice()->GetConnectorList())
+        if (connector->GetGlobalId() == key)
+            return connector;
+    return nullptr;
+}
+
+std::size_t CountLive(const std::string& gid) {
+    TSLY::Domain::Component::ComponentList all;
+    TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
+    std::size_t count = 0;
+    for (const IComponent* component : all)
+        count += component->GetGlobalId() == gid;
+    return count;
+}
+
+TEST_F(SolutionTest, AYCableFeedingTwoSwitchesComesBackAsOneCable) {
+    using TSLY::Domain::Connection::CConnectionSegment;
+    using TSLY::Domain::Connection::CConnectionSnapshot;
+    BuildSample();
+    IComponent* rack = document->GetConfiguration()->GetSuite()->GetChildList()[1];
+    IComponent* kvm1 = rack->GetChildList()[0];
+    IComponent* pdu = rack->GetChildList()[1];
+    ASSERT_EQ(pdu->GetGlobalId(), "G-PDU-L8");
+    IComponent* kvm2 = Make("G-VK8");
+    ASSERT_EQ(static_cast<TSLY::Domain::Component::CVisualObject*>(rack)->AddChild(kvm2, nullptr),
+              TSLY::Domain::Component::PLACE_DONE);
+    // One ordered Y-cable: its plug in one outlet, a branch to each switch.
+    IComponent* y = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateDependentObject(
+        TSLY::Services::Database::CDatabase::GetInstance()->GetTCable("G-CBL-Y-C13-2M"), 1, nullptr, true, 0,
+        nullptr);
+    ASSERT_NE(y, nullptr);
+    for (const auto& [kvm, branch] : {std::pair{kvm1, "CN-E-C13Y1"}, std::pair{kvm2, "CN-E-C13Y2"}}) {
+        CConnectionSnapshot snapshot;
+        snapshot.SetName("POWER_CONNECTION");
+        snapshot.SetEndComponent(1, pdu);
+        snapshot.SetEndConnector(1, pdu->FindConnector("CN-PDU-L8-OUT3"));
+        snapshot.SetEndComponent(2, kvm);
+        snapshot.SetEndConnector(2, kvm->FindConnector("CN-VK8-PWR1"));
+        snapshot.SetCableTemplate(y->GetTemplate());
+        snapshot.AddEndPathSegment(1, std::make_unique<CConnectionSegment>(y, CableConnector(y, "CN-E-C14"),
+                                                                           CableConnector(y, branch)));
+        ASSERT_NE(snapshot.GetEndConnector(1), nullptr);
+        ASSERT_NE(snapshot.GetEndConnector(2), nullptr);
+        ASSERT_NE(CableConnector(y, branch), nullptr) << branch;
+        ASSERT_NE(CableConnector(y, "CN-E-C14"), nullptr);
+        document->GetConfiguration()->AddConnection(&snapshot, false);
+    }
+    const std::string before = Dump();
+    ASSERT_NE(before.find("G-CBL-Y-C13-2M"), std::string::npos);
+    std::filesystem::create_directories(env->copy.dir / "a");
+    std::filesystem::create_directories(env->copy.dir / "b");
+    const std::string first = (env->copy.dir / "a/y.tp3").string();
+    ASSERT_EQ(Save(first), TSLY::Document::STORAGE_DONE);
+
+    NewDocument();
+    CFileManager::DestroyInstance();
+    ASSERT_EQ(Load(first), CTp3::LOAD_DONE);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(CountLive("G-CBL-Y-C13-2M"), 1u);
+    std::set<const IComponent*> cables;
+    for (const auto* connection : document->GetConfiguration()->GetConnectionList())
+        if (connection->GetCable() && connection->GetCable()->GetGlobalId() == "G-CBL-Y-C13-2M")
+            cables.insert(connection->GetCable());
+    EXPECT_EQ(cables.size(), 1u);
+
+    const std::string second = (env->copy.dir / "b/y.tp3").string();
+    ASSERT_EQ(Save(second), TSLY::Document::STORAGE_DONE);
+    EXPECT_EQ(WithoutModificationDate(ReadFile(first)), WithoutModificationDate(ReadFile(second)));
+}
+
+TEST_F(SolutionTest, ACableSupplierWhoseIdWasTakenIsFollowedUnderItsNewId) {
+    BuildSample();
+    IComponent* pdu = document->GetConfiguration()->GetSuite()->GetChildList()[1]->GetChildList()[1];
+    IComponent* kvm = document->GetConfiguration()->GetSuite()->GetChildList()[1]->GetChildList()[0];
+    ConnectByCable(pdu, "CN-PDU-L8-OUT1", kvm, "CN-VK8-PWR1", "G-CBA-C13C14-1M", kvm, "POWER_CONNECTION");
+    const int savedKvm = kvm->GetRunTimeID();
+    const std::string first = (env->copy.dir / "supplier.tp3").string();
+    ASSERT_EQ(Save(first), TSLY::Document::STORAGE_DONE);
+
+    // Live components hold every id the file uses, so the loaded switch gets another one.
+    NewDocument();
+    for (int i = 0; i < 30; ++i) {
+        const int placed = static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetUnConfigured())
+                               ->AddChild(Make("G-VX110"), nullptr);
+        ASSERT_TRUE(placed == TSLY::Domain::Component::PLACE_DONE || placed == 7) << placed;
+    }
+    ASSERT_EQ(Load(first), CTp3::LOAD_DONE);
+    const auto supplier = [this]() -> std::pair<const IComponent*, int> {
+        for (const auto* connection : document->GetConfiguration()->GetConnectionList())
+            if (connection->GetName() == "POWER_CONNECTION")
+                return {connection->GetComponent(2), connection->GetOwnerId()};
+        return {nullptr, -2};
+    };
+    auto [loadedKvm, owner] = supplier();
+    ASSERT_NE(loadedKvm, nullptr);
+    ASSERT_EQ(loadedKvm->GetGlobalId(), "G-VK8");
+    ASSERT_NE(loadedKvm->GetRunTimeID(), savedKvm) << "the id was not taken";
+    EXPECT_EQ(owner, loadedKvm->GetRunTimeID());
+
+    // Written again, the supplier is named by the id it has now.
+    const std::string second = (env->copy.dir / "supplier2.tp3").string();
+    ASSERT_EQ(Save(second), TSLY::Document::STORAGE_DONE);
+    NewDocument();
+    ASSERT_EQ(Load(second), CTp3::LOAD_DONE);
+    std::tie(loadedKvm, owner) = supplier();
+    ASSERT_NE(loadedKvm, nullptr);
+    EXPECT_EQ(loadedKvm->GetGlobalId(), "G-VK8");
+    EXPECT_EQ(owner, loadedKvm->GetRunTimeID());
+}
+
+} // namespace
