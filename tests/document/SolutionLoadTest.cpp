@@ -2,6 +2,7 @@
 // it cannot take whole, the legacy elements, and files that try to reach outside.
 #include "SolutionTestEnv.h"
 
+#include "domain/component/CGarbageCollector.h"
 #include "foundation/CIni.h"
 #include "platform/AppInfo.h"
 #include "pricing/CSecurity.h"
@@ -464,5 +465,57 @@ INSTANTIATE_TEST_SUITE_P(
                       CableCase{"CableIdOfAServer", CTp3::LOAD_CONNECTION_NOT_FOUND, 2, 1},
                       CableCase{"UnknownCableBeforeAGoodOne", CTp3::LOAD_CONNECTION_NOT_FOUND, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST_F(SolutionLoadTest, ComponentUpdatesOfAnOlderCatalogueApplyOnceTheFileIsRead) {
+    const auto supplies = [this] {
+        IComponent* server = Find("G-VX220");
+        EXPECT_NE(server, nullptr);
+        std::size_t count = 0;
+        if (server)
+            for (const IComponent* part : server->GetAssociatedComponents(true))
+                count += part->GetGlobalId() == "G-PSU-550";
+        return count;
+    };
+    ASSERT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_DONE);
+    const std::size_t current = supplies();
+    NewDocument();
+    // Saved under catalogue 2.5: the 2U server gains the power supply that version lacked (the
+    // sample's server has no bay for it, so it is only associated).
+    ASSERT_EQ(
+        Load(Write(Replace(SampleText(), "<DATABASE_VERSION V=\"3.0\"/>", "<DATABASE_VERSION V=\"2.5\"/>"))),
+        CTp3::LOAD_DONE);
+    EXPECT_TRUE(boxes.shown.empty()) << "an older catalogue asks nothing";
+    EXPECT_EQ(supplies(), current + 1);
+}
+
+TEST_F(SolutionLoadTest, SectionsAreTakenInTheOrderOfTheFile) {
+    TSLY::Services::Security::CSecurityCtr::GetInstance()->SetAccessLevel(2);
+    IComponent* fresh = Make("G-VX110");
+    const double catalogue = fresh->GetPrice(1);
+    TSLY::Domain::Component::CGarbageCollector::GetInstance()->Garbage(fresh);
+    ASSERT_NE(catalogue, 3650.25);
+    const auto cut = [](std::string& text, const std::string& open, const std::string& close) {
+        const std::size_t from = text.find(open);
+        const std::size_t to = text.find(close, from) + close.size();
+        std::string block = text.substr(from, to - from);
+        text.erase(from, to - from);
+        return block;
+    };
+    // The customer last and the cipher levels after the cart: the customer is still read, the
+    // cart's prices keep the catalogue's.
+    std::string text = SampleText();
+    const std::string customer = cut(text, "<SOLUTION_INFO", "</SOLUTION_INFO>");
+    const std::string cipher = cut(text, "<ENCRYPTION_INFO>", "</ENCRYPTION_INFO>");
+    text = Replace(text, "</SHOPPING_INFO>", "</SHOPPING_INFO>" + cipher);
+    text = Replace(text, "</CONFIGURATION_INFO>", "</CONFIGURATION_INFO>" + customer);
+    const std::string path = Write(text);
+    ASSERT_EQ(Load(path), CTp3::LOAD_DONE);
+    EXPECT_EQ(document->GetCustomer().m_strSuiteName, "Harbour Data Hall");
+    EXPECT_DOUBLE_EQ(Find("G-VX110")->GetPrice(1), catalogue);
+}
 
 } // namespace
