@@ -7,6 +7,8 @@
 #include "domain/configurator/ui/CAutoConnectPreferencesWindow.h"
 #include "domain/rules/ui/CValidationReportDlg.h"
 #include "platform/Clipboard.h"
+#include "platform/ProgressWindow.h"
+#include "platform/ui/QtProgressWindow.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CDocumentDialogs.h"
 #include "shell/CMainFrame.h"
@@ -187,6 +189,8 @@ void CBriselApp::InstallWindowServices() {
     using namespace TSLY::Presentation::Shell;
     m_pClipboard = std::make_unique<TSLY::Ui::QtClipboard>(m_pMainFrame.get());
     TSLY::Platform::SetClipboard(m_pClipboard.get());
+    m_pProgressWindow = std::make_unique<TSLY::Platform::QtProgressWindow>(m_pMainFrame.get());
+    TSLY::Platform::SetProgressWindow(m_pProgressWindow.get());
     TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Install();
     TSLY::Presentation::Views::Dialogs::CAutoConnectPreferencesWindow::Install(m_pMainFrame.get());
     m_pDocumentDialogs = std::make_unique<CDocumentDialogs>(m_pMainFrame.get());
@@ -204,6 +208,10 @@ void CBriselApp::UninstallWindowServices() {
     TSLY::Domain::Configurator::CSolutionCtr::Destroy();
     TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::SetRunner({});
     TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Uninstall();
+    if (m_pProgressWindow) {
+        TSLY::Platform::SetProgressWindow(nullptr);
+        m_pProgressWindow.reset();
+    }
     if (m_pClipboard) {
         TSLY::Platform::SetClipboard(nullptr);
         m_pClipboard.reset();

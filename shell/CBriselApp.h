@@ -14,6 +14,7 @@ class IShellDocument;
 
 namespace TSLY::Platform {
 class IClipboard;
+class IProgressWindow;
 }
 namespace TSLY::Document {
 class IDocumentDialogs;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<TSLY::Presentation::Shell::IShellDocument> m_pDocument;
     // The window layer's services the core asks through its interfaces.
     std::unique_ptr<TSLY::Platform::IClipboard> m_pClipboard;
+    std::unique_ptr<TSLY::Platform::IProgressWindow> m_pProgressWindow;
     std::unique_ptr<TSLY::Document::IDocumentDialogs> m_pDocumentDialogs;
     std::unique_ptr<TSLY::Presentation::Shell::CMainFrame> m_pMainFrame;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
