@@ -183,8 +183,11 @@ CommandState CDocumentCommands::GetState(int command) const {
                                ? TSLY::Domain::Component::CComponentPool::GetInstance()
                                : nullptr;
         state.enabled = pool && !pool->IsEmpty();
-        // Printing runs in the main window's views; without them there is nothing to print with.
-        if (command != ID_FILE_PRINT_SETUP)
+        // Printing runs in the main window's views, the setup in its dialog; without them the
+        // commands are not offered.
+        if (command == ID_FILE_PRINT_SETUP)
+            state.enabled = state.enabled && m_pDialogs && m_pDialogs->CanSetupPrinter();
+        else
             state.enabled = state.enabled && m_frame;
     } else if (const ConnectionKind* kind = FindKind(command)) {
         state.checked = m_document.IsShown(kind->kind);

@@ -22,6 +22,8 @@ public:
     // The system's print-setup dialog on the given printer; false unless confirmed, the
     // choice then in setup. Without a printer dialog nothing is chosen.
     virtual bool SetupPrinter(PrinterSetup& /*setup*/) { return false; }
+    // Whether there is a print-setup dialog to show; Print Setup is offered only then.
+    virtual bool CanSetupPrinter() const { return false; }
 };
 
 } // namespace TSLY::Document

@@ -383,6 +383,7 @@ public:
         y = click->second;
         return true;
     }
+    bool CanSetupPrinter() const override { return true; }
     bool SetupPrinter(PrinterSetup& setup) override {
         shownPrinter = setup;
         if (!printer)
@@ -574,9 +575,12 @@ TEST_F(CommandsTest, EnabledStatesFollowTheDocumentAndTheWindows) {
         {ID_FILE_PRINT, false, false, true},     {ID_FILE_PRINT_PREVIEW, false, false, true},
         {ID_EDIT_COPY, false, true, true},       {ID_EDIT_PASTE, false, false, false},
     };
+    AnsweringDialogs dialogs;
+    CDocumentCommands withDialogs(*document, &dialogs);
     auto check = [&](bool Case::*column, const char* what) {
         for (const Case& each : cases)
-            EXPECT_EQ(Enabled(each.command), each.*column) << what << ", command " << each.command;
+            EXPECT_EQ(withDialogs.GetState(each.command).enabled, each.*column)
+                << what << ", command " << each.command;
     };
     ASSERT_TRUE(TSLY::Domain::Component::CComponentPool::GetInstance()->IsEmpty());
     check(&Case::empty, "empty");
@@ -585,7 +589,8 @@ TEST_F(CommandsTest, EnabledStatesFollowTheDocumentAndTheWindows) {
     document->GetConfiguration()->SetActiveArea(Suite());
     document->GetConfiguration()->SetSelected(rack);
     check(&Case::built, "built");
-    commands->SetFrameCommand([](int) { return true; });
+    EXPECT_FALSE(Enabled(ID_FILE_PRINT_SETUP)) << "no print-setup dialog to show";
+    withDialogs.SetFrameCommand([](int) { return true; });
     check(&Case::builtWindows, "built, with windows");
 }
 
