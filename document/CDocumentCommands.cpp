@@ -17,12 +17,14 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "platform/BusyNotice.h"
 #include "platform/ProgramExit.h"
 #include "platform/UserMessages.h"
 
+#include <strings.h>
 #include <vector>
 
 namespace TSLY::Document {
@@ -223,6 +225,57 @@ bool CDocumentCommands::AreAllAreasEmpty() const {
             if (!group->GetComponentList().empty())
                 return false;
     return true;
+}
+
+namespace {
+std::vector<xercesc::DOMElement*> Elements(const char* name, xercesc::DOMElement* parent) {
+    std::vector<xercesc::DOMElement*> list;
+    xercesc::DOMNodeList* nodes = CIni::GetInstance()->GetNodes("solution_ini", name, parent);
+    for (XMLSize_t i = 0; nodes && i < nodes->getLength(); ++i)
+        if (nodes->item(i)->getNodeType() == xercesc::DOMNode::ELEMENT_NODE)
+            list.push_back(static_cast<xercesc::DOMElement*>(nodes->item(i)));
+    return list;
+}
+
+std::string GetMenuItemEnable(const std::string& country, const std::string& id,
+                              xercesc::DOMElement* solution) {
+    using TSLY::Services::Persistent::Payload::Attribute;
+    for (xercesc::DOMElement* entry : Elements("COUNTRY", solution)) {
+        if (strcasecmp(Attribute(entry, "V").c_str(), country.c_str()) != 0)
+            continue;
+        for (xercesc::DOMElement* setting : Elements("MENU_SETTING__BY_COUNTRY", entry))
+            if (Attribute(setting, "MENU_ITEM_ID") == id)
+                return Attribute(setting, "ENABLE");
+        break;
+    }
+    CBriselLog::GetInstance()->LogFormat(4, "%s ID was not found in Database", id);
+    return {};
+}
+} // namespace
+
+std::vector<MenuSetting> CDocumentCommands::GetMenuSettingInfo(const std::string& solution,
+                                                               const std::string& country) {
+    using TSLY::Services::Persistent::Payload::Attribute;
+    std::vector<MenuSetting> list;
+    for (xercesc::DOMElement* entry : Elements("SOLUTION", nullptr)) {
+        if (strcasecmp(Attribute(entry, "V").c_str(), solution.c_str()) != 0)
+            continue;
+        for (xercesc::DOMElement* item : Elements("MENU_ITEM_SETTING", entry)) {
+            MenuSetting setting{Attribute(item, "MENU_ITEM_ID"), Attribute(item, "ENABLE")};
+            if (setting.enable == "true")
+                setting.enable = GetMenuItemEnable(country, setting.id, entry);
+            list.push_back(std::move(setting));
+        }
+        break;
+    }
+    return list;
+}
+
+void CDocumentCommands::SetEnableMenu(int command, int setting, CommandState& state) const {
+    if (setting == 1)
+        state.enabled = command != 32921 || !m_document.IsConfigurationEmpty();
+    else if (setting == 0)
+        state.enabled = false;
 }
 
 void CDocumentCommands::OnFileOpen() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CBriselDoc;
 
@@ -54,6 +55,13 @@ struct CommandState {
     bool checked = false;
 };
 
+// One menu-item setting of a solution: the item's command number as text and whether the
+// current country offers it ("true", "false", or empty when the country names no setting).
+struct MenuSetting {
+    std::string id;
+    std::string enable;
+};
+
 class CDocumentCommands {
 public:
     // Runs a command of the main window (Close, Print, Print Preview, the view and configuration
@@ -92,6 +100,14 @@ public:
     void ReportLoadError(std::uint32_t result, const std::string& path);
     // No component in any workspace, in the unconfigured area or in the cart.
     bool AreAllAreasEmpty() const;
+
+    // The menu-item settings of the solution in "solution_ini"; an item enabled for the solution
+    // takes the country's own setting.
+    static std::vector<MenuSetting> GetMenuSettingInfo(const std::string& solution,
+                                                       const std::string& country);
+    // Applies a setting to a menu item's state: 1 enables it (the item 32921 only while the
+    // current configuration holds a component), 0 disables it, anything else leaves it.
+    void SetEnableMenu(int command, int setting, CommandState& state) const;
 
 private:
     static bool IsFrameCommand(int command);

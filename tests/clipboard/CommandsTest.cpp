@@ -450,15 +450,24 @@ TEST_F(CommandsTest, ACountryWhoseCatalogueCannotBeLoadedEndsTheRunWithCodeOne) 
     EXPECT_EQ(exits.codes, std::vector<int>{1});
 }
 
-TEST_F(CommandsTest, ASolutionWhoseCatalogueCannotBeLoadedEndsTheRunWithCodeOne) {
-    // A second solution whose folder holds no catalogue.
-    const std::string settings = env->copy.path() + "Settings/Ini/solution_ini.xml";
+// Settings documents are read once: the test's solution settings replace the copy's (the first
+// text found becomes the replacement) and the store reads them again.
+void EditSolutionSettings(const std::string& folder, const std::string& find,
+                          const std::string& replacement) {
+    const std::string settings = folder + "Settings/Ini/solution_ini.xml";
     std::string text = ReadFile(settings);
-    const std::string end = "</SOLUTION_INI>";
-    text.insert(text.rfind(end), "  <SOLUTION V=\"Mini\" SOLUTION_PATH=\"Solutions\\Mini\\\">\n"
-                                 "    <SOLUTION_PATH V=\"Solutions\\Mini\\\"/>\n  </SOLUTION>\n");
+    const std::size_t at = text.find(find);
+    ASSERT_NE(at, std::string::npos) << find;
+    text.replace(at, find.size(), replacement);
     WriteFile(settings, text);
     CIni::Destroy();
+}
+
+TEST_F(CommandsTest, ASolutionWhoseCatalogueCannotBeLoadedEndsTheRunWithCodeOne) {
+    // A second solution whose folder holds no catalogue.
+    EditSolutionSettings(env->copy.path(), "</SOLUTION_INI>",
+                         "  <SOLUTION V=\"Mini\" SOLUTION_PATH=\"Solutions\\Mini\\\">\n"
+                         "    <SOLUTION_PATH V=\"Solutions\\Mini\\\"/>\n  </SOLUTION>\n</SOLUTION_INI>");
     ASSERT_EQ(commands->GetState(ID_SOLUTION_FIRST + 1).enabled, true);
     EXPECT_FALSE(commands->GetState(ID_SOLUTION_FIRST + 1).checked);
     EXPECT_TRUE(commands->GetState(ID_SOLUTION_FIRST).checked);
@@ -592,6 +601,52 @@ TEST_F(CommandsTest, EnabledStatesFollowTheDocumentAndTheWindows) {
     EXPECT_FALSE(Enabled(ID_FILE_PRINT_SETUP)) << "no print-setup dialog to show";
     withDialogs.SetFrameCommand([](int) { return true; });
     check(&Case::builtWindows, "built, with windows");
+}
+
+TEST_F(CommandsTest, MenuSettingsTakeTheCountrysWordForItemsTheSolutionOffers) {
+    EditSolutionSettings(env->copy.path(), "<COUNTRY V=\"CA\" ID1=\"CA\" DESC=\"Canada\"/>",
+                         "<COUNTRY V=\"ca\" ID1=\"CA\" DESC=\"Canada\">"
+                         "<MENU_SETTING__BY_COUNTRY MENU_ITEM_ID=\"32921\" ENABLE=\"false\"/>"
+                         "<MENU_SETTING__BY_COUNTRY MENU_ITEM_ID=\"32799\" ENABLE=\"true\"/></COUNTRY>\n"
+                         "    <MENU_ITEM_SETTING MENU_ITEM_ID=\"32921\" ENABLE=\"true\"/>\n"
+                         "    <MENU_ITEM_SETTING MENU_ITEM_ID=\"32925\" ENABLE=\"false\"/>\n"
+                         "    <MENU_ITEM_SETTING MENU_ITEM_ID=\"32799\" ENABLE=\"true\"/>");
+    auto texts = [](const std::vector<MenuSetting>& list) {
+        std::vector<std::string> out;
+        for (const MenuSetting& each : list)
+            out.push_back(each.id + "=" + each.enable);
+        return out;
+    };
+    EXPECT_EQ(texts(CDocumentCommands::GetMenuSettingInfo("general purpose", "CA")),
+              (std::vector<std::string>{"32921=false", "32925=false", "32799=true"}));
+    // A country without settings of its own: the items the solution offers come out empty.
+    EXPECT_EQ(texts(CDocumentCommands::GetMenuSettingInfo("General Purpose", "US")),
+              (std::vector<std::string>{"32921=", "32925=false", "32799="}));
+    EXPECT_NE(ReadFile(env->copy.dir / "test.log").find("32799 ID was not found in Database"),
+              std::string::npos);
+    EXPECT_TRUE(CDocumentCommands::GetMenuSettingInfo("No Such Solution", "CA").empty());
+
+    struct Case {
+        int command;
+        int setting;
+        bool before;
+        bool built; // whether the suite holds a component
+        bool after;
+    };
+    const Case cases[] = {
+        {32925, 1, false, false, true},  {32925, 0, true, false, false},  {32925, 2, true, false, true},
+        {32925, 2, false, false, false}, {32921, 1, false, false, false}, {32921, 1, false, true, true},
+    };
+    IComponent* rack = nullptr;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.command * 10 + each.setting);
+        if (each.built && !rack)
+            rack = AddRack();
+        CommandState state;
+        state.enabled = each.before;
+        commands->SetEnableMenu(each.command, each.setting, state);
+        EXPECT_EQ(state.enabled, each.after);
+    }
 }
 
 } // namespace
