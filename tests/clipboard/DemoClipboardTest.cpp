@@ -19,7 +19,7 @@ using TSLY::Services::Persistent::CClipboardManager;
 
 namespace {
 
-class DemoRulesTest : public SolutionTest {
+class DemoClipboardTest : public SolutionTest {
 protected:
     void SetUp() override {
         SolutionTest::SetUp();
@@ -102,7 +102,7 @@ protected:
     std::vector<std::string> runs;
 };
 
-TEST_F(DemoRulesTest, APastedServerWithAnOptionGetsNewIdsTheCopyNameAndTheCartGroup) {
+TEST_F(DemoClipboardTest, APastedServerWithAnOptionGetsNewIdsTheCopyNameAndTheCartGroup) {
     IComponent* rack = AddRack();
     IComponent* server = AddBox(rack, "G-VX220");
     server->AttachChild(Make("G-MEM-16G"));
@@ -131,7 +131,7 @@ TEST_F(DemoRulesTest, APastedServerWithAnOptionGetsNewIdsTheCopyNameAndTheCartGr
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(DemoRulesTest, APastedRackGetsBackTheConnectionBetweenItsServersButNotTheOneToAnOutsideSwitch) {
+TEST_F(DemoClipboardTest, APastedRackGetsBackTheConnectionBetweenItsServersButNotTheOneToAnOutsideSwitch) {
     IComponent* rack = AddRack();
     IComponent* first = AddBox(rack, "G-VX220");
     IComponent* second = AddBox(rack, "G-VX110");
@@ -159,7 +159,7 @@ TEST_F(DemoRulesTest, APastedRackGetsBackTheConnectionBetweenItsServersButNotThe
     EXPECT_TRUE(Connected(first, outside)) << "the source keeps its own";
 }
 
-TEST_F(DemoRulesTest, APayloadOfAnotherCountryIsRefusedWithTheMessageAndPastesNothing) {
+TEST_F(DemoClipboardTest, APayloadOfAnotherCountryIsRefusedWithTheMessageAndPastesNothing) {
     IComponent* rack = AddRack();
     Select(AddBox(rack, "G-VX220"));
     commands->Execute(TSLY::Document::ID_EDIT_COPY);
@@ -179,7 +179,7 @@ TEST_F(DemoRulesTest, APayloadOfAnotherCountryIsRefusedWithTheMessageAndPastesNo
     EXPECT_EQ(Count("Place"), 0);
 }
 
-TEST_F(DemoRulesTest, ADragToAnotherRackOfTheConfigurationMovesTheServerWithItsIdentity) {
+TEST_F(DemoClipboardTest, ADragToAnotherRackOfTheConfigurationMovesTheServerWithItsIdentity) {
     IComponent* from = AddRack();
     IComponent* to = AddRack();
     IComponent* server = AddBox(from, "G-VX220");
@@ -218,7 +218,7 @@ TEST_F(DemoRulesTest, ADragToAnotherRackOfTheConfigurationMovesTheServerWithItsI
     EXPECT_EQ(clipboard.content, std::nullopt) << "a drag leaves the clipboard alone";
 }
 
-TEST_F(DemoRulesTest, HoveringOverTheSameTargetRunsThePlacementOnce) {
+TEST_F(DemoClipboardTest, HoveringOverTheSameTargetRunsThePlacementOnce) {
     IComponent* server = AddBox(AddRack(), "G-VX220");
     IComponent* first = AddRack();
     IComponent* second = AddRack();
