@@ -4,6 +4,7 @@
 // model ends with one of its update broadcasts to the subscribed views.
 #include "document/CCustomer.h"
 #include "document/IDocumentObserver.h"
+#include "document/PrinterSetup.h"
 #include "domain/component/IModelContext.h"
 #include "platform/ProcessIdentity.h"
 #include "pricing/CPriceAdjustment.h"
@@ -158,6 +159,7 @@ public:
     bool* GetSynchronizeFlag() { return &m_bSynchronize; }
     bool IsPrintPreview() const { return m_bPrintPreview; }
     void SetPrintPreview(bool flag) { m_bPrintPreview = flag; }
+    TSLY::Document::PrinterSetup& GetPrinterSetup() { return m_printerSetup; }
     void SetAutoArrange(bool flag);
     bool IsAutoOn() const;
     // Whether a connection type is drawn (power, console, network, SCSI, fibre channel, RIO).
@@ -199,6 +201,7 @@ private:
     bool m_bCopied = false;
     const std::uint64_t m_nSerial = TSLY::Platform::NextSerial();
     bool m_bPrintPreview = false;
+    TSLY::Document::PrinterSetup m_printerSetup;
     int m_nPriceFormat = 0;
     unsigned m_nViewMode = 0x100000;
     int m_nOpenOrigin = 1;

@@ -211,6 +211,12 @@ IComponent* CCopyInterpreter::Read(DOMElement* clipboardData, bool /*keepIdentit
         }
     }
     ResolvePendingOwners();
+    // A cart entry is read before the component's own element says it belongs to a kit; a kit
+    // member is ordered with its kit, never on its own as well.
+    for (const auto& [saved, id] : IdentityMap())
+        if (const IComponent* made = CComponentPool::GetInstance()->FindFirstComponent(id);
+            made && made->IsKitMember())
+            CComponentPool::GetInstance()->RemoveFromShoppingArea(made);
     return last;
 }
 

@@ -17,11 +17,14 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "platform/BusyNotice.h"
+#include "platform/ProgramExit.h"
 #include "platform/UserMessages.h"
 
+#include <strings.h>
 #include <vector>
 
 namespace TSLY::Document {
@@ -83,12 +86,34 @@ IComponent* CopySource(const CBriselDoc& document) {
 CDocumentCommands::CDocumentCommands(CBriselDoc& document, IDocumentDialogs* dialogs)
     : m_document(document), m_pDialogs(dialogs) {}
 
+bool CDocumentCommands::IsFrameCommand(int command) {
+    switch (command) {
+    case ID_FILE_CLOSE:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_USER_ACCESS_LEVEL:
+    case ID_VIEW_COMPONENT_CATALOG:
+    case ID_VIEW_FIND_A_PART:
+    case ID_VIEW_DATABASE_WINDOW:
+    case ID_VIEW_EXPAND_COLLAPSE:
+    case ID_CONFIGURATION_VALIDATE:
+    case ID_CONFIGURATION_WIZARD:
+    case ID_CONFIGURATION_RACK_PREFERENCES:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CDocumentCommands::Handles(int command) const {
+    if (IsFrameCommand(command))
+        return static_cast<bool>(m_frame);
     switch (command) {
     case ID_FILE_OPEN:
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
     case ID_FILE_EXPORT:
+    case ID_FILE_PRINT_SETUP:
     case ID_COUNTRY:
     case ID_CUSTOMER_INFORMATION:
     case ID_EDIT_COPY:
@@ -118,6 +143,12 @@ bool CDocumentCommands::Execute(int command) {
     case ID_FILE_EXPORT:
         OnFileExport();
         break;
+    case ID_FILE_PRINT_SETUP:
+        OnPrintSetup();
+        break;
+    case ID_FILE_PRINT_PREVIEW:
+        OnPrintPreview();
+        break;
     case ID_COUNTRY:
         OnCountry();
         break;
@@ -135,7 +166,9 @@ bool CDocumentCommands::Execute(int command) {
         OnReserveLocation(command == ID_RESERVE_LOCATION);
         break;
     default:
-        if (FindKind(command))
+        if (IsFrameCommand(command))
+            m_frame(command);
+        else if (FindKind(command))
             OnToggleConnectionKind(command);
         else if (command <= ID_SOLUTION_LAST)
             OnSolution(command - ID_SOLUTION_FIRST);
@@ -147,7 +180,18 @@ bool CDocumentCommands::Execute(int command) {
 
 CommandState CDocumentCommands::GetState(int command) const {
     CommandState state;
-    if (const ConnectionKind* kind = FindKind(command)) {
+    if (command == ID_FILE_PRINT_SETUP || command == ID_FILE_PRINT || command == ID_FILE_PRINT_PREVIEW) {
+        const auto* pool = TSLY::Domain::Component::CComponentPool::HasInstance()
+                               ? TSLY::Domain::Component::CComponentPool::GetInstance()
+                               : nullptr;
+        state.enabled = pool && !pool->IsEmpty();
+        // Printing runs in the main window's views, the setup in its dialog; without them the
+        // commands are not offered.
+        if (command == ID_FILE_PRINT_SETUP)
+            state.enabled = state.enabled && m_pDialogs && m_pDialogs->CanSetupPrinter();
+        else
+            state.enabled = state.enabled && m_frame;
+    } else if (const ConnectionKind* kind = FindKind(command)) {
         state.checked = m_document.IsShown(kind->kind);
     } else if (command >= ID_SOLUTION_FIRST && command <= ID_SOLUTION_LAST) {
         const std::vector<std::string> solutions = Entries("solution_ini", "SOLUTION");
@@ -181,6 +225,57 @@ bool CDocumentCommands::AreAllAreasEmpty() const {
             if (!group->GetComponentList().empty())
                 return false;
     return true;
+}
+
+namespace {
+std::vector<xercesc::DOMElement*> Elements(const char* name, xercesc::DOMElement* parent) {
+    std::vector<xercesc::DOMElement*> list;
+    xercesc::DOMNodeList* nodes = CIni::GetInstance()->GetNodes("solution_ini", name, parent);
+    for (XMLSize_t i = 0; nodes && i < nodes->getLength(); ++i)
+        if (nodes->item(i)->getNodeType() == xercesc::DOMNode::ELEMENT_NODE)
+            list.push_back(static_cast<xercesc::DOMElement*>(nodes->item(i)));
+    return list;
+}
+
+std::string GetMenuItemEnable(const std::string& country, const std::string& id,
+                              xercesc::DOMElement* solution) {
+    using TSLY::Services::Persistent::Payload::Attribute;
+    for (xercesc::DOMElement* entry : Elements("COUNTRY", solution)) {
+        if (strcasecmp(Attribute(entry, "V").c_str(), country.c_str()) != 0)
+            continue;
+        for (xercesc::DOMElement* setting : Elements("MENU_SETTING__BY_COUNTRY", entry))
+            if (Attribute(setting, "MENU_ITEM_ID") == id)
+                return Attribute(setting, "ENABLE");
+        break;
+    }
+    CBriselLog::GetInstance()->LogFormat(4, "%s ID was not found in Database", id);
+    return {};
+}
+} // namespace
+
+std::vector<MenuSetting> CDocumentCommands::GetMenuSettingInfo(const std::string& solution,
+                                                               const std::string& country) {
+    using TSLY::Services::Persistent::Payload::Attribute;
+    std::vector<MenuSetting> list;
+    for (xercesc::DOMElement* entry : Elements("SOLUTION", nullptr)) {
+        if (strcasecmp(Attribute(entry, "V").c_str(), solution.c_str()) != 0)
+            continue;
+        for (xercesc::DOMElement* item : Elements("MENU_ITEM_SETTING", entry)) {
+            MenuSetting setting{Attribute(item, "MENU_ITEM_ID"), Attribute(item, "ENABLE")};
+            if (setting.enable == "true")
+                setting.enable = GetMenuItemEnable(country, setting.id, entry);
+            list.push_back(std::move(setting));
+        }
+        break;
+    }
+    return list;
+}
+
+void CDocumentCommands::SetEnableMenu(int command, int setting, CommandState& state) const {
+    if (setting == 1)
+        state.enabled = command != 32921 || !m_document.IsConfigurationEmpty();
+    else if (setting == 0)
+        state.enabled = false;
 }
 
 void CDocumentCommands::OnFileOpen() {
@@ -290,7 +385,9 @@ void CDocumentCommands::OnCountry() {
     database->SetSelectedFamilyTid(nullptr);
     m_document.UpdateAllViews(4);
     CFileManager::GetInstance()->SetSaved(false);
-    m_document.ReloadDatabase(m_document.GetSolution(), region, country);
+    // The old catalogue is gone once a load began: the program cannot go on without one.
+    if (!m_document.ReloadDatabase(m_document.GetSolution(), region, country))
+        TSLY::Platform::EndProgram(1);
 }
 
 void CDocumentCommands::OnSolution(int index) {
@@ -303,13 +400,29 @@ void CDocumentCommands::OnSolution(int index) {
         return;
     }
     const std::string& solution = solutions[static_cast<std::size_t>(index)];
-    CIni::GetInstance()->SetValue("solution_ini", "CURRENT_SOLUTION", solution);
+    // A solution the installation has no catalogue for is refused before anything is cleared.
+    if (CBriselDoc::GetSolutionDirectory(solution).empty()) {
+        CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_UNABLE_TO_OPEN_DB_FILES");
+        return;
+    }
+    CIni* ini = CIni::GetInstance();
+    bool reloaded = false;
     {
         TSLY::Platform::BusyScope busy("Solution Settings", LoadingText());
         m_document.DeleteContents();
-        const std::string country = CIni::GetInstance()->GetValue("region_ini", "CURRENT_COUNTRY");
-        m_document.ReloadCatalog(country);
-        m_document.SetSolution(solution);
+        const std::string region = ini->GetValue("region_ini", "CURRENT_REGION");
+        const std::string country = ini->GetValue("region_ini", "CURRENT_COUNTRY");
+        // The reload compares with the solution in force, so it is told the new one before the
+        // settings are: it switches catalogue, settings and rule files, and stores the choice.
+        reloaded = m_document.ReloadDatabase(solution, region, country);
+        if (reloaded) {
+            ini->SetValue("solution_ini", "CURRENT_SOLUTION", solution);
+            m_document.SetSolution(solution);
+        }
+    }
+    if (!reloaded) {
+        TSLY::Platform::EndProgram(1);
+        return;
     }
     m_document.UpdateAllViews(0x20);
     m_document.UpdateAllViews(0x20);
@@ -346,6 +459,25 @@ void CDocumentCommands::OnToggleConnectionKind(int command) {
     m_document.UpdateAllViews(0x100);
     // In memory only: the settings documents are written by the preferences.
     CIni::GetInstance()->SetValue("menu_ini", kind->key, shown ? "true" : "false");
+}
+
+void CDocumentCommands::OnPrintSetup() {
+    if (!m_pDialogs)
+        return;
+    TSLY::Document::PrinterSetup chosen = m_document.GetPrinterSetup();
+    if (!m_pDialogs->SetupPrinter(chosen))
+        return;
+    // Whatever the user picked, the reports are laid out upright.
+    chosen.orientation = PrinterSetup::PORTRAIT;
+    chosen.chosen = true;
+    m_document.GetPrinterSetup() = chosen;
+}
+
+void CDocumentCommands::OnPrintPreview() {
+    if (!m_frame)
+        return;
+    m_document.SetPrintPreview(true);
+    m_frame(ID_FILE_PRINT_PREVIEW);
 }
 
 void CDocumentCommands::OnCopy() {

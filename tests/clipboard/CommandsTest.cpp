@@ -2,11 +2,19 @@
 // and leaves behind, Open after a save question, Copy and Paste, and the settings they touch.
 #include "ClipboardTestEnv.h"
 
+#include "database/CMenuEntry.h"
 #include "document/CDocumentCommands.h"
 #include "document/IDocumentDialogs.h"
+#include "domain/component/CEmptySpace.h"
+#include "domain/component/CSpace.h"
+#include "domain/component/SpaceGeometry.h"
 #include "foundation/CIni.h"
 #include "platform/BusyNotice.h"
 #include "platform/FileChooser.h"
+#include "platform/ProgramExit.h"
+
+#include <optional>
+#include <utility>
 
 using namespace TSLY::Test;
 using namespace TSLY::Document;
@@ -341,6 +349,304 @@ TEST_F(CommandsTest, AnExportThatCannotBeWrittenTellsTheUser) {
     CMessageList::GetInstance()->GetMessage("ERR_MSG_EXPORT_FAILED", arguments, text);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, text);
+}
+
+} // namespace
+
+namespace {
+
+// The run's end as the commands ask for it, kept instead of ending the test.
+struct ExitRecorder {
+    ExitRecorder() {
+        TSLY::Platform::SetProgramExitHook([this](int code) { codes.push_back(code); });
+    }
+    ~ExitRecorder() { TSLY::Platform::SetProgramExitHook(nullptr); }
+    std::vector<int> codes;
+};
+
+// Dialogs that answer as the test says and remember what they were shown.
+class AnsweringDialogs : public IDocumentDialogs {
+public:
+    bool ChooseCountry(const std::string& preset, std::string& chosen, std::string& chosenRegion) override {
+        presets.push_back(preset);
+        if (country.empty())
+            return false;
+        chosen = country;
+        chosenRegion = region;
+        return true;
+    }
+    bool EditCustomer(CCustomer&) override { return false; }
+    bool GetLastRightClick(int& x, int& y) override {
+        if (!click)
+            return false;
+        x = click->first;
+        y = click->second;
+        return true;
+    }
+    bool CanSetupPrinter() const override { return true; }
+    bool SetupPrinter(PrinterSetup& setup) override {
+        shownPrinter = setup;
+        if (!printer)
+            return false;
+        setup = *printer;
+        return true;
+    }
+
+    std::string country; // empty: the dialog is cancelled
+    std::string region = "AM";
+    std::vector<std::string> presets;
+    std::optional<std::pair<int, int>> click;
+    std::optional<PrinterSetup> printer; // none: the dialog is cancelled
+    PrinterSetup shownPrinter;
+};
+
+std::string Message(const char* key) {
+    std::string text;
+    CMessageList::GetInstance()->GetMessage(key, text);
+    return text;
+}
+
+TEST_F(CommandsTest, CountryConfirmedReloadsTheCatalogueOfTheChosenCountry) {
+    AnsweringDialogs dialogs;
+    CDocumentCommands withDialogs(*document, &dialogs);
+    RecordingNotice notice;
+    ExitRecorder exits;
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    ASSERT_NE(database->GetFirst(), nullptr);
+    const std::string preset = database->GetFirst()->GetName();
+    database->SetSelectedTemplate(database->GetTemplate("G-VX220"));
+    CFileManager::GetInstance()->SetSaved(true);
+
+    withDialogs.Execute(ID_COUNTRY); // cancelled
+    EXPECT_EQ(dialogs.presets, std::vector<std::string>{preset});
+    EXPECT_TRUE(notice.shown.empty());
+    EXPECT_NE(database->GetSelectedTemplate(), nullptr);
+    EXPECT_TRUE(CFileManager::GetInstance()->IsSaved());
+
+    dialogs.country = "CA";
+    observer.hints.clear();
+    withDialogs.Execute(ID_COUNTRY);
+    EXPECT_EQ(notice.shown,
+              std::vector<std::string>{"Country Settings: " + Message("INF_MSG_LOADING_CONFIGURATION")});
+    EXPECT_FALSE(notice.open);
+    EXPECT_EQ(CIni::GetInstance()->GetValue("region_ini", "CURRENT_COUNTRY"), "CA");
+    EXPECT_EQ(database->GetSelectedTemplate(), nullptr);
+    EXPECT_FALSE(CFileManager::GetInstance()->IsSaved()) << "the next Save asks for a path";
+    EXPECT_EQ(std::count(observer.hints.begin(), observer.hints.end(), 4), 2);
+    EXPECT_NE(database->GetTemplate("G-VX220"), nullptr) << "the new country's catalogue is loaded";
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(exits.codes.empty());
+    EXPECT_TRUE(withDialogs.GetState(ID_COUNTRY).enabled) << "always offered";
+}
+
+TEST_F(CommandsTest, ACountryWhoseCatalogueCannotBeLoadedEndsTheRunWithCodeOne) {
+    AnsweringDialogs dialogs;
+    CDocumentCommands withDialogs(*document, &dialogs);
+    ExitRecorder exits;
+    dialogs.country = "XX"; // listed nowhere, no catalogue folder
+    withDialogs.Execute(ID_COUNTRY);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, Message("ERR_MSG_UNABLE_TO_OPEN_DB_FILES"));
+    EXPECT_EQ(exits.codes, std::vector<int>{1});
+}
+
+// Settings documents are read once: the test's solution settings replace the copy's (the first
+// text found becomes the replacement) and the store reads them again.
+void EditSolutionSettings(const std::string& folder, const std::string& find,
+                          const std::string& replacement) {
+    const std::string settings = folder + "Settings/Ini/solution_ini.xml";
+    std::string text = ReadFile(settings);
+    const std::size_t at = text.find(find);
+    ASSERT_NE(at, std::string::npos) << find;
+    text.replace(at, find.size(), replacement);
+    WriteFile(settings, text);
+    CIni::Destroy();
+}
+
+TEST_F(CommandsTest, ASolutionWhoseCatalogueCannotBeLoadedEndsTheRunWithCodeOne) {
+    // A second solution whose folder holds no catalogue.
+    EditSolutionSettings(env->copy.path(), "</SOLUTION_INI>",
+                         "  <SOLUTION V=\"Mini\" SOLUTION_PATH=\"Solutions\\Mini\\\">\n"
+                         "    <SOLUTION_PATH V=\"Solutions\\Mini\\\"/>\n  </SOLUTION>\n</SOLUTION_INI>");
+    ASSERT_EQ(commands->GetState(ID_SOLUTION_FIRST + 1).enabled, true);
+    EXPECT_FALSE(commands->GetState(ID_SOLUTION_FIRST + 1).checked);
+    EXPECT_TRUE(commands->GetState(ID_SOLUTION_FIRST).checked);
+
+    ExitRecorder exits;
+    commands->Execute(ID_SOLUTION_FIRST + 1);
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().text, Message("ERR_MSG_UNABLE_TO_OPEN_DB_FILES"));
+    EXPECT_EQ(exits.codes, std::vector<int>{1});
+    EXPECT_EQ(document->GetSolution(), "General Purpose");
+}
+
+TEST_F(CommandsTest, ReserveAndFreeLocationActOnTheUnitUnderTheLastRightClick) {
+    using TSLY::Domain::Component::SpaceGeometry::GetOrigin;
+    using TSLY::Domain::Component::SpaceGeometry::ToPixels;
+    AnsweringDialogs dialogs;
+    CDocumentCommands withDialogs(*document, &dialogs);
+    IComponent* rack = AddRack();
+    document->GetConfiguration()->SetSelected(rack);
+    auto* spaces = rack->GetEmptySpace();
+    const auto* unit5 = spaces->FindSpaceByName("U_5");
+    ASSERT_NE(unit5, nullptr);
+    int x = 0;
+    int y = 0;
+    GetOrigin(rack, x, y);
+    const int left = ToPixels(x + static_cast<int>(rack->GetX()));
+    const int bottom = ToPixels(y - static_cast<int>(rack->GetY()));
+    const std::pair<int, int> point{left + 1,
+                                    bottom - ToPixels(spaces->GetSpaceList().at(4)->GetOffset()) + 1};
+
+    observer.hints.clear();
+    withDialogs.Execute(ID_RESERVE_LOCATION); // no workspace view: nothing
+    EXPECT_TRUE(spaces->GetReservedSpaces().empty());
+    EXPECT_TRUE(observer.hints.empty());
+
+    dialogs.click = point;
+    withDialogs.Execute(ID_RESERVE_LOCATION);
+    ASSERT_EQ(spaces->GetReservedSpaces().size(), 1u);
+    EXPECT_EQ(spaces->GetReservedSpaces().front(), unit5);
+    EXPECT_EQ(observer.hints, std::vector<long>{0x40000});
+
+    withDialogs.Execute(ID_FREE_LOCATION);
+    EXPECT_TRUE(spaces->GetReservedSpaces().empty());
+    EXPECT_TRUE(unit5->IsFree());
+    EXPECT_EQ(observer.hints, (std::vector<long>{0x40000, 0x40000}));
+
+    document->GetConfiguration()->SetSelected(nullptr);
+    withDialogs.Execute(ID_RESERVE_LOCATION); // nothing selected
+    EXPECT_TRUE(spaces->GetReservedSpaces().empty());
+}
+
+TEST_F(CommandsTest, PrintSetupKeepsTheChosenPrinterUpright) {
+    AnsweringDialogs dialogs;
+    CDocumentCommands withDialogs(*document, &dialogs);
+    withDialogs.Execute(ID_FILE_PRINT_SETUP); // cancelled
+    EXPECT_FALSE(document->GetPrinterSetup().chosen);
+
+    dialogs.printer = PrinterSetup{true, "Office", "A4", PrinterSetup::LANDSCAPE, 2};
+    withDialogs.Execute(ID_FILE_PRINT_SETUP);
+    const PrinterSetup& kept = document->GetPrinterSetup();
+    EXPECT_TRUE(kept.chosen);
+    EXPECT_EQ(kept.printer, "Office");
+    EXPECT_EQ(kept.paper, "A4");
+    EXPECT_EQ(kept.orientation, PrinterSetup::PORTRAIT);
+    EXPECT_EQ(kept.copies, 2);
+
+    dialogs.printer.reset();
+    withDialogs.Execute(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(dialogs.shownPrinter.printer, "Office") << "the dialog opens on the stored printer";
+    EXPECT_EQ(document->GetPrinterSetup().printer, "Office") << "cancel changes nothing";
+}
+
+TEST_F(CommandsTest, TheMainWindowsCommandsAreHandedOnAndPrintingNeedsItsViews) {
+    const int frameCommands[] = {ID_FILE_CLOSE,
+                                 ID_FILE_PRINT,
+                                 ID_FILE_PRINT_PREVIEW,
+                                 ID_USER_ACCESS_LEVEL,
+                                 ID_VIEW_COMPONENT_CATALOG,
+                                 ID_VIEW_FIND_A_PART,
+                                 ID_VIEW_DATABASE_WINDOW,
+                                 ID_VIEW_EXPAND_COLLAPSE,
+                                 ID_CONFIGURATION_VALIDATE,
+                                 ID_CONFIGURATION_WIZARD,
+                                 ID_CONFIGURATION_RACK_PREFERENCES};
+    for (const int command : frameCommands)
+        EXPECT_FALSE(commands->Execute(command)) << command << ": no main window, not handled here";
+
+    std::vector<int> handed;
+    commands->SetFrameCommand([&handed](int command) {
+        handed.push_back(command);
+        return true;
+    });
+    for (const int command : frameCommands)
+        EXPECT_TRUE(commands->Execute(command)) << command;
+    EXPECT_EQ(handed, std::vector<int>(std::begin(frameCommands), std::end(frameCommands)));
+    EXPECT_TRUE(document->IsPrintPreview());
+}
+
+// Which commands are offered, by what the document holds and whether a main window is there.
+TEST_F(CommandsTest, EnabledStatesFollowTheDocumentAndTheWindows) {
+    struct Case {
+        int command;
+        bool empty;        // nothing built, no main window
+        bool built;        // a rack in the suite, no main window
+        bool builtWindows; // a rack in the suite, with the main window
+    };
+    const Case cases[] = {
+        {ID_FILE_OPEN, true, true, true},        {ID_FILE_SAVE, true, true, true},
+        {ID_FILE_SAVE_AS, true, true, true},     {ID_FILE_EXPORT, true, true, true},
+        {ID_COUNTRY, true, true, true},          {ID_CUSTOMER_INFORMATION, true, true, true},
+        {ID_RESERVE_LOCATION, true, true, true}, {ID_FREE_LOCATION, true, true, true},
+        {ID_SOLUTION_FIRST, true, false, false}, {ID_SOLUTION_FIRST + 1, false, false, false},
+        {ID_LANGUAGE_FIRST, true, true, true},   {ID_FILE_PRINT_SETUP, false, true, true},
+        {ID_FILE_PRINT, false, false, true},     {ID_FILE_PRINT_PREVIEW, false, false, true},
+        {ID_EDIT_COPY, false, true, true},       {ID_EDIT_PASTE, false, false, false},
+    };
+    AnsweringDialogs dialogs;
+    CDocumentCommands withDialogs(*document, &dialogs);
+    auto check = [&](bool Case::*column, const char* what) {
+        for (const Case& each : cases)
+            EXPECT_EQ(withDialogs.GetState(each.command).enabled, each.*column)
+                << what << ", command " << each.command;
+    };
+    ASSERT_TRUE(TSLY::Domain::Component::CComponentPool::GetInstance()->IsEmpty());
+    check(&Case::empty, "empty");
+    IComponent* rack = AddRack();
+    Suite()->SelectComponent(rack);
+    document->GetConfiguration()->SetActiveArea(Suite());
+    document->GetConfiguration()->SetSelected(rack);
+    check(&Case::built, "built");
+    EXPECT_FALSE(Enabled(ID_FILE_PRINT_SETUP)) << "no print-setup dialog to show";
+    withDialogs.SetFrameCommand([](int) { return true; });
+    check(&Case::builtWindows, "built, with windows");
+}
+
+TEST_F(CommandsTest, MenuSettingsTakeTheCountrysWordForItemsTheSolutionOffers) {
+    EditSolutionSettings(env->copy.path(), "<COUNTRY V=\"CA\" ID1=\"CA\" DESC=\"Canada\"/>",
+                         "<COUNTRY V=\"ca\" ID1=\"CA\" DESC=\"Canada\">"
+                         "<MENU_SETTING__BY_COUNTRY MENU_ITEM_ID=\"32921\" ENABLE=\"false\"/>"
+                         "<MENU_SETTING__BY_COUNTRY MENU_ITEM_ID=\"32799\" ENABLE=\"true\"/></COUNTRY>\n"
+                         "    <MENU_ITEM_SETTING MENU_ITEM_ID=\"32921\" ENABLE=\"true\"/>\n"
+                         "    <MENU_ITEM_SETTING MENU_ITEM_ID=\"32925\" ENABLE=\"false\"/>\n"
+                         "    <MENU_ITEM_SETTING MENU_ITEM_ID=\"32799\" ENABLE=\"true\"/>");
+    auto texts = [](const std::vector<MenuSetting>& list) {
+        std::vector<std::string> out;
+        for (const MenuSetting& each : list)
+            out.push_back(each.id + "=" + each.enable);
+        return out;
+    };
+    EXPECT_EQ(texts(CDocumentCommands::GetMenuSettingInfo("general purpose", "CA")),
+              (std::vector<std::string>{"32921=false", "32925=false", "32799=true"}));
+    // A country without settings of its own: the items the solution offers come out empty.
+    EXPECT_EQ(texts(CDocumentCommands::GetMenuSettingInfo("General Purpose", "US")),
+              (std::vector<std::string>{"32921=", "32925=false", "32799="}));
+    EXPECT_NE(ReadFile(env->copy.dir / "test.log").find("32799 ID was not found in Database"),
+              std::string::npos);
+    EXPECT_TRUE(CDocumentCommands::GetMenuSettingInfo("No Such Solution", "CA").empty());
+
+    struct Case {
+        int command;
+        int setting;
+        bool before;
+        bool built; // whether the suite holds a component
+        bool after;
+    };
+    const Case cases[] = {
+        {32925, 1, false, false, true},  {32925, 0, true, false, false},  {32925, 2, true, false, true},
+        {32925, 2, false, false, false}, {32921, 1, false, false, false}, {32921, 1, false, true, true},
+    };
+    IComponent* rack = nullptr;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.command * 10 + each.setting);
+        if (each.built && !rack)
+            rack = AddRack();
+        CommandState state;
+        state.enabled = each.before;
+        commands->SetEnableMenu(each.command, each.setting, state);
+        EXPECT_EQ(state.enabled, each.after);
+    }
 }
 
 } // namespace

@@ -322,3 +322,81 @@ TEST_F(ClipboardTest, APayloadThatNamesAComponentBelowItselfIsReadWithoutACycle)
 }
 
 } // namespace
+
+namespace {
+
+// A kit of the catalogue in the unconfigured area, filed in the cart as one order line.
+class KitPasteTest : public ClipboardTest {
+protected:
+    void SetUp() override {
+        ClipboardTest::SetUp();
+        kit = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject("G-KIT-R25S", 1,
+                                                                                            nullptr, true);
+        ASSERT_NE(kit, nullptr);
+        const int placed = static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetUnConfigured())
+                               ->AddChild(kit, nullptr);
+        ASSERT_TRUE(placed == 0 || placed == 7) << placed;
+        TSLY::Domain::Component::CComponentPool::GetInstance()->AddToShoppingArea(kit);
+        for (IComponent* part : kit->GetAssociatedComponents(true))
+            if (part->IsKitMember() && !member)
+                member = part;
+        ASSERT_NE(member, nullptr);
+    }
+    static int Occurrences(const std::string& text, const std::string& what) {
+        int count = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++count;
+        return count;
+    }
+    static std::string Section(const std::string& text, const std::string& element) {
+        const std::size_t open = text.find("<" + element);
+        if (open == std::string::npos || text.compare(open, element.size() + 3, "<" + element + "/>") == 0)
+            return {};
+        const std::size_t close = text.find("</" + element + ">", open);
+        return text.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    }
+    int Kits() const {
+        TSLY::Domain::Component::ComponentList all;
+        TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
+        return static_cast<int>(std::count_if(
+            all.begin(), all.end(), [](const IComponent* c) { return c->GetGlobalId() == "G-KIT-R25S"; }));
+    }
+
+    IComponent* kit = nullptr;
+    IComponent* member = nullptr;
+};
+
+TEST_F(KitPasteTest, ACopiedKitMemberBringsItsKitOnceAndComesBackAsItsMember) {
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(member), 1);
+    const std::string payload = *clipboard.content;
+    const std::string kitData =
+        "<COMPONENT_DATA GID=\"G-KIT-R25S\" RID=\"" + std::to_string(kit->GetRunTimeID()) + "\"";
+    EXPECT_EQ(Occurrences(Section(payload, "COMPONENTS_DATA"), kitData), 1);
+    EXPECT_EQ(Occurrences(Section(payload, "EXTRA_COMPONENTS"), "<COMPONENT GID=\"G-KIT-R25S\""), 1);
+
+    const int kitsBefore = Kits();
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetGlobalId(), member->GetGlobalId());
+    EXPECT_NE(copy->GetRunTimeID(), member->GetRunTimeID());
+    EXPECT_EQ(Kits(), kitsBefore + 1) << "one new kit, however often the payload names it";
+    const IComponent* newKit = copy->GetLinkedComponent();
+    ASSERT_NE(newKit, nullptr);
+    EXPECT_NE(newKit, kit);
+    EXPECT_EQ(newKit->GetGlobalId(), "G-KIT-R25S");
+    const std::vector<int> cart = SelectedGroup();
+    EXPECT_NE(std::find(cart.begin(), cart.end(), newKit->GetRunTimeID()), cart.end())
+        << "the kit is ordered";
+    EXPECT_EQ(std::find(cart.begin(), cart.end(), copy->GetRunTimeID()), cart.end())
+        << "a kit member is ordered with its kit";
+}
+
+TEST_F(KitPasteTest, ACopiedKitWritesNoExtraComponent) {
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(kit), 1);
+    const std::string payload = *clipboard.content;
+    EXPECT_EQ(Occurrences(Section(payload, "EXTRA_COMPONENTS"), "<COMPONENT "), 0);
+    EXPECT_EQ(Occurrences(payload, "<COMPONENT_DATA GID=\"G-KIT-R25S\""), 1);
+}
+
+} // namespace

@@ -4,9 +4,18 @@
 
 #include "document/ui/QtClipboard.h"
 #include "domain/component/CComponentFactory.h"
+#include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/CTokenizer.h"
+
+#include "document/CFileFactory.h"
+#include "document/CFileManager.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMimeData>
 
 using namespace TSLY::Test;
@@ -52,12 +61,22 @@ TEST_F(QtClipboardTest, DuplicateAndTheRulesCloneLeaveTheSystemClipboardUnchange
     const QByteArray before = Snapshot();
 
     IComponent* duplicate = CClipboardManager::GetInstance()->Duplicate(server);
-    // The clone built-in of the rules copies through the factory's deep copy.
-    IComponent* clone =
-        TSLY::Domain::Component::CComponentFactory::GetInstance()->DuplicateComponent(server, 1);
     ASSERT_NE(duplicate, nullptr);
-    ASSERT_NE(clone, nullptr);
-    EXPECT_NE(clone->GetRunTimeID(), server->GetRunTimeID());
+    EXPECT_NE(duplicate->GetRunTimeID(), server->GetRunTimeID());
+
+    // The rules' clone built-in, run as a rule file runs it.
+    TSLY::Domain::Rules::CTokenizer file;
+    file.LoadText("Clone.rul", "CloneComponent ( COMP_ADDED , 2 ) ; return EXIT;");
+    TSLY::Domain::Rules::CRuleInterpreter rules;
+    rules.GetThisMemory()->AddComponentAdded(server);
+    rules.Run(&file);
+    const auto clones = rules.GetThisMemory()->GetAutoAdded();
+    ASSERT_EQ(clones.size(), 2u);
+    for (const IComponent* clone : clones) {
+        EXPECT_EQ(clone->GetGlobalId(), "G-VX220");
+        EXPECT_EQ(clone->GetAttachedList().size(), 1u);
+        EXPECT_NE(clone->GetRunTimeID(), server->GetRunTimeID());
+    }
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(TSLY::Platform::COMPONENT_MIME_TYPE));
 }
@@ -75,6 +94,61 @@ TEST_F(QtClipboardTest, ACopyAddsThePayloadUnderItsTypeAndKeepsTheOtherFormats) 
     ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->GetRunTimeID(), server->GetRunTimeID());
+}
+
+// A view hands its drag events to the drop helper: a component payload is accepted, tested
+// once per target and placed by the drop; anything else is ignored.
+TEST_F(QtClipboardTest, TheDropHelperAcceptsTestsAndDropsAComponentPayload) {
+    using TSLY::Ui::QtDropHelper;
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    IComponent* target = AddRack();
+    std::string payload;
+    TSLY::Services::Persistent::CFileManager::GetInstance()->WriteClipboard(
+        {server}, payload, TSLY::Services::Persistent::CFileFactory::DRAG_CLIPBOARD);
+    ASSERT_FALSE(payload.empty());
+    QMimeData component;
+    component.setData(TSLY::Platform::COMPONENT_MIME_TYPE, QByteArray::fromStdString(payload));
+    QMimeData text;
+    text.setText("just words");
+    const QPoint at(10, 10);
+    const auto actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+    QDragEnterEvent foreign(at, actions, &text, Qt::LeftButton, Qt::NoModifier);
+    QtDropHelper::DragEnter(&foreign);
+    EXPECT_FALSE(foreign.isAccepted());
+
+    QDragEnterEvent enter(at, actions, &component, Qt::LeftButton, Qt::NoModifier);
+    QtDropHelper::DragEnter(&enter);
+    EXPECT_TRUE(enter.isAccepted());
+    for (int move = 0; move < 3; ++move) {
+        QDragMoveEvent over(at, actions, &component, Qt::LeftButton, Qt::NoModifier);
+        QtDropHelper::DragMove(&over, target, nullptr, true);
+        EXPECT_TRUE(over.isAccepted());
+        EXPECT_EQ(over.dropAction(), Qt::CopyAction);
+    }
+    EXPECT_EQ(Count("Place"), 1) << "one test per component and target";
+    EXPECT_TRUE(target->GetChildList().empty());
+
+    QDropEvent drop(QPointF(at), actions, &component, Qt::LeftButton, Qt::NoModifier);
+    QtDropHelper::Drop(&drop, target, nullptr);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_EQ(target->GetChildList().size(), 1u);
+    EXPECT_EQ(CDragDropCache::GetInstance()->GetDropResult(), 2);
+
+    // A payload that reads to nothing is refused with one "Drop failed" for the whole drag.
+    QMimeData broken;
+    broken.setData(TSLY::Platform::COMPONENT_MIME_TYPE, "not a payload");
+    QDragEnterEvent again(at, actions, &broken, Qt::LeftButton, Qt::NoModifier);
+    QtDropHelper::DragEnter(&again);
+    for (int move = 0; move < 3; ++move) {
+        QDragMoveEvent over(at, actions, &broken, Qt::LeftButton, Qt::NoModifier);
+        QtDropHelper::DragMove(&over, target, nullptr, true);
+        EXPECT_FALSE(over.isAccepted());
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Drop failed");
+    QDragLeaveEvent leave;
+    QtDropHelper::DragLeave(&leave);
 }
 
 } // namespace
