@@ -9,6 +9,7 @@
 #include "domain/configurator/CLocator.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
+#include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -25,12 +26,24 @@ using Component::IComponent;
 namespace {
 constexpr int RULE_DONE = 7;
 
+// The settings store is read only when an installation is known; a bare configuration (as the
+// model's own tests make) has no solution and no automatic arrangement.
+TSLY::Services::INIManager::CIni* Settings() {
+    return TSLY::Platform::GetAppPath().empty() ? nullptr : TSLY::Services::INIManager::CIni::GetInstance();
+}
+
+std::string CurrentSolution() {
+    auto* ini = Settings();
+    return ini ? ini->GetValue("solution_ini", "CURRENT_SOLUTION") : std::string();
+}
+
 // Whether configurations of the solution start with automatic arrangement: the solution's
 // "AUTOARRANGE" entry in "solution_ini" is exactly "true". The flag that the Auto Arrange
 // commands set on the SOLUTION node itself while the program runs wins over the file's entry.
 bool ReadAutoArrange(const std::string& solution) {
-    using TSLY::Services::INIManager::CIni;
-    CIni* ini = CIni::GetInstance();
+    auto* ini = Settings();
+    if (!ini)
+        return false;
     if (xercesc::DOMNodeList* nodes = ini->GetNodes("solution_ini", "SOLUTION")) {
         const TSLY::Platform::XStr value("V");
         const TSLY::Platform::XStr flag("AUTOARRANGE");
@@ -51,8 +64,7 @@ bool ReadAutoArrange(const std::string& solution) {
 CConfiguration::CConfiguration(const std::string& name)
     : m_strName(name), m_pSuite(std::make_unique<Component::CSuite>()),
       m_pFloor(std::make_unique<Component::CFloor>()) {
-    m_strSolution =
-        TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION");
+    m_strSolution = CurrentSolution();
     Reset();
 }
 
@@ -164,8 +176,7 @@ void CConfiguration::Reset() {
     m_pFloor->SetHeight(18965.25);
     m_pFloor->SetY(18965.25);
     m_bModified = false;
-    m_bAutoArrange = ReadAutoArrange(
-        TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION"));
+    m_bAutoArrange = ReadAutoArrange(CurrentSolution());
 }
 
 IComponent* CConfiguration::GetSelectedComponent() const {

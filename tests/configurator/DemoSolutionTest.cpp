@@ -6,6 +6,7 @@
 #include "database/CTBase.h"
 #include "database/CTComponent.h"
 #include "domain/component/CComponentPool.h"
+#include "domain/component/CEmptySpace.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/configurator/CFinder.h"
@@ -13,6 +14,7 @@
 #include "foundation/CIni.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace TSLY::Test;
 using TSLY::Domain::Component::CComponentPool;
@@ -345,6 +347,58 @@ TEST_F(DemoSolutionTest, CableQueriesFindTheCablesAlongAChainAndTheirTwoSides) {
     sides.clear();
     finder->CollectCableConnections(kvm, sides); // no cable: no cable ends
     EXPECT_TRUE(sides.empty());
+}
+
+TEST_F(DemoSolutionTest, ADropWithoutArrangementNarrowsTheRackToTheGapAtTheDropSpace) {
+    IComponent* rack = Placed("G-VR42");
+    ASSERT_NE(rack, nullptr);
+    std::map<std::string, TSLY::Domain::Component::CSpace*> units;
+    for (auto* first : rack->GetEmptySpace()->GetSpaceList())
+        for (auto* second : first->GetSpaceList())
+            for (auto* space : second->GetSpaceList())
+                units[space->GetName()] = space;
+    ASSERT_TRUE(units.count("U_1") && units.count("U_10") && units.count("U_42"));
+    const auto free = [&units] {
+        std::string text;
+        for (int u = 1; u <= 42; ++u)
+            text += units.at("U_" + std::to_string(u))->IsFree() ? '.' : '#';
+        return text;
+    };
+    IComponent* server = Make("G-VX110");
+    struct Case {
+        const char* what;
+        std::vector<int> occupied;
+        const char* dropAt;
+        std::string during;
+    } cases[] = {
+        // Below the drop space everything is taken; above it the gap up to the next occupied
+        // unit stays, and what lies beyond that unit is taken too.
+        {"a gap below an occupied unit",
+         {3, 20},
+         "U_10",
+         std::string(9, '#') + std::string(10, '.') + std::string(23, '#')},
+        {"nothing occupied above", {3}, "U_10", std::string(9, '#') + std::string(33, '.')},
+        {"the drop space itself occupied", {10}, "U_10", std::string(42, '#')},
+    };
+    for (const Case& c : cases) {
+        for (int u : c.occupied)
+            units.at("U_" + std::to_string(u))->SetFree(false);
+        const std::string before = free();
+        CLocator::SpaceList masked;
+        CLocator::MaskSpacesForDrop(masked, rack, server, units.at(c.dropAt));
+        EXPECT_EQ(free(), c.during) << c.what;
+        CLocator::FreeMasked(masked);
+        EXPECT_EQ(free(), before) << c.what;
+        for (int u : c.occupied)
+            units.at("U_" + std::to_string(u))->SetFree(true);
+    }
+    // No drop space, or a side compartment: nothing is masked.
+    const std::string before = free();
+    CLocator::SpaceList masked;
+    CLocator::MaskSpacesForDrop(masked, rack, server, nullptr);
+    EXPECT_TRUE(masked.empty());
+    EXPECT_EQ(free(), before);
+    delete server;
 }
 
 } // namespace
