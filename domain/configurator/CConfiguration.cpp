@@ -177,6 +177,8 @@ void CConfiguration::Reset() {
     m_pFloor->SetY(18965.25);
     m_bModified = false;
     m_bAutoArrange = ReadAutoArrange(CurrentSolution());
+    // A cleaned workspace takes new picks into its suite, as a new one does.
+    m_pActiveArea = m_pSuite.get();
 }
 
 IComponent* CConfiguration::GetSelectedComponent() const {

@@ -401,4 +401,14 @@ TEST_F(DemoSolutionTest, ADropWithoutArrangementNarrowsTheRackToTheGapAtTheDropS
     delete server;
 }
 
+TEST_F(DemoSolutionTest, ACleanedWorkspaceTakesPicksIntoItsSuiteAgain) {
+    ASSERT_NE(Placed("G-VR42"), nullptr);
+    document->CleanConfiguration(0);
+    EXPECT_EQ(configuration->GetActiveArea(), static_cast<TSLY::Domain::Component::CConfigArea*>(suite));
+    IComponent* rack = Placed("G-VR42");
+    ASSERT_NE(rack, nullptr);
+    EXPECT_EQ(rack->GetContainer(), static_cast<CVisualObject*>(suite));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 } // namespace
