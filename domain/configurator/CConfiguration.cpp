@@ -7,9 +7,15 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CLocator.h"
+#include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
+#include "platform/AppInfo.h"
+#include "platform/XercesScope.h"
+
+#include <xercesc/dom/DOM.hpp>
 
 #include <algorithm>
+#include <strings.h>
 #include <unordered_set>
 
 namespace TSLY::Domain::Configurator {
@@ -19,11 +25,46 @@ using Component::IComponent;
 
 namespace {
 constexpr int RULE_DONE = 7;
+
+// The settings store is read only when an installation is known; a bare configuration (as the
+// model's own tests make) has no solution and no automatic arrangement.
+TSLY::Services::INIManager::CIni* Settings() {
+    return TSLY::Platform::GetAppPath().empty() ? nullptr : TSLY::Services::INIManager::CIni::GetInstance();
 }
+
+std::string CurrentSolution() {
+    auto* ini = Settings();
+    return ini ? ini->GetValue("solution_ini", "CURRENT_SOLUTION") : std::string();
+}
+
+// Whether configurations of the solution start with automatic arrangement: the solution's
+// "AUTOARRANGE" entry in "solution_ini" is exactly "true". The flag that the Auto Arrange
+// commands set on the SOLUTION node itself while the program runs wins over the file's entry.
+bool ReadAutoArrange(const std::string& solution) {
+    auto* ini = Settings();
+    if (!ini)
+        return false;
+    if (xercesc::DOMNodeList* nodes = ini->GetNodes("solution_ini", "SOLUTION")) {
+        const TSLY::Platform::XStr value("V");
+        const TSLY::Platform::XStr flag("AUTOARRANGE");
+        for (XMLSize_t i = 0; i < nodes->getLength(); ++i) {
+            auto* element = dynamic_cast<xercesc::DOMElement*>(nodes->item(i));
+            if (!element || strcasecmp(TSLY::Platform::ToUtf8(element->getAttribute(value.get())).c_str(),
+                                       solution.c_str()) != 0)
+                continue;
+            if (element->hasAttribute(flag.get()))
+                return TSLY::Platform::ToUtf8(element->getAttribute(flag.get())) == "true";
+            break;
+        }
+    }
+    return ini->GetAttribute("solution_ini", solution, "SOLUTION", "AUTOARRANGE", "V") == "true";
+}
+} // namespace
 
 CConfiguration::CConfiguration(const std::string& name)
     : m_strName(name), m_pSuite(std::make_unique<Component::CSuite>()),
       m_pFloor(std::make_unique<Component::CFloor>()) {
+    m_strSolution = CurrentSolution();
     Reset();
 }
 
@@ -134,6 +175,10 @@ void CConfiguration::Reset() {
     m_pSuite->SetY(2963.25);
     m_pFloor->SetHeight(18965.25);
     m_pFloor->SetY(18965.25);
+    m_bModified = false;
+    m_bAutoArrange = ReadAutoArrange(CurrentSolution());
+    // A cleaned workspace takes new picks into its suite, as a new one does.
+    m_pActiveArea = m_pSuite.get();
 }
 
 IComponent* CConfiguration::GetSelectedComponent() const {

@@ -104,7 +104,8 @@ public:
     Component::CFloor* GetFloor() const { return m_pFloor.get(); }
     Component::CConfigArea* GetActiveArea() const { return m_pActiveArea; }
     void SetActiveArea(Component::CConfigArea* area) { m_pActiveArea = area; }
-    // Empties the suite and the floor and gives them their sizes and places again.
+    // Empties the suite and the floor, gives them their sizes and places again and makes the suite
+    // the active area.
     void Reset();
 
     // Connections and power (CConfigurationConnections.cpp). ------------------------------------

@@ -378,7 +378,8 @@ void CFinder::GetConnectorsLinkedTo(const IComponent* component, const std::stri
 void CFinder::WalkDepthFirst(const ComponentList& starts, const std::string& connectorType,
                              const std::string& followKind, const std::string& containerKind,
                              const std::string& resultKind, ComponentList* out, const std::string& freeType,
-                             ConnectorList* freeOut) const {
+                             ConnectorList* freeOut,
+                             const std::function<void(const Connection::CConnection*)>& onConnection) const {
     ComponentList visitedList;
     Visited visited(visitedList);
     std::unordered_set<const IComponent*> collected;
@@ -406,6 +407,8 @@ void CFinder::WalkDepthFirst(const ComponentList& starts, const std::string& con
             current->GetUsedConnectors(connectorType, connectors);
             for (const CConnector* connector : connectors)
                 for (const Connection::CConnection* connection : connector->GetConnections()) {
+                    if (onConnection)
+                        onConnection(connection);
                     IComponent* far = GetBoardHost(GetOtherEnd(connection, connector));
                     if (!far)
                         continue;
@@ -440,6 +443,90 @@ void CFinder::SearchAvailableConnectors(const ComponentList& starts, const std::
                                         const std::string& followKind, const std::string& freeType,
                                         ConnectorList& out) const {
     WalkDepthFirst(starts, connectorType, followKind, {}, {}, nullptr, freeType, &out);
+}
+
+void CFinder::SearchCables(const ComponentList& starts, const std::string& connectorType,
+                           const std::string& followKind, const std::string& partNumber,
+                           ComponentList& out) const {
+    // The leading characters are trimmed as a set: "NP_1234" and "P1234" both ask for "1234".
+    const size_t first = partNumber.find_first_not_of("PN_");
+    const std::string wanted = first == std::string::npos ? std::string() : partNumber.substr(first);
+    std::unordered_set<const IComponent*> found(out.begin(), out.end());
+    std::unordered_set<const Connection::CConnection*> seen;
+    auto onConnection = [&](const Connection::CConnection* connection) {
+        if (!seen.insert(connection).second)
+            return;
+        IComponent* cable = connection->GetCable();
+        if (!cable || found.count(cable))
+            return;
+        const auto& path = connection->GetPath();
+        const bool matches = std::any_of(path.begin(), path.end(), [&wanted](const auto& segment) {
+            return segment->GetComponent() && segment->GetComponent()->GetPartNumber() == wanted;
+        });
+        if (matches) {
+            found.insert(cable);
+            out.push_back(cable);
+        }
+    };
+    WalkDepthFirst(starts, connectorType, followKind, {}, {}, nullptr, {}, nullptr, onConnection);
+}
+
+void CFinder::ForEachCableConnection(
+    const IComponent* cable, const std::function<void(const Connection::CConnection*, int)>& visit) const {
+    if (!cable)
+        return;
+    ConnectorList ends;
+    cable->GetConnectors("CONNECTOR_FROM", ends);
+    cable->GetConnectors("CONNECTOR_TO", ends);
+    std::unordered_set<const Connection::CConnection*> seen;
+    for (const CConnector* end : ends)
+        for (const Connection::CConnection* connection : end->GetConnections()) {
+            if (!seen.insert(connection).second)
+                continue;
+            const auto& path = connection->GetPath();
+            int index = -1;
+            for (size_t i = 0; i < path.size(); ++i)
+                if (path[i]->IsComponent(cable)) {
+                    index = static_cast<int>(i);
+                    break;
+                }
+            visit(connection, index);
+        }
+}
+
+void CFinder::CollectCableConnections(const IComponent* cable, ConnectorList& out) const {
+    using Connection::CConnection;
+    ForEachCableConnection(cable, [&out](const CConnection* connection, int index) {
+        if (index < 0)
+            return;
+        const auto& path = connection->GetPath();
+        const size_t at = static_cast<size_t>(index);
+        CConnector* before =
+            at == 0 ? connection->GetConnector(CConnection::FROM) : path[at - 1]->GetConnector(2);
+        CConnector* after =
+            at + 1 == path.size() ? connection->GetConnector(CConnection::TO) : path[at + 1]->GetConnector(1);
+        for (CConnector* connector : {before, after})
+            if (connector)
+                out.push_back(connector);
+    });
+}
+
+void CFinder::CollectCableConnections(const IComponent* cable, ComponentList& out) const {
+    using Connection::CConnection;
+    std::unordered_set<const IComponent*> present(out.begin(), out.end());
+    ForEachCableConnection(cable, [&](const CConnection* connection, int index) {
+        if (index < 0)
+            return;
+        const auto& path = connection->GetPath();
+        const size_t at = static_cast<size_t>(index);
+        IComponent* before =
+            at == 0 ? connection->GetComponent(CConnection::FROM) : path[at - 1]->GetComponent();
+        IComponent* after =
+            at + 1 == path.size() ? connection->GetComponent(CConnection::TO) : path[at + 1]->GetComponent();
+        for (IComponent* component : {before, after})
+            if (component && present.insert(component).second)
+                out.push_back(component);
+    });
 }
 
 void CFinder::FollowChain(IComponent* component, const std::string& followKind, const std::string& resultKind,

@@ -4,6 +4,7 @@
 // Every ordering keeps the order the rules see, ties included.
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,13 @@ public:
     // the cable, each once.
     void GetFreePathConnectors(const Component::IComponent* component, const Component::CConnector* connector,
                                ConnectorList& out) const;
+    // Every connection on the cable's "CONNECTOR_FROM" and "CONNECTOR_TO" connectors, once each:
+    // the two connectors that the cable meets in the connection's path (the neighbouring path
+    // step's, or the end's when the cable is at that end of the path), FROM side first.
+    void CollectCableConnections(const Component::IComponent* cable, ConnectorList& out) const;
+    // The same connections: the two components that the cable joins in each path, FROM side
+    // first, each component once.
+    void CollectCableConnections(const Component::IComponent* cable, ComponentList& out) const;
     // True when every connector leads to the component that the first one reached.
     bool CheckConnectorTargets(const ConnectorList& connectors) const;
 
@@ -129,6 +137,10 @@ public:
     void SearchAvailableConnectors(const ComponentList& starts, const std::string& connectorType,
                                    const std::string& followKind, const std::string& freeType,
                                    ConnectorList& out) const;
+    // The cables of the connections met along the walk, each once, whose path holds a component
+    // of the part number; leading "P", "N" and "_" characters of the number are ignored.
+    void SearchCables(const ComponentList& starts, const std::string& connectorType,
+                      const std::string& followKind, const std::string& partNumber, ComponentList& out) const;
     void FollowChain(Component::IComponent* component, const std::string& followKind,
                      const std::string& resultKind, const std::string& connectorType,
                      ComponentList& out) const;
@@ -219,7 +231,12 @@ private:
     void WalkDepthFirst(const ComponentList& starts, const std::string& connectorType,
                         const std::string& followKind, const std::string& containerKind,
                         const std::string& resultKind, ComponentList* out, const std::string& freeType,
-                        ConnectorList* freeOut) const;
+                        ConnectorList* freeOut,
+                        const std::function<void(const Connection::CConnection*)>& onConnection = {}) const;
+    // Calls visit with each connection on the cable's end connectors once, and the path index
+    // of the cable's segment (-1 when the path does not hold the cable).
+    void ForEachCableConnection(const Component::IComponent* cable,
+                                const std::function<void(const Connection::CConnection*, int)>& visit) const;
 
     static CFinder* m_pInstance;
 };

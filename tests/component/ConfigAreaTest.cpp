@@ -278,7 +278,7 @@ TEST_F(AreaTest, AreasSelectTheirComponentsAndResetToTheirLook) {
 
     configuration->Reset();
     EXPECT_TRUE(suite->IsEmpty());
-    EXPECT_EQ(configuration->GetActiveArea(), nullptr);
+    EXPECT_EQ(configuration->GetActiveArea(), suite);
     EXPECT_EQ(suite->GetConfiguration(), configuration);
     EXPECT_EQ(suite->GetImageIndex(), 23);
     ComponentList left;

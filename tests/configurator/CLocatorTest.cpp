@@ -39,6 +39,8 @@ class LocatorTest : public TSLY::Test::ComponentTest {
 protected:
     void SetUp() override {
         ComponentTest::SetUp();
+        // No settings here: arrangement is switched on as the demo solution does.
+        configuration.SetAutoArrange(true);
         CRuleFunctionCall::SetRunner([this](const std::string& name, CRuleMemory& memory) {
             RuleRun run{name,
                         Join(memory.GetStrings()),
