@@ -15,7 +15,7 @@ class IShellDocument;
 namespace TSLY::Platform {
 class IClipboard;
 class IProgressWindow;
-}
+} // namespace TSLY::Platform
 namespace TSLY::Document {
 class IDocumentDialogs;
 }
