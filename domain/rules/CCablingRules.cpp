@@ -1031,15 +1031,21 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
     }
 }
 
+bool CCablingRules::ReadTwoSides(Side& one, Side& two, bool skipWhenFirstEmpty) {
+    bool skipped = false;
+    ReadSide(one, skipWhenFirstEmpty, skipped);
+    if (skipped)
+        return false;
+    m_pInterpreter->NextToken(OP_COMMA);
+    ReadSide(two, false, skipped);
+    return true;
+}
+
 void CCablingRules::Connect() {
     Side one;
     Side two;
-    bool skipped = false;
-    ReadSide(one, true, skipped);
-    if (skipped)
+    if (!ReadTwoSides(one, two, true))
         return;
-    m_pInterpreter->NextToken(OP_COMMA);
-    ReadSide(two, false, skipped);
     const int limit = ReadLimit(false);
     Pair(Mode::Nearest, one, two, limit, false);
 }
@@ -1047,10 +1053,7 @@ void CCablingRules::Connect() {
 void CCablingRules::ConnectItSelf() {
     Side one;
     Side two;
-    bool skipped = false;
-    ReadSide(one, false, skipped);
-    m_pInterpreter->NextToken(OP_COMMA);
-    ReadSide(two, false, skipped);
+    ReadTwoSides(one, two, false);
     const int limit = ReadLimit(false);
     Pair(Mode::Nearest, one, two, limit, true);
 }
@@ -1058,10 +1061,7 @@ void CCablingRules::ConnectItSelf() {
 void CCablingRules::ConnectRedundant() {
     Side one;
     Side two;
-    bool skipped = false;
-    ReadSide(one, false, skipped);
-    m_pInterpreter->NextToken(OP_COMMA);
-    ReadSide(two, false, skipped);
+    ReadTwoSides(one, two, false);
     bool rightFirst = true;
     for (IComponent* r : one.components) {
         ComponentList pool = two.components;
@@ -1133,16 +1133,8 @@ void CCablingRules::DeleteConnection() {
         rules.SkipToCloseParen();
         return;
     }
-    const Place start = rules.Remember();
-    Place end = start;
     ComponentList kept;
-    for (IComponent* component : candidates) {
-        rules.Return(start);
-        if (rules.ComponentCondition(component, true))
-            kept.push_back(component);
-        end = rules.Remember();
-    }
-    rules.Return(end);
+    Arguments::KeepSatisfying(rules, candidates, kept, true);
     rules.NextToken(OP_COMMA);
     rules.NextToken(Code::CONNECTOR);
     rules.NextToken(OP_OPEN_PAREN);

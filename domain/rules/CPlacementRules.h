@@ -90,6 +90,9 @@ private:
     void ReadAutoAddedCandidates(ComponentList& added);
     // "RESULT" or a kind: each of those components, handed to the operation.
     void ForEachResultOrKind(void (CPlacementRules::*operation)(IComponent*));
+    // identifier ("GID_" and a catalogue key): a new component of that template, added to the
+    // memory's objects; none (and the arguments passed over) when the catalogue lacks the key.
+    IComponent* ReadNewGroup();
     IComponent* ReadNamedComponent(int code, bool allowToDelete, bool& known);
     void CollectArea(int code, ComponentList& out, bool& known);
 

@@ -272,7 +272,7 @@ void CPlacementRules::FillGroup(IComponent* group, bool top) {
     }
 }
 
-void CPlacementRules::AddGroup() {
+IComponent* CPlacementRules::ReadNewGroup() {
     CRuleInterpreter& rules = *m_pInterpreter;
     rules.NextToken(TOKEN_IDENTIFIER);
     auto* templ = TemplateOfKey(rules.GetTokenText());
@@ -281,9 +281,17 @@ void CPlacementRules::AddGroup() {
               : nullptr;
     if (!group) {
         rules.SkipToCloseParen();
-        return;
+        return nullptr;
     }
     Memory()->AddComponent(group);
+    return group;
+}
+
+void CPlacementRules::AddGroup() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    IComponent* group = ReadNewGroup();
+    if (!group)
+        return;
     while (!rules.AtEnd()) {
         const int code = rules.NextToken(0);
         if (code != OP_COMMA && code != Keyword::ADD) {
@@ -312,16 +320,9 @@ void CPlacementRules::AddToGroup() {
 void CPlacementRules::CreateGroupGrid() {
     CRuleInterpreter& rules = *m_pInterpreter;
     CRuleMemory* memory = Memory();
-    rules.NextToken(TOKEN_IDENTIFIER);
-    auto* templ = TemplateOfKey(rules.GetTokenText());
-    IComponent* group =
-        templ ? Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr)
-              : nullptr;
-    if (!group) {
-        rules.SkipToCloseParen();
+    IComponent* group = ReadNewGroup();
+    if (!group)
         return;
-    }
-    memory->AddComponent(group);
     memory->AddAutoAddedShell(group);
     memory->AddAutoAdded(group);
     rules.NextToken(Keyword::GRID_DIMENSION);

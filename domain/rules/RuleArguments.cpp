@@ -73,16 +73,17 @@ bool ReadComponents(CRuleInterpreter& rules, std::initializer_list<int> accepted
     return true;
 }
 
-void KeepSatisfying(CRuleInterpreter& rules, const ComponentList& candidates, ComponentList& kept) {
+void KeepSatisfying(CRuleInterpreter& rules, const ComponentList& candidates, ComponentList& kept,
+                    bool deep) {
     if (candidates.empty()) {
-        rules.ComponentCondition(nullptr, false);
+        rules.ComponentCondition(nullptr, deep);
         return;
     }
     const CRuleInterpreter::Mark start = rules.Remember();
     CRuleInterpreter::Mark end = start;
     for (IComponent* candidate : candidates) {
         rules.Return(start);
-        if (rules.ComponentCondition(candidate, false))
+        if (rules.ComponentCondition(candidate, deep))
             kept.push_back(candidate);
         end = rules.Remember();
     }

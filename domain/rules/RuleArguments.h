@@ -38,10 +38,11 @@ ComponentList* ListOfWord(CRuleMemory& memory, int code, std::initializer_list<i
 // accept it (the caller looks at it), else what it names is appended to out.
 bool ReadComponents(CRuleInterpreter& rules, std::initializer_list<int> accepted, ComponentList& out);
 
-// Reads one component condition for every candidate from the same place and keeps, in order,
-// those that satisfy it; the cursor ends after the condition. Without candidates the condition
-// is read once, without a component.
-void KeepSatisfying(CRuleInterpreter& rules, const ComponentList& candidates, ComponentList& kept);
+// Reads one component condition (deep: its kind tests also look at the descendants) for every
+// candidate from the same place and keeps, in order, those that satisfy it; the cursor ends
+// after the condition. Without candidates the condition is read once, without a component.
+void KeepSatisfying(CRuleInterpreter& rules, const ComponentList& candidates, ComponentList& kept,
+                    bool deep = false);
 
 // Reads term { ( "||" | "&&" ) term }, evaluated from left to right; every term is read.
 bool ReadJoinedTerms(CRuleInterpreter& rules, const std::function<bool()>& term);
