@@ -164,6 +164,30 @@ TEST_F(DemoRulesTest, ServersTakeTheLowestUnitsAndBringOneSideBayPduThatGoesWith
     EXPECT_TRUE(document->IsModified());
 }
 
+TEST_F(DemoRulesTest, WithoutASelectedRackAServerTakesTheFirstRackWithRoomAndItsPdu) {
+    configuration->SetSelected(nullptr);
+    IComponent* small = Add("G-VR25");
+    ASSERT_NE(small, nullptr);
+    ASSERT_EQ(small->GetContainer(), suite);
+    configuration->SetSelected(nullptr);
+    IComponent* server = Add("G-VX110");
+    ASSERT_NE(server, nullptr) << Log();
+    IComponent* holder = dynamic_cast<IComponent*>(server->GetContainer());
+    ASSERT_TRUE(holder == rack || holder == small);
+    IComponent* other = holder == rack ? small : rack;
+    EXPECT_EQ(TSLY::Test::SpacesOf(server), (std::vector<std::string>{"U_1"}));
+    const auto pdus = [](IComponent* holder) {
+        ComponentList all;
+        holder->CollectDescendants(all, ALL_EXT, ALL_INT);
+        std::erase_if(all, [](const IComponent* part) { return !part->IsKind("PDU", false); });
+        return all;
+    };
+    ASSERT_EQ(pdus(holder).size(), 1u) << Log();
+    EXPECT_TRUE(pdus(holder).front()->GetContainer()->IsKind("SIDE_COMP", false));
+    EXPECT_TRUE(pdus(other).empty());
+    EXPECT_TRUE(Told().empty()) << Told().front();
+}
+
 TEST_F(DemoRulesTest, AMonitorIsRefusedAndTheModelStaysAsItWas) {
     ASSERT_NE(Add("G-VX110"), nullptr);
     ComponentList before;
