@@ -1,7 +1,8 @@
-// Forty 1U servers added one by one into a 42U rack through the configuration, as the Add
-// command does, with the bundled solution's own placement rules ("Place" with its power
-// distribution). Each add builds the server from the catalogue, runs the compatibility, filter,
-// target and placement rules and lands the server in the lowest free unit.
+// Forty 1U servers added one by one into a 42U rack through the document, as the Add command
+// does (the catalogue's selection, CBriselDoc::CreateComponent), with the bundled solution's own
+// placement rules ("Place" with its power distribution). Each add builds the server from the
+// catalogue, runs the compatibility, filter, target and placement rules and lands the server in
+// the lowest free unit; the first one also brings the PDU into a side bay.
 //
 //   bench_RackFill [benchmark options]
 //
@@ -95,28 +96,34 @@ private:
 void BM_RackFill(benchmark::State& state) {
     CBriselDoc document;
     CBriselDoc::SetActiveDocument(&document);
+    document.SetWorkingMode(2);
     CConfiguration* configuration = document.GetConfiguration();
-    CComponentFactory* factory = CComponentFactory::GetInstance();
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    auto* rackTemplate = database->GetTemplate("G-VR42");
+    auto* serverTemplate = database->GetTemplate("G-VX110");
     int placed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         configuration->Reset();
         configuration->SetActiveArea(configuration->GetSuite());
-        IComponent* rack = factory->CreateBriselObject("G-VR42", 1, nullptr, true);
-        if (!rack || configuration->AddComponent(rack) != 7) {
+        database->SetSelectedTemplate(rackTemplate);
+        IComponent* rack =
+            document.CreateComponent() == CBriselDoc::DONE ? document.GetSelectedComponent() : nullptr;
+        if (!rack) {
             state.SkipWithError("the rack was not placed");
             break;
         }
-        configuration->GetSuite()->SelectComponent(rack);
+        configuration->SetSelected(rack);
+        database->SetSelectedTemplate(serverTemplate);
         state.ResumeTiming();
         for (int i = 0; i < SERVERS; ++i) {
-            IComponent* server = factory->CreateBriselObject("G-VX110", 1, nullptr, true);
-            if (configuration->AddComponent(server) == 7)
+            // The Add command leaves the new server selected; the user picks the rack again.
+            configuration->SetSelected(rack);
+            if (document.CreateComponent() == CBriselDoc::DONE)
                 ++placed;
-            else
-                delete server;
         }
     }
+    database->SetSelectedTemplate(nullptr);
     configuration->Reset();
     CBriselDoc::SetActiveDocument(nullptr);
     if (placed != SERVERS * static_cast<int>(state.iterations()))

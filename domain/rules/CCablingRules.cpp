@@ -15,6 +15,7 @@
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/ComponentWalk.h"
 #include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 #include "foundation/CBriselLog.h"
 
@@ -260,21 +261,7 @@ bool CCablingRules::NumCables() {
 
 bool CCablingRules::FindCable() {
     CRuleInterpreter& rules = *m_pInterpreter;
-    bool value = CableTest();
-    while (!rules.AtEnd()) {
-        const int code = rules.NextToken(0);
-        if (code == OP_OR) {
-            const bool right = CableTest();
-            value = value || right;
-        } else if (code == OP_AND) {
-            const bool right = CableTest();
-            value = value && right;
-        } else {
-            rules.PushBack();
-            break;
-        }
-    }
-    return value;
+    return Arguments::ReadJoinedTerms(rules, [this] { return CableTest(); });
 }
 
 // Match selection ---------------------------------------------------------------------------
@@ -398,21 +385,7 @@ bool CCablingRules::FindConDevice() {
         count += rules.ComponentCondition(memory->GetConnectionEnd(2), deep) ? 1 : 0;
         return rules.CompareInt(count, nullptr);
     };
-    bool value = endTest();
-    while (!rules.AtEnd()) {
-        const int code = rules.NextToken(0);
-        if (code == OP_OR) {
-            const bool right = endTest();
-            value = value || right;
-        } else if (code == OP_AND) {
-            const bool right = endTest();
-            value = value && right;
-        } else {
-            rules.PushBack();
-            break;
-        }
-    }
-    return value;
+    return Arguments::ReadJoinedTerms(rules, endTest);
 }
 
 bool CCablingRules::ComponentConnected() {
@@ -447,19 +420,7 @@ int CCablingRules::ConnectorSum() {
             subjects.push_back(static_cast<IComponent*>(target));
     } else {
         rules.PushBack();
-        const ComponentList components = MemoryComponents();
-        const Place start = rules.Remember();
-        Place end = start;
-        if (components.empty())
-            rules.ComponentCondition(nullptr, false);
-        for (IComponent* component : components) {
-            rules.Return(start);
-            if (rules.ComponentCondition(component, false))
-                subjects.push_back(component);
-            end = rules.Remember();
-        }
-        if (!components.empty())
-            rules.Return(end);
+        Arguments::KeepSatisfying(rules, MemoryComponents(), subjects);
     }
     rules.NextToken(OP_COMMA);
     rules.NextToken(Code::CONNECTOR);
@@ -497,19 +458,9 @@ bool CCablingRules::FindCablesPerGroupUsed() {
     if (CConfiguration* configuration = memory->GetConfiguration();
         configuration && configuration->GetSuite())
         CollectAllBelow(configuration->GetSuite(), components);
-    const Place start = rules.Remember();
-    Place end = start;
-    int satisfying = 0;
-    if (components.empty())
-        rules.ComponentCondition(nullptr, false);
-    for (IComponent* component : components) {
-        rules.Return(start);
-        if (rules.ComponentCondition(component, false))
-            ++satisfying;
-        end = rules.Remember();
-    }
-    if (!components.empty())
-        rules.Return(end);
+    ComponentList kept;
+    Arguments::KeepSatisfying(rules, components, kept);
+    const int satisfying = static_cast<int>(kept.size());
     rules.NextToken(OP_COMMA);
     const int size = rules.ReadIntValue(nullptr);
     int groups = 0;
@@ -682,20 +633,7 @@ bool CCablingRules::FindLevel() {
         const bool holds = rules.CompareInt(level, nullptr);
         return ends.size() == 2 && holds;
     };
-    bool value = levelTest();
-    while (!rules.AtEnd()) {
-        const int code = rules.NextToken(0);
-        if (code == OP_OR) {
-            const bool right = levelTest();
-            value = value || right;
-        } else if (code == OP_AND) {
-            const bool right = levelTest();
-            value = value && right;
-        } else {
-            rules.PushBack();
-            break;
-        }
-    }
+    const bool value = Arguments::ReadJoinedTerms(rules, levelTest);
     rules.NextToken(OP_CLOSE_PAREN);
     return value;
 }
@@ -836,21 +774,8 @@ bool CCablingRules::SearchTerms(int keyword, int mode, const ComponentList& ends
                                 const std::string& type, const std::string& follow,
                                 const std::string& placedAt) {
     CRuleInterpreter& rules = *m_pInterpreter;
-    bool value = SearchTerm(keyword, mode, ends, connective, type, follow, placedAt);
-    while (!rules.AtEnd()) {
-        const int code = rules.NextToken(0);
-        if (code == OP_OR) {
-            const bool right = SearchTerm(keyword, mode, ends, connective, type, follow, placedAt);
-            value = value || right;
-        } else if (code == OP_AND) {
-            const bool right = SearchTerm(keyword, mode, ends, connective, type, follow, placedAt);
-            value = value && right;
-        } else {
-            rules.PushBack();
-            break;
-        }
-    }
-    return value;
+    return Arguments::ReadJoinedTerms(
+        rules, [&] { return SearchTerm(keyword, mode, ends, connective, type, follow, placedAt); });
 }
 
 namespace {
@@ -1017,19 +942,7 @@ void CCablingRules::ReadSide(Side& side, bool skipWhenEmpty, bool& skipped) {
     skipped = false;
     side.order = rules.NextToken(0);
     rules.NextToken(OP_OPEN_PAREN);
-    const ComponentList components = MemoryComponents();
-    const Place start = rules.Remember();
-    Place end = start;
-    if (components.empty())
-        rules.ComponentCondition(nullptr, false);
-    for (IComponent* component : components) {
-        rules.Return(start);
-        if (rules.ComponentCondition(component, false))
-            side.components.push_back(component);
-        end = rules.Remember();
-    }
-    if (!components.empty())
-        rules.Return(end);
+    Arguments::KeepSatisfying(rules, MemoryComponents(), side.components);
     OrderWhole(side.order, side.components);
     if (skipWhenEmpty && side.components.empty()) {
         rules.SkipToCloseParen(); // the side's own parenthesis
@@ -1118,15 +1031,21 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
     }
 }
 
+bool CCablingRules::ReadTwoSides(Side& one, Side& two, bool skipWhenFirstEmpty) {
+    bool skipped = false;
+    ReadSide(one, skipWhenFirstEmpty, skipped);
+    if (skipped)
+        return false;
+    m_pInterpreter->NextToken(OP_COMMA);
+    ReadSide(two, false, skipped);
+    return true;
+}
+
 void CCablingRules::Connect() {
     Side one;
     Side two;
-    bool skipped = false;
-    ReadSide(one, true, skipped);
-    if (skipped)
+    if (!ReadTwoSides(one, two, true))
         return;
-    m_pInterpreter->NextToken(OP_COMMA);
-    ReadSide(two, false, skipped);
     const int limit = ReadLimit(false);
     Pair(Mode::Nearest, one, two, limit, false);
 }
@@ -1134,10 +1053,7 @@ void CCablingRules::Connect() {
 void CCablingRules::ConnectItSelf() {
     Side one;
     Side two;
-    bool skipped = false;
-    ReadSide(one, false, skipped);
-    m_pInterpreter->NextToken(OP_COMMA);
-    ReadSide(two, false, skipped);
+    ReadTwoSides(one, two, false);
     const int limit = ReadLimit(false);
     Pair(Mode::Nearest, one, two, limit, true);
 }
@@ -1145,10 +1061,7 @@ void CCablingRules::ConnectItSelf() {
 void CCablingRules::ConnectRedundant() {
     Side one;
     Side two;
-    bool skipped = false;
-    ReadSide(one, false, skipped);
-    m_pInterpreter->NextToken(OP_COMMA);
-    ReadSide(two, false, skipped);
+    ReadTwoSides(one, two, false);
     bool rightFirst = true;
     for (IComponent* r : one.components) {
         ComponentList pool = two.components;
@@ -1192,18 +1105,7 @@ void CCablingRules::ConnectVirtual() {
     CRuleInterpreter& rules = *m_pInterpreter;
     Side one;
     const ComponentList components = MemoryComponents();
-    const Place start = rules.Remember();
-    Place end = start;
-    if (components.empty())
-        rules.ComponentCondition(nullptr, false);
-    for (IComponent* component : components) {
-        rules.Return(start);
-        if (rules.ComponentCondition(component, false))
-            one.components.push_back(component);
-        end = rules.Remember();
-    }
-    if (!components.empty())
-        rules.Return(end);
+    Arguments::KeepSatisfying(rules, components, one.components);
     if (one.components.empty()) {
         rules.SkipToCloseParen();
         return;
@@ -1212,15 +1114,7 @@ void CCablingRules::ConnectVirtual() {
     ReadConnectorSpec(one);
     rules.NextToken(OP_COMMA);
     Side two;
-    const Place second = rules.Remember();
-    end = second;
-    for (IComponent* component : components) {
-        rules.Return(second);
-        if (rules.ComponentCondition(component, false))
-            two.components.push_back(component);
-        end = rules.Remember();
-    }
-    rules.Return(end);
+    Arguments::KeepSatisfying(rules, components, two.components);
     rules.NextToken(OP_COMMA);
     ReadConnectorSpec(two);
     const int limit = ReadLimit(true);
@@ -1239,16 +1133,8 @@ void CCablingRules::DeleteConnection() {
         rules.SkipToCloseParen();
         return;
     }
-    const Place start = rules.Remember();
-    Place end = start;
     ComponentList kept;
-    for (IComponent* component : candidates) {
-        rules.Return(start);
-        if (rules.ComponentCondition(component, true))
-            kept.push_back(component);
-        end = rules.Remember();
-    }
-    rules.Return(end);
+    Arguments::KeepSatisfying(rules, candidates, kept, true);
     rules.NextToken(OP_COMMA);
     rules.NextToken(Code::CONNECTOR);
     rules.NextToken(OP_OPEN_PAREN);

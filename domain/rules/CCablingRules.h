@@ -65,6 +65,8 @@ private:
     ComponentList MemoryComponents() const;
     // Reads "K ( condition [, CONNECTOR ( type [, INCLUDE_CARDS ] ) ] )".
     void ReadSide(Side& side, bool skipWhenEmpty, bool& skipped);
+    // side "," side: false when the first side found nothing and, as asked, was passed over.
+    bool ReadTwoSides(Side& one, Side& two, bool skipWhenFirstEmpty);
     void ReadConnectorSpec(Side& side);
     void OrderWhole(int keyword, ComponentList& list) const;
     void OrderFor(int keyword, const IComponent* reference, ComponentList& list) const;

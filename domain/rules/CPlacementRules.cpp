@@ -8,12 +8,15 @@
 #include "domain/component/CEmptySpace.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/component/CSpace.h"
+#include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/component/IModelContext.h"
+#include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 
 #include <algorithm>
@@ -21,11 +24,9 @@
 
 namespace TSLY::Domain::Rules {
 
-namespace {
+using Arguments::AsComponent;
 
-IComponent* AsComponent(CVisualObject* object) {
-    return object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr;
-}
+namespace {
 
 // The rack unit a space stands for: the first of its names that reads as a number once its
 // leading "U" characters are gone.
@@ -134,6 +135,49 @@ CRuleMemory* CPlacementRules::Memory() const {
 
 CRuleMemory* CPlacementRules::NamedMemory(const std::string& name) const {
     return static_cast<CRuleMemory*>(m_pInterpreter->GetMemory(name));
+}
+
+CRuleMemory* CPlacementRules::ReadMemoryArgument(bool skipWhenMissing, bool commaFollows) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(0);
+    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
+    if (!memory) {
+        rules.ReportError();
+        if (skipWhenMissing)
+            rules.SkipToCloseParen();
+        return nullptr;
+    }
+    if (commaFollows)
+        rules.NextToken(OP_COMMA);
+    return memory;
+}
+
+void CPlacementRules::ReadAutoAddedCandidates(ComponentList& added) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    CRuleMemory* memory = Memory();
+    ComponentList candidates;
+    if (rules.NextToken(0) == TOKEN_IDENTIFIER && rules.GetTokenText() == "SUITE") {
+        rules.NextToken(OP_COMMA);
+        if (Configurator::CConfiguration* configuration = memory->GetConfiguration())
+            configuration->GetSuite()->CollectDescendants(candidates, Component::ALL_EXT, Component::ALL_INT);
+    } else {
+        rules.PushBack();
+        memory->CollectObjects("COMPONENT", candidates, Component::ALL_EXT, Component::ALL_INT);
+    }
+    ComponentList kept;
+    FilterByCondition(candidates, kept);
+    FilterAutoAdded(kept, added);
+}
+
+void CPlacementRules::ForEachResultOrKind(void (CPlacementRules::*operation)(IComponent*)) {
+    ComponentList components;
+    if (!Arguments::ReadComponents(*m_pInterpreter, {Keyword::RESULT, TOKEN_IDENTIFIER}, components)) {
+        m_pInterpreter->ReportError();
+        m_pInterpreter->SkipToCloseParen();
+        return;
+    }
+    for (IComponent* component : components)
+        (this->*operation)(component);
 }
 
 void CPlacementRules::SkipParenthesis() {

@@ -82,6 +82,17 @@ private:
     void SkipArgumentsPassingBrackets();
     CRuleMemory* Memory() const;
     CRuleMemory* NamedMemory(const std::string& name) const;
+    // A memory argument ("THIS" or a variable) and, when more arguments follow, its ",". A name
+    // that names no memory is reported and gives none; with skip the arguments are passed over.
+    CRuleMemory* ReadMemoryArgument(bool skipWhenMissing, bool commaFollows = true);
+    // [ "SUITE" "," ] test: the suite's descendants, or the memory's components, that satisfy
+    // the test and were added by the rules.
+    void ReadAutoAddedCandidates(ComponentList& added);
+    // "RESULT" or a kind: each of those components, handed to the operation.
+    void ForEachResultOrKind(void (CPlacementRules::*operation)(IComponent*));
+    // identifier ("GID_" and a catalogue key): a new component of that template, added to the
+    // memory's objects; none (and the arguments passed over) when the catalogue lacks the key.
+    IComponent* ReadNewGroup();
     IComponent* ReadNamedComponent(int code, bool allowToDelete, bool& known);
     void CollectArea(int code, ComponentList& out, bool& known);
 

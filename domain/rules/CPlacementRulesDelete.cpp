@@ -13,6 +13,7 @@
 #include "domain/configurator/CFinder.h"
 #include "domain/rules/CPlacementRules.h"
 #include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 #include "foundation/CBriselLog.h"
 
@@ -20,16 +21,12 @@
 
 namespace TSLY::Domain::Rules {
 
+using Arguments::TemplateOfKey;
+
 namespace {
 
 bool Installed(const IComponent* component) {
     return (component->GetExternalStatus() & Component::INSTALLED) != 0;
-}
-
-Services::Database::CTComponent* TemplateOfKey(const std::string& identifier) {
-    const std::string key = identifier.rfind("GID_", 0) == 0 ? identifier.substr(4) : identifier;
-    return dynamic_cast<Services::Database::CTComponent*>(
-        Services::Database::CDatabase::GetInstance()->GetTemplate(key));
 }
 
 } // namespace
@@ -53,17 +50,9 @@ void CPlacementRules::Delete() {
     }
     const int code = rules.NextToken(0);
     if (code == OP_OPEN_BRACKET) {
-        rules.NextToken(Builtin::PROPERTY);
-        rules.NextToken(OP_OPEN_PAREN);
-        const CRuleInterpreter::Mark start = rules.Remember();
-        ComponentList kept;
-        for (IComponent* candidate : candidates) {
-            rules.Return(start);
-            if (rules.CompareTypedValues(candidate))
-                kept.push_back(candidate);
-        }
-        candidates.swap(kept);
-        rules.NextToken(OP_CLOSE_BRACKET);
+        Arguments::KeepByPropertyTest(rules, candidates, [&rules](IComponent* candidate) {
+            return rules.CompareTypedValues(candidate);
+        });
     } else if (code == OP_COMMA) {
         if (rules.NextToken(0) == Keyword::EMPTY) {
             ComponentList kept;
@@ -82,21 +71,8 @@ void CPlacementRules::Delete() {
 }
 
 void CPlacementRules::DeleteAutoAdded() {
-    CRuleInterpreter& rules = *m_pInterpreter;
-    CRuleMemory* memory = Memory();
-    ComponentList candidates;
-    if (rules.NextToken(0) == TOKEN_IDENTIFIER && rules.GetTokenText() == "SUITE") {
-        rules.NextToken(OP_COMMA);
-        if (Configurator::CConfiguration* configuration = memory->GetConfiguration())
-            configuration->GetSuite()->CollectDescendants(candidates, Component::ALL_EXT, Component::ALL_INT);
-    } else {
-        rules.PushBack();
-        memory->CollectObjects("COMPONENT", candidates, Component::ALL_EXT, Component::ALL_INT);
-    }
-    ComponentList kept;
-    FilterByCondition(candidates, kept);
     ComponentList added;
-    FilterAutoAdded(kept, added);
+    ReadAutoAddedCandidates(added);
     if (added.empty())
         return;
     Mark(added.front());
@@ -262,17 +238,8 @@ void CPlacementRules::DeleteTemplate() {
         return;
     }
     if (rules.NextToken(0) == OP_OPEN_BRACKET) {
-        rules.NextToken(Builtin::PROPERTY);
-        rules.NextToken(OP_OPEN_PAREN);
-        const CRuleInterpreter::Mark start = rules.Remember();
-        TemplateList passed;
-        for (auto* templ : kept) {
-            rules.Return(start);
-            if (rules.CompareTemplateValues(templ))
-                passed.push_back(templ);
-        }
-        kept.swap(passed);
-        rules.NextToken(OP_CLOSE_BRACKET);
+        Arguments::KeepByPropertyTest(rules, kept,
+                                      [&rules](auto* templ) { return rules.CompareTemplateValues(templ); });
     } else {
         rules.PushBack();
     }
@@ -305,7 +272,7 @@ void CPlacementRules::FillGroup(IComponent* group, bool top) {
     }
 }
 
-void CPlacementRules::AddGroup() {
+IComponent* CPlacementRules::ReadNewGroup() {
     CRuleInterpreter& rules = *m_pInterpreter;
     rules.NextToken(TOKEN_IDENTIFIER);
     auto* templ = TemplateOfKey(rules.GetTokenText());
@@ -314,9 +281,17 @@ void CPlacementRules::AddGroup() {
               : nullptr;
     if (!group) {
         rules.SkipToCloseParen();
-        return;
+        return nullptr;
     }
     Memory()->AddComponent(group);
+    return group;
+}
+
+void CPlacementRules::AddGroup() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    IComponent* group = ReadNewGroup();
+    if (!group)
+        return;
     while (!rules.AtEnd()) {
         const int code = rules.NextToken(0);
         if (code != OP_COMMA && code != Keyword::ADD) {
@@ -345,16 +320,9 @@ void CPlacementRules::AddToGroup() {
 void CPlacementRules::CreateGroupGrid() {
     CRuleInterpreter& rules = *m_pInterpreter;
     CRuleMemory* memory = Memory();
-    rules.NextToken(TOKEN_IDENTIFIER);
-    auto* templ = TemplateOfKey(rules.GetTokenText());
-    IComponent* group =
-        templ ? Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr)
-              : nullptr;
-    if (!group) {
-        rules.SkipToCloseParen();
+    IComponent* group = ReadNewGroup();
+    if (!group)
         return;
-    }
-    memory->AddComponent(group);
     memory->AddAutoAddedShell(group);
     memory->AddAutoAdded(group);
     rules.NextToken(Keyword::GRID_DIMENSION);
@@ -423,14 +391,9 @@ void CPlacementRules::AddToGroupGrid() {
 }
 
 void CPlacementRules::Ungroup() {
-    CRuleInterpreter& rules = *m_pInterpreter;
-    rules.NextToken(0);
-    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
-    if (!memory) {
-        rules.ReportError();
-        rules.SkipToCloseParen();
+    CRuleMemory* memory = ReadMemoryArgument(true, false);
+    if (!memory)
         return;
-    }
     ComponentList groups;
     memory->CollectObjects("VIRTUAL_GROUP", groups, Component::ALL_EXT, Component::ALL_INT);
     for (IComponent* group : groups)

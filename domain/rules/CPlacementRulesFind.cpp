@@ -11,17 +11,16 @@
 #include "domain/configurator/CFinder.h"
 #include "domain/rules/CPlacementRules.h"
 #include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 
 #include <algorithm>
 
 namespace TSLY::Domain::Rules {
 
-namespace {
+using Arguments::AsComponent;
 
-IComponent* AsComponent(CVisualObject* object) {
-    return object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr;
-}
+namespace {
 
 void AddAssociated(ComponentList& list) {
     ComponentList owners = list;

@@ -12,6 +12,7 @@
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/rules/CPlacementRules.h"
 #include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 
 #include <algorithm>
@@ -19,19 +20,12 @@
 
 namespace TSLY::Domain::Rules {
 
+using Arguments::AsComponent;
+using Arguments::TemplateOfKey;
+
 using Component::IsPlaced;
 
 namespace {
-
-IComponent* AsComponent(CVisualObject* object) {
-    return object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr;
-}
-
-Services::Database::CTComponent* TemplateOfKey(const std::string& identifier) {
-    const std::string key = identifier.rfind("GID_", 0) == 0 ? identifier.substr(4) : identifier;
-    return dynamic_cast<Services::Database::CTComponent*>(
-        Services::Database::CDatabase::GetInstance()->GetTemplate(key));
-}
 
 bool IsNumericType(const std::string& type) {
     return type == "int" || type == "float" || type == "double";
@@ -511,69 +505,25 @@ void CPlacementRules::ExtractBoxContents(IComponent* component) {
 }
 
 void CPlacementRules::Extract() {
-    CRuleInterpreter& rules = *m_pInterpreter;
-    const int code = rules.NextToken(0);
-    ComponentList components;
-    if (code == Keyword::RESULT) {
-        if (IComponent* result = Memory()->GetResult())
-            components.push_back(result);
-    } else if (code == TOKEN_IDENTIFIER) {
-        CollectComponentsOfKind(rules.GetTokenText(), components);
-    } else {
-        rules.ReportError();
-        rules.SkipToCloseParen();
-        return;
-    }
-    for (IComponent* component : components)
-        ExtractIntoMemory(component);
+    ForEachResultOrKind(&CPlacementRules::ExtractIntoMemory);
 }
 
 void CPlacementRules::ExtractBoxes() {
-    CRuleInterpreter& rules = *m_pInterpreter;
-    const int code = rules.NextToken(0);
-    ComponentList components;
-    if (code == Keyword::RESULT) {
-        if (IComponent* result = Memory()->GetResult())
-            components.push_back(result);
-    } else if (code == TOKEN_IDENTIFIER) {
-        CollectComponentsOfKind(rules.GetTokenText(), components);
-    } else {
-        rules.ReportError();
-        rules.SkipToCloseParen();
-        return;
-    }
-    for (IComponent* component : components)
-        ExtractBoxContents(component);
+    ForEachResultOrKind(&CPlacementRules::ExtractBoxContents);
 }
 
 void CPlacementRules::RemoveContainer() {
     CRuleInterpreter& rules = *m_pInterpreter;
-    CRuleMemory* memory = Memory();
-    const int code = rules.NextToken(0);
     ComponentList components;
-    switch (code) {
-    case Keyword::RESULT:
-        if (memory->GetResult())
-            components.push_back(memory->GetResult());
-        break;
-    case Keyword::COMP_ADDED:
-        components = memory->GetComponentsAdded();
-        break;
-    case Keyword::COMP_SORTED:
-        components = memory->GetSorted();
-        break;
-    case Keyword::COMP_TO_DELETE:
-        components = memory->GetComponentsToDelete();
-        break;
-    default: {
+    if (!Arguments::ReadComponents(
+            rules, {Keyword::RESULT, Keyword::COMP_ADDED, Keyword::COMP_SORTED, Keyword::COMP_TO_DELETE},
+            components)) {
         rules.PushBack();
         ComponentList candidates;
-        memory->CollectObjects("COMPONENT", candidates, 3, 53);
+        Memory()->CollectObjects("COMPONENT", candidates, 3, 53);
         FilterByCondition(candidates, components);
         if (components.empty())
             rules.SkipToCloseParen();
-        break;
-    }
     }
     for (IComponent* component : components)
         if (!(component->GetExternalStatus() & Component::INSTALLED))

@@ -16,23 +16,17 @@
 #include "domain/configurator/CSimpleData.h"
 #include "domain/rules/CPlacementRules.h"
 #include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 
 #include <algorithm>
 
 namespace TSLY::Domain::Rules {
 
+using Arguments::AsComponent;
+using Arguments::TemplateOfKey;
+
 namespace {
-
-IComponent* AsComponent(CVisualObject* object) {
-    return object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr;
-}
-
-Services::Database::CTComponent* TemplateOfKey(const std::string& identifier) {
-    const std::string key = identifier.rfind("GID_", 0) == 0 ? identifier.substr(4) : identifier;
-    return dynamic_cast<Services::Database::CTComponent*>(
-        Services::Database::CDatabase::GetInstance()->GetTemplate(key));
-}
 
 bool Contains(const ComponentList& list, const IComponent* component) {
     return std::find(list.begin(), list.end(), component) != list.end();
@@ -216,19 +210,8 @@ bool CPlacementRules::UpgradeComponent() {
         return false;
     }
     rules.NextToken(OP_COMMA);
-    ComponentList candidates;
-    if (rules.NextToken(0) == TOKEN_IDENTIFIER && rules.GetTokenText() == "SUITE") {
-        rules.NextToken(OP_COMMA);
-        if (Configurator::CConfiguration* configuration = memory->GetConfiguration())
-            configuration->GetSuite()->CollectDescendants(candidates, Component::ALL_EXT, Component::ALL_INT);
-    } else {
-        rules.PushBack();
-        memory->CollectObjects("COMPONENT", candidates, Component::ALL_EXT, Component::ALL_INT);
-    }
-    ComponentList kept;
-    FilterByCondition(candidates, kept);
     ComponentList added;
-    FilterAutoAdded(kept, added);
+    ReadAutoAddedCandidates(added);
     if (added.empty()) {
         rules.SkipToCloseParen();
         return false;
@@ -551,24 +534,8 @@ void CPlacementRules::TransferMemory() {
     case Keyword::COMP_AUTO_ADDED:
     case Keyword::COMP_AUTO_ADDED_SHELL:
     case Keyword::COMP_AUTO_DELETED: {
-        auto list = [what](CRuleMemory* memory) -> ComponentList& {
-            switch (what) {
-            case Keyword::COMP_ADDED:
-                return memory->GetComponentsAdded();
-            case Keyword::COMP_SORTED:
-                return memory->GetSorted();
-            case Keyword::COMP_TO_DELETE:
-                return memory->GetComponentsToDelete();
-            case Keyword::COMP_AUTO_ADDED:
-                return memory->GetAutoAdded();
-            case Keyword::COMP_AUTO_ADDED_SHELL:
-                return memory->GetAutoAddedShell();
-            default:
-                return memory->GetAutoDeleted();
-            }
-        };
-        ComponentList& source = list(from);
-        ComponentList& target = list(to);
+        ComponentList& source = *Arguments::ListOfWord(*from, what);
+        ComponentList& target = *Arguments::ListOfWord(*to, what);
         target.insert(target.end(), source.begin(), source.end());
         source.clear();
         return;
@@ -586,14 +553,9 @@ void CPlacementRules::TransferMemory() {
 
 void CPlacementRules::RemoveMemory() {
     CRuleInterpreter& rules = *m_pInterpreter;
-    rules.NextToken(0);
-    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
-    if (!memory) {
-        rules.ReportError();
-        rules.SkipToCloseParen();
+    CRuleMemory* memory = ReadMemoryArgument(true);
+    if (!memory)
         return;
-    }
-    rules.NextToken(OP_COMMA);
     const int code = rules.NextToken(0);
     auto removeEverywhere = [memory](IComponent* component, bool autoAdded) {
         if (autoAdded)
@@ -642,14 +604,9 @@ void CPlacementRules::RemoveMemory() {
 
 void CPlacementRules::SetMemory() {
     CRuleInterpreter& rules = *m_pInterpreter;
-    rules.NextToken(0);
-    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
-    if (!memory) {
-        rules.ReportError();
-        rules.SkipToCloseParen();
+    CRuleMemory* memory = ReadMemoryArgument(true);
+    if (!memory)
         return;
-    }
-    rules.NextToken(OP_COMMA);
     switch (rules.NextToken(0)) {
     case Keyword::RESULT:
         CRuleInterpreter::AddComponentAndTree(memory, memory->GetResult());
@@ -681,14 +638,9 @@ void CPlacementRules::SetMemory() {
 
 void CPlacementRules::LoadConfigArea() {
     CRuleInterpreter& rules = *m_pInterpreter;
-    rules.NextToken(0);
-    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
-    if (!memory) {
-        rules.ReportError();
-        rules.SkipToCloseParen();
+    CRuleMemory* memory = ReadMemoryArgument(true);
+    if (!memory)
         return;
-    }
-    rules.NextToken(OP_COMMA);
     rules.NextToken(0);
     const std::string word = rules.GetTokenText();
     Configurator::CConfiguration* configuration = Memory()->GetConfiguration();
@@ -714,23 +666,15 @@ void CPlacementRules::LoadConfigArea() {
 
 void CPlacementRules::RestoreComponent() {
     CRuleInterpreter& rules = *m_pInterpreter;
-    rules.NextToken(0);
-    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
-    if (!memory) {
+    CRuleMemory* memory = ReadMemoryArgument(false);
+    if (!memory)
+        return;
+    ComponentList* list = Arguments::ListOfWord(*memory, rules.NextToken(0),
+                                                {Keyword::COMP_TO_DELETE, Keyword::COMP_AUTO_DELETED});
+    if (!list) {
         rules.ReportError();
         return;
     }
-    rules.NextToken(OP_COMMA);
-    const int code = rules.NextToken(0);
-    ComponentList* list = nullptr;
-    if (code == Keyword::COMP_TO_DELETE)
-        list = &memory->GetComponentsToDelete();
-    else if (code == Keyword::COMP_AUTO_DELETED)
-        list = &memory->GetAutoDeleted();
-    else
-        rules.ReportError();
-    if (!list)
-        return;
     while (!list->empty()) {
         IComponent* component = list->front();
         list->erase(list->begin());
@@ -776,14 +720,9 @@ void CPlacementRules::DeleteAutoAddedList(CRuleMemory* memory) {
 
 void CPlacementRules::DeleteCompList() {
     CRuleInterpreter& rules = *m_pInterpreter;
-    rules.NextToken(0);
-    CRuleMemory* memory = NamedMemory(rules.GetTokenText());
-    if (!memory) {
-        rules.ReportError();
-        rules.SkipToCloseParen();
+    CRuleMemory* memory = ReadMemoryArgument(true);
+    if (!memory)
         return;
-    }
-    rules.NextToken(OP_COMMA);
     const int code = rules.NextToken(0);
     if (code == Keyword::COMP_AUTO_ADDED) {
         DeleteAutoAddedList(memory);

@@ -4,6 +4,7 @@
 #include "database/CTConnector.h"
 #include "domain/component/IComponent.h"
 #include "domain/rules/CRuleManager.h"
+#include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
@@ -954,16 +955,16 @@ bool CRuleInterpreter::ReadComponentWord(int code, bool allowToDelete, IComponen
     case Keyword::RESULT:
         component = m_pThis->GetResult();
         return true;
-    case Keyword::COMP_ADDED:
-        if (!m_pThis->GetComponentsAdded().empty())
-            component = m_pThis->GetComponentsAdded().front();
-        return true;
     case Keyword::COMP_TO_DELETE:
         if (!allowToDelete)
             return false;
-        if (!m_pThis->GetComponentsToDelete().empty())
-            component = m_pThis->GetComponentsToDelete().front();
+        [[fallthrough]];
+    case Keyword::COMP_ADDED: {
+        const ComponentList& list = *Arguments::ListOfWord(*m_pThis, code);
+        if (!list.empty())
+            component = list.front();
         return true;
+    }
     case Keyword::TARGET_CONTAINER:
         component = AsComponent(m_pThis->GetTargetContainer());
         return true;

@@ -55,7 +55,11 @@ TEST_F(KitTest, TheKitsMembersArePlacedIntoTheRackThatComesWithIt) {
         unitsTaken += static_cast<int>(holding.size());
     }
     EXPECT_GT(unitsTaken, 0);
-    EXPECT_EQ(rack->GetChildList().size(), 3u);
+    // Beside its two built-in side bays the rack holds the switch and the PDUs.
+    ComponentList held = rack->GetChildList();
+    EXPECT_EQ(std::erase_if(held, [](const IComponent* part) { return part->IsKind("SIDE_COMP", false); }),
+              2u);
+    EXPECT_EQ(held.size(), 3u);
 
     // The kit takes its members with it.
     kit.reset();

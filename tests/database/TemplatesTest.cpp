@@ -164,7 +164,19 @@ TEST_F(DemoTemplates, ContainersCompartmentsAndTheirSpaces) {
     EXPECT_EQ(rack->GetLocationPrefix(), "U");
     EXPECT_FLOAT_EQ(rack->GetDynamicWeightCapacity(), 800.0f);
     EXPECT_FLOAT_EQ(rack->GetFrontClearance(), 1000.0f);
-    EXPECT_TRUE(rack->GetCompartments()->empty());
+    // Two built-in side bays, each one upright space as tall as the 42 units.
+    ASSERT_EQ(rack->GetCompartments()->size(), 2u);
+    for (auto* side : *rack->GetCompartments()) {
+        SCOPED_TRACE(side->GetValue("gid"));
+        EXPECT_TRUE(side->ContainsListValue("SIDE_COMP"));
+        EXPECT_EQ(side->GetValue("statusint"), "2");
+        CTEmptySpace* bay = side->GetEmptySpaces();
+        ASSERT_NE(bay, nullptr);
+        ASSERT_EQ(bay->GetSpaces().size(), 1u);
+        EXPECT_FLOAT_EQ(bay->GetSpaces().front()->GetSize(), 1866.9f);
+        EXPECT_EQ(DepthSpaces(*bay), (std::vector<std::pair<std::string, CTStringList>>{
+                                         {"SIDE_BAY", {"EMPTY_SPACE", "ZERO_U", "SIDE_BAY"}}}));
+    }
     CTEmptySpace* units = rack->GetEmptySpaces();
     ASSERT_NE(units, nullptr);
     EXPECT_EQ(units->GetBase(), 0);

@@ -117,6 +117,10 @@ TEST_F(ChangingTest, DeleteAllFromDestroysTheKindButSparesTheComponentBeingDelet
     rack->AddChild(a, nullptr, 0, 0, 0);
     rack->AddChild(b, nullptr, 0, 0, 0);
     VisualObjectList objects;
+    ComponentList added;
+    ComponentList sorted;
+    IComponent* result = rack;
+    // The destroyed PDU leaves every list and reference of the memory.
     Run(
         "DeleteAllFrom ( TARGET_CONTAINER , PDU ) ; return EXIT;",
         [&](CRuleMemory& memory) {
@@ -124,10 +128,21 @@ TEST_F(ChangingTest, DeleteAllFromDestroysTheKindButSparesTheComponentBeingDelet
             memory.AddComponent(a);
             memory.AddComponent(b);
             memory.AddComponentToDelete(b);
+            memory.AddComponentAdded(a);
+            memory.AddSorted(a);
+            memory.SetResult(a);
         },
-        [&](CRuleMemory& memory) { objects = memory.GetObjects(); });
+        [&](CRuleMemory& memory) {
+            objects = memory.GetObjects();
+            added = memory.GetComponentsAdded();
+            sorted = memory.GetSorted();
+            result = memory.GetResult();
+        });
     EXPECT_EQ(rack->GetChildList(), ComponentList{b});
     EXPECT_EQ(objects, VisualObjectList{b});
+    EXPECT_TRUE(added.empty());
+    EXPECT_TRUE(sorted.empty());
+    EXPECT_EQ(result, nullptr);
 }
 
 TEST_F(ChangingTest, GroupsAreFilledAndUngroupLeavesTheMembers) {

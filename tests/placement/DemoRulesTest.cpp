@@ -1,23 +1,27 @@
-// The bundled solution's own rules on a copy of the installation: components added and deleted
-// through the configuration, placed, powered and validated by "Place", "Delete" and
-// "Validation".
+// The bundled solution's own rules on a copy of the installation, through the document as the
+// windows drive it: the catalogue's selection is added with CreateComponent, the selected
+// component deleted with DeleteSelectedComponent, the workspace validated through the validator;
+// "Place", "Delete" and "Validation" decide.
 #include "PlacementTestEnv.h"
 
-#include "domain/component/CComponentFactory.h"
+#include "database/CDatabase.h"
+#include "document/CBriselDoc.h"
+#include "domain/component/CEmptySpace.h"
 #include "domain/component/CSuite.h"
+#include "domain/component/CUnConfigured.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CLocator.h"
 #include "domain/rules/CRuleManager.h"
 #include "domain/rules/CValidator.h"
-
-#include <fstream>
+#include "support/ScriptedClipboard.h"
 
 using namespace TSLY::Domain::Component;
 using TSLY::Domain::Configurator::CConfiguration;
 using TSLY::Domain::Configurator::CLocator;
 using TSLY::Domain::Configurator::CValidator;
 using TSLY::Domain::Rules::CRuleManager;
+using TSLY::Services::Database::CDatabase;
 
 namespace {
 
@@ -32,15 +36,17 @@ protected:
             ASSERT_NE(CRuleManager::GetInstance()->FindFunction(function), nullptr) << function;
         document = std::make_unique<CBriselDoc>();
         CBriselDoc::SetActiveDocument(document.get());
+        document->SetWorkingMode(2); // Solution Mode, as the main window starts
         configuration = document->GetConfiguration();
         suite = configuration->GetSuite();
         configuration->SetActiveArea(suite);
-        rack = Create("G-VR42");
-        ASSERT_EQ(configuration->AddComponent(rack), 7);
-        suite->SelectComponent(rack);
+        rack = Add("G-VR42");
+        ASSERT_NE(rack, nullptr) << Log();
+        configuration->SetSelected(rack);
         user.shown.clear();
     }
     void TearDown() override {
+        CDatabase::GetInstance()->SetSelectedTemplate(nullptr);
         configuration->Reset(); // components go before the catalogue
         CBriselDoc::SetActiveDocument(nullptr);
         document.reset();
@@ -79,34 +85,37 @@ protected:
         TSLY::Services::INIManager::CIni::Destroy();
     }
 
-    // A component as the document builds one from the catalogue's selection.
-    IComponent* Create(const std::string& gid) {
-        IComponent* component = CComponentFactory::GetInstance()->CreateBriselObject(gid, 1, nullptr, true);
-        EXPECT_NE(component, nullptr) << gid;
-        return component;
-    }
-    // Adds as the document does: a component that is not placed goes again.
+    // The Add command: the catalogue's selection goes to the document; the component placed is
+    // the one the configuration selects, none when it was refused.
     IComponent* Add(const std::string& gid) {
-        IComponent* component = Create(gid);
-        if (configuration->AddComponent(component) == 7)
-            return component;
-        delete component;
-        return nullptr;
+        CDatabase* database = CDatabase::GetInstance();
+        database->SetSelectedTemplate(database->GetTemplate(gid));
+        if (!database->GetSelectedTemplate()) {
+            ADD_FAILURE() << gid;
+            return nullptr;
+        }
+        return document->CreateComponent() == CBriselDoc::DONE ? document->GetSelectedComponent() : nullptr;
     }
-    // Deletes as the document does: the rule first, then the component.
-    bool Remove(IComponent* component) {
-        if (!configuration->DeleteComponent(component, nullptr))
-            return false;
-        component->DetachFromContainer();
-        delete component;
-        return true;
+    // The Delete command on a selected component, confirmed by the user.
+    void Delete(IComponent* component) {
+        configuration->SetSelected(component);
+        user.answers = {true};
+        document->DeleteSelectedComponent();
     }
-    std::vector<IComponent*> RackParts(const std::string& kind) const {
-        std::vector<IComponent*> parts;
-        for (IComponent* child : rack->GetChildList())
-            if (child->IsKind(kind, false))
-                parts.push_back(child);
-        return parts;
+    // Every part inside the rack of the kind, at any depth.
+    ComponentList RackParts(const std::string& kind) const {
+        ComponentList all;
+        rack->CollectDescendants(all, ALL_EXT, ALL_INT);
+        std::erase_if(all, [&kind](const IComponent* part) { return !part->IsKind(kind, false); });
+        return all;
+    }
+    // The texts the user was shown that were no questions.
+    std::vector<std::string> Told() const {
+        std::vector<std::string> texts;
+        for (const auto& box : user.shown)
+            if (box.kind != TSLY::Platform::MessageKind::Question)
+                texts.push_back(box.text);
+        return texts;
     }
 
     std::unique_ptr<CBriselDoc> document;
@@ -115,57 +124,105 @@ protected:
     IComponent* rack = nullptr;
 };
 
-TEST_F(DemoRulesTest, ServersTakeTheLowestUnitsAndBringOnePduThatGoesWithTheLast) {
+TEST_F(DemoRulesTest, ServersTakeTheLowestUnitsAndBringOneSideBayPduThatGoesWithTheLast) {
+    // A 42U rack stands in the suite with its two side bays and nothing else.
     EXPECT_EQ(rack->GetContainer(), suite);
+    EXPECT_EQ(rack->GetEmptySpace()->GetSpaceList().size(), 42u);
+    const ComponentList bays = RackParts("SIDE_COMP");
+    ASSERT_EQ(bays.size(), 2u);
+    EXPECT_EQ(rack->GetChildList(), bays);
+
     IComponent* first = Add("G-VX110");
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, nullptr) << Log();
     EXPECT_EQ(first->GetContainer(), rack);
     EXPECT_EQ(TSLY::Test::SpacesOf(first), (std::vector<std::string>{"U_1"}));
     ASSERT_EQ(RackParts("PDU").size(), 1u) << Log();
     IComponent* pdu = RackParts("PDU").front();
     EXPECT_EQ(pdu->GetAddedBy(), 1);
-    EXPECT_EQ(TSLY::Test::SpacesOf(pdu), (std::vector<std::string>{"U_42"}));
+    ASSERT_NE(pdu->GetContainer(), nullptr);
+    EXPECT_TRUE(pdu->GetContainer()->IsKind("SIDE_COMP", false));
+    EXPECT_EQ(pdu->GetContainer()->GetContainer(), rack);
+    EXPECT_EQ(TSLY::Test::SpacesOf(pdu), (std::vector<std::string>{"SIDE_BAY"}));
 
+    // The second server takes the next unit and brings no PDU of its own.
+    configuration->SetSelected(rack);
     IComponent* second = Add("G-VX110");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(TSLY::Test::SpacesOf(second), (std::vector<std::string>{"U_2"}));
-    EXPECT_EQ(RackParts("PDU"), std::vector<IComponent*>{pdu});
+    EXPECT_EQ(RackParts("PDU"), ComponentList{pdu});
 
-    EXPECT_TRUE(Remove(second));
-    EXPECT_EQ(RackParts("PDU"), std::vector<IComponent*>{pdu});
-    EXPECT_TRUE(Remove(first));
+    Delete(second);
+    EXPECT_EQ(RackParts("PDU"), ComponentList{pdu});
+    EXPECT_EQ(RackParts("SERVER"), ComponentList{first});
+    Delete(first);
     EXPECT_TRUE(RackParts("PDU").empty());
-    EXPECT_TRUE(rack->GetChildList().empty());
-    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+    EXPECT_TRUE(RackParts("SERVER").empty());
+    EXPECT_EQ(rack->GetChildList(), bays);
+    for (IComponent* bay : bays)
+        EXPECT_TRUE(bay->GetChildList().empty());
+    EXPECT_TRUE(Told().empty()) << Told().front();
+    EXPECT_TRUE(document->IsModified());
 }
 
-TEST_F(DemoRulesTest, AMonitorIsRefusedAndTheRackStaysAsItWas) {
+TEST_F(DemoRulesTest, WithoutASelectedRackAServerTakesTheFirstRackWithRoomAndItsPdu) {
+    configuration->SetSelected(nullptr);
+    IComponent* small = Add("G-VR25");
+    ASSERT_NE(small, nullptr);
+    ASSERT_EQ(small->GetContainer(), suite);
+    configuration->SetSelected(nullptr);
+    IComponent* server = Add("G-VX110");
+    ASSERT_NE(server, nullptr) << Log();
+    IComponent* holder = dynamic_cast<IComponent*>(server->GetContainer());
+    ASSERT_TRUE(holder == rack || holder == small);
+    IComponent* other = holder == rack ? small : rack;
+    EXPECT_EQ(TSLY::Test::SpacesOf(server), (std::vector<std::string>{"U_1"}));
+    const auto pdus = [](IComponent* holder) {
+        ComponentList all;
+        holder->CollectDescendants(all, ALL_EXT, ALL_INT);
+        std::erase_if(all, [](const IComponent* part) { return !part->IsKind("PDU", false); });
+        return all;
+    };
+    ASSERT_EQ(pdus(holder).size(), 1u) << Log();
+    EXPECT_TRUE(pdus(holder).front()->GetContainer()->IsKind("SIDE_COMP", false));
+    EXPECT_TRUE(pdus(other).empty());
+    EXPECT_TRUE(Told().empty()) << Told().front();
+}
+
+TEST_F(DemoRulesTest, AMonitorIsRefusedAndTheModelStaysAsItWas) {
     ASSERT_NE(Add("G-VX110"), nullptr);
-    const ComponentList before = rack->GetChildList();
-    suite->SelectComponent(rack);
+    ComponentList before;
+    suite->CollectDescendants(before, ALL_EXT, ALL_INT);
+    const size_t unconfigured = document->GetUnConfigured()->GetChildList().size();
+    configuration->SetSelected(rack);
     user.shown.clear();
     EXPECT_EQ(Add("G_VM19"), nullptr);
-    ASSERT_EQ(user.shown.size(), 1u);
-    EXPECT_EQ(user.shown[0].text,
-              Message("ERR_MSG_NOT_COMPATIBLE",
-                      {"19-inch flat-panel monitor, desktop stand", rack->GetDescription()}));
-    EXPECT_EQ(rack->GetChildList(), before);
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_EQ(Told()[0], Message("ERR_MSG_NOT_COMPATIBLE",
+                                 {"19-inch flat-panel monitor, desktop stand", rack->GetDescription()}));
+    ComponentList after;
+    suite->CollectDescendants(after, ALL_EXT, ALL_INT);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(document->GetUnConfigured()->GetChildList().size(), unconfigured);
+    EXPECT_EQ(RackParts("PDU").size(), 1u);
 }
 
 TEST_F(DemoRulesTest, OptionsGoIntoTheBaysOfTheSelectedServer) {
     IComponent* server = Add("G-VX110");
     ASSERT_NE(server, nullptr);
-    suite->SelectComponent(server);
+    configuration->SetSelected(server);
     IComponent* disk = Add("G-HDD-300");
     ASSERT_NE(disk, nullptr);
     ASSERT_NE(disk->GetContainer(), nullptr);
     EXPECT_TRUE(disk->GetContainer()->IsKind("STORAGE_BAY", false));
     EXPECT_EQ(disk->GetContainer(std::string("SERVER")), server);
-    suite->SelectComponent(server);
+    configuration->SetSelected(server);
     IComponent* card = Add("G-CARD-NIC2");
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->GetContainer()->IsKind("PCI_SLOT", false));
-    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+    EXPECT_EQ(card->GetContainer(std::string("SERVER")), server);
+    // Options are no powered rack parts: still one PDU.
+    EXPECT_EQ(RackParts("PDU").size(), 1u);
+    EXPECT_TRUE(Told().empty()) << Told().front();
 }
 
 TEST_F(DemoRulesTest, ValidationReportsRacksLoadAndPowerUnderTheirCategories) {
@@ -177,9 +234,12 @@ TEST_F(DemoRulesTest, ValidationReportsRacksLoadAndPowerUnderTheirCategories) {
     EXPECT_EQ(report, shown);
     const std::string rackName = rack->GetName();
     const CValidator::ReportLine overloaded{"WARNING", Message("MSG_VALIDATION_OVERLOADED", {rackName})};
+    const CValidator::ReportLine unpowered{"MESSAGE", Message("MSG_VALIDATION_UNPOWERED", {rackName})};
     const CValidator::ReportLine category{"CATEGORY", Message("MSG_VALIDATION_STABILITY")};
     ASSERT_NE(std::find(report.begin(), report.end(), category), report.end());
     EXPECT_EQ(std::find(report.begin(), report.end(), overloaded), report.end());
+    // The PDU in the side bay powers the rack.
+    EXPECT_EQ(std::find(report.begin(), report.end(), unpowered), report.end());
 
     server->SetWeight(900); // more than the rack's 800 kg
     report = CValidator::GetInstance()->ValidateConfigArea(configuration);
@@ -195,10 +255,40 @@ TEST_F(DemoRulesTest, ValidationReportsRacksLoadAndPowerUnderTheirCategories) {
     }
     server->SetWeight(16);
     report = CValidator::GetInstance()->ValidateConfigArea(configuration);
-    const CValidator::ReportLine unpowered{"MESSAGE", Message("MSG_VALIDATION_UNPOWERED", {rackName})};
     EXPECT_NE(std::find(report.begin(), report.end(), unpowered), report.end());
+    EXPECT_EQ(std::find(report.begin(), report.end(), overloaded), report.end());
     CValidator::SetReportViewer(nullptr);
-    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+    EXPECT_TRUE(Told().empty()) << Told().front();
+}
+
+TEST_F(DemoRulesTest, CloneComponentCopiesInMemoryAndLeavesTheSystemClipboardAlone) {
+    IComponent* server = Add("G-VX110");
+    ASSERT_NE(server, nullptr);
+    TSLY::Test::ScriptedClipboard clipboard;
+    clipboard.content = "what the user copied";
+    ComponentList copies;
+    Run(
+        "CloneComponent ( COMP_ADDED , 2 ) ; return EXIT;",
+        [&](CRuleMemory& memory) { memory.AddComponentAdded(server); },
+        [&](CRuleMemory& memory) { copies = memory.GetAutoAdded(); });
+    // The copies go before the document and its pool.
+    struct Drop {
+        ComponentList& list;
+        ~Drop() {
+            for (IComponent* copy : list)
+                delete copy;
+        }
+    } drop{copies};
+    ASSERT_EQ(copies.size(), 2u);
+    for (IComponent* copy : copies) {
+        EXPECT_EQ(copy->GetGlobalId(), "G-VX110");
+        EXPECT_NE(copy->GetRunTimeID(), server->GetRunTimeID());
+        EXPECT_EQ(copy->GetAddedBy(), 1);
+        EXPECT_EQ(copy->GetContainer(), nullptr);
+    }
+    EXPECT_NE(copies[0]->GetRunTimeID(), copies[1]->GetRunTimeID());
+    EXPECT_EQ(clipboard.writes, 0);
+    EXPECT_EQ(clipboard.content, "what the user copied");
 }
 
 } // namespace
