@@ -5,6 +5,7 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
 #include "domain/configurator/ui/CAutoConnectPreferencesWindow.h"
+#include "domain/configurator/ui/CRackPreferencesWindow.h"
 #include "domain/rules/ui/CValidationReportDlg.h"
 #include "platform/Clipboard.h"
 #include "shell/CBriselDocLink.h"
@@ -189,6 +190,7 @@ void CBriselApp::InstallWindowServices() {
     TSLY::Platform::SetClipboard(m_pClipboard.get());
     TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Install();
     TSLY::Presentation::Views::Dialogs::CAutoConnectPreferencesWindow::Install(m_pMainFrame.get());
+    TSLY::Presentation::Views::Dialogs::CRackPreferencesWindow::Install(m_pMainFrame.get());
     m_pDocumentDialogs = std::make_unique<CDocumentDialogs>(m_pMainFrame.get());
     if (auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get())) {
         link->SetDialogs(m_pDocumentDialogs.get());
@@ -203,6 +205,7 @@ void CBriselApp::UninstallWindowServices() {
     m_pDocumentDialogs.reset();
     TSLY::Domain::Configurator::CSolutionCtr::Destroy();
     TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::SetRunner({});
+    TSLY::Domain::Configurator::CRackPreferencesDlg::SetRunner({});
     TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Uninstall();
     if (m_pClipboard) {
         TSLY::Platform::SetClipboard(nullptr);

@@ -1182,8 +1182,7 @@ void CCablingRules::ConnectRedundant() {
                     break;
                 std::erase(pool, c);
             }
-            if (!decided)
-                break;
+            // Every partner on this side failed: the other side's still get their turn.
         }
     }
 }

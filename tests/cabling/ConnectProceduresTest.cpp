@@ -1,0 +1,127 @@
+// The rule procedures "ConnectRedundant" and "ConnectVirtual" on demo parts in racks: which
+// partners a power consumer takes, and virtual connections that no configuration lists.
+#include "CablingTestEnv.h"
+
+#include "domain/rules/CRuleMemory.h"
+#include "domain/rules/CTokenizer.h"
+#include "domain/rules/IRule.h"
+
+#include <algorithm>
+
+using namespace TSLY::Domain::Component;
+using TSLY::Domain::Connection::CConnection;
+using TSLY::Domain::Rules::CRuleMemory;
+using TSLY::Domain::Rules::CTokenizer;
+
+namespace {
+
+class ConnectProcedures : public TSLY::Test::CablingTest {
+protected:
+    // Runs the text with every component of the suite in the memory, as the auto-connect does.
+    int Run(const std::string& text) {
+        auto rule = CRuleMemory::CreateInterpreter();
+        auto* memory = static_cast<CRuleMemory*>(rule->GetMemory("THIS"));
+        ComponentList all;
+        CollectAll(configuration->GetSuite(), all);
+        for (IComponent* component : all)
+            memory->AddComponent(component);
+        memory->SetConfiguration(configuration);
+        CTokenizer file;
+        file.LoadText("Test.rul", text);
+        return rule->Run(&file);
+    }
+    static void CollectAll(CVisualObject* parent, ComponentList& out) {
+        for (IComponent* child : parent->GetChildList()) {
+            out.push_back(child);
+            CollectAll(child, out);
+        }
+    }
+    // The other end of every listed connection of the component (or of a part inside it).
+    std::vector<IComponent*> Partners(IComponent* component) const {
+        std::vector<IComponent*> partners;
+        for (CConnection* connection : configuration->GetConnectionList())
+            if (IComponent* other = connection->GetOtherEnd(component))
+                partners.push_back(other);
+        return partners;
+    }
+    // Racks in a row, each with the given part (none for an empty name).
+    std::vector<IComponent*> Row(const std::vector<std::string>& parts) {
+        std::vector<IComponent*> placed;
+        for (const std::string& gid : parts) {
+            IComponent* rack = AddRack();
+            placed.push_back(gid.empty() ? rack : AddTo(rack, gid));
+        }
+        return placed;
+    }
+};
+
+constexpr const char* REDUNDANT_POWER =
+    "ConnectRedundant ( LOWEST_TO_HIGHEST ( CONSOLE_SWITCH || SERVER , CONNECTOR ( POWER_IN ) ) , "
+    "CLOSEST ( PDU , CONNECTOR ( POWER_OUT ) ) ) ;\nreturn EXIT;\n";
+
+TEST_F(ConnectProcedures, ConnectRedundantTurnsToTheOtherSideWhenEveryPartnerOnOneFails) {
+    // The switch's first pick is the PDU two racks away, which no power cord reaches at 70 cm
+    // between racks; the PDU next to it on the other side serves.
+    const auto row = Row({"G-PDU-L8", "", "G-VK8", "G-PDU-L8"});
+    IComponent* far = row[0];
+    IComponent* kvm = row[2];
+    IComponent* near = row[3];
+    document->GetRackPreferencesDlg()->SetDistanceRacks(700.0f);
+    EXPECT_EQ(Run(REDUNDANT_POWER), 7);
+    EXPECT_EQ(Partners(kvm), std::vector<IComponent*>{near});
+    EXPECT_EQ(Used(far, "POWER_OUT"), 0);
+    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+}
+
+TEST_F(ConnectProcedures, ARedundantServerTakesOneSourceOnEachSide) {
+    // C19 outlets for the server's C20 inlets on both sides; the rack's own PDU has none.
+    const auto row = Row({"G-PDU-H18", "", "G-PDU-H18"});
+    configuration->GetSuite()->SelectComponent(row[1]);
+    IComponent* server = Create("G-VX440");
+    ASSERT_EQ(configuration->AddComponent(server), 7); // through the rules, as a pick does
+    ASSERT_EQ(server->GetRedundantPowerInputCount(), 1);
+    EXPECT_EQ(Run(REDUNDANT_POWER), 7);
+    auto partners = Partners(server);
+    std::sort(partners.begin(), partners.end());
+    std::vector<IComponent*> sides{row[0], row[2]};
+    std::sort(sides.begin(), sides.end());
+    EXPECT_EQ(partners, sides);
+}
+
+TEST_F(ConnectProcedures, ConnectVirtualJoinsPartsThatNoConfigurationLists) {
+    const auto row = Row({"G-VK8"});
+    IComponent* kvm = row[0];
+    IComponent* rack =
+        kvm->GetContainer("RACK") ? dynamic_cast<IComponent*>(kvm->GetContainer("RACK")) : nullptr;
+    ASSERT_NE(rack, nullptr);
+    IComponent* first = AddTo(rack, "G-VX220");
+    IComponent* second = AddTo(rack, "G-VX220");
+    EXPECT_EQ(
+        Run("ConnectVirtual ( SERVER , CONNECTOR ( CONSOLE ) , CONSOLE_SWITCH , CONNECTOR ( CONSOLE ) , "
+            "CONNECT ( 1 ) ) ;\nreturn EXIT;\n"),
+        7);
+    EXPECT_EQ(Used(first, "CONSOLE"), 1);
+    EXPECT_EQ(Used(second, "CONSOLE"), 1);
+    EXPECT_EQ(Used(kvm, "CONSOLE"), 2);
+    EXPECT_TRUE(configuration->GetConnectionList().empty());
+    for (CConnector* connector : first->GetDevice()->GetConnectorList())
+        for (const CConnection* connection : connector->GetConnections())
+            EXPECT_EQ(connection->GetName(), "CONSOLE_CONNECTION");
+    // Nothing on the first side: the call is skipped and the rule goes on.
+    EXPECT_EQ(
+        Run("ConnectVirtual ( FC_SWITCH , CONNECTOR ( FC ) , SERVER , CONNECTOR ( FC ) , CONNECT ( 1 ) ) ;\n"
+            "return EXIT;\n"),
+        7);
+    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+}
+
+TEST_F(ConnectProcedures, ConnectVirtualWantsANumberInItsLimit) {
+    const auto row = Row({"G-VK8"});
+    AddTo(dynamic_cast<IComponent*>(row[0]->GetContainer("RACK")), "G-VX220");
+    Run("ConnectVirtual ( SERVER , CONNECTOR ( CONSOLE ) , CONSOLE_SWITCH , CONNECTOR ( CONSOLE ) , "
+        "CONNECT ( ALL ) ) ;\nreturn EXIT;\n");
+    ASSERT_FALSE(user.shown.empty());
+    EXPECT_EQ(user.shown.front().kind, TSLY::Platform::MessageKind::Error);
+}
+
+} // namespace
