@@ -23,7 +23,7 @@ using TSLY::Test::ShellFixture;
 
 namespace {
 
-class RackPreferencesCommand : public ShellFixture {
+class CablingCommands : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
@@ -66,7 +66,7 @@ protected:
     int shown = 0;
 };
 
-TEST_F(RackPreferencesCommand, NoKeepsTheOldDistancesAndEveryConnection) {
+TEST_F(CablingCommands, NoKeepsTheOldDistancesAndEveryConnection) {
     ASSERT_EQ(Preferences().GetMeasureType(), 'i');
     user.answers = {false};
     ASSERT_TRUE(Run(ID_WORKSPACE_RACKPREFERENCES));
@@ -80,7 +80,7 @@ TEST_F(RackPreferencesCommand, NoKeepsTheOldDistancesAndEveryConnection) {
     EXPECT_EQ(Connections().size(), 3u);
 }
 
-TEST_F(RackPreferencesCommand, YesRemovesOnlyTheCableThatNoLongerReaches) {
+TEST_F(CablingCommands, YesRemovesOnlyTheCableThatNoLongerReaches) {
     user.answers = {true};
     ASSERT_TRUE(Run(ID_WORKSPACE_RACKPREFERENCES));
     EXPECT_EQ(shown, 1);
@@ -95,7 +95,7 @@ TEST_F(RackPreferencesCommand, YesRemovesOnlyTheCableThatNoLongerReaches) {
     EXPECT_TRUE(link->IsModified());
 }
 
-TEST_F(RackPreferencesCommand, CancelAsksNothing) {
+TEST_F(CablingCommands, CancelAsksNothing) {
     script = [this](QDialog& dialog) {
         ++shown;
         dialog.reject();
@@ -109,7 +109,7 @@ TEST_F(RackPreferencesCommand, CancelAsksNothing) {
     EXPECT_FALSE(link->IsModified());
 }
 
-TEST_F(RackPreferencesCommand, AutoConnectAsksForItsPreferencesOnce) {
+TEST_F(CablingCommands, AutoConnectAsksForItsPreferencesOnce) {
     int asked = 0;
     script = [&asked](QDialog& dialog) {
         if (!dynamic_cast<TSLY::Presentation::Views::Dialogs::CAutoConnectPreferencesWindow*>(&dialog))
