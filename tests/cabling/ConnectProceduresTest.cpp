@@ -2,6 +2,7 @@
 // partners a power consumer takes, and virtual connections that no configuration lists.
 #include "CablingTestEnv.h"
 
+#include "domain/rules/CRuleFunctionCall.h"
 #include "domain/rules/CRuleMemory.h"
 #include "domain/rules/CTokenizer.h"
 #include "domain/rules/IRule.h"
@@ -10,6 +11,8 @@
 
 using namespace TSLY::Domain::Component;
 using TSLY::Domain::Connection::CConnection;
+using TSLY::Domain::Connection::CConnectionSnapshot;
+using TSLY::Domain::Rules::CRuleFunctionCall;
 using TSLY::Domain::Rules::CRuleMemory;
 using TSLY::Domain::Rules::CTokenizer;
 
@@ -17,10 +20,15 @@ namespace {
 
 class ConnectProcedures : public TSLY::Test::CablingTest {
 protected:
+    void TearDown() override {
+        CRuleFunctionCall::SetRunner(nullptr);
+        CablingTest::TearDown();
+    }
     // Runs the text with every component of the suite in the memory, as the auto-connect does.
-    int Run(const std::string& text) {
+    int Run(const std::string& text, const std::vector<std::string>& words = {}) {
         auto rule = CRuleMemory::CreateInterpreter();
         auto* memory = static_cast<CRuleMemory*>(rule->GetMemory("THIS"));
+        memory->AddArguments(words);
         ComponentList all;
         CollectAll(configuration->GetSuite(), all);
         for (IComponent* component : all)
@@ -86,6 +94,40 @@ TEST_F(ConnectProcedures, ARedundantServerTakesOneSourceOnEachSide) {
     std::vector<IComponent*> sides{row[0], row[2]};
     std::sort(sides.begin(), sides.end());
     EXPECT_EQ(partners, sides);
+}
+
+// Y-cables let every outlet serve two servers, so attempts from the PDU's side keep succeeding
+// past its outlets; without a limit they stop at its number of outlets.
+TEST_F(ConnectProcedures, WithoutALimitAComponentTakesNoMoreConnectionsThanItHasConnectors) {
+    const auto row = Row({"G-PDU-L8"});
+    IComponent* pdu = row[0];
+    auto* rack = dynamic_cast<IComponent*>(pdu->GetContainer("RACK"));
+    std::vector<IComponent*> servers;
+    for (int i = 0; i < 10; ++i)
+        servers.push_back(AddTo(rack, "G-VX110"));
+    ASSERT_EQ(pdu->GetConnectorCount("POWER_OUT"), 8);
+    // The rule keeps only the Y-cable.
+    CRuleFunctionCall::SetRunner([](const std::string& name, CRuleMemory& memory) {
+        if (name != "Connect")
+            return CRuleFunctionCall::RUN_REAL;
+        const auto matches = memory.GetMatches();
+        for (CConnectionSnapshot* match : matches)
+            if (!match->GetCableTemplate() || match->GetCableTemplate()->GetGlobalId() != "G-CBL-Y-C13-2M")
+                memory.RemoveMatch(match);
+        return 7;
+    });
+    const auto powered = [&servers] {
+        return std::count_if(servers.begin(), servers.end(),
+                             [](const IComponent* s) { return s->GetUsedConnectorCount("POWER_IN") > 0; });
+    };
+    const std::string connect = "Connect ( LOWEST_TO_HIGHEST ( PDU , CONNECTOR ( POWER_OUT ) ) , "
+                                "CLOSEST ( SERVER , CONNECTOR ( POWER_IN ) ) ";
+    EXPECT_EQ(Run(connect + ", CONNECT ( 3 ) ) ;\nreturn EXIT;\n"), 7);
+    EXPECT_EQ(powered(), 3);
+    configuration->DisconnectComponent(pdu, "POWER_OUT");
+    ASSERT_EQ(powered(), 0);
+    EXPECT_EQ(Run(connect + ") ;\nreturn EXIT;\n"), 7);
+    EXPECT_EQ(powered(), 8);
 }
 
 TEST_F(ConnectProcedures, ConnectVirtualJoinsPartsThatNoConfigurationLists) {
