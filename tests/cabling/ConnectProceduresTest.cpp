@@ -130,6 +130,41 @@ TEST_F(ConnectProcedures, WithoutALimitAComponentTakesNoMoreConnectionsThanItHas
     EXPECT_EQ(powered(), 8);
 }
 
+// A 24 A PDU and servers of 2.4 A each: Y-cables offer sixteen outlets, the current only ten.
+TEST_F(ConnectProcedures, APowerSourceServesNoMoreThanItsCurrentAllows) {
+    const auto row = Row({"G-PDU-L8"});
+    IComponent* pdu = row[0];
+    auto* rack = dynamic_cast<IComponent*>(pdu->GetContainer("RACK"));
+    std::vector<IComponent*> servers;
+    for (int i = 0; i < 12; ++i)
+        servers.push_back(AddTo(rack, "G-VX110"));
+    CRuleFunctionCall::SetRunner([](const std::string& name, CRuleMemory& memory) {
+        if (name != "Connect")
+            return CRuleFunctionCall::RUN_REAL;
+        const auto matches = memory.GetMatches();
+        for (CConnectionSnapshot* match : matches)
+            if (!match->GetCableTemplate() || match->GetCableTemplate()->GetGlobalId() != "G-CBL-Y-C13-2M")
+                memory.RemoveMatch(match);
+        return 7;
+    });
+    const int low = 100;
+    EXPECT_EQ(configuration->GetVoltageType(pdu), low);
+    EXPECT_FLOAT_EQ(configuration->GetRemainingCurrentCapacity(pdu, low), 24.0f);
+    EXPECT_TRUE(configuration->CanAddCurrentLoad(low, pdu, servers[0]));
+    EXPECT_EQ(Run("Connect ( LOWEST_TO_HIGHEST ( SERVER , CONNECTOR ( POWER_IN ) ) , "
+                  "CLOSEST ( PDU , CONNECTOR ( POWER_OUT ) ) ) ;\nreturn EXIT;\n"),
+              7);
+    const auto powered = std::count_if(servers.begin(), servers.end(), [](const IComponent* s) {
+        return s->GetUsedConnectorCount("POWER_IN") > 0;
+    });
+    EXPECT_EQ(powered, 10);
+    EXPECT_FLOAT_EQ(configuration->GetChainCurrentDraw(pdu, low), 24.0f);
+    // Nothing feeds the PDU: its remaining capacity is its own; its own draw leaves no room.
+    EXPECT_FLOAT_EQ(configuration->GetRemainingCurrentCapacity(pdu, low), 24.0f);
+    EXPECT_FALSE(configuration->CanAddCurrentLoad(low, pdu, servers.back()));
+    EXPECT_EQ(servers.back()->GetUsedConnectorCount("POWER_IN"), 0);
+}
+
 TEST_F(ConnectProcedures, ConnectVirtualJoinsPartsThatNoConfigurationLists) {
     const auto row = Row({"G-VK8"});
     IComponent* kvm = row[0];
