@@ -165,6 +165,26 @@ TEST_F(ConnectProcedures, APowerSourceServesNoMoreThanItsCurrentAllows) {
     EXPECT_EQ(servers.back()->GetUsedConnectorCount("POWER_IN"), 0);
 }
 
+TEST_F(ConnectProcedures, DeleteConnectionTakesTheCablesOfTheChosenTypeOnly) {
+    const auto row = Row({"G-VK8"});
+    IComponent* kvm = row[0];
+    auto* rack = dynamic_cast<IComponent*>(kvm->GetContainer("RACK"));
+    AddTo(rack, "G-PDU-L8");
+    IComponent* first = AddTo(rack, "G-VX220");
+    IComponent* second = AddTo(rack, "G-VX220");
+    ASSERT_EQ(configuration->DoAutoConnect(), 7);
+    const size_t before = configuration->GetConnectionList().size();
+    ASSERT_EQ(Used(first, "CONSOLE"), 1);
+    EXPECT_EQ(Run("DeleteConnection ( SERVER , CONNECTOR ( CONSOLE ) ) ;\nreturn EXIT;\n"), 7);
+    EXPECT_EQ(Used(first, "CONSOLE"), 0);
+    EXPECT_EQ(Used(second, "CONSOLE"), 0);
+    EXPECT_EQ(Used(kvm, "CONSOLE"), 0);
+    EXPECT_EQ(configuration->GetConnectionList().size(), before - 2);
+    EXPECT_EQ(Used(first, "POWER_IN"), first->GetConnectorCount("POWER_IN"));
+    for (const std::string& part : CartPartNumbers())
+        EXPECT_NE(part, "KC-30"); // the console cables went with their connections
+}
+
 TEST_F(ConnectProcedures, ConnectVirtualJoinsPartsThatNoConfigurationLists) {
     const auto row = Row({"G-VK8"});
     IComponent* kvm = row[0];
