@@ -1,12 +1,13 @@
-// Auto-connect of a whole suite through the demo rules: four racks, each filled with 1U servers
-// beside the PDUs and console switches that can serve them, power and console connected for
-// every server. The suite is built before each run and emptied after it, outside the timing.
+// Auto-connect of a whole suite through the demo rules: four racks, each asked for forty 1U
+// servers beside the PDUs and console switches that serve them (a rack takes 34; the 32 with an
+// outlet and a port get power and console). The suite is built before each run and emptied after
+// it, outside the timing.
 //
 //   bench_AutoConnect [benchmark options]
 //
 // Runs on a copy of the bundled installation. Counters: servers placed, connections made, and
-// per connection the time and the rule runs (the "AutoConnect" run and one "Connect" run for
-// every pair the rule tries).
+// per connection the time and the rule runs (the "AutoConnect" run, one "Connect" run for every
+// pair the rule tries, and the two "Validation" runs that follow a finished auto-connect).
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
 #include "domain/component/CComponentFactory.h"
@@ -44,8 +45,12 @@ using TSLY::Domain::Configurator::CConfiguration;
 using TSLY::Domain::Rules::CRuleFunctionCall;
 
 constexpr int RACKS = 4;
+// Forty 1U servers are asked for per rack; a 42U rack holds 32 of them beside the PDUs and
+// console switches they need, so every rack is full and every server can be served.
 constexpr int SERVERS_PER_RACK = 40;
-constexpr int DEVICES_PER_RACK = 5; // PDUs of 8 outlets and switches of 8 ports for 40 servers
+// Per block: the 8 servers that one PDU of 8 outlets and one switch of 8 ports serve.
+constexpr int BLOCKS_PER_RACK = 4;
+constexpr int SERVERS_PER_BLOCK = 8;
 
 class Installation {
 public:
@@ -75,23 +80,36 @@ IComponent* Create(const char* gid) {
 
 // Fills the suite; the number of servers placed.
 int BuildSuite(CConfiguration* configuration) {
+    using TSLY::Domain::Component::PLACE_DONE;
     int servers = 0;
     for (int r = 0; r < RACKS; ++r) {
         IComponent* rack = Create("G-VR42");
         configuration->GetSuite()->AddChild(rack, nullptr, 0, 0, 0);
-        for (int d = 0; d < DEVICES_PER_RACK; ++d)
-            for (const char* gid : {"G-PDU-L8", "G-VK8"}) {
-                IComponent* device = Create(gid);
-                if (rack->AddChild(device, nullptr, 0, 0, 0) != TSLY::Domain::Component::PLACE_DONE)
-                    delete device;
+        int asked = 0;
+        const auto addServers = [&](int count) {
+            for (int s = 0; s < count && asked < SERVERS_PER_RACK; ++s, ++asked) {
+                IComponent* server = Create("G-VX110");
+                if (rack->AddChild(server, nullptr, 0, 0, 0) == PLACE_DONE)
+                    ++servers;
+                else
+                    delete server;
             }
-        for (int s = 0; s < SERVERS_PER_RACK; ++s) {
-            IComponent* server = Create("G-VX110");
-            if (rack->AddChild(server, nullptr, 0, 0, 0) == TSLY::Domain::Component::PLACE_DONE)
-                ++servers;
-            else
-                delete server; // the rack is full
+        };
+        const auto addDevice = [&](const char* gid) {
+            IComponent* device = Create(gid);
+            if (rack->AddChild(device, nullptr, 0, 0, 0) != PLACE_DONE)
+                delete device;
+        };
+        for (int b = 0; b < BLOCKS_PER_RACK; ++b) {
+            // The PDU amid its servers, so that the nearest PDU of each is its own; the switch
+            // closes the block.
+            addServers(SERVERS_PER_BLOCK / 2);
+            addDevice("G-PDU-L8");
+            addServers(SERVERS_PER_BLOCK - SERVERS_PER_BLOCK / 2);
+            addDevice("G-VK8");
         }
+        // The rest of the forty: whatever the rack still takes (no outlet is left for them).
+        addServers(SERVERS_PER_RACK - asked);
     }
     return servers;
 }

@@ -5,6 +5,7 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
 #include "domain/configurator/ui/CAutoConnectPreferencesWindow.h"
+#include "domain/configurator/ui/CRackPreferencesWindow.h"
 #include "domain/rules/ui/CValidationReportDlg.h"
 #include "platform/Clipboard.h"
 #include "platform/ProgressWindow.h"
@@ -193,6 +194,7 @@ void CBriselApp::InstallWindowServices() {
     TSLY::Platform::SetProgressWindow(m_pProgressWindow.get());
     TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Install();
     TSLY::Presentation::Views::Dialogs::CAutoConnectPreferencesWindow::Install(m_pMainFrame.get());
+    TSLY::Presentation::Views::Dialogs::CRackPreferencesWindow::Install(m_pMainFrame.get());
     m_pDocumentDialogs = std::make_unique<CDocumentDialogs>(m_pMainFrame.get());
     if (auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get())) {
         link->SetDialogs(m_pDocumentDialogs.get());
@@ -207,6 +209,7 @@ void CBriselApp::UninstallWindowServices() {
     m_pDocumentDialogs.reset();
     TSLY::Domain::Configurator::CSolutionCtr::Destroy();
     TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::SetRunner({});
+    TSLY::Domain::Configurator::CRackPreferencesDlg::SetRunner({});
     TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Uninstall();
     if (m_pProgressWindow) {
         TSLY::Platform::SetProgressWindow(nullptr);

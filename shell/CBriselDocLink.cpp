@@ -5,7 +5,10 @@
 #include "document/CDocumentCommands.h"
 #include "document/CFileManager.h"
 #include "document/IPersistent.h"
+#include "domain/configurator/CAutoConnectPreferencesDlg.h"
 #include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
+#include "domain/configurator/RackPreferencesCommand.h"
 #include "domain/rules/CValidator.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
@@ -226,6 +229,7 @@ bool CBriselDocLink::HandlesCommand(int command) const {
     case Cmd::ID_COMPONENT_DELETE:
     case Cmd::ID_CONFIGURATION_VALIDATE:
     case Cmd::ID_WORKSPACE_AUTOCONNECT:
+    case Cmd::ID_WORKSPACE_RACKPREFERENCES:
     case Cmd::ID_AUTOARRANGE_ON:
         return true;
     default:
@@ -245,6 +249,9 @@ void CBriselDocLink::ExecuteCommand(int command) {
     case Cmd::ID_WORKSPACE_AUTOCONNECT:
         AutoConnect();
         return;
+    case Cmd::ID_WORKSPACE_RACKPREFERENCES:
+        RackPreferences();
+        return;
     case Cmd::ID_AUTOARRANGE_ON:
         AutoArrangeOn();
         return;
@@ -260,6 +267,7 @@ bool CBriselDocLink::IsCommandEnabled(int command) const {
         return m_pDocument->CanDeleteSelectedComponent();
     case Cmd::ID_CONFIGURATION_VALIDATE:
     case Cmd::ID_WORKSPACE_AUTOCONNECT:
+    case Cmd::ID_WORKSPACE_RACKPREFERENCES:
     case Cmd::ID_AUTOARRANGE_ON:
         return GetConfiguration() != nullptr;
     default:
@@ -285,12 +293,24 @@ void CBriselDocLink::AutoConnect() {
     auto* configuration = GetConfiguration();
     if (!configuration)
         return;
-    auto* preferences = configuration->GetAutoConnectPreferencesDlg();
-    if (!preferences ||
-        preferences->DoModal() != TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::IDOK)
+    // The auto-connect shows its preferences itself; a cancelled dialog changes nothing.
+    if (configuration->DoAutoConnect() == TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::IDCANCEL)
         return;
-    configuration->DoAutoConnect();
     UpdateAllViews(Cmd::HINT_MODEL);
+}
+
+void CBriselDocLink::RackPreferences() {
+    auto* configuration = GetConfiguration();
+    auto* preferences = m_pDocument->GetRackPreferencesDlg();
+    if (!configuration || !preferences)
+        return;
+    const auto outcome = TSLY::Domain::Configurator::EditRackPreferences(*configuration, *preferences);
+    if (outcome.changed) {
+        SetStatusDocto(true);
+        SetModifiedFlag(true);
+    }
+    for (long hint : outcome.hints)
+        UpdateAllViews(hint);
 }
 
 void CBriselDocLink::AutoArrangeOn() {

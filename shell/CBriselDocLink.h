@@ -80,6 +80,7 @@ private:
     static void ReportUnreadable(const std::string& path);
     void Validate();
     void AutoConnect();
+    void RackPreferences();
     void AutoArrangeOn();
 
     std::unique_ptr<CBriselDoc> m_pDocument;

@@ -16,6 +16,7 @@
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/rules/CRuleFunctionCall.h"
+#include "domain/rules/CValidator.h"
 #include "domain/rules/RuleCodes.h"
 #include "foundation/CMessageList.h"
 #include "platform/BusyWindow.h"
@@ -42,11 +43,6 @@ constexpr int RULE_DONE = 7;
 // Children of a box whose connections count as the box's: simple, embedded, integrated and
 // inserted ones.
 constexpr int BOX_CHILD_RELATIONS = 61;
-
-CCabler::Validation& InstalledValidation() {
-    static CCabler::Validation validation;
-    return validation;
-}
 
 bool Contains(const std::string& type, const char* word) {
     return type.find(word) != std::string::npos;
@@ -114,10 +110,6 @@ void CCabler::Destroy() {
     m_pInstance = nullptr;
 }
 
-void CCabler::SetValidation(Validation validation) {
-    InstalledValidation() = std::move(validation);
-}
-
 CCabler::~CCabler() = default;
 
 void CCabler::DeletePlugList(std::unique_ptr<TMatchList>& list) {
@@ -172,8 +164,8 @@ int CCabler::AutoConnect(CConfiguration* configuration) {
     const int result = call.RunFunction("AutoConnect");
     configuration->SetPlacing(false);
     if (result == RULE_DONE) {
-        if (InstalledValidation())
-            InstalledValidation()(configuration);
+        // The report goes to the window the validator shows it in.
+        CValidator::GetInstance()->ValidateConfigArea(configuration);
         configuration->NotifyModified();
     } else if (configuration->GetConnectionList() != before) {
         // The connections the rule made before it stopped stay, and the document must know.

@@ -32,14 +32,11 @@ public:
     using SnapshotList = Connection::SnapshotList;
     // The index the catalogue's matching keeps of an output list.
     using MatchIndex = TSLY::Services::Database::CPlugMatcher::MatchIndex;
-    // Shows the validation of a configuration after an auto-connect; the validator installs it.
-    using Validation = std::function<void(CConfiguration*)>;
 
     static constexpr int NO_CANDIDATE = 0x10000004;
 
     static CCabler* GetInstance();
     static void Destroy();
-    static void SetValidation(Validation validation);
 
     // The kind of connection between two connector types ("POWER_CONNECTION" ...).
     static std::string GetConnectionKindName(const std::string& type1, const std::string& type2);

@@ -179,6 +179,9 @@ int CConfiguration::ReviewConnections() {
     for (CConnection* connection : review) {
         if (std::find(m_connections.begin(), m_connections.end(), connection) == m_connections.end())
             continue;
+        // A link without a cable or adapter has no length that a distance could make too short.
+        if (connection->GetPath().empty())
+            continue;
         const CConnectionSnapshot snapshot(*connection);
         if (calculator->IsCableLongEnough(this, snapshot))
             continue;

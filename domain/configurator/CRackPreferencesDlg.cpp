@@ -136,8 +136,36 @@ void CRackPreferencesDlg::Restore(const Values& values) {
     m_strRackType = values.strRackType;
 }
 
+namespace {
+
+CRackPreferencesDlg::Runner& InstalledRunner() {
+    static CRackPreferencesDlg::Runner runner;
+    return runner;
+}
+
+} // namespace
+
+void CRackPreferencesDlg::SetRunner(Runner runner) {
+    InstalledRunner() = std::move(runner);
+}
+
+int CRackPreferencesDlg::DoModal(std::function<void()> applyRackValues) {
+    m_applyRackValues = std::move(applyRackValues);
+    Open();
+    const int result = InstalledRunner() ? InstalledRunner()(*this) : IDCANCEL;
+    m_applyRackValues = nullptr;
+    // A window that closed with OK after a refusal has not stored anything.
+    if (result != IDOK || !m_lastOk || *m_lastOk == OkResult::Refused) {
+        Cancel();
+        m_lastOk.reset();
+        return IDCANCEL;
+    }
+    return IDOK;
+}
+
 CRackPreferencesDlg::Shown CRackPreferencesDlg::Open() {
     m_opened = Snapshot();
+    m_lastOk.reset();
     return GetShown();
 }
 
@@ -190,6 +218,7 @@ CRackPreferencesDlg::OkResult CRackPreferencesDlg::Ok(const Edits& edits) {
             messages->DisplayErrorMessage(Message(
                 "INF_MSG_MAX_DISTANCE_RACKS", {TSLY::FormatFixed(MAX_DISTANCE_RACKS_MM * INCHES_PER_MM, 1, 4),
                                                TSLY::FormatFixed(MAX_DISTANCE_RACKS_MM, 0, 4)}));
+            m_lastOk = OkResult::Refused;
             return OkResult::Refused;
         }
     }
@@ -199,6 +228,7 @@ CRackPreferencesDlg::OkResult CRackPreferencesDlg::Ok(const Edits& edits) {
             messages->DisplayErrorMessage(Message(
                 "INF_MSG_MAX_DISTANCE_FLOOR", {TSLY::FormatFixed(MAX_DISTANCE_FLOOR_MM * INCHES_PER_MM, 1, 4),
                                                TSLY::FormatFixed(MAX_DISTANCE_FLOOR_MM, 0, 4)}));
+            m_lastOk = OkResult::Refused;
             return OkResult::Refused;
         }
     }
@@ -212,7 +242,8 @@ CRackPreferencesDlg::OkResult CRackPreferencesDlg::Ok(const Edits& edits) {
     m_nBayQty = edits.nBayQty >= 2 && edits.nBayQty <= 4 ? edits.nBayQty : 2;
     m_opened.reset();
     // Field by field: a sum of the fields would miss changes that cancel out or fall below one.
-    return Snapshot() == before ? OkResult::Unchanged : OkResult::Changed;
+    m_lastOk = Snapshot() == before ? OkResult::Unchanged : OkResult::Changed;
+    return *m_lastOk;
 }
 
 CRackPreferencesDlg::Shown CRackPreferencesDlg::Defaults(const std::function<void()>& applyRackValues) {

@@ -20,6 +20,8 @@ public:
     // The largest distances, in millimetres and in inches.
     static constexpr double MAX_DISTANCE_RACKS_MM = 2000.0;
     static constexpr double MAX_DISTANCE_FLOOR_MM = 610.0;
+    static constexpr int IDOK = 1;
+    static constexpr int IDCANCEL = 2;
 
     // 2, 3 or 4 bays ("BAY_QTY").
     int GetBayQty() const { return m_nBayQty; }
@@ -107,6 +109,19 @@ public:
     // Everything back as it was when the dialog opened, the rack's values too.
     void Cancel();
 
+    // Shows the window modally over this holder; the window layer installs one, tests a scripted
+    // one. The window hands OK to Ok and closes with IDOK only when Ok did not refuse. Without
+    // a runner the dialog counts as cancelled.
+    using Runner = std::function<int(CRackPreferencesDlg&)>;
+    static void SetRunner(Runner runner);
+    // Opens, runs the runner, and keeps the values only after an accepted OK (else Cancel):
+    // IDOK or IDCANCEL. The step writes the first rack's values for Defaults while it runs.
+    int DoModal(std::function<void()> applyRackValues = {});
+    // Defaults with the step DoModal was given.
+    Shown Defaults() { return Defaults(m_applyRackValues); }
+    // Whether the last accepted OK changed a value.
+    bool WasChanged() const { return m_lastOk == OkResult::Changed; }
+
 private:
     struct Values {
         int nRsmMode;
@@ -131,6 +146,8 @@ private:
     bool m_bEnableRsm = true;
     std::string m_strRackType;
     std::optional<Values> m_opened;
+    std::optional<OkResult> m_lastOk;
+    std::function<void()> m_applyRackValues;
 };
 
 } // namespace TSLY::Domain::Configurator

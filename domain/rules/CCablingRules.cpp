@@ -1095,8 +1095,7 @@ void CCablingRules::ConnectRedundant() {
                     break;
                 std::erase(pool, c);
             }
-            if (!decided)
-                break;
+            // Every partner on this side failed: the other side's still get their turn.
         }
     }
 }

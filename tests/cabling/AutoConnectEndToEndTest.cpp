@@ -3,10 +3,16 @@
 // cable that goes with its last connection.
 #include "CablingTestEnv.h"
 
+#include "document/QuoteModel.h"
+#include "domain/configurator/RackPreferencesCommand.h"
+#include "domain/rules/CValidator.h"
+
 #include <algorithm>
 
 using namespace TSLY::Domain::Component;
 using TSLY::Domain::Configurator::CConfiguration;
+using TSLY::Domain::Configurator::CRackPreferencesDlg;
+using TSLY::Domain::Configurator::CValidator;
 using TSLY::Domain::Connection::CConnection;
 
 namespace {
@@ -23,6 +29,30 @@ protected:
     int Count(const std::vector<std::string>& list, const std::string& text) const {
         return static_cast<int>(std::count(list.begin(), list.end(), text));
     }
+    // The report lines that tell a rack of servers without power.
+    int UnpoweredLines(const CValidator::Report& report) const {
+        const std::string name = rack->GetName();
+        const CValidator::ReportLine lines[] = {{"MESSAGE", Message("MSG_VALIDATION_UNPOWERED", {name})},
+                                                {"MESSAGE", Message("MSG_VALIDATION_POWER_INPUTS", {name})}};
+        int found = 0;
+        for (const auto& line : lines)
+            found += static_cast<int>(std::count(report.begin(), report.end(), line));
+        return found;
+    }
+    // How many of a part the quote lists, over every group of the cart.
+    int QuoteCount(const std::string& partNumber) const {
+        int count = 0;
+        for (const auto& group : cart.GetGroupList())
+            for (const TSLY::Document::QuoteLine& line : TSLY::Document::QuoteModel::Lines(*group))
+                if (line.component && line.component->GetPartNumber() == partNumber)
+                    count += line.count;
+        return count;
+    }
+    static std::string Message(const std::string& key, std::vector<std::string> arguments) {
+        std::string text;
+        CMessageList::GetInstance()->GetMessage(key, arguments, text);
+        return text;
+    }
 
     IComponent* rack = nullptr;
     IComponent* pdu = nullptr;
@@ -35,7 +65,17 @@ TEST_F(AutoConnectEndToEnd, PowerAndConsoleReachEveryServerAndTheCablesEnterTheC
     BuildRack();
     int modified = 0;
     configuration->SetModifiedListener([&modified] { ++modified; });
+    std::vector<CValidator::Report> shown;
+    CValidator::SetReportViewer([&shown](const CValidator::Report& report) { shown.push_back(report); });
+    // Before the cables the servers' power inputs are reported.
+    EXPECT_EQ(UnpoweredLines(CValidator::GetInstance()->ValidateConfigArea(configuration)), 1);
+    shown.clear();
     EXPECT_EQ(configuration->DoAutoConnect(), 7);
+    // The auto-connect validates and shows the report: no server is left without power.
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(UnpoweredLines(shown.front()), 0);
+    EXPECT_FALSE(shown.front().empty());
+    CValidator::SetReportViewer(nullptr);
     // Every power input a server offers (one per power supply fitted) and its console port.
     for (IComponent* server : {first, second}) {
         ASSERT_GT(server->GetConnectorCount("POWER_IN"), 0);
@@ -76,6 +116,8 @@ TEST_F(AutoConnectEndToEnd, PowerAndConsoleReachEveryServerAndTheCablesEnterTheC
         }
     EXPECT_EQ(Count(parts, "KC-30"), 2);
     EXPECT_EQ(Count(parts, "PY131420"), 0); // the Y-cable only when asked for
+    EXPECT_EQ(QuoteCount("KC-30"), 2);
+    EXPECT_EQ(QuoteCount("PC1314-10"), 0);
 }
 
 TEST_F(AutoConnectEndToEnd, CancelledPreferencesConnectNothing) {
@@ -87,6 +129,9 @@ TEST_F(AutoConnectEndToEnd, CancelledPreferencesConnectNothing) {
     EXPECT_EQ(Used(first, "POWER_IN"), 0);
 }
 
+// The "Rack Preferences" command: the dialog confirmed with longer distances asks whether to
+// review the connections; no puts the distances back, yes removes just the cable that no
+// longer reaches.
 TEST_F(AutoConnectEndToEnd, ALongerRackDistanceRemovesOnlyTheCableThatBecameTooShort) {
     BuildRack();
     IComponent* otherRack = AddRack();
@@ -108,13 +153,63 @@ TEST_F(AutoConnectEndToEnd, ALongerRackDistanceRemovesOnlyTheCableThatBecameTooS
                 crossing = connection;
     ASSERT_NE(crossing, nullptr);
     IComponent* cable = crossing->GetCable();
-    document->GetRackPreferencesDlg()->SetDistanceFloor(2000.0f);
 
-    EXPECT_EQ(configuration->ReviewConnections(), 0x10000005);
+    // The user enters the largest distances the dialog takes, in millimetres.
+    CRackPreferencesDlg* preferences = document->GetRackPreferencesDlg();
+    int shownDialogs = 0;
+    CRackPreferencesDlg::SetRunner([&shownDialogs](CRackPreferencesDlg& dialog) {
+        ++shownDialogs;
+        CRackPreferencesDlg::Edits edits;
+        edits.strDistanceRacks = "2000";
+        edits.strDistanceFloor = "610";
+        return dialog.Ok(edits) == CRackPreferencesDlg::OkResult::Refused ? CRackPreferencesDlg::IDCANCEL
+                                                                          : CRackPreferencesDlg::IDOK;
+    });
+    const std::string question =
+        Message("QST_MSG_CHANGE_RACK_DISTANCES", {Message("ERR_MSG_WARNING_TITLE", {})});
+
+    user.answers = {false};
+    auto outcome = TSLY::Domain::Configurator::EditRackPreferences(*configuration, *preferences);
+    EXPECT_EQ(shownDialogs, 1);
+    EXPECT_TRUE(outcome.confirmed);
+    ASSERT_TRUE(outcome.asked);
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown.back().kind, TSLY::Platform::MessageKind::Question);
+    EXPECT_EQ(user.shown.back().text, question);
+    EXPECT_EQ(outcome.hints, std::vector<long>{0x40000});
+    EXPECT_EQ(preferences->GetDistanceRacks('m'), 0.0f); // put back
+    EXPECT_EQ(preferences->GetDistanceFloor('m'), 0.0f);
+    EXPECT_EQ(configuration->GetConnectionList().size(), before);
+    EXPECT_TRUE(IsLive(cable));
+
+    user.answers = {true};
+    outcome = TSLY::Domain::Configurator::EditRackPreferences(*configuration, *preferences);
+    ASSERT_TRUE(outcome.asked);
+    EXPECT_EQ(user.shown.size(), 2u);
+    EXPECT_EQ(outcome.reviewResult, 0x10000005);
+    EXPECT_TRUE(outcome.changed);
+    EXPECT_EQ((outcome.hints), (std::vector<long>{0x20000, 0x40000}));
+    EXPECT_EQ(preferences->GetDistanceRacks('m'), 2000.0f);
+    EXPECT_EQ(preferences->GetDistanceFloor('m'), 610.0f);
     EXPECT_EQ(configuration->GetConnectionList().size(), before - 1);
     EXPECT_EQ(Used(far, "CONSOLE"), 0);
     EXPECT_EQ(Used(far, "POWER_IN"), far->GetConnectorCount("POWER_IN")); // power stays inside its rack
     EXPECT_FALSE(IsLive(cable));
+
+    // The same distances again make no longer way: no question, the views refresh.
+    outcome = TSLY::Domain::Configurator::EditRackPreferences(*configuration, *preferences);
+    EXPECT_TRUE(outcome.confirmed);
+    EXPECT_FALSE(outcome.asked);
+    EXPECT_FALSE(outcome.changed);
+    EXPECT_EQ(user.shown.size(), 2u);
+    EXPECT_EQ((outcome.hints), (std::vector<long>{0x20000, 0x40000}));
+
+    // Cancel changes nothing and tells no view.
+    CRackPreferencesDlg::SetRunner([](CRackPreferencesDlg&) { return CRackPreferencesDlg::IDCANCEL; });
+    outcome = TSLY::Domain::Configurator::EditRackPreferences(*configuration, *preferences);
+    EXPECT_FALSE(outcome.confirmed);
+    EXPECT_TRUE(outcome.hints.empty());
+    CRackPreferencesDlg::SetRunner(nullptr);
 }
 
 TEST_F(AutoConnectEndToEnd, ReleasingTheLastConnectionThroughACableDeletesTheCable) {

@@ -51,6 +51,7 @@ protected:
     }
     void TearDown() override {
         TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::SetRunner(nullptr);
+        TSLY::Domain::Configurator::CRackPreferencesDlg::SetRunner(nullptr);
         if (document)
             configuration->Reset(); // connections and components go before the catalogue
         TSLY::Domain::Component::CComponentPool::GetInstance()->SetShoppingArea(nullptr);

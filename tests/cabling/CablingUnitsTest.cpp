@@ -168,17 +168,21 @@ TEST_F(CablingUnits, CandidatesWithACableTypeComeFirstThenShortestWithTiesInOrde
 }
 
 TEST_F(CablingUnits, ReviewRemovesEveryTooShortConnectionWithoutSkippingAny) {
-    // Connections without a cable are never long enough.
-    IComponent* source = Keep(Bare({{"X"}, {"X"}, {"X"}}));
-    IComponent* sink = Keep(Bare({{"X"}, {"X"}, {"X"}}));
+    // Five metres apart: a one-metre cable never reaches; a link without any cable has no length
+    // to fall short and stays.
+    IComponent* source = Keep(Bare({{"X"}, {"X"}, {"X"}, {"X"}}));
+    IComponent* sink = Keep(Bare({{"X"}, {"X"}, {"X"}, {"X"}}, 5000.0));
     for (size_t i = 0; i < 3; ++i) {
-        const auto candidate = Candidate(source, sink, "", i, i);
+        const auto candidate = Candidate(source, sink, "G-CBL-C13C14-1M", i, i);
         configuration->AddConnection(candidate.get(), true);
     }
-    ASSERT_EQ(configuration->GetConnectionList().size(), 3u);
+    const auto direct = Candidate(source, sink, "", 3, 3);
+    configuration->AddConnection(direct.get(), true);
+    ASSERT_EQ(configuration->GetConnectionList().size(), 4u);
     EXPECT_EQ(configuration->ReviewConnections(), 0x10000005);
-    EXPECT_TRUE(configuration->GetConnectionList().empty());
-    EXPECT_EQ(source->GetUsedConnectorCount("X"), 0);
+    ASSERT_EQ(configuration->GetConnectionList().size(), 1u);
+    EXPECT_TRUE(configuration->GetConnectionList().front()->GetPath().empty());
+    EXPECT_EQ(source->GetUsedConnectorCount("X"), 1);
     EXPECT_EQ(configuration->ReviewConnections(), 0);
 }
 

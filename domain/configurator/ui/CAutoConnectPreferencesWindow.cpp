@@ -1,5 +1,7 @@
 #include "domain/configurator/ui/CAutoConnectPreferencesWindow.h"
 
+#include "shell/DialogRunner.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -101,7 +103,9 @@ void CAutoConnectPreferencesWindow::Refresh() {
 void CAutoConnectPreferencesWindow::Install(QWidget* parent) {
     Model::SetRunner([parent](Model& model) {
         CAutoConnectPreferencesWindow window(model, parent);
-        return window.exec() == QDialog::Accepted ? Model::IDOK : Model::IDCANCEL;
+        window.setObjectName(QStringLiteral("AutoConnectPreferences"));
+        return TSLY::Presentation::Shell::RunModal(window) == QDialog::Accepted ? Model::IDOK
+                                                                                : Model::IDCANCEL;
     });
 }
 
