@@ -193,13 +193,17 @@ void CBriselApp::InstallWindowServices() {
     if (auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get())) {
         link->SetDialogs(m_pDocumentDialogs.get());
         TSLY::Domain::Configurator::CSolutionCtr::GetInstance()->SetDocument(link->GetDocument());
+        CMainFrame* frame = m_pMainFrame.get();
+        link->SetViewListener([frame](long hint) { frame->OnDocumentUpdate(hint); });
     }
 }
 
 void CBriselApp::UninstallWindowServices() {
     using namespace TSLY::Presentation::Shell;
-    if (auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get()))
+    if (auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get())) {
+        link->SetViewListener({});
         link->SetDialogs(nullptr);
+    }
     m_pDocumentDialogs.reset();
     TSLY::Domain::Configurator::CSolutionCtr::Destroy();
     TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::SetRunner({});

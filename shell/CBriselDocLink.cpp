@@ -38,6 +38,7 @@ CBriselDocLink::CBriselDocLink()
     : m_pDocument(std::make_unique<CBriselDoc>()),
       m_pCommands(std::make_unique<TSLY::Document::CDocumentCommands>(*m_pDocument, nullptr)) {
     CBriselDoc::SetActiveDocument(m_pDocument.get());
+    m_pDocument->AddObserver(this);
     auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
     security->SetBriselDoc(m_pDocument.get());
     security->LoadPriceColumns();
@@ -45,6 +46,7 @@ CBriselDocLink::CBriselDocLink()
 }
 
 CBriselDocLink::~CBriselDocLink() {
+    m_pDocument->RemoveObserver(this);
     // The controller's price columns point into the catalogue: they go with the document.
     TSLY::Services::Security::CSecurityCtr::Destroy();
     if (CBriselDoc::GetActiveDocument() == m_pDocument.get())
@@ -168,6 +170,15 @@ void CBriselDocLink::DeleteConfiguration(const std::string& name) {
         }
 }
 
+bool CBriselDocLink::RenameConfiguration(const std::string& from, const std::string& to) {
+    for (int position = 0; position < m_pDocument->ConfigurationsCounter(); ++position)
+        if (m_pDocument->GetConfigurationName(position) == from) {
+            m_pDocument->SetConfigurationName(position, to);
+            return true;
+        }
+    return false;
+}
+
 void CBriselDocLink::CleanConfiguration() {
     m_pDocument->CleanConfiguration(m_pDocument->GetConfigurationPosition());
 }
@@ -215,6 +226,9 @@ void CBriselDocLink::SetWorkingMode(int mode) {
 
 void CBriselDocLink::UpdateAllViews(long hint) {
     m_pDocument->UpdateAllViews(hint);
+}
+
+void CBriselDocLink::OnUpdate(long hint, void* /*object*/) {
     if (m_onHint)
         m_onHint(hint);
 }

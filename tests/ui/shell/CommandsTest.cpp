@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
 #include <QUrl>
@@ -260,6 +263,74 @@ TEST_F(Commands, AvailabilityPageOpensOnlyWebAddresses) {
     ini->SetValue("region_ini", "CURRENT_COUNTRY", "us", "V");
     frame.GetCommands().UpdateAll();
     EXPECT_FALSE(frame.Action(ID_AVAILABILITY_PAGE)->isEnabled());
+}
+
+TEST_F(Commands, WorkspaceNameRenamesTheActiveWorkspace) {
+    ASSERT_TRUE(Start());
+    auto& frame = Frame();
+    ASSERT_NE(frame.CreateNewWorkspace(), nullptr); // Suite 2, active
+    std::vector<QString> answers;
+    std::vector<QString> offered;
+    script = [&](QDialog& dialog) {
+        auto& input = static_cast<QInputDialog&>(dialog);
+        offered.push_back(input.textValue());
+        input.setTextValue(answers.front());
+        answers.erase(answers.begin());
+        return static_cast<int>(QDialog::Accepted);
+    };
+    answers = {"Row B"};
+    frame.GetCommands().UpdateAll();
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_WORKSPACE_NAME));
+    EXPECT_EQ(offered.back(), "Suite 2");
+    EXPECT_EQ(document->names, (std::vector<std::string>{"Suite 1", "Row B"}));
+    auto* active = qobject_cast<TSLY::Presentation::Shell::CSolutionChildFrame*>(
+        frame.GetMdiArea()->currentSubWindow());
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->windowTitle(), "Row B");
+    EXPECT_TRUE(document->unsaved);
+    EXPECT_TRUE(document->modified);
+
+    // The name of another workspace, and a blank one, leave the name as it was.
+    answers = {"Suite 1", "   "};
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_WORKSPACE_NAME));
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_WORKSPACE_NAME));
+    EXPECT_EQ(user.Count(Message("ERR_MSG_WORKSPACE_NAME_IN_USE")), 1u);
+    EXPECT_EQ(document->names, (std::vector<std::string>{"Suite 1", "Row B"}));
+    EXPECT_EQ(active->GetConfigurationName(), "Row B");
+
+    // Without a workspace window (Configuration Mode) there is nothing to name.
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_MODE_CONFIGURATION));
+    EXPECT_FALSE(frame.Action(ID_WORKSPACE_NAME)->isEnabled());
+}
+
+TEST_F(Commands, F6MovesAmongTheSplitPanesOfTheActiveWindow) {
+    ASSERT_TRUE(Start());
+    auto& frame = Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QMdiSubWindow* window = frame.GetMdiArea()->currentSubWindow();
+    ASSERT_NE(window, nullptr);
+    // Without split panes the focus stays where it is.
+    EXPECT_FALSE(frame.SwitchWindowPane(true));
+
+    auto* split = new QSplitter(window->widget());
+    auto* left = new QLineEdit(split);
+    auto* inner = new QSplitter(Qt::Vertical, split);
+    auto* top = new QLineEdit(inner);
+    auto* bottom = new QLineEdit(inner);
+    split->resize(400, 300);
+    split->show();
+    left->setFocus();
+    ASSERT_TRUE(left->hasFocus());
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_NEXT_PANE));
+    EXPECT_TRUE(top->hasFocus());
+    QTest::keyClick(top, Qt::Key_F6);
+    EXPECT_TRUE(bottom->hasFocus());
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_NEXT_PANE));
+    EXPECT_TRUE(left->hasFocus());
+    QTest::keyClick(left, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(bottom->hasFocus());
+    EXPECT_EQ(frame.Action(ID_NEXT_PANE)->statusTip(), "Switch to the next window pane");
 }
 
 TEST_F(Commands, DockingBarStateIsWrittenAtFirstRunAndAtClose) {
