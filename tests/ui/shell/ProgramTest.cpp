@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 using TSLY::Test::InstallationCopy;
@@ -44,7 +46,9 @@ TEST(Program, ASecondStartHandsItsFileToTheFirst) {
     first.setProcessEnvironment(environment);
     first.start(ProgramPath(), {});
     ASSERT_TRUE(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(log).find("Main window shown") != std::string::npos, 20000);
+    // QTest's own waiting macros report to QTest, not to this test: wait and assert here.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(log).find("Main window shown") != std::string::npos; },
+                                20000));
     QTest::qWait(300); // the listening socket follows the shown window
 
     QProcess second;
@@ -52,8 +56,10 @@ TEST(Program, ASecondStartHandsItsFileToTheFirst) {
     second.start(ProgramPath(), {QString::fromStdString((runtime / "plan.tp3").string())});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
-    // The running program received the path: it tries to open it.
-    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(log).find("plan.tp3") != std::string::npos, 20000);
+    // The running program received the path and opens it.
+    const std::string received = "Opening " + std::filesystem::canonical(runtime / "plan.tp3").string() +
+                                 ", handed over by another start.";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(log).find(received) != std::string::npos; }, 20000));
     // Only one program started on the installation.
     const std::string written = ReadFile(log);
     size_t starts = 0;
@@ -63,7 +69,7 @@ TEST(Program, ASecondStartHandsItsFileToTheFirst) {
     EXPECT_EQ(starts, 1u);
 
     first.kill();
-    first.waitForFinished(5000);
+    EXPECT_TRUE(first.waitForFinished(5000));
 }
 
 } // namespace
