@@ -272,8 +272,9 @@ bool CBriselDocLink::IsCommandEnabled(int command) const {
     switch (command) {
     case Cmd::ID_COMPONENT_DELETE:
         return m_pDocument->CanDeleteSelectedComponent();
-    case Cmd::ID_CONFIGURATION_VALIDATE:
     case Cmd::ID_WORKSPACE_AUTOCONNECT:
+        return GetConfiguration() != nullptr && !GetConfiguration()->IsEmpty();
+    case Cmd::ID_CONFIGURATION_VALIDATE:
     case Cmd::ID_AUTOARRANGE_ON:
         return GetConfiguration() != nullptr;
     default:
@@ -297,14 +298,11 @@ void CBriselDocLink::Validate() {
 
 void CBriselDocLink::AutoConnect() {
     auto* configuration = GetConfiguration();
-    if (!configuration)
+    if (!configuration || configuration->IsEmpty())
         return;
-    auto* preferences = configuration->GetAutoConnectPreferencesDlg();
-    if (!preferences ||
-        preferences->DoModal() != TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::IDOK)
-        return;
+    // The configuration asks for the preferences itself and connects only when they are confirmed.
     configuration->DoAutoConnect();
-    UpdateAllViews(Cmd::HINT_MODEL);
+    UpdateAllViews(Cmd::HINT_CONNECTIONS);
 }
 
 void CBriselDocLink::AutoArrangeOn() {

@@ -1,6 +1,8 @@
 #include "ShellTestEnv.h"
 
 #include "platform/BusyNotice.h"
+#include "platform/BusyWindow.h"
+#include "platform/FileChooser.h"
 #include "platform/Registry.h"
 #include "platform/XercesScope.h"
 #include "shell/CBuildingDlg.h"
@@ -156,6 +158,34 @@ TEST_F(Commands, LaunchingAFileStopsWhenTheSaveFails) {
     app->LaunchFile("/tmp/other.tp3");
     EXPECT_EQ(document->opened, (std::vector<std::string>{"/tmp/other.tp3"}));
     EXPECT_TRUE(document->prompt);
+}
+
+// Open asks about the work first; a failed or cancelled save offers no file at all.
+TEST_F(Commands, OpenStopsWhenTheSaveFails) {
+    struct Chooser : TSLY::Platform::IFileChooser {
+        std::optional<TSLY::Platform::FileChoice> Choose(const TSLY::Platform::FileDialogRequest&) override {
+            ++asked;
+            return TSLY::Platform::FileChoice{"/tmp/chosen.tp3", 1};
+        }
+        int asked = 0;
+    } chooser;
+    TSLY::Platform::SetFileChooser(&chooser);
+    ASSERT_TRUE(Start());
+    document->unsaved = true;
+    document->saveSucceeds = false;
+    user.threeWay = {Answer::Yes, Answer::Cancel};
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
+    EXPECT_EQ(document->saves, 1);
+    EXPECT_EQ(chooser.asked, 0);
+    EXPECT_TRUE(document->opened.empty());
+
+    document->saveSucceeds = true;
+    user.threeWay = {Answer::Yes};
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
+    EXPECT_EQ(chooser.asked, 1);
+    EXPECT_EQ(document->opened, (std::vector<std::string>{"/tmp/chosen.tp3"}));
+    TSLY::Platform::SetFileChooser(nullptr);
 }
 
 TEST_F(Commands, CtrlTabVisitsTheWindowsAndPanesAndNamesThem) {
@@ -369,6 +399,16 @@ TEST(BuildingNotice, ShowsItsTextForTheScopeAndNestedScopesKeepItOpen) {
     TSLY::Platform::SetBusyNotice(nullptr);
     // Without a window nothing is shown, and nothing fails.
     TSLY::Platform::BusyScope silent("", "Building");
+
+    // The cabling engine's busy window is the same note.
+    TSLY::Platform::SetBusyWindow(&notice);
+    {
+        TSLY::Platform::BusyWindowScope connecting("Auto Connect", "Connecting components");
+        EXPECT_TRUE(notice.isVisible());
+        EXPECT_EQ(notice.GetText(), "Connecting components");
+    }
+    EXPECT_FALSE(notice.isVisible());
+    TSLY::Platform::SetBusyWindow(nullptr);
 }
 
 } // namespace

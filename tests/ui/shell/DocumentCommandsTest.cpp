@@ -81,10 +81,11 @@ TEST_F(DocumentCommands, TheDocumentsCommandsAreEnabledAsItSays) {
     commands.UpdateAll();
     for (int id :
          {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_CONFIGURATION_VALIDATE,
-          ID_WORKSPACE_AUTOCONNECT, ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER})
+          ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
-    // Nothing selected: nothing to delete or copy; nothing copied: nothing to paste.
-    for (int id : {ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE})
+    // Nothing selected: nothing to delete or copy; nothing copied: nothing to paste; an empty
+    // configuration: nothing to connect.
+    for (int id : {ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE, ID_WORKSPACE_AUTOCONNECT})
         EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
     // Add follows the catalogue's selection.
     EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
@@ -134,6 +135,38 @@ TEST_F(DocumentCommands, OpenSaveAndValidateTheSample) {
     auto* report = TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Instance();
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->isVisible());
+}
+
+// Auto Connect asks for its preferences once, connects only after OK and tells the views that
+// the connections changed.
+TEST_F(DocumentCommands, AutoConnectAsksOnceAndTellsTheConnections) {
+    struct Hints : TSLY::Document::IDocumentObserver {
+        void OnUpdate(long hint, void*) override { seen.push_back(hint); }
+        std::vector<long> seen;
+    } hints;
+    using Preferences = TSLY::Domain::Configurator::CAutoConnectPreferencesDlg;
+    int asked = 0;
+    int answer = Preferences::IDCANCEL;
+    Preferences::SetRunner([&](Preferences&) {
+        ++asked;
+        return answer;
+    });
+    chooser.paths = {Sample()};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    Doc().AddObserver(&hints);
+    const size_t connections = Doc().GetConfiguration()->GetConnectionList().size();
+
+    ASSERT_TRUE(Run(ID_WORKSPACE_AUTOCONNECT));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Doc().GetConfiguration()->GetConnectionList().size(), connections);
+
+    answer = Preferences::IDOK;
+    ASSERT_TRUE(Run(ID_WORKSPACE_AUTOCONNECT));
+    EXPECT_EQ(asked, 2);
+    EXPECT_GT(Doc().GetConfiguration()->GetConnectionList().size(), connections);
+    EXPECT_NE(std::find(hints.seen.begin(), hints.seen.end(), HINT_CONNECTIONS), hints.seen.end());
+    Doc().RemoveObserver(&hints);
+    Preferences::SetRunner({});
 }
 
 TEST_F(DocumentCommands, OpenStopsWhenTheUserCancels) {
