@@ -238,6 +238,8 @@ void CBriselDocLink::OnUpdate(long hint, void* /*object*/) {
 bool CBriselDocLink::HandlesCommand(int command) const {
     switch (command) {
     case Cmd::ID_COMPONENT_DELETE:
+    case Cmd::ID_COMPONENT_REMOVE:
+    case Cmd::ID_COMPONENT_INSTALL:
     case Cmd::ID_CONFIGURATION_VALIDATE:
     case Cmd::ID_WORKSPACE_AUTOCONNECT:
     case Cmd::ID_AUTOARRANGE_ON:
@@ -252,6 +254,13 @@ void CBriselDocLink::ExecuteCommand(int command) {
     case Cmd::ID_COMPONENT_DELETE:
         m_pDocument->DeleteSelectedComponent();
         UpdateAllViews(Cmd::HINT_MODEL);
+        return;
+    case Cmd::ID_COMPONENT_REMOVE:
+        // The document asks its questions and tells the views itself.
+        m_pDocument->RemoveSelectedComponent();
+        return;
+    case Cmd::ID_COMPONENT_INSTALL:
+        m_pDocument->InstallSelectedComponent();
         return;
     case Cmd::ID_CONFIGURATION_VALIDATE:
         Validate();
@@ -272,6 +281,10 @@ bool CBriselDocLink::IsCommandEnabled(int command) const {
     switch (command) {
     case Cmd::ID_COMPONENT_DELETE:
         return m_pDocument->CanDeleteSelectedComponent();
+    case Cmd::ID_COMPONENT_REMOVE:
+        return m_pDocument->CanRemoveSelectedComponent();
+    case Cmd::ID_COMPONENT_INSTALL:
+        return m_pDocument->CanInstallSelectedComponent();
     case Cmd::ID_WORKSPACE_AUTOCONNECT:
         return GetConfiguration() != nullptr && !GetConfiguration()->IsEmpty();
     case Cmd::ID_CONFIGURATION_VALIDATE:

@@ -139,6 +139,7 @@ const Description kDescriptions[] = {
      "Adds the selected quantity of components to the configuration.\nAdd by quantity", ""},
     {ID_COMPONENT_DELETE, "&Delete", "Deletes the selected component to the configuration.\nDelete", ""},
     {ID_COMPONENT_REMOVE, "&Remove", "Removes the selected component from the configuration.\nRemove", ""},
+    {ID_COMPONENT_INSTALL, "&Install", "", ""},
     {ID_COMPONENT_COPY, "&Copy", "Copies the selected component.\nCopy", "Ctrl+C"},
     {ID_COMPONENT_PASTE, "&Paste", "Pastes the copied component.\nPaste", "Ctrl+V"},
     {ID_SETSTATUS_NEW, "New",
@@ -521,7 +522,7 @@ void CMainFrame::CreateCommands() {
 
     // Commands the document runs: enabled and checked as it says.
     for (int id :
-         {ID_FILE_EXPORT, ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE,
+         {ID_FILE_EXPORT, ID_COMPONENT_DELETE, ID_COMPONENT_REMOVE, ID_COMPONENT_INSTALL, ID_COMPONENT_COPY, ID_COMPONENT_PASTE,
           ID_CONFIGURATION_VALIDATE, ID_WORKSPACE_AUTOCONNECT, ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY,
           ID_CONFIGURATION_CUSTOMER, ID_CONNTYPE_POWER, ID_CONNTYPE_CONSOLE, ID_CONNTYPE_SCSI,
           ID_CONNTYPE_FIBRE, ID_CONNTYPE_NETWORK, ID_CONNTYPE_REMOTEIO}) {

@@ -6,6 +6,7 @@
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
 #include "document/CCustomer.h"
+#include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/rules/ui/CValidationReportDlg.h"
@@ -167,6 +168,31 @@ TEST_F(DocumentCommands, AutoConnectAsksOnceAndTellsTheConnections) {
     EXPECT_NE(std::find(hints.seen.begin(), hints.seen.end(), HINT_CONNECTIONS), hints.seen.end());
     Doc().RemoveObserver(&hints);
     Preferences::SetRunner({});
+}
+
+// Remove follows the document's rule and runs the document's removal with its question.
+TEST_F(DocumentCommands, RemoveFollowsTheDocumentsRuleAndAsksItsQuestion) {
+    chooser.paths = {Sample()};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    TSLY::Domain::Component::ComponentList list;
+    Doc().GetConfiguration()->GetSuite()->CollectDescendants(list, 0x7fffffff, 0x7fffffff);
+    TSLY::Domain::Component::IComponent* part = nullptr;
+    for (auto* component : list) {
+        Doc().InformComponentSelected(component);
+        if (!component->IsKind("RACK", false) && Doc().CanRemoveSelectedComponent()) {
+            part = component;
+            break;
+        }
+    }
+    ASSERT_NE(part, nullptr);
+    Frame().GetCommands().UpdateAll();
+    EXPECT_TRUE(Frame().Action(ID_COMPONENT_REMOVE)->isEnabled());
+    user.answers = {false};
+    ASSERT_TRUE(Run(ID_COMPONENT_REMOVE));
+    // The document's own question runs the command; No keeps the part where it is.
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_NE(user.shown[0].text.find(part->GetDescription()), std::string::npos);
+    EXPECT_TRUE(Doc().CanRemoveSelectedComponent());
 }
 
 TEST_F(DocumentCommands, OpenStopsWhenTheUserCancels) {
