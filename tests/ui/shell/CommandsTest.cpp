@@ -313,8 +313,8 @@ TEST_F(Commands, WorkspaceNameRenamesTheActiveWorkspace) {
     ASSERT_TRUE(frame.GetCommands().Execute(ID_WORKSPACE_NAME));
     EXPECT_EQ(offered.back(), "Suite 2");
     EXPECT_EQ(document->names, (std::vector<std::string>{"Suite 1", "Row B"}));
-    auto* active = qobject_cast<TSLY::Presentation::Shell::CSolutionChildFrame*>(
-        frame.GetMdiArea()->currentSubWindow());
+    auto* active =
+        qobject_cast<TSLY::Presentation::Shell::CSolutionChildFrame*>(frame.GetMdiArea()->currentSubWindow());
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->windowTitle(), "Row B");
     EXPECT_TRUE(document->unsaved);

@@ -80,9 +80,8 @@ protected:
 TEST_F(DocumentCommands, TheDocumentsCommandsAreEnabledAsItSays) {
     auto& commands = Frame().GetCommands();
     commands.UpdateAll();
-    for (int id :
-         {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_CONFIGURATION_VALIDATE,
-          ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER})
+    for (int id : {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_CONFIGURATION_VALIDATE,
+                   ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
     // Nothing selected: nothing to delete or copy; nothing copied: nothing to paste; an empty
     // configuration: nothing to connect.

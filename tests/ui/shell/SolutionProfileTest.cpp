@@ -47,7 +47,8 @@ protected:
                 "<MENU_SETTINGS_INFO><MENU TYPE=\"item_container\" DESC=\"Work&amp;space\" MENU_ID=\"129\" "
                 "ENABLED=\"false\"><MENU_ITEM ENABLED=\"false\" DESC=\"&amp;Validate\" MENU_ID=\"32799\"/>"
                 "</MENU></MENU_SETTINGS_INFO>");
-        Replace(edge, "<ELEMENT ELEMENT_ID=\"1\" ENABLED=\"true\"/>", "<ELEMENT ELEMENT_ID=\"1\" ENABLED=\"false\"/>");
+        Replace(edge, "<ELEMENT ELEMENT_ID=\"1\" ENABLED=\"true\"/>",
+                "<ELEMENT ELEMENT_ID=\"1\" ENABLED=\"false\"/>");
         Replace(solutions, "</SOLUTION_INI>", edge + "\n</SOLUTION_INI>");
         WriteFile(ini + "solution_ini.xml", solutions);
 
@@ -139,9 +140,9 @@ TEST_F(SolutionProfile, FollowsTheSolutionOfAnOpenedFile) {
     const std::string path = copy.path() + "Samples/Edge.tp3";
     WriteFile(path, plan);
     app->LaunchFile(path);
-    ASSERT_EQ(TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION",
-                                                                        "V"),
-              "Edge Storage");
+    ASSERT_EQ(
+        TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V"),
+        "Edge Storage");
     ExpectEdgeStorage();
 }
 
