@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -1395,8 +1396,11 @@ void CMainFrame::OnComponentSetname() {
         return;
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("setName"));
-    dialog.setWindowTitle(QStringLiteral("Set Name"));
+    dialog.setWindowTitle(QStringLiteral("Set Custom Name"));
     dialog.setLabelText(QStringLiteral("Name:"));
+    // A custom name holds at most 20 characters, while typing and when confirmed.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMaxLength(20);
     dialog.setTextValue(QString::fromStdString(selected->GetCustomName()));
     if (RunModal(dialog) != QDialog::Accepted)
         return;
@@ -1404,7 +1408,7 @@ void CMainFrame::OnComponentSetname() {
     selected = m_pDocument->GetSelectedComponent();
     if (!selected)
         return;
-    selected->SetCustomName(dialog.textValue().toStdString());
+    selected->SetCustomName(dialog.textValue().left(20).toStdString());
     // The views that show component names redraw on the model hint.
     m_pDocument->UpdateAllViews(HINT_MODEL);
 }

@@ -236,6 +236,13 @@ TEST_F(Commands, SetNameRedrawsTheNames) {
     Frame().OnComponentSetname();
     EXPECT_EQ(component->GetCustomName(), "Web front");
     EXPECT_EQ(document->hints, (std::vector<long>{HINT_MODEL}));
+    // A custom name stops at 20 characters.
+    script = [](QDialog& dialog) {
+        static_cast<QInputDialog&>(dialog).setTextValue("Web front of the northern hall");
+        return static_cast<int>(QDialog::Accepted);
+    };
+    Frame().OnComponentSetname();
+    EXPECT_EQ(component->GetCustomName(), "Web front of the nor");
     document->selected = nullptr;
 }
 
