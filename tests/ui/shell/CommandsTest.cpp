@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -42,6 +43,15 @@ TEST_F(Commands, EnabledStatesFollowTheDocument) {
     commands.UpdateAll();
     EXPECT_TRUE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
     EXPECT_TRUE(Frame().Action(ID_COMPONENT_ADDBYQTY)->isEnabled());
+    // A menu runs the rules of its entries as it opens.
+    document->templateSelected = false;
+    QMenu* component = nullptr;
+    for (QMenu* menu : Frame().GetMenus(129))
+        if (menu->title() == "Com&ponent")
+            component = menu;
+    ASSERT_NE(component, nullptr);
+    emit component->aboutToShow();
+    EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
 
     EXPECT_TRUE(Frame().Action(ID_AUTOARRANGE_ON)->isChecked());
     document->autoOn = false;
