@@ -25,6 +25,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 using namespace TSLY::Presentation::Commands;
 using TSLY::Platform::Answer;
 using TSLY::Test::ShellFixture;
@@ -384,6 +386,25 @@ TEST_F(Commands, F6MovesAmongTheSplitPanesOfTheActiveWindow) {
     QTest::keyClick(left, Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_TRUE(bottom->hasFocus());
     EXPECT_EQ(frame.Action(ID_NEXT_PANE)->statusTip(), "Switch to the next window pane");
+}
+
+TEST_F(Commands, HelpOpensTheInstalledPagesThroughTheDesktop) {
+    ASSERT_TRUE(Start());
+    std::vector<QUrl> opened;
+    Frame().SetUrlOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_HELP_FINDER));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(),
+              std::filesystem::canonical(copy.path() + "help/index.html").string());
+    // Without the pages the user is told, and nothing is opened.
+    std::filesystem::remove_all(copy.path() + "help");
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_HELP_FINDER));
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(user.shown.size(), 1u);
 }
 
 TEST_F(Commands, DockingBarStateIsWrittenAtFirstRunAndAtClose) {
