@@ -2,13 +2,17 @@
 // change when the user picks another solution and when a file of another solution is opened.
 #include "ShellTestEnv.h"
 
+#include "document/CBriselDoc.h"
 #include "shell/CBriselDocLink.h"
+#include "shell/CPreferencesDlg.h"
 #include "shell/CToolBarEx.h"
 #include "shell/CommandIds.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Test::ReadFile;
@@ -24,7 +28,6 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         AddSolution();
-        ASSERT_TRUE(Start({}, {}, true));
     }
 
     static std::string Block(const std::string& text, const std::string& open, const std::string& close) {
@@ -118,6 +121,7 @@ protected:
 };
 
 TEST_F(SolutionProfile, FollowsTheSolutionChosenInTheMenu) {
+    ASSERT_TRUE(Start({}, {}, true));
     ExpectGeneralPurpose();
     ChooseSolution("Edge Storage");
     ExpectEdgeStorage();
@@ -135,6 +139,7 @@ TEST_F(SolutionProfile, FollowsTheSolutionChosenInTheMenu) {
 }
 
 TEST_F(SolutionProfile, FollowsTheSolutionOfAnOpenedFile) {
+    ASSERT_TRUE(Start({}, {}, true));
     std::string plan = ReadFile(copy.path() + "Samples/TwoRacks.tp3");
     Replace(plan, "<SOLUTION V=\"General Purpose\"/>", "<SOLUTION V=\"Edge Storage\"/>");
     const std::string path = copy.path() + "Samples/Edge.tp3";
@@ -144,6 +149,20 @@ TEST_F(SolutionProfile, FollowsTheSolutionOfAnOpenedFile) {
         TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V"),
         "Edge Storage");
     ExpectEdgeStorage();
+}
+
+TEST_F(SolutionProfile, FollowsTheSolutionChosenInThePreferencesAtStart) {
+    script = [](QDialog& dialog) {
+        auto& preferences = static_cast<TSLY::Presentation::Shell::CPreferencesDlg&>(dialog);
+        preferences.Solutions()->setCurrentIndex(preferences.Solutions()->findText("Edge Storage"));
+        preferences.ContinueButton()->click();
+        return dialog.result();
+    };
+    ASSERT_TRUE(Start({{"TSLY_ini", "SHOW_PREFERENCES", "true"}}, {}, true));
+    ExpectEdgeStorage();
+    auto* link = dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetDocument()->GetSolution(), "Edge Storage");
 }
 
 } // namespace
