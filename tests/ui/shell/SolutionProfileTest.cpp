@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace TSLY::Presentation::Commands;
 using TSLY::Test::ReadFile;
 using TSLY::Test::ShellFixture;
@@ -123,7 +125,18 @@ protected:
 TEST_F(SolutionProfile, FollowsTheSolutionChosenInTheMenu) {
     ASSERT_TRUE(Start({}, {}, true));
     ExpectGeneralPurpose();
+    struct Hints : TSLY::Document::IDocumentObserver {
+        void OnUpdate(long hint, void*) override { seen.push_back(hint); }
+        std::vector<long> seen;
+    } hints;
+    auto* document =
+        dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument())->GetDocument();
+    document->AddObserver(&hints);
     ChooseSolution("Edge Storage");
+    document->RemoveObserver(&hints);
+    // The new solution's catalogue and rules are loaded, not only its name stored.
+    EXPECT_NE(std::find(hints.seen.begin(), hints.seen.end(), HINT_CATALOG_RELOADED), hints.seen.end());
+    EXPECT_EQ(document->GetSolution(), "Edge Storage");
     ExpectEdgeStorage();
     // The menu bar shows the changed menus at once.
     bool shown = false;
