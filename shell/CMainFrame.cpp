@@ -936,6 +936,12 @@ void CMainFrame::ApplySolutionProfile() {
         else if (modes->isHidden())
             ShowModeElements(m_nMode);
     }
+    // A solution without the mode shown opens in its default mode.
+    if (isVisible() && m_nMode != MODE_NONE && !profile->IsApplicationModeSupported(m_nMode)) {
+        const int fallback = profile->GetDefaultApplicationMode();
+        if (fallback == MODE_CONFIGURATION || fallback == MODE_SOLUTION)
+            SwitchMode(fallback);
+    }
     if (m_pCommands)
         m_pCommands->UpdateAll();
 }

@@ -54,6 +54,8 @@ protected:
                 "</MENU></MENU_SETTINGS_INFO>");
         Replace(edge, "<ELEMENT ELEMENT_ID=\"1\" ENABLED=\"true\"/>",
                 "<ELEMENT ELEMENT_ID=\"1\" ENABLED=\"false\"/>");
+        // Solution Mode only.
+        Replace(edge, "<MODE V=\"1\"/>", "");
         Replace(solutions, "</SOLUTION_INI>", edge + "\n</SOLUTION_INI>");
         WriteFile(ini + "solution_ini.xml", solutions);
 
@@ -149,6 +151,14 @@ TEST_F(SolutionProfile, FollowsTheSolutionChosenInTheMenu) {
     // Applying the same profile again changes nothing.
     Frame().ApplySolutionProfile();
     ExpectGeneralPurpose();
+}
+
+TEST_F(SolutionProfile, ASolutionWithoutTheModeShownOpensInItsDefaultMode) {
+    ASSERT_TRUE(Start({}, {}, true));
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_MODE_CONFIGURATION));
+    ChooseSolution("Edge Storage");
+    EXPECT_EQ(Frame().GetMode(), MODE_SOLUTION);
+    EXPECT_EQ(Frame().GetCurrentMenu(), 129);
 }
 
 TEST_F(SolutionProfile, FollowsTheSolutionOfAnOpenedFile) {
