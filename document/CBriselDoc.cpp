@@ -363,7 +363,11 @@ bool CBriselDoc::ReloadDatabase(const std::string& solution, const std::string& 
 bool CBriselDoc::ReloadCatalog(const std::string& country) {
     CIni* ini = CIni::GetInstance();
     const std::string region = ini->GetValue("region_ini", "CURRENT_REGION", "V");
-    return ReloadDatabase(ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V"), region, country);
+    const std::string solution = ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V");
+    // The Solution command stores the new solution first; what is loaded is the document's.
+    if (!m_strSolution.empty() && m_strSolution != solution)
+        ini->SetValue("solution_ini", "CURRENT_SOLUTION", m_strSolution, "V");
+    return ReloadDatabase(solution, region, country);
 }
 
 void CBriselDoc::AddObserver(Doc::IDocumentObserver* observer) {

@@ -163,9 +163,16 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
 
     const std::string show = CIni::GetInstance()->GetValue("TSLY_ini", "SHOW_PREFERENCES", "V");
     if (files.empty() && strcasecmp(show.c_str(), "true") == 0) {
-        CPreferencesDlg preferences(m_pMainFrame.get());
-        while (RunModal(preferences) != QDialog::Accepted) {
+        CIni* ini = CIni::GetInstance();
+        const std::string loaded[] = {ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V"),
+                                      ini->GetValue("region_ini", "CURRENT_REGION", "V"),
+                                      ini->GetValue("region_ini", "CURRENT_COUNTRY", "V")};
+        {
+            CPreferencesDlg preferences(m_pMainFrame.get());
+            while (RunModal(preferences) != QDialog::Accepted) {
+            }
         }
+        ApplyPreferences(loaded[0], loaded[1], loaded[2]);
     }
     m_pMainFrame->UpdateSplash();
 
@@ -186,6 +193,32 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
     return true;
 }
 
+// The catalogue, rules and profile were loaded for the settings before the Preferences dialog;
+// another solution, region or country chosen there is loaded now, before the first document.
+void CBriselApp::ApplyPreferences(const std::string& solution, const std::string& region,
+                                  const std::string& country) {
+    using namespace TSLY::Presentation::Shell;
+    CIni* ini = CIni::GetInstance();
+    const std::string chosen[] = {ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V"),
+                                  ini->GetValue("region_ini", "CURRENT_REGION", "V"),
+                                  ini->GetValue("region_ini", "CURRENT_COUNTRY", "V")};
+    if (chosen[0] == solution && chosen[1] == region && chosen[2] == country)
+        return;
+    auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get());
+    if (!link)
+        return;
+    // The document loads what differs from the settings in force: they name the loaded catalogue
+    // until it has loaded the chosen one.
+    ini->SetValue("solution_ini", "CURRENT_SOLUTION", solution, "V");
+    ini->SetValue("region_ini", "CURRENT_REGION", region, "V");
+    ini->SetValue("region_ini", "CURRENT_COUNTRY", country, "V");
+    if (link->GetDocument()->ReloadDatabase(chosen[0], chosen[1], chosen[2]))
+        link->GetDocument()->SetSolution(chosen[0]);
+    else
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_ERROR, "CBriselApp::ApplyPreferences. Kept the catalogue of %s.", solution);
+}
+
 void CBriselApp::InstallWindowServices() {
     using namespace TSLY::Presentation::Shell;
     m_pClipboard = std::make_unique<TSLY::Ui::QtClipboard>(m_pMainFrame.get());
@@ -199,13 +232,17 @@ void CBriselApp::InstallWindowServices() {
     if (auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get())) {
         link->SetDialogs(m_pDocumentDialogs.get());
         TSLY::Domain::Configurator::CSolutionCtr::GetInstance()->SetDocument(link->GetDocument());
+        CMainFrame* frame = m_pMainFrame.get();
+        link->SetViewListener([frame](long hint) { frame->OnDocumentUpdate(hint); });
     }
 }
 
 void CBriselApp::UninstallWindowServices() {
     using namespace TSLY::Presentation::Shell;
-    if (auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get()))
+    if (auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get())) {
+        link->SetViewListener({});
         link->SetDialogs(nullptr);
+    }
     m_pDocumentDialogs.reset();
     TSLY::Domain::Configurator::CSolutionCtr::Destroy();
     TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::SetRunner({});

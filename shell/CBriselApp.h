@@ -65,6 +65,7 @@ public:
 private:
     bool Fail(const std::string& text);
     bool LoadCatalogue();
+    void ApplyPreferences(const std::string& solution, const std::string& region, const std::string& country);
 
     bool m_bXmlStarted = false;
     bool m_bDocumentCreated = false;

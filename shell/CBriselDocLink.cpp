@@ -41,6 +41,7 @@ CBriselDocLink::CBriselDocLink()
     : m_pDocument(std::make_unique<CBriselDoc>()),
       m_pCommands(std::make_unique<TSLY::Document::CDocumentCommands>(*m_pDocument, nullptr)) {
     CBriselDoc::SetActiveDocument(m_pDocument.get());
+    m_pDocument->AddObserver(this);
     auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
     security->SetBriselDoc(m_pDocument.get());
     security->LoadPriceColumns();
@@ -48,6 +49,7 @@ CBriselDocLink::CBriselDocLink()
 }
 
 CBriselDocLink::~CBriselDocLink() {
+    m_pDocument->RemoveObserver(this);
     // The controller's price columns point into the catalogue: they go with the document.
     TSLY::Services::Security::CSecurityCtr::Destroy();
     if (CBriselDoc::GetActiveDocument() == m_pDocument.get())
@@ -171,6 +173,15 @@ void CBriselDocLink::DeleteConfiguration(const std::string& name) {
         }
 }
 
+bool CBriselDocLink::RenameConfiguration(const std::string& from, const std::string& to) {
+    for (int position = 0; position < m_pDocument->ConfigurationsCounter(); ++position)
+        if (m_pDocument->GetConfigurationName(position) == from) {
+            m_pDocument->SetConfigurationName(position, to);
+            return true;
+        }
+    return false;
+}
+
 void CBriselDocLink::CleanConfiguration() {
     m_pDocument->CleanConfiguration(m_pDocument->GetConfigurationPosition());
 }
@@ -218,6 +229,9 @@ void CBriselDocLink::SetWorkingMode(int mode) {
 
 void CBriselDocLink::UpdateAllViews(long hint) {
     m_pDocument->UpdateAllViews(hint);
+}
+
+void CBriselDocLink::OnUpdate(long hint, void* /*object*/) {
     if (m_onHint)
         m_onHint(hint);
 }
@@ -227,6 +241,8 @@ void CBriselDocLink::UpdateAllViews(long hint) {
 bool CBriselDocLink::HandlesCommand(int command) const {
     switch (command) {
     case Cmd::ID_COMPONENT_DELETE:
+    case Cmd::ID_COMPONENT_REMOVE:
+    case Cmd::ID_COMPONENT_INSTALL:
     case Cmd::ID_CONFIGURATION_VALIDATE:
     case Cmd::ID_WORKSPACE_AUTOCONNECT:
     case Cmd::ID_WORKSPACE_RACKPREFERENCES:
@@ -242,6 +258,13 @@ void CBriselDocLink::ExecuteCommand(int command) {
     case Cmd::ID_COMPONENT_DELETE:
         m_pDocument->DeleteSelectedComponent();
         UpdateAllViews(Cmd::HINT_MODEL);
+        return;
+    case Cmd::ID_COMPONENT_REMOVE:
+        // The document asks its questions and tells the views itself.
+        m_pDocument->RemoveSelectedComponent();
+        return;
+    case Cmd::ID_COMPONENT_INSTALL:
+        m_pDocument->InstallSelectedComponent();
         return;
     case Cmd::ID_CONFIGURATION_VALIDATE:
         Validate();
@@ -265,8 +288,13 @@ bool CBriselDocLink::IsCommandEnabled(int command) const {
     switch (command) {
     case Cmd::ID_COMPONENT_DELETE:
         return m_pDocument->CanDeleteSelectedComponent();
-    case Cmd::ID_CONFIGURATION_VALIDATE:
+    case Cmd::ID_COMPONENT_REMOVE:
+        return m_pDocument->CanRemoveSelectedComponent();
+    case Cmd::ID_COMPONENT_INSTALL:
+        return m_pDocument->CanInstallSelectedComponent();
     case Cmd::ID_WORKSPACE_AUTOCONNECT:
+        return GetConfiguration() != nullptr && !GetConfiguration()->IsEmpty();
+    case Cmd::ID_CONFIGURATION_VALIDATE:
     case Cmd::ID_WORKSPACE_RACKPREFERENCES:
     case Cmd::ID_AUTOARRANGE_ON:
         return GetConfiguration() != nullptr;
@@ -291,12 +319,12 @@ void CBriselDocLink::Validate() {
 
 void CBriselDocLink::AutoConnect() {
     auto* configuration = GetConfiguration();
-    if (!configuration)
+    if (!configuration || configuration->IsEmpty())
         return;
-    // The auto-connect shows its preferences itself; a cancelled dialog changes nothing.
+    // The configuration asks for the preferences itself; a cancelled dialog changes nothing.
     if (configuration->DoAutoConnect() == TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::IDCANCEL)
         return;
-    UpdateAllViews(Cmd::HINT_MODEL);
+    UpdateAllViews(Cmd::HINT_CONNECTIONS);
 }
 
 void CBriselDocLink::RackPreferences() {

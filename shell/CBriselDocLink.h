@@ -1,5 +1,6 @@
 #pragma once
 // The program's IShellDocument over the solution document and the document's command handlers.
+#include "document/IDocumentObserver.h"
 #include "shell/IShellDocument.h"
 
 #include <functional>
@@ -14,7 +15,7 @@ class IDocumentDialogs;
 
 namespace TSLY::Presentation::Shell {
 
-class CBriselDocLink : public IShellDocument {
+class CBriselDocLink : public IShellDocument, private TSLY::Document::IDocumentObserver {
 public:
     CBriselDocLink();
     ~CBriselDocLink() override;
@@ -23,7 +24,7 @@ public:
     TSLY::Document::CDocumentCommands& GetCommands() const { return *m_pCommands; }
     // The window layer's dialogs for the document's commands; none: those commands do nothing.
     void SetDialogs(TSLY::Document::IDocumentDialogs* dialogs);
-    // Called with every hint the document broadcasts.
+    // Called with every hint the document broadcasts, whoever sent it.
     void SetViewListener(std::function<void(long)> listener) { m_onHint = std::move(listener); }
 
     bool GetStatusDocto() const override;
@@ -55,6 +56,7 @@ public:
     std::string CreateConfiguration() override;
     int ConfigurationsCounter() const override;
     void DeleteConfiguration(const std::string& name) override;
+    bool RenameConfiguration(const std::string& from, const std::string& to) override;
     void CleanConfiguration() override;
 
     bool IsAutoOn() const override;
@@ -76,6 +78,7 @@ public:
     bool IsCommandChecked(int command) const override;
 
 private:
+    void OnUpdate(long hint, void* object) override;
     // Tells the user once that the file could not be read.
     static void ReportUnreadable(const std::string& path);
     void Validate();

@@ -35,12 +35,14 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -138,6 +140,7 @@ const Description kDescriptions[] = {
      "Adds the selected quantity of components to the configuration.\nAdd by quantity", ""},
     {ID_COMPONENT_DELETE, "&Delete", "Deletes the selected component to the configuration.\nDelete", ""},
     {ID_COMPONENT_REMOVE, "&Remove", "Removes the selected component from the configuration.\nRemove", ""},
+    {ID_COMPONENT_INSTALL, "&Install", "", ""},
     {ID_COMPONENT_COPY, "&Copy", "Copies the selected component.\nCopy", "Ctrl+C"},
     {ID_COMPONENT_PASTE, "&Paste", "Pastes the copied component.\nPaste", "Ctrl+V"},
     {ID_SETSTATUS_NEW, "New",
@@ -170,6 +173,8 @@ const Description kDescriptions[] = {
     {ID_DELETE_SELECTION, "D&elete Selection", "", ""},
     {ID_AVAILABILITY_PAGE, "&Availability Web Page", "", ""},
     {ID_MAIL_APPLICATION, "&Mail Application", "", ""},
+    {ID_NEXT_PANE, "Next Pane", "Switch to the next window pane\nNext Pane", "F6"},
+    {ID_PREV_PANE, "Previous Pane", "Switch back to the previous window pane\nPrevious Pane", "Shift+F6"},
     {ID_HELP_CONTENTS, "Contents", "Displays the table of contents for the online documentation.\nContents",
      "F1"},
 };
@@ -318,10 +323,8 @@ bool CMainFrame::Create() {
     m_registrator.Register(0, KIND_PANE, &m_pInformation->GetRegistable());
 
     CreateMenus();
-    // The solution's own entries go into the Solution Mode menus, the ones its settings name.
-    CSolutionCtr::GetInstance()->Reload();
-    QtSolutionMenu solutionMenus(m_menus[129], [this](int command) { return m_pCommands->Action(command); });
-    CSolutionCtr::GetInstance()->UpdateMenus(solutionMenus);
+    TakeBaseMenus();
+    ApplySolutionProfile();
 
     DockToolBarRightOf(GetToolBar(0, IDR_STANDARD), true, nullptr);
     DockToolBarRightOf(GetToolBar(0, IDR_MODES), true, GetToolBar(0, IDR_STANDARD));
@@ -398,6 +401,8 @@ void CMainFrame::CreateCommands() {
         c.SetUpdateRule(id,
                         [this](QAction& a) { a.setEnabled(m_pMdi && !m_pMdi->subWindowList().isEmpty()); });
 
+    c.SetHandler(ID_NEXT_PANE, [this] { SwitchWindowPane(true); });
+    c.SetHandler(ID_PREV_PANE, [this] { SwitchWindowPane(false); });
     c.SetHandler(ID_HELP_FINDER, [this] { LaunchHelp(); });
     c.SetHandler(ID_HELP_CONTENTS, [this] { LaunchHelp(); });
 
@@ -500,6 +505,10 @@ void CMainFrame::CreateCommands() {
         a.setEnabled(m_nMode == MODE_SOLUTION && m_pDocument && m_pDocument->CanCreateConfigurations());
     });
     c.SetHandler(ID_DELETE_WORKSPACE, [this] { OnDeleteWorkspace(); });
+    c.SetHandler(ID_WORKSPACE_NAME, [this] { OnWorkspaceName(); });
+    c.SetUpdateRule(ID_WORKSPACE_NAME, [this](QAction& a) {
+        a.setEnabled(m_pDocument && qobject_cast<CSolutionChildFrame*>(m_pMdi->currentSubWindow()));
+    });
     for (const auto& [command, value] :
          {std::pair{ID_AUTOARRANGE_ON, true}, std::pair{ID_AUTOARRANGE_OFF, false}}) {
         const int id = command;
@@ -513,11 +522,11 @@ void CMainFrame::CreateCommands() {
     c.SetHandler(ID_AUTOARRANGE_OFF, [this] { OnAutoArrangeOff(); });
 
     // Commands the document runs: enabled and checked as it says.
-    for (int id :
-         {ID_FILE_EXPORT, ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE,
-          ID_CONFIGURATION_VALIDATE, ID_WORKSPACE_AUTOCONNECT, ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY,
-          ID_CONFIGURATION_CUSTOMER, ID_CONNTYPE_POWER, ID_CONNTYPE_CONSOLE, ID_CONNTYPE_SCSI,
-          ID_CONNTYPE_FIBRE, ID_CONNTYPE_NETWORK, ID_CONNTYPE_REMOTEIO, ID_WORKSPACE_RACKPREFERENCES}) {
+    for (int id : {ID_FILE_EXPORT, ID_COMPONENT_DELETE, ID_COMPONENT_REMOVE, ID_COMPONENT_INSTALL,
+                   ID_COMPONENT_COPY, ID_COMPONENT_PASTE, ID_CONFIGURATION_VALIDATE, ID_WORKSPACE_AUTOCONNECT,
+                   ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER, ID_CONNTYPE_POWER,
+                   ID_CONNTYPE_CONSOLE, ID_CONNTYPE_SCSI, ID_CONNTYPE_FIBRE, ID_CONNTYPE_NETWORK,
+                   ID_CONNTYPE_REMOTEIO, ID_WORKSPACE_RACKPREFERENCES}) {
         if (!m_pDocument || !m_pDocument->HandlesCommand(id))
             continue;
         c.SetHandler(id, [this, id] {
@@ -802,7 +811,10 @@ QMenu* CMainFrame::ConfigurationMenu() const {
 }
 
 void CMainFrame::SetLanguageMenu() {
-    QMenu* configuration = ConfigurationMenu();
+    InsertLanguageMenu(ConfigurationMenu());
+}
+
+void CMainFrame::InsertLanguageMenu(QMenu* configuration) {
     if (!configuration)
         return;
     const auto actions = configuration->actions();
@@ -827,7 +839,10 @@ void CMainFrame::SetLanguageMenu() {
 }
 
 void CMainFrame::SetSolutionMenu() {
-    QMenu* configuration = ConfigurationMenu();
+    InsertSolutionMenu(ConfigurationMenu());
+}
+
+void CMainFrame::InsertSolutionMenu(QMenu* configuration) {
     if (!configuration)
         return;
     for (QAction* action : configuration->actions())
@@ -849,6 +864,94 @@ void CMainFrame::SetSolutionMenu() {
     }
     const auto actions = configuration->actions();
     configuration->insertMenu(actions.size() > 2 ? actions[2] : nullptr, m_pSolutionMenu);
+}
+
+QMenu* CMainFrame::ConfigurationMenuOf(int resourceId) const {
+    for (QMenu* menu : GetMenus(resourceId))
+        if (menu->title().compare(QStringLiteral("&Configuration"), Qt::CaseInsensitive) == 0)
+            return menu;
+    return nullptr;
+}
+
+// ---- Solution profile ----
+
+void CMainFrame::TakeBaseMenus() {
+    std::function<void(QMenu*)> take = [&](QMenu* menu) {
+        const QList<QAction*> entries = menu->actions();
+        m_baseEntries[menu] = entries;
+        for (QAction* entry : entries)
+            if (entry->menu())
+                take(entry->menu());
+    };
+    for (int id : {129, 518}) {
+        m_baseBars[id] = m_menus[id];
+        for (QMenu* menu : m_menus[id])
+            take(menu);
+    }
+}
+
+// Undoes what a profile inserted or removed; the popups it created go with it.
+void CMainFrame::RestoreBaseMenus() {
+    for (const auto& [id, bar] : m_baseBars)
+        m_menus[id] = bar;
+    for (const auto& [menu, entries] : m_baseEntries) {
+        for (QAction* entry : menu->actions())
+            menu->removeAction(entry);
+        menu->addActions(entries);
+        for (QMenu* child : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            if (!m_baseEntries.count(child))
+                child->deleteLater();
+    }
+}
+
+void CMainFrame::ApplySolutionProfile() {
+    CSolutionCtr* profile = CSolutionCtr::GetInstance();
+    const bool again = !m_strProfileSolution.empty();
+    QMenu* configuration518 = ConfigurationMenuOf(518);
+    const bool language518 = configuration518 && m_pLanguageMenu &&
+                             configuration518->actions().contains(m_pLanguageMenu->menuAction());
+    m_strProfileSolution = CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V");
+    profile->Reload();
+    RestoreBaseMenus();
+    // The solution's own entries go into the menus of both modes, found by their texts.
+    for (int id : {129, 518}) {
+        QtSolutionMenu bar(m_menus[id], [this](int command) { return m_pCommands->Action(command); });
+        profile->UpdateMenus(bar);
+    }
+    if (again) {
+        InsertLanguageMenu(ConfigurationMenuOf(129));
+        InsertSolutionMenu(ConfigurationMenuOf(129));
+        if (language518)
+            InsertLanguageMenu(ConfigurationMenuOf(518));
+        const int shown = m_nCurrentMenu;
+        m_nCurrentMenu = 0;
+        ApplyMenu(shown ? shown : 128);
+        UpdateDynamicMenuStates();
+    }
+    // The Modes toolbar comes and goes with the solution once the frame shows a mode.
+    CToolBarEx* modes = GetToolBar(0, IDR_MODES);
+    if (modes && isVisible() && m_nMode != MODE_NONE) {
+        if (!profile->IsValidUIElement(CSolutionCtr::UI_MODE_TOOLBAR))
+            modes->hide();
+        else if (modes->isHidden())
+            ShowModeElements(m_nMode);
+    }
+    // A solution without the mode shown opens in its default mode.
+    if (isVisible() && m_nMode != MODE_NONE && !profile->IsApplicationModeSupported(m_nMode)) {
+        const int fallback = profile->GetDefaultApplicationMode();
+        if (fallback == MODE_CONFIGURATION || fallback == MODE_SOLUTION)
+            SwitchMode(fallback);
+    }
+    if (m_pCommands)
+        m_pCommands->UpdateAll();
+}
+
+void CMainFrame::OnDocumentUpdate(long hint) {
+    // Another solution (chosen, or brought by a file) changes the catalogue and the workspaces.
+    if ((hint & (HINT_WORKSPACES | HINT_CATALOG_RELOADED)) == 0)
+        return;
+    if (CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V") != m_strProfileSolution)
+        ApplySolutionProfile();
 }
 
 void CMainFrame::ConnectDocumentCommand(QAction* action, int id) {
@@ -1299,8 +1402,11 @@ void CMainFrame::OnComponentSetname() {
         return;
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("setName"));
-    dialog.setWindowTitle(QStringLiteral("Set Name"));
+    dialog.setWindowTitle(QStringLiteral("Set Custom Name"));
     dialog.setLabelText(QStringLiteral("Name:"));
+    // A custom name holds at most 20 characters, while typing and when confirmed.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMaxLength(20);
     dialog.setTextValue(QString::fromStdString(selected->GetCustomName()));
     if (RunModal(dialog) != QDialog::Accepted)
         return;
@@ -1308,9 +1414,39 @@ void CMainFrame::OnComponentSetname() {
     selected = m_pDocument->GetSelectedComponent();
     if (!selected)
         return;
-    selected->SetCustomName(dialog.textValue().toStdString());
+    selected->SetCustomName(dialog.textValue().left(20).toStdString());
     // The views that show component names redraw on the model hint.
     m_pDocument->UpdateAllViews(HINT_MODEL);
+}
+
+void CMainFrame::OnWorkspaceName() {
+    auto* frame = qobject_cast<CSolutionChildFrame*>(m_pMdi->currentSubWindow());
+    if (!frame || !m_pDocument)
+        return;
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("workspaceName"));
+    dialog.setWindowTitle(QStringLiteral("Workspace Name"));
+    dialog.setLabelText(QStringLiteral("Name:"));
+    dialog.setTextValue(frame->GetConfigurationName());
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    const QString from = frame->GetConfigurationName();
+    const QString to = dialog.textValue().trimmed();
+    if (to.isEmpty() || to == from)
+        return;
+    // Workspace windows find their configurations by name: two of one name would be confused.
+    for (CSolutionChildFrame* other : Workspaces())
+        if (other != frame && other->GetConfigurationName() == to) {
+            CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_WORKSPACE_NAME_IN_USE");
+            return;
+        }
+    if (!m_pDocument->RenameConfiguration(from.toStdString(), to.toStdString()))
+        return;
+    frame->SetConfigurationName(to);
+    // The name is saved with the solution: it is work a close must not lose unasked.
+    m_pDocument->SetStatusDocto(true);
+    m_pDocument->SetModifiedFlag(true);
+    m_pDocument->UpdateAllViews(HINT_WORKSPACES);
 }
 
 void CMainFrame::OnDatabaseEnable(bool checkProfile) {
@@ -1398,6 +1534,41 @@ bool CMainFrame::SwitchPane() {
     }
     m_strStatus = text;
     statusBar()->showMessage(text);
+    return true;
+}
+
+bool CMainFrame::SwitchWindowPane(bool next) {
+    QMdiSubWindow* window = m_pMdi->currentSubWindow();
+    if (!window || !window->widget())
+        return false;
+    // The panes of every splitter of the window, in the order the splitters were made.
+    QList<QSplitter*> splitters = window->widget()->findChildren<QSplitter*>();
+    if (auto* own = qobject_cast<QSplitter*>(window->widget()))
+        splitters.prepend(own);
+    QList<QWidget*> panes;
+    for (QSplitter* splitter : splitters)
+        for (int i = 0; i < splitter->count(); ++i)
+            if (QWidget* pane = splitter->widget(i);
+                pane && !qobject_cast<QSplitter*>(pane) && pane->isVisible())
+                panes.append(pane);
+    if (panes.size() < 2)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < panes.size(); ++i)
+        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus)))
+            current = i;
+    const qsizetype count = panes.size();
+    const qsizetype target = current < 0 ? 0 : (current + (next ? 1 : count - 1)) % count;
+    QWidget* pane = panes[target];
+    // A pane that takes no focus itself hands it to its first child that does.
+    if (pane->focusPolicy() == Qt::NoFocus)
+        for (QWidget* child : pane->findChildren<QWidget*>())
+            if (child->focusPolicy() != Qt::NoFocus && child->isVisible()) {
+                pane = child;
+                break;
+            }
+    pane->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

@@ -97,6 +97,7 @@ public:
     // Commands with dialogs.
     void OnComponentAddByQty();
     void OnComponentSetname();
+    void OnWorkspaceName();
     void OnDatabaseEnable(bool checkProfile = true);
     void OnPriceFormat();
     void OnAdjustPrice();
@@ -104,6 +105,9 @@ public:
 
     // Ctrl+Tab: the next pane or mode window gets the focus and the status bar names it.
     bool SwitchPane();
+    // F6 and Shift+F6: the focus goes to the next (previous) pane of the active window's split
+    // panes; a window without split panes keeps it. False when nothing moved.
+    bool SwitchWindowPane(bool next);
     QString GetStatusText() const;
 
     // Language and Solution popups of the "&Configuration" menu.
@@ -112,6 +116,13 @@ public:
     void UpdateDynamicMenus();
     // The Language and Solution entries' states, as the document says.
     void UpdateDynamicMenuStates();
+
+    // The current solution's profile: its menu entries in the two workspace menus and the Modes
+    // toolbar. Applied anew whenever the solution is another than the one last applied.
+    void ApplySolutionProfile();
+    const std::string& GetProfileSolution() const { return m_strProfileSolution; }
+    // Every hint the document broadcasts.
+    void OnDocumentUpdate(long hint);
 
     // The "&Quote" popup of the configuration window's menu, inserted while the quote is shown.
     void EnableQuoteMenu(bool enable);
@@ -145,6 +156,11 @@ private:
     CSolutionChildFrame* OpenWorkspaceWindow(const QString& configurationName);
     void ToggleBar(QWidget* bar);
     void ConnectDocumentCommand(QAction* action, int id);
+    void InsertLanguageMenu(QMenu* configuration);
+    void InsertSolutionMenu(QMenu* configuration);
+    QMenu* ConfigurationMenuOf(int resourceId) const;
+    void TakeBaseMenus();
+    void RestoreBaseMenus();
 
     IShellDocument* m_pDocument;
     Services::Registration::CRegistrator m_registrator;
@@ -157,6 +173,10 @@ private:
     std::unique_ptr<CBriselSplash> m_pSplash;
     QMdiSubWindow* m_pLastFrame = nullptr;
     std::map<int, QList<QMenu*>> m_menus;
+    // The workspace menus as built, before any solution profile changed them.
+    std::map<int, QList<QMenu*>> m_baseBars;
+    std::map<QMenu*, QList<QAction*>> m_baseEntries;
+    std::string m_strProfileSolution;
     QMenu* m_pLanguageMenu = nullptr;
     QMenu* m_pSolutionMenu = nullptr;
     QMenu* m_pQuoteMenu = nullptr;

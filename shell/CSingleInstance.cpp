@@ -106,6 +106,8 @@ bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const
                         LEVEL_WARNING, "CSingleInstance. Refused a file handed over by another start.");
                     return;
                 }
+                CBriselLog::GetInstance()->LogFormat(
+                    LEVEL_INFO, "CSingleInstance. Opening %s, handed over by another start.", path);
                 if (m_handler)
                     m_handler(path);
             });

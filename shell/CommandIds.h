@@ -117,6 +117,7 @@ enum Mode : int { MODE_NONE = 0, MODE_CONFIGURATION = 1, MODE_SOLUTION = 2 };
 inline constexpr long HINT_ALL = -1;
 inline constexpr long HINT_MODEL = 1;
 inline constexpr long HINT_WORKSPACES = 0x20;
+inline constexpr long HINT_CATALOG_RELOADED = 0x40;
 inline constexpr long HINT_CONNECTIONS = 0x200;
 inline constexpr long HINT_RACK_DISTANCES = 0x20000;
 inline constexpr long HINT_CONFIGURATION = 0x40000;

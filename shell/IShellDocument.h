@@ -55,6 +55,8 @@ public:
     virtual std::string CreateConfiguration() = 0;
     virtual int ConfigurationsCounter() const = 0;
     virtual void DeleteConfiguration(const std::string& name) = 0;
+    // Gives the configuration of that name another one; false when there is none of that name.
+    virtual bool RenameConfiguration(const std::string& from, const std::string& to) = 0;
     // Empties the current configuration (and the document's other contents).
     virtual void CleanConfiguration() = 0;
 

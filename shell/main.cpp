@@ -1,6 +1,7 @@
 #include "foundation/CBriselLog.h"
 #include "platform/AppInfo.h"
 #include "platform/BusyNotice.h"
+#include "platform/BusyWindow.h"
 #include "platform/FileChooser.h"
 #include "platform/UserMessages.h"
 #include "platform/ui/QtFileChooser.h"
@@ -40,11 +41,13 @@ int main(int argc, char* argv[]) {
     if (theApp.InitInstance() && theApp.InitWindows(files)) {
         TSLY::Presentation::Shell::CBuildingDlg building(theApp.GetMainFrame());
         TSLY::Platform::SetBusyNotice(&building);
+        TSLY::Platform::SetBusyWindow(&building);
         CSingleInstance instance;
         instance.Listen(socket, [](const std::string& path) { theApp.LaunchFile(path); });
         QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
         code = application.exec();
         TSLY::Platform::SetBusyNotice(nullptr);
+        TSLY::Platform::SetBusyWindow(nullptr);
     }
     const int exitCode = theApp.ExitInstance();
     TSLY::Platform::SetUserMessages(nullptr);

@@ -1,6 +1,8 @@
 #include "ShellTestEnv.h"
 
 #include "platform/BusyNotice.h"
+#include "platform/BusyWindow.h"
+#include "platform/FileChooser.h"
 #include "platform/Registry.h"
 #include "platform/XercesScope.h"
 #include "shell/CBuildingDlg.h"
@@ -12,12 +14,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 
 #include <sys/stat.h>
+
+#include <filesystem>
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Platform::Answer;
@@ -37,6 +45,15 @@ TEST_F(Commands, EnabledStatesFollowTheDocument) {
     commands.UpdateAll();
     EXPECT_TRUE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
     EXPECT_TRUE(Frame().Action(ID_COMPONENT_ADDBYQTY)->isEnabled());
+    // A menu runs the rules of its entries as it opens.
+    document->templateSelected = false;
+    QMenu* component = nullptr;
+    for (QMenu* menu : Frame().GetMenus(129))
+        if (menu->title() == "Com&ponent")
+            component = menu;
+    ASSERT_NE(component, nullptr);
+    emit component->aboutToShow();
+    EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
 
     EXPECT_TRUE(Frame().Action(ID_AUTOARRANGE_ON)->isChecked());
     document->autoOn = false;
@@ -45,8 +62,14 @@ TEST_F(Commands, EnabledStatesFollowTheDocument) {
     EXPECT_TRUE(Frame().Action(ID_AUTOARRANGE_OFF)->isChecked());
 
     // Commands that nothing serves yet are disabled, never silently accepted.
-    for (int id :
-         {ID_FILE_PRINT, ID_CONFIGURATION_BUILD, ID_CONFIGURATION_BUILDPREFERENCE, ID_VIEW_DATABASEWINDOW})
+    // The windows not built yet (wizard, Find a Part, Database Window, About, printing, the catalog
+    // tree's expansion, the quote's own commands) and the status commands without a document
+    // operation stay disabled too.
+    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_CONFIGURATION_BUILD,
+                   ID_CONFIGURATION_BUILDPREFERENCE, ID_VIEW_DATABASEWINDOW, ID_VIEW_FINDAPART,
+                   ID_CONFIGURATION_WIZARD, ID_COMPONENT_CONFIGSELECTEDWZD, ID_APP_ABOUT,
+                   ID_VIEW_EXPANDCOLLAPSE, ID_REFRESH_PRICE, ID_DELETE_SELECTION, ID_SETSTATUS_NEW,
+                   ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED, ID_GOTO_KIT, ID_GOTO_INSTALLED})
         EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
     EXPECT_FALSE(commands.Execute(ID_CONFIGURATION_BUILD));
 }
@@ -155,6 +178,34 @@ TEST_F(Commands, LaunchingAFileStopsWhenTheSaveFails) {
     EXPECT_TRUE(document->prompt);
 }
 
+// Open asks about the work first; a failed or cancelled save offers no file at all.
+TEST_F(Commands, OpenStopsWhenTheSaveFails) {
+    struct Chooser : TSLY::Platform::IFileChooser {
+        std::optional<TSLY::Platform::FileChoice> Choose(const TSLY::Platform::FileDialogRequest&) override {
+            ++asked;
+            return TSLY::Platform::FileChoice{"/tmp/chosen.tp3", 1};
+        }
+        int asked = 0;
+    } chooser;
+    TSLY::Platform::SetFileChooser(&chooser);
+    ASSERT_TRUE(Start());
+    document->unsaved = true;
+    document->saveSucceeds = false;
+    user.threeWay = {Answer::Yes, Answer::Cancel};
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
+    EXPECT_EQ(document->saves, 1);
+    EXPECT_EQ(chooser.asked, 0);
+    EXPECT_TRUE(document->opened.empty());
+
+    document->saveSucceeds = true;
+    user.threeWay = {Answer::Yes};
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
+    EXPECT_EQ(chooser.asked, 1);
+    EXPECT_EQ(document->opened, (std::vector<std::string>{"/tmp/chosen.tp3"}));
+    TSLY::Platform::SetFileChooser(nullptr);
+}
+
 TEST_F(Commands, CtrlTabVisitsTheWindowsAndPanesAndNamesThem) {
     ASSERT_TRUE(Start());
     auto& frame = Frame();
@@ -197,6 +248,13 @@ TEST_F(Commands, SetNameRedrawsTheNames) {
     Frame().OnComponentSetname();
     EXPECT_EQ(component->GetCustomName(), "Web front");
     EXPECT_EQ(document->hints, (std::vector<long>{HINT_MODEL}));
+    // A custom name stops at 20 characters.
+    script = [](QDialog& dialog) {
+        static_cast<QInputDialog&>(dialog).setTextValue("Web front of the northern hall");
+        return static_cast<int>(QDialog::Accepted);
+    };
+    Frame().OnComponentSetname();
+    EXPECT_EQ(component->GetCustomName(), "Web front of the nor");
     document->selected = nullptr;
 }
 
@@ -262,6 +320,93 @@ TEST_F(Commands, AvailabilityPageOpensOnlyWebAddresses) {
     EXPECT_FALSE(frame.Action(ID_AVAILABILITY_PAGE)->isEnabled());
 }
 
+TEST_F(Commands, WorkspaceNameRenamesTheActiveWorkspace) {
+    ASSERT_TRUE(Start());
+    auto& frame = Frame();
+    ASSERT_NE(frame.CreateNewWorkspace(), nullptr); // Suite 2, active
+    std::vector<QString> answers;
+    std::vector<QString> offered;
+    script = [&](QDialog& dialog) {
+        auto& input = static_cast<QInputDialog&>(dialog);
+        offered.push_back(input.textValue());
+        input.setTextValue(answers.front());
+        answers.erase(answers.begin());
+        return static_cast<int>(QDialog::Accepted);
+    };
+    answers = {"Row B"};
+    frame.GetCommands().UpdateAll();
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_WORKSPACE_NAME));
+    EXPECT_EQ(offered.back(), "Suite 2");
+    EXPECT_EQ(document->names, (std::vector<std::string>{"Suite 1", "Row B"}));
+    auto* active =
+        qobject_cast<TSLY::Presentation::Shell::CSolutionChildFrame*>(frame.GetMdiArea()->currentSubWindow());
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->windowTitle(), "Row B");
+    EXPECT_TRUE(document->unsaved);
+    EXPECT_TRUE(document->modified);
+
+    // The name of another workspace, and a blank one, leave the name as it was.
+    answers = {"Suite 1", "   "};
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_WORKSPACE_NAME));
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_WORKSPACE_NAME));
+    EXPECT_EQ(user.Count(Message("ERR_MSG_WORKSPACE_NAME_IN_USE")), 1u);
+    EXPECT_EQ(document->names, (std::vector<std::string>{"Suite 1", "Row B"}));
+    EXPECT_EQ(active->GetConfigurationName(), "Row B");
+
+    // Without a workspace window (Configuration Mode) there is nothing to name.
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_MODE_CONFIGURATION));
+    EXPECT_FALSE(frame.Action(ID_WORKSPACE_NAME)->isEnabled());
+}
+
+TEST_F(Commands, F6MovesAmongTheSplitPanesOfTheActiveWindow) {
+    ASSERT_TRUE(Start());
+    auto& frame = Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QMdiSubWindow* window = frame.GetMdiArea()->currentSubWindow();
+    ASSERT_NE(window, nullptr);
+    // Without split panes the focus stays where it is.
+    EXPECT_FALSE(frame.SwitchWindowPane(true));
+
+    auto* split = new QSplitter(window->widget());
+    auto* left = new QLineEdit(split);
+    auto* inner = new QSplitter(Qt::Vertical, split);
+    auto* top = new QLineEdit(inner);
+    auto* bottom = new QLineEdit(inner);
+    split->resize(400, 300);
+    split->show();
+    left->setFocus();
+    ASSERT_TRUE(left->hasFocus());
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_NEXT_PANE));
+    EXPECT_TRUE(top->hasFocus());
+    QTest::keyClick(top, Qt::Key_F6);
+    EXPECT_TRUE(bottom->hasFocus());
+    ASSERT_TRUE(frame.GetCommands().Execute(ID_NEXT_PANE));
+    EXPECT_TRUE(left->hasFocus());
+    QTest::keyClick(left, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(bottom->hasFocus());
+    EXPECT_EQ(frame.Action(ID_NEXT_PANE)->statusTip(), "Switch to the next window pane");
+}
+
+TEST_F(Commands, HelpOpensTheInstalledPagesThroughTheDesktop) {
+    ASSERT_TRUE(Start());
+    std::vector<QUrl> opened;
+    Frame().SetUrlOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_HELP_FINDER));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(),
+              std::filesystem::canonical(copy.path() + "help/index.html").string());
+    // Without the pages the user is told, and nothing is opened.
+    std::filesystem::remove_all(copy.path() + "help");
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_HELP_FINDER));
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(user.shown.size(), 1u);
+}
+
 TEST_F(Commands, DockingBarStateIsWrittenAtFirstRunAndAtClose) {
     using TSLY::Platform::Hive;
     using TSLY::Platform::Registry;
@@ -298,6 +443,16 @@ TEST(BuildingNotice, ShowsItsTextForTheScopeAndNestedScopesKeepItOpen) {
     TSLY::Platform::SetBusyNotice(nullptr);
     // Without a window nothing is shown, and nothing fails.
     TSLY::Platform::BusyScope silent("", "Building");
+
+    // The cabling engine's busy window is the same note.
+    TSLY::Platform::SetBusyWindow(&notice);
+    {
+        TSLY::Platform::BusyWindowScope connecting("Auto Connect", "Connecting components");
+        EXPECT_TRUE(notice.isVisible());
+        EXPECT_EQ(notice.GetText(), "Connecting components");
+    }
+    EXPECT_FALSE(notice.isVisible());
+    TSLY::Platform::SetBusyWindow(nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
 #include "document/CCustomer.h"
+#include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/rules/ui/CValidationReportDlg.h"
@@ -79,12 +80,12 @@ protected:
 TEST_F(DocumentCommands, TheDocumentsCommandsAreEnabledAsItSays) {
     auto& commands = Frame().GetCommands();
     commands.UpdateAll();
-    for (int id :
-         {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_CONFIGURATION_VALIDATE,
-          ID_WORKSPACE_AUTOCONNECT, ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER})
+    for (int id : {ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_CONFIGURATION_VALIDATE,
+                   ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
-    // Nothing selected: nothing to delete or copy; nothing copied: nothing to paste.
-    for (int id : {ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE})
+    // Nothing selected: nothing to delete or copy; nothing copied: nothing to paste; an empty
+    // configuration: nothing to connect.
+    for (int id : {ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE, ID_WORKSPACE_AUTOCONNECT})
         EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
     // Add follows the catalogue's selection.
     EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
@@ -134,6 +135,63 @@ TEST_F(DocumentCommands, OpenSaveAndValidateTheSample) {
     auto* report = TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Instance();
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->isVisible());
+}
+
+// Auto Connect asks for its preferences once, connects only after OK and tells the views that
+// the connections changed.
+TEST_F(DocumentCommands, AutoConnectAsksOnceAndTellsTheConnections) {
+    struct Hints : TSLY::Document::IDocumentObserver {
+        void OnUpdate(long hint, void*) override { seen.push_back(hint); }
+        std::vector<long> seen;
+    } hints;
+    using Preferences = TSLY::Domain::Configurator::CAutoConnectPreferencesDlg;
+    int asked = 0;
+    int answer = Preferences::IDCANCEL;
+    Preferences::SetRunner([&](Preferences&) {
+        ++asked;
+        return answer;
+    });
+    chooser.paths = {Sample()};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    Doc().AddObserver(&hints);
+    const size_t connections = Doc().GetConfiguration()->GetConnectionList().size();
+
+    ASSERT_TRUE(Run(ID_WORKSPACE_AUTOCONNECT));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Doc().GetConfiguration()->GetConnectionList().size(), connections);
+
+    answer = Preferences::IDOK;
+    ASSERT_TRUE(Run(ID_WORKSPACE_AUTOCONNECT));
+    EXPECT_EQ(asked, 2);
+    EXPECT_GT(Doc().GetConfiguration()->GetConnectionList().size(), connections);
+    EXPECT_NE(std::find(hints.seen.begin(), hints.seen.end(), HINT_CONNECTIONS), hints.seen.end());
+    Doc().RemoveObserver(&hints);
+    Preferences::SetRunner({});
+}
+
+// Remove follows the document's rule and runs the document's removal with its question.
+TEST_F(DocumentCommands, RemoveFollowsTheDocumentsRuleAndAsksItsQuestion) {
+    chooser.paths = {Sample()};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    TSLY::Domain::Component::ComponentList list;
+    Doc().GetConfiguration()->GetSuite()->CollectDescendants(list, 0x7fffffff, 0x7fffffff);
+    TSLY::Domain::Component::IComponent* part = nullptr;
+    for (auto* component : list) {
+        Doc().InformComponentSelected(component);
+        if (!component->IsKind("RACK", false) && Doc().CanRemoveSelectedComponent()) {
+            part = component;
+            break;
+        }
+    }
+    ASSERT_NE(part, nullptr);
+    Frame().GetCommands().UpdateAll();
+    EXPECT_TRUE(Frame().Action(ID_COMPONENT_REMOVE)->isEnabled());
+    user.answers = {false};
+    ASSERT_TRUE(Run(ID_COMPONENT_REMOVE));
+    // The document's own question runs the command; No keeps the part where it is.
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_NE(user.shown[0].text.find(part->GetDescription()), std::string::npos);
+    EXPECT_TRUE(Doc().CanRemoveSelectedComponent());
 }
 
 TEST_F(DocumentCommands, OpenStopsWhenTheUserCancels) {

@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 using TSLY::Test::InstallationCopy;
@@ -44,7 +46,9 @@ TEST(Program, ASecondStartHandsItsFileToTheFirst) {
     first.setProcessEnvironment(environment);
     first.start(ProgramPath(), {});
     ASSERT_TRUE(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(log).find("Main window shown") != std::string::npos, 20000);
+    // QTest's own waiting macros report to QTest, not to this test: wait and assert here.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ReadFile(log).find("Main window shown") != std::string::npos; }, 20000));
     QTest::qWait(300); // the listening socket follows the shown window
 
     QProcess second;
@@ -52,8 +56,10 @@ TEST(Program, ASecondStartHandsItsFileToTheFirst) {
     second.start(ProgramPath(), {QString::fromStdString((runtime / "plan.tp3").string())});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
-    // The running program received the path: it tries to open it.
-    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(log).find("plan.tp3") != std::string::npos, 20000);
+    // The running program received the path and opens it.
+    const std::string received = "Opening " + std::filesystem::canonical(runtime / "plan.tp3").string() +
+                                 ", handed over by another start.";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(log).find(received) != std::string::npos; }, 20000));
     // Only one program started on the installation.
     const std::string written = ReadFile(log);
     size_t starts = 0;
@@ -63,7 +69,44 @@ TEST(Program, ASecondStartHandsItsFileToTheFirst) {
     EXPECT_EQ(starts, 1u);
 
     first.kill();
-    first.waitForFinished(5000);
+    EXPECT_TRUE(first.waitForFinished(5000));
+}
+
+// The documented desktop command registers the program and its two file types for the user only,
+// and takes them away again.
+TEST(Program, TheDesktopCommandRegistersTheFileTypesForTheUser) {
+    TSLY::Test::EnsureApplication();
+    // The command registers the program of the source tree's build folder.
+    const QString built = QStringLiteral(TESSALY_SOURCE_DIR) + "/build/tessaly";
+    if (!QFile::exists(built))
+        GTEST_SKIP() << "build the program first (./scripts/build.sh --target tessaly)";
+    TempDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
+    environment.insert("HOME", QString::fromStdString(home.str()));
+    const QString script = QStringLiteral(TESSALY_SOURCE_DIR) + "/scripts/install-desktop.sh";
+    auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(script, arguments);
+        return process.waitForFinished(30000) && process.exitCode() == 0;
+    };
+    ASSERT_TRUE(run({}));
+    const auto entry = home / "data/applications/vornel-tessaly.desktop";
+    const auto types = home / "data/mime/packages/vornel-tessaly-mime.xml";
+    const std::string desktop = ReadFile(entry);
+    const std::string program = std::filesystem::path(built.toStdString()).lexically_normal().string();
+    EXPECT_NE(desktop.find("Exec=\"" + program + "\" %f"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("MimeType=application/x-vornel-tessaly;application/x-vornel-tessaly-etp;"),
+              std::string::npos);
+    const std::string mime = ReadFile(types);
+    EXPECT_NE(mime.find("*.tp3"), std::string::npos);
+    EXPECT_NE(mime.find("*.etp"), std::string::npos);
+
+    ASSERT_TRUE(run({"--remove"}));
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_FALSE(std::filesystem::exists(types));
 }
 
 } // namespace

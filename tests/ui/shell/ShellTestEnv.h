@@ -106,6 +106,14 @@ public:
                 return;
             }
     }
+    bool RenameConfiguration(const std::string& from, const std::string& to) override {
+        for (auto& name : names)
+            if (name == from) {
+                name = to;
+                return true;
+            }
+        return false;
+    }
     void CleanConfiguration() override { ++cleans; }
     bool IsAutoOn() const override { return autoOn; }
     void SetAutoArrange(bool on) override { autoOn = on; }

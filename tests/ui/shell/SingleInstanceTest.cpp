@@ -51,7 +51,8 @@ TEST(SingleInstance, ASecondStartHandsItsFileToTheRunningOne) {
     CSingleInstance running;
     ASSERT_TRUE(running.Listen(socket, [&received](const std::string& path) { received.push_back(path); }));
     EXPECT_TRUE(CSingleInstance::SendToRunning(socket, (dir / "plan.tp3").string()));
-    QTRY_COMPARE(received.size(), size_t(1));
+    ASSERT_TRUE(QTest::qWaitFor([&received] { return !received.empty(); }, 5000));
+    ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], std::filesystem::canonical(dir / "plan.tp3").string());
 
     // A path that fails the checks reaches no one.

@@ -1,5 +1,6 @@
 #include "ShellTestEnv.h"
 
+#include "database/CDatabase.h"
 #include "shell/CCoolDialogBar.h"
 #include "shell/CPreferencesDlg.h"
 #include "shell/CToolBarEx.h"
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -96,6 +98,21 @@ TEST_F(Startup, PreferencesSaveEveryDocumentTheirChoicesLiveIn) {
     EXPECT_NE(solution.find("<CURRENT_SOLUTION V=\"General Purpose\"/>"), std::string::npos) << solution;
     // And the chosen mode is the one the window opens in.
     EXPECT_EQ(Frame().GetMode(), MODE_CONFIGURATION);
+}
+
+// The catalogue loads before the windows; a country chosen in the Preferences is the one the
+// first document works with.
+TEST_F(Startup, TheCountryChosenInThePreferencesIsLoaded) {
+    script = [](QDialog& dialog) {
+        auto& preferences = static_cast<CPreferencesDlg&>(dialog);
+        preferences.Countries()->setCurrentIndex(preferences.Countries()->findText("CA"));
+        preferences.ContinueButton()->click();
+        return dialog.result();
+    };
+    ASSERT_TRUE(Start({{"TSLY_ini", "SHOW_PREFERENCES", "true"}}, {}, true));
+    EXPECT_EQ(TSLY::Services::Database::CDatabase::GetInstance()->GetCountryName(), "Canada");
+    EXPECT_EQ(TSLY::Services::INIManager::CIni::GetInstance()->GetValue("region_ini", "CURRENT_COUNTRY", "V"),
+              "CA");
 }
 
 TEST_F(Startup, EscapeLeavesThePreferencesOpen) {
