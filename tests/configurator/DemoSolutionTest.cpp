@@ -65,6 +65,14 @@ protected:
         return text;
     }
 
+    // A demo rack comes with its two side bays; nothing else was placed in it.
+    static bool HoldsOnlyItsSideBays(IComponent* rack) {
+        for (auto* child : rack->GetChildList())
+            if (!child->IsKind("SIDE_COMP", false))
+                return false;
+        return true;
+    }
+
     CConfiguration* configuration = nullptr;
     TSLY::Domain::Component::CSuite* suite = nullptr;
 };
@@ -79,7 +87,7 @@ TEST_F(DemoSolutionTest, PicksLandInTheSelectedRackOrTheSuiteAndAMisfitLeavesNei
     IComponent* server = Placed("G-VX220");
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->GetContainer(std::string("RACK")), rack);
-    EXPECT_TRUE(otherRack->GetChildList().empty());
+    EXPECT_TRUE(HoldsOnlyItsSideBays(otherRack));
     // A part of the whole suite goes to the suite itself, whatever is selected.
     IComponent* service = Placed("G-SVC-RACKINT");
     ASSERT_NE(service, nullptr);
@@ -229,7 +237,7 @@ TEST_F(DemoSolutionTest, TheValidContainerIsTheRackOrServerAroundTheTargetOrNone
     // Dropped on the server, the switch goes into the server's rack, not into the first one.
     EXPECT_EQ(configuration->DropComponent(sw, server, nullptr), 7);
     EXPECT_EQ(sw->GetContainer(), static_cast<CVisualObject*>(secondRack));
-    EXPECT_TRUE(rack->GetChildList().empty());
+    EXPECT_TRUE(HoldsOnlyItsSideBays(rack));
     // Dropped on a server that no rack holds, it is refused before anything is placed.
     IComponent* other = Make("G-VN24");
     configuration->SetModified(false);
