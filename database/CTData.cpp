@@ -372,6 +372,7 @@ bool CTData::RowEnded() {
     m_openRows.pop_back();
 
     if (row->IsParent()) {
+        row->CompactValues();
         if (m_pDdl)
             m_pDdl->AddParentRow(std::move(row));
         return true;
@@ -397,6 +398,7 @@ bool CTData::RowEnded() {
         row->Merge(*national);
     }
     row->SetDdl(m_pDdl);
+    row->CompactValues();
     m_nValueHint = std::max(m_nValueHint, row->GetValueCount());
     m_nTextHint = std::max(m_nTextHint, row->GetValueBytes());
     m_usedAsParent.erase(row.get());
