@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <unordered_set>
 
 namespace TSLY::Services::Database {
 
@@ -706,26 +707,31 @@ CDatabase::LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
 std::unique_ptr<CMatchesMap> CDatabase::SetMatches(TMatchList& forward, TMatchList& backward) {
     auto map = std::make_unique<CMatchesMap>(10);
     auto matches = std::make_unique<CConnectorMatches>();
-    // Whether any match of the list can start at a connector of the type; most types start
-    // none, and every pair with such a type would be searched in vain.
-    auto starts = [](const TMatchList& list, const std::string& type) {
-        for (const auto& match : list) {
-            if (match->m_path.empty())
-                continue;
-            for (CTConnector* first : match->m_firstConnectors)
-                if (first && first->HasConnectorType(type))
-                    return true;
-        }
-        return false;
-    };
-    for (CTConnectorType* a : m_connectorTypes) {
-        const std::string typeA = a->GetValue("cnttyp");
-        if (!starts(forward, typeA) && !starts(backward, typeA))
+    std::vector<std::string> types;
+    types.reserve(m_connectorTypes.size());
+    for (CTConnectorType* type : m_connectorTypes)
+        types.push_back(type->GetValue("cnttyp"));
+    // Each pair of types is searched only among the matches that can start at the first type:
+    // most types start none, and the rest start few.
+    CPlugMatcher::MatchRefs forwardFrom;
+    CPlugMatcher::MatchRefs backwardFrom;
+    for (const std::string& typeA : types) {
+        CPlugMatcher::MatchesStartingAt(forward, typeA, forwardFrom);
+        CPlugMatcher::MatchesStartingAt(backward, typeA, backwardFrom);
+        if (forwardFrom.empty() && backwardFrom.empty())
             continue;
-        for (CTConnectorType* b : m_connectorTypes) {
-            const std::string typeB = b->GetValue("cnttyp");
-            CPlugMatcher::AddConnectorTypeMatch(typeA, forward, typeB, matches->GetForward());
-            CPlugMatcher::AddConnectorTypeMatch(typeA, backward, typeB, matches->GetBackward());
+        // The types the other end of those matches accepts; no other type B can pair.
+        std::unordered_set<std::string> ends;
+        for (const auto* list : {&forwardFrom, &backwardFrom})
+            for (const auto* match : *list)
+                for (const CTConnector* second : match->m_secondConnectors)
+                    if (second)
+                        ends.insert(second->GetTagList().begin(), second->GetTagList().end());
+        for (const std::string& typeB : types) {
+            if (!ends.count(typeB))
+                continue;
+            CPlugMatcher::AddConnectorTypeMatch(typeA, forwardFrom, typeB, matches->GetForward());
+            CPlugMatcher::AddConnectorTypeMatch(typeA, backwardFrom, typeB, matches->GetBackward());
             if (matches->IsEmpty())
                 continue;
             map->SetAt(typeA + "<->" + typeB, std::move(matches));

@@ -172,8 +172,10 @@ bool CPlugMatcher::TryExtension(const _TMATCH_CONNECTION_INFO& record, CTPlugEle
     return added;
 }
 
-bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const TMatchList& matches,
-                                         const std::string& typeB, TMatchList& output) {
+namespace {
+template <class Matches>
+bool AppendTypeMatches(const std::string& typeA, const Matches& matches, const std::string& typeB,
+                       TMatchList& output) {
     bool added = false;
     for (const auto& match : matches) {
         if (match->m_path.empty())
@@ -193,6 +195,31 @@ bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const TMatchL
         }
     }
     return added;
+}
+} // namespace
+
+bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const TMatchList& matches,
+                                         const std::string& typeB, TMatchList& output) {
+    return AppendTypeMatches(typeA, matches, typeB, output);
+}
+
+bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const MatchRefs& matches,
+                                         const std::string& typeB, TMatchList& output) {
+    return AppendTypeMatches(typeA, matches, typeB, output);
+}
+
+void CPlugMatcher::MatchesStartingAt(const TMatchList& matches, const std::string& type, MatchRefs& found) {
+    found.clear();
+    for (const auto& match : matches) {
+        if (match->m_path.empty())
+            continue;
+        for (CTConnector* first : match->m_firstConnectors) {
+            if (first && first->HasConnectorType(type)) {
+                found.push_back(match.get());
+                break;
+            }
+        }
+    }
 }
 
 } // namespace TSLY::Services::Database

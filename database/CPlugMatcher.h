@@ -49,6 +49,13 @@ public:
     static bool AddConnectorTypeMatch(const std::string& typeA,
                                       const TSLY::Domain::Connection::TMatchList& matches,
                                       const std::string& typeB, TSLY::Domain::Connection::TMatchList& output);
+    // The same over a chosen part of a list (the matches that can start at type A, in list order).
+    using MatchRefs = std::vector<const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO*>;
+    static bool AddConnectorTypeMatch(const std::string& typeA, const MatchRefs& matches,
+                                      const std::string& typeB, TSLY::Domain::Connection::TMatchList& output);
+    // The matches of the list whose path can start at a connector of the type, in list order.
+    static void MatchesStartingAt(const TSLY::Domain::Connection::TMatchList& matches,
+                                  const std::string& type, MatchRefs& found);
 
 private:
     static void SplitMainAdapter(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,

@@ -372,6 +372,7 @@ bool CTData::RowEnded() {
     m_openRows.pop_back();
 
     if (row->IsParent()) {
+        row->CompactValues();
         if (m_pDdl)
             m_pDdl->AddParentRow(std::move(row));
         return true;
@@ -397,6 +398,7 @@ bool CTData::RowEnded() {
         row->Merge(*national);
     }
     row->SetDdl(m_pDdl);
+    row->CompactValues();
     m_nValueHint = std::max(m_nValueHint, row->GetValueCount());
     m_nTextHint = std::max(m_nTextHint, row->GetValueBytes());
     m_usedAsParent.erase(row.get());
@@ -588,8 +590,75 @@ bool CTData::ReindexRow(CTXmlBase* row) {
 void CTData::LeaveGlobalIndex() {
     if (!m_bGlobalIndex)
         return;
+    std::unordered_set<const CTXmlBase*> rows;
+    rows.reserve(m_rows.size());
     for (const auto& row : m_rows)
-        m_pGlobalIndex->RemoveRowLocked(row.get(), m_strGlobalIndexField);
+        rows.insert(row.get());
+    m_pGlobalIndex->RemoveRowsLocked(rows);
+}
+
+void CTData::StartCollecting() {
+    if (m_bGlobalIndex)
+        m_pGlobalIndex->StartCollecting();
+    if (m_pDdl)
+        m_pDdl->GetKeyMap().ForEach(
+            [](const std::string&, const std::unique_ptr<CTKey>& key) { key->StartCollecting(); });
+}
+
+bool CTData::FinishCollecting() {
+    // The indexes in the order a row enters them; each was given the rows in the table's order.
+    std::vector<CTKey*> keys;
+    if (m_bGlobalIndex && m_pGlobalIndex->IsCollecting())
+        keys.push_back(m_pGlobalIndex);
+    if (m_pDdl)
+        m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
+            if (key->IsCollecting())
+                keys.push_back(key.get());
+        });
+    std::size_t refused = std::string::npos;
+    std::vector<std::size_t> firsts;
+    for (CTKey* key : keys) {
+        firsts.push_back(key->FirstRefused());
+        refused = std::min(refused, firsts.back());
+    }
+    if (refused != std::string::npos && refused < m_rows.size()) {
+        CTXmlBase* row = m_rows[refused].get();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (firsts[i] != refused)
+                continue;
+            if (keys[i] == m_pGlobalIndex && m_bGlobalIndex)
+                CBriselLog::GetInstance()->LogPrintf(
+                    LEVEL_ERROR,
+                    "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
+                    TableName().c_str(), m_pGlobalIndex->GetName().c_str(),
+                    row->GetValue(m_strGlobalIndexField).c_str());
+            else
+                CBriselLog::GetInstance()->LogPrintf(
+                    LEVEL_ERROR,
+                    "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
+                    TableName().c_str(), keys[i]->GetName().c_str(),
+                    static_cast<int>(keys[i]->GetCount() - (m_rows.size() - refused)) + 1,
+                    row->GetValue(keys[i]->GetKeyField()).c_str());
+            break;
+        }
+    }
+    for (CTKey* key : keys)
+        key->FinishCollecting(refused);
+    if (refused == std::string::npos || refused >= m_rows.size())
+        return true;
+    // The rows after the refused one were never read as far as the table is concerned; one
+    // that a kept row inherits from stays with the definition's parent rows.
+    std::unordered_set<const CTXmlBase*> inherited;
+    for (std::size_t i = 0; i <= refused; ++i)
+        for (const CTXmlBase* p = m_rows[i]->GetParent(); p; p = p->GetParent())
+            inherited.insert(p);
+    while (m_rows.size() > refused + 1) {
+        std::unique_ptr<CTXmlBase> row = std::move(m_rows.back());
+        m_rows.pop_back();
+        if (inherited.count(row.get()) && m_pDdl)
+            m_pDdl->AddParentRow(std::move(row));
+    }
+    return false;
 }
 
 void CTData::LogDataField(const std::string& name, const CDField& field) const {

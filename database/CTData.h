@@ -80,6 +80,12 @@ public:
     bool HoldsRow(const CTXmlBase* row) const;
     // Takes the rows out of the global index (before they are deleted).
     void LeaveGlobalIndex();
+    // While the table reads its file, its rows are collected and entered into the indexes at
+    // the end, each index sorted once. Finishing refuses what entering the rows one by one would
+    // have refused: the first row whose text a unique index already holds is logged, it and the
+    // rows after it are entered nowhere, and the rows after it leave the table.
+    void StartCollecting();
+    bool FinishCollecting();
 
 private:
     // What an element name means under an enclosing field (none at the top of a row),

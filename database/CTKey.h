@@ -3,10 +3,12 @@
 // The global index of all tables is a CTKey too, the only one with a lock.
 #include "database/CTRowList.h"
 
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace TSLY::Services::Database {
 
@@ -44,7 +46,20 @@ public:
     bool RemoveRow(CTXmlBase* row);
     bool RemoveRowLocked(CTXmlBase* row, const std::string& field);
     void RemoveAll();
+    // Takes the entries of these rows out, in one pass over the key.
+    void RemoveRowsLocked(const std::unordered_set<const CTXmlBase*>& rows);
     bool HoldsRow(const CTXmlBase* row) const;
+
+    // A table that loads collects its rows instead of entering each: AddNewRow and
+    // AddNewRowLocked keep the row with its text (they refuse nothing then), and the rows are
+    // sorted once at the end. Nothing collected is found before FinishCollecting.
+    void StartCollecting();
+    bool IsCollecting() const { return m_bCollecting; }
+    // The first collected row, in the order they came, that entering them one by one would
+    // have refused (its text already held by an earlier row of a unique key); npos: none.
+    std::size_t FirstRefused();
+    // Enters the collected rows that came before limit (all with npos) and ends collecting.
+    void FinishCollecting(std::size_t limit);
 
     int Find(const std::string& value, CTRowList* rows) const;
     int FindAppend(const std::string& value, CTRowList* rows) const;
@@ -60,13 +75,30 @@ private:
     bool Remove(const CTXmlBase* row, const std::string& field, std::string* text);
     bool RemoveUnder(const CTXmlBase* row, const std::string& text);
 
+    struct Entry {
+        std::string text;
+        CTXmlBase* row;
+    };
+    struct Collected {
+        std::string text;
+        CTXmlBase* row;
+        std::size_t order;
+    };
+    std::vector<Entry>::iterator LowerBound(const std::string& text);
+    std::vector<Entry>::const_iterator LowerBound(const std::string& text) const;
+    std::vector<Entry>::const_iterator UpperBound(const std::string& text) const;
+    void SortCollected();
+
     bool m_bUnique = true;
+    bool m_bCollecting = false;
+    bool m_bCollectedSorted = true;
     bool m_bPrimary = false;
     std::string m_strKeyField;
     std::string m_strName;
     std::unique_ptr<std::mutex> m_pLock;
-    std::multimap<std::string, CTXmlBase*> m_multi;
-    std::map<std::string, CTXmlBase*> m_unique;
+    // Sorted by text; rows with equal texts (a key that is not unique) in the order they came.
+    std::vector<Entry> m_entries;
+    std::vector<Collected> m_collected;
 };
 
 } // namespace TSLY::Services::Database

@@ -68,6 +68,9 @@ bool CTMenu::LoadMenu(const std::string& directory) {
                                             "SaxParseException in CTMenu::LoadMenu:%s ",
                                             "SaxParseException in CTMenu::LoadMenu:%s ",
                                             "Error in CTMenu::LoadMenu"};
+    m_bDump = EqualsNoCase(TSLY::Services::INIManager::CIni::GetInstance()->GetValue("TSLY_ini", "DUMP", "V"),
+                           "true");
+    m_bCustomPrices = m_pDb && m_pDb->FindTable("CustomPrices");
     bool result = false;
     try {
         TSLY::Platform::XercesScope scope;
@@ -210,8 +213,6 @@ bool CTMenu::UsesTable(const std::string& name) const {
 }
 
 void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
-    const bool dump = EqualsNoCase(
-        TSLY::Services::INIManager::CIni::GetInstance()->GetValue("TSLY_ini", "DUMP", "V"), "true");
     if (!m_bInEntry || !m_pKey) {
         Fail("CTMenu::AddEntry key found without entry parent.");
         return;
@@ -223,7 +224,7 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     const std::string value = Text(attributes, "v");
     CTXmlBase* row = m_pKey->FindFirst(value);
     if (!row) {
-        if (dump)
+        if (m_bDump)
             CBriselLog::GetInstance()->LogPrintf(LEVEL_WARNING,
                                                  "CTMenu::AddEntry record [%s] not found in table %s",
                                                  value.c_str(), m_strTableName.c_str());
@@ -310,7 +311,7 @@ void CTMenu::SetEntryTexts(CComponentEntry* entry, std::string fieldName) {
     const int type = fieldName == "sbbpn" ? 2 : fieldName == "pn" ? 1 : 0;
     entry->SetPnType(type);
     CTBase* row = entry->GetTemplate();
-    if (m_pDb && m_pDb->FindTable("CustomPrices")) {
+    if (m_bCustomPrices) {
         entry->SetPartNumberText(row->GetPartNumber(type));
         entry->SetDescriptionText(row->GetName());
     } else {

@@ -49,6 +49,9 @@ private:
 
     bool m_bLoadFailed = false;
     bool m_bInEntry = false;
+    // Read once per load: the same for every entry of the file.
+    bool m_bDump = false;
+    bool m_bCustomPrices = false;
     std::string m_strDescription;
     std::string m_strCountryName;
     std::string m_strActiveField = "active";

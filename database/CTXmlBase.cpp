@@ -57,36 +57,14 @@ CTRowList* CTXmlBase::GetListField(const std::string& name) const {
     return m_pForeignRows ? m_pForeignRows->Lookup(ToLower(name)) : nullptr;
 }
 
-namespace {
-template <class Values> auto FindPosition(Values& values, int position) {
-    return std::lower_bound(values.begin(), values.end(), static_cast<std::uint32_t>(position),
-                            [](const auto& v, std::uint32_t p) { return v.position < p; });
-}
-} // namespace
-
 std::optional<std::string_view> CTXmlBase::TextAt(int position) const {
     if (position < 0)
         return std::nullopt;
-    auto it = FindPosition(m_values, position);
-    if (it == m_values.end() || it->position != static_cast<std::uint32_t>(position))
-        return std::nullopt;
-    return std::string_view(m_texts).substr(it->offset, it->length);
+    return m_texts.Find(static_cast<std::uint32_t>(position));
 }
 
 void CTXmlBase::StoreAt(int position, std::string_view text) {
-    auto it = FindPosition(m_values, position);
-    if (it == m_values.end() || it->position != static_cast<std::uint32_t>(position))
-        it = m_values.insert(it, Value{static_cast<std::uint32_t>(position), 0, 0});
-    if (text.size() <= it->length) {
-        // A text no longer than the one it replaces takes its place.
-        m_texts.replace(it->offset, text.size(), text);
-    } else {
-        // The text may lie in the block itself, which appending can move.
-        const std::string copy(text);
-        it->offset = static_cast<std::uint32_t>(m_texts.size());
-        m_texts += copy;
-    }
-    it->length = static_cast<std::uint32_t>(text.size());
+    m_texts.Store(static_cast<std::uint32_t>(position), text);
 }
 
 bool CTXmlBase::SetValue(const std::string& name, const std::string& text) {
@@ -108,9 +86,7 @@ void CTXmlBase::ClearValue(const std::string& name) {
     const int position = m_pDdl->GetFieldPosition(name);
     if (position < 0)
         return;
-    auto it = FindPosition(m_values, position);
-    if (it != m_values.end() && it->position == static_cast<std::uint32_t>(position))
-        m_values.erase(it);
+    m_texts.Erase(static_cast<std::uint32_t>(position));
 }
 
 bool CTXmlBase::SetField(const std::string& name, std::unique_ptr<CDField> field) {

@@ -4,6 +4,7 @@
 // rows that foreign keys found for it.
 #include "database/CDField.h"
 #include "database/CTRowList.h"
+#include "database/RowTexts.h"
 #include "foundation/CClassicMap.h"
 
 #include <cstdint>
@@ -93,12 +94,11 @@ public:
     bool IsParent() const { return m_bParent; }
     void SetSizeHint(int hint) { m_nSizeHint = hint; }
     // Room for the plain texts a row of the table is expected to hold.
-    void ReserveValues(std::size_t count, std::size_t bytes) {
-        m_values.reserve(count);
-        m_texts.reserve(bytes);
-    }
-    std::size_t GetValueCount() const { return m_values.size(); }
-    std::size_t GetValueBytes() const { return m_texts.size(); }
+    void ReserveValues(std::size_t count, std::size_t bytes) { m_texts.Reserve(count, bytes); }
+    // Gives back the room the texts do not use (once the row is read whole).
+    void CompactValues() { m_texts.Compact(); }
+    std::size_t GetValueCount() const { return m_texts.Count(); }
+    std::size_t GetValueBytes() const { return m_texts.Bytes(); }
     int GetSizeHint() const { return m_nSizeHint; }
     const DataFieldMap* GetIndexMap() const { return m_pDataFields.get(); }
     CDatabase* GetDatabase() const { return m_pDatabase; }
@@ -117,15 +117,9 @@ private:
                           const char* error) const;
 
     bool m_bParent = false;
-    // The texts of the plain fields the row holds, back to back in one block, and where
-    // each lies, in the order of the definition's value positions: absent fields take no room.
-    struct Value {
-        std::uint32_t position;
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
-    std::vector<Value> m_values;
-    std::string m_texts;
+    // The texts of the plain fields the row holds, by the definition's value positions:
+    // absent fields take no room.
+    RowTexts m_texts;
     CTDdl* m_pDdl = nullptr;
     CTXmlBase* m_pParent = nullptr;
     int m_nSizeHint = 20;

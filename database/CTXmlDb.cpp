@@ -127,6 +127,9 @@ bool CTXmlDb::LoadDbFile(const std::string& path) {
         CBriselLog::GetInstance()->Log(LEVEL_FATAL, "Error in CTXmlDb::LoadDbFile");
         result = false;
     }
+    // The rows read enter the indexes now, also when the parse stopped early.
+    if (m_pData && !m_pData->FinishCollecting())
+        result = false;
     if (!result)
         m_bError = true;
     // The parts were needed only while loading; their owner deletes them now.
@@ -184,6 +187,7 @@ void CTXmlDb::startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh
             if (m_bHasGlobalIndexField && m_pGlobalIndex)
                 m_pData->SetGlobalIndex(m_strGlobalIndexField, m_pGlobalIndex);
             JoinParts();
+            m_pData->StartCollecting();
         }
         if (!m_bError && !m_pData->startElement(uri, localName, qName, attributes))
             Fail();

@@ -197,3 +197,60 @@ TEST_F(KeyTest, RangesByComparison) {
     EXPECT_NE(log.find("Key <= 30"), std::string::npos);
     EXPECT_NE(log.find("Key > 20"), std::string::npos);
 }
+
+// Rows collected while a table loads end up where entering them one by one puts them: sorted,
+// equal texts of a non-unique key in the order they came after those held before, and for a
+// unique key the first row that a one-by-one entry would refuse is named.
+TEST_F(KeyTest, CollectedRowsEnterAsOneByOne) {
+    CTKey multi;
+    Configure(multi, false);
+    CTXmlBase* held = Row("b");
+    ASSERT_TRUE(multi.AddNewRow(held));
+    multi.StartCollecting();
+    CTXmlBase* c1 = Row("c");
+    CTXmlBase* b1 = Row("b");
+    CTXmlBase* a1 = Row("a");
+    CTXmlBase* b2 = Row("b");
+    for (CTXmlBase* row : {c1, b1, a1, b2})
+        ASSERT_TRUE(multi.AddNewRow(row));
+    EXPECT_EQ(multi.FindFirst("c"), nullptr); // not entered yet
+    EXPECT_EQ(multi.FirstRefused(), std::string::npos);
+    multi.FinishCollecting(std::string::npos);
+    CTRowList all;
+    multi.GetAllRows(&all);
+    EXPECT_EQ(all, (CTRowList{a1, held, b1, b2, c1}));
+
+    struct Case {
+        const char* name;
+        std::vector<const char*> held;
+        std::vector<const char*> collected;
+        std::size_t refused;
+    };
+    const Case cases[] = {
+        {"all different", {"x"}, {"c", "a", "b"}, std::string::npos},
+        {"two equal collected", {}, {"c", "a", "c", "a"}, 2},
+        {"earliest of two pairs", {}, {"b", "a", "a", "b"}, 2},
+        {"equal to one held", {"b"}, {"c", "a", "b"}, 2},
+        {"held before a pair", {"c"}, {"a", "a", "c"}, 1},
+    };
+    for (const Case& c : cases) {
+        CTKey unique;
+        Configure(unique, true);
+        for (const char* text : c.held)
+            ASSERT_TRUE(unique.AddNewRow(Row(text)));
+        unique.StartCollecting();
+        std::vector<CTXmlBase*> collected;
+        for (const char* text : c.collected) {
+            collected.push_back(Row(text));
+            ASSERT_TRUE(unique.AddNewRow(collected.back()));
+        }
+        EXPECT_EQ(unique.FirstRefused(), c.refused) << c.name;
+        unique.FinishCollecting(c.refused);
+        // Exactly the rows before the refused one are entered.
+        for (std::size_t i = 0; i < collected.size(); ++i)
+            EXPECT_EQ(unique.HoldsRow(collected[i]), i < c.refused) << c.name << " row " << i;
+        EXPECT_EQ(unique.GetCount(), static_cast<int>(c.held.size() + std::min(c.refused, collected.size())))
+            << c.name;
+        EXPECT_FALSE(unique.IsCollecting());
+    }
+}

@@ -423,3 +423,31 @@ TEST(TableLoad, TheExampleTableFileLoads) {
     EXPECT_EQ(table.GetRowCount(), 3);
     EXPECT_EQ(table.FindFirstByKey("gidKey", "EX-3")->GetValue("h"), "44.45");
 }
+
+// A duplicate in the middle of a file: the load fails at that row as if the rows were entered
+// one by one; the rows before it stay found, the rows after it are not the table's.
+TEST(TableLoad, ADuplicateEndsTheTableAtItsRow) {
+    TableTestEnv env;
+    const char* const ddl = R"(<DDL type="base">
+    <FIELD name="GlobalId" shortName="gid" description="Global id" type="varchar"/>
+    <FIELD name="Name" shortName="nm" description="Name" type="varchar"/>
+    <KEY name="gid" keyField="gid" priority="primary"/>
+    <KEY name="nm" keyField="nm" type="unique"/>
+  </DDL>)";
+    const std::string data = "<DATA><ROW><gid>D-2</gid><nm>b</nm></ROW><ROW><gid>D-1</gid><nm>a</nm></ROW>"
+                             "<ROW><gid>D-3</gid><nm>b</nm></ROW><ROW><gid>D-4</gid><nm>c</nm></ROW></DATA>";
+    auto table = std::make_unique<CTXmlDb>();
+    table->SetGlobalIndexField("gid");
+    table->SetGlobalIndex(&env.globalIndex);
+    EXPECT_FALSE(table->LoadDbFile(env.Write("Dup.xml", TableText("Dup", ddl, data))));
+    EXPECT_TRUE(env.Logged("CTData::AddRowToIndex Error index duplicated Table=Dup, Index=nm row=3, value=b"))
+        << env.LogText();
+    EXPECT_EQ(table->GetRowCount(), 3);
+    EXPECT_NE(table->FindFirstByKey("gid", "D-1"), nullptr);
+    EXPECT_EQ(table->FindFirstByKey("gid", "D-3"), nullptr);
+    EXPECT_EQ(table->FindFirstByKey("gid", "D-4"), nullptr);
+    EXPECT_EQ(env.globalIndex.GetCount(), 2);
+    EXPECT_EQ(env.globalIndex.FindFirst("D-3"), nullptr);
+    table.reset();
+    EXPECT_EQ(env.globalIndex.GetCount(), 0);
+}

@@ -54,3 +54,39 @@ TEST(RowTexts, ReplacedClearedAndInheritedTextsReadBackWhole) {
     EXPECT_EQ(copy.GetValue("e"), "before");
     EXPECT_FALSE(copy.OwnText("a").has_value());
 }
+
+// Compacting gives back the room of replaced and cleared texts; the texts read back the same
+// and the row takes new and longer texts afterwards.
+TEST(RowTexts, CompactedTextsReadBackAndGrowAgain) {
+    CTDdl ddl;
+    CTXmlBase row;
+    row.SetDdl(&ddl);
+    row.ReserveValues(8, 200);
+    row.SetValue("a", "a first text that will be replaced");
+    row.SetValue("b", "kept");
+    row.SetValue("c", "cleared");
+    row.SetValue("a", "short");
+    row.ClearValue("c");
+    const std::size_t before = row.GetValueBytes();
+    row.CompactValues();
+    EXPECT_EQ(row.GetValueCount(), 2u);
+    EXPECT_LT(row.GetValueBytes(), before);
+    EXPECT_EQ(row.GetValueBytes(), std::string("short").size() + std::string("kept").size());
+    EXPECT_EQ(row.GetValue("a"), "short");
+    EXPECT_EQ(row.GetValue("b"), "kept");
+    EXPECT_FALSE(row.StoresText("c"));
+
+    // Past the exact room: the row grows, also from a view of its own text.
+    row.SetValue("c", "back again, longer than the room left");
+    row.SetValue("d", row.GetValue("c"));
+    row.SetValue("b", std::string(*row.OwnText("d")));
+    EXPECT_EQ(row.GetValue("a"), "short");
+    EXPECT_EQ(row.GetValue("b"), "back again, longer than the room left");
+    EXPECT_EQ(row.GetValue("d"), "back again, longer than the room left");
+
+    CTXmlBase empty;
+    empty.SetDdl(&ddl);
+    empty.CompactValues();
+    EXPECT_EQ(empty.GetValueCount(), 0u);
+    EXPECT_FALSE(empty.StoresText("a"));
+}
