@@ -97,6 +97,19 @@ protected:
         return false;
     }
 
+    // A drag over the target that drops when the drag-over test allows it.
+    void DropOn(TSLY::Domain::Component::CVisualObject* target) {
+        clipboard.drop = [this, target](const std::string& payload) {
+            CClipboardManager* manager = CClipboardManager::GetInstance();
+            manager->DragEnter();
+            if (manager->DragOver(&payload, target, nullptr, true) != TSLY::Platform::DROP_COPY) {
+                manager->DragLeave();
+                return int{TSLY::Platform::DROP_NONE};
+            }
+            return manager->Drop(&payload, target, nullptr) ? int{TSLY::Platform::DROP_COPY}
+                                                            : int{TSLY::Platform::DROP_NONE};
+        };
+    }
     // The payload as another program, or someone guessing, would write it.
     static std::string WithApplication(std::string payload, const std::string& application) {
         const std::string open = "<APPLICATION V=\"";

@@ -1,11 +1,11 @@
 // Copy, paste and drag end to end on a copy of the bundled installation with its demo catalogue
 // and demo rule files, through the roads the windows use: the document's commands for Copy and
 // Paste, the clipboard manager's drag steps for a drag.
+#include "ClipboardTestEnv.h"
 #include "document/CClipboardManager.h"
 #include "document/CDocumentCommands.h"
 #include "document/CDragDropCache.h"
 #include "document/PayloadXml.h"
-#include "document/SolutionTestEnv.h"
 #include "domain/rules/CRuleFunctionCall.h"
 #include "foundation/CIni.h"
 #include "support/ScriptedClipboard.h"
@@ -19,11 +19,10 @@ using TSLY::Services::Persistent::CClipboardManager;
 
 namespace {
 
-class DemoClipboardTest : public SolutionTest {
+class DemoClipboardTest : public ClipboardTest {
 protected:
     void SetUp() override {
-        SolutionTest::SetUp();
-        TSLY::Services::Security::CSecurityCtr::GetInstance()->SetAccessLevel(2);
+        ClipboardTest::SetUp();
         ASSERT_TRUE(TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(env->copy.path()));
         // The demo rules run; the test only counts them.
         CRuleFunctionCall::SetRunner([this](const std::string& name, TSLY::Domain::Rules::CRuleMemory&) {
@@ -35,24 +34,11 @@ protected:
     }
     void TearDown() override {
         commands.reset();
-        CRuleFunctionCall::SetRunner(nullptr);
-        CClipboardManager::DestroyInstance();
-        TSLY::Services::Persistent::CDragDropCache::DestroyInstance();
-        SolutionTest::TearDown();
+        ClipboardTest::TearDown();
     }
 
-    TSLY::Domain::Component::CSuite* Suite() const { return document->GetConfiguration()->GetSuite(); }
-    IComponent* AddRack() {
-        IComponent* rack = Make("G-VR42");
-        EXPECT_EQ(
-            static_cast<TSLY::Domain::Component::CVisualObject*>(Suite())->AddChild(rack, nullptr, 0, 0, 0),
-            TSLY::Domain::Component::PLACE_DONE);
-        return rack;
-    }
     static IComponent* AddBox(IComponent* rack, const std::string& gid) {
-        IComponent* box = Make(gid);
-        EXPECT_EQ(static_cast<TSLY::Domain::Component::CVisualObject*>(rack)->AddChild(box, nullptr),
-                  TSLY::Domain::Component::PLACE_DONE);
+        IComponent* box = AddServer(rack, gid);
         TSLY::Domain::Component::CComponentPool::GetInstance()->AddToShoppingArea(box);
         return box;
     }
@@ -68,38 +54,13 @@ protected:
                 found.push_back(child);
         return found;
     }
-    int Count(const std::string& rule) const {
-        return static_cast<int>(std::count(runs.begin(), runs.end(), rule));
-    }
-    static std::vector<int> Ids(const IComponent* component) {
-        std::vector<int> ids{component->GetRunTimeID()};
-        for (const IComponent* option : component->GetAttachedList())
-            ids.push_back(option->GetRunTimeID());
-        for (const IComponent* child : component->GetChildList()) {
-            const std::vector<int> below = Ids(child);
-            ids.insert(ids.end(), below.begin(), below.end());
-        }
-        return ids;
-    }
-    static bool Connected(IComponent* a, IComponent* b) {
-        for (auto* connector : a->GetDevice()->GetConnectorList())
-            for (auto* connection : connector->GetConnections())
-                if (connection->GetComponent(1) == b || connection->GetComponent(2) == b)
-                    return true;
-        return false;
-    }
-    std::vector<int> SelectedGroup() const {
-        return document->GetShoppingArea()->GetSelectedGroup()->GetComponentList();
-    }
     std::size_t PoolSize() const {
         TSLY::Domain::Component::ComponentList all;
         TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
         return all.size();
     }
 
-    ScriptedClipboard clipboard;
     std::unique_ptr<TSLY::Document::CDocumentCommands> commands;
-    std::vector<std::string> runs;
 };
 
 TEST_F(DemoClipboardTest, APastedServerWithAnOptionGetsNewIdsTheCopyNameAndTheCartGroup) {
@@ -188,16 +149,7 @@ TEST_F(DemoClipboardTest, ADragToAnotherRackOfTheConfigurationMovesTheServerWith
     const std::vector<int> cart = SelectedGroup();
     ASSERT_NE(std::find(cart.begin(), cart.end(), id), cart.end());
 
-    clipboard.drop = [to](const std::string& payload) {
-        CClipboardManager* manager = CClipboardManager::GetInstance();
-        manager->DragEnter();
-        if (manager->DragOver(&payload, to, nullptr, true) != TSLY::Platform::DROP_COPY) {
-            manager->DragLeave();
-            return int{TSLY::Platform::DROP_NONE};
-        }
-        return manager->Drop(&payload, to, nullptr) ? int{TSLY::Platform::DROP_COPY}
-                                                    : int{TSLY::Platform::DROP_NONE};
-    };
+    DropOn(to);
     CClipboardManager* manager = CClipboardManager::GetInstance();
     int effect = -1;
     ASSERT_EQ(manager->DoDragDrop(server, &effect), 1);

@@ -12,19 +12,6 @@ namespace {
 
 class DragTest : public ClipboardTest {
 protected:
-    // A drag over the target that drops when the drag-over test allows it.
-    void DropOn(TSLY::Domain::Component::CVisualObject* target) {
-        clipboard.drop = [this, target](const std::string& payload) {
-            CClipboardManager* manager = CClipboardManager::GetInstance();
-            manager->DragEnter();
-            if (manager->DragOver(&payload, target, nullptr, true) != TSLY::Platform::DROP_COPY) {
-                manager->DragLeave();
-                return int{TSLY::Platform::DROP_NONE};
-            }
-            return manager->Drop(&payload, target, nullptr) ? int{TSLY::Platform::DROP_COPY}
-                                                            : int{TSLY::Platform::DROP_NONE};
-        };
-    }
     int Live(int id) const {
         return TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, true);
     }
