@@ -96,6 +96,19 @@ TEST_F(ConnectProcedures, ARedundantServerTakesOneSourceOnEachSide) {
     EXPECT_EQ(partners, sides);
 }
 
+// The "Connect" rule keeps only the matches through the Y-cable.
+void KeepOnlyYCables() {
+    CRuleFunctionCall::SetRunner([](const std::string& name, CRuleMemory& memory) {
+        if (name != "Connect")
+            return CRuleFunctionCall::RUN_REAL;
+        const auto matches = memory.GetMatches();
+        for (CConnectionSnapshot* match : matches)
+            if (!match->GetCableTemplate() || match->GetCableTemplate()->GetGlobalId() != "G-CBL-Y-C13-2M")
+                memory.RemoveMatch(match);
+        return 7;
+    });
+}
+
 // Y-cables let every outlet serve two servers, so attempts from the PDU's side keep succeeding
 // past its outlets; without a limit they stop at its number of outlets.
 TEST_F(ConnectProcedures, WithoutALimitAComponentTakesNoMoreConnectionsThanItHasConnectors) {
@@ -106,16 +119,7 @@ TEST_F(ConnectProcedures, WithoutALimitAComponentTakesNoMoreConnectionsThanItHas
     for (int i = 0; i < 10; ++i)
         servers.push_back(AddTo(rack, "G-VX110"));
     ASSERT_EQ(pdu->GetConnectorCount("POWER_OUT"), 8);
-    // The rule keeps only the Y-cable.
-    CRuleFunctionCall::SetRunner([](const std::string& name, CRuleMemory& memory) {
-        if (name != "Connect")
-            return CRuleFunctionCall::RUN_REAL;
-        const auto matches = memory.GetMatches();
-        for (CConnectionSnapshot* match : matches)
-            if (!match->GetCableTemplate() || match->GetCableTemplate()->GetGlobalId() != "G-CBL-Y-C13-2M")
-                memory.RemoveMatch(match);
-        return 7;
-    });
+    KeepOnlyYCables();
     const auto powered = [&servers] {
         return std::count_if(servers.begin(), servers.end(),
                              [](const IComponent* s) { return s->GetUsedConnectorCount("POWER_IN") > 0; });
@@ -138,15 +142,7 @@ TEST_F(ConnectProcedures, APowerSourceServesNoMoreThanItsCurrentAllows) {
     std::vector<IComponent*> servers;
     for (int i = 0; i < 12; ++i)
         servers.push_back(AddTo(rack, "G-VX110"));
-    CRuleFunctionCall::SetRunner([](const std::string& name, CRuleMemory& memory) {
-        if (name != "Connect")
-            return CRuleFunctionCall::RUN_REAL;
-        const auto matches = memory.GetMatches();
-        for (CConnectionSnapshot* match : matches)
-            if (!match->GetCableTemplate() || match->GetCableTemplate()->GetGlobalId() != "G-CBL-Y-C13-2M")
-                memory.RemoveMatch(match);
-        return 7;
-    });
+    KeepOnlyYCables();
     const int low = 100;
     EXPECT_EQ(configuration->GetVoltageType(pdu), low);
     EXPECT_FLOAT_EQ(configuration->GetRemainingCurrentCapacity(pdu, low), 24.0f);
