@@ -9,7 +9,9 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -116,6 +118,28 @@ bool CDocumentDialogs::EditCustomer(CCustomer& customer) {
 
 bool CDocumentDialogs::GetLastRightClick(int& /*x*/, int& /*y*/) {
     return false;
+}
+
+bool CDocumentDialogs::SetupPrinter(TSLY::Document::PrinterSetup& setup) {
+    using TSLY::Document::PrinterSetup;
+    QPrinter printer(QPrinter::HighResolution);
+    if (setup.chosen) {
+        if (!setup.printer.empty())
+            printer.setPrinterName(QString::fromStdString(setup.printer));
+        printer.setPageOrientation(setup.orientation == PrinterSetup::LANDSCAPE ? QPageLayout::Landscape
+                                                                                : QPageLayout::Portrait);
+        printer.setCopyCount(setup.copies);
+    }
+    QPageSetupDialog dialog(&printer, m_pParent);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return false;
+    setup.chosen = true;
+    setup.printer = printer.printerName().toStdString();
+    setup.paper = printer.pageLayout().pageSize().name().toStdString();
+    setup.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? PrinterSetup::LANDSCAPE
+                                                                                     : PrinterSetup::PORTRAIT;
+    setup.copies = printer.copyCount();
+    return true;
 }
 
 } // namespace TSLY::Presentation::Shell

@@ -49,6 +49,9 @@ public:
     bool EditCustomer(CCustomer& customer) override;
     // No workspace view records a right click yet.
     bool GetLastRightClick(int& x, int& y) override;
+    // The page setup of the printer the document prints on.
+    bool SetupPrinter(TSLY::Document::PrinterSetup& setup) override;
+    bool CanSetupPrinter() const override { return true; }
 
 private:
     QWidget* m_pParent;

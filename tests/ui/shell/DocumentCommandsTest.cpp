@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QPixmap>
+#include <QPrinter>
 #include <algorithm>
 
 #include <deque>
@@ -243,6 +245,42 @@ TEST_F(DocumentCommands, CustomerInformationKeepsWhatTheDialogConfirmed) {
     };
     ASSERT_TRUE(Run(ID_CONFIGURATION_CUSTOMER));
     EXPECT_EQ(Doc().GetCustomer().m_strProject, "Harbour move");
+}
+
+TEST_F(DocumentCommands, PrintSetupKeepsWhatThePageSetupConfirmedUpright) {
+    // Nothing to print yet: nothing to set up.
+    Frame().GetCommands().UpdateAll();
+    EXPECT_FALSE(Frame().Action(ID_FILE_PRINT_SETUP)->isEnabled());
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    database->SetSelectedTemplate(database->GetTemplate("G-VR42"));
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
+    Frame().GetCommands().UpdateAll();
+    ASSERT_TRUE(Frame().Action(ID_FILE_PRINT_SETUP)->isEnabled());
+    int shown = 0;
+    script = [&shown](QDialog& dialog) {
+        auto* setup = dynamic_cast<QPageSetupDialog*>(&dialog);
+        if (!setup)
+            return int(QDialog::Rejected);
+        ++shown;
+        setup->printer()->setPageOrientation(QPageLayout::Landscape);
+        setup->printer()->setPageSize(QPageSize(QPageSize::A4));
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(Run(ID_FILE_PRINT_SETUP));
+    EXPECT_EQ(shown, 1);
+    const TSLY::Document::PrinterSetup kept = Doc().GetPrinterSetup();
+    EXPECT_TRUE(kept.chosen);
+    EXPECT_EQ(kept.paper, "A4");
+    // Reports print upright whatever the dialog said.
+    EXPECT_EQ(kept.orientation, TSLY::Document::PrinterSetup::PORTRAIT);
+
+    script = [](QDialog& dialog) {
+        if (auto* setup = dynamic_cast<QPageSetupDialog*>(&dialog))
+            setup->printer()->setPageSize(QPageSize(QPageSize::Letter));
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(Run(ID_FILE_PRINT_SETUP));
+    EXPECT_EQ(Doc().GetPrinterSetup().paper, "A4");
 }
 
 TEST_F(DocumentCommands, ScreenshotAfterAddingARackAndAServer) {
