@@ -27,7 +27,7 @@ int PickBits(int value, std::initializer_list<std::pair<int, int>> tests) {
 }
 } // namespace
 
-CTComponent::CTComponent() : m_pDevice(std::make_unique<CTBasicDevice>()) {
+CTComponent::CTComponent() {
     m_nType = 3;
 }
 
@@ -35,16 +35,16 @@ CTComponent::~CTComponent() = default;
 
 void CTComponent::InitDevice(CDatabase* database, CTXmlDb* table) {
     CTBase::InitDevice(database, table);
-    m_pDevice->SetDatabase(database);
-    m_pDevice->SetPower(GetFloatValue("pwr"));
-    m_pDevice->SetPowerCapacity(GetFloatValue("pwrcap"));
-    m_pDevice->SetCurrentCapacity(GetFloatValue("curcap"));
-    m_pDevice->SetHighVoltageCurrent(GetFloatValue("hivolcur"));
-    m_pDevice->SetLowVoltageCurrent(GetFloatValue("lovolcur"));
-    m_pDevice->SetRedundancy(GetIntValue("pwrrdtyp"));
-    m_pDevice->SetInputs(GetIntValue("n"));
-    m_pDevice->SetVoltageType(GetValue("volttyp"));
-    m_pDevice->SetConnectors(GetListField("Connector"));
+    m_device.SetDatabase(database);
+    m_device.SetPower(GetFloatValue("pwr"));
+    m_device.SetPowerCapacity(GetFloatValue("pwrcap"));
+    m_device.SetCurrentCapacity(GetFloatValue("curcap"));
+    m_device.SetHighVoltageCurrent(GetFloatValue("hivolcur"));
+    m_device.SetLowVoltageCurrent(GetFloatValue("lovolcur"));
+    m_device.SetRedundancy(GetIntValue("pwrrdtyp"));
+    m_device.SetInputs(GetIntValue("n"));
+    m_device.SetVoltageType(GetValue("volttyp"));
+    m_device.SetConnectors(GetListField("Connector"));
 }
 
 void CTComponent::LinkAssociations(CDatabase*, CTXmlDb*) {
@@ -61,8 +61,8 @@ void CTComponent::LinkAssociatedParts(const std::string& quantityReference,
     const bool adapters = adapterRows && !adapterRows->empty();
     for (CTXmlBase* quantity : *quantities)
         if (quantity)
-            m_pDevice->AddAssociatedParts(quantity->GetListField(partReference), quantity->GetIntValue("qty"),
-                                          adapters);
+            m_device.AddAssociatedParts(quantity->GetListField(partReference), quantity->GetIntValue("qty"),
+                                        adapters);
 }
 
 void CTComponent::LogCenterOfGravity() {

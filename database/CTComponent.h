@@ -93,7 +93,7 @@ public:
     int GetImageWidthPixels() const;
     int GetImageHeightPixels() const;
 
-    CTBasicDevice* GetBasicDevice() const { return m_pDevice.get(); }
+    CTBasicDevice* GetBasicDevice() const { return &m_device; }
     bool IsStandard() const;
     const ComponentList& GetAssociatedComponents();
     CTEmptySpace* GetEmptySpaces() const;
@@ -107,7 +107,8 @@ public:
 
 private:
     bool m_bAssociatedLoaded = false;
-    std::unique_ptr<CTBasicDevice> m_pDevice;
+    // Part of the row, not a block of its own: every component has one.
+    mutable CTBasicDevice m_device;
     ComponentList m_associated;
     std::unique_ptr<std::vector<CTConnector*>> m_pConnectors;
 };
