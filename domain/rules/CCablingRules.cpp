@@ -792,66 +792,66 @@ int ReadMode(CRuleInterpreter& rules) {
 
 } // namespace
 
-bool CCablingRules::FindInChain() {
+bool CCablingRules::SearchConnected(
+    const std::function<void(std::string& follow, std::string& placedAt)>& readMiddle,
+    const std::function<int(int keyword)>& modeOf) {
     CRuleInterpreter& rules = *m_pInterpreter;
     int connective = 0;
     const ComponentList ends = SelectEnds(connective);
     const std::string type = ReadConnectorType();
     rules.NextToken(OP_COMMA);
-    rules.NextToken(Code::FOLLOWCHAIN);
-    rules.NextToken(OP_OPEN_PAREN);
-    rules.NextToken(0);
-    const std::string follow = rules.GetTokenText();
+    std::string follow;
     std::string placedAt;
-    if (rules.NextToken(0) == Code::PLACED_AT) {
-        rules.NextToken(OP_OPEN_PAREN);
-        rules.NextToken(0);
-        placedAt = rules.GetTokenText();
-        rules.NextToken(OP_CLOSE_PAREN);
-    } else {
-        rules.PushBack();
-    }
-    rules.NextToken(OP_CLOSE_PAREN);
-    rules.NextToken(OP_COMMA);
+    readMiddle(follow, placedAt);
     const int keyword = rules.NextToken(0);
     rules.NextToken(OP_OPEN_PAREN);
-    const int mode = keyword == Code::SEARCHCONNTYPE ? ReadMode(rules) : Code::SINGLE;
+    const int mode = modeOf(keyword);
     const bool value = SearchTerms(keyword, mode, ends, connective, type, follow, placedAt);
     rules.NextToken(OP_CLOSE_PAREN);
     return value;
 }
 
+bool CCablingRules::FindInChain() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    return SearchConnected(
+        [&rules](std::string& follow, std::string& placedAt) {
+            rules.NextToken(Code::FOLLOWCHAIN);
+            rules.NextToken(OP_OPEN_PAREN);
+            rules.NextToken(0);
+            follow = rules.GetTokenText();
+            if (rules.NextToken(0) == Code::PLACED_AT) {
+                rules.NextToken(OP_OPEN_PAREN);
+                rules.NextToken(0);
+                placedAt = rules.GetTokenText();
+                rules.NextToken(OP_CLOSE_PAREN);
+            } else {
+                rules.PushBack();
+            }
+            rules.NextToken(OP_CLOSE_PAREN);
+            rules.NextToken(OP_COMMA);
+        },
+        [&rules](int keyword) { return keyword == Code::SEARCHCONNTYPE ? ReadMode(rules) : Code::SINGLE; });
+}
+
 bool CCablingRules::FindCompConnected() {
     CRuleInterpreter& rules = *m_pInterpreter;
-    int connective = 0;
-    const ComponentList ends = SelectEnds(connective);
-    const std::string type = ReadConnectorType();
-    rules.NextToken(OP_COMMA);
-    const int keyword = rules.NextToken(0);
-    rules.NextToken(OP_OPEN_PAREN);
-    const int mode = keyword != Code::SEARCHCABLE ? ReadMode(rules) : Code::SINGLE;
-    const bool value = SearchTerms(keyword, mode, ends, connective, type, std::string(), std::string());
-    rules.NextToken(OP_CLOSE_PAREN);
-    return value;
+    return SearchConnected(
+        [](std::string&, std::string&) {},
+        [&rules](int keyword) { return keyword != Code::SEARCHCABLE ? ReadMode(rules) : Code::SINGLE; });
 }
 
 bool CCablingRules::FindChainsConnected() {
     CRuleInterpreter& rules = *m_pInterpreter;
-    int connective = 0;
-    const ComponentList ends = SelectEnds(connective);
-    const std::string type = ReadConnectorType();
-    rules.NextToken(OP_COMMA);
-    rules.NextToken(Code::FOREIGN_CHAIN);
-    rules.NextToken(OP_OPEN_PAREN);
-    rules.NextToken(0);
-    const std::string foreign = rules.GetTokenText();
-    rules.NextToken(OP_CLOSE_PAREN);
-    rules.NextToken(OP_COMMA);
-    const int keyword = rules.NextToken(0);
-    rules.NextToken(OP_OPEN_PAREN);
-    const bool value = SearchTerms(keyword, Code::SINGLE, ends, connective, type, foreign, std::string());
-    rules.NextToken(OP_CLOSE_PAREN);
-    return value;
+    return SearchConnected(
+        [&rules](std::string& foreign, std::string&) {
+            rules.NextToken(Code::FOREIGN_CHAIN);
+            rules.NextToken(OP_OPEN_PAREN);
+            rules.NextToken(0);
+            foreign = rules.GetTokenText();
+            rules.NextToken(OP_CLOSE_PAREN);
+            rules.NextToken(OP_COMMA);
+        },
+        [](int) { return static_cast<int>(Code::SINGLE); });
 }
 
 // Connect and disconnect ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "domain/rules/CBuiltinSet.h"
 #include "domain/rules/IRuleMemory.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,11 @@ private:
     ComponentList SelectEnds(int& connective);
     // "CONNECTOR" "(" type ")" after a comma.
     std::string ReadConnectorType();
+    // The frame the three chain searches share: ends, connector type, then their own words
+    // (readMiddle fills follow and placedAt), then keyword "(" terms ")"; modeOf reads the mode
+    // the keyword takes.
+    bool SearchConnected(const std::function<void(std::string& follow, std::string& placedAt)>& readMiddle,
+                         const std::function<int(int keyword)>& modeOf);
     // One search term of the chain searches, combined with the others by "||" and "&&".
     bool SearchTerms(int keyword, int mode, const ComponentList& ends, int connective,
                      const std::string& type, const std::string& follow, const std::string& placedAt);

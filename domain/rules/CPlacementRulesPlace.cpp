@@ -31,6 +31,14 @@ bool IsNumericType(const std::string& type) {
     return type == "int" || type == "float" || type == "double";
 }
 
+// What was placed leaves the candidates and the run's memory.
+void ForgetPlaced(CRuleInterpreter& rules, ComponentList& candidates, const ComponentList& placed) {
+    for (IComponent* component : placed) {
+        std::erase(candidates, component);
+        rules.RemoveTreeFromMemory(component);
+    }
+}
+
 } // namespace
 
 void CPlacementRules::ReadPlaceOptions(PlaceOptions& options) {
@@ -77,10 +85,7 @@ void CPlacementRules::PlaceInto(ComponentList& candidates, const VisualObjectLis
         if (candidate->GetContainer())
             placed.push_back(candidate);
     }
-    for (IComponent* component : placed) {
-        std::erase(candidates, component);
-        rules.RemoveTreeFromMemory(component);
-    }
+    ForgetPlaced(rules, candidates, placed);
     if (options.status == NO_POSITION)
         return;
     const CRuleInterpreter::Mark after = rules.Remember();
@@ -282,10 +287,7 @@ void CPlacementRules::PlaceAllRotate() {
                 placed.push_back(candidate);
         }
         rules.Return(after);
-        for (IComponent* component : placed) {
-            std::erase(candidates, component);
-            rules.RemoveTreeFromMemory(component);
-        }
+        ForgetPlaced(rules, candidates, placed);
         if (rules.NextToken(0) != OP_COMMA) {
             rules.PushBack();
             break;
@@ -326,10 +328,7 @@ void CPlacementRules::PlaceAllAlt() {
             if (candidate->GetContainer())
                 placed.push_back(candidate);
         }
-        for (IComponent* component : placed) {
-            std::erase(candidates, component);
-            rules.RemoveTreeFromMemory(component);
-        }
+        ForgetPlaced(rules, candidates, placed);
         if (rules.NextToken(0) != OP_COMMA) {
             rules.PushBack();
             break;
