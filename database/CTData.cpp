@@ -20,6 +20,7 @@
 
 namespace TSLY::Services::Database {
 
+using TSLY::Platform::NameIsNoCase;
 using TSLY::Platform::ToUtf8;
 using TSLY::Platform::XStr;
 
@@ -30,20 +31,18 @@ bool IsBlank16(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v';
 }
 
-// A parser name against an ASCII word, ignoring case.
-bool NameIs(const XMLCh* name, const char* word) {
-    for (; *word; ++name, ++word) {
-        XMLCh c = *name;
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<XMLCh>(c - u'A' + u'a');
-        if (c != static_cast<XMLCh>(LowerChar(*word)))
-            return false;
-    }
-    return *name == 0;
-}
-
 bool IsXmlSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// A parser name against a name kept as UTF-16.
+bool SameName(const std::u16string& kept, const XMLCh* name) {
+    for (char16_t c : kept) {
+        if (static_cast<char16_t>(*name) != c)
+            return false;
+        ++name;
+    }
+    return *name == 0;
 }
 
 std::u16string Utf8ToUtf16(const std::string& text) {
@@ -81,16 +80,15 @@ std::unique_ptr<CTXmlBase> CreateRow(const std::string& tableTemplate, bool pare
 }
 } // namespace
 
-void CTDataElement::Open(const std::string& name, CTField* field, int* position) {
-    m_strName = name;
-    m_pField = field;
-    m_pPosition = position;
+void CTDataElement::Open(CTDataSlot* slot) {
+    m_pSlot = slot;
+    m_pField = slot->field;
     m_pData.reset();
     m_strText.clear();
     m_bAfterChild = false;
 }
 
-std::string CTDataElement::TakeText(int trim) {
+void CTDataElement::TakeText(int trim, std::string& out) const {
     std::size_t begin = 0, end = m_strText.size();
     if (trim == 1 || trim == 3)
         while (end > begin && IsBlank16(m_strText[end - 1]))
@@ -98,7 +96,7 @@ std::string CTDataElement::TakeText(int trim) {
     if (trim == 2 || trim == 3)
         while (begin < end && IsBlank16(m_strText[begin]))
             ++begin;
-    return ToUtf8(reinterpret_cast<const XMLCh*>(m_strText.data()) + begin, end - begin);
+    ToUtf8(reinterpret_cast<const XMLCh*>(m_strText.data()) + begin, end - begin, out);
 }
 
 CTData::CTData(CTDdl* ddl) : m_pDdl(ddl) {}
@@ -145,13 +143,13 @@ void CTData::ClearLinks() {
 
 bool CTData::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh* /*qName*/,
                           const xercesc::Attributes& attributes) {
-    if (NameIs(localName, "ROW")) {
+    if (NameIsNoCase(localName, "ROW")) {
         static const XStr kType("type");
         return RowStarted(attributes.getValue(kType.get()));
     }
     if (!m_openRows.empty())
         return FieldStarted(localName, attributes);
-    if (NameIs(localName, "DATA"))
+    if (NameIsNoCase(localName, "DATA"))
         return true;
     CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CTData::startElement fields outside row in %s",
                                          TableName());
@@ -159,12 +157,12 @@ bool CTData::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XM
 }
 
 bool CTData::RowStarted(const XMLCh* type) {
-    const bool parent = type && NameIs(type, "parent");
+    const bool parent = type && NameIsNoCase(type, "parent");
     std::unique_ptr<CTXmlBase> row =
         CreateRow(m_pDdl ? m_pDdl->GetTemplate() : std::string(), parent, m_pDatabase);
     row->SetDdl(m_pDdl);
     row->SetSizeHint(m_pDdl ? m_pDdl->GetFieldCount() : 20);
-    row->ReserveValues(m_nValueHint, m_nTextHint);
+    row->ReserveValues(m_nValueHint, m_nTextHint, m_spareTexts);
     row->MarkParent(parent);
     if (!m_openRows.empty()) {
         row->SetParent(m_openRows.back().get());
@@ -185,38 +183,48 @@ bool CTData::RowStarted(const XMLCh* type) {
     return true;
 }
 
-CTData::FieldSlot* CTData::ResolveField(const CTField* enclosing, const XMLCh* localName) {
-    auto& names = m_slots[enclosing];
-    std::u16string key(reinterpret_cast<const char16_t*>(localName));
-    if (auto known = names.find(key); known != names.end())
-        return &known->second;
-    FieldSlot slot;
-    slot.name = ToUtf8(localName);
-    slot.field =
-        enclosing ? enclosing->GetField(slot.name) : (m_pDdl ? m_pDdl->GetField(slot.name) : nullptr);
-    if (!slot.field)
+CTDataSlot* CTData::ResolveField(CTDataSlotList& list, const CTField* enclosing, const XMLCh* localName) {
+    const std::size_t count = list.slots.size();
+    for (std::size_t k = 0, i = list.last + 1; k < count; ++k, ++i) {
+        if (i >= count)
+            i = 0;
+        if (SameName(list.slots[i]->name16, localName)) {
+            list.last = i;
+            return list.slots[i].get();
+        }
+    }
+    auto slot = std::make_unique<CTDataSlot>();
+    slot->name = ToUtf8(localName);
+    slot->field =
+        enclosing ? enclosing->GetField(slot->name) : (m_pDdl ? m_pDdl->GetField(slot->name) : nullptr);
+    if (!slot->field)
         return nullptr;
-    return &names.emplace(std::move(key), std::move(slot)).first->second;
+    slot->name16 = reinterpret_cast<const char16_t*>(localName);
+    list.slots.push_back(std::move(slot));
+    list.last = list.slots.size() - 1;
+    return list.slots.back().get();
 }
 
 bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& attributes) {
     CTDataElement* enclosing = TopElement();
-    FieldSlot* slot = nullptr;
+    CTDataSlot* slot = nullptr;
     if (enclosing) {
         // Beside child elements, white space is the file's layout (a written table is indented
         // anew), not part of the enclosing field's own text.
         if (enclosing->m_pField && !enclosing->m_pField->HasSyn())
             while (!enclosing->m_strText.empty() && IsXmlSpace(enclosing->m_strText.back()))
                 enclosing->m_strText.pop_back();
-        slot = enclosing->m_pField ? ResolveField(enclosing->m_pField, localName) : nullptr;
+        slot = enclosing->m_pField
+                   ? ResolveField(enclosing->m_pSlot->children, enclosing->m_pField, localName)
+                   : nullptr;
         if (!slot) {
             CBriselLog::GetInstance()->LogPrintf(
                 LEVEL_ERROR, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
-                ToLower(ToUtf8(localName)).c_str(), enclosing->m_strName.c_str(), TableName().c_str());
+                ToLower(ToUtf8(localName)).c_str(), enclosing->Name().c_str(), TableName().c_str());
             return false;
         }
     } else {
-        slot = ResolveField(nullptr, localName);
+        slot = ResolveField(m_topSlots, nullptr, localName);
         if (!slot) {
             CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR,
                                                  "CTData::FieldStarted field[%s] is not in ddl[%s].",
@@ -229,14 +237,23 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
     // The vector may have grown: the enclosing record is read again.
     enclosing = TopElement();
     CTDataElement* record = &m_openElements[m_nOpenElements];
-    record->Open(slot->name, slot->field, &slot->position);
+    record->Open(slot);
     const std::string& name = slot->name;
     CTField* field = record->m_pField;
+    if (!slot->attributeNamesReady) {
+        if (field->HasSyn())
+            slot->syn16 = Utf8ToUtf16(field->GetSyn());
+        for (const auto& attrib : field->GetAttributes())
+            slot->attributes16.push_back(Utf8ToUtf16(attrib->GetShortName()));
+        slot->attributeNamesReady = true;
+    }
+    auto attributeValue = [&](const std::u16string& attributeName) {
+        return attributes.getValue(reinterpret_cast<const XMLCh*>(attributeName.c_str()));
+    };
 
     // The value of a "syn" field is an attribute of the element (else the field's default).
     auto synValue = [&](std::string& value) {
-        const XMLCh* v = attributes.getValue(XStr(field->GetSyn()).get());
-        if (v) {
+        if (const XMLCh* v = attributeValue(slot->syn16)) {
             value = ToUtf8(v);
             return true;
         }
@@ -263,10 +280,11 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
                 failed = true;
             }
         }
-        for (const auto& attrib : field->GetAttributes()) {
+        const auto& fieldAttributes = field->GetAttributes();
+        for (std::size_t i = 0; i < fieldAttributes.size(); ++i) {
+            const auto& attrib = fieldAttributes[i];
             std::string value;
-            const XMLCh* v = attributes.getValue(XStr(attrib->GetShortName()).get());
-            if (v) {
+            if (const XMLCh* v = attributeValue(slot->attributes16[i])) {
                 value = ToUtf8(v);
             } else if (attrib->HasDefault()) {
                 value = attrib->GetDefault();
@@ -322,7 +340,7 @@ bool CTData::characters(const XMLCh* text, XMLSize_t length) {
 }
 
 bool CTData::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh* /*qName*/) {
-    if (!m_nOpenElements && NameIs(localName, "ROW")) {
+    if (!m_nOpenElements && NameIsNoCase(localName, "ROW")) {
         if (m_openRows.empty()) {
             CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTData:endElement. Not well formed row.");
             return false;
@@ -331,7 +349,7 @@ bool CTData::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLC
     }
     if (m_nOpenElements)
         return FieldEnded();
-    if (NameIs(localName, "DATA")) {
+    if (NameIsNoCase(localName, "DATA")) {
         if (CBriselLog::GetInstance()->GetLevel() == LEVEL_DEBUG)
             LogData();
         return true;
@@ -372,7 +390,7 @@ bool CTData::RowEnded() {
     m_openRows.pop_back();
 
     if (row->IsParent()) {
-        row->CompactValues();
+        row->CompactValues(m_spareTexts);
         if (m_pDdl)
             m_pDdl->AddParentRow(std::move(row));
         return true;
@@ -398,7 +416,7 @@ bool CTData::RowEnded() {
         row->Merge(*national);
     }
     row->SetDdl(m_pDdl);
-    row->CompactValues();
+    row->CompactValues(m_spareTexts);
     m_nValueHint = std::max(m_nValueHint, row->GetValueCount());
     m_nTextHint = std::max(m_nTextHint, row->GetValueBytes());
     m_usedAsParent.erase(row.get());
@@ -436,9 +454,10 @@ bool CTData::FieldEnded() {
         }
     }
 
-    std::string value = record->TakeText(field->GetTrim());
+    std::string& value = m_strValue;
+    record->TakeText(field->GetTrim(), value);
     if (field->GetTypeCode() != 0)
-        CheckNumber(record->m_strName, nullptr, field->GetTypeCode(), value);
+        CheckNumber(record->Name(), nullptr, field->GetTypeCode(), value);
     if (m_openRows.empty()) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "There are not active row in %s", TableName());
         return false;
@@ -449,13 +468,14 @@ bool CTData::FieldEnded() {
         if (enclosing)
             enclosing->m_bAfterChild = true;
         if (enclosing && enclosing->m_pData)
-            enclosing->m_pData->AddChild(record->m_strName, std::move(record->m_pData));
+            enclosing->m_pData->AddChild(record->Name(), std::move(record->m_pData));
         else
-            m_openRows.back()->SetField(record->m_strName, std::move(record->m_pData));
+            m_openRows.back()->SetField(record->Name(), std::move(record->m_pData));
     } else {
-        if (*record->m_pPosition < 0)
-            *record->m_pPosition = m_pDdl->GetOrAddFieldPosition(record->m_strName);
-        m_openRows.back()->SetValueAt(*record->m_pPosition, value);
+        int& position = record->m_pSlot->position;
+        if (position < 0)
+            position = m_pDdl->GetOrAddFieldPosition(record->Name());
+        m_openRows.back()->SetValueAt(position, value);
     }
     return result;
 }
@@ -470,7 +490,7 @@ void CTData::CheckNumber(const std::string& element, const CTAttrib* attribute, 
     // The field as the path of the elements open around it.
     std::string field;
     for (std::size_t i = 0; i < m_nOpenElements; ++i)
-        field += m_openElements[i].m_strName + ".";
+        field += m_openElements[i].Name() + ".";
     field += element;
     if (attribute)
         field += "." + attribute->GetShortName();

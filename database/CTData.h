@@ -4,12 +4,12 @@
 // enters each row into the table's keys and the global index.
 #include "database/CDField.h"
 #include "database/CTRowList.h"
+#include "database/RowTexts.h"
 
 #include <xercesc/sax2/Attributes.hpp>
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -22,18 +22,37 @@ class CTField;
 class CTKey;
 class CTXmlBase;
 
+// What an element name means under an enclosing field (or at the top of a row), found once
+// per table: the field, the name as UTF-8 and as the parser gives it, the value position,
+// the names met inside it, and the parser names of its attributes.
+struct CTDataSlot;
+struct CTDataSlotList {
+    std::vector<std::unique_ptr<CTDataSlot>> slots;
+    // Rows repeat their fields in one order: the search starts after the last name found.
+    std::size_t last = 0;
+};
+struct CTDataSlot {
+    CTField* field = nullptr;
+    std::string name;
+    std::u16string name16;
+    int position = -1;
+    CTDataSlotList children;
+    bool attributeNamesReady = false;
+    std::u16string syn16;
+    std::vector<std::u16string> attributes16; // in the order of the field's attributes
+};
+
 // One field element open while a row is read. The records of closed elements are kept and
 // reused, so that reading a field allocates nothing but its value.
 class CTDataElement {
 public:
-    void Open(const std::string& name, CTField* field, int* position);
-    // The text, trimmed as the field says, in one conversion.
-    std::string TakeText(int trim);
+    void Open(CTDataSlot* slot);
+    // The text, trimmed as the field says, converted into out (whose room is reused).
+    void TakeText(int trim, std::string& out) const;
+    const std::string& Name() const { return m_pSlot->name; }
 
-    std::string m_strName;
+    CTDataSlot* m_pSlot = nullptr;
     CTField* m_pField = nullptr;
-    // Where the row keeps a plain value of this element's name (-1 until first needed).
-    int* m_pPosition = nullptr;
     std::unique_ptr<CDField> m_pData;
     std::u16string m_strText; // gathered as the parser's UTF-16, whole pieces joined
     // A child element ended here last: the white space that follows it is layout.
@@ -88,14 +107,7 @@ public:
     bool FinishCollecting();
 
 private:
-    // What an element name means under an enclosing field (none at the top of a row),
-    // found once per table: the field, the name as UTF-8 and the value position.
-    struct FieldSlot {
-        CTField* field = nullptr;
-        std::string name;
-        int position = -1;
-    };
-    FieldSlot* ResolveField(const CTField* enclosing, const XMLCh* localName);
+    CTDataSlot* ResolveField(CTDataSlotList& list, const CTField* enclosing, const XMLCh* localName);
     bool RowStarted(const XMLCh* type);
     bool FieldStarted(const XMLCh* localName, const xercesc::Attributes& attributes);
     CTDataElement* TopElement() { return m_nOpenElements ? &m_openElements[m_nOpenElements - 1] : nullptr; }
@@ -127,7 +139,11 @@ private:
     std::vector<std::unique_ptr<CTXmlBase>> m_openRows;
     std::vector<CTDataElement> m_openElements; // the first m_nOpenElements are open
     std::size_t m_nOpenElements = 0;
-    std::unordered_map<const CTField*, std::unordered_map<std::u16string, FieldSlot>> m_slots;
+    CTDataSlotList m_topSlots;
+    // The converted text of the field that ends, reused from field to field.
+    std::string m_strValue;
+    // A row's texts are gathered in this room, which the row gives back when it keeps an exact copy.
+    RowTexts m_spareTexts;
     // The plain defaults every top row starts with, by value position; made at the first row.
     std::vector<std::pair<int, const std::string*>> m_defaults;
     bool m_bDefaultsReady = false;

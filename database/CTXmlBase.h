@@ -97,6 +97,11 @@ public:
     void ReserveValues(std::size_t count, std::size_t bytes) { m_texts.Reserve(count, bytes); }
     // Gives back the room the texts do not use (once the row is read whole).
     void CompactValues() { m_texts.Compact(); }
+    // While a table is read, the room for a row's texts passes from row to row (see RowTexts).
+    void ReserveValues(std::size_t count, std::size_t bytes, RowTexts& spare) {
+        m_texts.Reserve(count, bytes, spare);
+    }
+    void CompactValues(RowTexts& spare) { m_texts.Compact(spare); }
     std::size_t GetValueCount() const { return m_texts.Count(); }
     std::size_t GetValueBytes() const { return m_texts.Bytes(); }
     int GetSizeHint() const { return m_nSizeHint; }

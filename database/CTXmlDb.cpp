@@ -25,6 +25,7 @@
 
 namespace TSLY::Services::Database {
 
+using TSLY::Platform::NameIsNoCase;
 using TSLY::Platform::ToUtf8;
 using TSLY::Platform::XStr;
 using TSLY::Services::XMLManager::CXmlDOM;
@@ -213,13 +214,12 @@ void CTXmlDb::JoinParts() {
 void CTXmlDb::endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName) {
     if (m_bError)
         return;
-    const std::string element = ToUtf8(localName);
     if (m_nState == 1) {
         if (!m_pDdl->endElement(uri, localName, qName)) {
             Fail();
             return;
         }
-        if (!EqualsNoCase(element, "DDL"))
+        if (!NameIsNoCase(localName, "DDL"))
             return;
     } else if (m_nState == 2) {
         const bool insideRow = m_pData && m_pData->IsInsideRow();
@@ -227,7 +227,7 @@ void CTXmlDb::endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* 
             Fail();
             return;
         }
-        if (insideRow || !EqualsNoCase(element, "DATA"))
+        if (insideRow || !NameIsNoCase(localName, "DATA"))
             return;
     } else {
         return;

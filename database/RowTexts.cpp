@@ -29,18 +29,21 @@ std::size_t RowTexts::LiveBytes() const {
     return bytes;
 }
 
+void RowTexts::CopyTexts(const Header* from, Header* to) {
+    const Value* values = Values(from);
+    Value* copies = Values(to);
+    for (std::uint32_t i = 0; i < from->count; ++i) {
+        copies[i] = Value{values[i].position, to->textSize, values[i].length};
+        std::memcpy(Texts(to) + to->textSize, Texts(from) + values[i].offset, values[i].length);
+        to->textSize += values[i].length;
+    }
+    to->count = from->count;
+}
+
 void RowTexts::Rebuild(std::size_t valueRoom, std::size_t textRoom) {
     Header* block = Allocate(valueRoom, textRoom);
     if (m_block) {
-        const Value* from = Values(m_block);
-        Value* to = Values(block);
-        char* texts = Texts(block);
-        for (std::uint32_t i = 0; i < m_block->count; ++i) {
-            to[i] = Value{from[i].position, block->textSize, from[i].length};
-            std::memcpy(texts + block->textSize, Texts(m_block) + from[i].offset, from[i].length);
-            block->textSize += from[i].length;
-        }
-        block->count = m_block->count;
+        CopyTexts(m_block, block);
         ::operator delete(m_block);
     }
     m_block = block;
@@ -135,6 +138,39 @@ void RowTexts::Compact() {
     if (m_block->valueRoom == m_block->count && m_block->textRoom == live && m_block->textSize == live)
         return;
     Rebuild(m_block->count, live);
+}
+
+void RowTexts::Reserve(std::size_t count, std::size_t bytes, RowTexts& spare) {
+    if (!m_block && spare.m_block && spare.m_block->valueRoom >= count && spare.m_block->textRoom >= bytes) {
+        m_block = spare.m_block;
+        spare.m_block = nullptr;
+        return;
+    }
+    Reserve(count, bytes);
+}
+
+void RowTexts::Compact(RowTexts& spare) {
+    if (!m_block)
+        return;
+    const std::size_t live = LiveBytes();
+    if (m_block->count == 0 ||
+        (m_block->valueRoom == m_block->count && m_block->textRoom == live && m_block->textSize == live)) {
+        Compact();
+        return;
+    }
+    Header* room = m_block;
+    m_block = Allocate(room->count, live);
+    CopyTexts(room, m_block);
+    room->count = 0;
+    room->textSize = 0;
+    // The larger room is kept.
+    if (spare.m_block &&
+        (spare.m_block->valueRoom >= room->valueRoom && spare.m_block->textRoom >= room->textRoom)) {
+        ::operator delete(room);
+        return;
+    }
+    ::operator delete(spare.m_block);
+    spare.m_block = room;
 }
 
 } // namespace TSLY::Services::Database

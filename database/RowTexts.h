@@ -26,6 +26,11 @@ public:
     void Reserve(std::size_t count, std::size_t bytes);
     // Gives back the room no text uses (spare room and replaced texts): one exact block.
     void Compact();
+    // The same with room that is lent from one row to the next while rows are read, so that a
+    // row costs one allocation: Reserve takes the spare's room when it is enough, Compact hands
+    // the room it leaves back to the spare, emptied.
+    void Reserve(std::size_t count, std::size_t bytes, RowTexts& spare);
+    void Compact(RowTexts& spare);
 
     std::size_t Count() const { return m_block ? m_block->count : 0; }
     // The bytes the texts take (replaced texts not yet compacted away included).
@@ -50,6 +55,8 @@ private:
     static const char* Texts(const Header* block) {
         return reinterpret_cast<const char*>(Values(block) + block->valueRoom);
     }
+    // Appends the live texts of one block to another with room for them.
+    static void CopyTexts(const Header* from, Header* to);
     // Moves the texts into a block with at least this much room, dropping replaced texts.
     void Rebuild(std::size_t valueRoom, std::size_t textRoom);
     std::size_t LiveBytes() const;

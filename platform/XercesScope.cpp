@@ -95,11 +95,25 @@ std::string ToUtf8(const XMLCh* text) {
     return text ? ToUtf8(text, std::char_traits<XMLCh>::length(text)) : std::string();
 }
 
+bool NameIsNoCase(const XMLCh* name, const char* word) {
+    auto lower = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; };
+    for (; *word; ++name, ++word)
+        if (lower(*name) != lower(static_cast<unsigned char>(*word)))
+            return false;
+    return *name == 0;
+}
+
 std::string ToUtf8(const XMLCh* text, std::size_t length) {
     std::string out;
+    ToUtf8(text, length, out);
+    return out;
+}
+
+void ToUtf8(const XMLCh* text, std::size_t length, std::string& out) {
+    out.clear();
     if (!text)
-        return out;
-    // Most catalogue text is ASCII: one allocation and a narrowing copy.
+        return;
+    // Most catalogue text is ASCII: a narrowing copy.
     std::size_t ascii = 0;
     while (ascii < length && text[ascii] < 0x80)
         ++ascii;
@@ -107,7 +121,7 @@ std::string ToUtf8(const XMLCh* text, std::size_t length) {
     for (std::size_t i = 0; i < ascii; ++i)
         out[i] = static_cast<char>(text[i]);
     if (ascii == length)
-        return out;
+        return;
     out.reserve(ascii + (length - ascii) * 3);
     for (std::size_t i = ascii; i < length; ++i) {
         const char32_t c = text[i];
@@ -120,7 +134,6 @@ std::string ToUtf8(const XMLCh* text, std::size_t length) {
             AppendUtf8(out, c);
         }
     }
-    return out;
 }
 
 } // namespace TSLY::Platform
