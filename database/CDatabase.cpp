@@ -55,19 +55,16 @@ std::string ElementAttribute(xercesc::DOMNode* node, const char* name) {
     return ToUtf8(static_cast<xercesc::DOMElement*>(node)->getAttribute(XStr(name).get()));
 }
 
-// The local date "%Y%m%d", days before today.
+// The local date "%Y%m%d", days before today. Calendar arithmetic only: no time zone is read
+// again (the menu asks for every part).
 std::string LocalDate(int daysBack) {
+    namespace chr = std::chrono;
     const TSLY::Platform::LocalDay today = TSLY::Platform::GetLocalToday();
-    std::tm local{};
-    local.tm_year = today.year - 1900;
-    local.tm_mon = today.month - 1;
-    local.tm_mday = today.day - daysBack;
-    // Midday, so that a change of daylight saving time cannot move the day.
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    std::mktime(&local);
+    const chr::year_month_day day{chr::sys_days{chr::year{today.year} / today.month / today.day} -
+                                  chr::days{daysBack}};
     char text[16] = {};
-    std::strftime(text, sizeof text, "%Y%m%d", &local);
+    std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
     return text;
 }
 
