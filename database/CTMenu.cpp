@@ -73,6 +73,7 @@ const std::string kDescription = "desc";
 const std::string kPartNumber = "pn";
 const std::string kOfferedIcon = "iconidx";
 const std::string kWithdrawnIcon = "iconidxw";
+const std::string kNoText;
 } // namespace
 
 CTMenu::CTMenu(CDatabase* database) : m_pDb(database) {}
@@ -106,6 +107,10 @@ bool CTMenu::LoadMenu(const std::string& directory) {
     m_bDump = EqualsNoCase(TSLY::Services::INIManager::CIni::GetInstance()->GetValue("TSLY_ini", "DUMP", "V"),
                            "true");
     m_bCustomPrices = m_pDb && m_pDb->FindTable("CustomPrices");
+    m_pCustomNames = nullptr;
+    if (m_pDb)
+        if (ITableDb* custom = CDatabase::GetInstance()->FindTable("CustomPrices"))
+            m_pCustomNames = custom->GetPrimaryKey();
     m_dates = DateBounds();
     m_iconTypes = IconTypes();
     bool result = false;
@@ -311,7 +316,8 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     }
 
     const int type = field == "sbbpn" ? 2 : field == "pn" ? 1 : 0;
-    std::string name = component->GetName();
+    // The "pn" just read is the part number the name is looked up by; else it is read there.
+    std::string name = component->GetNameFrom(m_pCustomNames, type == 1 ? number : kNoText);
     // The picture follows the row's active text as it reads now.
     const bool showWithdrawn =
         withdrawn && (!withdrawnByDate || EqualsNoCase(row->GetValue(kActive), "false"));

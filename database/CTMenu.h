@@ -74,6 +74,7 @@ private:
     // Read once per load: the same for every entry of the file.
     bool m_bDump = false;
     bool m_bCustomPrices = false;
+    const CTKey* m_pCustomNames = nullptr; // the custom prices' key, where parts' own names are
     std::string m_strDescription;
     std::string m_strCountryName;
     std::vector<CMenuEntry*> m_menuStack;
