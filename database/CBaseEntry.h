@@ -13,10 +13,10 @@ public:
     virtual std::string GetName() const { return m_strName; }
     virtual void SetTop(bool top) { m_bTop = top; }
     virtual bool IsTop() const { return m_bTop; }
+    // The key text by which a folder is found; parts have none.
+    virtual std::string GetDescription() const { return {}; }
 
     int GetIconIndex() const { return m_nIconIndex; }
-    std::string GetDescription() const { return m_strDescription; }
-    void SetDescription(const std::string& description) { m_strDescription = description; }
     int GetWithdrawnIconIndex() const { return m_nWithdrawnIconIndex; }
     void SetWithdrawnIconIndex(int index) { m_nWithdrawnIconIndex = index; }
     bool IsWithdrawn() const { return m_bWithdrawn; }
@@ -25,9 +25,8 @@ public:
 protected:
     CBaseEntry() = default;
 
-    int m_nIconIndex = 0;
     std::string m_strName;
-    std::string m_strDescription;
+    int m_nIconIndex = 0;
     int m_nWithdrawnIconIndex = 0;
     bool m_bWithdrawn = false;
     bool m_bTop = false;

@@ -11,4 +11,16 @@ CComponentEntry::CComponentEntry(CTBase* row) : m_pTemplate(row) {
     }
 }
 
+CComponentEntry::CComponentEntry(CTBase* row, std::string name, int iconIndex) : m_pTemplate(row) {
+    m_strName = std::move(name);
+    m_nIconIndex = iconIndex;
+}
+
+void CComponentEntry::SetDescriptionText(std::string text) {
+    if (text == m_strName)
+        m_pDescriptionText.reset();
+    else
+        m_pDescriptionText = std::make_unique<std::string>(std::move(text));
+}
+
 } // namespace TSLY::Services::Database

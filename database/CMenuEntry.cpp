@@ -6,8 +6,8 @@
 
 namespace TSLY::Services::Database {
 
-CMenuEntry::CMenuEntry(const std::string& name, int iconIndex) {
-    m_strName = name;
+CMenuEntry::CMenuEntry(std::string name, int iconIndex) {
+    m_strName = std::move(name);
     m_nIconIndex = iconIndex;
     m_nWithdrawnIconIndex = iconIndex;
 }

@@ -13,7 +13,7 @@ class CMenuEntry : public CBaseEntry {
 public:
     using ChildList = std::vector<std::unique_ptr<CBaseEntry>>;
 
-    CMenuEntry(const std::string& name, int iconIndex);
+    CMenuEntry(std::string name, int iconIndex);
     ~CMenuEntry() override = default;
 
     virtual const ChildList& GetChildList() const { return m_children; }
@@ -24,11 +24,15 @@ public:
     // Null when the folder has no family identifier.
     virtual const std::string* GetTid() const { return m_pTid.get(); }
     virtual CBaseEntry* FindTopChild(const std::string& text) const;
+    std::string GetDescription() const override { return m_strDescription; }
+    void SetDescription(std::string description) { m_strDescription = std::move(description); }
 
     bool AddChild(std::unique_ptr<CBaseEntry> node);
     // Hands the child back to the caller; null when it is not a child of this folder.
     std::unique_ptr<CBaseEntry> RemoveChild(const CBaseEntry* node);
     bool HasChildren() const { return !m_children.empty(); }
+    // Gives back the room the child list grew beyond its children (once no more will come).
+    void ShrinkChildren() { m_children.shrink_to_fit(); }
     CMenuEntry* GetParent() const { return m_pParent; }
     void SetParent(CMenuEntry* parent) { m_pParent = parent; }
     bool IsWithdrawnParent() const { return m_bWithdrawnParent; }
@@ -36,7 +40,7 @@ public:
     bool IsWithdrawnHide() const { return m_bWithdrawnHide; }
     void SetWithdrawnHide(bool value) { m_bWithdrawnHide = value; }
     std::string GetWithdrawnDescription() const { return m_strWithdrawnDescription; }
-    void SetWithdrawnDescription(const std::string& text) { m_strWithdrawnDescription = text; }
+    void SetWithdrawnDescription(std::string text) { m_strWithdrawnDescription = std::move(text); }
     CMenuEntry* GetWithdrawnMenu() const { return m_pWithdrawnMenu; }
     void SetWithdrawnMenu(CMenuEntry* menu) { m_pWithdrawnMenu = menu; }
 
@@ -45,6 +49,7 @@ private:
     bool m_bWithdrawnHide = false;
     bool m_bDefault = false;
     std::unique_ptr<std::string> m_pTid;
+    std::string m_strDescription;
     std::string m_strWithdrawnDescription;
     CMenuEntry* m_pParent = nullptr;
     CMenuEntry* m_pWithdrawnMenu = nullptr;

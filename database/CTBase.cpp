@@ -20,13 +20,19 @@ std::string CTBase::GetPartNumber(int kind) const {
 }
 
 std::string CTBase::GetName(const std::string& key, bool useKey) const {
-    if (ITableDb* custom = CDatabase::GetInstance()->FindTable("CustomPrices")) {
-        if (CTKey* primary = custom->GetPrimaryKey()) {
-            CTRowList rows;
-            primary->Find((useKey && !key.empty()) ? key : GetPartNumber(0), &rows);
-            if (!rows.empty() && rows.front() && rows.front()->HasField("desc"))
-                return rows.front()->GetValue("desc");
-        }
+    const CTKey* primary = nullptr;
+    if (ITableDb* custom = CDatabase::GetInstance()->FindTable("CustomPrices"))
+        primary = custom->GetPrimaryKey();
+    static const std::string partNumber;
+    return GetNameFrom(primary, useKey ? key : partNumber);
+}
+
+std::string CTBase::GetNameFrom(const CTKey* customPrices, const std::string& key) const {
+    if (customPrices) {
+        CTRowList rows;
+        customPrices->Find(key.empty() ? GetPartNumber(0) : key, &rows);
+        if (!rows.empty() && rows.front() && rows.front()->HasField("desc"))
+            return rows.front()->GetValue("desc");
     }
     if (GetValue("xprs") == "true")
         return CDatabase::GetExpressTag() + GetValue("desc");

@@ -7,6 +7,8 @@
 
 namespace TSLY::Services::Database {
 
+class CTKey;
+
 class CTBase : public CTXmlBase {
 public:
     CTBase() { m_nType = 2; }
@@ -18,6 +20,9 @@ public:
     std::string GetPartNumber(int kind = 0) const;
     // The user's custom description of the part when there is one, else the catalogue's.
     std::string GetName(const std::string& key = std::string(), bool useKey = false) const;
+    // GetName with the primary key of the custom prices found already (null: none) and the text
+    // to look up there (empty: the part number).
+    std::string GetNameFrom(const CTKey* customPrices, const std::string& key) const;
     int GetIconIndex() const;
     int GetExternalStatus() const { return GetIntValue("statusext"); }
     int GetInternalStatus() const { return GetIntValue("statusint"); }

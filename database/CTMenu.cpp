@@ -20,24 +20,60 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLException.hpp>
 
+#include <algorithm>
+
 namespace TSLY::Services::Database {
 
 using TSLY::Platform::ToUtf8;
-using TSLY::Platform::XStr;
 
 namespace {
 
-const XMLCh* Attribute(const xercesc::Attributes& attributes, const char* name) {
-    return attributes.getValue(XStr(name).get());
+// Element and attribute names are compared and looked up in the parser's own text, so that
+// no name is converted per element.
+const XMLCh* Attribute(const xercesc::Attributes& attributes, const XMLCh* name) {
+    return attributes.getValue(name);
 }
 
-std::string Text(const xercesc::Attributes& attributes, const char* name) {
+std::string Text(const xercesc::Attributes& attributes, const XMLCh* name) {
     return ToUtf8(Attribute(attributes, name));
 }
 
-bool Flag(const xercesc::Attributes& attributes, const char* name) {
-    return EqualsNoCase(Text(attributes, name), "true");
+// Whether the parser's text is the ASCII text in any letter case (null is the empty text).
+bool IsText(const XMLCh* text, std::string_view ascii) {
+    if (!text)
+        return ascii.empty();
+    std::size_t i = 0;
+    for (; i < ascii.size(); ++i)
+        if (text[i] == 0 || text[i] >= 0x80 || LowerChar(static_cast<char>(text[i])) != LowerChar(ascii[i]))
+            return false;
+    return text[i] == 0;
 }
+
+bool Flag(const xercesc::Attributes& attributes, const XMLCh* name) {
+    return IsText(Attribute(attributes, name), "true");
+}
+
+// ToUtf8 into a string that keeps its room from one call to the next.
+void AssignUtf8(std::string& out, const XMLCh* text) {
+    out.clear();
+    if (!text)
+        return;
+    for (const XMLCh* c = text; *c; ++c) {
+        if (*c >= 0x80) {
+            out = ToUtf8(text);
+            return;
+        }
+        out.push_back(static_cast<char>(*c));
+    }
+}
+
+const std::string kActive = "active";
+const std::string kWithdrawalDate = "wdfmDate";
+const std::string kDescription = "desc";
+const std::string kPartNumber = "pn";
+const std::string kOfferedIcon = "iconidx";
+const std::string kWithdrawnIcon = "iconidxw";
+const std::string kNoText;
 } // namespace
 
 CTMenu::CTMenu(CDatabase* database) : m_pDb(database) {}
@@ -71,6 +107,12 @@ bool CTMenu::LoadMenu(const std::string& directory) {
     m_bDump = EqualsNoCase(TSLY::Services::INIManager::CIni::GetInstance()->GetValue("TSLY_ini", "DUMP", "V"),
                            "true");
     m_bCustomPrices = m_pDb && m_pDb->FindTable("CustomPrices");
+    m_pCustomNames = nullptr;
+    if (m_pDb)
+        if (ITableDb* custom = CDatabase::GetInstance()->FindTable("CustomPrices"))
+            m_pCustomNames = custom->GetPrimaryKey();
+    m_dates = DateBounds();
+    m_iconTypes = IconTypes();
     bool result = false;
     try {
         TSLY::Platform::XercesScope scope;
@@ -91,38 +133,44 @@ void CTMenu::startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
                           const xercesc::Attributes& attributes) {
     if (m_bLoadFailed)
         return;
-    const std::string element = ToUtf8(localName);
-    if (EqualsNoCase(element, "DATABASE"))
-        ProcessDatabase(attributes);
-    else if (EqualsNoCase(element, "MENU"))
-        ProcessMenuEntry(attributes);
-    else if (EqualsNoCase(element, "ENTRY_ID"))
-        ProcessEntry(attributes);
-    else if (EqualsNoCase(element, "KEY"))
+    if (IsText(localName, "KEY"))
         AddEntry(attributes);
+    else if (IsText(localName, "ENTRY_ID"))
+        ProcessEntry(attributes);
+    else if (IsText(localName, "MENU"))
+        ProcessMenuEntry(attributes);
+    else if (IsText(localName, "DATABASE"))
+        ProcessDatabase(attributes);
 }
 
 void CTMenu::endElement(const XMLCh*, const XMLCh* localName, const XMLCh*) {
     if (m_bLoadFailed)
         return;
-    const std::string element = ToUtf8(localName);
-    if (EqualsNoCase(element, "MENU")) {
+    if (IsText(localName, "ENTRY_ID")) {
+        m_bInEntry = false;
+    } else if (IsText(localName, "MENU")) {
         if (m_menuStack.empty())
             return;
         CMenuEntry* top = m_menuStack.back();
         m_menuStack.pop_back();
+        // Parts come only to open folders and their withdrawn folders.
+        top->ShrinkChildren();
+        if (CMenuEntry* withdrawn = top->GetWithdrawnMenu())
+            withdrawn->ShrinkChildren();
         // Folders left without parts do not appear; the root always stays.
         if (!top->HasChildren() && top->GetParent())
             top->GetParent()->RemoveChild(top);
-    } else if (EqualsNoCase(element, "ENTRY_ID")) {
-        m_bInEntry = false;
+    } else if (IsText(localName, "DATABASE") && m_pRoot) {
+        m_pRoot->ShrinkChildren();
+        if (CMenuEntry* withdrawn = m_pRoot->GetWithdrawnMenu())
+            withdrawn->ShrinkChildren();
     }
 }
 
 void CTMenu::ProcessDatabase(const xercesc::Attributes& attributes) {
-    m_strDescription = Text(attributes, "description");
+    m_strDescription = Text(attributes, u"description");
     m_strCountryName = m_pDb ? m_pDb->GetCountryName() : std::string();
-    if (!Attribute(attributes, "voltage")) {
+    if (!Attribute(attributes, u"voltage")) {
         Fail("CTMenu:startElement Error retrieving voltage/iconID from main menu.");
         return;
     }
@@ -132,17 +180,17 @@ void CTMenu::ProcessDatabase(const xercesc::Attributes& attributes) {
         return;
     }
     int icon = 0;
-    GetIntAttribute(Attribute(attributes, "iconIdx"), icon);
+    GetIntAttribute(Attribute(attributes, u"iconIdx"), icon);
     m_pRoot = std::make_unique<CMenuEntry>(m_strCountryName, icon);
     m_pRoot->SetDescription(m_strDescription);
     m_menuStack.push_back(m_pRoot.get());
 }
 
 void CTMenu::ProcessMenuEntry(const xercesc::Attributes& attributes) {
-    const std::string description = Text(attributes, "description");
-    const std::string displayText = Text(attributes, "displayText");
+    const std::string description = Text(attributes, u"description");
+    const std::string displayText = Text(attributes, u"displayText");
     int icon = 0;
-    if (!GetIntAttribute(Attribute(attributes, "iconIdx"), icon)) {
+    if (!GetIntAttribute(Attribute(attributes, u"iconIdx"), icon)) {
         CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR,
                                              "CTMenu::ProcessMenuEntry iconID does not exist for menu %s[%s]",
                                              description.c_str(), displayText.c_str());
@@ -151,18 +199,18 @@ void CTMenu::ProcessMenuEntry(const xercesc::Attributes& attributes) {
     }
     auto menu = std::make_unique<CMenuEntry>(displayText, icon);
     menu->SetDescription(description);
-    const XMLCh* withdrawnDescription = Attribute(attributes, "withdrawnDescription");
+    const XMLCh* withdrawnDescription = Attribute(attributes, u"withdrawnDescription");
     menu->SetWithdrawnDescription(withdrawnDescription ? ToUtf8(withdrawnDescription) : displayText);
-    menu->SetWithdrawnParent(Flag(attributes, "withdrawnParent"));
-    menu->SetWithdrawnHide(Flag(attributes, "withdrawnHide"));
-    menu->SetTop(Flag(attributes, "top"));
-    menu->SetDefault(Flag(attributes, "default"));
-    if (const XMLCh* tid = Attribute(attributes, "tid")) {
+    menu->SetWithdrawnParent(Flag(attributes, u"withdrawnParent"));
+    menu->SetWithdrawnHide(Flag(attributes, u"withdrawnHide"));
+    menu->SetTop(Flag(attributes, u"top"));
+    menu->SetDefault(Flag(attributes, u"default"));
+    if (const XMLCh* tid = Attribute(attributes, u"tid")) {
         const std::string text = ToUtf8(tid);
         menu->SetTid(&text);
     }
     int withdrawnIcon = icon;
-    GetIntAttribute(Attribute(attributes, "withdrawnIconIdx"), withdrawnIcon);
+    GetIntAttribute(Attribute(attributes, u"withdrawnIconIdx"), withdrawnIcon);
     menu->SetWithdrawnIconIndex(withdrawnIcon);
 
     CMenuEntry* raw = menu.get();
@@ -181,7 +229,7 @@ void CTMenu::ProcessMenuEntry(const xercesc::Attributes& attributes) {
 }
 
 void CTMenu::ProcessEntry(const xercesc::Attributes& attributes) {
-    const std::string name = Trim(Text(attributes, "file"));
+    const std::string name = Trim(Text(attributes, u"file"));
     if (name.empty()) {
         Fail("CTMenu::ProcessEntry entry without file attribute.");
         return;
@@ -205,11 +253,13 @@ void CTMenu::ProcessEntry(const xercesc::Attributes& attributes) {
     }
     m_pKey = key;
     m_strTableName = name;
-    m_usedTables.insert(ToLower(name));
+    std::string lower = ToLower(name);
+    if (std::find(m_usedTables.begin(), m_usedTables.end(), lower) == m_usedTables.end())
+        m_usedTables.push_back(std::move(lower));
 }
 
 bool CTMenu::UsesTable(const std::string& name) const {
-    return m_usedTables.count(ToLower(name)) != 0;
+    return std::find(m_usedTables.begin(), m_usedTables.end(), ToLower(name)) != m_usedTables.end();
 }
 
 void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
@@ -221,7 +271,8 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         Fail("CTMenu::AddEntry key found without menu parent.");
         return;
     }
-    const std::string value = Text(attributes, "v");
+    AssignUtf8(m_strValue, Attribute(attributes, u"v"));
+    const std::string& value = m_strValue;
     CTXmlBase* row = m_pKey->FindFirst(value);
     if (!row) {
         if (m_bDump)
@@ -230,10 +281,14 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
                                                  value.c_str(), m_strTableName.c_str());
         return;
     }
-    std::string field = Text(attributes, "pnType");
-    if (field.empty())
-        field = "pn";
-    if (!row->HasField(field) || row->GetValue(field).empty())
+    const XMLCh* pnType = Attribute(attributes, u"pnType");
+    const std::string field = pnType && *pnType ? ToUtf8(pnType) : kPartNumber;
+    // A row without the field has no text under it, except through the attribute of a data
+    // field that a dotted name reads.
+    if (field.find('.') != std::string::npos && !row->HasField(field))
+        return;
+    std::string number = row->GetValue(field);
+    if (number.empty())
         return;
     auto* component = dynamic_cast<CTComponent*>(row);
     if (!component) {
@@ -245,25 +300,86 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     }
 
     bool withdrawn = false;
-    const std::string active = row->GetValue(m_strActiveField);
-    if (EqualsNoCase(active, "true") && row->HasField("wdfmDate")) {
-        const std::string date = row->GetValue("wdfmDate");
-        if (!m_pDb->IsComponentActive(date)) {
-            if (m_pDb->IsComponentRemoved(date))
+    bool withdrawnByDate = false;
+    const std::string active = row->GetValue(kActive);
+    if (EqualsNoCase(active, "true")) {
+        // Without a withdrawal date the text is empty: the part stays offered.
+        const std::string date = row->GetValue(kWithdrawalDate);
+        if (!IsOffered(date)) {
+            if (IsRemoved(date))
                 return;
-            row->AddValue(m_strActiveField, "false");
-            withdrawn = true;
+            row->AddValue(kActive, "false");
+            withdrawn = withdrawnByDate = true;
         }
     } else if (EqualsNoCase(active, "false")) {
         withdrawn = true;
     }
 
-    auto entry = std::make_unique<CComponentEntry>(component);
-    SetEntryTexts(entry.get(), field);
+    const int type = field == "sbbpn" ? 2 : field == "pn" ? 1 : 0;
+    // The "pn" just read is the part number the name is looked up by; else it is read there.
+    std::string name = component->GetNameFrom(m_pCustomNames, type == 1 ? number : kNoText);
+    // The picture follows the row's active text as it reads now.
+    const bool showWithdrawn =
+        withdrawn && (!withdrawnByDate || EqualsNoCase(row->GetValue(kActive), "false"));
+    const int icon = IconIndex(component, showWithdrawn);
+    auto entry = std::make_unique<CComponentEntry>(component, std::move(name), icon);
+    entry->SetPnType(type);
+    if (m_bCustomPrices) {
+        // The description is the name (the user's own when there is one). The number of the
+        // "pn" or "sbbpn" field is the one just read; any other field shows the usual number.
+        if (type == 1)
+            entry->SetPartNumberText(std::move(number));
+        else if (type == 2)
+            entry->SetPartNumberText("SBB-" + number);
+        else
+            entry->SetPartNumberText(component->GetPartNumber(0));
+    } else {
+        entry->SetDescriptionText(row->GetValue(kDescription));
+        entry->SetPartNumberText(std::move(number));
+    }
     if (withdrawn)
         AddWithdrawn(std::move(entry));
     else
         m_menuStack.back()->AddChild(std::move(entry));
+}
+
+bool CTMenu::IsOffered(const std::string& date) {
+    if (date.empty())
+        return m_pDb->IsComponentActive(date);
+    if (!m_dates.offeredFrom.empty() && date >= m_dates.offeredFrom)
+        return true;
+    if (!m_dates.withdrawnTo.empty() && date <= m_dates.withdrawnTo)
+        return false;
+    const bool offered = m_pDb->IsComponentActive(date);
+    (offered ? m_dates.offeredFrom : m_dates.withdrawnTo) = date;
+    return offered;
+}
+
+bool CTMenu::IsRemoved(const std::string& date) {
+    if (date.empty())
+        return m_pDb->IsComponentRemoved(date);
+    if (!m_dates.removedTo.empty() && date <= m_dates.removedTo)
+        return true;
+    if (!m_dates.keptFrom.empty() && date >= m_dates.keptFrom)
+        return false;
+    const bool removed = m_pDb->IsComponentRemoved(date);
+    (removed ? m_dates.removedTo : m_dates.keptFrom) = date;
+    return removed;
+}
+
+int CTMenu::IconIndex(const CTBase* row, bool withdrawn) {
+    if (!m_iconTypes.known || m_iconTypes.ddl != row->GetDdl()) {
+        const auto isInt = [row](const std::string& field) {
+            const int type = row->GetFieldType(field);
+            return type == 1 || type == 2;
+        };
+        m_iconTypes = {row->GetDdl(), true, isInt(kOfferedIcon), isInt(kWithdrawnIcon)};
+    }
+    const std::string& field = withdrawn ? kWithdrawnIcon : kOfferedIcon;
+    if (!(withdrawn ? m_iconTypes.withdrawnIsInt : m_iconTypes.offeredIsInt))
+        return row->GetIntValue(field); // refuses the text as any typed read of the field does
+    // An absent field reads empty, and so 0.
+    return static_cast<int>(ParseLongC(row->GetValue(field)));
 }
 
 void CTMenu::AddWithdrawn(std::unique_ptr<CComponentEntry> entry) {
@@ -303,21 +419,6 @@ void CTMenu::AddWithdrawn(std::unique_ptr<CComponentEntry> entry) {
         LEVEL_ERROR, "CTMenu::AddEntry %s Withdrawn menu could not be added.Description=%s",
         item->GetName().c_str(), item->GetDescription().c_str());
     m_bLoadFailed = true;
-}
-
-void CTMenu::SetEntryTexts(CComponentEntry* entry, std::string fieldName) {
-    if (fieldName.empty())
-        fieldName = "pn";
-    const int type = fieldName == "sbbpn" ? 2 : fieldName == "pn" ? 1 : 0;
-    entry->SetPnType(type);
-    CTBase* row = entry->GetTemplate();
-    if (m_bCustomPrices) {
-        entry->SetPartNumberText(row->GetPartNumber(type));
-        entry->SetDescriptionText(row->GetName());
-    } else {
-        entry->SetDescriptionText(row->GetValue("desc"));
-        entry->SetPartNumberText(row->GetValue(fieldName));
-    }
 }
 
 void CTMenu::warning(const xercesc::SAXParseException& e) {

@@ -296,6 +296,107 @@ TEST(CatalogueMenu, ThePartNumberFieldOfAKey) {
     EXPECT_EQ(PartIds(parts), (std::vector<std::string>{"A1", "A1", "A2", "A1", "A1"}));
 }
 
+TEST(CatalogueMenu, PartTextsWithAndWithoutTheUsersOwnDescriptions) {
+    struct Expected {
+        int pnType;
+        std::string partNumber;
+        std::string name;
+        std::string description;
+    };
+    // With a table of custom prices the tree shows the part's name (the user's own description
+    // when there is one) and the usual part number unless the key names "pn" or "sbbpn";
+    // without one, the catalogue's description and the number of the key's field.
+    const std::vector<std::pair<bool, std::vector<Expected>>> cases = {
+        {true,
+         {{1, "PN-A1", "Part A1", "Part A1"},
+          {2, "SBB-SB1", "Part A1", "Part A1"},
+          {0, "PN-A1", "Part A1", "Part A1"},
+          {1, "PN-X1", "Express Part X1", "Express Part X1"},
+          {1, "PN-C1", "My C1", "My C1"}}},
+        {false,
+         {{1, "PN-A1", "Part A1", "Part A1"},
+          {2, "SB1", "Part A1", "Part A1"},
+          {0, "OP1", "Part A1", "Part A1"},
+          {1, "PN-X1", "Express Part X1", "Part X1"},
+          {1, "PN-C1", "Part C1", "Part C1"}}},
+    };
+    for (const auto& [custom, expected] : cases) {
+        SCOPED_TRACE(custom ? "custom prices" : "no custom prices");
+        CatalogueTestEnv env;
+        WriteMiniCatalogue(
+            env, "",
+            "<MENU displayText=\"Parts\" description=\"PARTS\" iconIdx=\"1\"><ENTRY_ID file=\"Parts\">"
+            "<KEY v=\"A1\"/><KEY v=\"A1\" pnType=\"sbbpn\"/><KEY v=\"A1\" pnType=\"optpn\"/>"
+            "<KEY v=\"X1\"/><KEY v=\"C1\"/></ENTRY_ID></MENU>");
+        env.WriteMini(
+            "Database/common/Parts.xml",
+            CatalogueTestEnv::Table("Parts", "CTComponent", TSLY::Test::PartsDdl(TSLY::Test::Field("xprs")),
+                                    PartRow("A1", "true", "", "<sbbpn>SB1</sbbpn><optpn>OP1</optpn>") +
+                                        PartRow("X1", "true", "", "<xprs>true</xprs>") + PartRow("C1")));
+        if (custom) {
+            env.WriteIndex(
+                "<Table name=\"Family.xml\" type=\"family\" linkField=\"\" globalIndexField=\"\"/>\n"
+                "<Table name=\"Parts.xml\" type=\"\" linkField=\"\" globalIndexField=\"gid\"/>\n"
+                "<Table name=\"CustomPrices.xml\" type=\"nls_only\" linkField=\"\" "
+                "globalIndexField=\"\"/>\n");
+            env.WriteMini("Database/US/CustomPrices.xml",
+                          CatalogueTestEnv::Table("CustomPrices", "CTXmlBase",
+                                                  TSLY::Test::Field("cgid", "varchar", "") +
+                                                      TSLY::Test::Field("desc") +
+                                                      "<KEY name=\"pKey\" keyField=\"cgid\" type=\"unique\" "
+                                                      "priority=\"primary\"/>",
+                                                  "<ROW><cgid>PN-C1</cgid><desc>My C1</desc></ROW>"));
+        }
+        ASSERT_TRUE(env.LoadMini()) << env.LogText();
+        const CMenuEntry* parts = Folder(CatalogueTestEnv::Db()->GetFirst(), "Parts");
+        ASSERT_NE(parts, nullptr);
+        ASSERT_EQ(parts->GetChildList().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            const CComponentEntry* part = Part(parts, i);
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(part->GetPnType(), expected[i].pnType);
+            EXPECT_EQ(part->GetPartNumberText(), expected[i].partNumber);
+            EXPECT_EQ(part->GetName(), expected[i].name);
+            EXPECT_EQ(part->GetDescriptionText(), expected[i].description);
+        }
+    }
+}
+
+TEST(CatalogueMenu, EveryWithdrawalDateIsJudgedWhateverTheOrderOfTheParts) {
+    // Days from today, in no order: today and later are offered, up to the grace period of 90
+    // days withdrawn, before it left out. Answers for earlier dates must not leak to later ones.
+    const std::vector<int> days = {-30, 5, -95, -1, 0, -91, 200, -90, -2, -120, 1, -89, -60, -100, 3, -91, 0};
+    std::string rows;
+    std::string keys;
+    std::vector<std::string> offered;
+    std::vector<std::string> withdrawn;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const std::string gid = "P" + std::to_string(i);
+        rows += PartRow(gid, "true", DateFromToday(days[i]));
+        keys += "<KEY v=\"" + gid + "\"/>";
+        if (days[i] >= 0)
+            offered.push_back(gid);
+        else if (days[i] >= -90)
+            withdrawn.push_back(gid);
+    }
+    CatalogueTestEnv env;
+    WriteMiniCatalogue(
+        env, rows,
+        "<MENU displayText=\"Parts\" description=\"PARTS\" iconIdx=\"1\" withdrawnParent=\"true\">"
+        "<ENTRY_ID file=\"Parts\">" +
+            keys + "</ENTRY_ID></MENU>");
+    ASSERT_TRUE(env.LoadMini()) << env.LogText();
+    const CMenuEntry* parts = Folder(CatalogueTestEnv::Db()->GetFirst(), "Parts");
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(PartIds(parts), offered);
+    const CMenuEntry* old = Folder(parts, "Parts");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(PartIds(old), withdrawn);
+    for (std::size_t i = 0; i < Names(old).size(); ++i)
+        EXPECT_EQ(Part(old, i)->GetIconIndex(), 6) << i;
+}
+
 TEST(CatalogueMenu, AnEmptyTreeKeepsItsRoot) {
     CatalogueTestEnv env;
     WriteMiniCatalogue(
