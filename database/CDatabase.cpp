@@ -664,23 +664,24 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
     auto backward = std::make_unique<TMatchList>();
     CPlugMatcher::MatchIndex forwardIndex;
     CPlugMatcher::MatchIndex backwardIndex;
+    const CPlugMatcher::PreparedPlugs prepared(adapters);
     _TMATCH_CONNECTION_INFO work;
     for (CTPlugElement* cable : *cables) {
         if (cable->GetValue("active") != "true")
             continue;
         work.m_pPlugElement = cable;
         work.m_path.clear();
-        auto step = std::make_unique<_TMATCH_PLUG_INFO>();
-        step->m_pPlugElement = cable;
-        work.m_path.push_back(std::move(step));
+        _TMATCH_PLUG_INFO step;
+        step.m_pPlugElement = cable;
+        work.m_path.push_back(step);
         const auto& from = cable->GetConnectorFrom();
         const auto& to = cable->GetConnectorTo();
         work.m_firstConnectors.assign(from.begin(), from.end());
         work.m_secondConnectors.assign(to.begin(), to.end());
-        CPlugMatcher::FindPlugMatches(adapters, work, *forward, forwardIndex);
+        CPlugMatcher::FindPlugMatches(prepared, work, *forward, forwardIndex);
         work.m_firstConnectors.assign(to.begin(), to.end());
         work.m_secondConnectors.assign(from.begin(), from.end());
-        CPlugMatcher::FindPlugMatches(adapters, work, *backward, backwardIndex);
+        CPlugMatcher::FindPlugMatches(prepared, work, *backward, backwardIndex);
     }
     auto matches = SetMatches(*forward, *backward);
     forward.reset();
