@@ -719,16 +719,18 @@ CDatabase::LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
 std::unique_ptr<CMatchesMap> CDatabase::SetMatches(TMatchList& forward, TMatchList& backward,
                                                    const std::vector<std::string>& types) {
     auto map = std::make_unique<CMatchesMap>(10);
+    if (types.empty())
+        return map;
     auto matches = std::make_unique<CConnectorMatches>();
     // Each pair of types is searched only among the matches that can start at the first type:
     // most types start none, and the rest start few.
-    CPlugMatcher::MatchRefs forwardFrom;
-    CPlugMatcher::MatchRefs backwardFrom;
+    const CPlugMatcher::StartIndex forwardStarts(forward);
+    const CPlugMatcher::StartIndex backwardStarts(backward);
     // Views of the connectors' tags, which stay put once a connector has read its type.
     std::unordered_set<std::string_view> ends;
     for (const std::string& typeA : types) {
-        CPlugMatcher::MatchesStartingAt(forward, typeA, forwardFrom);
-        CPlugMatcher::MatchesStartingAt(backward, typeA, backwardFrom);
+        const CPlugMatcher::MatchRefs& forwardFrom = forwardStarts.MatchesStartingAt(typeA);
+        const CPlugMatcher::MatchRefs& backwardFrom = backwardStarts.MatchesStartingAt(typeA);
         if (forwardFrom.empty() && backwardFrom.empty())
             continue;
         // The types the other end of those matches accepts; no other type B can pair.

@@ -232,18 +232,27 @@ bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const MatchRe
     return AppendTypeMatches(typeA, matches, typeB, output);
 }
 
-void CPlugMatcher::MatchesStartingAt(const TMatchList& matches, const std::string& type, MatchRefs& found) {
-    found.clear();
+CPlugMatcher::StartIndex::StartIndex(const TMatchList& matches) {
+    std::vector<std::string_view> types;
     for (const auto& match : matches) {
         if (match->m_path.empty())
             continue;
-        for (CTConnector* first : match->m_firstConnectors) {
-            if (first && first->HasConnectorType(type)) {
-                found.push_back(match.get());
-                break;
-            }
-        }
+        // Once per type, though several of its connectors may take it.
+        types.clear();
+        for (CTConnector* first : match->m_firstConnectors)
+            if (first)
+                for (const std::string& tag : first->GetTagList())
+                    if (std::find(types.begin(), types.end(), tag) == types.end())
+                        types.emplace_back(tag);
+        for (std::string_view type : types)
+            m_byType[type].push_back(match.get());
     }
+}
+
+const CPlugMatcher::MatchRefs& CPlugMatcher::StartIndex::MatchesStartingAt(const std::string& type) const {
+    static const MatchRefs none;
+    const auto found = m_byType.find(type);
+    return found == m_byType.end() ? none : found->second;
 }
 
 } // namespace TSLY::Services::Database

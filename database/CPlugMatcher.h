@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -75,9 +77,18 @@ public:
     using MatchRefs = std::vector<const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO*>;
     static bool AddConnectorTypeMatch(const std::string& typeA, const MatchRefs& matches,
                                       const std::string& typeB, TSLY::Domain::Connection::TMatchList& output);
-    // The matches of the list whose path can start at a connector of the type, in list order.
-    static void MatchesStartingAt(const TSLY::Domain::Connection::TMatchList& matches,
-                                  const std::string& type, MatchRefs& found);
+    // The matches of a list whose path can start at a connector of a type, in list order, for
+    // every type at once: one pass over the list in place of one per type.
+    class StartIndex {
+    public:
+        explicit StartIndex(const TSLY::Domain::Connection::TMatchList& matches);
+        // Empty when no match starts at the type.
+        const MatchRefs& MatchesStartingAt(const std::string& type) const;
+
+    private:
+        // By views of the connectors' tags, which stay put once a connector has read its type.
+        std::unordered_map<std::string_view, MatchRefs> m_byType;
+    };
 
 private:
     // The matches still to be extended; the last one added is taken first.
