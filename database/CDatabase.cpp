@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <unordered_set>
 
 namespace TSLY::Services::Database {
@@ -489,10 +490,11 @@ bool CDatabase::LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key)
     if (!rows)
         return true;
     bool result = true;
+    // Reused from row to row: most rows find one row or none.
     CTStringList values;
+    CTRowList found;
     for (const auto& row : *rows) {
         row->GetListValues(field, values, true);
-        CTRowList found;
         key->FindAll(values, &found);
         if (!found.empty()) {
             result =
@@ -645,13 +647,20 @@ void CDatabase::LoadPartialMatches() {
         if (list)
             allCables.insert(allCables.end(), list->begin(), list->end());
 
-    m_pMatchesMap = LoadPartialMatches(cables.get(), adapters ? *adapters : none);
-    m_pAssocCablesMap = LoadPartialMatchesByCable(assocCables.get(), adapters ? *adapters : none);
-    m_pAssocCablesAndAdaptersMap = LoadPartialMatchesByCable(&allCables, allAdapters);
+    // Read once: each cable shipped with a part gets a search of its own.
+    std::vector<std::string> typeNames;
+    typeNames.reserve(m_connectorTypes.size());
+    for (CTConnectorType* type : m_connectorTypes)
+        typeNames.push_back(type->GetValue("cnttyp"));
+
+    m_pMatchesMap = LoadPartialMatches(cables.get(), adapters ? *adapters : none, typeNames);
+    m_pAssocCablesMap = LoadPartialMatchesByCable(assocCables.get(), adapters ? *adapters : none, typeNames);
+    m_pAssocCablesAndAdaptersMap = LoadPartialMatchesByCable(&allCables, allAdapters, typeNames);
 }
 
 std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTPlugElement*>* cables,
-                                                           const std::vector<CTPlugElement*>& adapters) {
+                                                           const std::vector<CTPlugElement*>& adapters,
+                                                           const std::vector<std::string>& typeNames) {
     if (!cables) {
         CBriselLog::GetInstance()->Log(LEVEL_WARNING,
                                        "CDatabase::LoadPartialMatches. Could not find cables.");
@@ -661,25 +670,26 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
     auto backward = std::make_unique<TMatchList>();
     CPlugMatcher::MatchIndex forwardIndex;
     CPlugMatcher::MatchIndex backwardIndex;
+    const CPlugMatcher::PreparedPlugs prepared(adapters);
     _TMATCH_CONNECTION_INFO work;
     for (CTPlugElement* cable : *cables) {
         if (cable->GetValue("active") != "true")
             continue;
         work.m_pPlugElement = cable;
         work.m_path.clear();
-        auto step = std::make_unique<_TMATCH_PLUG_INFO>();
-        step->m_pPlugElement = cable;
-        work.m_path.push_back(std::move(step));
+        _TMATCH_PLUG_INFO step;
+        step.m_pPlugElement = cable;
+        work.m_path.push_back(step);
         const auto& from = cable->GetConnectorFrom();
         const auto& to = cable->GetConnectorTo();
         work.m_firstConnectors.assign(from.begin(), from.end());
         work.m_secondConnectors.assign(to.begin(), to.end());
-        CPlugMatcher::FindPlugMatches(adapters, work, *forward, forwardIndex);
+        CPlugMatcher::FindPlugMatches(prepared, work, *forward, forwardIndex);
         work.m_firstConnectors.assign(to.begin(), to.end());
         work.m_secondConnectors.assign(from.begin(), from.end());
-        CPlugMatcher::FindPlugMatches(adapters, work, *backward, backwardIndex);
+        CPlugMatcher::FindPlugMatches(prepared, work, *backward, backwardIndex);
     }
-    auto matches = SetMatches(*forward, *backward);
+    auto matches = SetMatches(*forward, *backward, typeNames);
     forward.reset();
     backward.reset();
     return matches;
@@ -687,43 +697,47 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
 
 std::unique_ptr<CDatabase::CMatchesByCableMap>
 CDatabase::LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
-                                     const std::vector<CTPlugElement*>& adapters) {
+                                     const std::vector<CTPlugElement*>& adapters,
+                                     const std::vector<std::string>& typeNames) {
     if (!cables) {
         CBriselLog::GetInstance()->Log(LEVEL_WARNING,
                                        "CDatabase::LoadPartialMatchesByCable. Could not find cables.");
         return nullptr;
     }
     auto map = std::make_unique<CMatchesByCableMap>();
+    std::vector<CTPlugElement*> one(1);
     for (CTPlugElement* cable : *cables) {
-        const std::vector<CTPlugElement*> one{cable};
-        (*map)[cable] = LoadPartialMatches(&one, adapters);
+        one.front() = cable;
+        (*map)[cable] = LoadPartialMatches(&one, adapters, typeNames);
     }
     return map;
 }
 
-std::unique_ptr<CMatchesMap> CDatabase::SetMatches(TMatchList& forward, TMatchList& backward) {
+std::unique_ptr<CMatchesMap> CDatabase::SetMatches(TMatchList& forward, TMatchList& backward,
+                                                   const std::vector<std::string>& types) {
     auto map = std::make_unique<CMatchesMap>(10);
+    if (types.empty())
+        return map;
     auto matches = std::make_unique<CConnectorMatches>();
-    std::vector<std::string> types;
-    types.reserve(m_connectorTypes.size());
-    for (CTConnectorType* type : m_connectorTypes)
-        types.push_back(type->GetValue("cnttyp"));
     // Each pair of types is searched only among the matches that can start at the first type:
     // most types start none, and the rest start few.
-    CPlugMatcher::MatchRefs forwardFrom;
-    CPlugMatcher::MatchRefs backwardFrom;
+    const CPlugMatcher::StartIndex forwardStarts(forward);
+    const CPlugMatcher::StartIndex backwardStarts(backward);
+    // Views of the connectors' tags, which stay put once a connector has read its type.
+    std::unordered_set<std::string_view> ends;
     for (const std::string& typeA : types) {
-        CPlugMatcher::MatchesStartingAt(forward, typeA, forwardFrom);
-        CPlugMatcher::MatchesStartingAt(backward, typeA, backwardFrom);
+        const CPlugMatcher::MatchRefs& forwardFrom = forwardStarts.MatchesStartingAt(typeA);
+        const CPlugMatcher::MatchRefs& backwardFrom = backwardStarts.MatchesStartingAt(typeA);
         if (forwardFrom.empty() && backwardFrom.empty())
             continue;
         // The types the other end of those matches accepts; no other type B can pair.
-        std::unordered_set<std::string> ends;
+        ends.clear();
         for (const auto* list : {&forwardFrom, &backwardFrom})
             for (const auto* match : *list)
                 for (const CTConnector* second : match->m_secondConnectors)
                     if (second)
-                        ends.insert(second->GetTagList().begin(), second->GetTagList().end());
+                        for (const std::string& tag : second->GetTagList())
+                            ends.insert(tag);
         for (const std::string& typeB : types) {
             if (!ends.count(typeB))
                 continue;

@@ -239,13 +239,16 @@ private:
     void FindComponentInformation(const CBaseEntry* node);
     void RegisterTable(std::unique_ptr<CTXmlDb> table);
     std::string Locate(const std::string& file) const;
+    // typeNames: the "cnttyp" of every connector type, in the order of the connector types.
     std::unique_ptr<CMatchesMap> LoadPartialMatches(const std::vector<CTPlugElement*>* cables,
-                                                    const std::vector<CTPlugElement*>& adapters);
-    std::unique_ptr<CMatchesByCableMap>
-    LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
-                              const std::vector<CTPlugElement*>& adapters);
+                                                    const std::vector<CTPlugElement*>& adapters,
+                                                    const std::vector<std::string>& typeNames);
+    std::unique_ptr<CMatchesByCableMap> LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
+                                                                  const std::vector<CTPlugElement*>& adapters,
+                                                                  const std::vector<std::string>& typeNames);
     std::unique_ptr<CMatchesMap> SetMatches(TSLY::Domain::Connection::TMatchList& forward,
-                                            TSLY::Domain::Connection::TMatchList& backward);
+                                            TSLY::Domain::Connection::TMatchList& backward,
+                                            const std::vector<std::string>& typeNames);
     std::unique_ptr<std::vector<CTPlugElement*>> GetPlugElements(const std::string& table) const;
     void SearchPartNumber(const std::string& text, CTRowList& out, int type, IProgress* progress,
                           bool excludeRemoved);

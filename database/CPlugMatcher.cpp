@@ -21,11 +21,24 @@ constexpr std::size_t kMaxPathSteps = 3;
 void HashIn(std::size_t& seed, const void* pointer) {
     seed ^= std::hash<const void*>()(pointer) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
-
-template <class List> TConnectorList ToList(const List& connectors) {
-    return TConnectorList(connectors.begin(), connectors.end());
-}
 } // namespace
+
+CPlugMatcher::PreparedPlugs::PreparedPlugs(const PlugList& plugElements) {
+    m_plugs.reserve(plugElements.size());
+    for (CTPlugElement* plug : plugElements) {
+        if (!plug || plug->GetValue("active") != "true")
+            continue;
+        const auto& from = plug->GetConnectorFrom();
+        const auto& to = plug->GetConnectorTo();
+        Plug& prepared = m_plugs.emplace_back();
+        prepared.pPlug = plug;
+        prepared.to.assign(to.begin(), to.end());
+        if (!from.empty()) {
+            prepared.from.push_back(from.back());
+            prepared.to.insert(prepared.to.end(), from.begin(), from.end() - 1);
+        }
+    }
+}
 
 // Hashes exactly what IsSameMatch compares: the outer ends of the path are left out.
 std::size_t CPlugMatcher::MatchIndex::Hash::operator()(const _TMATCH_CONNECTION_INFO* match) const {
@@ -38,11 +51,11 @@ std::size_t CPlugMatcher::MatchIndex::Hash::operator()(const _TMATCH_CONNECTION_
         HashIn(seed, connector);
     std::size_t i = 0;
     for (const auto& step : match->m_path) {
-        HashIn(seed, step->m_pPlugElement);
+        HashIn(seed, step.m_pPlugElement);
         if (i > 0)
-            HashIn(seed, step->m_pConnectorFrom);
+            HashIn(seed, step.m_pConnectorFrom);
         if (i + 1 < match->m_path.size())
-            HashIn(seed, step->m_pConnectorTo);
+            HashIn(seed, step.m_pConnectorTo);
         ++i;
     }
     return seed;
@@ -73,22 +86,45 @@ void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_C
 
 void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_CONNECTION_INFO& record,
                                    TMatchList& output, MatchIndex& index) {
+    FindPlugMatches(PreparedPlugs(plugElements), record, output, index);
+}
+
+void CPlugMatcher::FindPlugMatches(const PreparedPlugs& plugs, const _TMATCH_CONNECTION_INFO& record,
+                                   TMatchList& output, MatchIndex& index) {
     if (record.m_pPlugElement && record.m_pPlugElement->IsMainAdapter()) {
         SplitMainAdapter(record, output);
         return;
     }
-    TMatchList work;
+    WorkStack work;
     work.push_back(std::make_unique<_TMATCH_CONNECTION_INFO>(record));
+    std::vector<std::string> secondTypes;
     while (!work.empty()) {
-        std::unique_ptr<_TMATCH_CONNECTION_INFO> current = std::move(work.front());
-        work.pop_front();
-        if (!current->m_path.empty()) {
+        std::unique_ptr<_TMATCH_CONNECTION_INFO> current = std::move(work.back());
+        work.pop_back();
+        const std::size_t steps = current->m_path.size();
+        if (steps > 0) {
+            // A full path takes no further step, and then the ends' types are not needed.
+            const bool extensible = steps < kMaxPathSteps && !plugs.GetPlugs().empty();
+            if (extensible) {
+                secondTypes.clear();
+                for (CTConnector* second : current->m_secondConnectors)
+                    secondTypes.push_back(second ? second->GetMatchCount() : std::string());
+            }
+            std::string firstType;
             for (CTConnector* first : current->m_firstConnectors) {
-                current->m_path.front()->m_pConnectorFrom = first;
+                current->m_path.front().m_pConnectorFrom = first;
+                if (extensible && first)
+                    firstType = first->GetMatchCount();
+                std::size_t j = 0;
                 for (CTConnector* second : current->m_secondConnectors) {
-                    current->m_path.back()->m_pConnectorTo = second;
-                    for (CTPlugElement* plug : plugElements)
-                        ExtendWith(*current, plug, work);
+                    current->m_path.back().m_pConnectorTo = second;
+                    if (extensible) {
+                        const EndTypes types{first ? &firstType : nullptr,
+                                             second ? &secondTypes[j] : nullptr};
+                        for (const PreparedPlugs::Plug& plug : plugs.GetPlugs())
+                            ExtendWith(*current, plug, types, work);
+                    }
+                    ++j;
                 }
             }
         }
@@ -120,53 +156,41 @@ void CPlugMatcher::SplitMainAdapter(const _TMATCH_CONNECTION_INFO& record, TMatc
     }
 }
 
-void CPlugMatcher::ExtendWith(const _TMATCH_CONNECTION_INFO& record, CTPlugElement* plug, TMatchList& work) {
-    if (!plug || plug->GetValue("active") != "true")
-        return;
-    TConnectorList a = ToList(plug->GetConnectorFrom());
-    TConnectorList b = ToList(plug->GetConnectorTo());
-    // Only the last "from" connector stays on its side; the others join the "to" side.
-    if (a.size() > 1) {
-        b.insert(b.end(), a.begin(), a.end() - 1);
-        a.erase(a.begin(), a.end() - 1);
-    }
-    for (int end : {1, 2})
-        if (!TryExtension(record, plug, a, b, end, work))
-            TryExtension(record, plug, b, a, end, work);
+void CPlugMatcher::ExtendWith(const _TMATCH_CONNECTION_INFO& record, const PreparedPlugs::Plug& plug,
+                              const EndTypes& types, WorkStack& work) {
+    if (!TryExtension(record, plug.pPlug, plug.from, plug.to, 1, types.pFirst, work))
+        TryExtension(record, plug.pPlug, plug.to, plug.from, 1, types.pFirst, work);
+    if (!TryExtension(record, plug.pPlug, plug.from, plug.to, 2, types.pSecond, work))
+        TryExtension(record, plug.pPlug, plug.to, plug.from, 2, types.pSecond, work);
 }
 
 bool CPlugMatcher::TryExtension(const _TMATCH_CONNECTION_INFO& record, CTPlugElement* plug,
-                                const TConnectorList& a, const TConnectorList& b, int end, TMatchList& work) {
-    if (record.m_path.size() >= kMaxPathSteps || record.m_path.empty())
+                                const TConnectorList& a, const TConnectorList& b, int end,
+                                const std::string* type, WorkStack& work) {
+    if (!type)
         return false;
-    CTConnector* target =
-        end == 1 ? record.m_path.front()->m_pConnectorFrom : record.m_path.back()->m_pConnectorTo;
-    if (!target)
-        return false;
-    const std::string type = target->GetMatchCount();
     bool added = false;
     for (std::size_t i = 0; i < b.size(); ++i) {
         CTConnector* mate = b[i];
-        if (!mate || !mate->HasConnectorType(type))
+        if (!mate || !mate->HasConnectorType(*type))
             continue;
+        auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(record);
         // The plug element's other connectors become the candidates of that end.
-        TConnectorList others = a;
+        TConnectorList& others = end == 1 ? copy->m_firstConnectors : copy->m_secondConnectors;
+        others = a;
         for (std::size_t j = 0; j < b.size(); ++j)
             if (j != i)
                 others.push_back(b[j]);
-        auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(record);
-        auto step = std::make_unique<_TMATCH_PLUG_INFO>();
-        step->m_pPlugElement = plug;
+        _TMATCH_PLUG_INFO step;
+        step.m_pPlugElement = plug;
         if (end == 1) {
-            copy->m_firstConnectors = std::move(others);
-            step->m_pConnectorTo = mate;
-            copy->m_path.push_front(std::move(step));
+            step.m_pConnectorTo = mate;
+            copy->m_path.push_front(step);
         } else {
-            copy->m_secondConnectors = std::move(others);
-            step->m_pConnectorFrom = mate;
-            copy->m_path.push_back(std::move(step));
+            step.m_pConnectorFrom = mate;
+            copy->m_path.push_back(step);
         }
-        work.push_front(std::move(copy));
+        work.push_back(std::move(copy));
         added = true;
     }
     return added;
@@ -187,8 +211,8 @@ bool AppendTypeMatches(const std::string& typeA, const Matches& matches, const s
                 if (!second || !second->HasConnectorType(typeB))
                     continue;
                 auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(*match);
-                copy->m_path.front()->m_pConnectorFrom = first;
-                copy->m_path.back()->m_pConnectorTo = second;
+                copy->m_path.front().m_pConnectorFrom = first;
+                copy->m_path.back().m_pConnectorTo = second;
                 output.push_back(std::move(copy));
                 added = true;
             }
@@ -208,18 +232,27 @@ bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const MatchRe
     return AppendTypeMatches(typeA, matches, typeB, output);
 }
 
-void CPlugMatcher::MatchesStartingAt(const TMatchList& matches, const std::string& type, MatchRefs& found) {
-    found.clear();
+CPlugMatcher::StartIndex::StartIndex(const TMatchList& matches) {
+    std::vector<std::string_view> types;
     for (const auto& match : matches) {
         if (match->m_path.empty())
             continue;
-        for (CTConnector* first : match->m_firstConnectors) {
-            if (first && first->HasConnectorType(type)) {
-                found.push_back(match.get());
-                break;
-            }
-        }
+        // Once per type, though several of its connectors may take it.
+        types.clear();
+        for (CTConnector* first : match->m_firstConnectors)
+            if (first)
+                for (const std::string& tag : first->GetTagList())
+                    if (std::find(types.begin(), types.end(), tag) == types.end())
+                        types.emplace_back(tag);
+        for (std::string_view type : types)
+            m_byType[type].push_back(match.get());
     }
+}
+
+const CPlugMatcher::MatchRefs& CPlugMatcher::StartIndex::MatchesStartingAt(const std::string& type) const {
+    static const MatchRefs none;
+    const auto found = m_byType.find(type);
+    return found == m_byType.end() ? none : found->second;
 }
 
 } // namespace TSLY::Services::Database

@@ -6,7 +6,10 @@
 #include "database/_TMATCH_CONNECTION_INFO.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -15,6 +18,24 @@ namespace TSLY::Services::Database {
 class CPlugMatcher {
 public:
     using PlugList = std::vector<CTPlugElement*>;
+
+    // The active plug elements of a list, in list order, each with its connectors as a path
+    // step meets them: only the last "from" connector stays on its side, the others join the
+    // "to" side. Made once for many searches over the same list.
+    class PreparedPlugs {
+    public:
+        explicit PreparedPlugs(const PlugList& plugElements);
+
+        struct Plug {
+            CTPlugElement* pPlug = nullptr;
+            TSLY::Domain::Connection::TConnectorList from;
+            TSLY::Domain::Connection::TConnectorList to;
+        };
+        const std::vector<Plug>& GetPlugs() const { return m_plugs; }
+
+    private:
+        std::vector<Plug> m_plugs;
+    };
 
     // The matches already in an output list, found by what makes two matches the same, so that
     // a list grown by many calls is not searched whole for every new match.
@@ -44,6 +65,9 @@ public:
     static void FindPlugMatches(const PlugList& plugElements,
                                 const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
                                 TSLY::Domain::Connection::TMatchList& output, MatchIndex& index);
+    static void FindPlugMatches(const PreparedPlugs& plugs,
+                                const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                                TSLY::Domain::Connection::TMatchList& output, MatchIndex& index);
     // Appends to output a copy of every match of the list that joins connector type A at
     // end 1 to type B at end 2, once per pair of connectors that accept them.
     static bool AddConnectorTypeMatch(const std::string& typeA,
@@ -53,19 +77,36 @@ public:
     using MatchRefs = std::vector<const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO*>;
     static bool AddConnectorTypeMatch(const std::string& typeA, const MatchRefs& matches,
                                       const std::string& typeB, TSLY::Domain::Connection::TMatchList& output);
-    // The matches of the list whose path can start at a connector of the type, in list order.
-    static void MatchesStartingAt(const TSLY::Domain::Connection::TMatchList& matches,
-                                  const std::string& type, MatchRefs& found);
+    // The matches of a list whose path can start at a connector of a type, in list order, for
+    // every type at once: one pass over the list in place of one per type.
+    class StartIndex {
+    public:
+        explicit StartIndex(const TSLY::Domain::Connection::TMatchList& matches);
+        // Empty when no match starts at the type.
+        const MatchRefs& MatchesStartingAt(const std::string& type) const;
+
+    private:
+        // By views of the connectors' tags, which stay put once a connector has read its type.
+        std::unordered_map<std::string_view, MatchRefs> m_byType;
+    };
 
 private:
+    // The matches still to be extended; the last one added is taken first.
+    using WorkStack = std::vector<std::unique_ptr<TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO>>;
+    // The match types of the connectors the path ends at (null where there is no connector).
+    struct EndTypes {
+        const std::string* pFirst = nullptr;
+        const std::string* pSecond = nullptr;
+    };
+
     static void SplitMainAdapter(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
                                  TSLY::Domain::Connection::TMatchList& output);
     static void ExtendWith(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
-                           CTPlugElement* plug, TSLY::Domain::Connection::TMatchList& work);
+                           const PreparedPlugs::Plug& plug, const EndTypes& types, WorkStack& work);
     static bool TryExtension(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
                              CTPlugElement* plug, const TSLY::Domain::Connection::TConnectorList& a,
                              const TSLY::Domain::Connection::TConnectorList& b, int end,
-                             TSLY::Domain::Connection::TMatchList& work);
+                             const std::string* type, WorkStack& work);
 };
 
 } // namespace TSLY::Services::Database

@@ -17,6 +17,7 @@ void CTBasicDevice::SetConnectors(const CTRowList* rows) {
     m_connectors.clear();
     if (!rows)
         return;
+    m_connectors.reserve(rows->size());
     for (CTXmlBase* row : *rows)
         if (auto* connector = dynamic_cast<CTConnector*>(row))
             m_connectors.push_back(connector);

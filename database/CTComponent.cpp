@@ -48,21 +48,33 @@ void CTComponent::InitDevice(CDatabase* database, CTXmlDb* table) {
 }
 
 void CTComponent::LinkAssociations(CDatabase*, CTXmlDb*) {
-    LinkAssociatedParts("CablesQuantity", "CablesAssociated");
-    LinkAssociatedParts("AdaptersQuantity", "AdaptersAssociated");
+    // The names as the foreign rows are kept, in lower case: every row of the catalogue
+    // passes here, and none should pay for a copy of them.
+    static const std::string cablesQuantity = "cablesquantity";
+    static const std::string cablesAssociated = "cablesassociated";
+    static const std::string adaptersQuantity = "adaptersquantity";
+    static const std::string adaptersAssociated = "adaptersassociated";
+    const CTRowList* adapterRows = FindListField(adaptersQuantity);
+    const bool adapters = adapterRows && !adapterRows->empty();
+    LinkQuantities(FindListField(cablesQuantity), cablesAssociated, adapters);
+    LinkQuantities(adapterRows, adaptersAssociated, adapters);
 }
 
 void CTComponent::LinkAssociatedParts(const std::string& quantityReference,
                                       const std::string& partReference) {
-    const CTRowList* quantities = GetListField(quantityReference);
+    const CTRowList* adapterRows = GetListField("AdaptersQuantity");
+    LinkQuantities(GetListField(quantityReference), ToLower(partReference),
+                   adapterRows && !adapterRows->empty());
+}
+
+void CTComponent::LinkQuantities(const CTRowList* quantities, const std::string& lowerPartReference,
+                                 bool adapters) {
     if (!quantities)
         return;
-    const CTRowList* adapterRows = GetListField("AdaptersQuantity");
-    const bool adapters = adapterRows && !adapterRows->empty();
     for (CTXmlBase* quantity : *quantities)
         if (quantity)
-            m_device.AddAssociatedParts(quantity->GetListField(partReference), quantity->GetIntValue("qty"),
-                                        adapters);
+            m_device.AddAssociatedParts(quantity->FindListField(lowerPartReference),
+                                        quantity->GetIntValue("qty"), adapters);
 }
 
 void CTComponent::LogCenterOfGravity() {

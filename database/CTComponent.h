@@ -106,6 +106,9 @@ public:
     void LinkAssociatedParts(const std::string& quantityReference, const std::string& partReference);
 
 private:
+    // Adds the parts each quantity row names under the reference (lower case), so many of each.
+    void LinkQuantities(const CTRowList* quantities, const std::string& lowerPartReference, bool adapters);
+
     bool m_bAssociatedLoaded = false;
     // Part of the row, not a block of its own: every component has one.
     mutable CTBasicDevice m_device;

@@ -24,6 +24,7 @@ bool CTPlugElement::LoadConnectors(const std::string& reference, ConnectorList& 
     const CTRowList* rows = GetListField(reference);
     if (!rows || rows->empty())
         return false;
+    list.reserve(list.size() + rows->size());
     for (CTXmlBase* row : *rows)
         if (auto* connector = dynamic_cast<CTConnector*>(row))
             list.push_back(connector);

@@ -41,6 +41,10 @@ public:
     virtual int GetType() const { return m_nType; }
     virtual const CTStringList& GetTagList() const { return m_tags; }
     virtual CTRowList* GetListField(const std::string& name) const;
+    // GetListField for a name already in lower case: no lower-case copy of it is made.
+    const CTRowList* FindListField(const std::string& lowerName) const {
+        return m_pForeignRows ? m_pForeignRows->Lookup(lowerName) : nullptr;
+    }
 
     // Storing.
     bool AddValue(const std::string& name, const std::string& text) { return SetValue(name, text); }

@@ -2,11 +2,11 @@
 // A connection match: which cable or adapter, extended by at most two more plug elements,
 // joins which candidate connectors; at connect time also the two components and their end
 // connector groups.
+#include "database/SmallList.h"
 #include "database/_TMATCH_PLUG_INFO.h"
 
 #include <list>
 #include <memory>
-#include <vector>
 
 namespace TSLY::Domain::Component {
 class CConnectorGroup;
@@ -15,13 +15,15 @@ class IComponent;
 
 namespace TSLY::Domain::Connection {
 
-using TConnectorList = std::vector<TSLY::Services::Database::CTConnector*>;
-using TPlugPath = std::list<std::unique_ptr<_TMATCH_PLUG_INFO>>;
+// A cable end offers one or two connectors, a path has at most three steps: both are kept in
+// the match itself, so that making and copying a match is a single allocation.
+using TConnectorList = TSLY::Services::Database::SmallList<TSLY::Services::Database::CTConnector*, 2>;
+using TPlugPath = TSLY::Services::Database::SmallList<_TMATCH_PLUG_INFO, 3>;
 
 struct _TMATCH_CONNECTION_INFO {
     _TMATCH_CONNECTION_INFO() = default;
-    // Shares the connectors and copies every step of the path.
-    _TMATCH_CONNECTION_INFO(const _TMATCH_CONNECTION_INFO& other);
+    // Copies the candidate lists and the path; the rows they name are shared.
+    _TMATCH_CONNECTION_INFO(const _TMATCH_CONNECTION_INFO& other) = default;
     _TMATCH_CONNECTION_INFO& operator=(const _TMATCH_CONNECTION_INFO&) = delete;
     virtual ~_TMATCH_CONNECTION_INFO() = default;
 

@@ -84,8 +84,8 @@ void MakeCandidates(const TMatchList& records, const _TMATCH_CONNECTION_INFO& pa
             for (CTConnector* b : copy.m_secondConnectors) {
                 if (!b || !b->HasConnectorType(type2))
                     continue;
-                copy.m_path.front()->m_pConnectorFrom = a;
-                copy.m_path.back()->m_pConnectorTo = b;
+                copy.m_path.front().m_pConnectorFrom = a;
+                copy.m_path.back().m_pConnectorTo = b;
                 out.insert(out.begin(), std::make_unique<CConnectionSnapshot>(copy, name));
             }
         }

@@ -60,9 +60,7 @@ CConnectionSnapshot::CConnectionSnapshot(const _TMATCH_CONNECTION_INFO& match, c
                                                      match.m_pSecondGroup->GetSecond(), nullptr);
     CopyGroupPath(match.m_pFirstGroup, 1, m_fromPath);
     CopyGroupPath(match.m_pSecondGroup, 2, m_toPath);
-    for (const auto& step : match.m_path)
-        if (step)
-            m_cablePath.push_back(*step);
+    m_cablePath.assign(match.m_path.begin(), match.m_path.end());
     if (!m_fromPath.empty() && m_fromPath.front()->GetConnector(1))
         m_pFromPathValue = m_fromPath.front()->GetConnector(1)->GetTemplate();
     else if (!m_cablePath.empty())

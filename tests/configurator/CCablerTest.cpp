@@ -109,8 +109,8 @@ CTConnector* ConnectorOf(const std::string& gid) {
 _TMATCH_CONNECTION_INFO Record(CTPlugElement* cable) {
     _TMATCH_CONNECTION_INFO record;
     record.m_pPlugElement = cable;
-    record.m_path.push_back(std::make_unique<_TMATCH_PLUG_INFO>());
-    record.m_path.back()->m_pPlugElement = cable;
+    record.m_path.push_back(_TMATCH_PLUG_INFO{});
+    record.m_path.back().m_pPlugElement = cable;
     const auto& from = cable->GetConnectorFrom();
     const auto& to = cable->GetConnectorTo();
     record.m_firstConnectors.assign(from.begin(), from.end());
@@ -121,7 +121,7 @@ _TMATCH_CONNECTION_INFO Record(CTPlugElement* cable) {
 std::vector<std::string> PathOf(const _TMATCH_CONNECTION_INFO& match) {
     std::vector<std::string> path;
     for (const auto& step : match.m_path)
-        path.push_back(step->m_pPlugElement->GetValue("gid"));
+        path.push_back(step.m_pPlugElement->GetValue("gid"));
     return path;
 }
 
@@ -157,16 +157,16 @@ TEST_F(CablerTest, AnAdapterExtendsTheCableAtTheEndItMates) {
     const _TMATCH_CONNECTION_INFO& extended = *out.back();
     EXPECT_EQ(extended.m_pPlugElement, PlugOf("CBL"));
     // The adapter's jack takes the cable's plug; its other end is the new end of the path.
-    EXPECT_EQ(extended.m_path.back()->m_pConnectorFrom, ConnectorOf("G-BJ-1"));
+    EXPECT_EQ(extended.m_path.back().m_pConnectorFrom, ConnectorOf("G-BJ-1"));
     EXPECT_EQ(extended.m_secondConnectors, TConnectorList{ConnectorOf("G-CP-1")});
     EXPECT_EQ(extended.m_firstConnectors, TConnectorList{ConnectorOf("G-AP-1")});
-    EXPECT_EQ(extended.m_path.front()->m_pConnectorTo, ConnectorOf("G-BP-1"));
+    EXPECT_EQ(extended.m_path.front().m_pConnectorTo, ConnectorOf("G-BP-1"));
 
     TMatchList typed;
     EXPECT_TRUE(cabler->AddConnectorTypeMatch("AP", out, "CP", typed));
     ASSERT_EQ(Paths(typed), (std::vector<std::vector<std::string>>{{"CBL", "ADP"}}));
-    EXPECT_EQ(typed.front()->m_path.front()->m_pConnectorFrom, ConnectorOf("G-AP-1"));
-    EXPECT_EQ(typed.front()->m_path.back()->m_pConnectorTo, ConnectorOf("G-CP-1"));
+    EXPECT_EQ(typed.front()->m_path.front().m_pConnectorFrom, ConnectorOf("G-AP-1"));
+    EXPECT_EQ(typed.front()->m_path.back().m_pConnectorTo, ConnectorOf("G-CP-1"));
     EXPECT_FALSE(cabler->AddConnectorTypeMatch("CP", out, "AP", typed));
     EXPECT_EQ(typed.size(), 1u);
 }
@@ -252,12 +252,12 @@ TEST(CablerCopies, ACopySharesTheConnectorsAndOwnsItsPath) {
     _TMATCH_CONNECTION_INFO record;
     record.m_nId = 4;
     record.m_firstConnectors.push_back(nullptr);
-    record.m_path.push_back(std::make_unique<_TMATCH_PLUG_INFO>());
+    record.m_path.push_back(_TMATCH_PLUG_INFO{});
     _TMATCH_CONNECTION_INFO copy(record);
     EXPECT_EQ(copy.m_nId, 4);
     EXPECT_EQ(copy.m_firstConnectors.size(), 1u);
     ASSERT_EQ(copy.m_path.size(), 1u);
-    EXPECT_NE(copy.m_path.front().get(), record.m_path.front().get());
+    EXPECT_NE(&copy.m_path.front(), &record.m_path.front());
     EXPECT_TRUE(copy.IsSameMatch(record));
     EXPECT_EQ(_TMATCH_CONNECTION_INFO().m_nId, -1);
 }
@@ -277,8 +277,8 @@ void DumpMatches(const TMatchList* list, std::string& out) {
     for (const auto& match : *list) {
         out += "  " + Gid(match->m_pPlugElement) + " [";
         for (const auto& step : match->m_path)
-            out += " " + Gid(step->m_pConnectorFrom) + ">" + Gid(step->m_pPlugElement) + ">" +
-                   Gid(step->m_pConnectorTo);
+            out += " " + Gid(step.m_pConnectorFrom) + ">" + Gid(step.m_pPlugElement) + ">" +
+                   Gid(step.m_pConnectorTo);
         out += " ] first:";
         for (CTConnector* c : match->m_firstConnectors)
             out += " " + Gid(c);

@@ -177,7 +177,7 @@ TEST(CatalogueLoad, ConnectorMatchesArePreparedByConnectorTypes) {
     bool throughAdapter = false;
     for (const auto& match : *scsi)
         throughAdapter |= match->m_path.size() == 2 &&
-                          match->m_path.back()->m_pPlugElement == db->GetTemplate("G-ADP-VH-HD68");
+                          match->m_path.back().m_pPlugElement == db->GetTemplate("G-ADP-VH-HD68");
     EXPECT_TRUE(throughAdapter);
 
     // Each cable shipped with a part has matches of its own.
