@@ -15,10 +15,7 @@ std::string Format(const char* format, const std::string& a) {
 
 CDField::CDField() = default;
 
-CDField::~CDField() {
-    if (m_pChildren)
-        m_pChildren->RemoveAll();
-}
+CDField::~CDField() = default;
 
 bool CDField::SetAttribute(const std::string& name, const std::string& text) {
     m_attributes.SetAt(ToLower(name), text);
@@ -41,7 +38,7 @@ std::string CDField::GetAttributeValueByName(const std::string& longName, bool r
 
 bool CDField::AddChild(const std::string& name, std::unique_ptr<CDField> child) {
     if (!m_pChildren)
-        m_pChildren = std::make_unique<ChildMap>(17);
+        m_pChildren = std::make_unique<ChildMap>();
     const std::string key = ToLower(name);
     ChildList* list = m_pChildren->Lookup(key);
     if (!list)
@@ -127,6 +124,18 @@ void CDField::BindDefinition(CTField* definition) {
         CTField* sub = definition ? definition->FindField(name) : nullptr;
         for (auto& child : children)
             child->BindDefinition(sub);
+    });
+}
+
+void CDField::Compact() {
+    m_attributes.ShrinkToFit();
+    if (!m_pChildren)
+        return;
+    m_pChildren->ShrinkToFit();
+    m_pChildren->ForEach([](const std::string&, ChildList& children) {
+        children.shrink_to_fit();
+        for (auto& child : children)
+            child->Compact();
     });
 }
 

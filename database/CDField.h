@@ -15,11 +15,13 @@ class CTField;
 class CDField {
 public:
     using ChildList = std::vector<std::unique_ptr<CDField>>;
-    using ChildMap = TSLY::CClassicMap<ChildList>;
-    using AttributeMap = TSLY::CClassicMap<std::string>;
+    // Small maps: a data field has a few attributes and kinds of children, and there is
+    // one data field or more to a row.
+    using ChildMap = TSLY::CClassicSmallMap<ChildList>;
+    using AttributeMap = TSLY::CClassicSmallMap<std::string>;
 
     CDField();
-    virtual ~CDField();
+    ~CDField();
     CDField(const CDField&) = delete;
     CDField& operator=(const CDField&) = delete;
 
@@ -48,6 +50,8 @@ public:
     float GetFloatValue(const std::string& attribute) const;
 
     bool CopyFrom(const CDField& other);
+    // Gives back the room the lists of this field and its children do not use (once read).
+    void Compact();
     // Points this data field and its children at another definition of the same field
     // (a copy taken from another table must not keep that table's definition).
     void BindDefinition(CTField* definition);
@@ -55,7 +59,7 @@ public:
 private:
     CTField* m_pDefinition = nullptr;
     std::string m_strValue;
-    AttributeMap m_attributes{17};
+    AttributeMap m_attributes;
     std::unique_ptr<ChildMap> m_pChildren;
 };
 

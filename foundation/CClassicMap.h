@@ -124,4 +124,93 @@ private:
     Entries m_entries;
 };
 
+// The same walk order over a table of 17 buckets, for the many small maps of catalogue rows:
+// the entries lie in one vector with nothing beside them (no bucket, no block of their own),
+// and are found by comparing keys, which for a handful of short keys is quicker than hashing.
+// Unlike CClassicMap, what Lookup and SetAt hand out stays valid only until the next key is
+// added or removed.
+template <class V> class CClassicSmallMap {
+public:
+    static constexpr std::size_t kHashSize = 17;
+
+    CClassicSmallMap() = default;
+    CClassicSmallMap(const CClassicSmallMap&) = delete;
+    CClassicSmallMap& operator=(const CClassicSmallMap&) = delete;
+    CClassicSmallMap(CClassicSmallMap&&) noexcept = default;
+    CClassicSmallMap& operator=(CClassicSmallMap&&) noexcept = default;
+    ~CClassicSmallMap() = default;
+
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    std::size_t HashSize() const { return kHashSize; }
+
+    // Replaces the value of a key already held (its place in the walk stays); a new key
+    // goes to the head of its bucket.
+    V& SetAt(const std::string& key, V value) {
+        if (V* held = Lookup(key)) {
+            *held = std::move(value);
+            return *held;
+        }
+        const std::size_t bucket = Bucket(key);
+        auto at = std::find_if(m_entries.begin(), m_entries.end(),
+                               [bucket](const Entry& e) { return Bucket(e.key) >= bucket; });
+        return m_entries.insert(at, Entry{key, std::move(value)})->value;
+    }
+
+    V* Lookup(const std::string& key) {
+        for (auto& e : m_entries)
+            if (e.key == key)
+                return &e.value;
+        return nullptr;
+    }
+    const V* Lookup(const std::string& key) const {
+        for (const auto& e : m_entries)
+            if (e.key == key)
+                return &e.value;
+        return nullptr;
+    }
+    bool Contains(const std::string& key) const { return Lookup(key) != nullptr; }
+
+    bool RemoveKey(const std::string& key) {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->key == key) {
+                m_entries.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void RemoveAll() { m_entries.clear(); }
+    // Gives back the room no entry uses.
+    void ShrinkToFit() { m_entries.shrink_to_fit(); }
+
+    // Visits (key, value) in the walk order. The visitor must not add or remove keys.
+    template <class F> void ForEach(F&& visit) {
+        for (auto& e : m_entries)
+            visit(static_cast<const std::string&>(e.key), e.value);
+    }
+    template <class F> void ForEach(F&& visit) const {
+        for (const auto& e : m_entries)
+            visit(static_cast<const std::string&>(e.key), static_cast<const V&>(e.value));
+    }
+
+    std::vector<std::string> Keys() const {
+        std::vector<std::string> keys;
+        keys.reserve(m_entries.size());
+        for (const auto& e : m_entries)
+            keys.push_back(e.key);
+        return keys;
+    }
+
+private:
+    struct Entry {
+        std::string key;
+        V value;
+    };
+    static std::size_t Bucket(const std::string& key) { return CClassicMap<int>::Hash(key) % kHashSize; }
+
+    std::vector<Entry> m_entries;
+};
+
 } // namespace TSLY

@@ -40,3 +40,44 @@ TEST(CClassicMap, TableSizeDecidesTheOrder) {
         map.SetAt(key, 0);
     EXPECT_EQ(map.Keys(), (std::vector<std::string>{"h", "u", "pn", "gid"}));
 }
+
+TEST(CClassicMap, SmallMapWalksAsTheMapOfSeventeen) {
+    // The small map of the rows must keep the order the map of 17 buckets gives, through
+    // adds, replaced values and removed keys.
+    const std::vector<std::vector<std::string>> sequences = {
+        {"a", "gid", "h", "famlst", "desc", "st", "\xff"},
+        {"k1", "k2", "k3", "k1", "zz", "k18", "k35", "k2"},
+        {"same"},
+        {},
+    };
+    for (const auto& keys : sequences) {
+        CClassicMap<int> map(17);
+        TSLY::CClassicSmallMap<int> small;
+        int n = 0;
+        for (const auto& key : keys) {
+            map.SetAt(key, n);
+            small.SetAt(key, n++);
+        }
+        EXPECT_EQ(small.Keys(), map.Keys());
+        EXPECT_EQ(small.size(), map.size());
+        if (keys.size() > 2) {
+            EXPECT_TRUE(small.RemoveKey(keys[1]));
+            map.RemoveKey(keys[1]);
+            EXPECT_FALSE(small.RemoveKey(keys[1]));
+            small.SetAt(keys[1], 7);
+            map.SetAt(keys[1], 7);
+            EXPECT_EQ(small.Keys(), map.Keys());
+        }
+        std::vector<int> walked, expected;
+        small.ForEach([&](const std::string&, int v) { walked.push_back(v); });
+        map.ForEach([&](const std::string&, int v) { expected.push_back(v); });
+        EXPECT_EQ(walked, expected);
+    }
+    TSLY::CClassicSmallMap<int> small;
+    small.SetAt("a", 1);
+    small.SetAt("a", 2);
+    ASSERT_NE(small.Lookup("a"), nullptr);
+    EXPECT_EQ(*small.Lookup("a"), 2);
+    EXPECT_EQ(small.Lookup("b"), nullptr);
+    EXPECT_EQ(small.size(), 1u);
+}
