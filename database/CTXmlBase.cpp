@@ -198,6 +198,21 @@ std::string CTXmlBase::LookupValue(const std::string& name, bool raise) const {
     return {};
 }
 
+std::string_view CTXmlBase::ValueView(const std::string& name, std::string& scratch) const {
+    if (name.find('.') != std::string::npos) {
+        scratch = LookupValue(name, false);
+        return scratch;
+    }
+    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+        if (const DataFieldMap* fields = row->DataFields())
+            if (const auto* field = fields->Lookup(name))
+                return (*field)->GetValue();
+        if (const auto text = row->OwnText(name))
+            return *text;
+    }
+    return {};
+}
+
 CDField* CTXmlBase::FindFieldValue(const std::string& name) const {
     for (const CTXmlBase* row = this; row; row = row->m_pParent)
         if (const DataFieldMap* fields = row->DataFields())

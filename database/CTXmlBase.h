@@ -61,6 +61,9 @@ public:
     std::string GetValue(const std::string& name) const { return LookupValue(name, false); }
     std::string GetValue(const char* name) const { return LookupValue(name ? name : "", false); }
     std::string LookupValue(const std::string& name, bool raise) const;
+    // What GetValue gives, without a copy where the row or a parent holds the text (the view
+    // stays valid until that row's values change); a text made for a dotted name lies in scratch.
+    std::string_view ValueView(const std::string& name, std::string& scratch) const;
     int GetIntValue(const std::string& name) const;
     int GetLongValue(const std::string& name) const;
     double GetDoubleValue(const std::string& name) const;
