@@ -38,7 +38,8 @@ public:
     bool AddChild(const std::string& name, std::unique_ptr<CDField> child);
     const ChildList* GetChildren(const std::string& name) const;
     bool HasChildren(const std::string& name) const;
-    const ChildMap* GetChildMap() const { return m_pChildren.get(); }
+    // None until a child comes.
+    const ChildMap* GetChildMap() const { return m_children.empty() ? nullptr : &m_children; }
 
     bool GetValues(const std::string& path, CTStringList& values) const;
     std::string GetAttributeProperty(const std::string& name, int code) const;
@@ -60,7 +61,7 @@ private:
     CTField* m_pDefinition = nullptr;
     std::string m_strValue;
     AttributeMap m_attributes;
-    std::unique_ptr<ChildMap> m_pChildren;
+    ChildMap m_children;
 };
 
 } // namespace TSLY::Services::Database
