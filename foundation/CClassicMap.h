@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -125,11 +127,24 @@ private:
     Entries m_entries;
 };
 
+// The keys of the small maps are a few names (of fields, attributes, tables) met again and
+// again: each is kept once for the process, and an entry holds a pointer to it.
+inline const std::string& InternSmallMapKey(const std::string& key) {
+    thread_local const std::string* last = nullptr;
+    if (last && *last == key)
+        return *last;
+    static std::mutex lock;
+    static std::unordered_set<std::string> keys;
+    std::lock_guard<std::mutex> guard(lock);
+    last = &*keys.insert(key).first;
+    return *last;
+}
+
 // The same walk order over a table of 17 buckets, for the many small maps of catalogue rows:
 // the map is one pointer, and its entries lie in one block (a count, then the entries) with
-// nothing beside them (no bucket, no block of their own). They are found by comparing keys,
-// which for a handful of short keys is quicker than hashing. Unlike CClassicMap, what Lookup
-// and SetAt hand out stays valid only until the next key is added or removed.
+// nothing beside them (no bucket, no block of their own, no copy of the key). They are found by comparing
+// keys, which for a handful of short keys is quicker than hashing. Unlike CClassicMap, what Lookup and SetAt
+// hand out stays valid only until the next key is added or removed.
 template <class V> class CClassicSmallMap {
 public:
     static constexpr std::size_t kHashSize = 17;
@@ -158,12 +173,12 @@ public:
             *held = std::move(value);
             return *held;
         }
-        Entry fresh{key, std::move(value)};
+        Entry fresh{&InternSmallMapKey(key), std::move(value)};
         const std::size_t bucket = Bucket(key);
         const std::size_t n = size();
         Entry* entries = Begin();
         std::size_t at = 0;
-        while (at < n && Bucket(entries[at].key) < bucket)
+        while (at < n && Bucket(*entries[at].key) < bucket)
             ++at;
         if (!m_block || n == m_block->capacity) {
             // A few entries grow one by one, so that a small map holds no spare room.
@@ -194,7 +209,7 @@ public:
     V* Lookup(const std::string& key) {
         Entry* entries = Begin();
         for (std::size_t i = 0, n = size(); i < n; ++i)
-            if (entries[i].key == key)
+            if (*entries[i].key == key)
                 return &entries[i].value;
         return nullptr;
     }
@@ -205,7 +220,7 @@ public:
         Entry* entries = Begin();
         const std::size_t n = size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (entries[i].key != key)
+            if (*entries[i].key != key)
                 continue;
             for (std::size_t j = i; j + 1 < n; ++j)
                 entries[j] = std::move(entries[j + 1]);
@@ -242,12 +257,12 @@ public:
     template <class F> void ForEach(F&& visit) {
         Entry* entries = Begin();
         for (std::size_t i = 0, n = size(); i < n; ++i)
-            visit(static_cast<const std::string&>(entries[i].key), entries[i].value);
+            visit(*entries[i].key, entries[i].value);
     }
     template <class F> void ForEach(F&& visit) const {
         const Entry* entries = const_cast<CClassicSmallMap*>(this)->Begin();
         for (std::size_t i = 0, n = size(); i < n; ++i)
-            visit(static_cast<const std::string&>(entries[i].key), static_cast<const V&>(entries[i].value));
+            visit(*entries[i].key, static_cast<const V&>(entries[i].value));
     }
 
     std::vector<std::string> Keys() const {
@@ -259,7 +274,7 @@ public:
 
 private:
     struct Entry {
-        std::string key;
+        const std::string* key;
         V value;
     };
     struct Block {
