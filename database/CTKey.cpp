@@ -1,5 +1,6 @@
 #include "database/CTKey.h"
 
+#include "database/CTDdl.h"
 #include "database/CTXmlBase.h"
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
@@ -51,6 +52,23 @@ bool CTKey::HoldsRow(const CTXmlBase* row) const {
     return std::any_of(m_entries.begin(), m_entries.end(), [row](const Entry& e) { return e.row == row; }) ||
            std::any_of(m_collected.begin(), m_collected.end(),
                        [row](const Collected& c) { return c.row == row; });
+}
+
+std::string_view CTKey::RowText(const CTXmlBase* row, const std::string& field, std::string& scratch) {
+    // Only while a table loads: its definition lives as long, and no other takes its place.
+    const CTDdl* ddl = m_bCollecting ? row->GetDdl() : nullptr;
+    if (!ddl)
+        return TrimView(row->ValueView(field, scratch));
+    if (ddl != m_pPositionDdl || field != m_strPositionField) {
+        // A position once given to a name stays; a name without one yet is looked up again.
+        const int position = ddl->GetFieldPosition(field);
+        if (position < 0)
+            return TrimView(row->ValueView(field, scratch));
+        m_pPositionDdl = ddl;
+        m_strPositionField = field;
+        m_nPosition = position;
+    }
+    return TrimView(row->ValueViewAt(m_nPosition, field, scratch));
 }
 
 bool CTKey::Store(std::string_view text, std::uint32_t& offset) {
@@ -136,7 +154,7 @@ bool CTKey::Remove(const CTXmlBase* row, const std::string& field, std::string* 
     if (!row)
         return false;
     std::string scratch;
-    const std::string_view current = TrimView(row->ValueView(field, scratch));
+    const std::string_view current = RowText(row, field, scratch);
     if (RemoveUnder(row, current)) {
         if (text)
             *text = std::string(current);
@@ -178,7 +196,7 @@ bool CTKey::Add(CTXmlBase* row, const std::string& field, bool known) {
     if (!row)
         return false;
     std::string scratch;
-    const std::string_view text = TrimView(row->ValueView(field, scratch));
+    const std::string_view text = RowText(row, field, scratch);
     if (!known) {
         if (m_bCollecting) {
             if (!m_collected.empty() && text < Text(m_collected.back()))
@@ -205,6 +223,7 @@ bool CTKey::Add(CTXmlBase* row, const std::string& field, bool known) {
 
 void CTKey::StartCollecting() {
     m_bCollecting = true;
+    m_pPositionDdl = nullptr;
     m_bCollectedSorted = m_collected.empty();
 }
 
@@ -243,6 +262,7 @@ void CTKey::FinishCollecting(std::size_t limit) {
     if (m_pLock)
         guard = std::unique_lock<std::mutex>(*m_pLock);
     m_bCollecting = false;
+    m_pPositionDdl = nullptr;
     SortCollected();
     std::size_t kept = 0;
     for (const auto& c : m_collected)

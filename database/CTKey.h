@@ -14,6 +14,8 @@
 
 namespace TSLY::Services::Database {
 
+class CTDdl;
+
 class CTKey {
 public:
     CTKey();
@@ -76,6 +78,9 @@ private:
     // Takes the row's entry out; its old text, when asked for, goes to *text.
     bool Remove(const CTXmlBase* row, const std::string& field, std::string* text);
     bool RemoveUnder(const CTXmlBase* row, std::string_view text);
+    // The row's trimmed text of the field; while collecting, read through the value position of
+    // the field in the row's definition, which the key keeps from one row to the next.
+    std::string_view RowText(const CTXmlBase* row, const std::string& field, std::string& scratch);
 
     // The texts lie back to back in one block (m_texts); an entry names its text by place.
     // A key of many short texts so costs sixteen bytes and its text per row, and sorting or
@@ -115,6 +120,9 @@ private:
     std::vector<Collected> m_collected;
     std::vector<char> m_texts;
     std::size_t m_nForgotten = 0;
+    const CTDdl* m_pPositionDdl = nullptr;
+    std::string m_strPositionField;
+    int m_nPosition = -1;
 };
 
 } // namespace TSLY::Services::Database

@@ -213,6 +213,22 @@ std::string_view CTXmlBase::ValueView(const std::string& name, std::string& scra
     return {};
 }
 
+std::string_view CTXmlBase::ValueViewAt(int position, const std::string& name, std::string& scratch) const {
+    if (name.find('.') != std::string::npos) {
+        scratch = LookupValue(name, false);
+        return scratch;
+    }
+    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+        if (const DataFieldMap* fields = row->DataFields())
+            if (const auto* field = fields->Lookup(name))
+                return (*field)->GetValue();
+        // Rows of one table share the definition and so the positions.
+        if (const auto text = row->m_pDdl == m_pDdl ? row->TextAt(position) : row->OwnText(name))
+            return *text;
+    }
+    return {};
+}
+
 CDField* CTXmlBase::FindFieldValue(const std::string& name) const {
     for (const CTXmlBase* row = this; row; row = row->m_pParent)
         if (const DataFieldMap* fields = row->DataFields())

@@ -64,6 +64,9 @@ public:
     // What GetValue gives, without a copy where the row or a parent holds the text (the view
     // stays valid until that row's values change); a text made for a dotted name lies in scratch.
     std::string_view ValueView(const std::string& name, std::string& scratch) const;
+    // The same with the value position of the name in this row's definition already looked up
+    // (-1: none).
+    std::string_view ValueViewAt(int position, const std::string& name, std::string& scratch) const;
     int GetIntValue(const std::string& name) const;
     int GetLongValue(const std::string& name) const;
     double GetDoubleValue(const std::string& name) const;
