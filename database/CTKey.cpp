@@ -241,13 +241,17 @@ std::size_t CTKey::FirstRefused() {
         return std::string::npos;
     SortCollected();
     std::size_t first = std::string::npos;
+    // The collected texts ascend, so each search starts where the last one ended.
+    auto from = m_entries.begin();
     for (std::size_t i = 0; i < m_collected.size();) {
         const std::string_view text = Text(m_collected[i]);
         std::size_t end = i + 1;
         while (end < m_collected.size() && Text(m_collected[end]) == text)
             ++end;
         // A text the key held already refuses the first row that brings it; else the second.
-        auto held = m_entries.empty() ? m_entries.end() : LowerBound(text);
+        auto held = std::lower_bound(from, m_entries.end(), text,
+                                     [this](const Entry& e, std::string_view t) { return Text(e) < t; });
+        from = held;
         if (held != m_entries.end() && Text(*held) == text)
             first = std::min(first, m_collected[i].order);
         else if (end - i > 1)
@@ -279,9 +283,13 @@ void CTKey::FinishCollecting(std::size_t limit) {
             m_nForgotten += it->length;
             continue;
         }
+        // The held entries after this text move behind it in one block, found by a search
+        // rather than a walk: a large key takes a small table's rows in a few steps.
         const std::string_view text = Text(*it);
-        while (old != m_entries.begin() && text < Text(*(old - 1)))
-            *--out = *--old;
+        const auto after = std::upper_bound(
+            m_entries.begin(), old, text, [this](std::string_view t, const Entry& e) { return t < Text(e); });
+        out = std::move_backward(after, old, out);
+        old = after;
         *--out = Entry{it->offset, it->length, it->row};
     }
     m_collected.clear();
