@@ -15,10 +15,7 @@ std::string Format(const char* format, const std::string& a) {
 
 CDField::CDField() = default;
 
-CDField::~CDField() {
-    if (m_pChildren)
-        m_pChildren->RemoveAll();
-}
+CDField::~CDField() = default;
 
 bool CDField::SetAttribute(const std::string& name, const std::string& text) {
     m_attributes.SetAt(ToLower(name), text);
@@ -40,18 +37,16 @@ std::string CDField::GetAttributeValueByName(const std::string& longName, bool r
 }
 
 bool CDField::AddChild(const std::string& name, std::unique_ptr<CDField> child) {
-    if (!m_pChildren)
-        m_pChildren = std::make_unique<ChildMap>(17);
     const std::string key = ToLower(name);
-    ChildList* list = m_pChildren->Lookup(key);
+    ChildList* list = m_children.Lookup(key);
     if (!list)
-        list = &m_pChildren->SetAt(key, ChildList());
+        list = &m_children.SetAt(key, ChildList());
     list->push_back(std::move(child));
     return true;
 }
 
 const CDField::ChildList* CDField::GetChildren(const std::string& name) const {
-    return m_pChildren ? m_pChildren->Lookup(ToLower(name)) : nullptr;
+    return m_children.Lookup(ToLower(name));
 }
 
 bool CDField::HasChildren(const std::string& name) const {
@@ -121,12 +116,20 @@ float CDField::GetFloatValue(const std::string& attribute) const {
 
 void CDField::BindDefinition(CTField* definition) {
     m_pDefinition = definition;
-    if (!m_pChildren)
-        return;
-    m_pChildren->ForEach([definition](const std::string& name, ChildList& children) {
+    m_children.ForEach([definition](const std::string& name, ChildList& children) {
         CTField* sub = definition ? definition->FindField(name) : nullptr;
         for (auto& child : children)
             child->BindDefinition(sub);
+    });
+}
+
+void CDField::Compact() {
+    m_attributes.ShrinkToFit();
+    m_children.ShrinkToFit();
+    m_children.ForEach([](const std::string&, ChildList& children) {
+        children.shrink_to_fit();
+        for (auto& child : children)
+            child->Compact();
     });
 }
 
@@ -135,15 +138,13 @@ bool CDField::CopyFrom(const CDField& other) {
     m_pDefinition = other.m_pDefinition;
     other.m_attributes.ForEach(
         [this](const std::string& name, const std::string& text) { SetAttribute(name, text); });
-    if (other.m_pChildren) {
-        other.m_pChildren->ForEach([this](const std::string& name, const ChildList& children) {
-            for (const auto& child : children) {
-                auto copy = std::make_unique<CDField>();
-                copy->CopyFrom(*child);
-                AddChild(name, std::move(copy));
-            }
-        });
-    }
+    other.m_children.ForEach([this](const std::string& name, const ChildList& children) {
+        for (const auto& child : children) {
+            auto copy = std::make_unique<CDField>();
+            copy->CopyFrom(*child);
+            AddChild(name, std::move(copy));
+        }
+    });
     return true;
 }
 

@@ -15,11 +15,13 @@ class CTField;
 class CDField {
 public:
     using ChildList = std::vector<std::unique_ptr<CDField>>;
-    using ChildMap = TSLY::CClassicMap<ChildList>;
-    using AttributeMap = TSLY::CClassicMap<std::string>;
+    // Small maps: a data field has a few attributes and kinds of children, and there is
+    // one data field or more to a row.
+    using ChildMap = TSLY::CClassicSmallMap<ChildList>;
+    using AttributeMap = TSLY::CClassicSmallMap<std::string>;
 
     CDField();
-    virtual ~CDField();
+    ~CDField();
     CDField(const CDField&) = delete;
     CDField& operator=(const CDField&) = delete;
 
@@ -36,7 +38,8 @@ public:
     bool AddChild(const std::string& name, std::unique_ptr<CDField> child);
     const ChildList* GetChildren(const std::string& name) const;
     bool HasChildren(const std::string& name) const;
-    const ChildMap* GetChildMap() const { return m_pChildren.get(); }
+    // None until a child comes.
+    const ChildMap* GetChildMap() const { return m_children.empty() ? nullptr : &m_children; }
 
     bool GetValues(const std::string& path, CTStringList& values) const;
     std::string GetAttributeProperty(const std::string& name, int code) const;
@@ -48,6 +51,8 @@ public:
     float GetFloatValue(const std::string& attribute) const;
 
     bool CopyFrom(const CDField& other);
+    // Gives back the room the lists of this field and its children do not use (once read).
+    void Compact();
     // Points this data field and its children at another definition of the same field
     // (a copy taken from another table must not keep that table's definition).
     void BindDefinition(CTField* definition);
@@ -55,8 +60,8 @@ public:
 private:
     CTField* m_pDefinition = nullptr;
     std::string m_strValue;
-    AttributeMap m_attributes{17};
-    std::unique_ptr<ChildMap> m_pChildren;
+    AttributeMap m_attributes;
+    ChildMap m_children;
 };
 
 } // namespace TSLY::Services::Database

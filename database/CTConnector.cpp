@@ -8,7 +8,7 @@ const CTStringList& CTConnector::GetTagList() const {
         // The tags are the row's own; filling them on first use does not change what it is.
         const_cast<CTConnector*>(this)->AddListValue(GetConnectorType(), false);
     }
-    return m_tags;
+    return CTXmlBase::GetTagList();
 }
 
 std::string CTConnector::GetConnectorTypes(const std::string& field) const {

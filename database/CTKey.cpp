@@ -1,5 +1,6 @@
 #include "database/CTKey.h"
 
+#include "database/CTDdl.h"
 #include "database/CTXmlBase.h"
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
@@ -37,45 +38,112 @@ int CTKey::GetCount() const {
     return static_cast<int>(m_entries.size() + m_collected.size());
 }
 
+namespace {
+std::string_view TrimView(std::string_view text) {
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+} // namespace
+
 bool CTKey::HoldsRow(const CTXmlBase* row) const {
     return std::any_of(m_entries.begin(), m_entries.end(), [row](const Entry& e) { return e.row == row; }) ||
            std::any_of(m_collected.begin(), m_collected.end(),
                        [row](const Collected& c) { return c.row == row; });
 }
 
-std::vector<CTKey::Entry>::iterator CTKey::LowerBound(const std::string& text) {
-    return std::lower_bound(m_entries.begin(), m_entries.end(), text,
-                            [](const Entry& e, const std::string& t) { return e.text < t; });
-}
-
-std::vector<CTKey::Entry>::const_iterator CTKey::LowerBound(const std::string& text) const {
-    return std::lower_bound(m_entries.begin(), m_entries.end(), text,
-                            [](const Entry& e, const std::string& t) { return e.text < t; });
-}
-
-std::vector<CTKey::Entry>::const_iterator CTKey::UpperBound(const std::string& text) const {
-    return std::upper_bound(m_entries.begin(), m_entries.end(), text,
-                            [](const std::string& t, const Entry& e) { return t < e.text; });
-}
-
-bool CTKey::Insert(CTXmlBase* row, std::string text) {
-    if (m_bUnique) {
-        auto it = LowerBound(text);
-        if (it != m_entries.end() && it->text == text)
-            return false;
-        m_entries.insert(it, Entry{std::move(text), row});
-        return true;
+std::string_view CTKey::RowText(const CTXmlBase* row, const std::string& field, std::string& scratch) {
+    // Only while a table loads: its definition lives as long, and no other takes its place.
+    const CTDdl* ddl = m_bCollecting ? row->GetDdl() : nullptr;
+    if (!ddl)
+        return TrimView(row->ValueView(field, scratch));
+    if (ddl != m_pPositionDdl || field != m_strPositionField) {
+        // A position once given to a name stays; a name without one yet is looked up again.
+        const int position = ddl->GetFieldPosition(field);
+        if (position < 0)
+            return TrimView(row->ValueView(field, scratch));
+        m_pPositionDdl = ddl;
+        m_strPositionField = field;
+        m_nPosition = position;
     }
-    // After the entries with the same text: equal texts keep the order they came in.
-    auto at = UpperBound(text);
-    m_entries.insert(m_entries.begin() + (at - m_entries.cbegin()), Entry{std::move(text), row});
+    return TrimView(row->ValueViewAt(m_nPosition, field, scratch));
+}
+
+bool CTKey::Store(std::string_view text, std::uint32_t& offset) {
+    constexpr std::size_t limit = UINT32_MAX;
+    if (m_texts.size() + text.size() > limit && m_nForgotten > 0)
+        RebuildTexts();
+    if (m_texts.size() + text.size() > limit)
+        return false;
+    offset = static_cast<std::uint32_t>(m_texts.size());
+    m_texts.insert(m_texts.end(), text.begin(), text.end());
     return true;
 }
 
-bool CTKey::RemoveUnder(const CTXmlBase* row, const std::string& text) {
-    for (auto it = LowerBound(text); it != m_entries.end() && it->text == text; ++it) {
+void CTKey::Forget(std::uint32_t length) {
+    m_nForgotten += length;
+    if (m_nForgotten > 4096 && m_nForgotten * 2 > m_texts.size())
+        RebuildTexts();
+}
+
+void CTKey::RebuildTexts() {
+    std::vector<char> texts;
+    texts.reserve(m_texts.size() - std::min(m_nForgotten, m_texts.size()));
+    auto move = [&](auto& e) {
+        const auto offset = static_cast<std::uint32_t>(texts.size());
+        texts.insert(texts.end(), m_texts.begin() + e.offset, m_texts.begin() + e.offset + e.length);
+        e.offset = offset;
+    };
+    for (auto& e : m_entries)
+        move(e);
+    for (auto& c : m_collected)
+        move(c);
+    m_texts = std::move(texts);
+    m_nForgotten = 0;
+}
+
+std::vector<CTKey::Entry>::iterator CTKey::LowerBound(std::string_view text) {
+    return std::lower_bound(m_entries.begin(), m_entries.end(), text,
+                            [this](const Entry& e, std::string_view t) { return Text(e) < t; });
+}
+
+std::vector<CTKey::Entry>::const_iterator CTKey::LowerBound(std::string_view text) const {
+    return std::lower_bound(m_entries.begin(), m_entries.end(), text,
+                            [this](const Entry& e, std::string_view t) { return Text(e) < t; });
+}
+
+std::vector<CTKey::Entry>::const_iterator CTKey::UpperBound(std::string_view text) const {
+    return std::upper_bound(m_entries.begin(), m_entries.end(), text,
+                            [this](std::string_view t, const Entry& e) { return t < Text(e); });
+}
+
+bool CTKey::Insert(CTXmlBase* row, std::string_view text) {
+    std::size_t at = 0;
+    if (m_bUnique) {
+        auto it = LowerBound(text);
+        if (it != m_entries.end() && Text(*it) == text)
+            return false;
+        at = static_cast<std::size_t>(it - m_entries.begin());
+    } else {
+        // After the entries with the same text: equal texts keep the order they came in.
+        at = static_cast<std::size_t>(UpperBound(text) - m_entries.cbegin());
+    }
+    std::uint32_t offset = 0;
+    if (!Store(text, offset))
+        return false;
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at),
+                     Entry{offset, static_cast<std::uint32_t>(text.size()), row});
+    return true;
+}
+
+bool CTKey::RemoveUnder(const CTXmlBase* row, std::string_view text) {
+    for (auto it = LowerBound(text); it != m_entries.end() && Text(*it) == text; ++it) {
         if (it->row == row) {
+            const std::uint32_t length = it->length;
             m_entries.erase(it);
+            Forget(length);
             return true;
         }
     }
@@ -85,10 +153,11 @@ bool CTKey::RemoveUnder(const CTXmlBase* row, const std::string& text) {
 bool CTKey::Remove(const CTXmlBase* row, const std::string& field, std::string* text) {
     if (!row)
         return false;
-    std::string current = Trim(row->GetValue(field));
+    std::string scratch;
+    const std::string_view current = RowText(row, field, scratch);
     if (RemoveUnder(row, current)) {
         if (text)
-            *text = std::move(current);
+            *text = std::string(current);
         return true;
     }
     // The row's text changed after it was entered: its entry is wherever it is.
@@ -97,8 +166,10 @@ bool CTKey::Remove(const CTXmlBase* row, const std::string& field, std::string* 
     if (it == m_entries.end())
         return false;
     if (text)
-        *text = it->text;
+        *text = std::string(Text(*it));
+    const std::uint32_t length = it->length;
     m_entries.erase(it);
+    Forget(length);
     return true;
 }
 
@@ -108,35 +179,51 @@ void CTKey::RemoveRowsLocked(const std::unordered_set<const CTXmlBase*>& rows) {
     std::unique_lock<std::mutex> guard;
     if (m_pLock)
         guard = std::unique_lock<std::mutex>(*m_pLock);
-    auto leaves = [&rows](const auto& e) { return rows.count(e.row) > 0; };
+    std::size_t forgotten = 0;
+    auto leaves = [&rows, &forgotten](const auto& e) {
+        if (rows.count(e.row) == 0)
+            return false;
+        forgotten += e.length;
+        return true;
+    };
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), leaves), m_entries.end());
     m_collected.erase(std::remove_if(m_collected.begin(), m_collected.end(), leaves), m_collected.end());
+    m_nForgotten += forgotten;
+    Forget(0);
 }
 
 bool CTKey::Add(CTXmlBase* row, const std::string& field, bool known) {
     if (!row)
         return false;
-    std::string text = Trim(row->GetValue(field));
+    std::string scratch;
+    const std::string_view text = RowText(row, field, scratch);
     if (!known) {
         if (m_bCollecting) {
-            if (!m_collected.empty() && text < m_collected.back().text)
+            if (!m_collected.empty() && text < Text(m_collected.back()))
                 m_bCollectedSorted = false;
-            m_collected.push_back(Collected{std::move(text), row, m_collected.size()});
+            std::uint32_t offset = 0;
+            if (!Store(text, offset))
+                return false;
+            m_collected.push_back(
+                Collected{offset, static_cast<std::uint32_t>(text.size()), row, m_collected.size()});
             return true;
         }
-        return Insert(row, std::move(text));
+        return Insert(row, text);
     }
+    // The row's text may change while it leaves the key: keep a copy.
+    const std::string wanted(text);
     std::string previous;
     const bool held = Remove(row, field, &previous);
-    if (Insert(row, std::move(text)))
+    if (Insert(row, wanted))
         return true;
     if (held)
-        Insert(row, std::move(previous));
+        Insert(row, previous);
     return false;
 }
 
 void CTKey::StartCollecting() {
     m_bCollecting = true;
+    m_pPositionDdl = nullptr;
     m_bCollectedSorted = m_collected.empty();
 }
 
@@ -145,7 +232,7 @@ void CTKey::SortCollected() {
         return;
     // Stable: rows with equal texts stay in the order they came.
     std::stable_sort(m_collected.begin(), m_collected.end(),
-                     [](const Collected& a, const Collected& b) { return a.text < b.text; });
+                     [this](const Collected& a, const Collected& b) { return Text(a) < Text(b); });
     m_bCollectedSorted = true;
 }
 
@@ -154,13 +241,18 @@ std::size_t CTKey::FirstRefused() {
         return std::string::npos;
     SortCollected();
     std::size_t first = std::string::npos;
+    // The collected texts ascend, so each search starts where the last one ended.
+    auto from = m_entries.begin();
     for (std::size_t i = 0; i < m_collected.size();) {
+        const std::string_view text = Text(m_collected[i]);
         std::size_t end = i + 1;
-        while (end < m_collected.size() && m_collected[end].text == m_collected[i].text)
+        while (end < m_collected.size() && Text(m_collected[end]) == text)
             ++end;
         // A text the key held already refuses the first row that brings it; else the second.
-        auto held = LowerBound(m_collected[i].text);
-        if (held != m_entries.end() && held->text == m_collected[i].text)
+        auto held = std::lower_bound(from, m_entries.end(), text,
+                                     [this](const Entry& e, std::string_view t) { return Text(e) < t; });
+        from = held;
+        if (held != m_entries.end() && Text(*held) == text)
             first = std::min(first, m_collected[i].order);
         else if (end - i > 1)
             first = std::min(first, m_collected[i + 1].order);
@@ -174,27 +266,39 @@ void CTKey::FinishCollecting(std::size_t limit) {
     if (m_pLock)
         guard = std::unique_lock<std::mutex>(*m_pLock);
     m_bCollecting = false;
+    m_pPositionDdl = nullptr;
     SortCollected();
-    std::vector<Entry> added;
-    added.reserve(m_collected.size());
-    for (auto& c : m_collected)
-        if (c.order < limit)
-            added.push_back(Entry{std::move(c.text), c.row});
+    std::size_t kept = 0;
+    for (const auto& c : m_collected)
+        kept += c.order < limit ? 1 : 0;
+    // Merged from the back into room made once: the entries held before come first among
+    // equal texts, as they came first.
+    const std::size_t held = m_entries.size();
+    m_entries.reserve(held + kept);
+    m_entries.resize(held + kept);
+    auto out = m_entries.end();
+    auto old = m_entries.begin() + static_cast<std::ptrdiff_t>(held);
+    for (auto it = m_collected.rbegin(); it != m_collected.rend(); ++it) {
+        if (it->order >= limit) {
+            m_nForgotten += it->length;
+            continue;
+        }
+        // The held entries after this text move behind it in one block, found by a search
+        // rather than a walk: a large key takes a small table's rows in a few steps.
+        const std::string_view text = Text(*it);
+        const auto after = std::upper_bound(
+            m_entries.begin(), old, text, [this](std::string_view t, const Entry& e) { return t < Text(e); });
+        out = std::move_backward(after, old, out);
+        old = after;
+        *--out = Entry{it->offset, it->length, it->row};
+    }
     m_collected.clear();
     m_collected.shrink_to_fit();
     m_bCollectedSorted = true;
-    auto less = [](const Entry& a, const Entry& b) { return a.text < b.text; };
-    if (m_entries.empty()) {
-        m_entries = std::move(added);
-        return;
-    }
-    // The entries held before come first among equal texts, as they came first.
-    std::vector<Entry> merged;
-    merged.reserve(m_entries.size() + added.size());
-    std::merge(std::make_move_iterator(m_entries.begin()), std::make_move_iterator(m_entries.end()),
-               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
-               std::back_inserter(merged), less);
-    m_entries = std::move(merged);
+    if (m_nForgotten > 0)
+        Forget(0);
+    if (m_texts.capacity() - m_texts.size() > m_texts.size() / 8)
+        m_texts.shrink_to_fit();
 }
 
 bool CTKey::AddRow(CTXmlBase* row) {
@@ -244,13 +348,15 @@ void CTKey::RemoveAll() {
     std::lock_guard<std::mutex> guard(*m_pLock);
     m_entries.clear();
     m_collected.clear();
+    m_texts.clear();
+    m_nForgotten = 0;
 }
 
 int CTKey::FindAppend(const std::string& value, CTRowList* rows) const {
     if (!rows)
         return 0;
     auto it = LowerBound(value);
-    if (it == m_entries.end() || it->text != value)
+    if (it == m_entries.end() || Text(*it) != value)
         return 0;
     if (m_bUnique) {
         rows->push_back(it->row);
@@ -258,7 +364,7 @@ int CTKey::FindAppend(const std::string& value, CTRowList* rows) const {
     }
     // From the first entry equal byte by byte, every following entry equal in any case.
     int found = 0;
-    for (; it != m_entries.end() && EqualsNoCase(it->text, value); ++it) {
+    for (; it != m_entries.end() && EqualsNoCase(Text(*it), value); ++it) {
         rows->push_back(it->row);
         ++found;
     }
@@ -293,7 +399,7 @@ int CTKey::GetAllRows(CTRowList* rows) const {
 
 CTXmlBase* CTKey::FindFirst(const std::string& value) const {
     auto it = LowerBound(value);
-    return (it != m_entries.end() && it->text == value) ? it->row : nullptr;
+    return (it != m_entries.end() && Text(*it) == value) ? it->row : nullptr;
 }
 
 int CTKey::FindRange(const std::string& value, CTRowList* rows, int comparison) const {
@@ -303,7 +409,7 @@ int CTKey::FindRange(const std::string& value, CTRowList* rows, int comparison) 
     CBriselLog* log = CBriselLog::GetInstance();
     auto take = [&](const Entry& e) {
         rows->push_back(e.row);
-        log->LogPrintf(LEVEL_INFO, "%s", e.text.c_str());
+        log->LogPrintf(LEVEL_INFO, "%s", std::string(Text(e)).c_str());
     };
     switch (comparison) {
     case 2:   // key <= value, descending

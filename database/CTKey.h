@@ -4,13 +4,17 @@
 #include "database/CTRowList.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 namespace TSLY::Services::Database {
+
+class CTDdl;
 
 class CTKey {
 public:
@@ -70,23 +74,38 @@ public:
 
 private:
     bool Add(CTXmlBase* row, const std::string& field, bool known);
-    bool Insert(CTXmlBase* row, std::string text);
+    bool Insert(CTXmlBase* row, std::string_view text);
     // Takes the row's entry out; its old text, when asked for, goes to *text.
     bool Remove(const CTXmlBase* row, const std::string& field, std::string* text);
-    bool RemoveUnder(const CTXmlBase* row, const std::string& text);
+    bool RemoveUnder(const CTXmlBase* row, std::string_view text);
+    // The row's trimmed text of the field; while collecting, read through the value position of
+    // the field in the row's definition, which the key keeps from one row to the next.
+    std::string_view RowText(const CTXmlBase* row, const std::string& field, std::string& scratch);
 
+    // The texts lie back to back in one block (m_texts); an entry names its text by place.
+    // A key of many short texts so costs sixteen bytes and its text per row, and sorting or
+    // merging moves small plain records.
     struct Entry {
-        std::string text;
+        std::uint32_t offset;
+        std::uint32_t length;
         CTXmlBase* row;
     };
     struct Collected {
-        std::string text;
+        std::uint32_t offset;
+        std::uint32_t length;
         CTXmlBase* row;
         std::size_t order;
     };
-    std::vector<Entry>::iterator LowerBound(const std::string& text);
-    std::vector<Entry>::const_iterator LowerBound(const std::string& text) const;
-    std::vector<Entry>::const_iterator UpperBound(const std::string& text) const;
+    std::string_view Text(const Entry& e) const { return {m_texts.data() + e.offset, e.length}; }
+    std::string_view Text(const Collected& c) const { return {m_texts.data() + c.offset, c.length}; }
+    // Puts a text into the block; false when the block cannot take it.
+    bool Store(std::string_view text, std::uint32_t& offset);
+    // A text no entry names any more; the block is rebuilt when such texts outweigh the rest.
+    void Forget(std::uint32_t length);
+    void RebuildTexts();
+    std::vector<Entry>::iterator LowerBound(std::string_view text);
+    std::vector<Entry>::const_iterator LowerBound(std::string_view text) const;
+    std::vector<Entry>::const_iterator UpperBound(std::string_view text) const;
     void SortCollected();
 
     bool m_bUnique = true;
@@ -99,6 +118,11 @@ private:
     // Sorted by text; rows with equal texts (a key that is not unique) in the order they came.
     std::vector<Entry> m_entries;
     std::vector<Collected> m_collected;
+    std::vector<char> m_texts;
+    std::size_t m_nForgotten = 0;
+    const CTDdl* m_pPositionDdl = nullptr;
+    std::string m_strPositionField;
+    int m_nPosition = -1;
 };
 
 } // namespace TSLY::Services::Database

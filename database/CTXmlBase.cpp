@@ -22,11 +22,43 @@ void SplitAtDot(const std::string& path, std::string& first, std::string& rest, 
 CTXmlBase::CTXmlBase() = default;
 CTXmlBase::~CTXmlBase() = default;
 
+CTXmlBase::Extras& CTXmlBase::TakeExtras() {
+    if (!m_pExtras)
+        m_pExtras = std::make_unique<Extras>();
+    return *m_pExtras;
+}
+
+const CTStringList& CTXmlBase::GetTagList() const {
+    static const CTStringList none;
+    return m_pExtras ? m_pExtras->tags : none;
+}
+
+void CTXmlBase::CompactValues() {
+    m_texts.Compact();
+    CompactFields();
+}
+
+void CTXmlBase::CompactValues(RowTexts& spare) {
+    m_texts.Compact(spare);
+    CompactFields();
+}
+
+void CTXmlBase::CompactFields() {
+    if (!m_pExtras)
+        return;
+    m_pExtras->fields.ShrinkToFit();
+    m_pExtras->fields.ForEach([](const std::string&, std::unique_ptr<CDField>& field) {
+        if (field)
+            field->Compact();
+    });
+}
+
 void CTXmlBase::AddListValue(const std::string& text, bool atHead) {
+    CTStringList& tags = TakeExtras().tags;
     if (atHead)
-        m_tags.insert(m_tags.begin(), text);
+        tags.insert(tags.begin(), text);
     else
-        m_tags.push_back(text);
+        tags.push_back(text);
 }
 
 void CTXmlBase::LinkAssociations(CDatabase*, CTXmlDb*) {}
@@ -47,14 +79,14 @@ bool CTXmlBase::ContainsListValue(const char* text) const {
 }
 
 bool CTXmlBase::ContainsListValue(const std::string& text) const {
-    for (const auto& tag : m_tags)
+    for (const auto& tag : CTXmlBase::GetTagList())
         if (tag == text)
             return true;
     return false;
 }
 
 CTRowList* CTXmlBase::GetListField(const std::string& name) const {
-    return m_pForeignRows ? m_pForeignRows->Lookup(ToLower(name)) : nullptr;
+    return m_pExtras ? m_pExtras->foreign.Lookup(ToLower(name)) : nullptr;
 }
 
 std::optional<std::string_view> CTXmlBase::TextAt(int position) const {
@@ -90,18 +122,15 @@ void CTXmlBase::ClearValue(const std::string& name) {
 }
 
 bool CTXmlBase::SetField(const std::string& name, std::unique_ptr<CDField> field) {
-    if (!m_pDataFields)
-        m_pDataFields = std::make_unique<DataFieldMap>(17);
-    m_pDataFields->SetAt(name, std::move(field));
+    TakeExtras().fields.SetAt(name, std::move(field));
     return true;
 }
 
 bool CTXmlBase::AddForeignRows(const std::string& name, const CTRowList& rows) {
-    if (!m_pForeignRows)
-        m_pForeignRows = std::make_unique<ForeignRowMap>(17);
-    CTRowList* list = m_pForeignRows->Lookup(name);
+    ForeignRowMap& foreign = TakeExtras().foreign;
+    CTRowList* list = foreign.Lookup(name);
     if (!list)
-        list = &m_pForeignRows->SetAt(name, CTRowList());
+        list = &foreign.SetAt(name, CTRowList());
     list->insert(list->end(), rows.begin(), rows.end());
     return true;
 }
@@ -109,9 +138,13 @@ bool CTXmlBase::AddForeignRows(const std::string& name, const CTRowList& rows) {
 bool CTXmlBase::AddFamilyKeys(const CTRowList* rows) {
     if (!rows)
         return false;
+    if (rows->empty())
+        return true;
+    CTStringList& tags = TakeExtras().tags;
+    tags.reserve(tags.size() + rows->size());
     for (const CTXmlBase* row : *rows)
         if (row)
-            m_tags.push_back(row->GetValue("famk"));
+            tags.push_back(row->GetValue("famk"));
     return true;
 }
 
@@ -138,7 +171,7 @@ bool CTXmlBase::StoresTextInChain(const std::string& name) const {
 
 bool CTXmlBase::HasField(const std::string& name) const {
     for (const CTXmlBase* row = this; row; row = row->m_pParent) {
-        if (row->m_pDataFields && row->m_pDataFields->Contains(name))
+        if (const DataFieldMap* fields = row->DataFields(); fields && fields->Contains(name))
             return true;
         if (row->StoresText(name))
             return true;
@@ -148,7 +181,7 @@ bool CTXmlBase::HasField(const std::string& name) const {
 
 bool CTXmlBase::HasFieldAt(int position, const std::string& name) const {
     for (const CTXmlBase* row = this; row; row = row->m_pParent) {
-        if (row->m_pDataFields && row->m_pDataFields->Contains(name))
+        if (const DataFieldMap* fields = row->DataFields(); fields && fields->Contains(name))
             return true;
         // Rows of one table share the definition and so the positions.
         if (row->m_pDdl == m_pDdl ? row->TextAt(position).has_value() : row->StoresText(name))
@@ -163,8 +196,8 @@ std::string CTXmlBase::LookupValue(const std::string& name, bool raise) const {
         return GetFieldAttribute(name.substr(0, dot), name.substr(dot + 1), raise);
     // Up the parent rows in a loop: a chain of parent rows may be long.
     for (const CTXmlBase* row = this; row; row = row->m_pParent) {
-        if (row->m_pDataFields)
-            if (const auto* field = row->m_pDataFields->Lookup(name))
+        if (const DataFieldMap* fields = row->DataFields())
+            if (const auto* field = fields->Lookup(name))
                 return (*field)->GetValue();
         if (const auto text = row->OwnText(name))
             return std::string(*text);
@@ -174,10 +207,41 @@ std::string CTXmlBase::LookupValue(const std::string& name, bool raise) const {
     return {};
 }
 
+std::string_view CTXmlBase::ValueView(const std::string& name, std::string& scratch) const {
+    if (name.find('.') != std::string::npos) {
+        scratch = LookupValue(name, false);
+        return scratch;
+    }
+    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+        if (const DataFieldMap* fields = row->DataFields())
+            if (const auto* field = fields->Lookup(name))
+                return (*field)->GetValue();
+        if (const auto text = row->OwnText(name))
+            return *text;
+    }
+    return {};
+}
+
+std::string_view CTXmlBase::ValueViewAt(int position, const std::string& name, std::string& scratch) const {
+    if (name.find('.') != std::string::npos) {
+        scratch = LookupValue(name, false);
+        return scratch;
+    }
+    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+        if (const DataFieldMap* fields = row->DataFields())
+            if (const auto* field = fields->Lookup(name))
+                return (*field)->GetValue();
+        // Rows of one table share the definition and so the positions.
+        if (const auto text = row->m_pDdl == m_pDdl ? row->TextAt(position) : row->OwnText(name))
+            return *text;
+    }
+    return {};
+}
+
 CDField* CTXmlBase::FindFieldValue(const std::string& name) const {
     for (const CTXmlBase* row = this; row; row = row->m_pParent)
-        if (row->m_pDataFields)
-            if (const auto* field = row->m_pDataFields->Lookup(name))
+        if (const DataFieldMap* fields = row->DataFields())
+            if (const auto* field = fields->Lookup(name))
                 return field->get();
     return nullptr;
 }

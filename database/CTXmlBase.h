@@ -22,8 +22,9 @@ class CTXmlDb;
 
 class CTXmlBase {
 public:
-    using DataFieldMap = TSLY::CClassicMap<std::unique_ptr<CDField>>;
-    using ForeignRowMap = TSLY::CClassicMap<CTRowList>;
+    // Small maps: a row has a few list fields and foreign lists at most.
+    using DataFieldMap = TSLY::CClassicSmallMap<std::unique_ptr<CDField>>;
+    using ForeignRowMap = TSLY::CClassicSmallMap<CTRowList>;
     using ValueMap = TSLY::CClassicMap<std::string>;
 
     CTXmlBase();
@@ -39,11 +40,11 @@ public:
     virtual bool ContainsListValue(const char* text) const;
     virtual bool ContainsListValue(const std::string& text) const;
     virtual int GetType() const { return m_nType; }
-    virtual const CTStringList& GetTagList() const { return m_tags; }
+    virtual const CTStringList& GetTagList() const;
     virtual CTRowList* GetListField(const std::string& name) const;
     // GetListField for a name already in lower case: no lower-case copy of it is made.
     const CTRowList* FindListField(const std::string& lowerName) const {
-        return m_pForeignRows ? m_pForeignRows->Lookup(lowerName) : nullptr;
+        return m_pExtras ? m_pExtras->foreign.Lookup(lowerName) : nullptr;
     }
 
     // Storing.
@@ -64,6 +65,12 @@ public:
     std::string GetValue(const std::string& name) const { return LookupValue(name, false); }
     std::string GetValue(const char* name) const { return LookupValue(name ? name : "", false); }
     std::string LookupValue(const std::string& name, bool raise) const;
+    // What GetValue gives, without a copy where the row or a parent holds the text (the view
+    // stays valid until that row's values change); a text made for a dotted name lies in scratch.
+    std::string_view ValueView(const std::string& name, std::string& scratch) const;
+    // The same with the value position of the name in this row's definition already looked up
+    // (-1: none).
+    std::string_view ValueViewAt(int position, const std::string& name, std::string& scratch) const;
     int GetIntValue(const std::string& name) const;
     int GetLongValue(const std::string& name) const;
     double GetDoubleValue(const std::string& name) const;
@@ -99,25 +106,38 @@ public:
     void SetSizeHint(int hint) { m_nSizeHint = hint; }
     // Room for the plain texts a row of the table is expected to hold.
     void ReserveValues(std::size_t count, std::size_t bytes) { m_texts.Reserve(count, bytes); }
-    // Gives back the room the texts do not use (once the row is read whole).
-    void CompactValues() { m_texts.Compact(); }
+    // Gives back the room the texts and the data fields do not use (once the row is read whole).
+    void CompactValues();
     // While a table is read, the room for a row's texts passes from row to row (see RowTexts).
     void ReserveValues(std::size_t count, std::size_t bytes, RowTexts& spare) {
         m_texts.Reserve(count, bytes, spare);
     }
-    void CompactValues(RowTexts& spare) { m_texts.Compact(spare); }
+    void CompactValues(RowTexts& spare);
     std::size_t GetValueCount() const { return m_texts.Count(); }
     std::size_t GetValueBytes() const { return m_texts.Bytes(); }
     int GetSizeHint() const { return m_nSizeHint; }
-    const DataFieldMap* GetIndexMap() const { return m_pDataFields.get(); }
+    const DataFieldMap* GetIndexMap() const {
+        return m_pExtras && !m_pExtras->fields.empty() ? &m_pExtras->fields : nullptr;
+    }
     CDatabase* GetDatabase() const { return m_pDatabase; }
 
 protected:
-    int m_nType = 1;
-    CTStringList m_tags;
     CDatabase* m_pDatabase = nullptr;
+    // A row is allocated by the hundred thousand: what most rows hold lies here, packed, and
+    // what few hold (tags, data fields, foreign rows) in one block of its own when it comes.
+    std::int32_t m_nSizeHint = 20;
+    std::int16_t m_nType = 1;
 
 private:
+    struct Extras {
+        CTStringList tags;
+        DataFieldMap fields;
+        ForeignRowMap foreign;
+    };
+    Extras& TakeExtras();
+    void CompactFields();
+    const DataFieldMap* DataFields() const { return m_pExtras ? &m_pExtras->fields : nullptr; }
+
     // The row's own text at a value position; none when it holds none there.
     std::optional<std::string_view> TextAt(int position) const;
     void StoreAt(int position, std::string_view text);
@@ -131,9 +151,7 @@ private:
     RowTexts m_texts;
     CTDdl* m_pDdl = nullptr;
     CTXmlBase* m_pParent = nullptr;
-    int m_nSizeHint = 20;
-    std::unique_ptr<DataFieldMap> m_pDataFields;
-    std::unique_ptr<ForeignRowMap> m_pForeignRows;
+    std::unique_ptr<Extras> m_pExtras;
 };
 
 } // namespace TSLY::Services::Database

@@ -2,13 +2,16 @@
 #include "database/CTDdl.h"
 #include "database/CTFKey.h"
 #include "database/CTXmlBase.h"
+#include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 #include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace TSLY::Services::Database;
@@ -253,4 +256,46 @@ TEST_F(KeyTest, CollectedRowsEnterAsOneByOne) {
             << c.name;
         EXPECT_FALSE(unique.IsCollecting());
     }
+}
+
+// The key keeps its texts in one block that is rebuilt once removed texts outweigh the rest:
+// every row stays found under its own text through removals, a rebuild and a later load.
+TEST_F(KeyTest, TextsStayRightThroughRemovalsAndLaterLoads) {
+    CTKey key;
+    Configure(key, true);
+    ASSERT_TRUE(key.CreateLock());
+    auto text = [](int i) { return " part-" + std::to_string(i) + "-of-a-long-enough-name "; };
+    std::vector<CTXmlBase*> added;
+    for (int i = 0; i < 2000; ++i) {
+        added.push_back(Row(text(i)));
+        ASSERT_TRUE(key.AddNewRow(added.back()));
+    }
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 4 != 0) {
+            ASSERT_TRUE(key.RemoveRow(added[static_cast<std::size_t>(i)]));
+        }
+    }
+    key.StartCollecting();
+    for (int i = 2000; i < 2500; ++i) {
+        added.push_back(Row(text(i)));
+        ASSERT_TRUE(key.AddNewRow(added.back()));
+    }
+    key.FinishCollecting(key.FirstRefused());
+    ASSERT_EQ(key.GetCount(), 500 + 500);
+    for (int i = 0; i < 2500; ++i) {
+        const bool kept = i >= 2000 || i % 4 == 0;
+        EXPECT_EQ(key.FindFirst(Trim(text(i))), kept ? added[static_cast<std::size_t>(i)] : nullptr) << i;
+    }
+    CTRowList all;
+    key.GetAllRows(&all);
+    std::vector<std::string> texts;
+    for (const CTXmlBase* row : all)
+        texts.push_back(Trim(row->GetValue("k")));
+    EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end()));
+
+    key.RemoveAll();
+    EXPECT_EQ(key.GetCount(), 0);
+    EXPECT_EQ(key.FindFirst(Trim(text(0))), nullptr);
+    ASSERT_TRUE(key.AddNewRow(added[0]));
+    EXPECT_EQ(key.FindFirst(Trim(text(0))), added[0]);
 }
