@@ -266,6 +266,11 @@ std::string CTXmlBase::GetFieldAttributeByName(const std::string& longField, con
 }
 
 int CTXmlBase::GetFieldType(const std::string& name) const {
+    // A plain field keeps its type as a number: no property text is made and parsed per read.
+    if (m_pDdl && name.find('.') == std::string::npos) {
+        const CTField* field = m_pDdl->GetField(name);
+        return field ? field->GetTypeCode() : 0;
+    }
     return FieldTypeCode(GetFieldProperty(name, 3));
 }
 
