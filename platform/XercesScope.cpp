@@ -113,15 +113,20 @@ void ToUtf8(const XMLCh* text, std::size_t length, std::string& out) {
     out.clear();
     if (!text)
         return;
-    // Most catalogue text is ASCII: a narrowing copy.
+    // Most catalogue text is ASCII: one narrowing pass (which the compiler vectorises) tells.
+    out.resize(length);
+    char* narrow = out.data();
+    unsigned wide = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        wide |= text[i];
+        narrow[i] = static_cast<char>(text[i]);
+    }
+    if (wide < 0x80)
+        return;
     std::size_t ascii = 0;
-    while (ascii < length && text[ascii] < 0x80)
+    while (text[ascii] < 0x80)
         ++ascii;
     out.resize(ascii);
-    for (std::size_t i = 0; i < ascii; ++i)
-        out[i] = static_cast<char>(text[i]);
-    if (ascii == length)
-        return;
     out.reserve(ascii + (length - ascii) * 3);
     for (std::size_t i = ascii; i < length; ++i) {
         const char32_t c = text[i];
