@@ -208,18 +208,7 @@ std::string CTXmlBase::LookupValue(const std::string& name, bool raise) const {
 }
 
 std::string_view CTXmlBase::ValueView(const std::string& name, std::string& scratch) const {
-    if (name.find('.') != std::string::npos) {
-        scratch = LookupValue(name, false);
-        return scratch;
-    }
-    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
-        if (const DataFieldMap* fields = row->DataFields())
-            if (const auto* field = fields->Lookup(name))
-                return (*field)->GetValue();
-        if (const auto text = row->OwnText(name))
-            return *text;
-    }
-    return {};
+    return ValueViewAt(m_pDdl ? m_pDdl->GetFieldPosition(name) : -1, name, scratch);
 }
 
 std::string_view CTXmlBase::ValueViewAt(int position, const std::string& name, std::string& scratch) const {
