@@ -64,7 +64,12 @@ std::optional<std::string_view> RowTexts::Find(std::uint32_t position) const {
 void RowTexts::Store(std::uint32_t position, std::string_view text) {
     auto locate = [&]() {
         Value* begin = Values(m_block);
-        return std::lower_bound(begin, begin + m_block->count, position,
+        Value* end = begin + m_block->count;
+        // A row is read field by field in the order of its positions, mostly: a new last
+        // position needs no search.
+        if (begin == end || end[-1].position < position)
+            return end;
+        return std::lower_bound(begin, end, position,
                                 [](const Value& v, std::uint32_t p) { return v.position < p; });
     };
     bool held = false;

@@ -90,3 +90,43 @@ TEST(RowTexts, CompactedTextsReadBackAndGrowAgain) {
     EXPECT_EQ(empty.GetValueCount(), 0u);
     EXPECT_FALSE(empty.StoresText("a"));
 }
+
+// Rows read one after another pass the same room on: each keeps an exact copy of its own
+// texts, and a row that needs more room than the spare has takes new room instead.
+TEST(RowTexts, RoomPassedFromRowToRowLeavesEachRowItsOwnTexts) {
+    CTDdl ddl;
+    RowTexts spare;
+    CTXmlBase first, second, third;
+    for (CTXmlBase* row : {&first, &second, &third})
+        row->SetDdl(&ddl);
+
+    first.ReserveValues(4, 64, spare);
+    first.SetValue("a", "first a");
+    first.SetValue("b", "first b");
+    first.SetValue("a", "first a, replaced by a longer text");
+    first.CompactValues(spare);
+
+    second.ReserveValues(4, 64, spare);
+    second.SetValue("b", "second b");
+    second.SetValue("a", "second a");
+    second.CompactValues(spare);
+
+    third.ReserveValues(16, 4096, spare);
+    third.SetValue("c", std::string(300, 'c'));
+    third.CompactValues(spare);
+
+    EXPECT_EQ(first.GetValue("a"), "first a, replaced by a longer text");
+    EXPECT_EQ(first.GetValue("b"), "first b");
+    EXPECT_EQ(first.GetValueCount(), 2u);
+    EXPECT_EQ(first.GetValueBytes(), std::string("first a, replaced by a longer text").size() + 7);
+    EXPECT_EQ(second.GetValue("a"), "second a");
+    EXPECT_EQ(second.GetValue("b"), "second b");
+    EXPECT_FALSE(second.StoresText("c"));
+    EXPECT_EQ(third.GetValue("c"), std::string(300, 'c'));
+    EXPECT_EQ(spare.Count(), 0u);
+
+    // A compacted row still grows as any row does.
+    second.SetValue("c", "later");
+    EXPECT_EQ(second.GetValue("c"), "later");
+    EXPECT_EQ(second.GetValue("a"), "second a");
+}
