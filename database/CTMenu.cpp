@@ -111,7 +111,6 @@ bool CTMenu::LoadMenu(const std::string& directory) {
     if (m_pDb)
         if (ITableDb* custom = CDatabase::GetInstance()->FindTable("CustomPrices"))
             m_pCustomNames = custom->GetPrimaryKey();
-    m_dates = DateBounds();
     m_iconTypes = IconTypes();
     bool result = false;
     try {
@@ -305,8 +304,8 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     if (EqualsNoCase(active, "true")) {
         // Without a withdrawal date the text is empty: the part stays offered.
         const std::string date = row->GetValue(kWithdrawalDate);
-        if (!IsOffered(date)) {
-            if (IsRemoved(date))
+        if (!m_pDb->IsComponentActive(date)) {
+            if (m_pDb->IsComponentRemoved(date))
                 return;
             row->AddValue(kActive, "false");
             withdrawn = withdrawnByDate = true;
@@ -341,30 +340,6 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         AddWithdrawn(std::move(entry));
     else
         m_menuStack.back()->AddChild(std::move(entry));
-}
-
-bool CTMenu::IsOffered(const std::string& date) {
-    if (date.empty())
-        return m_pDb->IsComponentActive(date);
-    if (!m_dates.offeredFrom.empty() && date >= m_dates.offeredFrom)
-        return true;
-    if (!m_dates.withdrawnTo.empty() && date <= m_dates.withdrawnTo)
-        return false;
-    const bool offered = m_pDb->IsComponentActive(date);
-    (offered ? m_dates.offeredFrom : m_dates.withdrawnTo) = date;
-    return offered;
-}
-
-bool CTMenu::IsRemoved(const std::string& date) {
-    if (date.empty())
-        return m_pDb->IsComponentRemoved(date);
-    if (!m_dates.removedTo.empty() && date <= m_dates.removedTo)
-        return true;
-    if (!m_dates.keptFrom.empty() && date >= m_dates.keptFrom)
-        return false;
-    const bool removed = m_pDb->IsComponentRemoved(date);
-    (removed ? m_dates.removedTo : m_dates.keptFrom) = date;
-    return removed;
 }
 
 int CTMenu::IconIndex(const CTBase* row, bool withdrawn) {

@@ -39,16 +39,6 @@ public:
     void fatalError(const xercesc::SAXParseException& e) override;
 
 private:
-    // What the parts' withdrawal dates seen so far tell of the next ones. A date's answers
-    // turn only once, where it passes today or the end of the grace period, so a date at or
-    // beyond one already answered shares its answer and only dates between the bounds are
-    // asked of the catalogue (which reads the clock each time). Empty: no bound yet.
-    struct DateBounds {
-        std::string offeredFrom; // the earliest date known to be still offered
-        std::string withdrawnTo; // the latest date known to be withdrawn
-        std::string keptFrom;    // the earliest withdrawn date known within the grace period
-        std::string removedTo;   // the latest date known past the grace period
-    };
     // The picture fields of a table are read as numbers only when its definition types them
     // so; checked once per definition.
     struct IconTypes {
@@ -63,8 +53,6 @@ private:
     void ProcessEntry(const xercesc::Attributes& attributes);
     void AddEntry(const xercesc::Attributes& attributes);
     void AddWithdrawn(std::unique_ptr<CComponentEntry> entry);
-    bool IsOffered(const std::string& date);
-    bool IsRemoved(const std::string& date);
     int IconIndex(const CTBase* row, bool withdrawn);
     static bool GetIntAttribute(const XMLCh* value, int& result);
     void Fail(const std::string& text);
@@ -83,7 +71,6 @@ private:
     std::vector<std::string> m_usedTables; // lower-case names, each once
     // Reused for the key of each part, so that reading one allocates nothing.
     std::string m_strValue;
-    DateBounds m_dates;
     IconTypes m_iconTypes;
     CDatabase* m_pDb;
     std::unique_ptr<CMenuEntry> m_pRoot;
