@@ -24,6 +24,7 @@
 
 namespace TSLY::Services::Database {
 
+using TSLY::Platform::NameIsNoCase;
 using TSLY::Platform::ToUtf8;
 
 namespace {
@@ -38,33 +39,8 @@ std::string Text(const xercesc::Attributes& attributes, const XMLCh* name) {
     return ToUtf8(Attribute(attributes, name));
 }
 
-// Whether the parser's text is the ASCII text in any letter case (null is the empty text).
-bool IsText(const XMLCh* text, std::string_view ascii) {
-    if (!text)
-        return ascii.empty();
-    std::size_t i = 0;
-    for (; i < ascii.size(); ++i)
-        if (text[i] == 0 || text[i] >= 0x80 || LowerChar(static_cast<char>(text[i])) != LowerChar(ascii[i]))
-            return false;
-    return text[i] == 0;
-}
-
 bool Flag(const xercesc::Attributes& attributes, const XMLCh* name) {
-    return IsText(Attribute(attributes, name), "true");
-}
-
-// ToUtf8 into a string that keeps its room from one call to the next.
-void AssignUtf8(std::string& out, const XMLCh* text) {
-    out.clear();
-    if (!text)
-        return;
-    for (const XMLCh* c = text; *c; ++c) {
-        if (*c >= 0x80) {
-            out = ToUtf8(text);
-            return;
-        }
-        out.push_back(static_cast<char>(*c));
-    }
+    return NameIsNoCase(Attribute(attributes, name), "true");
 }
 
 const std::string kActive = "active";
@@ -132,22 +108,22 @@ void CTMenu::startElement(const XMLCh*, const XMLCh* localName, const XMLCh*,
                           const xercesc::Attributes& attributes) {
     if (m_bLoadFailed)
         return;
-    if (IsText(localName, "KEY"))
+    if (NameIsNoCase(localName, "KEY"))
         AddEntry(attributes);
-    else if (IsText(localName, "ENTRY_ID"))
+    else if (NameIsNoCase(localName, "ENTRY_ID"))
         ProcessEntry(attributes);
-    else if (IsText(localName, "MENU"))
+    else if (NameIsNoCase(localName, "MENU"))
         ProcessMenuEntry(attributes);
-    else if (IsText(localName, "DATABASE"))
+    else if (NameIsNoCase(localName, "DATABASE"))
         ProcessDatabase(attributes);
 }
 
 void CTMenu::endElement(const XMLCh*, const XMLCh* localName, const XMLCh*) {
     if (m_bLoadFailed)
         return;
-    if (IsText(localName, "ENTRY_ID")) {
+    if (NameIsNoCase(localName, "ENTRY_ID")) {
         m_bInEntry = false;
-    } else if (IsText(localName, "MENU")) {
+    } else if (NameIsNoCase(localName, "MENU")) {
         if (m_menuStack.empty())
             return;
         CMenuEntry* top = m_menuStack.back();
@@ -159,7 +135,7 @@ void CTMenu::endElement(const XMLCh*, const XMLCh* localName, const XMLCh*) {
         // Folders left without parts do not appear; the root always stays.
         if (!top->HasChildren() && top->GetParent())
             top->GetParent()->RemoveChild(top);
-    } else if (IsText(localName, "DATABASE") && m_pRoot) {
+    } else if (NameIsNoCase(localName, "DATABASE") && m_pRoot) {
         m_pRoot->ShrinkChildren();
         if (CMenuEntry* withdrawn = m_pRoot->GetWithdrawnMenu())
             withdrawn->ShrinkChildren();
@@ -270,7 +246,8 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         Fail("CTMenu::AddEntry key found without menu parent.");
         return;
     }
-    AssignUtf8(m_strValue, Attribute(attributes, u"v"));
+    const XMLCh* key = Attribute(attributes, u"v");
+    ToUtf8(key, key ? std::char_traits<XMLCh>::length(key) : 0, m_strValue);
     const std::string& value = m_strValue;
     CTXmlBase* row = m_pKey->FindFirst(value);
     if (!row) {

@@ -96,6 +96,8 @@ std::string ToUtf8(const XMLCh* text) {
 }
 
 bool NameIsNoCase(const XMLCh* name, const char* word) {
+    if (!name)
+        return *word == 0;
     auto lower = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; };
     for (; *word; ++name, ++word)
         if (lower(*name) != lower(static_cast<unsigned char>(*word)))

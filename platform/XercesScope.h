@@ -31,7 +31,7 @@ private:
 // The parser's UTF-16 to UTF-8; null gives an empty string, half a surrogate pair U+FFFD.
 std::string ToUtf8(const XMLCh* text);
 std::string ToUtf8(const XMLCh* text, std::size_t length);
-// A parser name against an ASCII word, ignoring ASCII case.
+// A parser name against an ASCII word, ignoring ASCII case (null is the empty name).
 bool NameIsNoCase(const XMLCh* name, const char* word);
 // The same into out, replacing its text and reusing its room.
 void ToUtf8(const XMLCh* text, std::size_t length, std::string& out);
