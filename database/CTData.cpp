@@ -53,29 +53,59 @@ std::u16string Utf8ToUtf16(const std::string& text) {
     return out;
 }
 
-// The row class of a table's template; parent rows stay generic whatever the template says.
-std::unique_ptr<CTXmlBase> CreateRow(const std::string& tableTemplate, bool parent, CDatabase* database) {
+// The row classes a table's template names.
+enum class RowKind {
+    Base,
+    Component,
+    Container,
+    PlugElement,
+    Connector,
+    ConnectorType,
+    EmptySpace,
+    Compartment,
+    Group
+};
+
+RowKind RowKindOf(const std::string& tableTemplate) {
+    static const std::pair<const char*, RowKind> kinds[] = {
+        {"CTComponent", RowKind::Component},         {"CTContainer", RowKind::Container},
+        {"CTPlugElement", RowKind::PlugElement},     {"CTConnector", RowKind::Connector},
+        {"CTConnectorType", RowKind::ConnectorType}, {"CTEmptySpace", RowKind::EmptySpace},
+        {"CTCompartment", RowKind::Compartment},     {"CTGroup", RowKind::Group},
+    };
+    for (const auto& [name, kind] : kinds)
+        if (EqualsNoCase(tableTemplate, name))
+            return kind;
+    return RowKind::Base;
+}
+
+// A row of the class the template names; parent rows stay generic whatever the template says.
+std::unique_ptr<CTXmlBase> CreateRow(RowKind kind, bool parent, CDatabase* database) {
     if (parent)
         return std::make_unique<CTXmlBase>();
-    if (EqualsNoCase(tableTemplate, "CTComponent"))
+    switch (kind) {
+    case RowKind::Component:
         return std::make_unique<CTComponent>();
-    if (EqualsNoCase(tableTemplate, "CTContainer"))
+    case RowKind::Container:
         return std::make_unique<CTContainer>();
-    if (EqualsNoCase(tableTemplate, "CTPlugElement"))
+    case RowKind::PlugElement:
         return std::make_unique<CTPlugElement>();
-    if (EqualsNoCase(tableTemplate, "CTConnector"))
+    case RowKind::Connector:
         return std::make_unique<CTConnector>();
-    if (EqualsNoCase(tableTemplate, "CTConnectorType"))
+    case RowKind::ConnectorType:
         return std::make_unique<CTConnectorType>();
-    if (EqualsNoCase(tableTemplate, "CTEmptySpace")) {
+    case RowKind::EmptySpace: {
         auto row = std::make_unique<CTEmptySpace>();
         row->SetDatabase(database);
         return row;
     }
-    if (EqualsNoCase(tableTemplate, "CTCompartment"))
+    case RowKind::Compartment:
         return std::make_unique<CTCompartment>();
-    if (EqualsNoCase(tableTemplate, "CTGroup"))
+    case RowKind::Group:
         return std::make_unique<CTGroup>();
+    case RowKind::Base:
+        break;
+    }
     return std::make_unique<CTXmlBase>();
 }
 } // namespace
@@ -158,8 +188,10 @@ bool CTData::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XM
 
 bool CTData::RowStarted(const XMLCh* type) {
     const bool parent = type && NameIsNoCase(type, "parent");
-    std::unique_ptr<CTXmlBase> row =
-        CreateRow(m_pDdl ? m_pDdl->GetTemplate() : std::string(), parent, m_pDatabase);
+    // The template is read before the rows: its class is found once.
+    if (m_nRowKind < 0)
+        m_nRowKind = static_cast<int>(RowKindOf(m_pDdl ? m_pDdl->GetTemplate() : std::string()));
+    std::unique_ptr<CTXmlBase> row = CreateRow(static_cast<RowKind>(m_nRowKind), parent, m_pDatabase);
     row->SetDdl(m_pDdl);
     row->SetSizeHint(m_pDdl ? m_pDdl->GetFieldCount() : 20);
     row->ReserveValues(m_nValueHint, m_nTextHint, m_spareTexts);

@@ -132,6 +132,7 @@ private:
     std::string m_strGlobalIndexField;
     CDatabase* m_pDatabase = nullptr;
     CTDdl* m_pDdl = nullptr;
+    int m_nRowKind = -1; // the class of the table's rows, found at the first row
     CTKey* m_pGlobalIndex = nullptr;
     CTKey* m_pNlsKey = nullptr;
     CTKey* m_pSubKey = nullptr;

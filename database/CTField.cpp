@@ -6,8 +6,8 @@
 namespace TSLY::Services::Database {
 
 int FieldTypeCode(const std::string& type) {
-    static const char* const words[] = {"int", "long", "float", "double", "list"};
-    for (int i = 0; i < 5; ++i)
+    static const char* const words[kListTypeCode] = {"int", "long", "float", "double", "list"};
+    for (int i = 0; i < kListTypeCode; ++i)
         if (EqualsNoCase(type, words[i]))
             return i + 1;
     return 0;
@@ -67,10 +67,6 @@ void CTField::SetTrim(const std::string& v) {
 
 void CTField::SetOptional(const std::string& v) {
     m_bOptional = EqualsNoCase(v, "true");
-}
-
-bool CTField::IsList() const {
-    return EqualsNoCase(m_strType, "list");
 }
 
 CTField* CTField::GetField(const std::string& shortName) const {

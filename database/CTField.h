@@ -13,6 +13,8 @@ namespace TSLY::Services::Database {
 // The code of a field type word: 0 "varchar" (and any unknown word), 1 "int", 2 "long",
 // 3 "float", 4 "double", 5 "list"; letter case is ignored.
 int FieldTypeCode(const std::string& type);
+// The code FieldTypeCode gives the type "list".
+constexpr int kListTypeCode = 5;
 
 class CTField {
 public:
@@ -48,7 +50,7 @@ public:
     bool IsOptional() const { return m_bOptional; }
     int GetSize() const { return m_nSize; }
 
-    bool IsList() const;
+    bool IsList() const { return m_nTypeCode == kListTypeCode; }
     bool HasSyn() const { return !m_strSyn.empty(); }
     bool HasSubfieldsOrAttributes() const { return !m_attributes.empty() || !m_subfields.empty(); }
 

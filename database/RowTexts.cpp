@@ -32,6 +32,18 @@ std::size_t RowTexts::LiveBytes() const {
 void RowTexts::CopyTexts(const Header* from, Header* to) {
     const Value* values = Values(from);
     Value* copies = Values(to);
+    std::size_t live = 0;
+    for (std::uint32_t i = 0; i < from->count; ++i)
+        live += values[i].length;
+    // With no replaced text among them (a row as it was read), the texts move as one piece
+    // and keep their offsets.
+    if (to->textSize == 0 && live == from->textSize) {
+        std::memcpy(copies, values, from->count * sizeof(Value));
+        std::memcpy(Texts(to), Texts(from), live);
+        to->textSize = static_cast<std::uint32_t>(live);
+        to->count = from->count;
+        return;
+    }
     for (std::uint32_t i = 0; i < from->count; ++i) {
         copies[i] = Value{values[i].position, to->textSize, values[i].length};
         std::memcpy(Texts(to) + to->textSize, Texts(from) + values[i].offset, values[i].length);
