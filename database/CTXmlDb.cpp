@@ -118,8 +118,7 @@ bool CTXmlDb::LoadDbFile(const std::string& path) {
     bool result = false;
     try {
         TSLY::Platform::XercesScope scope;
-        const CatalogueParse parse = ParseCatalogueFile(
-            path, this, [this] { return m_bError; }, kTexts);
+        const CatalogueParse parse = ParseCatalogueFile(path, this, m_bError, kTexts);
         if (parse == CatalogueParse::FirstFailed)
             m_bError = true;
         else

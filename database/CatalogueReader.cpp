@@ -130,8 +130,10 @@ std::unique_ptr<xercesc::SAX2XMLReaderImpl> CreateCatalogueReader(xercesc::Defau
     return std::make_unique<GuardedReader>(handler, resolver);
 }
 
-CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
-                                  const std::function<bool()>& stopped, const CatalogueParseTexts& texts) {
+namespace {
+template <class Stopped>
+CatalogueParse ParseSteps(const std::string& path, xercesc::DefaultHandler* handler, const Stopped& stopped,
+                          const CatalogueParseTexts& texts) {
     CBriselLog* log = CBriselLog::GetInstance();
     try {
         TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
@@ -159,6 +161,18 @@ CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandl
         log->Log(LEVEL_FATAL, texts.otherProblem);
     }
     return CatalogueParse::Failed;
+}
+} // namespace
+
+CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
+                                  const std::function<bool()>& stopped, const CatalogueParseTexts& texts) {
+    return ParseSteps(path, handler, stopped, texts);
+}
+
+CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
+                                  const bool& stopped, const CatalogueParseTexts& texts) {
+    return ParseSteps(
+        path, handler, [&stopped] { return stopped; }, texts);
 }
 
 void LogParseProblem(int level, const xercesc::SAXParseException& e) {
