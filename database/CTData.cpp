@@ -19,6 +19,10 @@
 #include <cstdio>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace TSLY::Services::Database {
 
 using TSLY::Platform::NameIsNoCase;
@@ -68,9 +72,34 @@ char* PutCodePoint(char* out, char32_t cp) {
     return out;
 }
 
+// Narrows the ASCII head of a text into out; the number of units narrowed. Most catalogue text
+// is ASCII: eight units at a time where the processor can.
+std::size_t NarrowAscii(const char16_t* text, std::size_t length, char* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 8 <= length; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, notAscii), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(units, units));
+    }
+#endif
+    for (; i < length && text[i] < 0x80; ++i)
+        out[i] = static_cast<char>(text[i]);
+    return i;
+}
+
 constexpr std::size_t kMostBytesPerUnit = 3; // a UTF-16 unit as UTF-8 (a pair: 4 bytes for two)
 
 constexpr char32_t kReplacement = 0xFFFD; // half a surrogate pair is no character
+
+// NameIsNoCase(name, "ROW") without a call: it is asked at every element.
+bool IsRowName(const XMLCh* name) {
+    // Only 'R' and 'r' give 'r' with the lower-case bit set (and so for the others).
+    return name && (name[0] | 0x20) == u'r' && (name[1] | 0x20) == u'o' && (name[2] | 0x20) == u'w' &&
+           name[3] == 0;
+}
 
 // A parser name against a name kept as UTF-16.
 bool SameName(const std::u16string& kept, const XMLCh* name) {
@@ -127,14 +156,13 @@ void CTDataElement::Open(CTDataSlot* slot) {
     m_bAfterChild = false;
 }
 
-char* CTDataElement::TextRoom(std::size_t bytes) {
-    if (m_strRoom.size() - m_nText < bytes)
-        m_strRoom.resize(std::max(m_nText + bytes, 2 * m_strRoom.size()));
-    return m_strRoom.data() + m_nText;
+void CTDataElement::GrowRoom(std::size_t bytes) {
+    m_strRoom.resize(std::max(m_nText + bytes, 2 * m_strRoom.size()));
 }
 
 void CTDataElement::AppendText(const char16_t* text, std::size_t length) {
-    char* out = TextRoom(kMostBytesPerUnit * (length + 1));
+    char* const begin = TextRoom(kMostBytesPerUnit * (length + 1));
+    char* out = begin;
     std::size_t i = 0;
     if (m_nPendingHigh && length > 0) {
         if (IsLowSurrogate(text[0])) {
@@ -145,9 +173,10 @@ void CTDataElement::AppendText(const char16_t* text, std::size_t length) {
         }
         m_nPendingHigh = 0;
     }
-    for (; i < length; ++i) {
+    const std::size_t ascii = NarrowAscii(text + i, length - i, out);
+    out += ascii;
+    for (i += ascii; i < length; ++i) {
         const char32_t c = text[i];
-        // Most catalogue text is ASCII.
         if (c < 0x80) {
             *out++ = static_cast<char>(c);
         } else if (IsHighSurrogate(c)) {
@@ -163,7 +192,7 @@ void CTDataElement::AppendText(const char16_t* text, std::size_t length) {
             out = PutCodePoint(out, IsLowSurrogate(c) ? kReplacement : c);
         }
     }
-    m_nText = static_cast<std::size_t>(out - m_strRoom.data());
+    m_nText += static_cast<std::size_t>(out - begin);
 }
 
 void CTDataElement::AppendText(const std::string& utf8) {
@@ -249,7 +278,7 @@ void CTData::ClearLinks() {
 
 bool CTData::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh* /*qName*/,
                           const xercesc::Attributes& attributes) {
-    if (NameIsNoCase(localName, "ROW")) {
+    if (IsRowName(localName)) {
         static const XStr kType("type");
         return RowStarted(attributes.getValue(kType.get()));
     }
@@ -453,7 +482,7 @@ bool CTData::characters(const XMLCh* text, XMLSize_t length) {
 }
 
 bool CTData::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh* /*qName*/) {
-    if (!m_nOpenElements && NameIsNoCase(localName, "ROW")) {
+    if (!m_nOpenElements && IsRowName(localName)) {
         if (m_openRows.empty()) {
             CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTData:endElement. Not well formed row.");
             return false;
@@ -468,15 +497,6 @@ bool CTData::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLC
         return true;
     }
     return true;
-}
-
-void CTData::MarkStored(int position, std::uint32_t serial) {
-    if (position < 0)
-        return;
-    const auto at = static_cast<std::size_t>(position);
-    if (at >= m_storedBy.size())
-        m_storedBy.resize(at + 1, 0);
-    m_storedBy[at] = serial;
 }
 
 bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row, std::uint32_t serial) {

@@ -64,7 +64,12 @@ public:
     // The text, trimmed as the field says; valid until the record is opened again.
     std::string_view TakeText(int trim);
     // Room for at least bytes more text at m_nText.
-    char* TextRoom(std::size_t bytes);
+    char* TextRoom(std::size_t bytes) {
+        if (m_strRoom.size() - m_nText < bytes)
+            GrowRoom(bytes);
+        return m_strRoom.data() + m_nText;
+    }
+    void GrowRoom(std::size_t bytes);
     const std::string& Name() const { return m_pSlot->name; }
 
     CTDataSlot* m_pSlot = nullptr;
@@ -141,7 +146,14 @@ private:
     // The row's value of a link field, in a room reused from row to row.
     const std::string& LinkText(const CTXmlBase& row, const std::string& field);
     // Notes that the open row with this serial stored a text at the value position.
-    void MarkStored(int position, std::uint32_t serial);
+    void MarkStored(int position, std::uint32_t serial) {
+        if (position < 0)
+            return;
+        const auto at = static_cast<std::size_t>(position);
+        if (at >= m_storedBy.size())
+            m_storedBy.resize(at + 1, 0);
+        m_storedBy[at] = serial;
+    }
     // Gives the data fields of the ended child elements to the element's data field.
     static void JoinChildren(CTDataElement& record);
     // A row that other rows inherit from is kept (with the definition's parent rows)

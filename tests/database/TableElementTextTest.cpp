@@ -55,6 +55,21 @@ TEST(TableElementText, PiecesGiveTheWholeTextTrimmed) {
          0,
          replacement + "a"},
         {{u" a\xD83D", u" "}, 3, "a" + replacement},
+        // Long pieces, with a first character that is not ASCII before, in and after a run of eight.
+        {{u"0123456789abcdefXYZ "}, 1, "0123456789abcdefXYZ"},
+        {{u"01234567\u00e9abcdefgh\u00e9"},
+         0,
+         "01234567\xC3\xA9"
+         "abcdefgh\xC3\xA9"},
+        {{u"0123\u00e9"
+          u"56789abcdef01234567"},
+         0,
+         "0123\xC3\xA9"
+         "56789abcdef01234567"},
+        {{u"0123456789abcdef\xD83D", u"\xDE00"
+                                     u"0123456789abcdef"},
+         0,
+         "0123456789abcdef" + smile + "0123456789abcdef"},
     };
     CTDataSlot slot;
     CTDataElement element;
