@@ -144,13 +144,19 @@ void CTXmlDb::startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh
                            const xercesc::Attributes& attributes) {
     if (m_bError)
         return;
-    if (m_nState == 1) {
-        if (!m_pDdl->startElement(uri, localName, qName, attributes))
+    // The rows' elements come by the hundred thousand: their way is kept short.
+    if (m_nState == 2) {
+        if (m_pData && !m_pData->startElement(uri, localName, qName, attributes))
             Fail();
         return;
     }
-    if (m_nState == 2) {
-        if (m_pData && !m_pData->startElement(uri, localName, qName, attributes))
+    StartOtherElement(uri, localName, qName, attributes);
+}
+
+void CTXmlDb::StartOtherElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
+                                const xercesc::Attributes& attributes) {
+    if (m_nState == 1) {
+        if (!m_pDdl->startElement(uri, localName, qName, attributes))
             Fail();
         return;
     }
