@@ -324,10 +324,17 @@ bool CTData::RowStarted(const XMLCh* type) {
 
 CTDataSlot* CTData::ResolveField(CTDataSlotList& list, const CTField* enclosing, const XMLCh* localName) {
     const std::size_t count = list.slots.size();
+    CTDataSlot* previous = list.last < count ? list.slots[list.last].get() : nullptr;
+    if (previous && previous->next < count && SameName(list.slots[previous->next]->name16, localName)) {
+        list.last = previous->next;
+        return list.slots[list.last].get();
+    }
     for (std::size_t k = 0, i = list.last + 1; k < count; ++k, ++i) {
         if (i >= count)
             i = 0;
         if (SameName(list.slots[i]->name16, localName)) {
+            if (previous)
+                previous->next = i;
             list.last = i;
             return list.slots[i].get();
         }
@@ -347,6 +354,8 @@ CTDataSlot* CTData::ResolveField(CTDataSlotList& list, const CTField* enclosing,
     slot->needsData = slot->field->HasSubfieldsOrAttributes();
     list.slots.push_back(std::move(slot));
     list.last = list.slots.size() - 1;
+    if (previous)
+        previous->next = list.last;
     return list.slots.back().get();
 }
 

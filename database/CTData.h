@@ -30,7 +30,8 @@ class CTXmlBase;
 struct CTDataSlot;
 struct CTDataSlotList {
     std::vector<std::unique_ptr<CTDataSlot>> slots;
-    // Rows repeat their fields in one order: the search starts after the last name found.
+    // Rows repeat their fields in one order: the search starts with the name that followed the
+    // last name found the time before, then goes on after the last name.
     std::size_t last = 0;
 };
 struct CTDataSlot {
@@ -39,6 +40,8 @@ struct CTDataSlot {
     std::string lower; // the name a data field keeps its children of this name under
     std::u16string name16;
     int position = -1;
+    // The position in its list of the name that followed this one last (none: past the end).
+    std::size_t next = static_cast<std::size_t>(-1);
     // What the element needs from its field, read once instead of at every element.
     int trim = 0;
     int typeCode = 0;
@@ -110,6 +113,8 @@ public:
     const CTOwnedRows& GetRows() const { return m_rows; }
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     bool IsInsideRow() const { return !m_openRows.empty(); }
+    // Text counts only inside a field element (between them it is the file's layout).
+    bool IsInsideField() const { return m_nOpenElements != 0; }
 
     // All or nothing: a row that one index refuses is taken out of the others again. The row
     // is in none of them yet (new, or it has left them).

@@ -245,7 +245,7 @@ void CTXmlDb::endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* 
 }
 
 void CTXmlDb::characters(const XMLCh* text, const XMLSize_t length) {
-    if (m_bError || m_nState != 2 || !m_pData)
+    if (m_bError || m_nState != 2 || !m_pData || !m_pData->IsInsideField())
         return;
     if (!m_pData->characters(text, length))
         Fail();
