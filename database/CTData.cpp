@@ -146,16 +146,6 @@ std::unique_ptr<CTXmlBase> CreateRow(const std::string& tableTemplate, bool pare
 }
 } // namespace
 
-void CTDataElement::Open(CTDataSlot* slot) {
-    m_pSlot = slot;
-    m_pField = slot->field;
-    m_pData.reset();
-    m_children.clear();
-    m_nText = 0;
-    m_nPendingHigh = 0;
-    m_bAfterChild = false;
-}
-
 void CTDataElement::GrowRoom(std::size_t bytes) {
     m_strRoom.resize(std::max(m_nText + bytes, 2 * m_strRoom.size()));
 }
@@ -359,6 +349,16 @@ CTDataSlot* CTData::ResolveField(CTDataSlotList& list, const CTField* enclosing,
     return list.slots.back().get();
 }
 
+void CTData::LogUnknownField(const XMLCh* localName, const CTDataElement* enclosing) const {
+    if (enclosing)
+        CBriselLog::GetInstance()->LogPrintf(
+            LEVEL_ERROR, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
+            ToLower(ToUtf8(localName)).c_str(), enclosing->Name().c_str(), TableName().c_str());
+    else
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR, "CTData::FieldStarted field[%s] is not in ddl[%s].",
+                                             ToLower(ToUtf8(localName)).c_str(), TableName().c_str());
+}
+
 bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& attributes) {
     CTDataElement* enclosing = TopElement();
     CTDataSlot* slot = nullptr;
@@ -368,20 +368,12 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
         if (!enclosing->m_pSlot->hasSyn)
             enclosing->DropTrailingSpace();
         slot = ResolveField(enclosing->m_pSlot->children, enclosing->m_pField, localName);
-        if (!slot) {
-            CBriselLog::GetInstance()->LogPrintf(
-                LEVEL_ERROR, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
-                ToLower(ToUtf8(localName)).c_str(), enclosing->Name().c_str(), TableName().c_str());
-            return false;
-        }
     } else {
         slot = ResolveField(m_topSlots, nullptr, localName);
-        if (!slot) {
-            CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR,
-                                                 "CTData::FieldStarted field[%s] is not in ddl[%s].",
-                                                 ToLower(ToUtf8(localName)).c_str(), TableName().c_str());
-            return false;
-        }
+    }
+    if (!slot) {
+        LogUnknownField(localName, enclosing);
+        return false;
     }
     if (m_nOpenElements == m_openElements.size())
         m_openElements.emplace_back();
@@ -389,8 +381,17 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
     enclosing = TopElement();
     CTDataElement* record = &m_openElements[m_nOpenElements];
     record->Open(slot);
+    const bool inData = enclosing && enclosing->m_pData;
+    if ((slot->needsData || slot->hasSyn || inData) && !StartValue(*record, inData, attributes))
+        return false;
+    ++m_nOpenElements;
+    return true;
+}
+
+bool CTData::StartValue(CTDataElement& record, bool inData, const xercesc::Attributes& attributes) {
+    CTDataSlot* slot = record.m_pSlot;
     const std::string& name = slot->name;
-    CTField* field = record->m_pField;
+    CTField* field = record.m_pField;
     if (!slot->attributeNamesReady) {
         if (slot->hasSyn)
             slot->syn16 = Utf8ToUtf16(field->GetSyn());
@@ -415,7 +416,7 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
         return false;
     };
 
-    if (slot->needsData || (enclosing && enclosing->m_pData)) {
+    if (slot->needsData || inData) {
         auto data = std::make_unique<CDField>();
         data->SetDefinition(field);
         bool failed = false;
@@ -423,7 +424,7 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
             std::string value;
             if (synValue(value)) {
                 data->SetValue(value);
-                record->AppendText(value);
+                record.AppendText(value);
             } else {
                 CBriselLog::GetInstance()->LogPrintf(
                     LEVEL_FATAL, "CTData::FieldStarted field[%s] does not have value in %s",
@@ -455,18 +456,17 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
         }
         if (failed)
             return false;
-        record->m_pData = std::move(data);
-    } else if (slot->hasSyn) {
-        std::string value;
-        if (!synValue(value)) {
-            CBriselLog::GetInstance()->LogPrintf(LEVEL_FATAL,
-                                                 "CTData::FieldStarted field[%s] does not have value in %s",
-                                                 field->GetShortName().c_str(), TableName().c_str());
-            return false;
-        }
-        record->AppendText(value);
+        record.m_pData = std::move(data);
+        return true;
     }
-    ++m_nOpenElements;
+    std::string value;
+    if (!synValue(value)) {
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_FATAL,
+                                             "CTData::FieldStarted field[%s] does not have value in %s",
+                                             field->GetShortName().c_str(), TableName().c_str());
+        return false;
+    }
+    record.AppendText(value);
     return true;
 }
 

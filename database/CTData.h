@@ -58,7 +58,15 @@ struct CTDataSlot {
 // reused, so that reading a field allocates nothing but its value.
 class CTDataElement {
 public:
-    void Open(CTDataSlot* slot);
+    void Open(CTDataSlot* slot) {
+        m_pSlot = slot;
+        m_pField = slot->field;
+        m_pData.reset();
+        m_children.clear();
+        m_nText = 0;
+        m_nPendingHigh = 0;
+        m_bAfterChild = false;
+    }
     // Appends a piece of the parser's text, converted to UTF-8 as it comes.
     void AppendText(const char16_t* text, std::size_t length);
     void AppendText(const std::string& utf8);
@@ -144,6 +152,11 @@ private:
     CTDataSlot* ResolveField(CTDataSlotList& list, const CTField* enclosing, const XMLCh* localName);
     bool RowStarted(const XMLCh* type);
     bool FieldStarted(const XMLCh* localName, const xercesc::Attributes& attributes);
+    // The value an element brings at its start (attributes, a "syn" value) and its data field;
+    // out of line, as most fields bring none.
+    [[gnu::noinline]] bool StartValue(CTDataElement& record, bool inData,
+                                      const xercesc::Attributes& attributes);
+    [[gnu::noinline]] void LogUnknownField(const XMLCh* localName, const CTDataElement* enclosing) const;
     CTDataElement* TopElement() { return m_nOpenElements ? &m_openElements[m_nOpenElements - 1] : nullptr; }
     bool RowEnded();
     bool FieldEnded();

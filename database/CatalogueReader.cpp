@@ -42,8 +42,7 @@ public:
     void startElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName,
                       const xercesc::Attributes& attributes) override {
         if (++m_depth > kMaxCatalogueNesting)
-            Refuse("element [" + ToUtf8(qName) + "] is nested deeper than " +
-                   std::to_string(kMaxCatalogueNesting) + " levels; the file is refused");
+            RefuseNesting(qName);
         m_target->startElement(uri, localName, qName, attributes);
     }
     void endElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName) override {
@@ -75,6 +74,11 @@ public:
     }
 
 private:
+    // Out of line: the way of every element stays short.
+    [[noreturn, gnu::noinline]] void RefuseNesting(const XMLCh* qName) {
+        Refuse("element [" + ToUtf8(qName) + "] is nested deeper than " +
+               std::to_string(kMaxCatalogueNesting) + " levels; the file is refused");
+    }
     void RefuseEntity(const XMLCh* name) {
         Refuse("entity declaration [" + ToUtf8(name) +
                "] refused: catalogue files declare no entities; the file is refused");
