@@ -5,6 +5,8 @@
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 
+#include <iterator>
+
 namespace TSLY::Services::Database {
 
 namespace {
@@ -42,6 +44,17 @@ bool CDField::AddChild(const std::string& name, std::unique_ptr<CDField> child) 
     if (!list)
         list = &m_children.SetAt(key, ChildList());
     list->push_back(std::move(child));
+    return true;
+}
+
+bool CDField::AddChildren(const std::string& name, ChildList children) {
+    const std::string key = ToLower(name);
+    if (ChildList* list = m_children.Lookup(key)) {
+        list->insert(list->end(), std::make_move_iterator(children.begin()),
+                     std::make_move_iterator(children.end()));
+        return true;
+    }
+    m_children.SetAt(key, std::move(children));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TSLY::Services::Database {
@@ -25,7 +26,7 @@ public:
     CDField(const CDField&) = delete;
     CDField& operator=(const CDField&) = delete;
 
-    void SetValue(const std::string& text) { m_strValue = text; }
+    void SetValue(std::string_view text) { m_strValue.assign(text); }
     const std::string& GetValue() const { return m_strValue; }
     void SetDefinition(CTField* definition) { m_pDefinition = definition; }
     CTField* GetDefinition() const { return m_pDefinition; }
@@ -36,6 +37,8 @@ public:
     const AttributeMap& GetAttributes() const { return m_attributes; }
 
     bool AddChild(const std::string& name, std::unique_ptr<CDField> child);
+    // Adds children of one name at once (after those the name holds already).
+    bool AddChildren(const std::string& name, ChildList children);
     const ChildList* GetChildren(const std::string& name) const;
     bool HasChildren(const std::string& name) const;
     // None until a child comes.

@@ -17,6 +17,11 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace TSLY::Services::Database {
 
@@ -26,13 +31,74 @@ using TSLY::Platform::XStr;
 
 namespace {
 
-// The blanks that Trim takes away, as UTF-16.
-bool IsBlank16(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v';
+// The blanks that Trim takes away (all ASCII: no byte of a longer UTF-8 sequence is one).
+bool IsBlank8(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
 bool IsXmlSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool IsXmlSpace8(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Writes a code point as UTF-8 (as ToUtf8 writes it); the end of what it wrote.
+char* PutCodePoint(char* out, char32_t cp) {
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// Narrows the ASCII head of a text into out; the number of units narrowed. Most catalogue text
+// is ASCII: eight units at a time where the processor can.
+std::size_t NarrowAscii(const char16_t* text, std::size_t length, char* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 8 <= length; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, notAscii), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(units, units));
+    }
+#endif
+    for (; i < length && text[i] < 0x80; ++i)
+        out[i] = static_cast<char>(text[i]);
+    return i;
+}
+
+constexpr std::size_t kMostBytesPerUnit = 3; // a UTF-16 unit as UTF-8 (a pair: 4 bytes for two)
+
+constexpr char32_t kReplacement = 0xFFFD; // half a surrogate pair is no character
+
+// NameIsNoCase(name, "ROW") without a call: it is asked at every element.
+bool IsRowName(const XMLCh* name) {
+    // Only 'R' and 'r' give 'r' with the lower-case bit set (and so for the others).
+    return name && (name[0] | 0x20) == u'r' && (name[1] | 0x20) == u'o' && (name[2] | 0x20) == u'w' &&
+           name[3] == 0;
 }
 
 // A parser name against a name kept as UTF-16.
@@ -110,23 +176,82 @@ std::unique_ptr<CTXmlBase> CreateRow(RowKind kind, bool parent, CDatabase* datab
 }
 } // namespace
 
-void CTDataElement::Open(CTDataSlot* slot) {
-    m_pSlot = slot;
-    m_pField = slot->field;
-    m_pData.reset();
-    m_strText.clear();
-    m_bAfterChild = false;
+void CTDataElement::GrowRoom(std::size_t bytes) {
+    m_strRoom.resize(std::max(m_nText + bytes, 2 * m_strRoom.size()));
 }
 
-void CTDataElement::TakeText(int trim, std::string& out) const {
-    std::size_t begin = 0, end = m_strText.size();
+void CTDataElement::AppendText(const char16_t* text, std::size_t length) {
+    char* const begin = TextRoom(kMostBytesPerUnit * (length + 1));
+    char* out = begin;
+    std::size_t i = 0;
+    if (m_nPendingHigh && length > 0) {
+        if (IsLowSurrogate(text[0])) {
+            out = PutCodePoint(out, 0x10000 + ((m_nPendingHigh - 0xD800) << 10) + (text[0] - 0xDC00));
+            i = 1;
+        } else {
+            out = PutCodePoint(out, kReplacement);
+        }
+        m_nPendingHigh = 0;
+    }
+    const std::size_t ascii = NarrowAscii(text + i, length - i, out);
+    out += ascii;
+    for (i += ascii; i < length; ++i) {
+        const char32_t c = text[i];
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (IsHighSurrogate(c)) {
+            if (i + 1 == length) {
+                m_nPendingHigh = static_cast<char16_t>(c);
+            } else if (IsLowSurrogate(text[i + 1])) {
+                out = PutCodePoint(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+                ++i;
+            } else {
+                out = PutCodePoint(out, kReplacement);
+            }
+        } else {
+            out = PutCodePoint(out, IsLowSurrogate(c) ? kReplacement : c);
+        }
+    }
+    m_nText += static_cast<std::size_t>(out - begin);
+}
+
+void CTDataElement::AppendText(const std::string& utf8) {
+    // Plain ASCII (no NUL, where the parser's strings end) is already what conversion gives.
+    if (!m_nPendingHigh && std::all_of(utf8.begin(), utf8.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) - 1U < 0x7FU; })) {
+        std::copy(utf8.begin(), utf8.end(), TextRoom(utf8.size()));
+        m_nText += utf8.size();
+        return;
+    }
+    // Else by way of UTF-16, as the parser's strings are made: bytes that are not UTF-8 count as
+    // single-byte text.
+    const XStr wide(utf8);
+    const XMLCh* p = wide.get();
+    AppendText(reinterpret_cast<const char16_t*>(p), std::char_traits<XMLCh>::length(p));
+}
+
+void CTDataElement::DropTrailingSpace() {
+    // A high surrogate waiting for its pair ends the text: no space is last.
+    if (m_nPendingHigh)
+        return;
+    while (m_nText > 0 && IsXmlSpace8(m_strRoom[m_nText - 1]))
+        --m_nText;
+}
+
+std::string_view CTDataElement::TakeText(int trim) {
+    if (m_nPendingHigh) {
+        m_nText = static_cast<std::size_t>(PutCodePoint(TextRoom(kMostBytesPerUnit), kReplacement) -
+                                           m_strRoom.data());
+        m_nPendingHigh = 0;
+    }
+    std::string_view text(m_strRoom.data(), m_nText);
     if (trim == 1 || trim == 3)
-        while (end > begin && IsBlank16(m_strText[end - 1]))
-            --end;
+        while (!text.empty() && IsBlank8(text.back()))
+            text.remove_suffix(1);
     if (trim == 2 || trim == 3)
-        while (begin < end && IsBlank16(m_strText[begin]))
-            ++begin;
-    ToUtf8(reinterpret_cast<const XMLCh*>(m_strText.data()) + begin, end - begin, out);
+        while (!text.empty() && IsBlank8(text.front()))
+            text.remove_prefix(1);
+    return text;
 }
 
 CTData::CTData(CTDdl* ddl) : m_pDdl(ddl) {}
@@ -173,7 +298,7 @@ void CTData::ClearLinks() {
 
 bool CTData::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh* /*qName*/,
                           const xercesc::Attributes& attributes) {
-    if (NameIsNoCase(localName, "ROW")) {
+    if (IsRowName(localName)) {
         static const XStr kType("type");
         return RowStarted(attributes.getValue(kType.get()));
     }
@@ -196,9 +321,10 @@ bool CTData::RowStarted(const XMLCh* type) {
     row->SetSizeHint(m_pDdl ? m_pDdl->GetFieldCount() : 20);
     row->ReserveValues(m_nValueHint, m_nTextHint, m_spareTexts);
     row->MarkParent(parent);
+    const std::uint32_t serial = ++m_nRowSerial;
     if (!m_openRows.empty()) {
-        row->SetParent(m_openRows.back().get());
-        m_usedAsParent.insert(m_openRows.back().get());
+        row->SetParent(m_openRows.back().row.get());
+        m_openRows.back().inherited = true;
     } else if (m_pDdl) {
         if (!m_bDefaultsReady) {
             m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
@@ -208,19 +334,28 @@ bool CTData::RowStarted(const XMLCh* type) {
             });
             m_bDefaultsReady = true;
         }
-        for (const auto& [position, text] : m_defaults)
+        for (const auto& [position, text] : m_defaults) {
             row->SetValueAt(position, *text);
+            MarkStored(position, serial);
+        }
     }
-    m_openRows.push_back(std::move(row));
+    m_openRows.push_back({std::move(row), serial, false});
     return true;
 }
 
 CTDataSlot* CTData::ResolveField(CTDataSlotList& list, const CTField* enclosing, const XMLCh* localName) {
     const std::size_t count = list.slots.size();
+    CTDataSlot* previous = list.last < count ? list.slots[list.last].get() : nullptr;
+    if (previous && previous->next < count && SameName(list.slots[previous->next]->name16, localName)) {
+        list.last = previous->next;
+        return list.slots[list.last].get();
+    }
     for (std::size_t k = 0, i = list.last + 1; k < count; ++k, ++i) {
         if (i >= count)
             i = 0;
         if (SameName(list.slots[i]->name16, localName)) {
+            if (previous)
+                previous->next = i;
             list.last = i;
             return list.slots[i].get();
         }
@@ -232,9 +367,27 @@ CTDataSlot* CTData::ResolveField(CTDataSlotList& list, const CTField* enclosing,
     if (!slot->field)
         return nullptr;
     slot->name16 = reinterpret_cast<const char16_t*>(localName);
+    slot->lower = ToLower(slot->name);
+    slot->trim = slot->field->GetTrim();
+    slot->typeCode = slot->field->GetTypeCode();
+    slot->hasSyn = slot->field->HasSyn();
+    slot->isList = slot->field->IsList();
+    slot->needsData = slot->field->HasSubfieldsOrAttributes();
     list.slots.push_back(std::move(slot));
     list.last = list.slots.size() - 1;
+    if (previous)
+        previous->next = list.last;
     return list.slots.back().get();
+}
+
+void CTData::LogUnknownField(const XMLCh* localName, const CTDataElement* enclosing) const {
+    if (enclosing)
+        CBriselLog::GetInstance()->LogPrintf(
+            LEVEL_ERROR, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
+            ToLower(ToUtf8(localName)).c_str(), enclosing->Name().c_str(), TableName().c_str());
+    else
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR, "CTData::FieldStarted field[%s] is not in ddl[%s].",
+                                             ToLower(ToUtf8(localName)).c_str(), TableName().c_str());
 }
 
 bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& attributes) {
@@ -243,26 +396,15 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
     if (enclosing) {
         // Beside child elements, white space is the file's layout (a written table is indented
         // anew), not part of the enclosing field's own text.
-        if (enclosing->m_pField && !enclosing->m_pField->HasSyn())
-            while (!enclosing->m_strText.empty() && IsXmlSpace(enclosing->m_strText.back()))
-                enclosing->m_strText.pop_back();
-        slot = enclosing->m_pField
-                   ? ResolveField(enclosing->m_pSlot->children, enclosing->m_pField, localName)
-                   : nullptr;
-        if (!slot) {
-            CBriselLog::GetInstance()->LogPrintf(
-                LEVEL_ERROR, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
-                ToLower(ToUtf8(localName)).c_str(), enclosing->Name().c_str(), TableName().c_str());
-            return false;
-        }
+        if (!enclosing->m_pSlot->hasSyn)
+            enclosing->DropTrailingSpace();
+        slot = ResolveField(enclosing->m_pSlot->children, enclosing->m_pField, localName);
     } else {
         slot = ResolveField(m_topSlots, nullptr, localName);
-        if (!slot) {
-            CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR,
-                                                 "CTData::FieldStarted field[%s] is not in ddl[%s].",
-                                                 ToLower(ToUtf8(localName)).c_str(), TableName().c_str());
-            return false;
-        }
+    }
+    if (!slot) {
+        LogUnknownField(localName, enclosing);
+        return false;
     }
     if (m_nOpenElements == m_openElements.size())
         m_openElements.emplace_back();
@@ -270,10 +412,19 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
     enclosing = TopElement();
     CTDataElement* record = &m_openElements[m_nOpenElements];
     record->Open(slot);
+    const bool inData = enclosing && enclosing->m_pData;
+    if ((slot->needsData || slot->hasSyn || inData) && !StartValue(*record, inData, attributes))
+        return false;
+    ++m_nOpenElements;
+    return true;
+}
+
+bool CTData::StartValue(CTDataElement& record, bool inData, const xercesc::Attributes& attributes) {
+    CTDataSlot* slot = record.m_pSlot;
     const std::string& name = slot->name;
-    CTField* field = record->m_pField;
+    CTField* field = record.m_pField;
     if (!slot->attributeNamesReady) {
-        if (field->HasSyn())
+        if (slot->hasSyn)
             slot->syn16 = Utf8ToUtf16(field->GetSyn());
         for (const auto& attrib : field->GetAttributes())
             slot->attributes16.push_back(Utf8ToUtf16(attrib->GetShortName()));
@@ -296,15 +447,15 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
         return false;
     };
 
-    if (field->HasSubfieldsOrAttributes() || (enclosing && enclosing->m_pData)) {
+    if (slot->needsData || inData) {
         auto data = std::make_unique<CDField>();
         data->SetDefinition(field);
         bool failed = false;
-        if (field->HasSyn()) {
+        if (slot->hasSyn) {
             std::string value;
             if (synValue(value)) {
                 data->SetValue(value);
-                record->m_strText += Utf8ToUtf16(value);
+                record.AppendText(value);
             } else {
                 CBriselLog::GetInstance()->LogPrintf(
                     LEVEL_FATAL, "CTData::FieldStarted field[%s] does not have value in %s",
@@ -336,18 +487,17 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
         }
         if (failed)
             return false;
-        record->m_pData = std::move(data);
-    } else if (field->HasSyn()) {
-        std::string value;
-        if (!synValue(value)) {
-            CBriselLog::GetInstance()->LogPrintf(LEVEL_FATAL,
-                                                 "CTData::FieldStarted field[%s] does not have value in %s",
-                                                 field->GetShortName().c_str(), TableName().c_str());
-            return false;
-        }
-        record->m_strText += Utf8ToUtf16(value);
+        record.m_pData = std::move(data);
+        return true;
     }
-    ++m_nOpenElements;
+    std::string value;
+    if (!synValue(value)) {
+        CBriselLog::GetInstance()->LogPrintf(LEVEL_FATAL,
+                                             "CTData::FieldStarted field[%s] does not have value in %s",
+                                             field->GetShortName().c_str(), TableName().c_str());
+        return false;
+    }
+    record.AppendText(value);
     return true;
 }
 
@@ -355,7 +505,7 @@ bool CTData::characters(const XMLCh* text, XMLSize_t length) {
     if (!m_nOpenElements || !text)
         return true;
     CTDataElement& record = *TopElement();
-    if (!record.m_pField || record.m_pField->HasSyn())
+    if (record.m_pSlot->hasSyn)
         return true;
     const auto* piece = reinterpret_cast<const char16_t*>(text);
     if (record.m_bAfterChild) {
@@ -367,12 +517,12 @@ bool CTData::characters(const XMLCh* text, XMLSize_t length) {
             return true;
         record.m_bAfterChild = false;
     }
-    record.m_strText.append(piece, length);
+    record.AppendText(piece, length);
     return true;
 }
 
 bool CTData::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh* /*qName*/) {
-    if (!m_nOpenElements && NameIsNoCase(localName, "ROW")) {
+    if (!m_nOpenElements && IsRowName(localName)) {
         if (m_openRows.empty()) {
             CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTData:endElement. Not well formed row.");
             return false;
@@ -389,7 +539,7 @@ bool CTData::endElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLC
     return true;
 }
 
-bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) {
+bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row, std::uint32_t serial) {
     if (!m_bRequiredReady) {
         m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
             if (!field->IsOptional())
@@ -402,6 +552,9 @@ bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) {
         // A name first stored after the list was made has its position now.
         if (position < 0)
             position = m_pDdl->GetFieldPosition(field->GetShortName());
+        if (position >= 0 && static_cast<std::size_t>(position) < m_storedBy.size() &&
+            m_storedBy[static_cast<std::size_t>(position)] == serial)
+            continue;
         if (row.HasFieldAt(position, field->GetShortName()))
             continue;
         CBriselLog::GetInstance()->LogPrintf(LEVEL_FATAL, "%s Row [%d] does not have field [%s] in %s db.",
@@ -412,13 +565,21 @@ bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) {
     return complete;
 }
 
-void CTData::Discard(std::unique_ptr<CTXmlBase> row) {
-    if (m_usedAsParent.erase(row.get()) && m_pDdl)
+void CTData::Discard(std::unique_ptr<CTXmlBase> row, bool inherited) {
+    if (inherited && m_pDdl)
         m_pDdl->AddParentRow(std::move(row));
 }
 
+const std::string& CTData::LinkText(const CTXmlBase& row, const std::string& field) {
+    std::string scratch;
+    m_strLinkText.assign(row.ValueView(field, scratch));
+    return m_strLinkText;
+}
+
 bool CTData::RowEnded() {
-    std::unique_ptr<CTXmlBase> row = std::move(m_openRows.back());
+    std::unique_ptr<CTXmlBase> row = std::move(m_openRows.back().row);
+    const bool inherited = m_openRows.back().inherited;
+    const std::uint32_t serial = m_openRows.back().serial;
     m_openRows.pop_back();
 
     if (row->IsParent()) {
@@ -429,19 +590,19 @@ bool CTData::RowEnded() {
     }
 
     ++m_nRow;
-    if (!m_pDdl || !VerifyRequiredFieldsInRow(*row)) {
-        Discard(std::move(row));
+    if (!m_pDdl || !VerifyRequiredFieldsInRow(*row, serial)) {
+        Discard(std::move(row), inherited);
         return false;
     }
 
     if (m_pSubKey) {
-        if (CTXmlBase* sub = m_pSubKey->FindFirst(row->GetValue(m_strSubLinkField)))
+        if (CTXmlBase* sub = m_pSubKey->FindFirst(LinkText(*row, m_strSubLinkField)))
             row->Merge(*sub);
     }
     if (m_pNlsKey) {
-        CTXmlBase* national = m_pNlsKey->FindFirst(row->GetValue(m_strNlsLinkField));
+        CTXmlBase* national = m_pNlsKey->FindFirst(LinkText(*row, m_strNlsLinkField));
         if (!national) {
-            Discard(std::move(row));
+            Discard(std::move(row), inherited);
             return true;
         }
         row->SetDdl(m_pDdl);
@@ -451,7 +612,6 @@ bool CTData::RowEnded() {
     row->CompactValues(m_spareTexts);
     m_nValueHint = std::max(m_nValueHint, row->GetValueCount());
     m_nTextHint = std::max(m_nTextHint, row->GetValueBytes());
-    m_usedAsParent.erase(row.get());
     CTXmlBase* raw = row.get();
     m_rows.push_back(std::move(row));
     if (!AddRowToIndex(raw))
@@ -460,14 +620,39 @@ bool CTData::RowEnded() {
     return true;
 }
 
+void CTData::JoinChildren(CTDataElement& record) {
+    auto& children = record.m_children;
+    if (children.empty())
+        return;
+    // By name in the order the names first came, each list in the order its elements came:
+    // as adding them one by one would hold them, without growing each list step by step.
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!children[i].second)
+            continue;
+        const std::string& name = children[i].first->lower;
+        std::size_t count = 0;
+        for (std::size_t k = i; k < children.size(); ++k)
+            if (children[k].second && children[k].first->lower == name)
+                ++count;
+        CDField::ChildList list;
+        list.reserve(count);
+        for (std::size_t k = i; k < children.size(); ++k)
+            if (children[k].second && children[k].first->lower == name)
+                list.push_back(std::move(children[k].second));
+        record.m_pData->AddChildren(name, std::move(list));
+    }
+    children.clear();
+}
+
 bool CTData::FieldEnded() {
     CTDataElement* record = TopElement();
     --m_nOpenElements;
     bool result = true;
+    const CTDataSlot& slot = *record->m_pSlot;
     CTField* field = record->m_pField;
     if (record->m_pData)
-        record->m_pData->SetDefinition(field);
-    if (field->IsList()) {
+        JoinChildren(*record);
+    if (slot.isList) {
         if (record->m_pData) {
             for (const auto& sub : field->GetSubfields()) {
                 if (sub->IsOptional() || record->m_pData->HasChildren(sub->GetShortName()))
@@ -486,10 +671,10 @@ bool CTData::FieldEnded() {
         }
     }
 
-    std::string& value = m_strValue;
-    record->TakeText(field->GetTrim(), value);
-    if (field->GetTypeCode() != 0)
-        CheckNumber(record->Name(), nullptr, field->GetTypeCode(), value);
+    // A view of the record's text: the record stays as it is until it is opened again.
+    const std::string_view value = record->TakeText(slot.trim);
+    if (slot.typeCode != 0)
+        CheckNumber(record->Name(), nullptr, slot.typeCode, value);
     if (m_openRows.empty()) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "There are not active row in %s", TableName());
         return false;
@@ -500,20 +685,21 @@ bool CTData::FieldEnded() {
         if (enclosing)
             enclosing->m_bAfterChild = true;
         if (enclosing && enclosing->m_pData)
-            enclosing->m_pData->AddChild(record->Name(), std::move(record->m_pData));
+            enclosing->m_children.emplace_back(record->m_pSlot, std::move(record->m_pData));
         else
-            m_openRows.back()->SetField(record->Name(), std::move(record->m_pData));
+            m_openRows.back().row->SetField(record->Name(), std::move(record->m_pData));
     } else {
         int& position = record->m_pSlot->position;
         if (position < 0)
             position = m_pDdl->GetOrAddFieldPosition(record->Name());
-        m_openRows.back()->SetValueAt(position, value);
+        m_openRows.back().row->SetValueAt(position, value);
+        MarkStored(position, m_openRows.back().serial);
     }
     return result;
 }
 
 void CTData::CheckNumber(const std::string& element, const CTAttrib* attribute, int type,
-                         const std::string& value) const {
+                         std::string_view value) const {
     if (type < 1 || type > 4)
         return;
     const NumberText check = CheckNumberText(value, type);
@@ -528,7 +714,7 @@ void CTData::CheckNumber(const std::string& element, const CTAttrib* attribute, 
         field += "." + attribute->GetShortName();
     CBriselLog::GetInstance()->Log(
         LEVEL_WARNING, "CTData: Table=" + TableName() + ", Row=" + std::to_string(m_nRow + 1) +
-                           ", Field=" + field + ": the value [" + value + "] is " +
+                           ", Field=" + field + ": the value [" + std::string(value) + "] is " +
                            (check == NumberText::OutOfRange ? "out of range" : "not a number") + ".");
 }
 
@@ -553,28 +739,29 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
             return false;
         }
     }
-    std::vector<CTKey*> added;
-    bool ok = true;
+    const CTKey* refused = nullptr;
     m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
-        if (!ok)
+        if (refused || key->AddNewRow(row))
             return;
-        if (key->AddNewRow(row)) {
-            added.push_back(key.get());
-            return;
-        }
         CBriselLog::GetInstance()->LogPrintf(
             LEVEL_ERROR, "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
             TableName().c_str(), key->GetName().c_str(), key->GetCount() + 1,
             row->GetValue(key->GetKeyField()).c_str());
-        ok = false;
+        refused = key.get();
     });
-    if (!ok) {
-        for (CTKey* key : added)
+    if (!refused)
+        return true;
+    // The row entered the indexes before the one that refused it (in the same walk).
+    bool before = true;
+    m_pDdl->GetKeyMap().ForEach([&](const std::string&, const std::unique_ptr<CTKey>& key) {
+        if (key.get() == refused)
+            before = false;
+        if (before)
             key->RemoveRow(row);
-        if (m_bGlobalIndex)
-            m_pGlobalIndex->RemoveRowLocked(row, m_strGlobalIndexField);
-    }
-    return ok;
+    });
+    if (m_bGlobalIndex)
+        m_pGlobalIndex->RemoveRowLocked(row, m_strGlobalIndexField);
+    return false;
 }
 
 bool CTData::DeleteRowFromIndex(CTXmlBase* row, bool remove) {

@@ -8,9 +8,11 @@
 
 #include <xercesc/sax2/Attributes.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace TSLY::Services::Database {
@@ -28,14 +30,24 @@ class CTXmlBase;
 struct CTDataSlot;
 struct CTDataSlotList {
     std::vector<std::unique_ptr<CTDataSlot>> slots;
-    // Rows repeat their fields in one order: the search starts after the last name found.
+    // Rows repeat their fields in one order: the search starts with the name that followed the
+    // last name found the time before, then goes on after the last name.
     std::size_t last = 0;
 };
 struct CTDataSlot {
     CTField* field = nullptr;
     std::string name;
+    std::string lower; // the name a data field keeps its children of this name under
     std::u16string name16;
     int position = -1;
+    // The position in its list of the name that followed this one last (none: past the end).
+    std::size_t next = static_cast<std::size_t>(-1);
+    // What the element needs from its field, read once instead of at every element.
+    int trim = 0;
+    int typeCode = 0;
+    bool hasSyn = false;
+    bool isList = false;
+    bool needsData = false; // the field has subfields or attributes
     CTDataSlotList children;
     bool attributeNamesReady = false;
     std::u16string syn16;
@@ -46,15 +58,43 @@ struct CTDataSlot {
 // reused, so that reading a field allocates nothing but its value.
 class CTDataElement {
 public:
-    void Open(CTDataSlot* slot);
-    // The text, trimmed as the field says, converted into out (whose room is reused).
-    void TakeText(int trim, std::string& out) const;
+    void Open(CTDataSlot* slot) {
+        m_pSlot = slot;
+        m_pField = slot->field;
+        m_pData.reset();
+        m_children.clear();
+        m_nText = 0;
+        m_nPendingHigh = 0;
+        m_bAfterChild = false;
+    }
+    // Appends a piece of the parser's text, converted to UTF-8 as it comes.
+    void AppendText(const char16_t* text, std::size_t length);
+    void AppendText(const std::string& utf8);
+    // Takes the white space the parser gave before a child element away (layout).
+    void DropTrailingSpace();
+    // The text, trimmed as the field says; valid until the record is opened again.
+    std::string_view TakeText(int trim);
+    // Room for at least bytes more text at m_nText.
+    char* TextRoom(std::size_t bytes) {
+        if (m_strRoom.size() - m_nText < bytes)
+            GrowRoom(bytes);
+        return m_strRoom.data() + m_nText;
+    }
+    void GrowRoom(std::size_t bytes);
     const std::string& Name() const { return m_pSlot->name; }
 
     CTDataSlot* m_pSlot = nullptr;
     CTField* m_pField = nullptr;
     std::unique_ptr<CDField> m_pData;
-    std::u16string m_strText; // gathered as the parser's UTF-16, whole pieces joined
+    // The data fields of the child elements that ended, in their order; they join m_pData
+    // when this element ends, each name's list made in one piece.
+    std::vector<std::pair<const CTDataSlot*, std::unique_ptr<CDField>>> m_children;
+    // The text as UTF-8, whole pieces joined: the first m_nText bytes of a room that only grows
+    // (reused from element to element, written without clearing it first).
+    std::string m_strRoom;
+    std::size_t m_nText = 0;
+    // A high surrogate that ended a piece: its pair may open the next one.
+    char16_t m_nPendingHigh = 0;
     // A child element ended here last: the white space that follows it is layout.
     bool m_bAfterChild = false;
 };
@@ -81,6 +121,8 @@ public:
     const CTOwnedRows& GetRows() const { return m_rows; }
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     bool IsInsideRow() const { return !m_openRows.empty(); }
+    // Text counts only inside a field element (between them it is the file's layout).
+    bool IsInsideField() const { return m_nOpenElements != 0; }
 
     // All or nothing: a row that one index refuses is taken out of the others again. The row
     // is in none of them yet (new, or it has left them).
@@ -110,17 +152,35 @@ private:
     CTDataSlot* ResolveField(CTDataSlotList& list, const CTField* enclosing, const XMLCh* localName);
     bool RowStarted(const XMLCh* type);
     bool FieldStarted(const XMLCh* localName, const xercesc::Attributes& attributes);
+    // The value an element brings at its start (attributes, a "syn" value) and its data field;
+    // out of line, as most fields bring none.
+    [[gnu::noinline]] bool StartValue(CTDataElement& record, bool inData,
+                                      const xercesc::Attributes& attributes);
+    [[gnu::noinline]] void LogUnknownField(const XMLCh* localName, const CTDataElement* enclosing) const;
     CTDataElement* TopElement() { return m_nOpenElements ? &m_openElements[m_nOpenElements - 1] : nullptr; }
     bool RowEnded();
     bool FieldEnded();
-    bool VerifyRequiredFieldsInRow(const CTXmlBase& row);
+    bool VerifyRequiredFieldsInRow(const CTXmlBase& row, std::uint32_t serial);
+    // The row's value of a link field, in a room reused from row to row.
+    const std::string& LinkText(const CTXmlBase& row, const std::string& field);
+    // Notes that the open row with this serial stored a text at the value position.
+    void MarkStored(int position, std::uint32_t serial) {
+        if (position < 0)
+            return;
+        const auto at = static_cast<std::size_t>(position);
+        if (at >= m_storedBy.size())
+            m_storedBy.resize(at + 1, 0);
+        m_storedBy[at] = serial;
+    }
+    // Gives the data fields of the ended child elements to the element's data field.
+    static void JoinChildren(CTDataElement& record);
     // A row that other rows inherit from is kept (with the definition's parent rows)
     // instead of deleted, so that no row points at a freed parent.
-    void Discard(std::unique_ptr<CTXmlBase> row);
+    void Discard(std::unique_ptr<CTXmlBase> row, bool inherited);
     bool EraseRow(CTXmlBase* row);
     // Logs a value of a numeric field (or of its attribute) whose text is no number of its type.
     void CheckNumber(const std::string& element, const CTAttrib* attribute, int type,
-                     const std::string& value) const;
+                     std::string_view value) const;
     void LogData() const;
     void LogDataField(const std::string& name, const CDField& field) const;
     std::string TableName() const;
@@ -137,12 +197,16 @@ private:
     CTKey* m_pNlsKey = nullptr;
     CTKey* m_pSubKey = nullptr;
     CTOwnedRows m_rows;
-    std::vector<std::unique_ptr<CTXmlBase>> m_openRows;
+    // A row open while the file is read, and whether a row was read inside it (inherits from it).
+    struct OpenRow {
+        std::unique_ptr<CTXmlBase> row;
+        std::uint32_t serial = 0;
+        bool inherited = false;
+    };
+    std::vector<OpenRow> m_openRows;
     std::vector<CTDataElement> m_openElements; // the first m_nOpenElements are open
     std::size_t m_nOpenElements = 0;
     CTDataSlotList m_topSlots;
-    // The converted text of the field that ends, reused from field to field.
-    std::string m_strValue;
     // A row's texts are gathered in this room, which the row gives back when it keeps an exact copy.
     RowTexts m_spareTexts;
     // The plain defaults every top row starts with, by value position; made at the first row.
@@ -154,7 +218,11 @@ private:
     // The fields every row must have, with their value positions.
     std::vector<std::pair<const CTField*, int>> m_required;
     bool m_bRequiredReady = false;
-    std::unordered_set<const CTXmlBase*> m_usedAsParent;
+    // By value position, the serial of the row that stored a text there last: a required field
+    // that the row being checked stored itself needs no search in it.
+    std::vector<std::uint32_t> m_storedBy;
+    std::uint32_t m_nRowSerial = 0;
+    std::string m_strLinkText;
 };
 
 } // namespace TSLY::Services::Database

@@ -118,8 +118,7 @@ bool CTXmlDb::LoadDbFile(const std::string& path) {
     bool result = false;
     try {
         TSLY::Platform::XercesScope scope;
-        const CatalogueParse parse = ParseCatalogueFile(
-            path, this, [this] { return m_bError; }, kTexts);
+        const CatalogueParse parse = ParseCatalogueFile(path, this, m_bError, kTexts);
         if (parse == CatalogueParse::FirstFailed)
             m_bError = true;
         else
@@ -145,13 +144,19 @@ void CTXmlDb::startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh
                            const xercesc::Attributes& attributes) {
     if (m_bError)
         return;
-    if (m_nState == 1) {
-        if (!m_pDdl->startElement(uri, localName, qName, attributes))
+    // The rows' elements come by the hundred thousand: their way is kept short.
+    if (m_nState == 2) {
+        if (m_pData && !m_pData->startElement(uri, localName, qName, attributes))
             Fail();
         return;
     }
-    if (m_nState == 2) {
-        if (m_pData && !m_pData->startElement(uri, localName, qName, attributes))
+    StartOtherElement(uri, localName, qName, attributes);
+}
+
+void CTXmlDb::StartOtherElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
+                                const xercesc::Attributes& attributes) {
+    if (m_nState == 1) {
+        if (!m_pDdl->startElement(uri, localName, qName, attributes))
             Fail();
         return;
     }
@@ -240,7 +245,7 @@ void CTXmlDb::endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* 
 }
 
 void CTXmlDb::characters(const XMLCh* text, const XMLSize_t length) {
-    if (m_bError || m_nState != 2 || !m_pData)
+    if (m_bError || m_nState != 2 || !m_pData || !m_pData->IsInsideField())
         return;
     if (!m_pData->characters(text, length))
         Fail();

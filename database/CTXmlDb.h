@@ -81,6 +81,9 @@ public:
 
 private:
     void Unload();
+    // startElement outside the rows' data (the table, its definition, the data's start).
+    [[gnu::noinline]] void StartOtherElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
+                                             const xercesc::Attributes& attributes);
     void JoinParts();
     bool Fail();
     int Finish(bool commit);

@@ -42,8 +42,7 @@ public:
     void startElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName,
                       const xercesc::Attributes& attributes) override {
         if (++m_depth > kMaxCatalogueNesting)
-            Refuse("element [" + ToUtf8(qName) + "] is nested deeper than " +
-                   std::to_string(kMaxCatalogueNesting) + " levels; the file is refused");
+            RefuseNesting(qName);
         m_target->startElement(uri, localName, qName, attributes);
     }
     void endElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName) override {
@@ -75,6 +74,11 @@ public:
     }
 
 private:
+    // Out of line: the way of every element stays short.
+    [[noreturn, gnu::noinline]] void RefuseNesting(const XMLCh* qName) {
+        Refuse("element [" + ToUtf8(qName) + "] is nested deeper than " +
+               std::to_string(kMaxCatalogueNesting) + " levels; the file is refused");
+    }
     void RefuseEntity(const XMLCh* name) {
         Refuse("entity declaration [" + ToUtf8(name) +
                "] refused: catalogue files declare no entities; the file is refused");
@@ -130,8 +134,10 @@ std::unique_ptr<xercesc::SAX2XMLReaderImpl> CreateCatalogueReader(xercesc::Defau
     return std::make_unique<GuardedReader>(handler, resolver);
 }
 
-CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
-                                  const std::function<bool()>& stopped, const CatalogueParseTexts& texts) {
+namespace {
+template <class Stopped>
+CatalogueParse ParseSteps(const std::string& path, xercesc::DefaultHandler* handler, const Stopped& stopped,
+                          const CatalogueParseTexts& texts) {
     CBriselLog* log = CBriselLog::GetInstance();
     try {
         TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
@@ -159,6 +165,18 @@ CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandl
         log->Log(LEVEL_FATAL, texts.otherProblem);
     }
     return CatalogueParse::Failed;
+}
+} // namespace
+
+CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
+                                  const std::function<bool()>& stopped, const CatalogueParseTexts& texts) {
+    return ParseSteps(path, handler, stopped, texts);
+}
+
+CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
+                                  const bool& stopped, const CatalogueParseTexts& texts) {
+    return ParseSteps(
+        path, handler, [&stopped] { return stopped; }, texts);
 }
 
 void LogParseProblem(int level, const xercesc::SAXParseException& e) {

@@ -47,6 +47,10 @@ enum class CatalogueParse {
 // logged with the caller's texts; nothing is thrown.
 CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
                                   const std::function<bool()>& stopped, const CatalogueParseTexts& texts);
+// The same with the handler's failure as a flag that it sets: read between the steps, which
+// come by the million, without a call.
+CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
+                                  const bool& stopped, const CatalogueParseTexts& texts);
 
 // Logs a problem the reader reported, with its line and column.
 void LogParseProblem(int level, const xercesc::SAXParseException& e);
