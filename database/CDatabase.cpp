@@ -69,6 +69,15 @@ std::string LocalDate(int daysBack) {
     return text;
 }
 
+// Trim without a copy.
+std::string_view TrimView(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 std::string WithSlash(std::string path) {
     path = TSLY::Platform::NormalisePath(path);
     if (!path.empty() && path.back() != '/')
@@ -493,27 +502,32 @@ bool CDatabase::LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key)
     // Reused from row to row: most rows find one row or none.
     CTStringList values;
     CTRowList found;
+    CTXmlBase::ListPath path(field);
     for (const auto& row : *rows) {
-        row->GetListValues(field, values, true);
+        row->GetListValues(path, values);
         key->FindAll(values, &found);
         if (!found.empty()) {
             result =
                 foreignKey->IsFamily() ? row->AddFamilyKeys(&found) : row->AddForeignRows(reference, found);
             continue;
         }
-        const std::string value = Trim(row->GetValue(field));
+        // A plain field's value is the one just read (none: empty).
+        std::string dotted;
+        if (!path.IsPlain())
+            dotted = row->GetValue(field);
+        const std::string_view value =
+            TrimView(path.IsPlain() ? (values.empty() ? std::string_view() : values.front()) : dotted);
         if (!value.empty() && value != "0")
             CBriselLog::GetInstance()->LogPrintf(
                 LEVEL_WARNING, "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s",
-                table->GetName().c_str(), reference.c_str(), field.c_str(), value.c_str());
+                table->GetName().c_str(), reference.c_str(), field.c_str(), std::string(value).c_str());
     }
     return result;
 }
 
 void CDatabase::PostLinkForeign(CTXmlDb* table) {
     if (const CTOwnedRows* rows = table->GetRows())
-        for (const auto& row : *rows)
-            row->InitDevice(this, table);
+        CTComponent::InitDevices(this, table, *rows);
 }
 
 bool CDatabase::LoadDevices() {
