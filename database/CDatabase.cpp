@@ -686,8 +686,10 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
     CPlugMatcher::MatchIndex backwardIndex;
     const CPlugMatcher::PreparedPlugs prepared(adapters);
     _TMATCH_CONNECTION_INFO work;
+    static const std::string active = "active";
+    std::string scratch;
     for (CTPlugElement* cable : *cables) {
-        if (cable->GetValue("active") != "true")
+        if (cable->ValueView(active, scratch) != "true")
             continue;
         work.m_pPlugElement = cable;
         work.m_path.clear();

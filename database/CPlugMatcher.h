@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace TSLY::Services::Database {
@@ -46,14 +45,15 @@ public:
         void Add(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match);
 
     private:
-        struct Hash {
-            std::size_t operator()(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* match) const;
+        static std::size_t Hash(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match);
+        void Grow();
+        // Open addressing in one block: a match added costs no allocation of its own.
+        struct Slot {
+            std::size_t hash = 0;
+            const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* pMatch = nullptr;
         };
-        struct Same {
-            bool operator()(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* a,
-                            const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* b) const;
-        };
-        std::unordered_set<const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO*, Hash, Same> m_matches;
+        std::vector<Slot> m_slots; // a power of two in size, at most half full
+        std::size_t m_count = 0;
     };
 
     // Appends to output every match that the record's plug element offers between the
@@ -91,12 +91,13 @@ public:
     };
 
 private:
-    // The matches still to be extended; the last one added is taken first.
-    using WorkStack = std::vector<std::unique_ptr<TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO>>;
+    // The matches still to be extended; the last one added is taken first. Held in place: only
+    // the matches kept get a block of their own.
+    using WorkStack = std::vector<TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO>;
     // The match types of the connectors the path ends at (null where there is no connector).
     struct EndTypes {
-        const std::string* pFirst = nullptr;
-        const std::string* pSecond = nullptr;
+        const std::string_view* pFirst = nullptr;
+        const std::string_view* pSecond = nullptr;
     };
 
     static void SplitMainAdapter(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
@@ -106,7 +107,7 @@ private:
     static bool TryExtension(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
                              CTPlugElement* plug, const TSLY::Domain::Connection::TConnectorList& a,
                              const TSLY::Domain::Connection::TConnectorList& b, int end,
-                             const std::string* type, WorkStack& work);
+                             const std::string_view* type, WorkStack& work);
 };
 
 } // namespace TSLY::Services::Database
