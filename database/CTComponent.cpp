@@ -3,7 +3,6 @@
 #include "database/CTDdl.h"
 #include "database/CTEmptySpace.h"
 #include "database/CTField.h"
-#include "database/CTXmlDb.h"
 #include "database/CTXmlException.h"
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
@@ -115,22 +114,22 @@ CTComponent::CTComponent() {
 CTComponent::~CTComponent() = default;
 
 void CTComponent::InitDevices(CDatabase* database, CTXmlDb* table, const CTOwnedRows& rows) {
-    const CTDdl* ddl = table ? table->GetDdl() : nullptr;
-    if (!ddl) {
-        for (const auto& row : rows)
-            row->InitDevice(database, table);
-        return;
-    }
-    const DeviceFields fields(ddl);
     // Cleared however the loop ends: a refused field type throws.
     struct Scope {
-        explicit Scope(const DeviceFields* fields) { t_pDeviceFields = fields; }
+        Scope() = default;
         ~Scope() { t_pDeviceFields = nullptr; }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
-    } scope(&fields);
-    for (const auto& row : rows)
+    } scope;
+    // The rows of a table share one definition: looked up again only where it changes.
+    std::optional<DeviceFields> fields;
+    for (const auto& row : rows) {
+        if (const CTDdl* ddl = row->GetDdl(); ddl && (!fields || fields->ddl != ddl)) {
+            fields.emplace(ddl);
+            t_pDeviceFields = &*fields;
+        }
         row->InitDevice(database, table);
+    }
 }
 
 void CTComponent::InitDevice(CDatabase* database, CTXmlDb* table) {

@@ -270,7 +270,8 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     if (component) {
         KnowDefinition(component);
         int byName = -1; // another field than "pn" is looked up by its name
-        number = ReadValue(component, isPartNumber ? m_iconTypes.partNumber : byName, field);
+        // Made to its size: the entry keeps it.
+        number = std::string(ReadValue(component, isPartNumber ? m_iconTypes.partNumber : byName, field));
     } else {
         number = row->GetValue(field);
     }
@@ -315,7 +316,7 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         const std::string_view text = ReadValue(component, m_iconTypes.description, kDescription);
         ownDescription = text != name;
         if (ownDescription)
-            description.assign(text);
+            description = std::string(text);
     }
     auto entry = std::make_unique<CComponentEntry>(component, std::move(name), icon);
     entry->SetPnType(type);
