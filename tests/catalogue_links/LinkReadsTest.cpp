@@ -136,6 +136,8 @@ TEST_F(LinkReads, DevicesOfATableReadTheirFieldsAsEachRowDoes) {
 TEST_F(LinkReads, TheMatchIndexFindsAMatchWhateverItsOuterEnds) {
     std::vector<CTPlugElement*> plugs;
     std::vector<CTConnector*> connectors;
+    plugs.reserve(4);
+    connectors.reserve(6);
     for (int i = 0; i < 4; ++i)
         plugs.push_back(parts.Make<CTPlugElement>({{"gid", "P"}}));
     for (int i = 0; i < 6; ++i)
