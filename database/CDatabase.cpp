@@ -680,8 +680,9 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
                                        "CDatabase::LoadPartialMatches. Could not find cables.");
         return nullptr;
     }
-    auto forward = std::make_unique<TMatchList>();
-    auto backward = std::make_unique<TMatchList>();
+    // Only read from: the lists of the map hold copies of them.
+    CMatchStore forward;
+    CMatchStore backward;
     CPlugMatcher::MatchIndex forwardIndex;
     CPlugMatcher::MatchIndex backwardIndex;
     const CPlugMatcher::PreparedPlugs prepared(adapters);
@@ -700,15 +701,12 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
         const auto& to = cable->GetConnectorTo();
         work.m_firstConnectors.assign(from.begin(), from.end());
         work.m_secondConnectors.assign(to.begin(), to.end());
-        CPlugMatcher::FindPlugMatches(prepared, work, *forward, forwardIndex);
+        CPlugMatcher::FindPlugMatches(prepared, work, forward, forwardIndex);
         work.m_firstConnectors.assign(to.begin(), to.end());
         work.m_secondConnectors.assign(from.begin(), from.end());
-        CPlugMatcher::FindPlugMatches(prepared, work, *backward, backwardIndex);
+        CPlugMatcher::FindPlugMatches(prepared, work, backward, backwardIndex);
     }
-    auto matches = SetMatches(*forward, *backward, typeNames);
-    forward.reset();
-    backward.reset();
-    return matches;
+    return SetMatches(forward, backward, typeNames);
 }
 
 std::unique_ptr<CDatabase::CMatchesByCableMap>
@@ -729,7 +727,7 @@ CDatabase::LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
     return map;
 }
 
-std::unique_ptr<CMatchesMap> CDatabase::SetMatches(TMatchList& forward, TMatchList& backward,
+std::unique_ptr<CMatchesMap> CDatabase::SetMatches(const CMatchStore& forward, const CMatchStore& backward,
                                                    const std::vector<std::string>& types) {
     auto map = std::make_unique<CMatchesMap>(10);
     if (types.empty())

@@ -118,16 +118,43 @@ void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_C
     FindPlugMatches(PreparedPlugs(plugElements), record, output, index);
 }
 
+const _TMATCH_CONNECTION_INFO& CMatchStore::Add(const _TMATCH_CONNECTION_INFO& match) {
+    // A store of a single cable's matches stays small.
+    if (m_chunks.empty() || m_chunks.back().size() == m_chunks.back().capacity())
+        m_chunks.emplace_back().reserve(m_chunks.size() == 1 ? kFirstChunk : kChunk);
+    ++m_nSize;
+    return m_chunks.back().emplace_back(match);
+}
+
 void CPlugMatcher::FindPlugMatches(const PreparedPlugs& plugs, const _TMATCH_CONNECTION_INFO& record,
                                    TMatchList& output, MatchIndex& index) {
+    Search(plugs, record, index,
+           [&output](const _TMATCH_CONNECTION_INFO& match) -> const _TMATCH_CONNECTION_INFO& {
+               output.push_back(std::make_unique<_TMATCH_CONNECTION_INFO>(match));
+               return *output.back();
+           });
+}
+
+void CPlugMatcher::FindPlugMatches(const PreparedPlugs& plugs, const _TMATCH_CONNECTION_INFO& record,
+                                   CMatchStore& output, MatchIndex& index) {
+    Search(plugs, record, index,
+           [&output](const _TMATCH_CONNECTION_INFO& match) -> const _TMATCH_CONNECTION_INFO& {
+               return output.Add(match);
+           });
+}
+
+template <class Keep>
+void CPlugMatcher::Search(const PreparedPlugs& plugs, const _TMATCH_CONNECTION_INFO& record,
+                          MatchIndex& index, Keep&& keep) {
     if (record.m_pPlugElement && record.m_pPlugElement->IsMainAdapter()) {
-        SplitMainAdapter(record, output);
+        SplitMainAdapter(record, keep);
         return;
     }
-    WorkStack work;
-    work.reserve(16);
+    // Kept from search to search: the catalogue load runs thousands of them.
+    thread_local WorkStack work;
+    thread_local std::vector<std::string_view> secondTypes;
+    work.clear();
     work.push_back(record);
-    std::vector<std::string_view> secondTypes;
     while (!work.empty()) {
         // A copy: extending it adds to the stack, which may move what the stack holds.
         _TMATCH_CONNECTION_INFO current(work.back());
@@ -159,32 +186,28 @@ void CPlugMatcher::FindPlugMatches(const PreparedPlugs& plugs, const _TMATCH_CON
                 }
             }
         }
-        if (!index.Contains(current)) {
-            auto kept = std::make_unique<_TMATCH_CONNECTION_INFO>(current);
-            index.Add(*kept);
-            output.push_back(std::move(kept));
-        }
+        if (!index.Contains(current))
+            index.Add(keep(current));
     }
 }
 
-void CPlugMatcher::SplitMainAdapter(const _TMATCH_CONNECTION_INFO& record, TMatchList& output) {
-    TConnectorList first;
-    TConnectorList second = record.m_secondConnectors;
+template <class Keep>
+void CPlugMatcher::SplitMainAdapter(const _TMATCH_CONNECTION_INFO& record, Keep&& keep) {
+    // Each split is kept as it is; the index does not learn of them.
+    _TMATCH_CONNECTION_INFO split(record);
+    TConnectorList& first = split.m_firstConnectors;
+    TConnectorList& second = split.m_secondConnectors;
+    first.clear();
+    second = record.m_secondConnectors;
     if (!record.m_firstConnectors.empty()) {
         first.push_back(record.m_firstConnectors.back());
         second.insert(second.end(), record.m_firstConnectors.begin(), record.m_firstConnectors.end() - 1);
     }
-    auto append = [&]() {
-        auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(record);
-        copy->m_firstConnectors = first;
-        copy->m_secondConnectors = second;
-        output.push_back(std::move(copy));
-    };
-    append();
+    keep(split);
     while (second.size() > 1) {
         first.push_back(second.front());
         second.erase(second.begin());
-        append();
+        keep(split);
     }
 }
 
@@ -265,19 +288,28 @@ bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const MatchRe
 
 CPlugMatcher::StartIndex::StartIndex(const TMatchList& matches) {
     std::vector<std::string_view> types;
-    for (const auto& match : matches) {
-        if (match->m_path.empty())
-            continue;
-        // Once per type, though several of its connectors may take it.
-        types.clear();
-        for (CTConnector* first : match->m_firstConnectors)
-            if (first)
-                for (const std::string& tag : first->GetTagList())
-                    if (std::find(types.begin(), types.end(), tag) == types.end())
-                        types.emplace_back(tag);
-        for (std::string_view type : types)
-            m_byType[type].push_back(match.get());
-    }
+    for (const auto& match : matches)
+        Add(*match, types);
+}
+
+CPlugMatcher::StartIndex::StartIndex(const CMatchStore& matches) {
+    std::vector<std::string_view> types;
+    matches.ForEach([&](const _TMATCH_CONNECTION_INFO& match) { Add(match, types); });
+}
+
+void CPlugMatcher::StartIndex::Add(const _TMATCH_CONNECTION_INFO& match,
+                                   std::vector<std::string_view>& types) {
+    if (match.m_path.empty())
+        return;
+    // Once per type, though several of its connectors may take it.
+    types.clear();
+    for (CTConnector* first : match.m_firstConnectors)
+        if (first)
+            for (const std::string& tag : first->GetTagList())
+                if (std::find(types.begin(), types.end(), tag) == types.end())
+                    types.emplace_back(tag);
+    for (std::string_view type : types)
+        m_byType[type].push_back(&match);
 }
 
 const CPlugMatcher::MatchRefs& CPlugMatcher::StartIndex::MatchesStartingAt(const std::string& type) const {

@@ -5,6 +5,7 @@
 #include "database/CPlugMatcher.h"
 #include "database/CTComponent.h"
 #include "database/CTConnector.h"
+#include "database/CTConnectorType.h"
 #include "database/CTPlugElement.h"
 #include "database/CTXmlException.h"
 #include "foundation/CBriselLog.h"
@@ -32,7 +33,7 @@ protected:
         TSLY::Test::ResetServices();
         CBriselLog::GetInstance()->Open((dir / "links.log").string(), false);
         // The two definitions give the same names other positions.
-        for (const char* name : {"gid", "ref", "famk", "volttyp"})
+        for (const char* name : {"gid", "ref", "famk", "volttyp", "active", "mainadpt", "cnttyp", "matchcnt"})
             parts.Declare(name, "varchar");
         for (const char* name : {"famk", "ref", "gid"})
             others.Declare(name, "varchar");
@@ -173,6 +174,77 @@ TEST_F(LinkReads, TheMatchIndexFindsAMatchWhateverItsOuterEnds) {
         _TMATCH_CONNECTION_INFO fewer(*match);
         fewer.m_secondConnectors = {match->m_secondConnectors.front()};
         EXPECT_FALSE(index.Contains(fewer));
+    }
+}
+
+TEST_F(LinkReads, AStoreKeepsItsMatchesInOrderAndInPlace) {
+    CMatchStore store;
+    std::vector<const _TMATCH_CONNECTION_INFO*> added;
+    for (int i = 0; i < 300; ++i) { // over several chunks
+        _TMATCH_CONNECTION_INFO match;
+        match.m_nId = i;
+        added.push_back(&store.Add(match));
+    }
+    EXPECT_EQ(store.size(), 300u);
+    std::size_t at = 0;
+    store.ForEach([&](const _TMATCH_CONNECTION_INFO& match) {
+        ASSERT_LT(at, added.size());
+        EXPECT_EQ(&match, added[at]);
+        EXPECT_EQ(match.m_nId, static_cast<int>(at));
+        ++at;
+    });
+    EXPECT_EQ(at, 300u);
+}
+
+TEST_F(LinkReads, MatchesFoundIntoAStoreAreThoseFoundIntoAList) {
+    auto type = [&](const char* name, const char* matches) {
+        return parts.Make<CTConnectorType>({{"cnttyp", name}, {"matchcnt", matches}});
+    };
+    CTConnectorType* male = type("M", "F");
+    CTConnectorType* female = type("F", "M");
+    auto connector = [&](CTConnectorType* of) {
+        CTConnector* row = parts.Make<CTConnector>({{"gid", "C"}});
+        row->AddForeignRows("connectortypes", {of});
+        return row;
+    };
+    auto plug = [&](const char* main, std::initializer_list<CTXmlBase*> from,
+                    std::initializer_list<CTXmlBase*> to) {
+        auto* row = parts.Make<CTPlugElement>({{"active", "true"}, {"mainadpt", main}});
+        row->AddForeignRows("connectorfrom", from);
+        row->AddForeignRows("connectorto", to);
+        return row;
+    };
+    CTPlugElement* cable = plug("false", {connector(male)}, {connector(male), connector(female)});
+    CTPlugElement* adapter = plug("false", {connector(female)}, {connector(male), connector(female)});
+    CTPlugElement* splitter =
+        plug("true", {connector(male), connector(female)}, {connector(male), connector(female)});
+    const CPlugMatcher::PreparedPlugs prepared({adapter, cable});
+
+    for (CTPlugElement* element : {cable, splitter}) {
+        _TMATCH_CONNECTION_INFO record;
+        record.m_pPlugElement = element;
+        record.m_path.push_back(_TMATCH_PLUG_INFO{element, nullptr, nullptr});
+        const auto& from = element->GetConnectorFrom();
+        const auto& to = element->GetConnectorTo();
+        record.m_firstConnectors.assign(from.begin(), from.end());
+        record.m_secondConnectors.assign(to.begin(), to.end());
+
+        TSLY::Domain::Connection::TMatchList list;
+        CPlugMatcher::MatchIndex listIndex;
+        CPlugMatcher::FindPlugMatches(prepared, record, list, listIndex);
+        CMatchStore store;
+        CPlugMatcher::MatchIndex storeIndex;
+        CPlugMatcher::FindPlugMatches(prepared, record, store, storeIndex);
+
+        ASSERT_GT(list.size(), 1u);
+        ASSERT_EQ(store.size(), list.size());
+        auto next = list.begin();
+        store.ForEach([&](const _TMATCH_CONNECTION_INFO& match) {
+            const _TMATCH_CONNECTION_INFO& expected = **next++;
+            EXPECT_TRUE(match.IsSameMatch(expected));
+            EXPECT_EQ(match.m_path.front().m_pConnectorFrom, expected.m_path.front().m_pConnectorFrom);
+            EXPECT_EQ(match.m_path.back().m_pConnectorTo, expected.m_path.back().m_pConnectorTo);
+        });
     }
 }
 
