@@ -503,9 +503,17 @@ bool CDatabase::LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key)
     CTStringList values;
     CTRowList found;
     CTXmlBase::ListPath path(field);
+    // Rows next to each other often name the same rows, and linking changes no key: the last
+    // search's rows are taken again for the same values.
+    CTStringList searched;
+    bool haveSearched = false;
     for (const auto& row : *rows) {
         row->GetListValues(path, values);
-        key->FindAll(values, &found);
+        if (!haveSearched || values != searched) {
+            key->FindAll(values, &found);
+            searched = values;
+            haveSearched = true;
+        }
         if (!found.empty()) {
             result =
                 foreignKey->IsFamily() ? row->AddFamilyKeys(&found) : row->AddForeignRows(reference, found);

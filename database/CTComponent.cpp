@@ -10,8 +10,10 @@
 #include "foundation/NumberText.h"
 #include "platform/CompInfoFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -96,7 +98,17 @@ float DeviceFloat(const CTXmlBase& row, const DeviceFields& fields, int field) {
     const auto text = TypedView(row, fields, field, 3, 4,
                                 "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s",
                                 "Field [%s] is not of type double");
-    return text ? NarrowToFloat(ParseDoubleC(*text)) : 0.0f;
+    if (!text || text->empty())
+        return 0.0f;
+    // A whole number of a few digits is what the C library would read, exactly, without it.
+    if (text->size() <= 15 &&
+        std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int64_t whole = 0;
+        for (char c : *text)
+            whole = whole * 10 + (c - '0');
+        return NarrowToFloat(static_cast<double>(whole));
+    }
+    return NarrowToFloat(ParseDoubleC(*text));
 }
 
 int DeviceInt(const CTXmlBase& row, const DeviceFields& fields, int field) {

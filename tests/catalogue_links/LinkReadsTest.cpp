@@ -127,6 +127,16 @@ TEST_F(LinkReads, DevicesOfATableReadTheirFieldsAsEachRowDoes) {
     EXPECT_FLOAT_EQ(unpowered->GetBasicDevice()->GetPower(), 0.0f);
     EXPECT_FLOAT_EQ(last->GetBasicDevice()->GetPower(), 7.0f);
 
+    // Numbers of every form read as the row's own typed read reads them.
+    table.clear();
+    std::vector<CTComponent*> numbers;
+    for (const char* text : {"0012", "", "0", "1e3", "2.5", " 4 ", "123456789012345", "12345678901234567",
+                             "-3", "+3", "7x", "x7", "1.0000001"})
+        numbers.push_back(Add<CTComponent>(parts, {{"pwr", text}}));
+    CTComponent::InitDevices(nullptr, nullptr, table);
+    for (CTComponent* row : numbers)
+        EXPECT_EQ(row->GetBasicDevice()->GetPower(), row->GetFloatValue("pwr")) << row->GetValue("pwr");
+
     // A field whose declared type the read does not take is refused, as by the row alone.
     table.clear();
     auto* wrong = Add<CTComponent>(others, {{"pwr", "12"}});
