@@ -69,6 +69,15 @@ std::string LocalDate(int daysBack) {
     return text;
 }
 
+// Trim without a copy.
+std::string_view TrimView(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 std::string WithSlash(std::string path) {
     path = TSLY::Platform::NormalisePath(path);
     if (!path.empty() && path.back() != '/')
@@ -493,27 +502,40 @@ bool CDatabase::LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key)
     // Reused from row to row: most rows find one row or none.
     CTStringList values;
     CTRowList found;
+    CTXmlBase::ListPath path(field);
+    // Rows next to each other often name the same rows, and linking changes no key: the last
+    // search's rows are taken again for the same values.
+    CTStringList searched;
+    bool haveSearched = false;
     for (const auto& row : *rows) {
-        row->GetListValues(field, values, true);
-        key->FindAll(values, &found);
+        row->GetListValues(path, values);
+        if (!haveSearched || values != searched) {
+            key->FindAll(values, &found);
+            searched = values;
+            haveSearched = true;
+        }
         if (!found.empty()) {
             result =
                 foreignKey->IsFamily() ? row->AddFamilyKeys(&found) : row->AddForeignRows(reference, found);
             continue;
         }
-        const std::string value = Trim(row->GetValue(field));
+        // A plain field's value is the one just read (none: empty).
+        std::string dotted;
+        if (!path.IsPlain())
+            dotted = row->GetValue(field);
+        const std::string_view value =
+            TrimView(path.IsPlain() ? (values.empty() ? std::string_view() : values.front()) : dotted);
         if (!value.empty() && value != "0")
             CBriselLog::GetInstance()->LogPrintf(
                 LEVEL_WARNING, "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s",
-                table->GetName().c_str(), reference.c_str(), field.c_str(), value.c_str());
+                table->GetName().c_str(), reference.c_str(), field.c_str(), std::string(value).c_str());
     }
     return result;
 }
 
 void CDatabase::PostLinkForeign(CTXmlDb* table) {
     if (const CTOwnedRows* rows = table->GetRows())
-        for (const auto& row : *rows)
-            row->InitDevice(this, table);
+        CTComponent::InitDevices(this, table, *rows);
 }
 
 bool CDatabase::LoadDevices() {
@@ -666,14 +688,17 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
                                        "CDatabase::LoadPartialMatches. Could not find cables.");
         return nullptr;
     }
-    auto forward = std::make_unique<TMatchList>();
-    auto backward = std::make_unique<TMatchList>();
+    // Only read from: the lists of the map hold copies of them.
+    CMatchStore forward;
+    CMatchStore backward;
     CPlugMatcher::MatchIndex forwardIndex;
     CPlugMatcher::MatchIndex backwardIndex;
     const CPlugMatcher::PreparedPlugs prepared(adapters);
     _TMATCH_CONNECTION_INFO work;
+    static const std::string active = "active";
+    std::string scratch;
     for (CTPlugElement* cable : *cables) {
-        if (cable->GetValue("active") != "true")
+        if (cable->ValueView(active, scratch) != "true")
             continue;
         work.m_pPlugElement = cable;
         work.m_path.clear();
@@ -684,15 +709,12 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
         const auto& to = cable->GetConnectorTo();
         work.m_firstConnectors.assign(from.begin(), from.end());
         work.m_secondConnectors.assign(to.begin(), to.end());
-        CPlugMatcher::FindPlugMatches(prepared, work, *forward, forwardIndex);
+        CPlugMatcher::FindPlugMatches(prepared, work, forward, forwardIndex);
         work.m_firstConnectors.assign(to.begin(), to.end());
         work.m_secondConnectors.assign(from.begin(), from.end());
-        CPlugMatcher::FindPlugMatches(prepared, work, *backward, backwardIndex);
+        CPlugMatcher::FindPlugMatches(prepared, work, backward, backwardIndex);
     }
-    auto matches = SetMatches(*forward, *backward, typeNames);
-    forward.reset();
-    backward.reset();
-    return matches;
+    return SetMatches(forward, backward, typeNames);
 }
 
 std::unique_ptr<CDatabase::CMatchesByCableMap>
@@ -713,7 +735,7 @@ CDatabase::LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
     return map;
 }
 
-std::unique_ptr<CMatchesMap> CDatabase::SetMatches(TMatchList& forward, TMatchList& backward,
+std::unique_ptr<CMatchesMap> CDatabase::SetMatches(const CMatchStore& forward, const CMatchStore& backward,
                                                    const std::vector<std::string>& types) {
     auto map = std::make_unique<CMatchesMap>(10);
     if (types.empty())

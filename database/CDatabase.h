@@ -23,6 +23,7 @@
 namespace TSLY::Services::Database {
 
 class CBaseEntry;
+class CMatchStore;
 class CMenuEntry;
 class CTBase;
 class CTConnectorType;
@@ -246,8 +247,7 @@ private:
     std::unique_ptr<CMatchesByCableMap> LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
                                                                   const std::vector<CTPlugElement*>& adapters,
                                                                   const std::vector<std::string>& typeNames);
-    std::unique_ptr<CMatchesMap> SetMatches(TSLY::Domain::Connection::TMatchList& forward,
-                                            TSLY::Domain::Connection::TMatchList& backward,
+    std::unique_ptr<CMatchesMap> SetMatches(const CMatchStore& forward, const CMatchStore& backward,
                                             const std::vector<std::string>& typeNames);
     std::unique_ptr<std::vector<CTPlugElement*>> GetPlugElements(const std::string& table) const;
     void SearchPartNumber(const std::string& text, CTRowList& out, int type, IProgress* progress,

@@ -24,9 +24,11 @@ void HashIn(std::size_t& seed, const void* pointer) {
 } // namespace
 
 CPlugMatcher::PreparedPlugs::PreparedPlugs(const PlugList& plugElements) {
+    static const std::string active = "active";
+    std::string scratch;
     m_plugs.reserve(plugElements.size());
     for (CTPlugElement* plug : plugElements) {
-        if (!plug || plug->GetValue("active") != "true")
+        if (!plug || plug->ValueView(active, scratch) != "true")
             continue;
         const auto& from = plug->GetConnectorFrom();
         const auto& to = plug->GetConnectorTo();
@@ -41,37 +43,64 @@ CPlugMatcher::PreparedPlugs::PreparedPlugs(const PlugList& plugElements) {
 }
 
 // Hashes exactly what IsSameMatch compares: the outer ends of the path are left out.
-std::size_t CPlugMatcher::MatchIndex::Hash::operator()(const _TMATCH_CONNECTION_INFO* match) const {
-    std::size_t seed = match->m_path.size();
-    HashIn(seed, match->m_pPlugElement);
-    for (CTConnector* connector : match->m_firstConnectors)
+std::size_t CPlugMatcher::MatchIndex::Hash(const _TMATCH_CONNECTION_INFO& match) {
+    std::size_t seed = match.m_path.size();
+    HashIn(seed, match.m_pPlugElement);
+    for (CTConnector* connector : match.m_firstConnectors)
         HashIn(seed, connector);
     HashIn(seed, nullptr);
-    for (CTConnector* connector : match->m_secondConnectors)
+    for (CTConnector* connector : match.m_secondConnectors)
         HashIn(seed, connector);
     std::size_t i = 0;
-    for (const auto& step : match->m_path) {
+    for (const auto& step : match.m_path) {
         HashIn(seed, step.m_pPlugElement);
         if (i > 0)
             HashIn(seed, step.m_pConnectorFrom);
-        if (i + 1 < match->m_path.size())
+        if (i + 1 < match.m_path.size())
             HashIn(seed, step.m_pConnectorTo);
         ++i;
     }
     return seed;
 }
 
-bool CPlugMatcher::MatchIndex::Same::operator()(const _TMATCH_CONNECTION_INFO* a,
-                                                const _TMATCH_CONNECTION_INFO* b) const {
-    return a->IsSameMatch(*b);
-}
-
 bool CPlugMatcher::MatchIndex::Contains(const _TMATCH_CONNECTION_INFO& match) const {
-    return m_matches.count(&match) > 0;
+    if (m_count == 0)
+        return false;
+    const std::size_t hash = Hash(match);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask; m_slots[i].pMatch; i = (i + 1) & mask)
+        if (m_slots[i].hash == hash && m_slots[i].pMatch->IsSameMatch(match))
+            return true;
+    return false;
 }
 
 void CPlugMatcher::MatchIndex::Add(const _TMATCH_CONNECTION_INFO& match) {
-    m_matches.insert(&match);
+    if ((m_count + 1) * 2 > m_slots.size())
+        Grow();
+    const std::size_t hash = Hash(match);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_slots[i].pMatch) {
+        if (m_slots[i].hash == hash && m_slots[i].pMatch->IsSameMatch(match))
+            return; // held already
+        i = (i + 1) & mask;
+    }
+    m_slots[i] = Slot{hash, &match};
+    ++m_count;
+}
+
+void CPlugMatcher::MatchIndex::Grow() {
+    std::vector<Slot> old(m_slots.empty() ? 32 : m_slots.size() * 2);
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (!slot.pMatch)
+            continue;
+        std::size_t i = slot.hash & mask;
+        while (m_slots[i].pMatch)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
 }
 
 void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_CONNECTION_INFO& record,
@@ -89,70 +118,96 @@ void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_C
     FindPlugMatches(PreparedPlugs(plugElements), record, output, index);
 }
 
+const _TMATCH_CONNECTION_INFO& CMatchStore::Add(const _TMATCH_CONNECTION_INFO& match) {
+    // A store of a single cable's matches stays small.
+    if (m_chunks.empty() || m_chunks.back().size() == m_chunks.back().capacity())
+        m_chunks.emplace_back().reserve(m_chunks.size() == 1 ? kFirstChunk : kChunk);
+    ++m_nSize;
+    return m_chunks.back().emplace_back(match);
+}
+
 void CPlugMatcher::FindPlugMatches(const PreparedPlugs& plugs, const _TMATCH_CONNECTION_INFO& record,
                                    TMatchList& output, MatchIndex& index) {
+    Search(plugs, record, index,
+           [&output](const _TMATCH_CONNECTION_INFO& match) -> const _TMATCH_CONNECTION_INFO& {
+               output.push_back(std::make_unique<_TMATCH_CONNECTION_INFO>(match));
+               return *output.back();
+           });
+}
+
+void CPlugMatcher::FindPlugMatches(const PreparedPlugs& plugs, const _TMATCH_CONNECTION_INFO& record,
+                                   CMatchStore& output, MatchIndex& index) {
+    Search(plugs, record, index,
+           [&output](const _TMATCH_CONNECTION_INFO& match) -> const _TMATCH_CONNECTION_INFO& {
+               return output.Add(match);
+           });
+}
+
+template <class Keep>
+void CPlugMatcher::Search(const PreparedPlugs& plugs, const _TMATCH_CONNECTION_INFO& record,
+                          MatchIndex& index, Keep&& keep) {
     if (record.m_pPlugElement && record.m_pPlugElement->IsMainAdapter()) {
-        SplitMainAdapter(record, output);
+        SplitMainAdapter(record, keep);
         return;
     }
-    WorkStack work;
-    work.push_back(std::make_unique<_TMATCH_CONNECTION_INFO>(record));
-    std::vector<std::string> secondTypes;
+    // Kept from search to search: the catalogue load runs thousands of them.
+    thread_local WorkStack work;
+    thread_local std::vector<std::string_view> secondTypes;
+    work.clear();
+    work.push_back(record);
     while (!work.empty()) {
-        std::unique_ptr<_TMATCH_CONNECTION_INFO> current = std::move(work.back());
+        // A copy: extending it adds to the stack, which may move what the stack holds.
+        _TMATCH_CONNECTION_INFO current(work.back());
         work.pop_back();
-        const std::size_t steps = current->m_path.size();
+        const std::size_t steps = current.m_path.size();
         if (steps > 0) {
             // A full path takes no further step, and then the ends' types are not needed.
             const bool extensible = steps < kMaxPathSteps && !plugs.GetPlugs().empty();
             if (extensible) {
                 secondTypes.clear();
-                for (CTConnector* second : current->m_secondConnectors)
-                    secondTypes.push_back(second ? second->GetMatchCount() : std::string());
+                for (CTConnector* second : current.m_secondConnectors)
+                    secondTypes.push_back(second ? second->MatchCountView() : std::string_view());
             }
-            std::string firstType;
-            for (CTConnector* first : current->m_firstConnectors) {
-                current->m_path.front().m_pConnectorFrom = first;
+            std::string_view firstType;
+            for (CTConnector* first : current.m_firstConnectors) {
+                current.m_path.front().m_pConnectorFrom = first;
                 if (extensible && first)
-                    firstType = first->GetMatchCount();
+                    firstType = first->MatchCountView();
                 std::size_t j = 0;
-                for (CTConnector* second : current->m_secondConnectors) {
-                    current->m_path.back().m_pConnectorTo = second;
+                for (CTConnector* second : current.m_secondConnectors) {
+                    current.m_path.back().m_pConnectorTo = second;
                     if (extensible) {
                         const EndTypes types{first ? &firstType : nullptr,
                                              second ? &secondTypes[j] : nullptr};
                         for (const PreparedPlugs::Plug& plug : plugs.GetPlugs())
-                            ExtendWith(*current, plug, types, work);
+                            ExtendWith(current, plug, types, work);
                     }
                     ++j;
                 }
             }
         }
-        if (!index.Contains(*current)) {
-            index.Add(*current);
-            output.push_back(std::move(current));
-        }
+        if (!index.Contains(current))
+            index.Add(keep(current));
     }
 }
 
-void CPlugMatcher::SplitMainAdapter(const _TMATCH_CONNECTION_INFO& record, TMatchList& output) {
-    TConnectorList first;
-    TConnectorList second = record.m_secondConnectors;
+template <class Keep>
+void CPlugMatcher::SplitMainAdapter(const _TMATCH_CONNECTION_INFO& record, Keep&& keep) {
+    // Each split is kept as it is; the index does not learn of them.
+    _TMATCH_CONNECTION_INFO split(record);
+    TConnectorList& first = split.m_firstConnectors;
+    TConnectorList& second = split.m_secondConnectors;
+    first.clear();
+    second = record.m_secondConnectors;
     if (!record.m_firstConnectors.empty()) {
         first.push_back(record.m_firstConnectors.back());
         second.insert(second.end(), record.m_firstConnectors.begin(), record.m_firstConnectors.end() - 1);
     }
-    auto append = [&]() {
-        auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(record);
-        copy->m_firstConnectors = first;
-        copy->m_secondConnectors = second;
-        output.push_back(std::move(copy));
-    };
-    append();
+    keep(split);
     while (second.size() > 1) {
         first.push_back(second.front());
         second.erase(second.begin());
-        append();
+        keep(split);
     }
 }
 
@@ -166,7 +221,7 @@ void CPlugMatcher::ExtendWith(const _TMATCH_CONNECTION_INFO& record, const Prepa
 
 bool CPlugMatcher::TryExtension(const _TMATCH_CONNECTION_INFO& record, CTPlugElement* plug,
                                 const TConnectorList& a, const TConnectorList& b, int end,
-                                const std::string* type, WorkStack& work) {
+                                const std::string_view* type, WorkStack& work) {
     if (!type)
         return false;
     bool added = false;
@@ -174,9 +229,9 @@ bool CPlugMatcher::TryExtension(const _TMATCH_CONNECTION_INFO& record, CTPlugEle
         CTConnector* mate = b[i];
         if (!mate || !mate->HasConnectorType(*type))
             continue;
-        auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(record);
+        _TMATCH_CONNECTION_INFO& copy = work.emplace_back(record);
         // The plug element's other connectors become the candidates of that end.
-        TConnectorList& others = end == 1 ? copy->m_firstConnectors : copy->m_secondConnectors;
+        TConnectorList& others = end == 1 ? copy.m_firstConnectors : copy.m_secondConnectors;
         others = a;
         for (std::size_t j = 0; j < b.size(); ++j)
             if (j != i)
@@ -185,12 +240,11 @@ bool CPlugMatcher::TryExtension(const _TMATCH_CONNECTION_INFO& record, CTPlugEle
         step.m_pPlugElement = plug;
         if (end == 1) {
             step.m_pConnectorTo = mate;
-            copy->m_path.push_front(step);
+            copy.m_path.push_front(step);
         } else {
             step.m_pConnectorFrom = mate;
-            copy->m_path.push_back(step);
+            copy.m_path.push_back(step);
         }
-        work.push_back(std::move(copy));
         added = true;
     }
     return added;
@@ -234,19 +288,28 @@ bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const MatchRe
 
 CPlugMatcher::StartIndex::StartIndex(const TMatchList& matches) {
     std::vector<std::string_view> types;
-    for (const auto& match : matches) {
-        if (match->m_path.empty())
-            continue;
-        // Once per type, though several of its connectors may take it.
-        types.clear();
-        for (CTConnector* first : match->m_firstConnectors)
-            if (first)
-                for (const std::string& tag : first->GetTagList())
-                    if (std::find(types.begin(), types.end(), tag) == types.end())
-                        types.emplace_back(tag);
-        for (std::string_view type : types)
-            m_byType[type].push_back(match.get());
-    }
+    for (const auto& match : matches)
+        Add(*match, types);
+}
+
+CPlugMatcher::StartIndex::StartIndex(const CMatchStore& matches) {
+    std::vector<std::string_view> types;
+    matches.ForEach([&](const _TMATCH_CONNECTION_INFO& match) { Add(match, types); });
+}
+
+void CPlugMatcher::StartIndex::Add(const _TMATCH_CONNECTION_INFO& match,
+                                   std::vector<std::string_view>& types) {
+    if (match.m_path.empty())
+        return;
+    // Once per type, though several of its connectors may take it.
+    types.clear();
+    for (CTConnector* first : match.m_firstConnectors)
+        if (first)
+            for (const std::string& tag : first->GetTagList())
+                if (std::find(types.begin(), types.end(), tag) == types.end())
+                    types.emplace_back(tag);
+    for (std::string_view type : types)
+        m_byType[type].push_back(&match);
 }
 
 const CPlugMatcher::MatchRefs& CPlugMatcher::StartIndex::MatchesStartingAt(const std::string& type) const {

@@ -10,10 +10,31 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace TSLY::Services::Database {
+
+// Matches held in place, in the order they were added, each at an address that stays while
+// the store lives: lists of matches that are read and copied from but never handed on.
+class CMatchStore {
+public:
+    const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO&
+    Add(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match);
+    std::size_t size() const { return m_nSize; }
+    // Visits the matches in the order they were added.
+    template <class F> void ForEach(F&& visit) const {
+        for (const auto& chunk : m_chunks)
+            for (const auto& match : chunk)
+                visit(match);
+    }
+
+private:
+    // Filled up to their reserved room, never beyond: the matches do not move.
+    static constexpr std::size_t kFirstChunk = 16;
+    static constexpr std::size_t kChunk = 128;
+    std::vector<std::vector<TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO>> m_chunks;
+    std::size_t m_nSize = 0;
+};
 
 class CPlugMatcher {
 public:
@@ -46,14 +67,15 @@ public:
         void Add(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match);
 
     private:
-        struct Hash {
-            std::size_t operator()(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* match) const;
+        static std::size_t Hash(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match);
+        void Grow();
+        // Open addressing in one block: a match added costs no allocation of its own.
+        struct Slot {
+            std::size_t hash = 0;
+            const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* pMatch = nullptr;
         };
-        struct Same {
-            bool operator()(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* a,
-                            const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO* b) const;
-        };
-        std::unordered_set<const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO*, Hash, Same> m_matches;
+        std::vector<Slot> m_slots; // a power of two in size, at most half full
+        std::size_t m_count = 0;
     };
 
     // Appends to output every match that the record's plug element offers between the
@@ -68,6 +90,10 @@ public:
     static void FindPlugMatches(const PreparedPlugs& plugs,
                                 const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
                                 TSLY::Domain::Connection::TMatchList& output, MatchIndex& index);
+    // The same into a store, for matches only read from afterwards.
+    static void FindPlugMatches(const PreparedPlugs& plugs,
+                                const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
+                                CMatchStore& output, MatchIndex& index);
     // Appends to output a copy of every match of the list that joins connector type A at
     // end 1 to type B at end 2, once per pair of connectors that accept them.
     static bool AddConnectorTypeMatch(const std::string& typeA,
@@ -82,31 +108,41 @@ public:
     class StartIndex {
     public:
         explicit StartIndex(const TSLY::Domain::Connection::TMatchList& matches);
+        explicit StartIndex(const CMatchStore& matches);
         // Empty when no match starts at the type.
         const MatchRefs& MatchesStartingAt(const std::string& type) const;
 
     private:
+        void Add(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match,
+                 std::vector<std::string_view>& types);
         // By views of the connectors' tags, which stay put once a connector has read its type.
         std::unordered_map<std::string_view, MatchRefs> m_byType;
     };
 
 private:
-    // The matches still to be extended; the last one added is taken first.
-    using WorkStack = std::vector<std::unique_ptr<TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO>>;
+    // The matches still to be extended; the last one added is taken first. Held in place: only
+    // the matches kept get a block of their own.
+    using WorkStack = std::vector<TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO>;
     // The match types of the connectors the path ends at (null where there is no connector).
     struct EndTypes {
-        const std::string* pFirst = nullptr;
-        const std::string* pSecond = nullptr;
+        const std::string_view* pFirst = nullptr;
+        const std::string_view* pSecond = nullptr;
     };
 
+    // The search of FindPlugMatches; keep(match) stores a copy of a match found and gives it back.
+    template <class Keep>
+    static void Search(const PreparedPlugs& plugs,
+                       const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record, MatchIndex& index,
+                       Keep&& keep);
+    template <class Keep>
     static void SplitMainAdapter(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
-                                 TSLY::Domain::Connection::TMatchList& output);
+                                 Keep&& keep);
     static void ExtendWith(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
                            const PreparedPlugs::Plug& plug, const EndTypes& types, WorkStack& work);
     static bool TryExtension(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& record,
                              CTPlugElement* plug, const TSLY::Domain::Connection::TConnectorList& a,
                              const TSLY::Domain::Connection::TConnectorList& b, int end,
-                             const std::string* type, WorkStack& work);
+                             const std::string_view* type, WorkStack& work);
 };
 
 } // namespace TSLY::Services::Database

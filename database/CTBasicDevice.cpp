@@ -6,7 +6,7 @@
 
 namespace TSLY::Services::Database {
 
-void CTBasicDevice::SetVoltageType(const std::string& type) {
+void CTBasicDevice::SetVoltageType(std::string_view type) {
     if (type == "hv")
         m_nVoltage = 200;
     else if (type == "lv")
@@ -40,7 +40,9 @@ void CTBasicDevice::AddAssociatedParts(const CTRowList* rows, int quantity, bool
 }
 
 void CTBasicDevice::AddAssociatedPartIfActive(CTPlugElement* row, int quantity, bool adapters) {
-    if (row && row->GetValue("active") == "true")
+    static const std::string active = "active";
+    std::string scratch;
+    if (row && row->ValueView(active, scratch) == "true")
         AddAssociatedPart(row, quantity, adapters);
 }
 

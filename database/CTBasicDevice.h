@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TSLY::Services::Database {
@@ -38,7 +39,7 @@ public:
     void SetPowerCapacity(float value) { m_fPowerCapacity = value; }
     void SetVoltage(int code) { m_nVoltage = code; }
     // "hv" 200, "lv" 100 (exact); any other text keeps the code.
-    void SetVoltageType(const std::string& type);
+    void SetVoltageType(std::string_view type);
     void SetDatabase(CDatabase* database) { m_pDatabase = database; }
     void SetRedundancy(int type) { m_nRedundancy = type; }
     // Keeps the connector rows of the list; rows of another class are left out.

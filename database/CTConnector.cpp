@@ -18,7 +18,17 @@ std::string CTConnector::GetConnectorTypes(const std::string& field) const {
     return types->front()->GetValue(field);
 }
 
-bool CTConnector::HasConnectorType(const std::string& type) const {
+std::string_view CTConnector::MatchCountView() const {
+    static const std::string types = "connectortypes";
+    static const std::string matchCount = "matchcnt";
+    const CTRowList* rows = FindListField(types);
+    if (!rows || rows->empty() || !rows->front())
+        return {};
+    std::string scratch; // only a dotted name reads into it
+    return rows->front()->ValueView(matchCount, scratch);
+}
+
+bool CTConnector::HasConnectorType(std::string_view type) const {
     for (const std::string& tag : GetTagList())
         if (tag == type)
             return true;

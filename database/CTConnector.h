@@ -5,6 +5,7 @@
 #include "database/CTXmlBase.h"
 
 #include <string>
+#include <string_view>
 
 namespace TSLY::Services::Database {
 
@@ -20,8 +21,10 @@ public:
     std::string GetConnectorTypes(const std::string& field) const;
     std::string GetConnectorType() const { return GetConnectorTypes("cnttyp"); }
     std::string GetMatchCount() const { return GetConnectorTypes("matchcnt"); }
+    // GetMatchCount without a copy: the view stays valid while the type row's values do.
+    std::string_view MatchCountView() const;
     // Case matters: a connector of type RJ45 does not accept rj45.
-    bool HasConnectorType(const std::string& type) const;
+    bool HasConnectorType(std::string_view type) const;
 
     CTPositionCodes GetPositionCodes() const;
     // The connector's offset along an axis of a component of the given size.

@@ -5,6 +5,7 @@
 #include "database/CMenuEntry.h"
 #include "database/CTBase.h"
 #include "database/CTComponent.h"
+#include "database/CTDdl.h"
 #include "database/CTKey.h"
 #include "database/CatalogueReader.h"
 #include "database/ITableDb.h"
@@ -263,10 +264,19 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     // field that a dotted name reads.
     if (field.find('.') != std::string::npos && !row->HasField(field))
         return;
-    std::string number = row->GetValue(field);
+    auto* component = dynamic_cast<CTComponent*>(row);
+    const bool isPartNumber = field == kPartNumber;
+    std::string number;
+    if (component) {
+        KnowDefinition(component);
+        int byName = -1; // another field than "pn" is looked up by its name
+        // Made to its size: the entry keeps it.
+        number = std::string(ReadValue(component, isPartNumber ? m_iconTypes.partNumber : byName, field));
+    } else {
+        number = row->GetValue(field);
+    }
     if (number.empty())
         return;
-    auto* component = dynamic_cast<CTComponent*>(row);
     if (!component) {
         CBriselLog::GetInstance()->LogPrintf(LEVEL_ERROR,
                                              "CTMenu::AddEntry record [%s] is not CTComponent in table %s",
@@ -277,10 +287,10 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
 
     bool withdrawn = false;
     bool withdrawnByDate = false;
-    const std::string active = row->GetValue(kActive);
+    const std::string_view active = ReadValue(component, m_iconTypes.active, kActive);
     if (EqualsNoCase(active, "true")) {
         // Without a withdrawal date the text is empty: the part stays offered.
-        const std::string date = row->GetValue(kWithdrawalDate);
+        const std::string date(ReadValue(component, m_iconTypes.withdrawalDate, kWithdrawalDate));
         if (!m_pDb->IsComponentActive(date)) {
             if (m_pDb->IsComponentRemoved(date))
                 return;
@@ -291,13 +301,23 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         withdrawn = true;
     }
 
-    const int type = field == "sbbpn" ? 2 : field == "pn" ? 1 : 0;
+    const int type = field == "sbbpn" ? 2 : isPartNumber ? 1 : 0;
     // The "pn" just read is the part number the name is looked up by; else it is read there.
     std::string name = component->GetNameFrom(m_pCustomNames, type == 1 ? number : kNoText);
     // The picture follows the row's active text as it reads now.
     const bool showWithdrawn =
-        withdrawn && (!withdrawnByDate || EqualsNoCase(row->GetValue(kActive), "false"));
+        withdrawn &&
+        (!withdrawnByDate || EqualsNoCase(ReadValue(component, m_iconTypes.active, kActive), "false"));
     const int icon = IconIndex(component, showWithdrawn);
+    // Most parts' description is their name: then the entry keeps no text of its own.
+    std::string description;
+    bool ownDescription = false;
+    if (!m_bCustomPrices) {
+        const std::string_view text = ReadValue(component, m_iconTypes.description, kDescription);
+        ownDescription = text != name;
+        if (ownDescription)
+            description = std::string(text);
+    }
     auto entry = std::make_unique<CComponentEntry>(component, std::move(name), icon);
     entry->SetPnType(type);
     if (m_bCustomPrices) {
@@ -310,7 +330,8 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         else
             entry->SetPartNumberText(component->GetPartNumber(0));
     } else {
-        entry->SetDescriptionText(row->GetValue(kDescription));
+        if (ownDescription)
+            entry->SetDescriptionText(std::move(description));
         entry->SetPartNumberText(std::move(number));
     }
     if (withdrawn)
@@ -319,19 +340,35 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         m_menuStack.back()->AddChild(std::move(entry));
 }
 
+void CTMenu::KnowDefinition(const CTBase* row) {
+    if (m_iconTypes.known && m_iconTypes.ddl == row->GetDdl())
+        return;
+    const auto isInt = [row](const std::string& field) {
+        const int type = row->GetFieldType(field);
+        return type == 1 || type == 2;
+    };
+    m_iconTypes = IconTypes();
+    m_iconTypes.ddl = row->GetDdl();
+    m_iconTypes.known = true;
+    m_iconTypes.offeredIsInt = isInt(kOfferedIcon);
+    m_iconTypes.withdrawnIsInt = isInt(kWithdrawnIcon);
+}
+
+std::string_view CTMenu::ReadValue(const CTBase* row, int& position, const std::string& name) {
+    // A name without a position yet is looked up again: storing a text may give it one.
+    if (position < 0 && row->GetDdl())
+        position = row->GetDdl()->GetFieldPosition(name);
+    return row->ValueViewAt(position, name, m_strScratch);
+}
+
 int CTMenu::IconIndex(const CTBase* row, bool withdrawn) {
-    if (!m_iconTypes.known || m_iconTypes.ddl != row->GetDdl()) {
-        const auto isInt = [row](const std::string& field) {
-            const int type = row->GetFieldType(field);
-            return type == 1 || type == 2;
-        };
-        m_iconTypes = {row->GetDdl(), true, isInt(kOfferedIcon), isInt(kWithdrawnIcon)};
-    }
+    KnowDefinition(row);
     const std::string& field = withdrawn ? kWithdrawnIcon : kOfferedIcon;
     if (!(withdrawn ? m_iconTypes.withdrawnIsInt : m_iconTypes.offeredIsInt))
         return row->GetIntValue(field); // refuses the text as any typed read of the field does
     // An absent field reads empty, and so 0.
-    return static_cast<int>(ParseLongC(row->GetValue(field)));
+    return static_cast<int>(
+        ParseLongC(ReadValue(row, withdrawn ? m_iconTypes.withdrawnIcon : m_iconTypes.offeredIcon, field)));
 }
 
 void CTMenu::AddWithdrawn(std::unique_ptr<CComponentEntry> entry) {

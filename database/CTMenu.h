@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TSLY::Services::Database {
@@ -40,12 +41,19 @@ public:
 
 private:
     // The picture fields of a table are read as numbers only when its definition types them
-    // so; checked once per definition.
+    // so; checked once per definition. The value positions of the fields every part reads are
+    // looked up once per definition too (-1: not yet known).
     struct IconTypes {
         const CTDdl* ddl = nullptr;
         bool known = false;
         bool offeredIsInt = false;
         bool withdrawnIsInt = false;
+        int active = -1;
+        int withdrawalDate = -1;
+        int description = -1;
+        int partNumber = -1;
+        int offeredIcon = -1;
+        int withdrawnIcon = -1;
     };
 
     void ProcessDatabase(const xercesc::Attributes& attributes);
@@ -54,6 +62,11 @@ private:
     void AddEntry(const xercesc::Attributes& attributes);
     void AddWithdrawn(std::unique_ptr<CComponentEntry> entry);
     int IconIndex(const CTBase* row, bool withdrawn);
+    // The definition's facts for the row's table (m_iconTypes), found again when the table changes.
+    void KnowDefinition(const CTBase* row);
+    // What GetValue gives, by the cached position of the name in the row's definition; the
+    // view stays valid until the row's values change.
+    std::string_view ReadValue(const CTBase* row, int& position, const std::string& name);
     static bool GetIntAttribute(const XMLCh* value, int& result);
     void Fail(const std::string& text);
 
@@ -71,6 +84,8 @@ private:
     std::vector<std::string> m_usedTables; // lower-case names, each once
     // Reused for the key of each part, so that reading one allocates nothing.
     std::string m_strValue;
+    // Where a dotted field's text is made (ReadValue).
+    std::string m_strScratch;
     IconTypes m_iconTypes;
     CDatabase* m_pDb;
     std::unique_ptr<CMenuEntry> m_pRoot;

@@ -4,6 +4,12 @@
 
 namespace TSLY::Services::Database {
 
+bool CTPlugElement::IsMainAdapter() const {
+    static const std::string mainAdapter = "mainadpt";
+    std::string scratch;
+    return ValueView(mainAdapter, scratch) == "true";
+}
+
 const CTPlugElement::ConnectorList& CTPlugElement::GetConnectorFrom() {
     if (!m_bFromLoaded) {
         LoadConnectors("connectorfrom", m_connectorsFrom);

@@ -16,7 +16,7 @@ public:
 
     float GetCableLength() const override { return GetFloatValue("cbllen"); }
     std::string GetOptionPartNumber() const override { return GetValue("optpn"); }
-    bool IsMainAdapter() const override { return GetValue("mainadpt") == "true"; }
+    bool IsMainAdapter() const override;
 
     std::string GetDescription() const { return GetValue("desc"); }
     std::string GetCablePartNumber() const { return GetValue("cblpn"); }

@@ -128,10 +128,10 @@ bool CTXmlBase::SetField(const std::string& name, std::unique_ptr<CDField> field
 
 bool CTXmlBase::AddForeignRows(const std::string& name, const CTRowList& rows) {
     ForeignRowMap& foreign = TakeExtras().foreign;
-    CTRowList* list = foreign.Lookup(name);
-    if (!list)
-        list = &foreign.SetAt(name, CTRowList());
-    list->insert(list->end(), rows.begin(), rows.end());
+    if (CTRowList* list = foreign.Lookup(name))
+        list->insert(list->end(), rows.begin(), rows.end());
+    else
+        foreign.SetAt(name, CTRowList(rows.begin(), rows.end()));
     return true;
 }
 
@@ -140,11 +140,21 @@ bool CTXmlBase::AddFamilyKeys(const CTRowList* rows) {
         return false;
     if (rows->empty())
         return true;
+    static const std::string familyKey = "famk";
     CTStringList& tags = TakeExtras().tags;
     tags.reserve(tags.size() + rows->size());
-    for (const CTXmlBase* row : *rows)
-        if (row)
-            tags.push_back(row->GetValue("famk"));
+    // The family rows of one table share a definition: the key's position is looked up once.
+    const CTDdl* ddl = nullptr;
+    int position = -1;
+    for (const CTXmlBase* row : *rows) {
+        if (!row)
+            continue;
+        if (row->m_pDdl != ddl) {
+            ddl = row->m_pDdl;
+            position = ddl ? ddl->GetFieldPosition(familyKey) : -1;
+        }
+        tags.emplace_back(row->FindValueAt(position, familyKey).value_or(std::string_view()));
+    }
     return true;
 }
 
@@ -366,6 +376,44 @@ bool CTXmlBase::GetListValues(const std::string& path, CTStringList& values, boo
         return true;
     }
     return data->GetValues(rest, values);
+}
+
+std::optional<std::string_view> CTXmlBase::FindValueAt(int position, const std::string& name) const {
+    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+        if (const DataFieldMap* fields = row->DataFields())
+            if (const auto* field = fields->Lookup(name))
+                return std::string_view((*field)->GetValue());
+        // Rows of one table share the definition and so the positions.
+        if (const auto text = row->m_pDdl == m_pDdl ? row->TextAt(position) : row->OwnText(name))
+            return text;
+    }
+    return std::nullopt;
+}
+
+CTXmlBase::ListPath::ListPath(const std::string& path) {
+    SplitAtDot(path, m_strFirst, m_strRest, m_bHasRest);
+}
+
+bool CTXmlBase::GetListValues(ListPath& path, CTStringList& values) const {
+    if (path.m_bHasRest) {
+        values.clear();
+        CDField* data = FindFieldValue(path.m_strFirst);
+        return data && data->GetValues(path.m_strRest, values);
+    }
+    // A name the definition has no position for yet is looked up again: a later row may add it.
+    if (path.m_pDdl != m_pDdl || path.m_nPosition < 0) {
+        path.m_pDdl = m_pDdl;
+        path.m_nPosition = m_pDdl ? m_pDdl->GetFieldPosition(path.m_strFirst) : -1;
+    }
+    // The first text or data field up the parent rows, as GetValue reads it.
+    const auto value = FindValueAt(path.m_nPosition, path.m_strFirst);
+    if (!value) {
+        values.clear();
+        return false;
+    }
+    values.resize(1);
+    values.front().assign(*value);
+    return true;
 }
 
 bool CTXmlBase::GetAllValues(ValueMap& values) const {

@@ -85,7 +85,28 @@ public:
     std::string GetFieldAttributeByName(const std::string& longField, const std::string& longAttribute,
                                         bool raise) const;
     CDField* FindFieldValue(const std::string& name) const;
+    // What GetValue gives for a plain name (no dot), none where HasField is false: the first
+    // data field or text up the parent rows. The position is the name's in this row's
+    // definition (-1: none); the view stays valid until that row's values change.
+    std::optional<std::string_view> FindValueAt(int position, const std::string& name) const;
     bool GetListValues(const std::string& path, CTStringList& values, bool clear) const;
+    // A path of GetListValues read from many rows: split once, and the value position of a
+    // plain name looked up once per definition.
+    class ListPath {
+    public:
+        explicit ListPath(const std::string& path);
+        bool IsPlain() const { return !m_bHasRest; }
+
+    private:
+        friend class CTXmlBase;
+        std::string m_strFirst;
+        std::string m_strRest;
+        bool m_bHasRest = false;
+        const CTDdl* m_pDdl = nullptr;
+        int m_nPosition = -1;
+    };
+    // GetListValues(path, values, true); the strings already in the list lend their room.
+    bool GetListValues(ListPath& path, CTStringList& values) const;
     bool GetAllValues(ValueMap& values) const;
 
     bool Merge(const CTXmlBase& other);
