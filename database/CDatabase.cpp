@@ -69,15 +69,6 @@ std::string LocalDate(int daysBack) {
     return text;
 }
 
-// Trim without a copy.
-std::string_view TrimView(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string WithSlash(std::string path) {
     path = TSLY::Platform::NormalisePath(path);
     if (!path.empty() && path.back() != '/')

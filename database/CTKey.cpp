@@ -38,16 +38,6 @@ int CTKey::GetCount() const {
     return static_cast<int>(m_entries.size() + m_collected.size());
 }
 
-namespace {
-std::string_view TrimView(std::string_view text) {
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    return text;
-}
-} // namespace
-
 bool CTKey::HoldsRow(const CTXmlBase* row) const {
     return std::any_of(m_entries.begin(), m_entries.end(), [row](const Entry& e) { return e.row == row; }) ||
            std::any_of(m_collected.begin(), m_collected.end(),

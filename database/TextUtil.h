@@ -56,6 +56,15 @@ inline std::string Trim(std::string_view text) {
     return TrimLeft(TrimRight(text));
 }
 
+// Trim without a copy: a view of the text between its blanks.
+inline std::string_view TrimView(std::string_view text) {
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
 // The C library's atoi/atol in the "C" locale: optional blanks and sign, then leading
 // digits; 0 without digits; saturated to 32 bits, the width of the catalogue's integers.
 inline long ParseLongC(std::string_view text) {
