@@ -24,7 +24,6 @@
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "platform/AppInfo.h"
-#include "platform/HugePageHeap.h"
 #include "platform/XercesScope.h"
 #include "support/BenchInstallation.h"
 #include "support/SyntheticCatalogue.h"
@@ -176,8 +175,6 @@ BENCHMARK(BM_LoadDb)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the program itself runs (TESSALY_PLAIN_HEAP=1 measures the ordinary heap).
-    TSLY::Platform::UseHugePageHeap(argv);
     std::vector<char*> arguments(argv, argv + argc);
     TSLY::Bench::BenchInstallation installation(arguments);
     int count = static_cast<int>(arguments.size());

@@ -3,7 +3,6 @@
 #include "platform/BusyNotice.h"
 #include "platform/BusyWindow.h"
 #include "platform/FileChooser.h"
-#include "platform/HugePageHeap.h"
 #include "platform/UserMessages.h"
 #include "platform/ui/QtFileChooser.h"
 #include "platform/ui/QtUserMessages.h"
@@ -18,7 +17,6 @@
 #include <vector>
 
 int main(int argc, char* argv[]) {
-    TSLY::Platform::UseHugePageHeap(argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setOrganizationName(QStringLiteral("Vornel"));
