@@ -217,8 +217,7 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
             "SaxParseException in CDatabase::LoadDb:%s ", "SaxParseException in CDatabase::LoadDb:%s ",
             "Error in CDatabase::LoadDb"};
         const std::string index = Locate(indexFile);
-        const CatalogueParse parse = ParseCatalogueFile(
-            index, this, [this] { return m_bLoadFailed; }, kTexts);
+        const CatalogueParse parse = ParseCatalogueFile(index, this, m_bLoadFailed, kTexts);
         if (parse == CatalogueParse::FirstFailed) {
             CleanUp();
             return false;

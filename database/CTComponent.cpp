@@ -1,21 +1,13 @@
 #include "database/CTComponent.h"
 
-#include "database/CTDdl.h"
 #include "database/CTEmptySpace.h"
-#include "database/CTField.h"
-#include "database/CTXmlException.h"
 #include "database/TextUtil.h"
-#include "foundation/CBriselLog.h"
 #include "foundation/Globals.h"
 #include "foundation/NumberText.h"
 #include "platform/CompInfoFile.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <optional>
-#include <string_view>
 
 namespace TSLY::Services::Database {
 
@@ -35,90 +27,6 @@ int PickBits(int value, std::initializer_list<std::pair<int, int>> tests) {
 }
 } // namespace
 
-namespace {
-// The fields InitDevice reads, and where a definition keeps them.
-enum DeviceField {
-    kPower,
-    kPowerCapacity,
-    kCurrentCapacity,
-    kHighVoltageCurrent,
-    kLowVoltageCurrent,
-    kRedundancy,
-    kInputs,
-    kVoltageType,
-    kDeviceFieldCount
-};
-
-const std::string& DeviceFieldName(int field) {
-    static const std::string names[kDeviceFieldCount] = {"pwr",      "pwrcap",   "curcap", "hivolcur",
-                                                         "lovolcur", "pwrrdtyp", "n",      "volttyp"};
-    return names[field];
-}
-
-struct DeviceFields {
-    explicit DeviceFields(const CTDdl* definition) : ddl(definition) {
-        for (int i = 0; i < kDeviceFieldCount; ++i) {
-            const CTField* field = ddl->GetField(DeviceFieldName(i));
-            position[i] = ddl->GetFieldPosition(DeviceFieldName(i));
-            type[i] = field ? field->GetTypeCode() : 0;
-        }
-    }
-    const CTDdl* ddl;
-    int position[kDeviceFieldCount] = {};
-    int type[kDeviceFieldCount] = {};
-};
-
-// Set while InitDevices runs over the rows of one table.
-thread_local const DeviceFields* t_pDeviceFields = nullptr;
-
-// What GetDoubleValue / GetIntValue read (typeA, typeB: the type codes they take), trimmed;
-// none without the field.
-std::optional<std::string_view> TypedView(const CTXmlBase& row, const DeviceFields& fields, int field,
-                                          int typeA, int typeB, const char* logFormat, const char* error) {
-    const std::string& name = DeviceFieldName(field);
-    const int position = fields.position[field];
-    // A name without a place in the definition may still be a data field's.
-    const auto text = row.FindValueAt(position, name);
-    if (!text)
-        return std::nullopt;
-    const int type = fields.type[field];
-    if (type != typeA && type != typeB) {
-        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, logFormat, name, fields.ddl->GetName());
-        throw CTXmlException(FormatText(error, name.c_str()));
-    }
-    std::string_view trimmed = *text;
-    while (!trimmed.empty() && IsBlank(trimmed.front()))
-        trimmed.remove_prefix(1);
-    while (!trimmed.empty() && IsBlank(trimmed.back()))
-        trimmed.remove_suffix(1);
-    return trimmed;
-}
-
-float DeviceFloat(const CTXmlBase& row, const DeviceFields& fields, int field) {
-    const auto text = TypedView(row, fields, field, 3, 4,
-                                "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s",
-                                "Field [%s] is not of type double");
-    if (!text || text->empty())
-        return 0.0f;
-    // A whole number of a few digits is what the C library would read, exactly, without it.
-    if (text->size() <= 15 &&
-        std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::int64_t whole = 0;
-        for (char c : *text)
-            whole = whole * 10 + (c - '0');
-        return NarrowToFloat(static_cast<double>(whole));
-    }
-    return NarrowToFloat(ParseDoubleC(*text));
-}
-
-int DeviceInt(const CTXmlBase& row, const DeviceFields& fields, int field) {
-    const auto text = TypedView(row, fields, field, 1, 2,
-                                "CTXmlBase::GetIntValue() %s field is not of INT type in table %s",
-                                "Field [%s] is not of type int");
-    return text ? static_cast<int>(ParseLongC(*text)) : 0;
-}
-} // namespace
-
 CTComponent::CTComponent() {
     m_nType = 3;
 }
@@ -126,42 +34,13 @@ CTComponent::CTComponent() {
 CTComponent::~CTComponent() = default;
 
 void CTComponent::InitDevices(CDatabase* database, CTXmlDb* table, const CTOwnedRows& rows) {
-    // Cleared however the loop ends: a refused field type throws.
-    struct Scope {
-        Scope() = default;
-        ~Scope() { t_pDeviceFields = nullptr; }
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-    } scope;
-    // The rows of a table share one definition: looked up again only where it changes.
-    std::optional<DeviceFields> fields;
-    for (const auto& row : rows) {
-        if (const CTDdl* ddl = row->GetDdl(); ddl && (!fields || fields->ddl != ddl)) {
-            fields.emplace(ddl);
-            t_pDeviceFields = &*fields;
-        }
+    for (const auto& row : rows)
         row->InitDevice(database, table);
-    }
 }
 
 void CTComponent::InitDevice(CDatabase* database, CTXmlDb* table) {
     CTBase::InitDevice(database, table);
     m_device.SetDatabase(database);
-    static const std::string connector = "connector";
-    if (const DeviceFields* fields = t_pDeviceFields; fields && fields->ddl == GetDdl()) {
-        // The same reads as below, in the same order, without a lookup by name.
-        m_device.SetPower(DeviceFloat(*this, *fields, kPower));
-        m_device.SetPowerCapacity(DeviceFloat(*this, *fields, kPowerCapacity));
-        m_device.SetCurrentCapacity(DeviceFloat(*this, *fields, kCurrentCapacity));
-        m_device.SetHighVoltageCurrent(DeviceFloat(*this, *fields, kHighVoltageCurrent));
-        m_device.SetLowVoltageCurrent(DeviceFloat(*this, *fields, kLowVoltageCurrent));
-        m_device.SetRedundancy(DeviceInt(*this, *fields, kRedundancy));
-        m_device.SetInputs(DeviceInt(*this, *fields, kInputs));
-        m_device.SetVoltageType(FindValueAt(fields->position[kVoltageType], DeviceFieldName(kVoltageType))
-                                    .value_or(std::string_view()));
-        m_device.SetConnectors(FindListField(connector));
-        return;
-    }
     m_device.SetPower(GetFloatValue("pwr"));
     m_device.SetPowerCapacity(GetFloatValue("pwrcap"));
     m_device.SetCurrentCapacity(GetFloatValue("curcap"));

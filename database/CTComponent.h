@@ -27,8 +27,7 @@ public:
 
     void LinkAssociations(CDatabase* database, CTXmlDb* table) override;
     void InitDevice(CDatabase* database, CTXmlDb* table) override;
-    // InitDevice for every row of a table, with the value positions and types of the device's
-    // fields looked up once per definition, not per row.
+    // InitDevice for every row of a table, in their order.
     static void InitDevices(CDatabase* database, CTXmlDb* table, const CTOwnedRows& rows);
 
     // Writes the size and balance lines of the part to the component-information file.

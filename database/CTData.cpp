@@ -19,22 +19,15 @@
 #include <cstdio>
 #include <unordered_set>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace TSLY::Services::Database {
 
 using TSLY::Platform::NameIsNoCase;
+using TSLY::Platform::NarrowAscii;
+using TSLY::Platform::PutUtf8;
 using TSLY::Platform::ToUtf8;
 using TSLY::Platform::XStr;
 
 namespace {
-
-// The blanks that Trim takes away (all ASCII: no byte of a longer UTF-8 sequence is one).
-bool IsBlank8(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
 
 bool IsXmlSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -50,44 +43,6 @@ bool IsHighSurrogate(char32_t c) {
 
 bool IsLowSurrogate(char32_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-// Writes a code point as UTF-8 (as ToUtf8 writes it); the end of what it wrote.
-char* PutCodePoint(char* out, char32_t cp) {
-    if (cp < 0x80) {
-        *out++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (cp >> 6));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (cp >> 12));
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (cp >> 18));
-        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
-// Narrows the ASCII head of a text into out; the number of units narrowed. Most catalogue text
-// is ASCII: eight units at a time where the processor can.
-std::size_t NarrowAscii(const char16_t* text, std::size_t length, char* out) {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
-    for (; i + 8 <= length; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, notAscii), _mm_setzero_si128())) != 0xFFFF)
-            break;
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(units, units));
-    }
-#endif
-    for (; i < length && text[i] < 0x80; ++i)
-        out[i] = static_cast<char>(text[i]);
-    return i;
 }
 
 constexpr std::size_t kMostBytesPerUnit = 3; // a UTF-16 unit as UTF-8 (a pair: 4 bytes for two)
@@ -186,10 +141,10 @@ void CTDataElement::AppendText(const char16_t* text, std::size_t length) {
     std::size_t i = 0;
     if (m_nPendingHigh && length > 0) {
         if (IsLowSurrogate(text[0])) {
-            out = PutCodePoint(out, 0x10000 + ((m_nPendingHigh - 0xD800) << 10) + (text[0] - 0xDC00));
+            out = PutUtf8(out, 0x10000 + ((m_nPendingHigh - 0xD800) << 10) + (text[0] - 0xDC00));
             i = 1;
         } else {
-            out = PutCodePoint(out, kReplacement);
+            out = PutUtf8(out, kReplacement);
         }
         m_nPendingHigh = 0;
     }
@@ -203,13 +158,13 @@ void CTDataElement::AppendText(const char16_t* text, std::size_t length) {
             if (i + 1 == length) {
                 m_nPendingHigh = static_cast<char16_t>(c);
             } else if (IsLowSurrogate(text[i + 1])) {
-                out = PutCodePoint(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+                out = PutUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
                 ++i;
             } else {
-                out = PutCodePoint(out, kReplacement);
+                out = PutUtf8(out, kReplacement);
             }
         } else {
-            out = PutCodePoint(out, IsLowSurrogate(c) ? kReplacement : c);
+            out = PutUtf8(out, IsLowSurrogate(c) ? kReplacement : c);
         }
     }
     m_nText += static_cast<std::size_t>(out - begin);
@@ -240,16 +195,16 @@ void CTDataElement::DropTrailingSpace() {
 
 std::string_view CTDataElement::TakeText(int trim) {
     if (m_nPendingHigh) {
-        m_nText = static_cast<std::size_t>(PutCodePoint(TextRoom(kMostBytesPerUnit), kReplacement) -
-                                           m_strRoom.data());
+        m_nText =
+            static_cast<std::size_t>(PutUtf8(TextRoom(kMostBytesPerUnit), kReplacement) - m_strRoom.data());
         m_nPendingHigh = 0;
     }
     std::string_view text(m_strRoom.data(), m_nText);
     if (trim == 1 || trim == 3)
-        while (!text.empty() && IsBlank8(text.back()))
+        while (!text.empty() && IsBlank(text.back()))
             text.remove_suffix(1);
     if (trim == 2 || trim == 3)
-        while (!text.empty() && IsBlank8(text.front()))
+        while (!text.empty() && IsBlank(text.front()))
             text.remove_prefix(1);
     return text;
 }

@@ -92,8 +92,7 @@ bool CTMenu::LoadMenu(const std::string& directory) {
     bool result = false;
     try {
         TSLY::Platform::XercesScope scope;
-        const CatalogueParse parse = ParseCatalogueFile(
-            file, this, [this] { return m_bLoadFailed; }, kTexts);
+        const CatalogueParse parse = ParseCatalogueFile(file, this, m_bLoadFailed, kTexts);
         if (parse == CatalogueParse::FirstFailed)
             return false;
         result = parse == CatalogueParse::Done && !m_bLoadFailed;

@@ -226,15 +226,7 @@ std::string_view CTXmlBase::ValueViewAt(int position, const std::string& name, s
         scratch = LookupValue(name, false);
         return scratch;
     }
-    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
-        if (const DataFieldMap* fields = row->DataFields())
-            if (const auto* field = fields->Lookup(name))
-                return (*field)->GetValue();
-        // Rows of one table share the definition and so the positions.
-        if (const auto text = row->m_pDdl == m_pDdl ? row->TextAt(position) : row->OwnText(name))
-            return *text;
-    }
-    return {};
+    return FindValueAt(position, name).value_or(std::string_view());
 }
 
 CDField* CTXmlBase::FindFieldValue(const std::string& name) const {

@@ -134,10 +134,8 @@ std::unique_ptr<xercesc::SAX2XMLReaderImpl> CreateCatalogueReader(xercesc::Defau
     return std::make_unique<GuardedReader>(handler, resolver);
 }
 
-namespace {
-template <class Stopped>
-CatalogueParse ParseSteps(const std::string& path, xercesc::DefaultHandler* handler, const Stopped& stopped,
-                          const CatalogueParseTexts& texts) {
+CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
+                                  const bool& stopped, const CatalogueParseTexts& texts) {
     CBriselLog* log = CBriselLog::GetInstance();
     try {
         TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
@@ -149,7 +147,7 @@ CatalogueParse ParseSteps(const std::string& path, xercesc::DefaultHandler* hand
             return CatalogueParse::FirstFailed;
         }
         bool more = true;
-        while (more && !stopped() && reader->getErrorCount() == 0)
+        while (more && !stopped && reader->getErrorCount() == 0)
             more = reader->parseNext(token);
         if (more)
             reader->parseReset(token);
@@ -165,18 +163,6 @@ CatalogueParse ParseSteps(const std::string& path, xercesc::DefaultHandler* hand
         log->Log(LEVEL_FATAL, texts.otherProblem);
     }
     return CatalogueParse::Failed;
-}
-} // namespace
-
-CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
-                                  const std::function<bool()>& stopped, const CatalogueParseTexts& texts) {
-    return ParseSteps(path, handler, stopped, texts);
-}
-
-CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
-                                  const bool& stopped, const CatalogueParseTexts& texts) {
-    return ParseSteps(
-        path, handler, [&stopped] { return stopped; }, texts);
 }
 
 void LogParseProblem(int level, const xercesc::SAXParseException& e) {

@@ -9,7 +9,6 @@
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,12 +42,8 @@ enum class CatalogueParse {
 };
 
 // Reads a catalogue file with the progressive interface, a step at a time, until its end, an
-// error the reader reports, or stopped() (the handler's own failure) says so. Problems are
-// logged with the caller's texts; nothing is thrown.
-CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
-                                  const std::function<bool()>& stopped, const CatalogueParseTexts& texts);
-// The same with the handler's failure as a flag that it sets: read between the steps, which
-// come by the million, without a call.
+// error the reader reports, or the handler's own failure flag `stopped` (read between the
+// steps) is set. Problems are logged with the caller's texts; nothing is thrown.
 CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
                                   const bool& stopped, const CatalogueParseTexts& texts);
 

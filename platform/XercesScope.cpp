@@ -1,5 +1,9 @@
 #include "platform/XercesScope.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace TSLY::Platform {
 
 namespace {
@@ -58,23 +62,45 @@ bool DecodeUtf8(const std::string& text, std::basic_string<XMLCh>& out) {
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    char bytes[4];
+    out.append(bytes, PutUtf8(bytes, cp));
 }
 } // namespace
+
+char* PutUtf8(char* out, char32_t cp) {
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+std::size_t NarrowAscii(const XMLCh* text, std::size_t length, char* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 8 <= length; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, notAscii), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(units, units));
+    }
+#endif
+    for (; i < length && text[i] < 0x80; ++i)
+        out[i] = static_cast<char>(text[i]);
+    return i;
+}
 
 XStr::XStr(const std::string& text) {
     std::basic_string<XMLCh> decoded;
@@ -115,19 +141,11 @@ void ToUtf8(const XMLCh* text, std::size_t length, std::string& out) {
     out.clear();
     if (!text)
         return;
-    // Most catalogue text is ASCII: one narrowing pass (which the compiler vectorises) tells.
+    // Most catalogue text is ASCII: narrowed in one pass.
     out.resize(length);
-    char* narrow = out.data();
-    unsigned wide = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        wide |= text[i];
-        narrow[i] = static_cast<char>(text[i]);
-    }
-    if (wide < 0x80)
+    const std::size_t ascii = NarrowAscii(text, length, out.data());
+    if (ascii == length)
         return;
-    std::size_t ascii = 0;
-    while (text[ascii] < 0x80)
-        ++ascii;
     out.resize(ascii);
     out.reserve(ascii + (length - ascii) * 3);
     for (std::size_t i = ascii; i < length; ++i) {

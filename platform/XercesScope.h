@@ -35,5 +35,10 @@ std::string ToUtf8(const XMLCh* text, std::size_t length);
 bool NameIsNoCase(const XMLCh* name, const char* word);
 // The same into out, replacing its text and reusing its room.
 void ToUtf8(const XMLCh* text, std::size_t length, std::string& out);
+// The pieces of that conversion, for text converted piece by piece: a code point as UTF-8 at
+// out (at most four bytes; the end of what was written), and the ASCII head of a text narrowed
+// into out, eight units at a time where the processor can (the number of units narrowed).
+char* PutUtf8(char* out, char32_t cp);
+std::size_t NarrowAscii(const XMLCh* text, std::size_t length, char* out);
 
 } // namespace TSLY::Platform
