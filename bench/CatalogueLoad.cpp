@@ -139,9 +139,20 @@ void BM_LoadDb(benchmark::State& state) {
     const long rssBefore = ProcStatusKiB("VmRSS");
     const std::size_t heapBefore = mallinfo2().uordblks;
     std::size_t heapHeld = 0;
-    ResetPeak();
     bool loaded = true;
+    if (!first) {
+        // A reload finds the heap as a previous load left it when it was emptied, also in the
+        // first repetition and when another case ran just before.
+        loaded = CDatabase::GetInstance()->LoadDb(g_solution, "AM", kCountry);
+        CDatabase::Destroy();
+        TSLY::Domain::Configurator::CCabler::Destroy();
+    }
+    ResetPeak();
     for (auto _ : state) {
+        if (!loaded) {
+            state.SkipWithError("the catalogue did not load; see Settings/Qomdl.log of the kept catalogue");
+            break;
+        }
         state.PauseTiming();
         CDatabase::Destroy();
         TSLY::Domain::Configurator::CCabler::Destroy();
