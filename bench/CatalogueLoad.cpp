@@ -13,10 +13,11 @@
 // catalogue files (files) and their bytes per second; the load also names the rows it loaded
 // in its label.
 //
-// BM_LoadDb/reload loads into a heap the previous load has freed; BM_LoadDb/first hands the
-// freed heap back to the system before each load, so that every load, the first repetition's
-// too, faults in fresh memory as the first load of a session does. Their ratios to the scan
-// at several sizes: bench/catalogue_load_ratios.py.
+// BM_LoadDb/first:0, the reload, loads into a heap a previous load has freed. BM_LoadDb/first:1
+// hands the freed heap back to the system before each load, so that every load faults in
+// fresh memory. Only a process's first load meets memory it never had, as the first load of a
+// session does (the kernel keeps the page tables of memory handed back): run the scan and one
+// first load in a new process for that, as bench/catalogue_load_ratios.py does for its ratios.
 #include "database/CDatabase.h"
 #include "database/CTXmlDb.h"
 #include "database/TableGrammarResolver.h"

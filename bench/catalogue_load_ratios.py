@@ -4,9 +4,11 @@
     bench/catalogue_load_ratios.py [--binary build/bench_CatalogueLoad]
                                    [--parts 5000,20000,80000] [--repetitions 9] [--cpus 2,3]
 
-Each size runs in one process with interleaved repetitions, so that the machine's load
-falls on every case alike; the ratio of each repetition is taken from the same round and
-the median of those ratios is printed, with the heap held per loaded row. Ratios are taken
+The scan and the reload of each size run in one process with interleaved repetitions, so
+that the machine's load falls on every case alike; the ratio of each repetition is taken
+from the same round and the median of those ratios is printed, with the heap held per
+loaded row. A first load is measured as a session meets it: each repetition is a new
+process that scans once and then loads once, into memory the process never had. Ratios are taken
 of CPU time by default (--time real for wall time): on a busy machine the wall time of a case
 also counts the time it waited for a processor.
 """
@@ -18,10 +20,11 @@ import sys
 from collections import defaultdict
 
 
-def run(binary, parts, repetitions, cpus, clock):
+def run(binary, parts, repetitions, cpus, clock, cases, interleave=True):
     command = [binary, f"--parts={parts}", f"--benchmark_repetitions={repetitions}",
-               "--benchmark_enable_random_interleaving=true", "--benchmark_format=json",
-               "--benchmark_min_time=0.001"]
+               f"--benchmark_filter={cases}", "--benchmark_format=json", "--benchmark_min_time=0.001"]
+    if interleave:
+        command.append("--benchmark_enable_random_interleaving=true")
     if cpus:
         command = ["taskset", "-c", cpus] + command
     out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
@@ -45,16 +48,26 @@ def main():
     parser.add_argument("--cpus", default="")
     parser.add_argument("--time", choices=["cpu", "real"], default="cpu")
     args = parser.parse_args()
-    print(f"{'parts':>7} {'case':<22} {'median ms (' + args.time + ')':>16} {'ratio':>6} {'B/row':>7}")
+    print(f"{'parts':>7} {'case':<34} {'median ms (' + args.time + ')':>16} {'ratio':>6} {'B/row':>7}")
+    clock = args.time + "_time"
     for parts in (int(p) for p in args.parts.split(",")):
-        times, held = run(args.binary, parts, args.repetitions, args.cpus, args.time + "_time")
-        scan = times.get("BM_BareSaxScan")
-        if not scan:
+        times, held = run(args.binary, parts, args.repetitions, args.cpus, clock,
+                          "^BM_BareSaxScan$|^BM_LoadDb/first:0$")
+        # Scan first, then the load: the scan's few megabytes are all the process held before.
+        for repetition in range(args.repetitions):
+            fresh, fresh_held = run(args.binary, parts, 1, args.cpus, clock,
+                                    "^BM_BareSaxScan$|^BM_LoadDb/first:1$", interleave=False)
+            for name, reps in fresh.items():
+                times[name + " (new process)"][repetition] = reps[0]
+            for name, values in fresh_held.items():
+                held[name + " (new process)"].extend(values)
+        if not times.get("BM_BareSaxScan") or not times.get("BM_BareSaxScan (new process)"):
             sys.exit(f"no scan figures at {parts} parts")
         for name, reps in sorted(times.items()):
+            scan = times["BM_BareSaxScan (new process)" if name.endswith("(new process)") else "BM_BareSaxScan"]
             ratios = [reps[r] / scan[r] for r in reps if r in scan]
             b = statistics.median(held[name]) if held[name] else 0
-            print(f"{parts:>7} {name:<22} {statistics.median(reps.values()):>16.1f} "
+            print(f"{parts:>7} {name:<34} {statistics.median(reps.values()):>16.1f} "
                   f"{statistics.median(ratios):>6.2f} {b:>7.0f}")
         sys.stdout.flush()
 

@@ -22,6 +22,7 @@
 #include "foundation/CIni.h"
 #include "platform/AppInfo.h"
 #include "platform/CompInfoFile.h"
+#include "platform/HeapGrowth.h"
 #include "platform/LocalClock.h"
 #include "platform/XercesScope.h"
 
@@ -186,6 +187,8 @@ std::string CDatabase::Locate(const std::string& file) const {
 
 bool CDatabase::LoadDb(const std::string& indexFile) {
     CleanUp();
+    // A catalogue's rows take tens of megabytes, written once as they are read.
+    const TSLY::Platform::HeapGrowthScope growth(std::size_t{64} << 20);
     m_bLoadFailed = false;
     CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Loading database started. path=[%s]", m_strRootPath);
     if (!TSLY::Platform::IsPlainName(m_strCountryId)) {

@@ -12,6 +12,7 @@
 #include "database/CTXmlBase.h"
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
+#include "platform/HeapGrowth.h"
 #include "platform/XercesScope.h"
 
 #include <algorithm>
@@ -532,6 +533,8 @@ const std::string& CTData::LinkText(const CTXmlBase& row, const std::string& fie
 }
 
 bool CTData::RowEnded() {
+    if ((++m_nRowsEnded & 0x3F) == 0)
+        TSLY::Platform::HeapGrowthScope::AdviseGrowth(); // before the rows to come fill it
     std::unique_ptr<CTXmlBase> row = std::move(m_openRows.back().row);
     const bool inherited = m_openRows.back().inherited;
     const std::uint32_t serial = m_openRows.back().serial;

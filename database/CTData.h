@@ -223,6 +223,7 @@ private:
     std::vector<std::uint32_t> m_storedBy;
     std::uint32_t m_nRowSerial = 0;
     std::string m_strLinkText;
+    unsigned m_nRowsEnded = 0;
 };
 
 } // namespace TSLY::Services::Database
