@@ -1,10 +1,11 @@
 #pragma once
 // Building a large structure in one go (a catalogue load holds tens of megabytes in small
-// blocks): the heap grows in large steps for as long as a HeapGrowthScope lives, and each
-// new step is advised to the kernel for huge pages before it is written. Fresh memory then
-// costs one fault per 2 MiB instead of one per 4 KiB, which on a virtual machine is most of
-// a first load's extra time. Memory the heap held before is left as it is. Without huge
-// pages (or with another allocator) nothing changes but the step.
+// blocks): the heap grows in large steps for as long as a HeapGrowthScope lives, and the
+// builder has each new step advised to the kernel for huge pages while most of it is still
+// unwritten. Fresh memory then costs one fault per 2 MiB instead of one per 4 KiB, which on
+// a virtual machine is most of a first load's extra time. Memory the heap held before is left
+// as it is. Without huge pages (or with an allocator that does not grow the heap by sbrk)
+// nothing changes but the step.
 #include <cstddef>
 
 namespace TSLY::Platform {
