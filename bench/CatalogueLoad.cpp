@@ -150,19 +150,17 @@ void BM_LoadDb(benchmark::State& state) {
     }
     ResetPeak();
     for (auto _ : state) {
+        if (loaded) { // the warm-up of a reload may have failed already
+            state.PauseTiming();
+            CDatabase::Destroy();
+            TSLY::Domain::Configurator::CCabler::Destroy();
+            if (first)
+                malloc_trim(0);
+            state.ResumeTiming();
+            loaded = CDatabase::GetInstance()->LoadDb(g_solution, "AM", kCountry);
+        }
         if (!loaded) {
             state.SkipWithError("the catalogue did not load; see Settings/Qomdl.log of the kept catalogue");
-            break;
-        }
-        state.PauseTiming();
-        CDatabase::Destroy();
-        TSLY::Domain::Configurator::CCabler::Destroy();
-        if (first)
-            malloc_trim(0);
-        state.ResumeTiming();
-        if (!CDatabase::GetInstance()->LoadDb(g_solution, "AM", kCountry)) {
-            state.SkipWithError("the catalogue did not load; see Settings/Qomdl.log of the kept catalogue");
-            loaded = false;
             break;
         }
         state.PauseTiming();
