@@ -1,15 +1,16 @@
 # The layers, lowest first. Each is a static library that links only the ones below it, and
 # cmake/CheckLayers.cmake fails the build when a source includes a header of a higher layer.
-set(TESSALY_LAYERS platform foundation cipher database domain document ui)
+set(TESSALY_LAYERS platform foundation cipher database domain document presentation ui)
 
 # The folders the layers are made of.
-set(TESSALY_LAYER_DIRS platform foundation pricing database domain document wizard shell views reports)
+set(TESSALY_LAYER_DIRS platform foundation pricing database domain document wizard presentation shell views reports)
 
 # Path (from the source root) to layer: the first rule that matches wins. Window code lives in
 # shell/, views/, reports/ and in every ui/ folder, wherever it is. Of pricing/, the cipher and
 # the price value types depend on nothing above foundation and sit below the catalogue, which
 # reads enciphered prices by type; the security controller and the price list read the
-# catalogue and sit with the domain.
+# catalogue and sit with the domain. What a window shows (tree nodes, rows, geometry, report
+# display lists) is computed in presentation/, which reads the document and never Qt.
 set(TESSALY_LAYER_RULES
   "(^|/)ui/" ui
   "^(shell|views|reports)/" ui
@@ -19,6 +20,7 @@ set(TESSALY_LAYER_RULES
   "^database/" database
   "^(domain|pricing)/" domain
   "^(document|wizard)/" document
+  "^presentation/" presentation
 )
 
 # The layer of a path from the source root, or "" when no layer holds it.

@@ -12,7 +12,8 @@ set(expected
   "database/Upward.h (database) includes \"document/Doc.h\" (document)"
   "pricing/CSecurity.h (cipher) includes \"pricing/CSecurityCtr.h\" (domain)"
   "platform/Low.h (platform) includes \"../foundation/Log.h\" (foundation)"
-  "wizard/Model.h (document) includes \"wizard/ui/Page.h\" (ui)")
+  "wizard/Model.h (document) includes \"wizard/ui/Page.h\" (ui)"
+  "presentation/Nodes.h (presentation) includes \"views/View.h\" (ui)")
 foreach(line IN LISTS expected)
   string(FIND "${out}" "${line}" at)
   if(at EQUAL -1)

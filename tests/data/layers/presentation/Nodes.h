@@ -1,0 +1,3 @@
+#pragma once
+#include "document/Doc.h"
+#include "views/View.h"
