@@ -13,9 +13,11 @@ public:
     CCsvLine(const CCsvLine&) = delete;
     CCsvLine& operator=(const CCsvLine&) = delete;
 
-    // One cell, trimmed of blanks and tabs. Every cell but the first of a line is preceded by a
-    // comma, so an empty cell keeps its place. A cell holding a comma, a double quote, CR or LF
-    // is quoted with its inner quotes doubled, so that a reader gets the text back.
+    // One cell, on one line (control characters made blanks) and trimmed. Every cell but the
+    // first of a line is preceded by a comma, so an empty cell keeps its place. A cell holding a
+    // comma or a double quote is quoted with its inner quotes doubled, so that a reader gets the
+    // text back. A text a spreadsheet would run as a formula (beginning with "=", "+", "-" or
+    // "@" and not a number) is quoted behind an apostrophe, so that it is shown as text.
     void AddCell(const std::string& text);
     // One comma, also at the start of a line: there it stands for an empty first cell.
     void AddEmptyCell();

@@ -49,7 +49,7 @@ std::uint32_t CDorvent::SaveFile(const std::string& path) {
 
 std::string CDorvent::PriceText(double price) {
     if (price >= 0)
-        return TSLY::FormatFixed(price, 2);
+        return TSLY::FormatPriceAmount(price);
     if (price == -2)
         return "WDFM";
     if (price == -3)

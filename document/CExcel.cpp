@@ -54,6 +54,30 @@ private:
     std::string m_path;
 };
 
+// The UTF-8 text of a cell: as held when it is UTF-8, else read as 8-bit text; cut to the
+// characters a cell holds, which the library would otherwise refuse, leaving the cell empty.
+std::string CellText(const std::string& held, int row, int column) {
+    std::string text = TSLY::Platform::IsValidUtf8(held) ? held : TSLY::Platform::FromWindows1252(held);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (++characters > CExcel::CELL_TEXT_LIMIT) {
+            std::size_t total = characters;
+            for (std::size_t j = i + 1; j < text.size(); ++j)
+                total += (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80 ? 1 : 0;
+            CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                           "CExcel::CloseExcel. The text of cell " +
+                                               CExcel::ColumnName(column) + std::to_string(row) + " has " +
+                                               std::to_string(total) + " characters; cut to the " +
+                                               std::to_string(CExcel::CELL_TEXT_LIMIT) + " a cell holds");
+            text.resize(i);
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 std::string CExcel::ColumnName(int column) {
@@ -222,12 +246,22 @@ std::uint32_t CExcel::Emit(const std::string& file) const {
                 return true;
         return false;
     };
+    // The first cell the library refuses fails the export: a quote with a hole is no quote.
+    lxw_error refused = LXW_NO_ERROR;
+    std::string refusedCell;
+    const auto check = [&](lxw_error error, int r, int c) {
+        if (error != LXW_NO_ERROR && refused == LXW_NO_ERROR) {
+            refused = error;
+            refusedCell = ColumnName(c) + std::to_string(r);
+        }
+    };
     for (const Merge& m : m_merges)
-        worksheet_merge_range(sheet, static_cast<lxw_row_t>(m.firstRow - 1),
-                              static_cast<lxw_col_t>(m.firstColumn - 1),
-                              static_cast<lxw_row_t>(m.lastRow - 1), static_cast<lxw_col_t>(m.lastColumn - 1),
-                              TSLY::Platform::IsValidUtf8(m.text) ? m.text.c_str() : "",
-                              formatOf(styleAt(m.firstRow, m.firstColumn)));
+        check(worksheet_merge_range(
+                  sheet, static_cast<lxw_row_t>(m.firstRow - 1), static_cast<lxw_col_t>(m.firstColumn - 1),
+                  static_cast<lxw_row_t>(m.lastRow - 1), static_cast<lxw_col_t>(m.lastColumn - 1),
+                  CellText(m.text, m.firstRow, m.firstColumn).c_str(),
+                  formatOf(styleAt(m.firstRow, m.firstColumn))),
+              m.firstRow, m.firstColumn);
 
     for (const auto& [key, cell] : m_cells) {
         const auto [r, c] = key;
@@ -238,24 +272,25 @@ std::uint32_t CExcel::Emit(const std::string& file) const {
         lxw_format* format = formatOf(cell.style);
         switch (cell.kind) {
         case Kind::Text:
-            // The library wants UTF-8; a text that is not is written as its 8-bit reading.
-            worksheet_write_string(sheet, row, column,
-                                   TSLY::Platform::IsValidUtf8(cell.text)
-                                       ? cell.text.c_str()
-                                       : TSLY::Platform::FromWindows1252(cell.text).c_str(),
-                                   format);
+            check(worksheet_write_string(sheet, row, column, CellText(cell.text, r, c).c_str(), format), r,
+                  c);
             break;
         case Kind::Number:
-            worksheet_write_number(sheet, row, column, cell.number, format);
+            check(worksheet_write_number(sheet, row, column, cell.number, format), r, c);
             break;
         case Kind::Formula:
-            worksheet_write_formula(sheet, row, column, cell.text.c_str(), format);
+            check(worksheet_write_formula(sheet, row, column, cell.text.c_str(), format), r, c);
             break;
         case Kind::None:
             if (format)
-                worksheet_write_blank(sheet, row, column, format);
+                check(worksheet_write_blank(sheet, row, column, format), r, c);
             break;
         }
+    }
+    if (refused != LXW_NO_ERROR) {
+        workbook_close(workbook);
+        Log("Cell " + refusedCell + " could not be written: " + lxw_strerror(refused));
+        return STORAGE_FAILED;
     }
     const lxw_error error = workbook_close(workbook);
     if (error != LXW_NO_ERROR) {

@@ -2,6 +2,7 @@
 // Our spreadsheet writer: the calls the quote export makes, over libxlsxwriter. The library
 // writes each cell once with its final format, so every call is buffered and the workbook is
 // emitted at CloseExcel. Cells are named in A1 notation; rows and columns count from 1.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -14,6 +15,9 @@ namespace ExcelOptions {
 
 class CExcel {
 public:
+    // The characters one cell holds; a longer text is cut to it (and the cut logged).
+    static constexpr std::size_t CELL_TEXT_LIMIT = 32767;
+
     CExcel() = default;
     CExcel(const CExcel&) = delete;
     CExcel& operator=(const CExcel&) = delete;
@@ -41,8 +45,8 @@ public:
     void SetCellNumber(int row, int column, double value);
     void SetCellFormula(int row, int column, const std::string& formula);
 
-    // Builds the workbook and puts it under path in one piece; 0x20000001, or 0x10000013 when
-    // it could not be made or written (any old file stays as it was).
+    // Builds the workbook and puts it under path in one piece; 0x20000001, or 0x10000013 (logged)
+    // when it could not be made or written or a cell was refused (any old file stays as it was).
     std::uint32_t CloseExcel(const std::string& path);
 
     // "A" for 1, "Z" for 26, "AA" for 27.

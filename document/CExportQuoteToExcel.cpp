@@ -8,6 +8,7 @@
 #include "domain/component/CComponentPool.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "foundation/NumberText.h"
 #include "pricing/CSecurityCtr.h"
 
 #include <algorithm>
@@ -208,7 +209,8 @@ void CExportQuoteToExcel::GetComponentPrices(const IComponent* component) {
         const std::string unit = Cell(++c, m_nRowIndex);
         const double price = component->GetPrice(column.type);
         if (price >= 0) {
-            m_pExcel->SetCellNumber(m_nRowIndex, c, price);
+            // The amount the other exports write, so that every quote of one cart agrees.
+            m_pExcel->SetCellNumber(m_nRowIndex, c, TSLY::RoundPrice(price));
             m_pExcel->SetCellNumberFormat(unit, unit, format);
         }
         const std::string extended = Cell(++c, m_nRowIndex);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <strings.h>
+#include <vector>
 
 namespace TSLY::Services::Persistent {
 
@@ -20,7 +21,36 @@ namespace {
 bool IsTp3(const std::string& extension) {
     return strcasecmp(extension.c_str(), "tp3") == 0;
 }
+
+// A storage the Export dialog may make: the four exports and, for a ".tp3" name, the solution.
+bool IsExportType(int type) {
+    return type == CFileFactory::TP3 || type == CFileFactory::DORVENT || type == CFileFactory::QUOTE_CSV ||
+           type == CFileFactory::QUOTE_TXT || type == CFileFactory::QUOTE_XLS;
+}
 } // namespace
+
+std::string CFileManager::FilterExtension(const std::string& filter, int index) {
+    // "Name (*.a)|*.a|Other (*.b)|*.b||": names and patterns alternate up to an empty name.
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = filter.find('|', start);
+        parts.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    if (index < 1 || static_cast<std::size_t>(2 * index) > parts.size())
+        return {};
+    for (int entry = 1; entry < index; ++entry)
+        if (parts[static_cast<std::size_t>(2 * entry - 2)].empty())
+            return {};
+    const std::string& name = parts[static_cast<std::size_t>(2 * index - 2)];
+    const std::string& pattern = parts[static_cast<std::size_t>(2 * index - 1)];
+    if (name.empty() || pattern.rfind("*.", 0) != 0)
+        return {};
+    const std::string extension = pattern.substr(2, pattern.find(';') - 2);
+    return extension.find_first_of("*?") == std::string::npos ? extension : std::string();
+}
 
 CFileManager* CFileManager::GetInstance() {
     if (!m_pInstance)
@@ -76,6 +106,16 @@ std::unique_ptr<IPersistent> CFileManager::ShowFileDialog(std::string& path, con
     if (!open && filter != EXPORT_FILTER && strcasecmp(extension.c_str(), defaultExtension.c_str()) != 0) {
         path += "." + defaultExtension;
         extension = defaultExtension;
+    }
+    // An export name whose own extension makes no export (none, "csv" under the text type, a
+    // dotted name) takes the extension of the type the user chose.
+    if (!open && filter == EXPORT_FILTER &&
+        !IsExportType(CFileFactory::GetStorageType(extension, choice->filterIndex))) {
+        const std::string chosen = FilterExtension(filter, choice->filterIndex);
+        if (!chosen.empty()) {
+            path += "." + chosen;
+            extension = chosen;
+        }
     }
     if (IsTp3(extension))
         return open ? CFileFactory::CreateStorage(CFileFactory::GetStorageType(extension))
@@ -140,8 +180,14 @@ std::uint32_t CFileManager::AskExportPath() {
         return STORAGE_CANCELLED;
     std::string path;
     std::unique_ptr<IPersistent> storage = ShowFileDialog(path, EXPORT_FILTER, "csv", "Export", false);
-    if (!storage)
+    if (!storage && path.empty())
         return STORAGE_CANCELLED;
+    if (!storage) {
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                       "CFileManager::AskExportPath. No export for [" + path + "]");
+        TSLY::Document::ReportExportNotMade(path);
+        return STORAGE_FAILED;
+    }
     const std::uint32_t result = Write(*storage, path, true);
     if (result != STORAGE_DONE && result != STORAGE_CANCELLED)
         TSLY::Document::ReportExportFailure(path);

@@ -34,13 +34,19 @@ public:
     // The name after the last folder separator, without the part from its last ".".
     static std::string GetFileTitle(const std::string& path);
 
+    // The extension of a filter's entry (from 1), from its pattern "*.ext"; empty when none.
+    static std::string FilterExtension(const std::string& filter, int index);
+
     // Asks for a file; none when cancelled or when the kind has no storage. The path receives
-    // the chosen file (".tp3" appended by a solution save dialog when missing).
+    // the chosen file: ".tp3" appended by a solution save dialog when missing, the chosen
+    // type's extension by the Export dialog when the name's own makes no export.
     std::unique_ptr<TSLY::Document::IPersistent> ShowFileDialog(std::string& path, const std::string& filter,
                                                                 const std::string& defaultExtension,
                                                                 const std::string& title, bool open);
     std::uint32_t AskOpenPath(std::string& path);
     std::uint32_t AskSavePath(std::string& path);
+    // 0x20000003 when cancelled; an export that cannot be made or written tells the user and
+    // gives 0x10000013.
     std::uint32_t AskExportPath();
     // Writes the storage of the type to the path (the mail command's quote text).
     std::uint32_t SaveFile(const std::string& path, int type);

@@ -5,7 +5,7 @@
 namespace TSLY::Document {
 
 void CTextLine::AddText(const std::string& text) {
-    m_strBuffer += ExportText::ToAnsi(text);
+    m_strBuffer += ExportText::OnOneLine(ExportText::ToAnsi(text));
 }
 
 void CTextLine::AddRepeated(char character, const std::string& text, int count) {
@@ -16,7 +16,7 @@ void CTextLine::AddRepeated(char character, const std::string& text, int count) 
 
 void CTextLine::AddField(const std::string& text, const std::string& suffix, short alignment, int width) {
     // Fitted in 8-bit form, so that one character is one byte.
-    std::string field = ExportText::ToAnsi(ExportText::Trim(text));
+    std::string field = ExportText::CellText(text);
     const auto size = static_cast<std::size_t>(width > 0 ? width : 0);
     if (field.size() > size)
         field = size == 0 ? std::string() : field.substr(0, size - 1) + field.back();

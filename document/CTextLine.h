@@ -17,6 +17,7 @@ public:
     CTextLine(const CTextLine&) = delete;
     CTextLine& operator=(const CTextLine&) = delete;
 
+    // Texts never break a row: control characters, line ends among them, become blanks.
     void AddText(const std::string& text);
     // The character count times (nothing for a count of 0 or less), then the text.
     void AddRepeated(char character, const std::string& text, int count);

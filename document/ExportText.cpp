@@ -21,6 +21,31 @@ std::string ToAnsi(const std::string& utf8) {
     return TSLY::Platform::ToWindows1252(utf8);
 }
 
+namespace {
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+} // namespace
+
+std::string OnOneLine(const std::string& ansi) {
+    std::string line;
+    line.reserve(ansi.size());
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        if (!IsControl(static_cast<unsigned char>(ansi[i]))) {
+            line += ansi[i];
+            continue;
+        }
+        line += ' ';
+        while (i + 1 < ansi.size() && IsControl(static_cast<unsigned char>(ansi[i + 1])))
+            ++i;
+    }
+    return line;
+}
+
+std::string CellText(const std::string& utf8) {
+    return Trim(OnOneLine(ToAnsi(utf8)));
+}
+
 std::uint32_t WriteWhole(const std::string& path, const std::string& bytes, const char* caller) {
     std::string reason;
     if (TSLY::Platform::ReplaceFileContent(path, bytes, reason))

@@ -14,11 +14,21 @@ std::uint32_t RunQuoteExport(IPersistent& storage, const std::string& path) {
     return result;
 }
 
-void ReportExportFailure(const std::string& path) {
+namespace {
+void Report(const char* key, const std::string& path) {
     std::vector<std::string> arguments{path};
     std::string text;
-    CMessageList::GetInstance()->GetMessage("ERR_MSG_EXPORT_FAILED", arguments, text);
+    CMessageList::GetInstance()->GetMessage(key, arguments, text);
     CMessageList::GetInstance()->DisplayErrorMessage(text);
+}
+} // namespace
+
+void ReportExportFailure(const std::string& path) {
+    Report("ERR_MSG_EXPORT_FAILED", path);
+}
+
+void ReportExportNotMade(const std::string& path) {
+    Report("ERR_MSG_EXPORT_NO_TYPE", path);
 }
 
 } // namespace TSLY::Document

@@ -11,5 +11,7 @@ class IPersistent;
 std::uint32_t RunQuoteExport(IPersistent& storage, const std::string& path);
 // Shows "ERR_MSG_EXPORT_FAILED" with the path.
 void ReportExportFailure(const std::string& path);
+// Shows "ERR_MSG_EXPORT_NO_TYPE" with the path: no export of the chosen type fits the name.
+void ReportExportNotMade(const std::string& path);
 
 } // namespace TSLY::Document

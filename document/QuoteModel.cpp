@@ -11,6 +11,7 @@
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/CClassicMap.h"
 #include "foundation/CIni.h"
+#include "foundation/NumberText.h"
 #include "pricing/CPriceList.h"
 #include "pricing/CSecurityCtr.h"
 
@@ -128,8 +129,9 @@ std::string QuoteModel::UnitText(const QuoteLine& line, int type) {
 
 std::string QuoteModel::ExtendedText(const QuoteLine& line, int type) {
     const double unit = line.component->GetPrice(type);
-    // A negative value is a price code and stays one.
-    return FormatPrice(type, unit >= 0 ? unit * line.count : unit);
+    // A negative value is a price code and stays one. The written unit price times the quantity,
+    // so that the line adds up as the customer reads it.
+    return FormatPrice(type, unit >= 0 ? TSLY::RoundPrice(unit) * line.count : unit);
 }
 
 std::vector<std::optional<std::string>> QuoteModel::Totals(const CShoppingArea& cart) const {
@@ -138,8 +140,21 @@ std::vector<std::optional<std::string>> QuoteModel::Totals(const CShoppingArea& 
     for (const auto& group : cart.GetGroupList())
         for (int id : group->GetComponentList()) {
             const IComponent* component = CComponentPool::GetInstance()->GetComponent(id);
-            if (IsCounted(component) && component->GetPriceObject())
-                component->GetPriceObject()->AddToTotals(totals, types, TOTAL_SLOTS);
+            if (!IsCounted(component) || !component->GetPriceObject())
+                continue;
+            // The totals add the prices as written, each rounded once.
+            double own[TOTAL_SLOTS] = {};
+            int ownTypes[TOTAL_SLOTS] = {};
+            component->GetPriceObject()->AddToTotals(own, ownTypes, TOTAL_SLOTS);
+            for (int i = 0; i < TOTAL_SLOTS && ownTypes[i] != 0; ++i) {
+                int slot = 0;
+                while (slot < TOTAL_SLOTS && types[slot] != 0 && types[slot] != ownTypes[i])
+                    ++slot;
+                if (slot == TOTAL_SLOTS)
+                    continue;
+                types[slot] = ownTypes[i];
+                totals[slot] += TSLY::RoundPrice(own[i]);
+            }
         }
     std::vector<std::optional<std::string>> result;
     for (const QuoteColumn& column : m_columns) {

@@ -1,5 +1,6 @@
 #include "foundation/CInternationalization.h"
 
+#include "foundation/NumberText.h"
 #include "platform/RegionalSettings.h"
 
 #include <algorithm>
@@ -13,34 +14,6 @@ namespace TSLY::Services::Internationalization {
 CInternationalization* CInternationalization::m_pInstance = nullptr;
 
 namespace {
-
-// |value| × 100 as decimal digits, rounded half away from zero on the value's fifteen
-// significant digits, so that 2.675 gives 268 as a user would expect.
-std::string Cents(double value) {
-    char buffer[64];
-    auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
-    const std::string s(buffer, r.ptr);
-    const size_t e = s.find('e');
-    const int exponent = std::atoi(s.c_str() + e + 1);
-    const std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
-    const int keep = exponent + 1 + 2;
-    if (keep <= 0)
-        return keep == 0 && digits[0] >= '5' ? "1" : "0";
-    if (keep >= static_cast<int>(digits.size()))
-        return digits + std::string(static_cast<size_t>(keep) - digits.size(), '0');
-    std::string cents = digits.substr(0, static_cast<size_t>(keep));
-    if (digits[static_cast<size_t>(keep)] >= '5') {
-        int i = static_cast<int>(cents.size()) - 1;
-        for (; i >= 0 && cents[static_cast<size_t>(i)] == '9'; --i)
-            cents[static_cast<size_t>(i)] = '0';
-        if (i < 0)
-            cents.insert(cents.begin(), '1');
-        else
-            ++cents[static_cast<size_t>(i)];
-    }
-    return cents;
-}
 
 std::string Group(const std::string& digits, const TSLY::Platform::NumberSettings& settings) {
     std::string out;
@@ -95,7 +68,8 @@ void CInternationalization::FormatNumber(double value, std::string& text) const 
         return;
     }
     const TSLY::Platform::NumberSettings settings = TSLY::Platform::GetNumberSettings();
-    std::string cents = Cents(value);
+    // Rounded as every written price is, so that the screen and the exports agree.
+    std::string cents = TSLY::PriceCentDigits(value);
     if (cents.size() < 3)
         cents.insert(0, 3 - cents.size(), '0');
     const std::string integral = cents.substr(0, cents.size() - 2);

@@ -1,6 +1,8 @@
 #include "foundation/NumberText.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace TSLY {
 
@@ -12,6 +14,51 @@ std::string FormatFixed(double value, int decimals, int width) {
     if (static_cast<int>(text.size()) < width)
         text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
     return text;
+}
+
+std::string PriceCentDigits(double value) {
+    if (!std::isfinite(value))
+        return "0";
+    char buffer[64];
+    auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+    const std::string s(buffer, r.ptr);
+    const size_t e = s.find('e');
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    const std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
+    const int keep = exponent + 1 + 2;
+    if (keep <= 0)
+        return keep == 0 && digits[0] >= '5' ? "1" : "0";
+    if (keep >= static_cast<int>(digits.size()))
+        return digits + std::string(static_cast<size_t>(keep) - digits.size(), '0');
+    std::string cents = digits.substr(0, static_cast<size_t>(keep));
+    if (digits[static_cast<size_t>(keep)] >= '5') {
+        int i = static_cast<int>(cents.size()) - 1;
+        for (; i >= 0 && cents[static_cast<size_t>(i)] == '9'; --i)
+            cents[static_cast<size_t>(i)] = '0';
+        if (i < 0)
+            cents.insert(cents.begin(), '1');
+        else
+            ++cents[static_cast<size_t>(i)];
+    }
+    return cents;
+}
+
+std::string FormatPriceAmount(double value) {
+    std::string cents = PriceCentDigits(value);
+    if (cents.size() < 3)
+        cents.insert(0, 3 - cents.size(), '0');
+    const bool negative = value < 0 && cents.find_first_not_of('0') != std::string::npos;
+    return (negative ? "-" : "") + cents.substr(0, cents.size() - 2) + "." + cents.substr(cents.size() - 2);
+}
+
+double RoundPrice(double value) {
+    if (!std::isfinite(value))
+        return value;
+    const std::string text = FormatPriceAmount(value);
+    double rounded = 0;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
 }
 
 } // namespace TSLY

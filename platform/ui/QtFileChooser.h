@@ -3,6 +3,7 @@
 #include "platform/FileChooser.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace TSLY::Platform {
 
@@ -12,6 +13,8 @@ public:
 
     // "Name (*.a)|*.a|Other (*.b)|*.b||" as Qt's "Name (*.a);;Other (*.b)".
     static QString QtFilter(const std::string& filter);
+    // The extension of each entry's pattern ("a", "b"; empty for a pattern without one).
+    static QStringList FilterSuffixes(const std::string& filter);
 };
 
 } // namespace TSLY::Platform

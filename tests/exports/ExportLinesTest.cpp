@@ -33,8 +33,22 @@ TEST(CsvLine, CellsKeepTheirPlacesAndReadBackAsWritten) {
         {"empty first cell after a line end",
          [](CCsvLine& l) { l.AddCell("a"), l.EndLine(), l.AddCell(""), l.AddCell("b"); }, "a\r\n,b"},
         {"quotes doubled", [](CCsvLine& l) { l.AddCell("2U \"rack\""); }, "\"2U \"\"rack\"\"\""},
-        {"line breaks quoted", [](CCsvLine& l) { l.AddCell("one\r\ntwo"), l.AddCell("x\ny"); },
-         "\"one\r\ntwo\",\"x\ny\""},
+        {"control characters one blank, a row one line",
+         [](CCsvLine& l) { l.AddCell("one\r\ntwo"), l.AddCell("x\ny\t\x01z\x7F"), l.AddCell("\x81"); },
+         "one two,x y z,"},
+        // A spreadsheet runs such a cell: it is text behind an apostrophe. Numbers stay numbers.
+        {"formulas shown as text",
+         [](CCsvLine& l) {
+             l.AddCell("=1+2"), l.AddCell("+1-555"), l.AddCell(" -2+3"), l.AddCell("@SUM(A1)"),
+                 l.AddCell("=\"a,b\""), l.AddCell("-"), l.AddCell("\t=x");
+         },
+         "\"'=1+2\",\"'+1-555\",\"'-2+3\",\"'@SUM(A1)\",\"'=\"\"a,b\"\"\",\"'-\",\"'=x\""},
+        {"numbers stay numbers",
+         [](CCsvLine& l) {
+             l.AddCell("-5"), l.AddCell("-12.50"), l.AddCell("+42"), l.AddCell("-1.5e3"), l.AddCell("-0,5"),
+                 l.AddCell("a=b");
+         },
+         "-5,-12.50,+42,-1.5e3,\"-0,5\",a=b"},
         {"empty cells at the start",
          [](CCsvLine& l) { l.EndLine(), l.AddEmptyCell(), l.AddEmptyCell(), l.AddCell("x"); }, "\r\n,,,x"},
         {"empty cells inside a row",
@@ -70,6 +84,8 @@ TEST(TextLine, FieldsAreFittedToTheirWidth) {
         {"12345", "|", 2, 4, "1235|"},
         // Widths count characters, not the bytes of their UTF-8 form.
         {"\xC3\xA9t\xC3\xA9", "|", 2, 4, " \xE9t\xE9|"},
+        // A line end inside a text never breaks the row.
+        {"a\r\nb\tc\x02", "|", 1, 6, "a b c |"},
     };
     for (const FieldCase& c : cases) {
         CTextLine line;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +26,35 @@
 #include <vector>
 
 namespace TSLY::Test {
+
+// The command's standard output; false when it did not end with status 0.
+inline bool RunCommand(const std::string& command, std::string& output) {
+    output.clear();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        output.append(buffer.data(), n);
+    return ::pclose(pipe) == 0;
+}
+
+// A path for a shell command line; the tests' own temporary paths hold no quote.
+inline std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+// One part of a workbook (a zip), as text; empty when it cannot be read.
+inline std::string WorkbookPart(const std::string& workbook, const std::string& part) {
+    std::string xml;
+    if (RunCommand("unzip -p " + Quoted(workbook) + " " + part + " 2>/dev/null", xml) && !xml.empty())
+        return xml;
+    RunCommand("python3 -c \"import sys, zipfile; "
+               "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())\" " +
+                   Quoted(workbook) + " " + part,
+               xml);
+    return xml;
+}
 
 class QuoteTest : public ::testing::Test {
 protected:

@@ -14,37 +14,14 @@
 
 using namespace TSLY::Document;
 using TSLY::Domain::Shopping::PA;
+using TSLY::Test::Quoted;
 using TSLY::Test::QuoteTest;
+using TSLY::Test::RunCommand;
 
 namespace {
 
-// The command's standard output; false when it did not end with status 0.
-bool RunCommand(const std::string& command, std::string& output) {
-    output.clear();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        output.append(buffer.data(), n);
-    return ::pclose(pipe) == 0;
-}
-
-// A path for a shell command line; the test's own temporary paths hold no quote.
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
 std::string SheetXml(const std::string& workbook) {
-    std::string xml;
-    if (RunCommand("unzip -p " + Quoted(workbook) + " xl/worksheets/sheet1.xml 2>/dev/null", xml) &&
-        !xml.empty())
-        return xml;
-    RunCommand("python3 -c \"import sys, zipfile; "
-               "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode())\" " +
-                   Quoted(workbook),
-               xml);
-    return xml;
+    return TSLY::Test::WorkbookPart(workbook, "xl/worksheets/sheet1.xml");
 }
 
 // A Python that has the Debian spreadsheet reader, or nothing.
