@@ -133,12 +133,14 @@ TEST_F(ExportCommandTest, EveryExportWritesAPriceRoundedOnceTheSameWay) {
         << Written("pricing.csv");
     // The extended price and the total are three times the unit price as written.
     const std::string quote = Written("quote.csv");
-    EXPECT_NE(quote.find("\"USD 3,285.23\",\"USD 9,855.69\""), std::string::npos) << quote;
-    EXPECT_NE(quote.find("Total:,\"USD 9,855.69\""), std::string::npos) << quote;
+    EXPECT_NE(quote.find("Server,SRV,3,USD 3650.25,USD 10950.75,USD 3285.23,USD 9855.69\r\n"),
+              std::string::npos)
+        << quote;
+    EXPECT_NE(quote.find("Total:,USD 9855.69"), std::string::npos) << quote;
     const std::string text = Written("quote.txt");
-    EXPECT_NE(text.find("USD 3,285.23|"), std::string::npos) << text;
-    EXPECT_NE(text.find("USD 9,855.69|"), std::string::npos) << text;
-    EXPECT_EQ(text.find("9,855.68"), std::string::npos) << text;
+    EXPECT_NE(text.find("USD 3285.23|"), std::string::npos) << text;
+    EXPECT_NE(text.find("USD 9855.69|"), std::string::npos) << text;
+    EXPECT_EQ(text.find("9855.68"), std::string::npos) << text;
     // The workbook holds the same unit price; its formulas multiply that.
     const std::string sheet = TSLY::Test::WorkbookPart(Path("quote.xlsx"), "xl/worksheets/sheet1.xml");
     EXPECT_NE(sheet.find("<v>3285.23</v>"), std::string::npos) << sheet;
