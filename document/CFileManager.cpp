@@ -39,13 +39,14 @@ std::string CFileManager::FilterExtension(const std::string& filter, int index) 
             break;
         start = bar + 1;
     }
-    if (index < 1 || static_cast<std::size_t>(2 * index) > parts.size())
+    if (index < 1 || 2 * static_cast<std::size_t>(index) > parts.size())
         return {};
-    for (int entry = 1; entry < index; ++entry)
-        if (parts[static_cast<std::size_t>(2 * entry - 2)].empty())
+    const auto entry = static_cast<std::size_t>(index);
+    for (std::size_t earlier = 1; earlier < entry; ++earlier)
+        if (parts[2 * earlier - 2].empty())
             return {};
-    const std::string& name = parts[static_cast<std::size_t>(2 * index - 2)];
-    const std::string& pattern = parts[static_cast<std::size_t>(2 * index - 1)];
+    const std::string& name = parts[2 * entry - 2];
+    const std::string& pattern = parts[2 * entry - 1];
     if (name.empty() || pattern.rfind("*.", 0) != 0)
         return {};
     const std::string extension = pattern.substr(2, pattern.find(';') - 2);
