@@ -19,7 +19,8 @@ public:
 
     const std::string& GetText() const { return m_output.GetText(); }
 
-    // The requested price as the tool reads it: two decimals with a point, or the code's word.
+    // The requested price as the tool reads it: rounded to the cent as every export rounds it,
+    // two decimals with a point; or the code's word.
     static std::string PriceText(double price);
     // The date "%d / %B / %Y" with English month names, whatever the user's locale.
     static std::string DateText(int year, int month, int day);

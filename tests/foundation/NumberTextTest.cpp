@@ -21,6 +21,19 @@ TEST(NumberText, FixedNumbersAsPrintfInTheCLocale) {
         EXPECT_EQ(TSLY::FormatFixed(c.value, c.decimals, c.width), c.text) << c.value;
 }
 
+TEST(NumberText, PricesRoundToTheCentHalfAwayFromZeroOnTheirDecimalDigits) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{3650.25 * 0.9, "3285.23"}, {2.675, "2.68"},     {0.005, "0.01"},        {0.004, "0.00"},
+                 {999.995, "1000.00"},       {0, "0.00"},         {-0.5, "-0.50"},        {-2.675, "-2.68"},
+                 {12345.67, "12345.67"},     {1234.5, "1234.50"}, {2500000, "2500000.00"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TSLY::FormatPriceAmount(c.value), c.text) << c.value;
+        EXPECT_EQ(TSLY::FormatFixed(TSLY::RoundPrice(c.value), 2), c.text) << c.value;
+    }
+}
+
 TEST(NumberText, DecimalCommaOfTheUserLocaleIsNotUsed) {
     TSLY::Test::DecimalCommaLocale comma;
     SKIP_WITHOUT_DECIMAL_COMMA(comma);

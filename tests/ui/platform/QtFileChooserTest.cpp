@@ -70,9 +70,14 @@ TEST(QtFileChooser, ABareNameTakesTheExtensionOfTheTypeChosen) {
             for (int i = 0; i < c.type; ++i)
                 QTest::keyClick(types, Qt::Key_Down);
             QTest::keyClicks(name, "quote");
-            const std::string picture = std::string(TESSALY_BINARY_DIR) + "/QtFileChooser-export.png";
+            const std::string picture =
+                std::string(TESSALY_BINARY_DIR) + "/QtFileChooser-" + c.expected + ".png";
             dialog.grab().save(QString::fromStdString(picture));
-            dialog.accept();
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "Return did not confirm the dialog";
+                dialog.reject();
+            }
         });
         const auto choice = QtFileChooser().Choose(request);
         ASSERT_TRUE(choice.has_value()) << c.expected;
