@@ -21,12 +21,15 @@ using TSLY::Platform::FileDialogRequest;
 using TSLY::Platform::QtFileChooser;
 using TSLY::Services::Persistent::CFileManager;
 
+// Made once and never destroyed: the dialog's file system model outlives a static one.
 QApplication& Application() {
     static int argc = 1;
     static char name[] = "file_chooser_test";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // Once the dialog is up, does what the user does in it.
