@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace TSLY::Presentation::Shell {
 
 namespace {
@@ -54,8 +56,11 @@ bool CDesktopOpener::Open(const QUrl& url) {
         process->setProperty("ended", true);
         --m_nRunning;
         if (!why.isEmpty()) {
-            const QString output = QString::fromLocal8Bit(process->readAll()).trimmed();
-            Fail(shown, output.isEmpty() ? why : why + ": " + output.right(400));
+            // Its last words say why (the browsers it looked for, for one).
+            const QStringList lines = QString::fromLocal8Bit(process->readAll()).trimmed().split('\n');
+            const QString last =
+                lines.mid(std::max<qsizetype>(0, lines.size() - 3)).join(QStringLiteral("; "));
+            Fail(shown, last.isEmpty() ? why : why + ": " + last);
         }
         process->deleteLater();
     };
