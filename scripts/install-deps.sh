@@ -19,9 +19,17 @@ PACKAGES=(
   clang-format clang-tidy
 )
 
+# One query for the whole list (a query per package costs seconds on every start); a package
+# the query does not name as installed ("ii") is missing.
+declare -A installed=()
+while read -r name status; do
+  if [ "$status" = "ii" ]; then
+    installed[$name]=1
+  fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if [ -z "${installed[$p]:-}" ]; then
     missing+=("$p")
   fi
 done

@@ -161,8 +161,12 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
     idle->start(250);
     m_pMainFrame->SetLaunchFileHandler([this](const std::string& path, bool ask) { LaunchFile(path, ask); });
 
+    // The time the Preferences stay open is the user's, not the start-up's.
+    std::chrono::steady_clock::duration asking{};
     const std::string show = CIni::GetInstance()->GetValue("TSLY_ini", "SHOW_PREFERENCES", "V");
     if (files.empty() && strcasecmp(show.c_str(), "true") == 0) {
+        log->Log(LEVEL_INFO, "CBriselApp::InitWindows. Showing the Preferences.");
+        const auto asked = std::chrono::steady_clock::now();
         CIni* ini = CIni::GetInstance();
         const std::string loaded[] = {ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V"),
                                       ini->GetValue("region_ini", "CURRENT_REGION", "V"),
@@ -172,6 +176,9 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
             while (RunModal(preferences) != QDialog::Accepted) {
             }
         }
+        asking = std::chrono::steady_clock::now() - asked;
+        log->LogFormat(LEVEL_INFO, "CBriselApp::InitWindows. The Preferences were open %s ms.",
+                       std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(asking).count()));
         ApplyPreferences(loaded[0], loaded[1], loaded[2]);
     }
     m_pMainFrame->UpdateSplash();
@@ -185,9 +192,9 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
     m_pMainFrame->showMaximized();
     m_pMainFrame->UpdateModes();
     m_pMainFrame->GetCommands().UpdateAll();
-    m_nStartupMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started)
-            .count();
+    m_nStartupMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                         m_started - asking)
+                       .count();
     log->LogFormat(LEVEL_INFO, "CBriselApp::InitWindows. Main window shown %s ms after start.",
                    std::to_string(m_nStartupMs));
     return true;

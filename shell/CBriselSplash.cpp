@@ -4,7 +4,6 @@
 #include "platform/AppInfo.h"
 
 #include <QApplication>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
@@ -14,29 +13,11 @@ using TSLY::Services::INIManager::CIni;
 namespace TSLY::Presentation::Shell {
 namespace {
 
-// The installation's picture when it has one; else a plain drawn one of the same size.
+// The installation's picture; a null one when it has none, and then there is no splash.
 QPixmap LoadPicture() {
     const std::string path =
         TSLY::Platform::ResolvePathIgnoringCase(TSLY::Platform::GetAppPath(), "Bitmaps/Splash.bmp");
-    QPixmap picture(QString::fromStdString(path));
-    if (!picture.isNull())
-        return picture;
-    picture = QPixmap(400, 279);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, 0, 279);
-    gradient.setColorAt(0, QColor(214, 224, 236));
-    gradient.setColorAt(1, QColor(150, 170, 196));
-    painter.fillRect(picture.rect(), gradient);
-    // Three racks on the right.
-    painter.setPen(QColor(40, 48, 60));
-    for (int i = 0; i < 3; ++i) {
-        const QRect rack(250 + i * 46, 40, 40, 180);
-        painter.fillRect(rack, QColor(60, 68, 80));
-        for (int u = 0; u < 12; ++u)
-            painter.fillRect(rack.adjusted(4, 6 + u * 14, -4, -(rack.height() - 16 - u * 14)),
-                             QColor(110, 120, 134));
-    }
-    return picture;
+    return QPixmap(QString::fromStdString(path));
 }
 
 bool IsDarkScheme() {

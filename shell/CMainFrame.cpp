@@ -18,6 +18,7 @@
 #include "pricing/ui/CPriceFormatDlg.h"
 #include "shell/CBriselSplash.h"
 #include "shell/CCoolDialogBar.h"
+#include "shell/CDesktopOpener.h"
 #include "shell/CSingleInstance.h"
 #include "shell/CToolBarEx.h"
 #include "shell/CommandIds.h"
@@ -28,7 +29,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -242,6 +242,27 @@ void SetSolutionAutoArrange(bool on) {
     }
 }
 
+// Horizontal tiles lie one above another across the whole width, vertical ones side by side over
+// the whole height, in the order the windows were opened.
+void TileWindows(QMdiArea* area, Qt::Orientation orientation) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder))
+        if (window->isVisible() && !window->isMinimized())
+            windows << window;
+    const QRect space = area->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        windows[i]->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int top = space.height() * i / count;
+            windows[i]->setGeometry(0, top, space.width(), space.height() * (i + 1) / count - top);
+        } else {
+            const int left = space.width() * i / count;
+            windows[i]->setGeometry(left, 0, space.width() * (i + 1) / count - left, space.height());
+        }
+    }
+}
+
 int ReadInt(const std::string& text, int fallback) {
     int value = fallback;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -259,7 +280,8 @@ CMainFrame::CMainFrame(IShellDocument* document)
     m_launcher = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
-    m_urlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    auto* opener = new CDesktopOpener(this);
+    m_urlOpener = [opener](const QUrl& url) { return opener->Open(url); };
 }
 
 CMainFrame::~CMainFrame() {
@@ -395,8 +417,8 @@ void CMainFrame::CreateCommands() {
     c.SetHandler(ID_APP_EXIT, [this] { close(); });
 
     c.SetHandler(ID_WINDOW_CASCADE, [this] { m_pMdi->cascadeSubWindows(); });
-    c.SetHandler(ID_WINDOW_TILE_HORZ, [this] { m_pMdi->tileSubWindows(); });
-    c.SetHandler(ID_WINDOW_TILE_VERT, [this] { m_pMdi->tileSubWindows(); });
+    c.SetHandler(ID_WINDOW_TILE_HORZ, [this] { TileWindows(m_pMdi, Qt::Horizontal); });
+    c.SetHandler(ID_WINDOW_TILE_VERT, [this] { TileWindows(m_pMdi, Qt::Vertical); });
     for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
         c.SetUpdateRule(id,
                         [this](QAction& a) { a.setEnabled(m_pMdi && !m_pMdi->subWindowList().isEmpty()); });

@@ -1,6 +1,7 @@
 #pragma once
 // Every modal dialog of the window layer runs through here, so that window tests can answer a
-// dialog in place of a user (the offscreen platform has no one to click).
+// dialog in place of a user (the offscreen platform has no one to click), and so that every
+// dialog's first size fits the screen it opens on.
 #include <functional>
 
 class QDialog;
@@ -9,9 +10,13 @@ namespace TSLY::Presentation::Shell {
 
 using DialogScript = std::function<int(QDialog&)>;
 
-// Runs the dialog modally (or through the installed script) and answers its result.
+// Fits the dialog to its screen and runs it modally (or through the installed script); answers
+// its result.
 int RunModal(QDialog& dialog);
 // Installs a script for the dialogs that follow; an empty one restores the real modal run.
 void SetDialogScript(DialogScript script);
+// The dialog's first size: what its layout asks for, bounded by the free area of the screen it
+// opens on (the parent's, else the primary one), and a place inside that area.
+void FitToScreen(QDialog& dialog);
 
 } // namespace TSLY::Presentation::Shell

@@ -1,4 +1,5 @@
 #include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
 #include "platform/AppInfo.h"
 #include "platform/BusyNotice.h"
 #include "platform/BusyWindow.h"
@@ -22,8 +23,11 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Vornel"));
 
     std::vector<std::string> files;
+    bool preferences = false;
     for (const QString& argument : QApplication::arguments().mid(1))
-        if (!argument.startsWith('-'))
+        if (argument == QLatin1String("--preferences"))
+            preferences = true;
+        else if (!argument.startsWith('-'))
             files.push_back(argument.toStdString());
 
     using TSLY::Presentation::Shell::CSingleInstance;
@@ -38,7 +42,12 @@ int main(int argc, char* argv[]) {
     TSLY::Platform::SetFileChooser(&chooser);
 
     int code = 1;
-    if (theApp.InitInstance() && theApp.InitWindows(files)) {
+    const bool started = theApp.InitInstance();
+    // "--preferences" brings back the Preferences that "Don't show this screen again." turned off.
+    if (started && preferences)
+        TSLY::Services::INIManager::CIni::GetInstance()->SetValue("TSLY_ini", "SHOW_PREFERENCES", "true",
+                                                                  "V");
+    if (started && theApp.InitWindows(files)) {
         TSLY::Presentation::Shell::CBuildingDlg building(theApp.GetMainFrame());
         TSLY::Platform::SetBusyNotice(&building);
         TSLY::Platform::SetBusyWindow(&building);

@@ -270,9 +270,12 @@ void CAutoConnectPreferencesDlg::UpdateControls() {
             EnableIfKey(control, c(CONSOLE) && !c(EXISTING_CONSOLE_ONLY));
     }
     // 9: OK needs a connection kind, and a power source when power is asked for.
-    const bool okAllowed =
-        (c(POWER) || c(CONSOLE) || c(RIO)) && (!c(POWER) || c(EXISTING_POWER_ONLY) || c(UPS) || c(FE_PDU) ||
-                                               c(C13_PDU) || c(C19_PDU) || c(RACK_PDU));
+    m_okBlock = !(c(POWER) || c(CONSOLE) || c(RIO)) ? NO_CONNECTION_KIND
+                : c(POWER) && !(c(EXISTING_POWER_ONLY) || c(UPS) || c(FE_PDU) || c(C13_PDU) || c(C19_PDU) ||
+                                c(RACK_PDU))
+                    ? NO_POWER_SOURCE
+                    : OK_FREE;
+    const bool okAllowed = m_okBlock == OK_FREE;
     // 10: interlocks.
     if (c(FE_PDU) && m_strLastPdu == "FE_PDU") {
         Check(RACK_PDU, true);

@@ -87,6 +87,10 @@ public:
     // unchecks its group), then the control's handler runs.
     void Click(Control control);
 
+    // Why OK is disabled: nothing to connect, or power without a source; OK_FREE while it is enabled.
+    enum OkBlock { OK_FREE, NO_CONNECTION_KIND, NO_POWER_SOURCE };
+    OkBlock GetOkBlock() const { return m_enabled[OK_BUTTON] ? OK_FREE : m_okBlock; }
+
     bool IsChecked(Control control) const { return m_checked[control]; }
     bool IsEnabled(Control control) const { return m_enabled[control]; }
     const std::string& GetLastPdu() const { return m_strLastPdu; }
@@ -135,6 +139,7 @@ private:
     std::array<bool, CONTROL_COUNT> m_keyTrue{};
     std::string m_strLastPdu;
     std::array<std::string, 15> m_options;
+    OkBlock m_okBlock = OK_FREE;
 };
 
 } // namespace TSLY::Domain::Configurator

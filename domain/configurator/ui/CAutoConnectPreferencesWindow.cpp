@@ -1,11 +1,14 @@
 #include "domain/configurator/ui/CAutoConnectPreferencesWindow.h"
 
+#include "foundation/CMessageList.h"
+#include "shell/CFormScrollArea.h"
 #include "shell/DialogRunner.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -50,8 +53,12 @@ CAutoConnectPreferencesWindow::CAutoConnectPreferencesWindow(Model& model, QWidg
     : QDialog(parent), m_model(model) {
     setWindowTitle(QStringLiteral("Auto Connect Preferences"));
     auto* layout = new QVBoxLayout(this);
-    auto addGroup = [this, layout](const char* title, const auto& controls) {
-        auto* box = new QGroupBox(QString::fromUtf8(title), this);
+    // The groups scroll on a small screen; the reason for a disabled OK and the buttons stay in view.
+    auto* form = new QWidget;
+    auto* groups = new QVBoxLayout(form);
+    groups->setContentsMargins(0, 0, 0, 0);
+    auto addGroup = [this, form, groups](const char* title, const auto& controls) {
+        auto* box = new QGroupBox(QString::fromUtf8(title), form);
         auto* grid = new QGridLayout(box);
         int row = 0;
         for (const ControlText& entry : controls) {
@@ -68,11 +75,17 @@ CAutoConnectPreferencesWindow::CAutoConnectPreferencesWindow(Model& model, QWidg
             grid->addWidget(button, row++, 0);
             m_buttons[control] = button;
         }
-        layout->addWidget(box);
+        groups->addWidget(box);
     };
     addGroup("Connections", CONNECTIONS);
     addGroup("Power Devices", POWER_DEVICES);
     addGroup("Console Devices", CONSOLE_DEVICES);
+    groups->addStretch();
+    layout->addWidget(new TSLY::Presentation::Shell::CFormScrollArea(form, this), 1);
+    m_pOkReason = new QLabel(this);
+    m_pOkReason->setObjectName(QStringLiteral("okReason"));
+    m_pOkReason->setWordWrap(true);
+    layout->addWidget(m_pOkReason);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* defaults = buttons->addButton(QStringLiteral("Defaults"), QDialogButtonBox::ResetRole);
@@ -98,6 +111,22 @@ void CAutoConnectPreferencesWindow::Refresh() {
         button->setEnabled(m_model.IsEnabled(control));
     }
     m_pOk->setEnabled(m_model.IsEnabled(Model::OK_BUTTON));
+    const char* key = nullptr;
+    switch (m_model.GetOkBlock()) {
+    case Model::NO_CONNECTION_KIND:
+        key = "INF_MSG_AUTOCONNECT_NOTHING_CHOSEN";
+        break;
+    case Model::NO_POWER_SOURCE:
+        key = "INF_MSG_AUTOCONNECT_NO_POWER_SOURCE";
+        break;
+    case Model::OK_FREE:
+        break;
+    }
+    std::string text;
+    if (key)
+        CMessageList::GetInstance()->GetMessage(key, text);
+    m_pOkReason->setText(QString::fromStdString(text));
+    m_pOkReason->setVisible(key != nullptr);
 }
 
 void CAutoConnectPreferencesWindow::Install(QWidget* parent) {

@@ -8,6 +8,7 @@
 #include <map>
 
 class QAbstractButton;
+class QLabel;
 class QPushButton;
 
 namespace TSLY::Presentation::Views::Dialogs {
@@ -21,6 +22,8 @@ public:
     // The button of a control, for tests.
     QAbstractButton* Button(Model::Control control) const;
     QPushButton* OkButton() const { return m_pOk; }
+    // Says why OK is disabled; hidden while it is enabled.
+    QLabel* OkReason() const { return m_pOkReason; }
 
     // Makes every showing of the model go through this window.
     static void Install(QWidget* parent);
@@ -31,6 +34,7 @@ private:
     Model& m_model;
     std::map<Model::Control, QAbstractButton*> m_buttons;
     QPushButton* m_pOk = nullptr;
+    QLabel* m_pOkReason = nullptr;
 };
 
 } // namespace TSLY::Presentation::Views::Dialogs
