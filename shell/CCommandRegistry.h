@@ -33,6 +33,8 @@ public:
     void UpdateAll();
     // Runs the command's rule, then its handler when the command is enabled. False when it did not run.
     bool Execute(int id);
+    // A command's handler is running (its modal dialogs included).
+    bool IsRunning() const { return m_bRunning; }
     // Runs the rules of the menu's actions (and of its submenus) before it opens.
     void WatchMenu(QMenu* menu);
 
