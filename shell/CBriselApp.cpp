@@ -312,6 +312,15 @@ void CBriselApp::LaunchFile(const std::string& path, bool askToSave) {
     if (etp && m_pDocument->CanOpen()) {
         // Such a file is made for one fixed solution, region and country.
         std::string solution = "General Purpose";
+        CIni* ini = CIni::GetInstance();
+        if (document && (ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V") != solution ||
+                         ini->GetValue("region_ini", "CURRENT_REGION", "V") != "AM" ||
+                         ini->GetValue("region_ini", "CURRENT_COUNTRY", "V") != "US")) {
+            // The work given up goes before its catalogue: no component outlives the parts it is built of.
+            m_pMainFrame->DeleteWorkspaces();
+            m_pDocument->ResetForNewFile();
+            m_pDocument->SetTitle("Configuration-1");
+        }
         if (document) {
             document->SetSolution(solution);
             if (!document->ReloadDatabase(solution, "AM", "US")) {
@@ -322,7 +331,6 @@ void CBriselApp::LaunchFile(const std::string& path, bool askToSave) {
             }
             solution = document->GetSolution();
         }
-        CIni* ini = CIni::GetInstance();
         ini->SetValue("solution_ini", "CURRENT_SOLUTION", solution, "V");
         ini->SetValue("region_ini", "CURRENT_REGION", "AM", "V");
         ini->SetValue("region_ini", "CURRENT_COUNTRY", "US", "V");
