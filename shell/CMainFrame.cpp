@@ -255,6 +255,12 @@ CMainFrame::CMainFrame(IShellDocument* document)
     : m_pDocument(document), m_pCommands(new CCommandRegistry(this)), m_pRequests(new RequestQueue(this)),
       m_pSplash(std::make_unique<CBriselSplash>()) {
     m_pRequests->SetBusyProbe([this] { return m_pCommands->IsRunning(); });
+    // A command that arrives during a load or another command runs after it.
+    m_pCommands->SetWaitingRoom([this] { return m_pRequests->IsChanging(); },
+                                [this](int id) {
+                                    m_pRequests->Post("command " + std::to_string(id),
+                                                      [this, id] { m_pCommands->Execute(id); });
+                                });
     setObjectName(QStringLiteral("mainframe"));
     // The caption never shows the document title.
     setWindowTitle(QStringLiteral("Tessaly "));

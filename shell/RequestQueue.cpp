@@ -43,15 +43,13 @@ void RequestQueue::Drain() {
     while (!m_requests.empty() && !IsBusy()) {
         Request request = std::move(m_requests.front().second);
         m_requests.pop_front();
+        // The request opens its own scope when it changes the document; none runs beside it.
         m_bDraining = true;
-        {
-            BusyScope busy(this);
-            try {
-                request();
-            } catch (const std::exception& e) {
-                CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "RequestQueue::Drain. A request failed: %s",
-                                                     e.what());
-            }
+        try {
+            request();
+        } catch (const std::exception& e) {
+            CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "RequestQueue::Drain. A request failed: %s",
+                                                 e.what());
         }
         m_bDraining = false;
     }

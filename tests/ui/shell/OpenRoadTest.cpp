@@ -50,7 +50,13 @@ public:
     void Open(const std::string& caption) override {
         deepest = std::max(deepest, ++depth);
         inner.Open(caption);
+        if (during) {
+            auto run = std::move(during);
+            run();
+        }
     }
+    // Runs once inside the next load, as a timer or socket would.
+    std::function<void()> during;
     void SetRange(int lower, int upper, int steps) override { inner.SetRange(lower, upper, steps); }
     void Step() override { inner.Step(); }
     void Close() override {
@@ -259,6 +265,24 @@ TEST_F(HandOff, AFileHandedOverDuringALoadOpensAfterIt) {
     EXPECT_EQ(Configurations(), (Names{"Harbour"}));
     EXPECT_EQ(Windows(), (Names{"Harbour"}));
     EXPECT_FALSE(Doc().GetStatusDocto());
+    TSLY::Platform::SetProgressWindow(nullptr);
+}
+
+// A command that arrives during a load is not dropped: it runs once the load has ended.
+TEST_F(HandOff, ACommandArrivingDuringALoadRunsAfterIt) {
+    NestingProgress progress;
+    TSLY::Platform::SetProgressWindow(&progress);
+    size_t during = 0;
+    progress.during = [this, &during] {
+        EXPECT_FALSE(Frame().GetCommands().Execute(ID_NEW_WORKSPACE));
+        during = Configurations().size();
+    };
+    ASSERT_TRUE(Open(Sample()));
+    EXPECT_EQ(during, 1u);
+    EXPECT_EQ(Configurations(), (Names{"Suite 1", "Suite 2"}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Configurations().size() == 3; }, 5000));
+    EXPECT_EQ(Windows(), Configurations());
+    EXPECT_EQ(progress.deepest, 1);
     TSLY::Platform::SetProgressWindow(nullptr);
 }
 
