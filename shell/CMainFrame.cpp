@@ -1306,9 +1306,12 @@ void CMainFrame::OnDeleteWorkspace() {
     if (!frame || !m_pDocument)
         return;
     if (m_pDocument->ConfigurationsCounter() > 1 && GetWorkspaceCount() > 1) {
-        const std::string name = frame->GetConfigurationName().toStdString();
+        // The document may ask first; a configuration it keeps keeps its window.
+        const int before = m_pDocument->ConfigurationsCounter();
+        m_pDocument->DeleteConfiguration(frame->GetConfigurationName().toStdString());
+        if (m_pDocument->ConfigurationsCounter() == before)
+            return;
         delete frame;
-        m_pDocument->DeleteConfiguration(name);
     } else {
         m_pDocument->CleanConfiguration();
         frame->SetConfigurationName(QString::fromStdString(m_pDocument->GetConfigurationName()));

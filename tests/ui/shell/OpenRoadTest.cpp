@@ -15,6 +15,7 @@
 
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -178,6 +179,25 @@ TEST_F(OpenRoad, EverySuiteOfAnOpenedFileHasItsWindowInTheFilesMode) {
     EXPECT_EQ(Windows(&shown), (Names{"Suite 1", "Suite 2"}));
     EXPECT_EQ(shown, 2);
     EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+}
+
+// Deleting a workspace the document keeps (No to its question) keeps its window too.
+TEST_F(OpenRoad, AWorkspaceTheUserKeepsKeepsItsWindow) {
+    ASSERT_TRUE(Start({}, {Sample()}, true));
+    auto* active = qobject_cast<CSolutionChildFrame*>(Frame().GetMdiArea()->currentSubWindow());
+    ASSERT_NE(active, nullptr);
+    ASSERT_EQ(active->GetConfigurationName().toStdString(), "Suite 1");
+    const QPointer<CSolutionChildFrame> kept(active);
+    user.answers = {false};
+    ASSERT_TRUE(Run(ID_DELETE_WORKSPACE));
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_FALSE(kept.isNull());
+    EXPECT_EQ(Configurations(), (Names{"Suite 1", "Suite 2"}));
+    EXPECT_EQ(Windows(), Configurations());
+    user.answers = {true};
+    ASSERT_TRUE(Run(ID_DELETE_WORKSPACE));
+    EXPECT_EQ(Configurations(), (Names{"Suite 2"}));
+    EXPECT_EQ(Windows(), Configurations());
 }
 
 // Close, then Open: the opened file is shown with its windows and the full menus.
