@@ -6,6 +6,7 @@
 #include "domain/configurator/CSolutionCtr.h"
 #include "domain/configurator/ui/CAutoConnectPreferencesWindow.h"
 #include "domain/configurator/ui/CRackPreferencesWindow.h"
+#include "domain/rules/CValidator.h"
 #include "domain/rules/ui/CValidationReportDlg.h"
 #include "platform/Clipboard.h"
 #include "platform/ProgressWindow.h"
@@ -14,7 +15,10 @@
 #include "shell/CDocumentDialogs.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPreferencesDlg.h"
+#include "shell/CSingleInstance.h"
 #include "shell/DialogRunner.h"
+#include "shell/DocumentFrame.h"
+#include "shell/RequestQueue.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -153,7 +157,7 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
     // command may still hold a component that waits for deletion.
     auto* idle = new QTimer(m_pMainFrame.get());
     QObject::connect(idle, &QTimer::timeout, m_pMainFrame.get(), [this] {
-        if (QApplication::activeModalWidget() || !m_pMainFrame)
+        if (!m_pMainFrame || m_pMainFrame->GetRequests().IsBusy())
             return;
         OnIdle(0);
         m_pMainFrame->GetCommands().UpdateAll();
@@ -241,6 +245,9 @@ void CBriselApp::InstallWindowServices() {
         TSLY::Domain::Configurator::CSolutionCtr::GetInstance()->SetDocument(link->GetDocument());
         CMainFrame* frame = m_pMainFrame.get();
         link->SetViewListener([frame](long hint) { frame->OnDocumentUpdate(hint); });
+        // A file's mode and suites reach the windows through the frame.
+        m_pDocumentFrame = std::make_unique<DocumentFrame>(*frame, *link->GetDocument());
+        link->GetDocument()->SetFrame(m_pDocumentFrame.get());
     }
 }
 
@@ -249,7 +256,9 @@ void CBriselApp::UninstallWindowServices() {
     if (auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get())) {
         link->SetViewListener({});
         link->SetDialogs(nullptr);
+        link->GetDocument()->SetFrame(nullptr);
     }
+    m_pDocumentFrame.reset();
     m_pDocumentDialogs.reset();
     TSLY::Domain::Configurator::CSolutionCtr::Destroy();
     TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::SetRunner({});
@@ -269,6 +278,7 @@ void CBriselApp::OnFileNew() {
     using namespace TSLY::Presentation::Shell;
     if (!m_pMainFrame || !m_pDocument)
         return;
+    const RequestQueue::BusyScope busy(&m_pMainFrame->GetRequests());
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {
         ~Restore() { QGuiApplication::restoreOverrideCursor(); }
@@ -290,8 +300,10 @@ void CBriselApp::OnFileNew() {
 }
 
 void CBriselApp::LaunchFile(const std::string& path, bool askToSave) {
+    using namespace TSLY::Presentation::Shell;
     if (!m_pMainFrame)
         return;
+    const RequestQueue::BusyScope busy(&m_pMainFrame->GetRequests());
     m_pMainFrame->raise();
     m_pMainFrame->activateWindow();
     if (!m_pDocument)
@@ -302,16 +314,70 @@ void CBriselApp::LaunchFile(const std::string& path, bool askToSave) {
     const auto dot = path.find_last_of('.');
     const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
     const bool etp = strcasecmp(extension.c_str(), "etp") == 0;
+    auto* link = dynamic_cast<CBriselDocLink*>(m_pDocument.get());
+    CBriselDoc* document = link ? link->GetDocument() : nullptr;
     if (etp && m_pDocument->CanOpen()) {
+        // Such a file is made for one fixed solution, region and country.
+        std::string solution = "General Purpose";
         CIni* ini = CIni::GetInstance();
-        ini->SetValue("solution_ini", "CURRENT_SOLUTION", "General Purpose", "V");
+        if (document && (ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V") != solution ||
+                         ini->GetValue("region_ini", "CURRENT_REGION", "V") != "AM" ||
+                         ini->GetValue("region_ini", "CURRENT_COUNTRY", "V") != "US")) {
+            // The work given up goes before its catalogue: no component outlives the parts it is built of.
+            m_pMainFrame->DeleteWorkspaces();
+            m_pDocument->ResetForNewFile();
+            m_pDocument->SetTitle("Configuration-1");
+        }
+        if (document) {
+            document->SetSolution(solution);
+            if (!document->ReloadDatabase(solution, "AM", "US")) {
+                CBriselLog::GetInstance()->LogFormat(
+                    LEVEL_ERROR,
+                    "CBriselApp::LaunchFile. Did not open %s: its catalogue could not be loaded.", path);
+                return;
+            }
+            solution = document->GetSolution();
+        }
+        ini->SetValue("solution_ini", "CURRENT_SOLUTION", solution, "V");
         ini->SetValue("region_ini", "CURRENT_REGION", "AM", "V");
         ini->SetValue("region_ini", "CURRENT_COUNTRY", "US", "V");
+        if (document)
+            document->SetOpenOrigin(2);
     }
     m_pDocument->SetPrompt(false);
     m_pDocument->OpenPath(path);
+    m_pMainFrame->SyncWorkspaces();
+    if (etp && document) {
+        auto* configuration = document->GetConfiguration();
+        if (configuration && (!configuration->IsEmpty() || !configuration->GetRegistry().IsEmpty()))
+            TSLY::Domain::Configurator::CValidator::GetInstance()->ValidateConfigArea(configuration);
+    }
     m_pDocument->SetPrompt(true);
     m_pMainFrame->GetCommands().UpdateAll();
+}
+
+void CBriselApp::PostLaunchFile(const std::string& path) {
+    if (m_pMainFrame)
+        m_pMainFrame->GetRequests().Post([this, path] { LaunchFile(path); });
+}
+
+bool CBriselApp::ListenForOtherStarts(const QString& socketPath) {
+    using namespace TSLY::Presentation::Shell;
+    if (!m_pMainFrame)
+        return false;
+    m_pInstance = std::make_unique<CSingleInstance>();
+    RequestQueue* requests = &m_pMainFrame->GetRequests();
+    return m_pInstance->Listen(
+        socketPath, [this](const std::string& path) { PostLaunchFile(path); },
+        [requests](const std::string& shown) {
+            // One box however many refused files arrive while it waits.
+            requests->Post("refused", [shown] {
+                std::vector<std::string> arguments{shown};
+                std::string text;
+                CMessageList::GetInstance()->GetMessage("ERR_MSG_HANDED_OVER_FILE_REFUSED", arguments, text);
+                CMessageList::GetInstance()->DisplayErrorMessage(text);
+            });
+        });
 }
 
 bool CBriselApp::IsHighContrast() {
@@ -324,6 +390,7 @@ bool CBriselApp::IsHighContrast() {
 int CBriselApp::ExitInstance() {
     CBriselLog::GetInstance()->Log(LEVEL_INFO, "CBriselApp::ExitInstance. Shutting down.");
     // The windows go before the document they show, and the document before the services.
+    m_pInstance.reset();
     UninstallWindowServices();
     m_pMainFrame.reset();
     m_pDocument.reset();

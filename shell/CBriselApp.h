@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+class QString;
+
 namespace TSLY::Presentation::Shell {
 class CMainFrame;
+class CSingleInstance;
+class DocumentFrame;
 class IShellDocument;
 } // namespace TSLY::Presentation::Shell
 
@@ -52,6 +56,11 @@ public:
     // The one entry for files named from outside (command line, another start, drops).
     // Opens a solution file; asks about unsaved work first unless the caller has.
     void LaunchFile(const std::string& path, bool askToSave = true);
+    // A file from outside the running work (another start): opened once no load, save, command or
+    // modal dialog runs.
+    void PostLaunchFile(const std::string& path);
+    // Serves later starts on the socket: their files are posted; a refused one is told once.
+    bool ListenForOtherStarts(const QString& socketPath);
     // The desktop runs a dark scheme: pictures are drawn inverted.
     static bool IsHighContrast();
     // Milliseconds from the application object's construction to the shown main window; -1 before.
@@ -76,6 +85,8 @@ private:
     std::unique_ptr<TSLY::Platform::IProgressWindow> m_pProgressWindow;
     std::unique_ptr<TSLY::Document::IDocumentDialogs> m_pDocumentDialogs;
     std::unique_ptr<TSLY::Presentation::Shell::CMainFrame> m_pMainFrame;
+    std::unique_ptr<TSLY::Presentation::Shell::DocumentFrame> m_pDocumentFrame;
+    std::unique_ptr<TSLY::Presentation::Shell::CSingleInstance> m_pInstance;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     long long m_nStartupMs = -1;
     std::string m_strAppPath;

@@ -173,6 +173,21 @@ void CBriselDocLink::DeleteConfiguration(const std::string& name) {
         }
 }
 
+void CBriselDocLink::DiscardConfiguration(const std::string& name) {
+    for (int position = 0; position < m_pDocument->ConfigurationsCounter(); ++position)
+        if (m_pDocument->GetConfigurationName(position) == name) {
+            m_pDocument->DeleteConfiguration(position);
+            return;
+        }
+}
+
+std::vector<std::string> CBriselDocLink::GetConfigurationNames() const {
+    std::vector<std::string> names;
+    for (int position = 0; position < m_pDocument->ConfigurationsCounter(); ++position)
+        names.push_back(m_pDocument->GetConfigurationName(position));
+    return names;
+}
+
 bool CBriselDocLink::RenameConfiguration(const std::string& from, const std::string& to) {
     for (int position = 0; position < m_pDocument->ConfigurationsCounter(); ++position)
         if (m_pDocument->GetConfigurationName(position) == from) {

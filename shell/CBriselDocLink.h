@@ -56,6 +56,8 @@ public:
     std::string CreateConfiguration() override;
     int ConfigurationsCounter() const override;
     void DeleteConfiguration(const std::string& name) override;
+    void DiscardConfiguration(const std::string& name) override;
+    std::vector<std::string> GetConfigurationNames() const override;
     bool RenameConfiguration(const std::string& from, const std::string& to) override;
     void CleanConfiguration() override;
 

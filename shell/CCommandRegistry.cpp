@@ -73,9 +73,12 @@ bool CCommandRegistry::Execute(int id) {
     auto handler = m_handlers.find(id);
     if (handler == m_handlers.end() || !Action(id)->isEnabled())
         return false;
-    // A command run from a modal loop of another command waits for that one to end.
-    if (m_bRunning)
+    // A command run from a modal loop of another command, or during a load, waits for it to end.
+    if (m_bRunning || (m_busy && m_busy())) {
+        if (m_defer)
+            m_defer(id);
         return false;
+    }
     m_bRunning = true;
     try {
         handler->second();

@@ -31,8 +31,16 @@ public:
     // A command without a handler is disabled, as nothing would serve it.
     void Update(int id);
     void UpdateAll();
-    // Runs the command's rule, then its handler when the command is enabled. False when it did not run.
+    // Runs the command's rule, then its handler when the command is enabled. False when it did not
+    // run now: a command that arrives while another runs, or while the waiting room is busy, is
+    // handed to the waiting room to run later.
     bool Execute(int id);
+    void SetWaitingRoom(std::function<bool()> busy, std::function<void(int)> defer) {
+        m_busy = std::move(busy);
+        m_defer = std::move(defer);
+    }
+    // A command's handler is running (its modal dialogs included).
+    bool IsRunning() const { return m_bRunning; }
     // Runs the rules of the menu's actions (and of its submenus) before it opens.
     void WatchMenu(QMenu* menu);
 
@@ -44,6 +52,8 @@ private:
     std::map<int, Handler> m_handlers;
     std::map<int, UpdateRule> m_rules;
     bool m_bRunning = false;
+    std::function<bool()> m_busy;
+    std::function<void(int)> m_defer;
 };
 
 } // namespace TSLY::Presentation::Commands

@@ -48,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <strings.h>
@@ -272,8 +273,15 @@ int ReadInt(const std::string& text, int fallback) {
 } // namespace
 
 CMainFrame::CMainFrame(IShellDocument* document)
-    : m_pDocument(document), m_pCommands(new CCommandRegistry(this)),
+    : m_pDocument(document), m_pCommands(new CCommandRegistry(this)), m_pRequests(new RequestQueue(this)),
       m_pSplash(std::make_unique<CBriselSplash>()) {
+    m_pRequests->SetBusyProbe([this] { return m_pCommands->IsRunning(); });
+    // A command that arrives during a load or another command runs after it.
+    m_pCommands->SetWaitingRoom([this] { return m_pRequests->IsChanging(); },
+                                [this](int id) {
+                                    m_pRequests->Post("command " + std::to_string(id),
+                                                      [this, id] { m_pCommands->Execute(id); });
+                                });
     setObjectName(QStringLiteral("mainframe"));
     // The caption never shows the document title.
     setWindowTitle(QStringLiteral("Tessaly "));
@@ -970,6 +978,8 @@ void CMainFrame::ApplySolutionProfile() {
 }
 
 void CMainFrame::OnDocumentUpdate(long hint) {
+    if (hint & HINT_WORKSPACES)
+        SyncWorkspaces();
     // Another solution (chosen, or brought by a file) changes the catalogue and the workspaces.
     if ((hint & (HINT_WORKSPACES | HINT_CATALOG_RELOADED)) == 0)
         return;
@@ -1048,6 +1058,7 @@ void CMainFrame::ShowModeElements(int mode) {
         } else {
             OpenWorkspaceWindow(
                 QString::fromStdString(m_pDocument ? m_pDocument->GetConfigurationName() : "Suite 1"));
+            SyncWorkspaces();
         }
     } else {
         for (QMdiSubWindow* window : windows)
@@ -1089,8 +1100,13 @@ void CMainFrame::SwitchMode(int target) {
 }
 
 void CMainFrame::ChangeAppMode(int mode) {
+    // A file may name any number; only the two modes switch.
+    if (mode != MODE_CONFIGURATION && mode != MODE_SOLUTION)
+        return;
     SwitchMode(mode);
-    showMaximized();
+    // During start-up the window is shown once, at its end.
+    if (isVisible())
+        showMaximized();
 }
 
 void CMainFrame::UpdateModes() {
@@ -1191,6 +1207,7 @@ bool CMainFrame::AskToSave() {
 }
 
 bool CMainFrame::ProcessCloseDialog(bool closeWindow) {
+    const RequestQueue::BusyScope busy(m_pRequests);
     SaveBarState(m_pCatalogBar);
     SaveBarState(m_pInformationBar);
     // Either flag means work that a close would lose.
@@ -1213,6 +1230,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_pDocument && m_pDocument->IsPrintPreview()) {
         m_pDocument->SetPrintPreview(false);
         event->ignore();
+        return;
+    }
+    // The window system's close waits for the running load, save or dialog, as other requests do.
+    if (event->spontaneous() && m_pRequests->IsBusy()) {
+        event->ignore();
+        m_pRequests->Post("close", [this] { close(); });
         return;
     }
     if (ProcessCloseDialog(true))
@@ -1243,8 +1266,11 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         if (!url.isLocalFile())
             continue;
         const std::string path = CSingleInstance::CheckLaunchPath(url.toLocalFile().toUtf8());
-        if (!path.empty() && m_onLaunchFile)
-            m_onLaunchFile(path, true);
+        if (!path.empty())
+            m_pRequests->Post([this, path] {
+                if (m_onLaunchFile)
+                    m_onLaunchFile(path, true);
+            });
     }
     event->acceptProposedAction();
 }
@@ -1302,9 +1328,12 @@ void CMainFrame::OnDeleteWorkspace() {
     if (!frame || !m_pDocument)
         return;
     if (m_pDocument->ConfigurationsCounter() > 1 && GetWorkspaceCount() > 1) {
-        const std::string name = frame->GetConfigurationName().toStdString();
+        // The document may ask first; a configuration it keeps keeps its window.
+        const int before = m_pDocument->ConfigurationsCounter();
+        m_pDocument->DeleteConfiguration(frame->GetConfigurationName().toStdString());
+        if (m_pDocument->ConfigurationsCounter() == before)
+            return;
         delete frame;
-        m_pDocument->DeleteConfiguration(name);
     } else {
         m_pDocument->CleanConfiguration();
         frame->SetConfigurationName(QString::fromStdString(m_pDocument->GetConfigurationName()));
@@ -1313,20 +1342,70 @@ void CMainFrame::OnDeleteWorkspace() {
 }
 
 void CMainFrame::DeleteWorkspaces() {
+    // The work of these configurations has been given up: they go without a question.
     auto windows = Workspaces();
     while (windows.size() > 1) {
         const std::string name = windows.front()->GetConfigurationName().toStdString();
         delete windows.front();
         if (m_pDocument)
-            m_pDocument->DeleteConfiguration(name);
+            m_pDocument->DiscardConfiguration(name);
         windows = Workspaces();
+    }
+    // Configurations without a window of their own (Solution Mode not shown yet) go as well.
+    const std::string kept =
+        windows.empty() ? std::string() : windows.front()->GetConfigurationName().toStdString();
+    while (m_pDocument && m_pDocument->ConfigurationsCounter() > 1) {
+        const int before = m_pDocument->ConfigurationsCounter();
+        const auto names = m_pDocument->GetConfigurationNames();
+        auto other = std::find_if(names.begin(), names.end(), [&kept](const auto& n) { return n != kept; });
+        m_pDocument->DiscardConfiguration(other == names.end() ? names.back() : *other);
+        if (m_pDocument->ConfigurationsCounter() >= before)
+            break;
     }
     if (m_nMode == MODE_CONFIGURATION && !windows.empty())
         m_pLastFrame = windows.front();
     if (m_pDocument)
         m_pDocument->CleanConfiguration();
-    if (!windows.empty())
+    if (!windows.empty()) {
         windows.front()->showNormal();
+        SyncWorkspaces();
+    }
+}
+
+void CMainFrame::SyncWorkspaces() {
+    auto windows = Workspaces();
+    // Solution Mode's windows come when the mode is first shown.
+    if (!m_pDocument || windows.empty())
+        return;
+    const auto names = m_pDocument->GetConfigurationNames();
+    if (names.empty())
+        return;
+    // Windows in the order they were opened, as the document appends its configurations.
+    std::sort(windows.begin(), windows.end(), [](CSolutionChildFrame* a, CSolutionChildFrame* b) {
+        return a->GetRegistable().GetId() < b->GetRegistable().GetId();
+    });
+    while (windows.size() > names.size()) {
+        delete windows.back();
+        windows.pop_back();
+    }
+    QMdiSubWindow* active = m_pMdi->currentSubWindow();
+    while (windows.size() < names.size()) {
+        windows.push_back(OpenWorkspaceWindow(QString::fromStdString(names[windows.size()])));
+        if (m_nMode != MODE_SOLUTION)
+            windows.back()->hide();
+    }
+    const std::string current = m_pDocument->GetConfigurationName();
+    CSolutionChildFrame* shown = nullptr;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        windows[i]->SetConfigurationName(QString::fromStdString(names[i]));
+        if (!shown && names[i] == current)
+            shown = windows[i];
+    }
+    // The current configuration's window is the active one.
+    if (m_nMode == MODE_SOLUTION && shown)
+        m_pMdi->setActiveSubWindow(shown);
+    else if (active && active->parentWidget())
+        m_pMdi->setActiveSubWindow(active);
 }
 
 // ---- Help, availability page, mail ----

@@ -4,8 +4,10 @@
 #include "shell/CChildFrames.h"
 #include "shell/CCommandRegistry.h"
 #include "shell/CRegistrator.h"
+#include "shell/RequestQueue.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -39,6 +41,9 @@ public:
     IShellDocument* GetDocument() const { return m_pDocument; }
     Services::Registration::CRegistrator* GetRegistrator() { return &m_registrator; }
     Commands::CCommandRegistry& GetCommands() { return *m_pCommands; }
+    // Requests from outside (handed-over files, drops, the window system's close) wait here until
+    // no load, save, command or modal dialog runs.
+    RequestQueue& GetRequests() { return *m_pRequests; }
     QAction* Action(int id) { return m_pCommands->Action(id); }
     QMdiArea* GetMdiArea() const { return m_pMdi; }
     CCoolDialogBar* GetCatalogBar() const { return m_pCatalogBar; }
@@ -86,6 +91,8 @@ public:
     CSolutionChildFrame* CreateNewWorkspace();
     void OnDeleteWorkspace();
     void DeleteWorkspaces();
+    // One workspace window per configuration of the document, in its order and with its name.
+    void SyncWorkspaces();
     int GetWorkspaceCount();
     void LaunchHelp();
     void OnAvailabilityPage();
@@ -165,13 +172,14 @@ private:
     IShellDocument* m_pDocument;
     Services::Registration::CRegistrator m_registrator;
     Commands::CCommandRegistry* m_pCommands;
+    RequestQueue* m_pRequests;
     QMdiArea* m_pMdi = nullptr;
     CCoolDialogBar* m_pCatalogBar = nullptr;
     CCoolDialogBar* m_pInformationBar = nullptr;
     CComponentsDlg* m_pCatalog = nullptr;
     CComponentsDlg* m_pInformation = nullptr;
     std::unique_ptr<CBriselSplash> m_pSplash;
-    QMdiSubWindow* m_pLastFrame = nullptr;
+    QPointer<QMdiSubWindow> m_pLastFrame;
     std::map<int, QList<QMenu*>> m_menus;
     // The workspace menus as built, before any solution profile changed them.
     std::map<int, QList<QMenu*>> m_baseBars;

@@ -65,6 +65,20 @@ std::string CSingleInstance::CheckLaunchPath(const QByteArray& message) {
     return file.canonicalFilePath().toStdString();
 }
 
+std::string CSingleInstance::ShownText(const QByteArray& message) {
+    constexpr qsizetype SHOWN = 200;
+    QByteArray bytes = message;
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    QString text = QString::fromUtf8(bytes);
+    const bool cut = text.size() > SHOWN;
+    text.truncate(SHOWN);
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = u'?';
+    return (cut ? text + QStringLiteral("...") : text).toStdString();
+}
+
 bool CSingleInstance::SendToRunning(const QString& socketPath, const std::string& file) {
     if (socketPath.isEmpty())
         return false;
@@ -79,10 +93,12 @@ bool CSingleInstance::SendToRunning(const QString& socketPath, const std::string
     return sent;
 }
 
-bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const std::string&)> handler) {
+bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const std::string&)> handler,
+                             std::function<void(const std::string&)> refused) {
     if (socketPath.isEmpty())
         return false;
     m_handler = std::move(handler);
+    m_refused = std::move(refused);
     // A socket left by a program that ended without removing it.
     QLocalServer::removeServer(socketPath);
     m_pServer = new QLocalServer(this);
@@ -104,6 +120,8 @@ bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const
                 if (path.empty()) {
                     CBriselLog::GetInstance()->Log(
                         LEVEL_WARNING, "CSingleInstance. Refused a file handed over by another start.");
+                    if (m_refused)
+                        m_refused(ShownText(line));
                     return;
                 }
                 CBriselLog::GetInstance()->LogFormat(

@@ -23,15 +23,20 @@ public:
     // A path handed over from outside: an absolute path of an existing solution file (".tp3" or ".etp"),
     // without control characters; empty when refused.
     static std::string CheckLaunchPath(const QByteArray& message);
+    // What was handed over, fit to be shown: control characters as "?", cut after 200 characters.
+    static std::string ShownText(const QByteArray& message);
 
     // True when a running program took the file.
     static bool SendToRunning(const QString& socketPath, const std::string& file);
-    // Serves later starts; every accepted path goes to the handler.
-    bool Listen(const QString& socketPath, std::function<void(const std::string&)> handler);
+    // Serves later starts; every accepted path goes to the handler, the shown text of every
+    // refused one to the refusal handler.
+    bool Listen(const QString& socketPath, std::function<void(const std::string&)> handler,
+                std::function<void(const std::string&)> refused = {});
 
 private:
     QLocalServer* m_pServer = nullptr;
     std::function<void(const std::string&)> m_handler;
+    std::function<void(const std::string&)> m_refused;
 };
 
 } // namespace TSLY::Presentation::Shell

@@ -3,6 +3,7 @@
 // over time; until it offers one, the program's implementation answers that it cannot (and the
 // command stays disabled), so no command pretends to work.
 #include <string>
+#include <vector>
 
 namespace TSLY::Domain::Component {
 class IComponent;
@@ -55,6 +56,10 @@ public:
     virtual std::string CreateConfiguration() = 0;
     virtual int ConfigurationsCounter() const = 0;
     virtual void DeleteConfiguration(const std::string& name) = 0;
+    // Deletes without a question: its work has been given up already (new file, close, load).
+    virtual void DiscardConfiguration(const std::string& name) { DeleteConfiguration(name); }
+    // The names of every configuration, in the document's order (one workspace window each).
+    virtual std::vector<std::string> GetConfigurationNames() const { return {GetConfigurationName()}; }
     // Gives the configuration of that name another one; false when there is none of that name.
     virtual bool RenameConfiguration(const std::string& from, const std::string& to) = 0;
     // Empties the current configuration (and the document's other contents).

@@ -51,8 +51,8 @@ int main(int argc, char* argv[]) {
         TSLY::Presentation::Shell::CBuildingDlg building(theApp.GetMainFrame());
         TSLY::Platform::SetBusyNotice(&building);
         TSLY::Platform::SetBusyWindow(&building);
-        CSingleInstance instance;
-        instance.Listen(socket, [](const std::string& path) { theApp.LaunchFile(path); });
+        // Files of later starts wait for the running load, save or dialog.
+        theApp.ListenForOtherStarts(socket);
         QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
         code = application.exec();
         TSLY::Platform::SetBusyNotice(nullptr);

@@ -106,6 +106,7 @@ public:
                 return;
             }
     }
+    std::vector<std::string> GetConfigurationNames() const override { return names; }
     bool RenameConfiguration(const std::string& from, const std::string& to) override {
         for (auto& name : names)
             if (name == from) {

@@ -1,0 +1,332 @@
+// Files reach the main window through the program's own roads: named at start-up, chosen with
+// Open, launched as ".etp", handed over by a second start. The workspace windows follow the
+// opened file's suites and mode; a hand-off waits for the running load; a refused one is told.
+#include "ShellTestEnv.h"
+
+#include "database/CDatabase.h"
+#include "document/CBriselDoc.h"
+#include "domain/rules/CValidator.h"
+#include "platform/FileChooser.h"
+#include "platform/ProgressWindow.h"
+#include "platform/ui/QtProgressWindow.h"
+#include "shell/CBriselDocLink.h"
+#include "shell/CSingleInstance.h"
+#include "shell/CommandIds.h"
+
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+
+using namespace TSLY::Presentation::Commands;
+using TSLY::Presentation::Shell::CSingleInstance;
+using TSLY::Presentation::Shell::CSolutionChildFrame;
+using TSLY::Test::ReadFile;
+using TSLY::Test::ShellFixture;
+using TSLY::Test::WriteFile;
+
+namespace {
+
+class PathChooser : public TSLY::Platform::IFileChooser {
+public:
+    std::optional<TSLY::Platform::FileChoice> Choose(const TSLY::Platform::FileDialogRequest&) override {
+        if (paths.empty())
+            return std::nullopt;
+        TSLY::Platform::FileChoice choice{paths.front(), 1};
+        paths.pop_front();
+        return choice;
+    }
+    std::deque<std::string> paths;
+};
+
+// The program's progress window, counting how many loads are open at once.
+class NestingProgress : public TSLY::Platform::IProgressWindow {
+public:
+    void Open(const std::string& caption) override {
+        deepest = std::max(deepest, ++depth);
+        inner.Open(caption);
+        if (during) {
+            auto run = std::move(during);
+            run();
+        }
+    }
+    // Runs once inside the next load, as a timer or socket would.
+    std::function<void()> during;
+    void SetRange(int lower, int upper, int steps) override { inner.SetRange(lower, upper, steps); }
+    void Step() override { inner.Step(); }
+    void Close() override {
+        inner.Close();
+        --depth;
+    }
+    TSLY::Platform::QtProgressWindow inner{nullptr};
+    int depth = 0;
+    int deepest = 0;
+};
+
+class OpenRoad : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        TSLY::Platform::SetFileChooser(&chooser);
+        const std::string sample = ReadFile(Sample());
+        // The sample's two suites, its Configuration Mode twin, one suite and three suites.
+        std::string configuration = sample;
+        configuration.replace(configuration.find("<MODE V=\"2\"/>"), 13, "<MODE V=\"1\"/>");
+        WriteFile(copy.path() + "Samples/ConfigurationMode.tp3", configuration);
+        const size_t second = sample.find("    <CONFIGURATION NAME=\"Suite 2\"");
+        const size_t end = sample.find("  </CONFIGURATION_INFO>");
+        std::string one = sample.substr(0, second) + sample.substr(end);
+        for (size_t at = one.find("\"Suite 1\""); at != std::string::npos; at = one.find("\"Suite 1\""))
+            one.replace(at, 9, "\"Harbour\"");
+        WriteFile(copy.path() + "Samples/OneSuite.tp3", one);
+        std::string annex = sample.substr(second, end - second);
+        annex.replace(annex.find("\"Suite 2\""), 9, "\"Annex\"");
+        WriteFile(copy.path() + "Samples/ThreeSuites.tp3",
+                  sample.substr(0, end) + annex + sample.substr(end));
+    }
+    void TearDown() override {
+        ShellFixture::TearDown();
+        TSLY::Platform::SetFileChooser(nullptr);
+    }
+    std::string Sample() { return copy.path() + "Samples/TwoRacks.tp3"; }
+    std::string Samples(const std::string& name) { return copy.path() + "Samples/" + name; }
+    CBriselDoc& Doc() {
+        return *dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument())->GetDocument();
+    }
+    bool Run(int id) {
+        Frame().GetCommands().UpdateAll();
+        return Frame().GetCommands().Execute(id);
+    }
+    bool Open(const std::string& path) {
+        chooser.paths = {path};
+        return Run(ID_FILE_OPEN);
+    }
+    // The workspace windows' titles in the order they were opened, and how many are shown.
+    std::vector<std::string> Windows(int* shown = nullptr) {
+        std::vector<CSolutionChildFrame*> frames;
+        for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
+            if (auto* frame = qobject_cast<CSolutionChildFrame*>(window))
+                frames.push_back(frame);
+        std::sort(frames.begin(), frames.end(),
+                  [](auto* a, auto* b) { return a->GetRegistable().GetId() < b->GetRegistable().GetId(); });
+        std::vector<std::string> titles;
+        if (shown)
+            *shown = 0;
+        for (auto* frame : frames) {
+            titles.push_back(frame->windowTitle().toStdString());
+            if (shown)
+                *shown += frame->isVisible();
+        }
+        return titles;
+    }
+    std::vector<std::string> Configurations() {
+        std::vector<std::string> names;
+        for (auto* configuration : Doc().GetConfigurationList())
+            names.push_back(configuration->GetName());
+        return names;
+    }
+    std::vector<std::string> TopMenus() {
+        std::vector<std::string> texts;
+        for (QAction* action : Frame().menuBar()->actions())
+            texts.push_back(action->text().toStdString());
+        return texts;
+    }
+    void Grab(const char* name) {
+        Frame().showNormal();
+        Frame().resize(1280, 800);
+        QApplication::processEvents();
+        ASSERT_TRUE(Frame().grab().save(QStringLiteral(TESSALY_BINARY_DIR) + "/" + name));
+    }
+
+    PathChooser chooser;
+};
+
+using Names = std::vector<std::string>;
+
+// A file named at start-up opens with one window per suite; each later file replaces the windows
+// of the one before, in its own mode.
+TEST_F(OpenRoad, EverySuiteOfAnOpenedFileHasItsWindowInTheFilesMode) {
+    ASSERT_TRUE(Start({}, {Sample()}, true));
+    EXPECT_EQ(Configurations(), (Names{"Suite 1", "Suite 2"}));
+    int shown = 0;
+    EXPECT_EQ(Windows(&shown), (Names{"Suite 1", "Suite 2"}));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(Frame().GetMode(), MODE_SOLUTION);
+    EXPECT_EQ(Frame().GetCurrentMenu(), 129);
+    Grab("tessaly-open-two-suites.png");
+
+    ASSERT_TRUE(Open(Samples("ThreeSuites.tp3")));
+    EXPECT_EQ(Configurations(), (Names{"Suite 1", "Suite 2", "Annex"}));
+    EXPECT_EQ(Windows(), Configurations());
+
+    ASSERT_TRUE(Open(Samples("OneSuite.tp3")));
+    EXPECT_EQ(Configurations(), (Names{"Harbour"}));
+    EXPECT_EQ(Windows(), (Names{"Harbour"}));
+
+    // A file saved in Configuration Mode opens in it, its suites' windows kept for Solution Mode.
+    ASSERT_TRUE(Open(Samples("ConfigurationMode.tp3")));
+    EXPECT_EQ(Frame().GetMode(), MODE_CONFIGURATION);
+    EXPECT_EQ(Frame().GetCurrentMenu(), 518);
+    EXPECT_EQ(Windows(&shown), (Names{"Suite 1", "Suite 2"}));
+    EXPECT_EQ(shown, 0);
+    ASSERT_TRUE(Run(ID_MODE_SOLUTION));
+    EXPECT_EQ(Windows(&shown), (Names{"Suite 1", "Suite 2"}));
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+}
+
+// Deleting a workspace the document keeps (No to its question) keeps its window too.
+TEST_F(OpenRoad, AWorkspaceTheUserKeepsKeepsItsWindow) {
+    ASSERT_TRUE(Start({}, {Sample()}, true));
+    auto* active = qobject_cast<CSolutionChildFrame*>(Frame().GetMdiArea()->currentSubWindow());
+    ASSERT_NE(active, nullptr);
+    ASSERT_EQ(active->GetConfigurationName().toStdString(), "Suite 1");
+    const QPointer<CSolutionChildFrame> kept(active);
+    user.answers = {false};
+    ASSERT_TRUE(Run(ID_DELETE_WORKSPACE));
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_FALSE(kept.isNull());
+    EXPECT_EQ(Configurations(), (Names{"Suite 1", "Suite 2"}));
+    EXPECT_EQ(Windows(), Configurations());
+    user.answers = {true};
+    ASSERT_TRUE(Run(ID_DELETE_WORKSPACE));
+    EXPECT_EQ(Configurations(), (Names{"Suite 2"}));
+    EXPECT_EQ(Windows(), Configurations());
+}
+
+// Close, then Open: the opened file is shown with its windows and the full menus.
+TEST_F(OpenRoad, CloseThenOpenShowsTheOpenedFile) {
+    ASSERT_TRUE(Start({}, {}, true));
+    ASSERT_TRUE(Open(Sample()));
+    ASSERT_TRUE(Run(ID_FILE_CLOSE));
+    EXPECT_EQ(Frame().GetMode(), MODE_NONE);
+    EXPECT_EQ(Frame().GetCurrentMenu(), 128);
+    int shown = 0;
+    Windows(&shown);
+    EXPECT_EQ(shown, 0);
+
+    ASSERT_TRUE(Open(Sample()));
+    EXPECT_EQ(Frame().GetMode(), MODE_SOLUTION);
+    EXPECT_EQ(Frame().GetCurrentMenu(), 129);
+    EXPECT_GT(TopMenus().size(), 1u);
+    EXPECT_EQ(Windows(&shown), (Names{"Suite 1", "Suite 2"}));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(Doc().GetMode(), MODE_SOLUTION);
+    Grab("tessaly-close-then-open.png");
+    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+}
+
+// An ".etp" file is made for "General Purpose" in "AM"/"US": the catalogue is loaded for them
+// before the file (the work given up goes first: no component outlives its catalogue), and the
+// work is validated after it.
+TEST_F(OpenRoad, AnEtpLaunchLoadsItsCatalogueAndValidates) {
+    ASSERT_TRUE(Start({}, {}, true));
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    ASSERT_TRUE(Doc().ReloadDatabase("General Purpose", "AM", "CA"));
+    ASSERT_EQ(database->GetCountryId(), "CA");
+    database->SetSelectedTemplate(database->GetTemplate("G-VR42"));
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
+    int validations = 0;
+    TSLY::Domain::Configurator::CValidator::SetReportViewer([&validations](const auto&) { ++validations; });
+
+    const std::string etp = Samples("Handed.ETP");
+    std::filesystem::copy_file(Sample(), etp);
+    user.threeWay = {TSLY::Platform::Answer::No};
+    ASSERT_TRUE(Open(etp));
+    EXPECT_EQ(database->GetCountryId(), "US");
+    auto* ini = TSLY::Services::INIManager::CIni::GetInstance();
+    EXPECT_EQ(ini->GetValue("region_ini", "CURRENT_COUNTRY", "V"), "US");
+    EXPECT_EQ(ini->GetValue("region_ini", "CURRENT_REGION", "V"), "AM");
+    EXPECT_EQ(ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V"), "General Purpose");
+    EXPECT_EQ(Doc().GetSolution(), "General Purpose");
+    EXPECT_FALSE(Doc().GetStatusDocto() || Doc().IsModified());
+
+    // In force already: the catalogue stays, the opened work is validated.
+    ASSERT_TRUE(Open(Sample()));
+    validations = 0;
+    ASSERT_TRUE(Open(etp));
+    EXPECT_EQ(validations, 1);
+    TSLY::Domain::Configurator::CValidator::SetReportViewer({});
+}
+
+class HandOff : public OpenRoad {
+protected:
+    void SetUp() override {
+        OpenRoad::SetUp();
+        ::chmod(runtime.str().c_str(), 0700);
+        ASSERT_TRUE(Start({}, {}, true));
+        socket = CSingleInstance::SocketPath(copy.path());
+        ASSERT_FALSE(socket.isEmpty());
+        ASSERT_TRUE(app->ListenForOtherStarts(socket));
+    }
+    TSLY::Test::TempDir runtime;
+    TSLY::Test::ScopedEnv environment{"XDG_RUNTIME_DIR", runtime.str()};
+    QString socket;
+};
+
+// A second start hands its file over while a load runs: it opens after that load, never inside it.
+TEST_F(HandOff, AFileHandedOverDuringALoadOpensAfterIt) {
+    NestingProgress progress;
+    TSLY::Platform::SetProgressWindow(&progress);
+    const std::string other = Samples("OneSuite.tp3");
+    user.threeWay = {TSLY::Platform::Answer::No, TSLY::Platform::Answer::No};
+    // The running program reads the hand-off at its next event processing: the load's.
+    ASSERT_TRUE(CSingleInstance::SendToRunning(socket, other));
+    ASSERT_TRUE(Open(Sample()));
+    EXPECT_EQ(progress.deepest, 1);
+    ASSERT_TRUE(QTest::qWaitFor([this, other] { return Doc().GetTitle() == other; }, 5000));
+    EXPECT_EQ(progress.deepest, 1);
+    EXPECT_EQ(Configurations(), (Names{"Harbour"}));
+    EXPECT_EQ(Windows(), (Names{"Harbour"}));
+    EXPECT_FALSE(Doc().GetStatusDocto());
+    TSLY::Platform::SetProgressWindow(nullptr);
+}
+
+// A command that arrives during a load is not dropped: it runs once the load has ended.
+TEST_F(HandOff, ACommandArrivingDuringALoadRunsAfterIt) {
+    NestingProgress progress;
+    TSLY::Platform::SetProgressWindow(&progress);
+    size_t during = 0;
+    progress.during = [this, &during] {
+        EXPECT_FALSE(Frame().GetCommands().Execute(ID_NEW_WORKSPACE));
+        during = Configurations().size();
+    };
+    ASSERT_TRUE(Open(Sample()));
+    EXPECT_EQ(during, 1u);
+    EXPECT_EQ(Configurations(), (Names{"Suite 1", "Suite 2"}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Configurations().size() == 3; }, 5000));
+    EXPECT_EQ(Windows(), Configurations());
+    EXPECT_EQ(progress.deepest, 1);
+    TSLY::Platform::SetProgressWindow(nullptr);
+}
+
+// A file the running program refuses is told there, once, with its name fit to be shown.
+TEST_F(HandOff, ARefusedFileIsToldOnce) {
+    const std::string notes = Samples("notes.txt");
+    WriteFile(notes, "x");
+    const std::string odd = Samples("odd\x01name.tp3");
+    WriteFile(odd, "x");
+    const std::string title = Doc().GetTitle();
+    for (const std::string& path : {notes, odd}) {
+        const size_t before = user.shown.size();
+        ASSERT_TRUE(CSingleInstance::SendToRunning(socket, path));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return user.shown.size() > before; }, 5000)) << path;
+        QTest::qWait(200);
+        ASSERT_EQ(user.shown.size(), before + 1) << path;
+        const std::string& text = user.shown.back().text;
+        EXPECT_EQ(user.shown.back().kind, TSLY::Platform::MessageKind::Error);
+        EXPECT_NE(text.find("was not opened"), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x01'), std::string::npos);
+        EXPECT_EQ(Doc().GetTitle(), title);
+    }
+    EXPECT_NE(user.shown.front().text.find(notes), std::string::npos);
+    EXPECT_NE(user.shown.back().text.find("odd?name.tp3"), std::string::npos);
+}
+
+} // namespace
