@@ -47,7 +47,6 @@ CBriselDoc* CBriselDoc::m_pActive = nullptr;
 
 struct CBriselDoc::ConfigurationEntry {
     std::unique_ptr<Configurator::CConfiguration> configuration;
-    std::unique_ptr<Configurator::CRackPreferencesDlg> rackPreferences;
     AutoConnectOptions autoConnect;
 };
 
@@ -121,6 +120,8 @@ CBriselDoc::CBriselDoc() {
     m_configurations.push_back(std::move(first));
     m_pUnConfigured = std::make_unique<Component::CUnConfigured>(this);
     m_pShoppingArea = std::make_unique<Shopping::CShoppingArea>();
+    // A deleted group's parts leave the model with the cart, as the document decides.
+    m_pShoppingArea->SetRemoveAsker([this](int id) { return RemoveFiledComponent(id); });
     ReadSolutionSettings();
     ReadConnectionFlags();
 }
@@ -171,7 +172,6 @@ void CBriselDoc::DestroyServices() {
 std::unique_ptr<CBriselDoc::ConfigurationEntry> CBriselDoc::MakeConfiguration(const std::string& name) {
     auto entry = std::make_unique<ConfigurationEntry>();
     entry->configuration = std::make_unique<Configurator::CConfiguration>(name);
-    entry->rackPreferences = std::make_unique<Configurator::CRackPreferencesDlg>();
     for (const char* key : AUTO_CONNECT_KEYS)
         entry->autoConnect[key] = Setting("autoconnect_ini", key);
     entry->configuration->SetModifiedListener([this] { m_bStatusDocto = true; });
@@ -501,7 +501,7 @@ Configurator::CRackPreferencesDlg* CBriselDoc::GetRackPreferencesDlg() const {
 Configurator::CRackPreferencesDlg*
 CBriselDoc::GetRackPreferencesDlg(const CConfiguration* configuration) const {
     ConfigurationEntry* entry = FindEntry(configuration);
-    return entry ? entry->rackPreferences.get() : nullptr;
+    return entry ? entry->configuration->GetRackPreferencesDlg() : nullptr;
 }
 
 AutoConnectOptions& CBriselDoc::GetAutoConnectOptions(const CConfiguration* configuration) {

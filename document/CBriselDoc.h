@@ -29,6 +29,14 @@ namespace TSLY::Domain::Shopping {
 class CShoppingArea;
 }
 
+namespace TSLY::Domain::Connection {
+class CConnectionSnapshot;
+}
+
+namespace TSLY::Services::Database {
+class CTBase;
+}
+
 // The auto-connect options of one configuration, by settings key of "autoconnect_ini".
 using AutoConnectOptions = std::map<std::string, std::string>;
 
@@ -97,6 +105,8 @@ public:
     void SetConfigurationPosition(int position);
     std::string GetConfigurationName(int position) const;
     void SetConfigurationName(int position, const std::string& name);
+    // The solution the configuration at the position was made for (captions, status bar).
+    std::string GetConfigurationLabel(int position) const;
     int CreateConfiguration();
     void CleanConfiguration(int position);
     bool IsValidDeleteConfiguration(int position);
@@ -129,7 +139,19 @@ public:
     bool CanRemoveSelectedComponent() const;
     bool CanInstallSelectedComponent() const;
     bool IsTemplateSelected() const;
+    // The catalogue's selected template or family; broadcast 4.
+    void SelectTemplate(TSLY::Services::Database::CTBase* row);
+    void SelectFamily(const std::string* family);
     void InformComponentSelected(IComponent* component);
+    // Status 1 new or 2 existing (the selected component with its associated parts), or 4, which
+    // turns installed on or off; broadcast 0x10.
+    void SetSelectedStatus(int status);
+    // The selected component's external status; 0x80000000 when nothing is selected.
+    int GetSelectedStatus() const;
+    // Whether the current configuration's active area takes installed components.
+    bool IsInstalledSupported() const;
+    // A connection from the candidate in the current configuration; see CConfiguration.
+    int AddConnection(TSLY::Domain::Connection::CConnectionSnapshot* match, bool connect);
 
     // Cart and prices.
     void CreateGroup();
@@ -186,6 +208,8 @@ private:
     ConfigurationEntry* FindEntry(const CConfiguration* configuration) const;
     std::unique_ptr<ConfigurationEntry> MakeConfiguration(const std::string& name);
     void ReadConnectionFlags();
+    // The cart's question for a component of a group being deleted: 7 when it left the model.
+    int RemoveFiledComponent(int id);
     void ReadSolutionSettings();
     void DestroyServices();
 

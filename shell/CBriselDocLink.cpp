@@ -5,6 +5,7 @@
 #include "document/CDocumentCommands.h"
 #include "document/CFileManager.h"
 #include "document/IPersistent.h"
+#include "domain/component/IComponent.h"
 #include "domain/configurator/CAutoConnectPreferencesDlg.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
@@ -262,6 +263,11 @@ bool CBriselDocLink::HandlesCommand(int command) const {
     case Cmd::ID_WORKSPACE_AUTOCONNECT:
     case Cmd::ID_WORKSPACE_RACKPREFERENCES:
     case Cmd::ID_AUTOARRANGE_ON:
+    case Cmd::ID_SETSTATUS_NEW:
+    case Cmd::ID_SETSTATUS_EXISTING:
+    case Cmd::ID_SETSTATUS_INSTALLED:
+    case Cmd::ID_GOTO_KIT:
+    case Cmd::ID_GOTO_INSTALLED:
         return true;
     default:
         return !IsDocumentCommand(command) && m_pCommands->Handles(command);
@@ -293,6 +299,19 @@ void CBriselDocLink::ExecuteCommand(int command) {
     case Cmd::ID_AUTOARRANGE_ON:
         AutoArrangeOn();
         return;
+    case Cmd::ID_SETSTATUS_NEW:
+        m_pDocument->SetSelectedStatus(1);
+        return;
+    case Cmd::ID_SETSTATUS_EXISTING:
+        m_pDocument->SetSelectedStatus(2);
+        return;
+    case Cmd::ID_SETSTATUS_INSTALLED:
+        m_pDocument->SetSelectedStatus(4);
+        return;
+    case Cmd::ID_GOTO_KIT:
+    case Cmd::ID_GOTO_INSTALLED:
+        GoTo(command);
+        return;
     default:
         if (HandlesCommand(command))
             m_pCommands->Execute(command);
@@ -313,6 +332,20 @@ bool CBriselDocLink::IsCommandEnabled(int command) const {
     case Cmd::ID_WORKSPACE_RACKPREFERENCES:
     case Cmd::ID_AUTOARRANGE_ON:
         return GetConfiguration() != nullptr;
+    case Cmd::ID_SETSTATUS_NEW:
+    case Cmd::ID_SETSTATUS_EXISTING: {
+        // Associated parts and kit members take the status of what brought them.
+        const auto* selected = GetSelectedComponent();
+        return selected && !selected->IsAssociated() && !selected->IsKitMember();
+    }
+    case Cmd::ID_SETSTATUS_INSTALLED:
+        return m_pDocument->IsInstalledSupported();
+    case Cmd::ID_GOTO_KIT:
+    case Cmd::ID_GOTO_INSTALLED: {
+        const auto* selected = GetSelectedComponent();
+        return selected && selected->IsKind("KIT_MEMBER", false) &&
+               (command == Cmd::ID_GOTO_KIT || selected->GetContainer() != nullptr);
+    }
     default:
         return HandlesCommand(command) && m_pCommands->GetState(command).enabled;
     }
@@ -321,6 +354,14 @@ bool CBriselDocLink::IsCommandEnabled(int command) const {
 bool CBriselDocLink::IsCommandChecked(int command) const {
     if (command == Cmd::ID_AUTOARRANGE_ON)
         return IsAutoOn();
+    // The status bits: 1 new, 2 existing, 4 installed (none set when nothing is selected).
+    const int status = m_pDocument->GetSelectedStatus();
+    if (command == Cmd::ID_SETSTATUS_NEW)
+        return (status & 1) != 0;
+    if (command == Cmd::ID_SETSTATUS_EXISTING)
+        return (status & 2) != 0;
+    if (command == Cmd::ID_SETSTATUS_INSTALLED)
+        return (status & 4) != 0;
     return HandlesCommand(command) && m_pCommands->GetState(command).checked;
 }
 
@@ -354,6 +395,22 @@ void CBriselDocLink::RackPreferences() {
     }
     for (long hint : outcome.hints)
         UpdateAllViews(hint);
+}
+
+void CBriselDocLink::GoTo(int command) {
+    auto* selected = GetSelectedComponent();
+    if (!selected || !selected->IsKind("KIT_MEMBER", false))
+        return;
+    // The kit a member belongs to is the component it was added with.
+    TSLY::Domain::Component::IComponent* target =
+        command == Cmd::ID_GOTO_KIT
+            ? selected->GetLinkedComponent()
+            : dynamic_cast<TSLY::Domain::Component::IComponent*>(selected->GetContainer(std::string("BOX")));
+    if (!target)
+        return;
+    target->Select();
+    UpdateAllViews(Cmd::HINT_GO_TO);
+    m_pDocument->InformComponentSelected(target);
 }
 
 void CBriselDocLink::AutoArrangeOn() {

@@ -87,6 +87,8 @@ private:
     void AutoConnect();
     void RackPreferences();
     void AutoArrangeOn();
+    // Selects the kit (or the box) of the selected kit member.
+    void GoTo(int command);
 
     std::unique_ptr<CBriselDoc> m_pDocument;
     std::unique_ptr<TSLY::Document::CDocumentCommands> m_pCommands;

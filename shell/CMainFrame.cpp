@@ -151,6 +151,8 @@ const Description kDescriptions[] = {
     {ID_SETSTATUS_INSTALLED, "Installed",
      "Sets Installed status to the selected component in the configuration.\nSet Status - Installed", ""},
     {ID_COMPONENT_SETNAME, "Set Name", "", ""},
+    {ID_GOTO_KIT, "Kit", "Makes selected the Kit to which the Kit Member belongs to", ""},
+    {ID_GOTO_INSTALLED, "Installed", "Makes selected the Container where the Kit Member is located", ""},
     {ID_COMPONENT_CONFIGSELECTEDWZD, "Configure &selected with Wizard...",
      "Configures Selected Component With Wizard\nConfigure with Wizard", ""},
     {ID_COMPONENT_ALWAYSADDWZD, "A&lways add Component with Wizard",
@@ -512,12 +514,14 @@ void CMainFrame::CreateCommands() {
         });
     }
 
-    // Components.
+    // Components. Without a document the add commands stay offered and do nothing; a document
+    // offers them while the catalogue has a selected template.
     auto addRule = [this](QAction& a) {
-        a.setEnabled(m_pDocument && m_pDocument->CanCreateComponents() && m_pDocument->IsTemplateSelected());
+        a.setEnabled(!m_pDocument ||
+                     (m_pDocument->CanCreateComponents() && m_pDocument->IsTemplateSelected()));
     };
     c.SetHandler(ID_COMPONENT_ADD, [this] {
-        if (m_pDocument->CreateComponentsByQty(1) >= 0)
+        if (m_pDocument && m_pDocument->CreateComponentsByQty(1) >= 0)
             m_pDocument->UpdateAllViews(HINT_MODEL);
     });
     c.SetUpdateRule(ID_COMPONENT_ADD, addRule);
@@ -552,14 +556,9 @@ void CMainFrame::CreateCommands() {
     c.SetHandler(ID_AUTOARRANGE_OFF, [this] { OnAutoArrangeOff(); });
 
     // Commands the document runs: enabled and checked as it says.
-    for (int id :
-         {ID_FILE_EXPORT, ID_FILE_PRINT_SETUP, ID_COMPONENT_DELETE, ID_COMPONENT_REMOVE, ID_COMPONENT_INSTALL,
-          ID_COMPONENT_COPY, ID_COMPONENT_PASTE, ID_CONFIGURATION_VALIDATE, ID_WORKSPACE_AUTOCONNECT,
-          ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER, ID_CONNTYPE_POWER,
-          ID_CONNTYPE_CONSOLE, ID_CONNTYPE_SCSI, ID_CONNTYPE_FIBRE, ID_CONNTYPE_NETWORK, ID_CONNTYPE_REMOTEIO,
-          ID_WORKSPACE_RACKPREFERENCES}) {
+    auto serveFromDocument = [this, &c](int id) {
         if (!m_pDocument || !m_pDocument->HandlesCommand(id))
-            continue;
+            return;
         c.SetHandler(id, [this, id] {
             m_pDocument->ExecuteCommand(id);
             m_pCommands->UpdateAll();
@@ -570,7 +569,20 @@ void CMainFrame::CreateCommands() {
             if (check)
                 a.setChecked(m_pDocument->IsCommandChecked(id));
         });
-    }
+    };
+    for (int id :
+         {ID_FILE_EXPORT, ID_FILE_PRINT_SETUP, ID_COMPONENT_DELETE, ID_COMPONENT_REMOVE, ID_COMPONENT_INSTALL,
+          ID_COMPONENT_COPY, ID_COMPONENT_PASTE, ID_CONFIGURATION_VALIDATE, ID_WORKSPACE_AUTOCONNECT,
+          ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER, ID_CONNTYPE_POWER,
+          ID_CONNTYPE_CONSOLE, ID_CONNTYPE_SCSI, ID_CONNTYPE_FIBRE, ID_CONNTYPE_NETWORK, ID_CONNTYPE_REMOTEIO,
+          ID_WORKSPACE_RACKPREFERENCES})
+        serveFromDocument(id);
+    // The selection's status, and the way from a kit member to its kit or to its box.
+    for (int id : {ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED})
+        checkable(id);
+    for (int id :
+         {ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED, ID_GOTO_KIT, ID_GOTO_INSTALLED})
+        serveFromDocument(id);
 
     // Prices and access.
     c.SetHandler(ID_DATABASE_ENABLE, [this] { OnDatabaseEnable(true); });
@@ -1477,6 +1489,8 @@ void CMainFrame::OnMailApplication() {
 // ---- Commands with dialogs ----
 
 void CMainFrame::OnComponentAddByQty() {
+    if (!m_pDocument)
+        return;
     for (;;) {
         QInputDialog dialog(this);
         dialog.setObjectName(QStringLiteral("addByQuantity"));

@@ -5,6 +5,7 @@
 #include "domain/component/IModelContext.h"
 #include "domain/component/TemplateFields.h"
 #include "domain/configurator/CComponentRegistry.h"
+#include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "foundation/NumberText.h"
 
@@ -85,8 +86,12 @@ IComponent* CSuite::GetRack() const {
 
 void CSuite::ApplyRackTemplate(const Services::Database::CTComponent* rackTemplate, bool force) {
     using namespace TemplateFields;
+    // The preferences of this suite's own configuration, whichever workspace is current.
     IModelContext* document = IModelContext::GetActive();
-    Configurator::CRackPreferencesDlg* preferences = document ? document->GetRackPreferencesDlg() : nullptr;
+    Configurator::CRackPreferencesDlg* preferences = m_pConfiguration
+                                                         ? m_pConfiguration->GetRackPreferencesDlg()
+                                                     : document ? document->GetRackPreferencesDlg()
+                                                                : nullptr;
     if (!preferences || !rackTemplate)
         return;
     const std::string rackType = rackTemplate->GetPartNumber(0);

@@ -81,9 +81,12 @@ void CCableLengthCalculator::Destroy() {
     m_pInstance = nullptr;
 }
 
-const CRackPreferencesDlg* CCableLengthCalculator::Preferences() {
+const CRackPreferencesDlg* CCableLengthCalculator::Preferences(const CConfiguration* configuration) {
     if (s_pPreferences)
         return s_pPreferences;
+    // The distances of the configuration measured, whichever workspace is current.
+    if (configuration)
+        return configuration->GetRackPreferencesDlg();
     const Component::IModelContext* context = Component::IModelContext::GetActive();
     return context ? context->GetRackPreferencesDlg() : nullptr;
 }
@@ -107,7 +110,7 @@ double CCableLengthCalculator::GetRequiredLength(CConfiguration* configuration,
     const CVisualObject* fromRack = from->IsKind("RACK", false) ? from : from->GetContainer("RACK");
     const CVisualObject* toRack = to->IsKind("RACK", false) ? to : to->GetContainer("RACK");
     const bool sameRack = fromRack == toRack;
-    const CRackPreferencesDlg* preferences = Preferences();
+    const CRackPreferencesDlg* preferences = Preferences(configuration);
     const double betweenRacks = preferences ? preferences->GetDistanceRacks('m') : 0.0;
     const double toChannel = preferences ? preferences->GetDistanceFloor('m') : 0.0;
     // A component without a rack adds no rack distance (not the distance to the first rack).

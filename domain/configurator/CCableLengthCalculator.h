@@ -23,12 +23,13 @@ public:
     // Removes and deletes every candidate whose cables are not long enough.
     void RemoveShortCables(CConfiguration* configuration, Connection::SnapshotList& candidates) const;
 
-    // The rack preferences that hold the distances: the active document's; tests may give their own.
+    // The rack preferences that hold the distances: the measured configuration's; tests may give
+    // their own.
     static void SetPreferences(const CRackPreferencesDlg* preferences) { s_pPreferences = preferences; }
 
 private:
     CCableLengthCalculator() = default;
-    static const CRackPreferencesDlg* Preferences();
+    static const CRackPreferencesDlg* Preferences(const CConfiguration* configuration);
 
     static CCableLengthCalculator* m_pInstance;
     static inline const CRackPreferencesDlg* s_pPreferences = nullptr;

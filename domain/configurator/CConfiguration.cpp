@@ -7,6 +7,7 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CLocator.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
@@ -63,7 +64,8 @@ bool ReadAutoArrange(const std::string& solution) {
 
 CConfiguration::CConfiguration(const std::string& name)
     : m_strName(name), m_pSuite(std::make_unique<Component::CSuite>()),
-      m_pFloor(std::make_unique<Component::CFloor>()) {
+      m_pFloor(std::make_unique<Component::CFloor>()),
+      m_pRackPreferences(std::make_unique<CRackPreferencesDlg>()) {
     m_strSolution = CurrentSolution();
     Reset();
 }
@@ -154,8 +156,13 @@ bool CConfiguration::DeleteComponent(IComponent* component, const std::vector<st
     const bool rack = component && component->IsKind("RACK", false);
     if (CLocator::GetInstance()->Delete(this, component, arguments) != RULE_DONE)
         return false;
-    if (rack)
+    if (rack) {
+        // The rack leaves the row before the others close up: laid out while it still stood
+        // there, they kept their places and letters until the next rack came.
+        if (component->GetContainer() == m_pSuite.get())
+            component->DetachFromContainer();
         m_pSuite->ArrangeRacks();
+    }
     MarkModified();
     return true;
 }

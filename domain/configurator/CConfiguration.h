@@ -27,6 +27,8 @@ class CConnectionSnapshot;
 
 namespace TSLY::Domain::Configurator {
 
+class CRackPreferencesDlg;
+
 class CConfiguration {
 public:
     explicit CConfiguration(const std::string& name);
@@ -57,7 +59,8 @@ public:
     // changes nothing in the model.
     bool MoveComponent(Component::IComponent* component, Component::CVisualObject* target,
                        Component::CSpace* dropSpace, const std::vector<std::string>* arguments);
-    // True when the rule deleted it.
+    // True when the rule deleted it; a deleted rack leaves the suite at once and the remaining
+    // racks close up.
     bool DeleteComponent(Component::IComponent* component, const std::vector<std::string>* arguments);
     bool IsModified() const { return m_bModified; }
     void SetModified(bool modified) { m_bModified = modified; }
@@ -118,6 +121,8 @@ public:
     void RemoveFromConnectionList(Connection::CConnection* connection);
     // The fifteen auto-connect options of this configuration.
     CAutoConnectPreferencesDlg* GetAutoConnectPreferencesDlg();
+    // The rack layout options of this configuration, for its whole life.
+    CRackPreferencesDlg* GetRackPreferencesDlg() const { return m_pRackPreferences.get(); }
     // Raised while the auto-connect rule runs.
     bool IsPlacing() const { return m_bPlacing; }
     void SetPlacing(bool placing) { m_bPlacing = placing; }
@@ -172,6 +177,7 @@ private:
     const std::uint64_t m_nSerial = TSLY::Platform::NextSerial();
     std::unique_ptr<Component::CSuite> m_pSuite;
     std::unique_ptr<Component::CFloor> m_pFloor;
+    std::unique_ptr<CRackPreferencesDlg> m_pRackPreferences;
     Component::CConfigArea* m_pActiveArea = nullptr;
     CComponentRegistry m_registry;
     bool m_bAutoArrange = true;

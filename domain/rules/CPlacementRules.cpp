@@ -746,9 +746,15 @@ int CPlacementRules::ReadBays(int code) const {
     default:
         break;
     }
-    Component::IModelContext* context = Component::IModelContext::GetActive();
-    Configurator::CRackPreferencesDlg* preferences = context ? context->GetRackPreferencesDlg() : nullptr;
+    const Configurator::CRackPreferencesDlg* preferences = RackPreferences();
     return preferences ? preferences->GetBayQty() : 0;
+}
+
+Configurator::CRackPreferencesDlg* CPlacementRules::RackPreferences() const {
+    if (const Configurator::CConfiguration* configuration = Memory()->GetConfiguration())
+        return configuration->GetRackPreferencesDlg();
+    const Component::IModelContext* context = Component::IModelContext::GetActive();
+    return context ? context->GetRackPreferencesDlg() : nullptr;
 }
 
 bool CPlacementRules::CheckGrouping(const ComponentList& found, const StringList& names, int quantity,

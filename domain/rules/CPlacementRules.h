@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace TSLY::Domain::Configurator {
+class CRackPreferencesDlg;
+}
+
 namespace TSLY::Domain::Rules {
 
 class CRuleMemory;
@@ -81,6 +85,9 @@ private:
     void SkipToCloseBracket();
     void SkipArgumentsPassingBrackets();
     CRuleMemory* Memory() const;
+    // The rack preferences of the configuration the rule works on (the current one when the
+    // memory names none).
+    Configurator::CRackPreferencesDlg* RackPreferences() const;
     CRuleMemory* NamedMemory(const std::string& name) const;
     // A memory argument ("THIS" or a variable) and, when more arguments follow, its ",". A name
     // that names no memory is reported and gives none; with skip the arguments are passed over.

@@ -7,7 +7,6 @@
 #include "domain/component/CFloor.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
-#include "domain/component/IModelContext.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/rules/CPlacementRules.h"
@@ -301,8 +300,7 @@ void CPlacementRules::PlaceAllAlt() {
     CRuleInterpreter& rules = *m_pInterpreter;
     ComponentList candidates;
     CollectUnplaced(candidates);
-    Component::IModelContext* context = Component::IModelContext::GetActive();
-    Configurator::CRackPreferencesDlg* preferences = context ? context->GetRackPreferencesDlg() : nullptr;
+    const Configurator::CRackPreferencesDlg* preferences = RackPreferences();
     const int mode = preferences ? preferences->GetRsmMode() : 1;
     rules.NextToken(Keyword::IN);
     while (!rules.AtEnd()) {

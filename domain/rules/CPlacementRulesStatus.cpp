@@ -157,8 +157,7 @@ bool CPlacementRules::IsImported() {
 bool CPlacementRules::Preference() {
     CRuleInterpreter& rules = *m_pInterpreter;
     rules.NextToken(0);
-    Component::IModelContext* context = Component::IModelContext::GetActive();
-    Configurator::CRackPreferencesDlg* preferences = context ? context->GetRackPreferencesDlg() : nullptr;
+    const Configurator::CRackPreferencesDlg* preferences = RackPreferences();
     return preferences && preferences->IsOptionSet(rules.GetTokenText());
 }
 

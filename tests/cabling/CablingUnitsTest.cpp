@@ -387,4 +387,29 @@ TEST_F(CablingUnits, TheOtherRuleRoadsFillTheirMemories) {
     EXPECT_EQ(runs, (std::vector<std::string>{"ConnectionsPaste.rul", "VirtualAutoConnect"}));
 }
 
+// A workspace measures its cables with its own distances, also while another one is current.
+TEST_F(CablingUnits, AWorkspaceMeasuresWithItsOwnDistancesWhileAnotherIsCurrent) {
+    IComponent* rack0 = AddRack();
+    AddRack();
+    IComponent* rack2 = AddRack();
+    IComponent* a = Keep(Bare({{"POWER"}}, 0.0, 0.0));
+    IComponent* b = Keep(Bare({{"POWER"}}, 0.0, 0.0));
+    a->SetContainer(rack0);
+    b->SetContainer(rack2);
+    const auto snapshot = Candidate(a, b, "G-CBL-C13C14-2M");
+    SetDistances(600.0f, 300.0f);
+    const double own = Required(*snapshot);
+
+    // A new workspace becomes current with other distances.
+    document->CreateConfiguration();
+    ASSERT_NE(document->GetConfiguration(), configuration);
+    document->GetRackPreferencesDlg()->SetMeasureType('m');
+    document->GetRackPreferencesDlg()->SetDistanceRacks(2000.0f);
+    document->GetRackPreferencesDlg()->SetDistanceFloor(610.0f);
+    EXPECT_DOUBLE_EQ(Required(*snapshot), own);
+    EXPECT_EQ(CCableLengthCalculator::GetInstance()->IsCableLongEnough(configuration, *snapshot),
+              own < 2000.0);
+    document->SetConfigurationPosition(0);
+}
+
 } // namespace

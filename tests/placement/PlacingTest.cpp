@@ -1,7 +1,10 @@
 // Placing and finding built-ins over racks and servers of the bundled catalogue.
 #include "PlacementTestEnv.h"
 
+#include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
 
 using namespace TSLY::Domain::Component;
 using TSLY::Domain::Rules::CRuleMemory;
@@ -231,6 +234,41 @@ TEST_F(PlacingTest, ALoopTakesARackOnceForEveryFreeUnit) {
             }),
         7);
     EXPECT_EQ(messages.size(), 23u); // 25 units, 2 taken
+    EXPECT_TRUE(user.shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+// "PlaceAllAlt" lays racks out by the rack sequence of the configuration the rule works on,
+// whichever workspace the document has current (here: none at all).
+TEST_F(PlacingTest, PlaceAllAltFollowsTheSequenceOfTheConfigurationItWorksOn) {
+    for (const int mode : {TSLY::Domain::Configurator::CRackPreferencesDlg::RSM_LEFT,
+                           TSLY::Domain::Configurator::CRackPreferencesDlg::RSM_RIGHT}) {
+        SCOPED_TRACE(mode);
+        TSLY::Domain::Configurator::CConfiguration configuration("Suite 1");
+        CSuite* suite = configuration.GetSuite();
+        auto* first = Part("G-VR42");
+        ASSERT_EQ(suite->AddChild(first, nullptr, 0, 0, 0), PLACE_DONE);
+        Release(first);
+        // The first rack brought its own sequence; the user's choice comes after it.
+        configuration.GetRackPreferencesDlg()->SetRsmMode(mode);
+        auto* added = Part("G-VR42");
+        EXPECT_EQ(Run("PlaceAllAlt ( RACK IN SUITE ) ; return EXIT;",
+                      [&](CRuleMemory& memory) {
+                          memory.SetConfiguration(&configuration);
+                          memory.AddComponent(suite);
+                          memory.AddComponent(added);
+                      }),
+                  7);
+        ASSERT_EQ(added->GetContainer(), suite);
+        Release(added);
+        // Expanding right puts the new rack at the head of the row, expanding left at its end.
+        const auto& row = suite->GetChildList();
+        ASSERT_EQ(row.size(), 2u);
+        EXPECT_EQ(row.front() == added, mode == TSLY::Domain::Configurator::CRackPreferencesDlg::RSM_RIGHT);
+    }
     EXPECT_TRUE(user.shown.empty());
 }
 
