@@ -708,6 +708,16 @@ void CBriselDoc::InformComponentSelected(IComponent* component) {
     UpdateAllViews(Doc::HINT_SELECTED, component);
 }
 
+void CBriselDoc::SelectTemplate(TSLY::Services::Database::CTBase* row) {
+    TSLY::Services::Database::CDatabase::GetInstance()->SetSelectedTemplate(row);
+    UpdateAllViews(Doc::HINT_CATALOG_SELECTION);
+}
+
+void CBriselDoc::SelectFamily(const std::string* family) {
+    TSLY::Services::Database::CDatabase::GetInstance()->SetSelectedFamilyTid(family);
+    UpdateAllViews(Doc::HINT_CATALOG_SELECTION);
+}
+
 // Cart and prices.
 
 void CBriselDoc::CreateGroup() {

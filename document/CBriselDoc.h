@@ -29,6 +29,10 @@ namespace TSLY::Domain::Shopping {
 class CShoppingArea;
 }
 
+namespace TSLY::Services::Database {
+class CTBase;
+}
+
 // The auto-connect options of one configuration, by settings key of "autoconnect_ini".
 using AutoConnectOptions = std::map<std::string, std::string>;
 
@@ -130,6 +134,10 @@ public:
     bool CanInstallSelectedComponent() const;
     bool IsTemplateSelected() const;
     void InformComponentSelected(IComponent* component);
+    // The catalogue's selected template (no family then) or family (no template then); the
+    // views hear of it with the catalogue selection hint.
+    void SelectTemplate(TSLY::Services::Database::CTBase* row);
+    void SelectFamily(const std::string* family);
 
     // Cart and prices.
     void CreateGroup();

@@ -15,6 +15,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CPreferencesDlg.h"
 #include "shell/DialogRunner.h"
+#include "views/CCatalogPanes.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -234,6 +235,7 @@ void CBriselApp::InstallWindowServices() {
         TSLY::Domain::Configurator::CSolutionCtr::GetInstance()->SetDocument(link->GetDocument());
         CMainFrame* frame = m_pMainFrame.get();
         link->SetViewListener([frame](long hint) { frame->OnDocumentUpdate(hint); });
+        TSLY::Presentation::Views::Windows::AttachCatalogPanes(*frame, *link->GetDocument());
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/UserMessages.h"
 #include "platform/XercesScope.h"
+#include "presentation/SmallDialogs.h"
 #include "pricing/CSecurityCtr.h"
 #include "pricing/ui/CAccessDlg.h"
 #include "pricing/ui/CPriceAdjustDlg.h"
@@ -487,7 +488,7 @@ void CMainFrame::CreateCommands() {
         a.setEnabled(m_pDocument && m_pDocument->CanCreateComponents() && m_pDocument->IsTemplateSelected());
     };
     c.SetHandler(ID_COMPONENT_ADD, [this] {
-        if (m_pDocument->CreateComponentsByQty(1) >= 0)
+        if (m_pDocument->CreateComponent() >= 0)
             m_pDocument->UpdateAllViews(HINT_MODEL);
     });
     c.SetUpdateRule(ID_COMPONENT_ADD, addRule);
@@ -1382,7 +1383,7 @@ void CMainFrame::OnComponentAddByQty() {
         dialog.setWindowTitle(QStringLiteral("Add by Quantity"));
         dialog.setLabelText(QStringLiteral("Quantity:"));
         dialog.setInputMode(QInputDialog::IntInput);
-        dialog.setIntRange(0, 999);
+        dialog.setIntRange(0, TSLY::Presentation::Dialogs::MAX_QUANTITY);
         dialog.setIntValue(1);
         if (RunModal(dialog) != QDialog::Accepted)
             return;
