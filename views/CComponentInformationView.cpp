@@ -90,7 +90,7 @@ QString CComponentInformationView::RenderLines(const std::vector<Info::InfoLine>
                     "<p style=\"margin-top:8px\"><span style=\"color:#0000ff\"><b><u>%1</u></b></span></p>")
                     .arg(text);
         else if (line.style == Info::STYLE_SUBCATEGORY)
-            html += QStringLiteral("<p style=\"margin-left:48px\">%1</p>").arg(text);
+            html += QStringLiteral("<p style=\"margin:0; margin-left:48px\">%1</p>").arg(text);
         else if (line.style == Info::STYLE_ARROW)
             html += QStringLiteral("<p style=\"margin-left:96px; text-indent:-15px\">-&gt; %1</p>").arg(text);
         else if (line.style == Info::STYLE_WARNING)
@@ -98,9 +98,9 @@ QString CComponentInformationView::RenderLines(const std::vector<Info::InfoLine>
                                    "style=\"color:#ff0000\"><b>%1</b></span></p>")
                         .arg(text);
         else if (line.style == Info::STYLE_TITLE)
-            html += QStringLiteral("<p><b>%1</b></p>").arg(text);
+            html += QStringLiteral("<p style=\"margin:0\"><b>%1</b></p>").arg(text);
         else if (line.style == Info::STYLE_MESSAGE)
-            html += QStringLiteral("<p>%1</p>").arg(text);
+            html += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(text);
     }
     return html;
 }

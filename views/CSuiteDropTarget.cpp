@@ -16,12 +16,13 @@ using TSLY::Services::Persistent::CDragDropCache;
 
 // A drag of a part of the catalogue tree, with the part still the catalogue's selection.
 bool IsCatalogueDrag(const QMimeData* data, const CBriselDoc& document) {
-    return TSLY::Ui::QtClipboard::PayloadOf(data).has_value() && CDragDropCache::GetInstance()->IsCatalogDrag() &&
-           document.IsTemplateSelected();
+    return TSLY::Ui::QtClipboard::PayloadOf(data).has_value() &&
+           CDragDropCache::GetInstance()->IsCatalogDrag() && document.IsTemplateSelected();
 }
 } // namespace
 
-CSuiteDropTarget::CSuiteDropTarget(CBriselDoc& document, QWidget* area) : QObject(area), m_document(document) {
+CSuiteDropTarget::CSuiteDropTarget(CBriselDoc& document, QWidget* area)
+    : QObject(area), m_document(document) {
     setObjectName(QStringLiteral("suiteDropTarget"));
     area->setAcceptDrops(true);
     area->installEventFilter(this);

@@ -22,11 +22,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTest>
-#include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBrowser>
 
 namespace {
@@ -47,15 +47,17 @@ public:
         const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
         QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted())
+        entered = enter.isAccepted();
+        if (!entered)
             return TSLY::Platform::DROP_NONE;
         QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
         return drop.isAccepted() && drop.dropAction() == Qt::CopyAction ? TSLY::Platform::DROP_COPY
-                                                                         : TSLY::Platform::DROP_NONE;
+                                                                        : TSLY::Platform::DROP_NONE;
     }
     QWidget* target = nullptr;
     int drags = 0;
+    bool entered = false;
 };
 using TSLY::Presentation::Views::Windows::CatalogPanes;
 using TSLY::Test::ShellFixture;
@@ -197,15 +199,19 @@ TEST_F(CatalogPanesTest, APartDraggedOntoTheWorkspaceIsPlacedAsAddPlacesIt) {
     QWidget* viewport = panes.tree->viewport();
     const QPoint from = panes.tree->visualRect(rack).center();
     const QPoint to = from + QPoint(0, 40);
-    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
-    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    for (const QPoint& at : {from + QPoint(0, 2), to}) {
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &release);
     EXPECT_EQ(clipboard.drags, 1);
+    EXPECT_TRUE(clipboard.entered);
     auto* rackPlaced = Placed("G-VR42");
     ASSERT_NE(rackPlaced, nullptr);
     EXPECT_EQ(rackPlaced->GetContainer(), Doc().GetConfiguration()->GetSuite());
