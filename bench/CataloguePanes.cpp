@@ -6,7 +6,8 @@
 //   bench_CataloguePanes [--parts=N] [--keep-catalogue] [benchmark options]
 //
 // N (default 20000) is the number of parts of the synthetic catalogue (see bench_CatalogueLoad).
-// The catalogue is loaded once per case, untimed. nodes counts the tree's nodes one build makes.
+// The catalogue is loaded once per case, untimed. nodes counts the tree's nodes one build makes,
+// lines the pane's lines; every case reports both, so that every output format takes them.
 #include "database/CDatabase.h"
 #include "database/CMenuEntry.h"
 #include "database/CNoteList.h"
@@ -91,6 +92,7 @@ void BM_BuildCatalogTree(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["lines"] = 0;
 }
 BENCHMARK(BM_BuildCatalogTree)->ArgName("depth")->Arg(-1)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -110,6 +112,7 @@ void BM_RefreshInformationPane(benchmark::State& state) {
         lines = information.lines.size();
         benchmark::DoNotOptimize(information);
     }
+    state.counters["nodes"] = 0;
     state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_RefreshInformationPane)->Unit(benchmark::kMicrosecond);

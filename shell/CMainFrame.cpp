@@ -21,6 +21,7 @@
 #include "shell/CCoolDialogBar.h"
 #include "shell/CSingleInstance.h"
 #include "shell/CToolBarEx.h"
+#include "shell/CommandIcons.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogRunner.h"
 #include "shell/IShellDocument.h"
@@ -34,6 +35,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -184,45 +186,6 @@ bool IsChecked(CToolBarEx* bar) {
     return bar && bar->isVisible();
 }
 
-// A toolbar picture: the desktop style's own for the common commands, else the initials of the
-// command's tool tip on a small plate.
-QIcon CommandIcon(int id, const QAction& action, QStyle* style) {
-    switch (id) {
-    case ID_FILE_NEW:
-        return style->standardIcon(QStyle::SP_FileIcon);
-    case ID_FILE_OPEN:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_HELP_FINDER:
-        return style->standardIcon(QStyle::SP_DialogHelpButton);
-    case ID_APP_ABOUT:
-        return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case ID_COMPONENT_DELETE:
-        return style->standardIcon(QStyle::SP_TrashIcon);
-    default:
-        break;
-    }
-    QString initials;
-    for (const QString& word : action.toolTip().split(' ', Qt::SkipEmptyParts))
-        if (word[0].isLetter() && initials.size() < 2)
-            initials += word[0].toUpper();
-    QPixmap picture(32, 30);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(70, 98, 140));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(picture.rect().adjusted(1, 1, -1, -1), 6, 6);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(15);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(picture.rect(), Qt::AlignCenter, initials);
-    return QIcon(picture);
-}
-
 // The current solution's "AUTOARRANGE" attribute (in memory): what new configurations start with.
 void SetSolutionAutoArrange(bool on) {
     using TSLY::Platform::ToUtf8;
@@ -257,6 +220,8 @@ CMainFrame::CMainFrame(IShellDocument* document)
     setObjectName(QStringLiteral("mainframe"));
     // The caption never shows the document title.
     setWindowTitle(QStringLiteral("Tessaly "));
+    setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QLatin1String(PROGRAM_ICON_NAME));
     m_launcher = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -577,7 +542,7 @@ bool CMainFrame::CreateToolBar(int resourceId, const QString& title, int group,
         }
         QAction* action = Action(id);
         if (action->icon().isNull())
-            action->setIcon(CommandIcon(id, *action, style()));
+            action->setIcon(CommandIcon(id, *action));
         bar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, bar);

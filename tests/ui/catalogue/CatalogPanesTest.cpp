@@ -12,6 +12,8 @@
 #include "platform/Clipboard.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CCoolDialogBar.h"
+#include "shell/CToolBarEx.h"
+#include "shell/CommandIcons.h"
 #include "shell/CommandIds.h"
 #include "views/CCatalogPanes.h"
 #include "views/CCatalogTreeModel.h"
@@ -21,6 +23,9 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
@@ -289,6 +294,24 @@ TEST_F(CatalogPanesTest, TheContextMenuOffersAddAndTheBars) {
     docking->trigger();
     EXPECT_TRUE(Frame().GetCatalogBar()->isFloating());
     delete menu;
+}
+
+TEST_F(CatalogPanesTest, ToolbarsAndTheWindowShowPicturesNotInitials) {
+    // No icon theme offscreen: the installation's own drawings stand in for the theme's.
+    const auto* add = TSLY::Presentation::Commands::FindCommandPicture(ID_COMPONENT_ADD);
+    ASSERT_NE(add, nullptr);
+    EXPECT_STREQ(add->themeName, "list-add");
+    EXPECT_EQ(TSLY::Presentation::Commands::FindCommandPicture(ID_MODE_SOLUTION)->themeName, nullptr);
+    QPixmap bundled(QString::fromStdString(copy.path() + "Bitmaps/Toolbar/list-add.png"));
+    ASSERT_FALSE(bundled.isNull());
+    const QImage shown = Frame().Action(ID_COMPONENT_ADD)->icon().pixmap(bundled.size()).toImage();
+    if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("list-add"))) {
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                  bundled.toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+    EXPECT_FALSE(Frame().windowIcon().isNull());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("vornel-tessaly"));
+    Grab(Frame().GetToolBar(2, 133), "tessaly-component-toolbar.png");
 }
 
 } // namespace
