@@ -3,6 +3,7 @@
 #include "database/CDatabase.h"
 #include "database/CNoteList.h"
 #include "database/CTBase.h"
+#include "database/CTCompartment.h"
 #include "database/CTComponent.h"
 #include "database/CTXmlBase.h"
 #include "database/_TFAMILY_INFO.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace TSLY::Presentation::Information {
 
@@ -48,8 +50,10 @@ void AddNumberLine(std::vector<InfoLine>& lines, const CTXmlBase& row, const cha
         lines.push_back({Text(key, {TrimNumber(value)}), STYLE_MESSAGE});
 }
 
+// The prices of the visible columns; a catalogue template has no adjusted price (only what a cart
+// holds is adjusted).
 void AddPriceLines(std::vector<InfoLine>& lines, const std::string& heading,
-                   const std::function<double(int)>& priceOf) {
+                   const std::function<double(int)>& priceOf, bool adjusted) {
     const auto* columns = TSLY::Services::Security::CSecurityCtr::GetInstance()->GetPriceColumns();
     if (!columns || columns->empty())
         return;
@@ -59,6 +63,8 @@ void AddPriceLines(std::vector<InfoLine>& lines, const std::string& heading,
         if (!column)
             continue;
         const int type = CDatabase::IdentifyPriceType(column->GetValue("type"));
+        if (type == CDatabase::IdentifyPriceType("padj") && !adjusted)
+            continue;
         std::string text;
         database->FormatPrice(type, priceOf(type), text);
         prices.push_back({column->GetValue("desc") + ": " + text, STYLE_MESSAGE});
@@ -113,6 +119,26 @@ std::string PicturePath(CTBase& row) {
         info.m_strImage = TSLY::Platform::GetAppPath() + "images/";
     return info.m_strImage + image;
 }
+
+// The sum of a field over the template's compartments that have it.
+double SumCompartments(CTBase& row, const std::string& field) {
+    auto* component = dynamic_cast<CTComponent*>(&row);
+    const CTComponent::CompartmentList* compartments = component ? component->GetCompartments() : nullptr;
+    double sum = 0;
+    if (compartments)
+        for (auto* compartment : *compartments) {
+            double value = 0;
+            if (compartment && ParseNumber(compartment->GetValue(field), value))
+                sum += value;
+        }
+    return sum;
+}
+
+// The capacity methods: the field of the compartments each one sums.
+const std::pair<const char*, const char*> SLOT_METHODS[] = {
+    {"GetMemoryMaxSlots", "memSlots"}, {"GetProcessorMaxSlots", "procSlots"}, {"GetHDDMaxBays", "hddBays"},
+    {"GetMaxPci", "pciSlots"},         {"GetPUSMaxBays", "psuBays"},          {"GetQXBays", "maxQXBays"},
+    {"GetQXModBays", "maxQXModBays"}};
 
 } // namespace
 
@@ -177,6 +203,11 @@ std::string EvaluateMethod(CTBase& row, const std::string& method) {
         value = row.GetValue("base");
     else if (method == "GetHeader")
         value = row.GetPartNumber(0) + " - " + row.GetValue("fid");
+    else if (method == "GetMaxMemory")
+        value = CapacityText(SumCompartments(row, "maxMem"));
+    for (const auto& [name, field] : SLOT_METHODS)
+        if (method == name)
+            value = std::to_string(static_cast<long long>(SumCompartments(row, field)));
     return value.empty() ? "0" : value;
 }
 
@@ -212,10 +243,13 @@ ComponentInformation TemplateInformation(CTBase& row) {
     ComponentInformation result;
     result.lines = DescriptionLines(row, row.GetName());
     const std::string gid = row.GetGlobalId();
-    AddPriceLines(result.lines, Text("INF_MSG_CI_PRICES", {}), [&](int type) {
-        std::string partNumber;
-        return CDatabase::GetInstance()->GetPrice(gid, partNumber, type, 1, false);
-    });
+    AddPriceLines(
+        result.lines, Text("INF_MSG_CI_PRICES", {}),
+        [&](int type) {
+            std::string partNumber;
+            return CDatabase::GetInstance()->GetPrice(gid, partNumber, type, 1, false);
+        },
+        false);
     std::vector<InfoLine> technical = TechnicalLines(row);
     if (!technical.empty()) {
         result.lines.push_back({Text("INF_MSG_CI_TECHNICAL", {}), STYLE_CATEGORY});
@@ -234,8 +268,9 @@ ComponentInformation ComponentInfo(TSLY::Domain::Component::IComponent& componen
     if (!component.GetCustomName().empty())
         result.lines.insert(result.lines.begin() + 1,
                             {Text("INF_MSG_CI_CUSTOM_NAME", {component.GetCustomName()}), STYLE_MESSAGE});
-    AddPriceLines(result.lines, Text("INF_MSG_CI_PRICES", {}),
-                  [&](int type) { return component.GetPrice(type); });
+    AddPriceLines(
+        result.lines, Text("INF_MSG_CI_PRICES", {}), [&](int type) { return component.GetPrice(type); },
+        true);
     std::vector<InfoLine> technical = TechnicalLines(*row);
     if (!technical.empty()) {
         result.lines.push_back({Text("INF_MSG_CI_TECHNICAL", {}), STYLE_CATEGORY});

@@ -335,11 +335,26 @@ def program_icon(size):
     return scaled(tile, unit)
 
 
+def server_picture():
+    """A rack server's front for the information pane: drive bays, vents and its lights."""
+    c = Canvas(180, 140, WHITE)
+    c.rect(4, 40, 175, 99, DARK, (70, 74, 84))
+    for i in range(6):
+        x = 10 + i * 18
+        c.rect(x, 48, x + 14, 90, (30, 30, 36), (120, 126, 138))
+        c.rect(x + 4, 52, x + 10, 54, (80, 220, 80), (80, 220, 80))
+    for y in range(50, 90, 5):
+        c.hline(122, 160, y, (40, 42, 48))
+    c.rect(164, 48, 170, 54, (52, 110, 190), (52, 110, 190))
+    return c
+
+
 def main():
     icon_strip().save(os.path.join(ROOT, "Bitmaps", "CatalogIcons.bmp"))
     family_picture("server", COLOURS[1], 6).save(os.path.join(ROOT, "images", "vx-rack-servers.bmp"))
     family_picture("rack", COLOURS[8], 4).save(os.path.join(ROOT, "images", "vt-tower-servers.bmp"))
     family_picture("server", COLOURS[0], 3).save(os.path.join(ROOT, "images", "vornel.bmp"))
+    server_picture().save(os.path.join(ROOT, "images", "server.bmp"))
     for name in TOOLBAR:
         save_png(scaled(glyph(name), 2), os.path.join(ROOT, "Bitmaps", "Toolbar", name + ".png"))
     desktop = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop", "icons")

@@ -75,6 +75,8 @@ TEST_F(ComponentInformationTest, AServerShowsItsFieldsAndTheVisiblePrices) {
     EXPECT_NE(list.find("USD"), std::string::npos) << list;
     EXPECT_FALSE(HasLineStarting(info, "Reseller price"));
     EXPECT_FALSE(HasLineStarting(info, "Distributor price"));
+    // Only what a cart holds is adjusted.
+    EXPECT_FALSE(HasLineStarting(info, "Adjusted price"));
 
     SetAccessLevel(2);
     const ComponentInformation manager = TemplateInformation(*server);
@@ -107,6 +109,22 @@ TEST_F(ComponentInformationTest, AFamilyShowsItsTitleTextAndLinks) {
     EXPECT_TRUE(FamilyInformation("NO-SUCH-FAMILY").empty());
 }
 
+TEST_F(ComponentInformationTest, TechnicalLinesFollowTheDataItemsOfTheRow) {
+    const std::vector<InfoLine> lines = TechnicalLines(*Row("G-VX110"));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0].style, STYLE_CATEGORY);
+    EXPECT_FALSE(lines[0].text.empty());
+    EXPECT_EQ(lines[1], (InfoLine{"VX110-A1 - VXR", STYLE_ARROW}));
+    EXPECT_EQ(lines.back(), (InfoLine{"Standard warranty included", STYLE_MESSAGE}));
+    // The pane shows them after its own lines; a part without a technical-information row has none.
+    const ComponentInformation info = TemplateInformation(*Row("G-VX110"));
+    EXPECT_TRUE(HasLineStarting(info, "Technical information"));
+    EXPECT_TRUE(TechnicalLines(*Row("G-VR42")).empty());
+    // The picture of its technical-information row.
+    EXPECT_EQ(info.picture, env->copy.path() + "images/server.bmp");
+    EXPECT_EQ(TemplateInformation(*Row("G-VR42")).picture, "");
+}
+
 TEST_F(ComponentInformationTest, TheCatalogueSelectionDecides) {
     auto* database = TSLY::Services::Database::CDatabase::GetInstance();
     database->SetSelectedTemplate(Row("G-VR42"));
@@ -128,6 +146,11 @@ TEST_F(ComponentInformationTest, MethodsOfTheTechnicalLines) {
                  {"NoSuchMethod", "0"}};
     for (const auto& c : cases)
         EXPECT_EQ(EvaluateMethod(*server, c.method), c.value) << c.method;
+    // Capacities are summed over the part's compartments; a part without any has none.
+    EXPECT_EQ(EvaluateMethod(*Row("G-VX110"), "GetProcessorMaxSlots"), "2");
+    EXPECT_EQ(EvaluateMethod(*Row("G-VX110"), "GetMemoryMaxSlots"), "8");
+    EXPECT_EQ(EvaluateMethod(*Row("G-VX110"), "GetMaxMemory"), "256");
+    EXPECT_EQ(EvaluateMethod(*Row("G-VR42"), "GetMemoryMaxSlots"), "0");
     // A part of none of the three form factors: the units alone, after a blank.
     EXPECT_EQ(FormFactorText(*Row("G-VR42"), 42), " (42U)");
 }
