@@ -180,6 +180,11 @@ TEST_F(CatalogPanesTest, ARackThenAServerGoIntoTheSuiteAndIntoThatRack) {
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->GetContainer("RACK"), rack);
 
+    // A component selected in another view: the pane shows it.
+    Doc().InformComponentSelected(rack);
+    QApplication::processEvents();
+    EXPECT_TRUE(panes.information->GetText()->toPlainText().contains("Part number: VR42-B1"));
+
     // The pane shows the server picked in the tree: its fields and the guest's price.
     Pick(Part({"Servers", "VX rack servers"}, "G-VX220"));
     const auto& shown = panes.information->GetShown();
