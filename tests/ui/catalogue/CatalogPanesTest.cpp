@@ -181,6 +181,7 @@ TEST_F(CatalogPanesTest, ARackThenAServerGoIntoTheSuiteAndIntoThatRack) {
     EXPECT_EQ(server->GetContainer("RACK"), rack);
 
     // A component selected in another view: the pane shows it.
+    rack->Select();
     Doc().InformComponentSelected(rack);
     QApplication::processEvents();
     EXPECT_TRUE(panes.information->GetText()->toPlainText().contains("Part number: VR42-B1"));
