@@ -7,7 +7,9 @@
 #include "views/CViewHintBridge.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 
 namespace TSLY::Presentation::Views::Windows {
@@ -84,6 +86,14 @@ void CMainTreeView::currentChanged(const QModelIndex& current, const QModelIndex
     m_bSelecting = false;
 }
 
+void CMainTreeView::AddCurrent(const QModelIndex& index) {
+    const Catalogue::CatalogNode* node = m_pModel->NodeOf(index);
+    if (!node || !node->row)
+        return;
+    if (m_document.CreateComponent() == CBriselDoc::DONE)
+        m_document.UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
+}
+
 void CMainTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     const Catalogue::CatalogNode* node = m_pModel->NodeOf(index);
@@ -91,8 +101,23 @@ void CMainTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
         QTreeView::mouseDoubleClickEvent(event);
         return;
     }
-    if (m_document.CreateComponent() == CBriselDoc::DONE)
-        m_document.UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
+    AddCurrent(index);
+}
+
+void CMainTreeView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex before = currentIndex();
+    QTreeView::mousePressEvent(event);
+    // A click on the current item makes it the catalogue's selection again: another view may
+    // have changed what the pane shows meanwhile.
+    if (event->button() == Qt::LeftButton && before.isValid() && currentIndex() == before &&
+        indexAt(event->position().toPoint()) == before)
+        Catalogue::SelectNode(m_document, m_pModel->NodeOf(before));
+}
+
+void CMainTreeView::keyPressEvent(QKeyEvent* event) {
+    QTreeView::keyPressEvent(event);
+    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier)
+        AddCurrent(currentIndex());
 }
 
 QMenu* CMainTreeView::CreateContextMenu(QWidget* parent) {

@@ -40,12 +40,17 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // Insert adds the selected part, as the main window's Insert does.
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void BuildTree();
+    // Adds the current item's part; the views hear of it when it was placed.
+    void AddCurrent(const QModelIndex& index);
     void LoadIcons();
 
     CBriselDoc& m_document;

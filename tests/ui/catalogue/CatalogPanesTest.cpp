@@ -186,8 +186,12 @@ TEST_F(CatalogPanesTest, ARackThenAServerGoIntoTheSuiteAndIntoThatRack) {
     QApplication::processEvents();
     EXPECT_TRUE(panes.information->GetText()->toPlainText().contains("Part number: VR42-B1"));
 
-    // The pane shows the server picked in the tree: its fields and the guest's price.
-    Pick(Part({"Servers", "VX rack servers"}, "G-VX220"));
+    // A click on the server, still the tree's current item, shows it again: its fields and the
+    // guest's price.
+    const QModelIndex serverItem = Part({"Servers", "VX rack servers"}, "G-VX220");
+    QTest::mouseClick(panes.tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      panes.tree->visualRect(serverItem).center());
+    QApplication::processEvents();
     const auto& shown = panes.information->GetShown();
     ASSERT_FALSE(shown.lines.empty());
     const QString text = panes.information->GetText()->toPlainText();
@@ -237,6 +241,22 @@ TEST_F(CatalogPanesTest, APartDraggedOntoTheWorkspaceIsPlacedAsAddPlacesIt) {
     EXPECT_EQ(panes.tree->StartCatalogDrag(), TSLY::Platform::DROP_NONE);
     EXPECT_EQ(clipboard.drags, 2);
     TSLY::Platform::SetClipboard(nullptr);
+}
+
+TEST_F(CatalogPanesTest, InsertAndDoubleClickAddThePartAndNothingForAFolder) {
+    Pick(Find(Model().RootIndex(), "Racks"));
+    QTest::keyClick(panes.tree, Qt::Key_Insert);
+    EXPECT_EQ(Placed("G-VR42"), nullptr);
+    const QModelIndex rack = Part({"Racks"}, "G-VR42");
+    Pick(rack);
+    QTest::keyClick(panes.tree, Qt::Key_Insert);
+    EXPECT_NE(Placed("G-VR42"), nullptr);
+    const QModelIndex server = Part({"Servers", "VX rack servers"}, "G-VX110");
+    Pick(server);
+    QTest::mouseDClick(panes.tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       panes.tree->visualRect(server).center());
+    ASSERT_NE(Placed("G-VX110"), nullptr);
+    EXPECT_EQ(Placed("G-VX110")->GetContainer("RACK"), Placed("G-VR42"));
 }
 
 TEST_F(CatalogPanesTest, AFolderSelectsItsFamilyAndTheRootClearsTheTemplate) {
