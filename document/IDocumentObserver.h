@@ -10,6 +10,7 @@ enum UpdateHint : long {
     HINT_STATUS = 0x10,              // selected status or language
     HINT_SOLUTION = 0x20,            // solution, workspaces or built configuration
     HINT_CATALOG_RELOADED = 0x40,    //
+    HINT_CATALOG_TEXTS = 0x80,       // catalogue descriptions or custom prices
     HINT_RACK_PREFERENCES = 0x20000, //
     HINT_CURRENT_CONFIGURATION = 0x40000,
     HINT_GROUP_CREATED = 0x100000, // or renamed

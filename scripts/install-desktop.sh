@@ -9,9 +9,12 @@ cd "$(dirname "$0")/.."
 data="${XDG_DATA_HOME:-$HOME/.local/share}"
 apps="$data/applications"
 mime="$data/mime"
+icons="$data/icons/hicolor"
+sizes="16x16 32x32 48x48 128x128"
 
 if [ "${1:-}" = "--remove" ]; then
   rm -f "$apps/vornel-tessaly.desktop" "$mime/packages/vornel-tessaly-mime.xml"
+  for size in $sizes; do rm -f "$icons/$size/apps/vornel-tessaly.png"; done
 else
   exec_path="$(pwd)/build/tessaly"
   if [ ! -x "$exec_path" ]; then
@@ -24,6 +27,11 @@ else
   escaped="$(printf '%s' "$quoted" | sed -e 's/[\/&|]/\\&/g')"
   sed -e "s|@TESSALY_EXEC@|$escaped|" desktop/vornel-tessaly.desktop > "$apps/vornel-tessaly.desktop"
   cp desktop/vornel-tessaly-mime.xml "$mime/packages/vornel-tessaly-mime.xml"
+  # The program's icon, which the entry names without a path.
+  for size in $sizes; do
+    mkdir -p "$icons/$size/apps"
+    cp "desktop/icons/hicolor/$size/apps/vornel-tessaly.png" "$icons/$size/apps/vornel-tessaly.png"
+  done
 fi
 if command -v update-mime-database >/dev/null; then update-mime-database "$mime" || true; fi
 if command -v update-desktop-database >/dev/null; then update-desktop-database "$apps" || true; fi

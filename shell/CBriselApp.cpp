@@ -19,6 +19,7 @@
 #include "shell/DialogRunner.h"
 #include "shell/DocumentFrame.h"
 #include "shell/RequestQueue.h"
+#include "views/CCatalogPanes.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -248,6 +249,7 @@ void CBriselApp::InstallWindowServices() {
         // A file's mode and suites reach the windows through the frame.
         m_pDocumentFrame = std::make_unique<DocumentFrame>(*frame, *link->GetDocument());
         link->GetDocument()->SetFrame(m_pDocumentFrame.get());
+        TSLY::Presentation::Views::Windows::AttachCatalogPanes(*frame, *link->GetDocument());
     }
 }
 

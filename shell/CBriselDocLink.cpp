@@ -151,6 +151,12 @@ int CBriselDocLink::CreateComponentsByQty(int quantity) {
     return 7;
 }
 
+int CBriselDocLink::CreateComponent() {
+    if (!IsTemplateSelected())
+        return -1;
+    return m_pDocument->CreateComponent();
+}
+
 std::string CBriselDocLink::GetConfigurationName() const {
     return m_pDocument->GetConfigurationName(m_pDocument->GetConfigurationPosition());
 }

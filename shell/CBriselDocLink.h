@@ -49,6 +49,7 @@ public:
     TSLY::Domain::Component::IComponent* GetSelectedComponent() const override;
     bool IsTemplateSelected() const override;
     int CreateComponentsByQty(int quantity) override;
+    int CreateComponent() override;
     bool CanCreateComponents() const override { return true; }
 
     std::string GetConfigurationName() const override;

@@ -10,7 +10,32 @@ CComponentsDlg::CComponentsDlg(QWidget* parent, const QString& paneName)
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(120, 80);
     resize(260, 180);
-    new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(3, 3, 3, 3);
+}
+
+bool CComponentsDlg::AttachChild(QWidget* child) {
+    if (!child)
+        return false;
+    if (m_pChild && m_pChild != child)
+        delete m_pChild;
+    m_pChild = child;
+    child->setParent(this);
+    layout()->addWidget(child);
+    // Tab and Ctrl+Tab give the focus to the panel: it passes it on to what it hosts.
+    setFocusProxy(child);
+    child->show();
+    return true;
+}
+
+void CComponentsDlg::ToggleDocking() {
+    if (auto* bar = qobject_cast<QDockWidget*>(parentWidget()))
+        bar->setFloating(!bar->isFloating());
+}
+
+bool CComponentsDlg::IsFloating() const {
+    auto* bar = qobject_cast<QDockWidget*>(parentWidget());
+    return bar && bar->isFloating();
 }
 
 CCoolDialogBar::CCoolDialogBar(const QString& name, QWidget* parent) : QDockWidget(name, parent) {

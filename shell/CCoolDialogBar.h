@@ -13,10 +13,17 @@ class CComponentsDlg : public QWidget {
 public:
     CComponentsDlg(QWidget* parent, const QString& paneName);
     const QString& GetPaneName() const { return m_strPaneName; }
+    // The window the panel hosts, filling it; the panel takes it over.
+    bool AttachChild(QWidget* child);
+    QWidget* GetChild() const { return m_pChild; }
+    // Floats a docked bar and docks a floating one.
+    void ToggleDocking();
+    bool IsFloating() const;
     Services::Registration::CRegistrable& GetRegistable() { return m_registrable; }
 
 private:
     QString m_strPaneName;
+    QWidget* m_pChild = nullptr;
     Services::Registration::CRegistrable m_registrable{this};
 };
 

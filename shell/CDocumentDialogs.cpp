@@ -12,6 +12,7 @@
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -46,7 +47,9 @@ CCountryDlg::CCountryDlg(const std::string& preset, QWidget* parent)
     form->addRow(QStringLiteral("Country:"), m_pCountries);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(OkCancel(this));
+    QDialogButtonBox* buttons = OkCancel(this);
+    m_pOk = buttons->button(QDialogButtonBox::Ok);
+    layout->addWidget(buttons);
 
     CIni* ini = CIni::GetInstance();
     std::vector<std::string> regions;
@@ -57,16 +60,33 @@ CCountryDlg::CCountryDlg(const std::string& preset, QWidget* parent)
     m_pRegions->setCurrentText(QString::fromStdString(current));
     FillCountries(preset.empty() ? ini->GetValue("region_ini", "CURRENT_COUNTRY", "V") : preset);
     connect(m_pRegions, &QComboBox::currentIndexChanged, this, [this] { FillCountries({}); });
+    connect(m_pCountries, &QComboBox::currentIndexChanged, this, [this](int row) {
+        m_pOk->setEnabled(TSLY::Presentation::Dialogs::ChosenCountry(m_countries, row).has_value());
+    });
+    m_pOk->setEnabled(
+        TSLY::Presentation::Dialogs::ChosenCountry(m_countries, m_pCountries->currentIndex()).has_value());
 }
 
 void CCountryDlg::FillCountries(const std::string& select) {
     m_pCountries->clear();
-    for (const auto& country : CountriesOf(GetRegion())) {
-        m_pCountries->addItem(QString::fromStdString(country.strValue),
-                              QString::fromStdString(country.strId));
-        if (!select.empty() && (country.strId == select || country.strValue == select))
-            m_pCountries->setCurrentIndex(m_pCountries->count() - 1);
-    }
+    m_countries.clear();
+    for (const auto& country : CountriesOf(GetRegion()))
+        m_countries.push_back({country.strValue, country.strId});
+    for (const auto& country : m_countries)
+        m_pCountries->addItem(QString::fromStdString(country.name), QString::fromStdString(country.code));
+    const int row = TSLY::Presentation::Dialogs::CountryRow(m_countries, select);
+    if (row >= 0)
+        m_pCountries->setCurrentIndex(row);
+    if (m_pOk)
+        m_pOk->setEnabled(
+            TSLY::Presentation::Dialogs::ChosenCountry(m_countries, m_pCountries->currentIndex())
+                .has_value());
+}
+
+void CCountryDlg::accept() {
+    if (!TSLY::Presentation::Dialogs::ChosenCountry(m_countries, m_pCountries->currentIndex()))
+        return;
+    QDialog::accept();
 }
 
 std::string CCountryDlg::GetRegion() const {
@@ -83,6 +103,7 @@ CCustomerDlg::CCustomerDlg(const CCustomer& customer, QWidget* parent)
     auto* form = new QFormLayout;
     for (int i = 0; i < 7; ++i) {
         auto* edit = new QLineEdit(QString::fromStdString(customer.Field(i + 1)), this);
+        edit->setMaxLength(TSLY::Presentation::Dialogs::CUSTOMER_FIELD_LENGTHS[i]);
         m_fields[static_cast<std::size_t>(i)] = edit;
         form->addRow(QString::fromUtf8(CUSTOMER_LABELS[i]), edit);
     }

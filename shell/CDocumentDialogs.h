@@ -2,14 +2,17 @@
 // The window layer's dialogs for the document's commands: "Country Settings" and "Customer
 // Information", run through the dialog runner so that tests can answer them.
 #include "document/IDocumentDialogs.h"
+#include "presentation/SmallDialogs.h"
 
 #include <QDialog>
 
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace TSLY::Presentation::Shell {
 
@@ -22,11 +25,15 @@ public:
     std::string GetRegion() const;
     // The country's id as the region settings name it.
     std::string GetCountry() const;
+    // OK does nothing while no country is selected.
+    void accept() override;
 
 private:
     void FillCountries(const std::string& select);
     QComboBox* m_pRegions;
     QComboBox* m_pCountries;
+    std::vector<TSLY::Presentation::Dialogs::CountryRecord> m_countries;
+    QPushButton* m_pOk = nullptr;
 };
 
 class CCustomerDlg : public QDialog {

@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/UserMessages.h"
 #include "platform/XercesScope.h"
+#include "presentation/SmallDialogs.h"
 #include "pricing/CSecurityCtr.h"
 #include "pricing/ui/CAccessDlg.h"
 #include "pricing/ui/CPriceAdjustDlg.h"
@@ -21,6 +22,7 @@
 #include "shell/CDesktopOpener.h"
 #include "shell/CSingleInstance.h"
 #include "shell/CToolBarEx.h"
+#include "shell/CommandIcons.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogRunner.h"
 #include "shell/IShellDocument.h"
@@ -33,6 +35,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -186,45 +189,6 @@ bool IsChecked(CToolBarEx* bar) {
     return bar && bar->isVisible();
 }
 
-// A toolbar picture: the desktop style's own for the common commands, else the initials of the
-// command's tool tip on a small plate.
-QIcon CommandIcon(int id, const QAction& action, QStyle* style) {
-    switch (id) {
-    case ID_FILE_NEW:
-        return style->standardIcon(QStyle::SP_FileIcon);
-    case ID_FILE_OPEN:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_HELP_FINDER:
-        return style->standardIcon(QStyle::SP_DialogHelpButton);
-    case ID_APP_ABOUT:
-        return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case ID_COMPONENT_DELETE:
-        return style->standardIcon(QStyle::SP_TrashIcon);
-    default:
-        break;
-    }
-    QString initials;
-    for (const QString& word : action.toolTip().split(' ', Qt::SkipEmptyParts))
-        if (word[0].isLetter() && initials.size() < 2)
-            initials += word[0].toUpper();
-    QPixmap picture(32, 30);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(70, 98, 140));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(picture.rect().adjusted(1, 1, -1, -1), 6, 6);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(15);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(picture.rect(), Qt::AlignCenter, initials);
-    return QIcon(picture);
-}
-
 // The current solution's "AUTOARRANGE" attribute (in memory): what new configurations start with.
 void SetSolutionAutoArrange(bool on) {
     using TSLY::Platform::ToUtf8;
@@ -287,6 +251,8 @@ CMainFrame::CMainFrame(IShellDocument* document)
     setObjectName(QStringLiteral("mainframe"));
     // The caption never shows the document title.
     setWindowTitle(QStringLiteral("Tessaly "));
+    setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QLatin1String(PROGRAM_ICON_NAME));
     m_launcher = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -521,7 +487,7 @@ void CMainFrame::CreateCommands() {
                      (m_pDocument->CanCreateComponents() && m_pDocument->IsTemplateSelected()));
     };
     c.SetHandler(ID_COMPONENT_ADD, [this] {
-        if (m_pDocument && m_pDocument->CreateComponentsByQty(1) >= 0)
+        if (m_pDocument && m_pDocument->CreateComponent() >= 0)
             m_pDocument->UpdateAllViews(HINT_MODEL);
     });
     c.SetUpdateRule(ID_COMPONENT_ADD, addRule);
@@ -618,7 +584,7 @@ bool CMainFrame::CreateToolBar(int resourceId, const QString& title, int group,
         }
         QAction* action = Action(id);
         if (action->icon().isNull())
-            action->setIcon(CommandIcon(id, *action, style()));
+            action->setIcon(CommandIcon(id, *action));
         bar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, bar);
@@ -1497,7 +1463,7 @@ void CMainFrame::OnComponentAddByQty() {
         dialog.setWindowTitle(QStringLiteral("Add by Quantity"));
         dialog.setLabelText(QStringLiteral("Quantity:"));
         dialog.setInputMode(QInputDialog::IntInput);
-        dialog.setIntRange(0, 999);
+        dialog.setIntRange(0, TSLY::Presentation::Dialogs::MAX_QUANTITY);
         dialog.setIntValue(1);
         if (RunModal(dialog) != QDialog::Accepted)
             return;

@@ -47,6 +47,9 @@ public:
     virtual bool IsTemplateSelected() const = 0;
     // Builds the selected catalogue item that many times; 7 when placed. Negative: not available.
     virtual int CreateComponentsByQty(int quantity) = 0;
+    // Builds the selected catalogue item once and places it in the current configuration (Add):
+    // 7 when placed. Negative: not available.
+    virtual int CreateComponent() { return CreateComponentsByQty(1); }
     virtual bool CanCreateComponents() const = 0;
 
     // The configurations (one per workspace window) of the solution.

@@ -67,10 +67,14 @@ protected:
         Frame().GetCommands().UpdateAll();
         return Frame().GetCommands().Execute(id);
     }
+    // What the suite and the floor hold, the racks' contents with them.
     size_t Components() {
         std::vector<TSLY::Domain::Component::IComponent*> list;
         if (auto* configuration = Doc().GetConfiguration())
             configuration->GetAreaContents(list);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (auto* child : list[i]->GetChildList())
+                list.push_back(child);
         return list.size();
     }
     std::string Sample() { return copy.path() + "Samples/TwoRacks.tp3"; }
@@ -206,9 +210,9 @@ TEST_F(DocumentCommands, OpenStopsWhenTheUserCancels) {
 
 TEST_F(DocumentCommands, AMissingFileIsToldOnceAndTheWorkKept) {
     auto* database = TSLY::Services::Database::CDatabase::GetInstance();
-    database->SetSelectedTemplate(database->GetTemplate("G-VX110"));
+    database->SetSelectedTemplate(database->GetTemplate("G-VR42"));
     ASSERT_TRUE(Run(ID_COMPONENT_ADD));
-    const size_t work = Doc().GetUnConfigured()->GetChildList().size();
+    const size_t work = Components();
     ASSERT_GT(work, 0u);
     user.threeWay = {TSLY::Platform::Answer::No};
     const std::string missing = copy.path() + "Samples/None.tp3";
@@ -216,7 +220,7 @@ TEST_F(DocumentCommands, AMissingFileIsToldOnceAndTheWorkKept) {
     const std::string title = Doc().GetTitle();
     ASSERT_TRUE(Run(ID_FILE_OPEN));
     EXPECT_EQ(Doc().GetTitle(), title);
-    EXPECT_EQ(Doc().GetUnConfigured()->GetChildList().size(), work);
+    EXPECT_EQ(Components(), work);
     ASSERT_FALSE(user.shown.empty());
     EXPECT_EQ(user.Count(user.shown.back().text), 1u);
     EXPECT_NE(user.shown.back().text.find(missing), std::string::npos);
@@ -285,12 +289,13 @@ TEST_F(DocumentCommands, PrintSetupKeepsWhatThePageSetupConfirmedUpright) {
 
 TEST_F(DocumentCommands, ScreenshotAfterAddingARackAndAServer) {
     auto* database = TSLY::Services::Database::CDatabase::GetInstance();
-    const size_t before = Doc().GetUnConfigured()->GetChildList().size();
+    const size_t before = Components();
     for (const char* gid : {"G-VR42", "G-VX110"}) {
         database->SetSelectedTemplate(database->GetTemplate(gid));
         ASSERT_TRUE(Run(ID_COMPONENT_ADD)) << gid;
     }
-    EXPECT_EQ(Doc().GetUnConfigured()->GetChildList().size(), before + 2);
+    // Add places them in the suite: the rack (with what it holds) in the suite, the server in the rack.
+    EXPECT_GE(Components(), before + 2);
     EXPECT_TRUE(link->GetStatusDocto() || link->IsModified());
 
     auto& frame = Frame();

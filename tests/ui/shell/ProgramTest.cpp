@@ -103,10 +103,15 @@ TEST(Program, TheDesktopCommandRegistersTheFileTypesForTheUser) {
     const std::string mime = ReadFile(types);
     EXPECT_NE(mime.find("*.tp3"), std::string::npos);
     EXPECT_NE(mime.find("*.etp"), std::string::npos);
+    // The entry names the program's icon, installed in the user's icon theme folder.
+    EXPECT_NE(desktop.find("\nIcon=vornel-tessaly\n"), std::string::npos) << desktop;
+    const auto icon = home / "data/icons/hicolor/48x48/apps/vornel-tessaly.png";
+    EXPECT_TRUE(std::filesystem::exists(icon));
 
     ASSERT_TRUE(run({"--remove"}));
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_FALSE(std::filesystem::exists(types));
+    EXPECT_FALSE(std::filesystem::exists(icon));
 }
 
 } // namespace

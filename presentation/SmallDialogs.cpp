@@ -1,0 +1,44 @@
+#include "presentation/SmallDialogs.h"
+
+#include <charconv>
+
+namespace TSLY::Presentation::Dialogs {
+
+std::optional<int> ParseQuantity(const std::string& text) {
+    if (text.empty() || text.size() > QUANTITY_DIGITS)
+        return std::nullopt;
+    int value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || text[0] == '-' || value < 0 ||
+        value > MAX_QUANTITY)
+        return std::nullopt;
+    return value;
+}
+
+std::string Limit(const std::string& text, int length) {
+    if (length <= 0)
+        return text;
+    std::size_t at = 0;
+    for (int count = 0; at < text.size() && count < length; ++count) {
+        // One character of UTF-8: a lead byte and its continuation bytes.
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+            ++at;
+    }
+    return text.substr(0, at);
+}
+
+int CountryRow(const std::vector<CountryRecord>& countries, const std::string& country) {
+    for (std::size_t i = 0; i < countries.size(); ++i)
+        if (countries[i].code == country || countries[i].name == country)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<std::string> ChosenCountry(const std::vector<CountryRecord>& countries, int row) {
+    if (row < 0 || row >= static_cast<int>(countries.size()))
+        return std::nullopt;
+    return countries[static_cast<std::size_t>(row)].code;
+}
+
+} // namespace TSLY::Presentation::Dialogs

@@ -1,0 +1,71 @@
+#include "presentation/TreeListLayout.h"
+
+#include <algorithm>
+
+namespace TSLY::Presentation::TreeList {
+
+namespace {
+// The gap before every column's left edge and after its right one.
+constexpr int GAP = 2;
+} // namespace
+
+int TotalWidth(const std::vector<HeaderColumn>& headers) {
+    int total = 0;
+    for (const HeaderColumn& header : headers)
+        total += header.width;
+    return total;
+}
+
+std::vector<ColumnLayout> LayoutColumns(const std::vector<HeaderColumn>& headers, int clientWidth) {
+    std::vector<ColumnLayout> columns;
+    columns.reserve(headers.size());
+    int sum = 0;
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        ColumnLayout column;
+        column.width = headers[i].width;
+        // The last column takes what the client area leaves, so that its text stays under it.
+        if (i + 1 == headers.size() && clientWidth - sum > column.width)
+            column.width = clientWidth - sum;
+        column.left = i == 0 ? GAP : columns.back().right + GAP;
+        column.right = column.left + column.width - GAP;
+        column.align = headers[i].align;
+        sum += column.width;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+int ScrollMaximum(int totalWidth, int clientWidth) {
+    return std::max(0, totalWidth - clientWidth);
+}
+
+int ThumbStep(int position, int maximum) {
+    if (position <= 0)
+        return 0;
+    return std::min((position / SCROLL_LINE + 1) * SCROLL_LINE, std::max(0, maximum));
+}
+
+int ScrollTo(ScrollCode code, int current, int maximum, int page, int thumb) {
+    switch (code) {
+    case ScrollCode::LineLeft:
+        return std::max(current - SCROLL_LINE, 0);
+    case ScrollCode::LineRight:
+        return std::min(current + SCROLL_LINE, maximum);
+    case ScrollCode::PageLeft:
+        return std::max(current - page, 0);
+    case ScrollCode::PageRight:
+        return std::min(current + page, maximum);
+    case ScrollCode::ThumbPosition:
+    case ScrollCode::ThumbTrack:
+        return ThumbStep(thumb, maximum);
+    case ScrollCode::Left:
+        return 0;
+    case ScrollCode::Right:
+        return maximum;
+    case ScrollCode::Other:
+        break;
+    }
+    return current;
+}
+
+} // namespace TSLY::Presentation::TreeList

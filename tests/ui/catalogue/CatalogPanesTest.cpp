@@ -1,0 +1,343 @@
+// The two docking bars on the program's own start-up road over a copy of the bundled
+// installation: the catalogue tree lists the demo menu, picking a part enables Add, a rack then a
+// server land in the suite and in that rack, and the information pane follows the selection.
+#include "ui/shell/ShellTestEnv.h"
+
+#include "database/CDatabase.h"
+#include "database/CMenuEntry.h"
+#include "database/CTBase.h"
+#include "document/CBriselDoc.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/IComponent.h"
+#include "platform/Clipboard.h"
+#include "shell/CBriselDocLink.h"
+#include "shell/CCoolDialogBar.h"
+#include "shell/CToolBarEx.h"
+#include "shell/CommandIcons.h"
+#include "shell/CommandIds.h"
+#include "views/CCatalogPanes.h"
+#include "views/CCatalogTreeModel.h"
+#include "views/CComponentInformationView.h"
+#include "views/CMainTreeView.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+using namespace TSLY::Presentation::Commands;
+
+// A drag that goes straight to one widget and drops there, as a user's would.
+class DroppingClipboard : public TSLY::Platform::IClipboard {
+public:
+    bool HasPayload() override { return false; }
+    std::optional<std::string> ReadPayload() override { return std::nullopt; }
+    bool WritePayload(const std::string&) override { return false; }
+    int StartDrag(const std::string& payload) override {
+        ++drags;
+        QMimeData data;
+        data.setData(TSLY::Platform::COMPONENT_MIME_TYPE, QByteArray::fromStdString(payload));
+        const QPoint at = target->rect().center();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        entered = enter.isAccepted();
+        if (!entered)
+            return TSLY::Platform::DROP_NONE;
+        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction ? TSLY::Platform::DROP_COPY
+                                                                        : TSLY::Platform::DROP_NONE;
+    }
+    QWidget* target = nullptr;
+    int drags = 0;
+    bool entered = false;
+};
+using TSLY::Presentation::Views::Windows::CatalogPanes;
+using TSLY::Test::ShellFixture;
+
+class CatalogPanesTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(Start({}, {}, true));
+        link = dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument());
+        ASSERT_NE(link, nullptr);
+        panes = TSLY::Presentation::Views::Windows::FindCatalogPanes(Frame());
+        ASSERT_NE(panes.tree, nullptr);
+        ASSERT_NE(panes.information, nullptr);
+        Frame().showNormal();
+        Frame().resize(1280, 800);
+        QApplication::processEvents();
+    }
+    CBriselDoc& Doc() { return *link->GetDocument(); }
+    TSLY::Presentation::Views::Windows::CCatalogTreeModel& Model() { return *panes.tree->GetModel(); }
+    bool Run(int id) {
+        Frame().GetCommands().UpdateAll();
+        return Frame().GetCommands().Execute(id);
+    }
+    // The index of the item of that label under the parent, its children fetched first.
+    QModelIndex Find(const QModelIndex& parent, const QString& label) {
+        if (Model().canFetchMore(parent))
+            Model().fetchMore(parent);
+        for (int row = 0; row < Model().rowCount(parent); ++row) {
+            const QModelIndex index = Model().index(row, 0, parent);
+            if (Model().data(index).toString() == label ||
+                Model().data(index).toString().endsWith("] " + label))
+                return index;
+        }
+        return {};
+    }
+    QModelIndex Part(const QStringList& folders, const std::string& gid) {
+        QModelIndex parent = Model().RootIndex();
+        for (const QString& folder : folders)
+            parent = Find(parent, folder);
+        if (Model().canFetchMore(parent))
+            Model().fetchMore(parent);
+        for (int row = 0; row < Model().rowCount(parent); ++row) {
+            const QModelIndex index = Model().index(row, 0, parent);
+            const auto* node = Model().NodeOf(index);
+            if (node && node->row && node->row->GetGlobalId() == gid)
+                return index;
+        }
+        return {};
+    }
+    void Pick(const QModelIndex& index) {
+        ASSERT_TRUE(index.isValid());
+        panes.tree->scrollTo(index);
+        panes.tree->setCurrentIndex(index);
+        // The panes hear of the selection queued, after the document's change has completed.
+        QApplication::processEvents();
+    }
+    // Everything the suite and the floor hold, racks' contents after their racks.
+    std::vector<TSLY::Domain::Component::IComponent*> Contents() {
+        std::vector<TSLY::Domain::Component::IComponent*> list;
+        Doc().GetConfiguration()->GetAreaContents(list);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (auto* child : list[i]->GetChildList())
+                list.push_back(child);
+        return list;
+    }
+    // The placed component of that part; none when there is none.
+    TSLY::Domain::Component::IComponent* Placed(const std::string& gid) {
+        for (auto* component : Contents())
+            if (component->GetGlobalId() == gid)
+                return component;
+        return nullptr;
+    }
+    void Grab(QWidget* widget, const char* name) {
+        QApplication::processEvents();
+        const QPixmap picture = widget->grab();
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_TRUE(picture.save(QStringLiteral(TESSALY_BINARY_DIR) + "/" + name));
+    }
+
+    TSLY::Presentation::Shell::CBriselDocLink* link = nullptr;
+    CatalogPanes panes;
+};
+
+TEST_F(CatalogPanesTest, TheTreeListsTheDemoMenuUnderItsExpandedRoot) {
+    const QModelIndex root = Model().RootIndex();
+    ASSERT_TRUE(root.isValid());
+    EXPECT_TRUE(panes.tree->isExpanded(root));
+    EXPECT_EQ(Model().data(root).toString().toStdString(),
+              TSLY::Services::Database::CDatabase::GetInstance()->GetFirst()->GetName());
+    QStringList top;
+    for (int row = 0; row < Model().rowCount(root); ++row)
+        top << Model().data(Model().index(row, 0, root)).toString();
+    EXPECT_EQ(top.mid(0, 3), (QStringList{"Servers", "Racks", "Power distribution"}));
+    EXPECT_TRUE(panes.tree->isVisible());
+}
+
+TEST_F(CatalogPanesTest, ARackThenAServerGoIntoTheSuiteAndIntoThatRack) {
+    Frame().GetCommands().UpdateAll();
+    EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
+    EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADDBYQTY)->isEnabled());
+
+    Pick(Part({"Racks"}, "G-VR42"));
+    Frame().GetCommands().UpdateAll();
+    EXPECT_TRUE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
+    EXPECT_TRUE(Frame().Action(ID_COMPONENT_ADDBYQTY)->isEnabled());
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
+    auto* rack = Placed("G-VR42");
+    ASSERT_NE(rack, nullptr);
+    EXPECT_EQ(rack->GetContainer(), Doc().GetConfiguration()->GetSuite());
+
+    Pick(Part({"Servers", "VX rack servers"}, "G-VX220"));
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
+    auto* server = Placed("G-VX220");
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->GetContainer("RACK"), rack);
+
+    // A component selected in another view: the pane shows it.
+    rack->Select();
+    Doc().InformComponentSelected(rack);
+    QApplication::processEvents();
+    EXPECT_TRUE(panes.information->GetText()->toPlainText().contains("Part number: VR42-B1"));
+
+    // A click on the server, still the tree's current item, shows it again: its fields and the
+    // guest's price.
+    const QModelIndex serverItem = Part({"Servers", "VX rack servers"}, "G-VX220");
+    QTest::mouseClick(panes.tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      panes.tree->visualRect(serverItem).center());
+    QApplication::processEvents();
+    const auto& shown = panes.information->GetShown();
+    ASSERT_FALSE(shown.lines.empty());
+    const QString text = panes.information->GetText()->toPlainText();
+    EXPECT_TRUE(text.contains("Part number: VX220-A1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Form factor: Rack (2U)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("List price: USD")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Reseller price")) << text.toStdString();
+
+    Grab(Frame().GetCatalogBar(), "tessaly-catalogue-tree.png");
+    Grab(Frame().GetInformationBar(), "tessaly-component-information.png");
+}
+
+TEST_F(CatalogPanesTest, APartDraggedOntoTheWorkspaceIsPlacedAsAddPlacesIt) {
+    DroppingClipboard clipboard;
+    clipboard.target = Frame().GetMdiArea()->viewport();
+    TSLY::Platform::SetClipboard(&clipboard);
+    const QModelIndex rack = Part({"Racks"}, "G-VR42");
+    Pick(rack);
+    // The user drags the part with the mouse: press on its row, move past the drag distance.
+    QWidget* viewport = panes.tree->viewport();
+    const QPoint from = panes.tree->visualRect(rack).center();
+    const QPoint to = from + QPoint(0, 40);
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    for (const QPoint& at : {from + QPoint(0, 2), to}) {
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    EXPECT_EQ(clipboard.drags, 1);
+    EXPECT_TRUE(clipboard.entered);
+    auto* rackPlaced = Placed("G-VR42");
+    ASSERT_NE(rackPlaced, nullptr);
+    EXPECT_EQ(rackPlaced->GetContainer(), Doc().GetConfiguration()->GetSuite());
+    // The server follows into that rack.
+    Pick(Part({"Servers", "VX rack servers"}, "G-VX220"));
+    EXPECT_EQ(panes.tree->StartCatalogDrag(), TSLY::Platform::DROP_COPY);
+    auto* server = Placed("G-VX220");
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->GetContainer("RACK"), rackPlaced);
+    // A folder carries nothing.
+    Pick(Find(Model().RootIndex(), "Racks"));
+    EXPECT_EQ(panes.tree->StartCatalogDrag(), TSLY::Platform::DROP_NONE);
+    EXPECT_EQ(clipboard.drags, 2);
+    TSLY::Platform::SetClipboard(nullptr);
+}
+
+TEST_F(CatalogPanesTest, InsertAndDoubleClickAddThePartAndNothingForAFolder) {
+    Pick(Find(Model().RootIndex(), "Racks"));
+    QTest::keyClick(panes.tree, Qt::Key_Insert);
+    EXPECT_EQ(Placed("G-VR42"), nullptr);
+    const QModelIndex rack = Part({"Racks"}, "G-VR42");
+    Pick(rack);
+    QTest::keyClick(panes.tree, Qt::Key_Insert);
+    EXPECT_NE(Placed("G-VR42"), nullptr);
+    const QModelIndex server = Part({"Servers", "VX rack servers"}, "G-VX110");
+    Pick(server);
+    QTest::mouseDClick(panes.tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       panes.tree->visualRect(server).center());
+    ASSERT_NE(Placed("G-VX110"), nullptr);
+    EXPECT_EQ(Placed("G-VX110")->GetContainer("RACK"), Placed("G-VR42"));
+}
+
+TEST_F(CatalogPanesTest, AFolderSelectsItsFamilyAndTheRootClearsTheTemplate) {
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    const QModelIndex family = Find(Find(Model().RootIndex(), "Servers"), "VX rack servers");
+    Pick(family);
+    ASSERT_NE(database->GetSelectedFamilyTid(), nullptr);
+    EXPECT_EQ(*database->GetSelectedFamilyTid(), "VXR");
+    EXPECT_TRUE(panes.information->GetText()->toPlainText().startsWith("VX rack servers"));
+    Frame().GetCommands().UpdateAll();
+    EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
+
+    Pick(Part({"Racks"}, "G-VR42"));
+    ASSERT_TRUE(Doc().IsTemplateSelected());
+    Pick(Model().RootIndex());
+    EXPECT_FALSE(Doc().IsTemplateSelected());
+    EXPECT_TRUE(panes.information->GetShown().empty());
+}
+
+TEST_F(CatalogPanesTest, ExpandCollapseCommandOpensAllThenAllButTheRoot) {
+    const QModelIndex servers = Find(Model().RootIndex(), "Servers");
+    ASSERT_TRUE(Run(ID_VIEW_EXPANDCOLLAPSE));
+    EXPECT_TRUE(panes.tree->IsExpandedAll());
+    EXPECT_TRUE(panes.tree->isExpanded(Find(Model().RootIndex(), "Servers")));
+    EXPECT_TRUE(panes.tree->isExpanded(Find(Find(Model().RootIndex(), "Servers"), "VX rack servers")));
+    ASSERT_TRUE(Run(ID_VIEW_EXPANDCOLLAPSE));
+    EXPECT_FALSE(panes.tree->IsExpandedAll());
+    EXPECT_TRUE(panes.tree->isExpanded(Model().RootIndex()));
+    EXPECT_FALSE(panes.tree->isExpanded(Find(Model().RootIndex(), "Servers")));
+    (void)servers;
+}
+
+TEST_F(CatalogPanesTest, AReloadHintRebuildsAndOtherHintsLeaveTheTree) {
+    Pick(Part({"Racks"}, "G-VR42"));
+    QSignalSpy resets(&Model(), &QAbstractItemModel::modelReset);
+    Doc().UpdateAllViews(0x21);
+    QApplication::processEvents();
+    EXPECT_EQ(resets.count(), 0);
+    Doc().UpdateAllViews(0x80);
+    QApplication::processEvents();
+    EXPECT_EQ(resets.count(), 0);
+    Doc().UpdateAllViews(0x40);
+    QApplication::processEvents();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_TRUE(panes.tree->isExpanded(Model().RootIndex()));
+}
+
+TEST_F(CatalogPanesTest, TheContextMenuOffersAddAndTheBars) {
+    QMenu* menu = panes.tree->CreateContextMenu(panes.tree);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text().remove('&');
+    EXPECT_EQ(texts, (QStringList{"Add", "Docking Component Catalog",
+                                  Frame().Action(ID_HIDE_COMPONENTSCATALOG)->text().remove('&'),
+                                  "Docking Component Information",
+                                  Frame().Action(ID_CATALOG_COMPINFORMATION)->text().remove('&')}));
+    // Docked bars: the docking entries are checked; toggling floats the bar.
+    QAction* docking = menu->actions().at(2);
+    EXPECT_TRUE(docking->isChecked());
+    docking->trigger();
+    EXPECT_TRUE(Frame().GetCatalogBar()->isFloating());
+    delete menu;
+}
+
+TEST_F(CatalogPanesTest, ToolbarsAndTheWindowShowPicturesNotInitials) {
+    // No icon theme offscreen: the installation's own drawings stand in for the theme's.
+    const auto* add = TSLY::Presentation::Commands::FindCommandPicture(ID_COMPONENT_ADD);
+    ASSERT_NE(add, nullptr);
+    EXPECT_STREQ(add->themeName, "list-add");
+    EXPECT_EQ(TSLY::Presentation::Commands::FindCommandPicture(ID_MODE_SOLUTION)->themeName, nullptr);
+    QPixmap bundled(QString::fromStdString(copy.path() + "Bitmaps/Toolbar/list-add.png"));
+    ASSERT_FALSE(bundled.isNull());
+    const QImage shown = Frame().Action(ID_COMPONENT_ADD)->icon().pixmap(bundled.size()).toImage();
+    if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("list-add"))) {
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                  bundled.toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+    EXPECT_FALSE(Frame().windowIcon().isNull());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("vornel-tessaly"));
+    Grab(Frame().GetToolBar(2, 133), "tessaly-component-toolbar.png");
+}
+
+} // namespace

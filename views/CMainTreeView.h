@@ -1,0 +1,64 @@
+#pragma once
+// The catalogue tree in the "Components" bar: picking an item makes it the catalogue's selected
+// template or family, a double click adds it, a drag carries a new component of it to the
+// windows that take drops. Rebuilt when the catalogue is reloaded, relabelled when its texts change.
+#include "shell/CRegistrator.h"
+
+#include <QTreeView>
+
+#include <functional>
+
+class CBriselDoc;
+
+namespace TSLY::Presentation::Shell {
+class CComponentsDlg;
+}
+
+namespace TSLY::Presentation::Views::Windows {
+
+class CCatalogTreeModel;
+class CViewHintBridge;
+
+class CMainTreeView : public QTreeView {
+    Q_OBJECT
+public:
+    CMainTreeView(CBriselDoc& document, CViewHintBridge& hints, QWidget* parent = nullptr);
+
+    void SetComponentsDlg(TSLY::Presentation::Shell::CComponentsDlg* panel) { m_pPanel = panel; }
+    CCatalogTreeModel* GetModel() const { return m_pModel; }
+    // Expands everything the first time, then collapses all but the root, and so on.
+    void ExpandCollapseTree();
+    bool IsExpandedAll() const { return m_bExpandedAll; }
+    void OnUpdate(long hint);
+    // Fills the context menu (Add and the bars' commands); the information pane shows the same.
+    using MenuFiller = std::function<void(QMenu&)>;
+    void SetContextMenuFiller(MenuFiller filler) { m_fillMenu = std::move(filler); }
+    // The context menu, owned by the parent.
+    QMenu* CreateContextMenu(QWidget* parent);
+    // Runs the drag of the selected part; the drop effect (none without a part).
+    int StartCatalogDrag();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // Insert adds the selected part, as the main window's Insert does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void BuildTree();
+    // Adds the current item's part; the views hear of it when it was placed.
+    void AddCurrent(const QModelIndex& index);
+    void LoadIcons();
+
+    CBriselDoc& m_document;
+    CCatalogTreeModel* m_pModel;
+    TSLY::Presentation::Shell::CComponentsDlg* m_pPanel = nullptr;
+    bool m_bExpandedAll = false;
+    bool m_bSelecting = false;
+    MenuFiller m_fillMenu;
+};
+
+} // namespace TSLY::Presentation::Views::Windows

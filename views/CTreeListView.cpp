@@ -1,0 +1,146 @@
+#include "views/CTreeListView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStandardItemModel>
+
+namespace TSLY::Presentation::Views::Windows {
+
+namespace TL = TSLY::Presentation::TreeList;
+
+namespace {
+Qt::Alignment AlignmentOf(TL::Align align) {
+    switch (align) {
+    case TL::Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case TL::Align::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TL::Align::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+} // namespace
+
+CTreeListView::CTreeListView(QWidget* parent) : QTreeView(parent), m_pModel(new QStandardItemModel(this)) {
+    setModel(m_pModel);
+    setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The last column reaches the client's right edge, so its text stays under its header.
+    header()->setStretchLastSection(true);
+    header()->setSectionsMovable(false);
+    horizontalScrollBar()->setSingleStep(TL::SCROLL_LINE);
+    connect(horizontalScrollBar(), &QScrollBar::sliderMoved, this,
+            [this](int position) { Scroll(TL::ScrollCode::ThumbTrack, position); });
+}
+
+int CTreeListView::InsertColumn(int index, const QString& heading, Align format, int width) {
+    index = std::clamp(index, 0, m_nColumns);
+    // Rows made before the first column already hold their label in column 0.
+    if (m_nColumns > 0 || m_pModel->columnCount() == 0)
+        m_pModel->insertColumn(index);
+    ++m_nColumns;
+    auto* item = new QStandardItem(heading);
+    item->setTextAlignment(AlignmentOf(format));
+    m_pModel->setHorizontalHeaderItem(index, item);
+    if (width >= 0)
+        header()->resizeSection(index, width);
+    return index;
+}
+
+void CTreeListView::DeleteAllColumns() {
+    m_pModel->clear();
+    m_nColumns = 0;
+}
+
+QStandardItem* CTreeListView::InsertItem(const QString& label, QStandardItem* parent) {
+    QList<QStandardItem*> cells;
+    cells << new QStandardItem(label);
+    for (int column = 1; column < m_nColumns; ++column)
+        cells << new QStandardItem();
+    for (QStandardItem* cell : cells)
+        cell->setEditable(false);
+    (parent ? parent : m_pModel->invisibleRootItem())->appendRow(cells);
+    return cells.front();
+}
+
+QStandardItem* CTreeListView::Cell(QStandardItem* item, int column) const {
+    if (!item || column < 0 || column >= std::max(m_nColumns, 1))
+        return nullptr;
+    if (column == 0)
+        return item;
+    QStandardItem* parent = item->parent() ? item->parent() : m_pModel->invisibleRootItem();
+    QStandardItem* cell = parent->child(item->row(), column);
+    if (!cell) {
+        cell = new QStandardItem();
+        cell->setEditable(false);
+        parent->setChild(item->row(), column, cell);
+    }
+    return cell;
+}
+
+bool CTreeListView::SetItemText(QStandardItem* item, int column, const QString& text) {
+    QStandardItem* cell = Cell(item, column);
+    if (!cell)
+        return false;
+    cell->setText(text);
+    if (const QStandardItem* heading = m_pModel->horizontalHeaderItem(column))
+        cell->setTextAlignment(heading->textAlignment());
+    return true;
+}
+
+bool CTreeListView::GetItemText(QStandardItem* item, int column, QString& text) const {
+    QStandardItem* cell = Cell(item, column);
+    if (!cell)
+        return false;
+    text = cell->text();
+    return true;
+}
+
+std::vector<TL::ColumnLayout> CTreeListView::LayoutColumns() const {
+    std::vector<TL::HeaderColumn> headers;
+    for (int column = 0; column < m_nColumns; ++column) {
+        const QStandardItem* heading = m_pModel->horizontalHeaderItem(column);
+        const Qt::Alignment alignment = heading ? heading->textAlignment() : Qt::AlignLeft;
+        const TL::Align align = (alignment & Qt::AlignRight)     ? TL::Align::Right
+                                : (alignment & Qt::AlignHCenter) ? TL::Align::Center
+                                                                 : TL::Align::Left;
+        // The header's own width of a stretched last column is what the client leaves.
+        int width = header()->sectionSize(column);
+        if (column + 1 == m_nColumns && header()->stretchLastSection())
+            width = std::min(width, header()->defaultSectionSize());
+        headers.push_back({width, align});
+    }
+    return TL::LayoutColumns(headers, viewport()->width());
+}
+
+void CTreeListView::Scroll(TL::ScrollCode code, int thumb) {
+    QScrollBar* bar = horizontalScrollBar();
+    const int position = TL::ScrollTo(code, bar->value(), bar->maximum(), viewport()->width(), thumb);
+    if (bar->value() != position)
+        bar->setValue(position);
+}
+
+void CTreeListView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Right) {
+            Scroll(TL::ScrollCode::PageRight);
+            return;
+        }
+        if (event->key() == Qt::Key_Left) {
+            Scroll(TL::ScrollCode::PageLeft);
+            return;
+        }
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void CTreeListView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    // Every re-layout shows the left edge of the columns.
+    Scroll(TL::ScrollCode::Left);
+}
+
+} // namespace TSLY::Presentation::Views::Windows
