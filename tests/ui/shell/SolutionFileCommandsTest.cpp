@@ -100,6 +100,7 @@ TEST_F(SolutionFileCommands, DamagedFilesOpenedOverTheSampleLeaveItAsItWas) {
     newer.replace(newer.find("VERSION=\"3.0\""), 13, "VERSION=\"9.9\"");
     const std::string files[] = {Write("empty.tp3", ""), Write("notes.tp3", "not a solution at all\n"),
                                  Write("newer.tp3", newer)};
+    std::string told;
     // Once without unsaved work, once with it (the user keeps it unsaved: No to the question).
     for (const bool unsaved : {false, true}) {
         link->SetStatusDocto(unsaved);
@@ -112,11 +113,14 @@ TEST_F(SolutionFileCommands, DamagedFilesOpenedOverTheSampleLeaveItAsItWas) {
             EXPECT_EQ(State(), sample) << file;
             EXPECT_EQ(link->GetStatusDocto(), unsaved) << file;
             EXPECT_EQ(link->IsModified(), unsaved) << file;
-            EXPECT_FALSE(user.shown.empty()) << file;
+            ASSERT_FALSE(user.shown.empty()) << file;
+            told += user.shown.back().text + "\n";
         }
     }
-    EXPECT_TRUE(Told("is damaged or is not a Vornel Tessaly solution file"));
-    EXPECT_TRUE(Told("was written by a version"));
+    EXPECT_NE(told.find("empty.tp3 is damaged or is not a Vornel Tessaly solution file"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("notes.tp3 is damaged or is not a Vornel Tessaly solution file"), std::string::npos);
+    EXPECT_NE(told.find("newer.tp3 was written by a version"), std::string::npos);
 }
 
 TEST_F(SolutionFileCommands, ASaveThatFailsIsToldInSaveSaveAsAndTheClosePrompt) {
