@@ -318,6 +318,9 @@ void CDocumentCommands::ReportLoadError(std::uint32_t result, const std::string&
     case 0x10000012:
         key = "EXC_MSG_ERROR_COMP_AND_CONN_NOT_FOUND";
         break;
+    case STORAGE_LOAD_NOT_A_SOLUTION:
+        key = "EXC_MSG_ERROR_NOT_A_SOLUTION_FILE";
+        break;
     default:
         break;
     }

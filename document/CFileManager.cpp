@@ -157,23 +157,48 @@ std::uint32_t CFileManager::Write(IPersistent& storage, const std::string& path,
             return STORAGE_CANCELLED;
     }
     try {
-        return storage.SaveFile(path);
+        const std::uint32_t result = storage.SaveFile(path);
+        if (result == STORAGE_FAILED)
+            m_strFailure = storage.GetFailureReason();
+        return result;
     } catch (...) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CFileManager::SaveFile. Couldn't write %s", path);
+        m_strFailure = "an unexpected error stopped the writing";
         return STORAGE_FAILED;
     }
 }
 
+void CFileManager::ReportSaveFailure(const std::string& path) const {
+    std::vector<std::string> arguments{path, m_strFailure.empty() ? std::string("the reason is not known")
+                                                                  : m_strFailure};
+    std::string text;
+    CMessageList::GetInstance()->GetMessage("ERR_MSG_CAN_NOT_SAVE_FILE", arguments, text);
+    CMessageList::GetInstance()->DisplayErrorMessage(text);
+}
+
 std::uint32_t CFileManager::AskSavePath(std::string& path) {
     const std::string given = GetFileExtension(path);
+    m_strFailure.clear();
     std::unique_ptr<IPersistent> storage;
     if (m_bPrompt)
         storage = ShowFileDialog(path, SOLUTION_FILTER, "tp3", "Save", false);
     else
         storage = CFileFactory::CreateStorage(CFileFactory::GetStorageType(given));
-    if (!storage)
-        return IsTp3(given) ? std::uint32_t{STORAGE_CANCELLED} : std::uint32_t{STORAGE_FAILED};
-    return Write(*storage, path, m_bPrompt);
+    if (!storage) {
+        if (IsTp3(given))
+            return STORAGE_CANCELLED;
+        // Without a dialog there was no choice to cancel: the name itself is wrong.
+        if (!m_bPrompt) {
+            m_strFailure = "a solution is saved only to a file whose name ends in .tp3";
+            ReportSaveFailure(path);
+        }
+        return STORAGE_FAILED;
+    }
+    const std::uint32_t result = Write(*storage, path, m_bPrompt);
+    // The file on disk is as it was; the user learns why the work is not in it.
+    if (result == STORAGE_FAILED)
+        ReportSaveFailure(path);
+    return result;
 }
 
 std::uint32_t CFileManager::AskExportPath() {

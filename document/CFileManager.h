@@ -44,6 +44,7 @@ public:
                                                                 const std::string& defaultExtension,
                                                                 const std::string& title, bool open);
     std::uint32_t AskOpenPath(std::string& path);
+    // Writes the solution; a write that fails leaves the old file whole and tells the user why.
     std::uint32_t AskSavePath(std::string& path);
     // 0x20000003 when cancelled; an export that cannot be made or written tells the user and
     // gives 0x10000013.
@@ -60,11 +61,14 @@ private:
     CFileManager() = default;
     // Asks before replacing an existing file; then writes through the storage.
     std::uint32_t Write(TSLY::Document::IPersistent& storage, const std::string& path, bool ask);
+    void ReportSaveFailure(const std::string& path) const;
 
     static CFileManager* m_pInstance;
     bool m_bPrompt = true;
     bool m_bSaved = false;
     std::map<std::string, std::string> m_values;
+    // Why the last write failed.
+    std::string m_strFailure;
 };
 
 } // namespace TSLY::Services::Persistent

@@ -53,6 +53,13 @@ bool DeclaresDocumentType(const std::string& text) {
     return false;
 }
 
+// Whether the installation offers the language (its Language menu lists it).
+bool IsInstalledLanguage(const std::string& language) {
+    std::vector<std::string> languages;
+    CIni::GetInstance()->GetValueList("language_ini", languages, "LANGUAGE");
+    return std::find(languages.begin(), languages.end(), language) != languages.end();
+}
+
 // The price types in the order the file lists their levels.
 constexpr std::uint32_t PRICE_TYPES[] = {1, 2, 4, 8, 16};
 
@@ -61,6 +68,8 @@ constexpr std::uint32_t PRICE_TYPES[] = {1, 2, 4, 8, 16};
 CTp3::CTp3(CBriselDoc* document) : IPersistent(document) {}
 
 CTp3::~CTp3() {
+    if (TSLY::Domain::Component::CComponentPool::HasInstance())
+        TSLY::Domain::Component::CComponentPool::GetInstance()->RemoveDeletionListener(this);
     if (m_pXml)
         m_pXml->Close();
 }
@@ -174,12 +183,19 @@ bool CTp3::CheckFileFormat(const std::string& version, std::string& validator) {
 
 std::uint32_t CTp3::SaveFile(const std::string& path) {
     m_nStatus = STORAGE_DONE;
+    m_strFailure.clear();
     m_pXml = CXmlDOM::Create();
     try {
-        if (!m_pXml->CreateDocument(path, "Core", "FILE") || !WriteFile(path) || !m_pXml->Save(true))
+        if (!m_pXml->CreateDocument(path, "Core", "FILE") || !WriteFile(path)) {
+            m_strFailure = "the solution could not be put into the file's form";
             m_nStatus = STORAGE_FAILED;
+        } else if (!m_pXml->Save(true)) {
+            m_strFailure = m_pXml->GetSaveError();
+            m_nStatus = STORAGE_FAILED;
+        }
     } catch (...) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CTp3::SaveFile. Couldn't write %s", path);
+        m_strFailure = "an unexpected error stopped the writing";
         m_nStatus = STORAGE_FAILED;
     }
     m_pXml->Close();
@@ -252,6 +268,27 @@ void CTp3::WriteHeader(DOMElement* root, const std::string& path) {
 
 // Loading.
 
+std::uint32_t CTp3::NotASolution(const std::string& path, const std::string& reason) {
+    CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CTp3::LoadFile. %s is not a solution file: %s", path,
+                                         reason);
+    return LOAD_NOT_A_SOLUTION;
+}
+
+std::string CTp3::WhyNotASolution(const std::string& path, const std::string& content) {
+    if (content.find_first_not_of(" \t\r\n") == std::string::npos)
+        return "the file is empty";
+    if (DeclaresDocumentType(content))
+        return "it declares a document type";
+    // Well-formedness only: the version decides the grammar, and the version is what failed.
+    std::unique_ptr<TSLY::Services::XMLManager::IXmlDOM> xml = CXmlDOM::Create();
+    xml->Load(path, "FILE", false);
+    if (xml->HasError())
+        return "it is not well-formed XML";
+    DOMElement* root = xml->GetRoot();
+    const std::string name = root ? TagName(root) : std::string();
+    return name == "FILE" ? std::string() : "its root element is <" + name + ">, not <FILE>";
+}
+
 std::uint32_t CTp3::LoadFile(const std::string& path) {
     CBriselDoc* document = GetDocument();
     if (!document)
@@ -260,6 +297,12 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     std::string application = Setting("TSLY_ini", "APPLICATION_PATH");
     if (application.empty())
         application = TSLY::Platform::GetAppPath();
+    // The file is read whole before anything else: a folder, a FIFO or an unreadable file in its
+    // place is refused without waiting, and nothing of the open work is given up for it.
+    std::string content;
+    std::string reason;
+    if (!TSLY::Platform::ReadRegularFile(path, content, reason))
+        return NotASolution(path, reason);
     const std::string version = ReadHeaderValue(path, "VERSION", false);
     const std::string databaseVersion = ReadHeaderValue(path, "DATABASE_VERSION", true);
 
@@ -274,8 +317,14 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
             return STORAGE_CANCELLED;
     }
     std::string validator;
-    if (version.empty() || !CheckFileFormat(version, validator))
+    if (version.empty() || !CheckFileFormat(version, validator)) {
+        // Only a solution file of another version is the version's fault.
+        if (const std::string why = WhyNotASolution(path, content); !why.empty())
+            return NotASolution(path, why);
+        CBriselLog::GetInstance()->LogFormat(
+            LEVEL_ERROR, "CTp3::LoadFile. %s has the version [%s], not read here", path, version);
         return LOAD_VERSION_REFUSED;
+    }
     // The grammar is the installation's own: a name that leaves its folder is not followed.
     const std::string grammar = TSLY::Platform::NormalisePath(validator);
     if (grammar.empty() || grammar.front() == '/' || grammar.find("..") != std::string::npos) {
@@ -283,13 +332,9 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
             LEVEL_ERROR, "CTp3::LoadFile. The grammar %s is not the installation's", validator);
         return LOAD_VERSION_REFUSED;
     }
-
-    std::string content;
-    std::string reason;
-    if (!TSLY::Platform::ReadRegularFile(path, content, reason) || DeclaresDocumentType(content)) {
+    if (DeclaresDocumentType(content)) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CTp3::LoadFile. %s refused: %s", path,
-                                             reason.empty() ? std::string("it declares a document type")
-                                                            : reason);
+                                             std::string("it declares a document type"));
         return LOAD_NO_DATA;
     }
 
@@ -301,15 +346,23 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     {
         // The file's cipher keys are in force only while it is read.
         CSecurityCtr::FileKeyScope keys;
+        // Components deleted while the file is read leave the load's lists as they go.
+        auto* pool = TSLY::Domain::Component::CComponentPool::GetInstance();
+        pool->AddDeletionListener(this);
         try {
             m_pXml = CXmlDOM::Create();
             m_pXml->SetSchemaLocation(TSLY::Platform::ResolvePathIgnoringCase(application, grammar));
             m_pXml->Load(path, "FILE", true);
             DOMElement* root = m_pXml->HasError() ? nullptr : m_pXml->GetRoot();
             if (!root || TagName(root) != "FILE") {
-                CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
-                                                     "CTp3::LoadFile. %s is not a valid solution file", path);
-                SetStatus(LOAD_NO_DATA);
+                // A damaged file is told as such; a solution file the grammar refuses is not read.
+                if (const std::string why = WhyNotASolution(path, content); !why.empty()) {
+                    m_nStatus = NotASolution(path, why);
+                } else {
+                    CBriselLog::GetInstance()->LogFormat(
+                        LEVEL_ERROR, "CTp3::LoadFile. %s does not follow the grammar %s", path, grammar);
+                    SetStatus(LOAD_NO_DATA);
+                }
             } else {
                 ReadFile();
             }
@@ -317,6 +370,7 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
             CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTp3::LoadDocument. Generic application exception.");
             SetStatus(LOAD_NO_DATA);
         }
+        pool->RemoveDeletionListener(this);
     }
     m_pProgress.reset();
     CSecurityCtr::GetInstance()->InitializeSecurity();
@@ -329,9 +383,17 @@ void CTp3::ReadFile() {
     // One step of 20 per item the file says it holds; a file that says none gets no steps.
     const int size = std::clamp(Number(Value(root, "SIZE")), 0, 1000000);
     m_pProgress->SetRange(0, size * 100 / 5, size);
+    // The file is known to be readable: only now is the open work given up for it, all of it,
+    // so that the file is never merged into what was open.
     document->ChangeAppMode(2);
-    if (TSLY::Document::IDocumentFrame* frame = document->GetFrame())
+    if (TSLY::Document::IDocumentFrame* frame = document->GetFrame()) {
         frame->DeleteWorkspaces();
+    } else {
+        while (document->ConfigurationsCounter() > 1)
+            document->DeleteConfiguration(0);
+    }
+    document->DeleteContents();
+    document->CleanConfiguration(document->GetConfigurationPosition());
 
     for (DOMElement* section = root->getFirstElementChild(); section;
          section = section->getNextElementSibling()) {
@@ -409,8 +471,25 @@ void CTp3::ReadSettingsInfo(DOMElement* section) {
         } else if (name == "COUNTRY") {
             m_strCountry = Value(child);
         } else if (name == "LANGUAGE") {
-            if (Value(child) != document->GetLanguage())
-                document->SetLanguage(Value(child));
+            const std::string language = Value(child);
+            if (language == document->GetLanguage())
+                continue;
+            if (IsInstalledLanguage(language)) {
+                document->SetLanguage(language);
+                continue;
+            }
+            // Messages stay readable, and the next save names a language that exists.
+            CBriselLog::GetInstance()->LogFormat(
+                LEVEL_WARNING, "CTp3::ReadSettingsInfo. The language [%s] is not installed; %s stays",
+                language, document->GetLanguage());
+            if (!m_bLanguageRefused) {
+                m_bLanguageRefused = true;
+                CMessageList* messages = CMessageList::GetInstance();
+                std::vector<std::string> arguments{language, document->GetLanguage()};
+                std::string text;
+                messages->GetMessage("ERR_MSG_LANGUAGE_NOT_INSTALLED", arguments, text);
+                messages->DisplayErrorMessage(text);
+            }
         }
     }
     // The whole solution switches before any component is made: catalogue, settings and rules.

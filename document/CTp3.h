@@ -2,6 +2,7 @@
 // The ".tp3" solution file: a whole solution written to one XML file and read back into the
 // active document. A storage serves one save or one load.
 #include "document/IPersistent.h"
+#include "domain/component/CComponentPool.h"
 #include "platform/ProgressWindow.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -30,7 +31,7 @@ class CConfiguration;
 
 namespace TSLY::Services::Persistent {
 
-class CTp3 : public TSLY::Document::IPersistent {
+class CTp3 : public TSLY::Document::IPersistent, private TSLY::Domain::Component::IDeletionListener {
 public:
     // Load results beyond the storage base's.
     static constexpr std::uint32_t LOAD_DONE = 0x20000002;
@@ -39,6 +40,7 @@ public:
     static constexpr std::uint32_t LOAD_COMPONENT_NOT_FOUND = 0x10000010;
     static constexpr std::uint32_t LOAD_CONNECTION_NOT_FOUND = 0x10000011;
     static constexpr std::uint32_t LOAD_END_NOT_FOUND = 0x10000012;
+    static constexpr std::uint32_t LOAD_NOT_A_SOLUTION = TSLY::Document::STORAGE_LOAD_NOT_A_SOLUTION;
     // How far the header values are looked for.
     static constexpr std::size_t SNIFF_BYTES = 250;
 
@@ -83,6 +85,10 @@ private:
     void WriteConnections(DOMElement* parent, CConfiguration* configuration);
 
     // Reading.
+    // Empty, not XML, or XML of another kind: logged with the reason, and the document untouched.
+    static std::uint32_t NotASolution(const std::string& path, const std::string& reason);
+    // Why the text is not a well-formed document with the root "FILE"; empty when it is one.
+    static std::string WhyNotASolution(const std::string& path, const std::string& content);
     void ReadFile();
     void ReadEncryptionInfo(DOMElement* section);
     void ReadSolutionInfo(DOMElement* section);
@@ -106,6 +112,9 @@ private:
     IComponent* FindLoaded(int rid) const;
     void Register(int rid, IComponent* component);
     int FileRid(const IComponent* component) const;
+    // A component deleted while the file is read (refused by its container, dropped with its
+    // host, or taken by a catalogue reload) leaves every list of the load at once.
+    void ComponentDeleted(const IComponent* component) override;
     // One element read: the progress window moves on.
     void Step() {
         if (m_pProgress)
@@ -129,6 +138,8 @@ private:
     std::string m_strRegion;
     std::string m_strCountry;
     std::string m_strSolution;
+    // A language the installation lacks is told once per load.
+    bool m_bLanguageRefused = false;
     // The components this load made, by the run-time id the file gives them.
     std::unordered_map<int, IComponent*> m_loaded;
     std::unordered_map<const IComponent*, int> m_fileRids;

@@ -49,31 +49,33 @@ const char* Flag(bool value) {
     return value ? "true" : "false";
 }
 
-// The auto-connect options as the file names them, with their settings keys. The file keeps
-// each option's settings value itself, so that a load restores it exactly; the older element
-// names are read as well.
+// The auto-connect options as the file names them, with their settings keys. Ten are flags in
+// the file: "true" for the option's keyword, "false" for its opposite; the other five carry the
+// settings value itself. Older files named some options by their settings key and wrote keywords
+// in place of the flags; both are still read.
 struct AutoConnectName {
     const char* element;
-    const char* legacy; // the name older readers took, or none
+    const char* legacy; // the name older files used, or none
     const char* key;
-    const char* onWord; // the keyword an older file's "true" stands for, or none
+    const char* onWord;  // the keyword "true" stands for; none for a copied value
+    const char* offWord; // the keyword "false" stands for
 };
 constexpr AutoConnectName AUTO_CONNECT[] = {
-    {"DO_POWER", "POWER_CONNECTION", "POWER_CONNECTION", "DO_POWER"},
-    {"INCLUDE_CARDS", nullptr, "INCLUDE_CARDS", "DO_CARDS"},
-    {"DO_CONSOLE", "CONSOLE_CONNECTION", "CONSOLE_CONNECTION", "DO_CONSOLE"},
-    {"DO_RIO", "RIO_CONNECTION", "RIO_CONNECTION", "DO_RIO"},
-    {"USE_EXISTING_POWER", nullptr, "USER_EXISTING_POWER", "USE_EXISTING_PD"},
-    {"ADD_RACK_PDU", nullptr, "ADD_RACK_PDU", "ADD_RACK_PDU"},
-    {"ADD_FE_PDU", nullptr, "ADD_FE_PDU", "ADD_FE_PDU"},
-    {"ADD_C13_PDU", nullptr, "ADD_C13_PDU", nullptr},
-    {"ADD_C19_PDU", nullptr, "ADD_C19_PDU", nullptr},
-    {"ADD_FE_30_60_AMP", nullptr, "ADD_FE_30_60AMP", nullptr},
-    {"ADD_UPS", nullptr, "ADD_UPS", "ADD_UPS"},
-    {"VOLTAGE_TYPE", "VOLTAGE", "VOLTAGE", nullptr},
-    {"REDUNDANCY", nullptr, "REDUNDANCY", "REDUNDANT"},
-    {"USE_EXISTING_CONSOLE", nullptr, "USE_EXISTING_CONSOLE", "USE_EXISTING_CS"},
-    {"ADD_ZQV_KVM_SWITCH", nullptr, "ADD_ZQV_KVM_SWITCH", nullptr},
+    {"DO_POWER", "POWER_CONNECTION", "POWER_CONNECTION", "DO_POWER", "NO_POWER"},
+    {"INCLUDE_CARDS", nullptr, "INCLUDE_CARDS", "DO_CARDS", "NO_CARDS"},
+    {"DO_CONSOLE", "CONSOLE_CONNECTION", "CONSOLE_CONNECTION", "DO_CONSOLE", "NO_CONSOLE"},
+    {"DO_RIO", "RIO_CONNECTION", "RIO_CONNECTION", "DO_RIO", "NO_RIO"},
+    {"USE_EXISTING_POWER", nullptr, "USER_EXISTING_POWER", "USE_EXISTING_PD", "NO_USE_EXISTING_PD"},
+    {"ADD_RACK_PDU", nullptr, "ADD_RACK_PDU", "ADD_RACK_PDU", "NO_ADD_RACK_PDU"},
+    {"ADD_FE_PDU", nullptr, "ADD_FE_PDU", "ADD_FE_PDU", "NO_ADD_FE_PDU"},
+    {"ADD_C13_PDU", nullptr, "ADD_C13_PDU", nullptr, nullptr},
+    {"ADD_C19_PDU", nullptr, "ADD_C19_PDU", nullptr, nullptr},
+    {"ADD_FE_30_60_AMP", nullptr, "ADD_FE_30_60AMP", nullptr, nullptr},
+    {"ADD_UPS", nullptr, "ADD_UPS", "ADD_UPS", "NO_ADD_UPS"},
+    {"VOLTAGE_TYPE", "VOLTAGE", "VOLTAGE", nullptr, nullptr},
+    {"REDUNDANCY", nullptr, "REDUNDANCY", "REDUNDANT", "NO_REDUNDANT"},
+    {"USE_EXISTING_CONSOLE", nullptr, "USE_EXISTING_CONSOLE", "USE_EXISTING_CS", "NO_USE_EXISTING_CS"},
+    {"ADD_ZQV_KVM_SWITCH", nullptr, "ADD_ZQV_KVM_SWITCH", nullptr, nullptr},
 };
 
 // An area's name in the file: its own, or the name of its kind when it has none.
@@ -107,6 +109,20 @@ void CTp3::Register(int rid, IComponent* component) {
         component->SetRunTimeID(rid, true);
     m_loaded[rid] = component;
     m_fileRids[component] = rid;
+}
+
+void CTp3::ComponentDeleted(const IComponent* component) {
+    if (const auto found = m_fileRids.find(component); found != m_fileRids.end()) {
+        if (const auto loaded = m_loaded.find(found->second);
+            loaded != m_loaded.end() && loaded->second == component)
+            m_loaded.erase(loaded);
+        m_fileRids.erase(found);
+    }
+    std::erase(m_updates, component);
+    std::erase(m_boxes, component);
+    m_reading.erase(component);
+    if (m_pSelection == component)
+        m_pSelection = nullptr;
 }
 
 int CTp3::FileRid(const IComponent* component) const {
@@ -364,10 +380,7 @@ void CTp3::AddComponent(CVisualObject* container, IComponent*& component, std::v
     const std::string what =
         "[" + component->GetDescription() + "] within [" + container->GetDescription() + "]";
     CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CTp3::AddComponent. Couldn't add %s.", what);
-    for (auto it = m_loaded.begin(); it != m_loaded.end();)
-        it = it->second == component ? m_loaded.erase(it) : std::next(it);
-    std::erase(m_updates, component);
-    std::erase(m_boxes, component);
+    // The options and children read into it go with it, and leave the load's lists as they go.
     CGarbageCollector::GetInstance()->Garbage(component);
     CGarbageCollector::GetInstance()->CleanUp();
     component = nullptr;
@@ -457,8 +470,10 @@ void CTp3::WriteConfigurationInfo(DOMElement* root) {
 
         DOMElement* autoConnect = m_pXml->AddElement("AUTOCONNECT_PREFERENCES", element);
         AutoConnectOptions& options = document->GetAutoConnectOptions(configuration);
-        for (const AutoConnectName& option : AUTO_CONNECT)
-            AddValue(autoConnect, option.element, options[option.key]);
+        for (const AutoConnectName& option : AUTO_CONNECT) {
+            const std::string& value = options[option.key];
+            AddValue(autoConnect, option.element, option.onWord ? Flag(value == option.onWord) : value);
+        }
 
         WriteConfigArea(element, configuration->GetSuite());
         WriteConfigArea(element, configuration->GetFloor());
@@ -526,6 +541,7 @@ void CTp3::ReadConfigurationInfo(DOMElement* section) {
 void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
     CBriselDoc* document = GetDocument();
     const std::string selectedArea = Value(element, "SELECTED_AREA");
+    bool activeRead = false;
     for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
         const std::string name = TagName(child);
         if (name == "AUTOARRANGE") {
@@ -563,11 +579,11 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
                     if (key != option.element && !(option.legacy && key == option.legacy) &&
                         key != option.key)
                         continue;
-                    // Files that wrote a flag in place of the keyword: "true" is the option's
-                    // keyword, "false" leaves the option as it is.
                     if (option.onWord && value == "true")
                         options[option.key] = option.onWord;
-                    else if (!(option.onWord && value == "false"))
+                    else if (option.onWord && value == "false")
+                        options[option.key] = option.offWord;
+                    else
                         options[option.key] = value;
                 }
             }
@@ -576,8 +592,10 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
             if (Value(child, "NAME") != AreaName(target->GetSuite()))
                 area = target->GetFloor();
             ReadConfigArea(child, area);
-            if (AreaName(area) == selectedArea)
+            if (AreaName(area) == selectedArea) {
                 target->SetActiveArea(area);
+                activeRead = true;
+            }
             Step();
         } else if (name == "CONNECTIONS") {
             ReadConnectionList(child, target);
@@ -585,7 +603,7 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
     }
     // The document's unconfigured area may be the configuration's active one.
     CConfigArea* unconfigured = document->GetUnConfigured();
-    if (!selectedArea.empty() && selectedArea == AreaName(unconfigured) && target->GetActiveArea() == nullptr)
+    if (!activeRead && !selectedArea.empty() && selectedArea == AreaName(unconfigured))
         target->SetActiveArea(unconfigured);
 }
 
@@ -652,11 +670,7 @@ private:
 void CTp3::ReadConnectionList(DOMElement* list, CConfiguration* configuration) {
     Tp3Ids ids([this](int rid) { return FindLoaded(rid); },
                [this](int rid, IComponent* component) { Register(rid, component); },
-               [this](IComponent* component) {
-                   for (auto it = m_loaded.begin(); it != m_loaded.end();)
-                       it = it->second == component ? m_loaded.erase(it) : std::next(it);
-                   m_fileRids.erase(component);
-               },
+               [this](IComponent* component) { ComponentDeleted(component); },
                [this](std::uint32_t status) { SetStatus(status); }, [this] { Step(); });
     for (DOMElement* element = list->getFirstElementChild(); element;
          element = element->getNextElementSibling()) {

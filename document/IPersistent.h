@@ -23,7 +23,8 @@ enum StorageResult : std::uint32_t {
     STORAGE_LOAD_FIRST = 0x1000000E, // 0x1000000E..0x10000012: load results of a solution file
     STORAGE_LOAD_FAILED = 0x1000000F,
     STORAGE_LOAD_LAST = 0x10000012,
-    STORAGE_FAILED = 0x10000013, // also: no storage for the type
+    STORAGE_FAILED = 0x10000013,              // also: no storage for the type
+    STORAGE_LOAD_NOT_A_SOLUTION = 0x10000014, // the file is damaged or no solution file at all
 };
 
 // Something a derived storage attaches; destroyed with the storage.
@@ -63,12 +64,16 @@ public:
         }
     }
 
+    // Why the last SaveFile wrote nothing, for the user; empty when no reason is known.
+    const std::string& GetFailureReason() const { return m_strFailure; }
+
     CBriselDoc* GetDocument() const { return m_pDocument; }
     void SetOwnedObject(std::unique_ptr<IOwnedObject> object) { m_pOwned = std::move(object); }
     IOwnedObject* GetOwnedObject() const { return m_pOwned.get(); }
 
 protected:
     std::uint32_t m_nStatus = 0;
+    std::string m_strFailure;
 
 private:
     CBriselDoc* m_pDocument;

@@ -492,13 +492,15 @@ void CXmlDOM::RemoveChildren(DOMNode* node) {
 }
 
 bool CXmlDOM::Save(bool prettyPrint) {
-    if (!m_pRoot || m_bError || !m_pDocument)
-        return false;
     auto fail = [this](const std::string& reason) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CXmlDOM::Save cannot write %s: %s", m_strFileName,
                                              reason);
+        m_strSaveError = reason;
         return false;
     };
+    m_strSaveError.clear();
+    if (!m_pRoot || m_bError || !m_pDocument)
+        return fail("there is no document to write");
     // What could not be read back is not written; it would also overflow the writer's recursion.
     if (ElementDepth(m_pRoot) > XML_NESTING_LIMIT)
         return fail("elements nested deeper than " + std::to_string(XML_NESTING_LIMIT) + " levels");

@@ -49,6 +49,7 @@ public:
     xercesc::DOMElement* AddElement(const std::string& tagName, xercesc::DOMNode* parent) override;
     void RemoveChildren(xercesc::DOMNode* node) override;
     bool Save(bool prettyPrint) override;
+    std::string GetSaveError() const override { return m_strSaveError; }
     xercesc::DOMElement* GetNodeByPath(const std::vector<std::string>& path) override;
     xercesc::DOMElement* GetNodeByPath(const std::string& path) override;
     void SetSchemaLocation(const std::string& schemaFile) override;
@@ -72,6 +73,7 @@ private:
     xercesc::DOMDocument* m_pDocument = nullptr;
     xercesc::DOMElement* m_pRoot = nullptr;
     std::string m_strFileName;
+    std::string m_strSaveError;
 };
 
 } // namespace TSLY::Services::XMLManager

@@ -34,6 +34,8 @@ public:
     virtual xercesc::DOMElement* AddElement(const std::string& tagName, xercesc::DOMNode* parent) = 0;
     virtual void RemoveChildren(xercesc::DOMNode* node) = 0;
     virtual bool Save(bool prettyPrint) = 0;
+    // Why the last Save wrote nothing (the file on disk is then as it was); empty after a good one.
+    virtual std::string GetSaveError() const = 0;
     virtual xercesc::DOMElement* GetNodeByPath(const std::vector<std::string>& path) = 0;
     virtual xercesc::DOMElement* GetNodeByPath(const std::string& path) = 0;
     virtual void SetSchemaLocation(const std::string& schemaFile) = 0;

@@ -34,6 +34,7 @@ bool IsDocumentCommand(int command) {
 bool IsLoadResult(std::uint32_t result) {
     return result == TSLY::Document::STORAGE_DONE || result == TSLY::Document::STORAGE_NOT_SUPPORTED ||
            result == TSLY::Document::STORAGE_CANCELLED ||
+           result == TSLY::Document::STORAGE_LOAD_NOT_A_SOLUTION ||
            (result >= TSLY::Document::STORAGE_LOAD_FIRST && result <= TSLY::Document::STORAGE_LOAD_LAST);
 }
 } // namespace
@@ -101,9 +102,8 @@ void CBriselDocLink::OpenPath(const std::string& path) {
         ReportUnreadable(path);
         return;
     }
-    // The file replaces the work (the user gave it up already); it is never merged into it.
-    if (solutionFile)
-        m_pDocument->DeleteContents();
+    // The load gives up the work only once it knows the file is a readable solution file; it
+    // never merges the file into the work.
     const bool prompt = files->GetPromptStatus();
     files->SetPrompt(false);
     std::string chosen = path;

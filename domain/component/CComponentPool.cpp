@@ -43,6 +43,22 @@ void CComponentPool::DestroyInstance() {
     m_pInstance = nullptr;
 }
 
+void CComponentPool::AddDeletionListener(IDeletionListener* listener) {
+    if (listener)
+        m_listeners.push_back(listener);
+}
+
+void CComponentPool::RemoveDeletionListener(IDeletionListener* listener) {
+    std::erase(m_listeners, listener);
+}
+
+void CComponentPool::NotifyDeleted(const IComponent* component) {
+    // A listener may leave while it is told; the copy keeps the walk sound.
+    const std::vector<IDeletionListener*> listeners = m_listeners;
+    for (IDeletionListener* listener : listeners)
+        listener->ComponentDeleted(component);
+}
+
 bool CComponentPool::AddComponent(IComponent* component) {
     if (!component)
         return true;

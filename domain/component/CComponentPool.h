@@ -5,12 +5,21 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace TSLY::Domain::Shopping {
 class CShoppingArea;
 }
 
 namespace TSLY::Domain::Component {
+
+// Told of each component as it is deleted, so that whoever keeps pointers to components for a
+// while (a file being read) can forget them before they dangle.
+class IDeletionListener {
+public:
+    virtual ~IDeletionListener() = default;
+    virtual void ComponentDeleted(const IComponent* component) = 0;
+};
 
 class CComponentPool {
 public:
@@ -42,6 +51,11 @@ public:
     // it first. The number of entries dropped or components deleted.
     int CleanUp(bool forgetOnly);
 
+    void AddDeletionListener(IDeletionListener* listener);
+    void RemoveDeletionListener(IDeletionListener* listener);
+    // Called by a component's destructor.
+    void NotifyDeleted(const IComponent* component);
+
     bool IsCleaning() const { return m_bCleaning != 0; }
     bool IsEmpty() const { return m_components.empty(); }
     void SetShoppingArea(Shopping::CShoppingArea* area) { m_pShoppingArea = area; }
@@ -61,6 +75,7 @@ private:
     unsigned char m_bCleaning = 0;
     std::recursive_mutex m_lock;
     Shopping::CShoppingArea* m_pShoppingArea = nullptr;
+    std::vector<IDeletionListener*> m_listeners;
 };
 
 } // namespace TSLY::Domain::Component

@@ -85,6 +85,7 @@ IComponent::IComponent()
 IComponent::~IComponent() {
     m_bDestroying = true;
     CComponentPool* pool = Pool();
+    pool->NotifyDeleted(this);
     const int entries = pool->CountComponents(m_nRunTimeId, true);
     m_pModeList.reset();
     m_pPriceList.reset();

@@ -169,6 +169,7 @@ TEST_F(CommandsTest, LoadResultsTellTheUserAndOnlyAWholeLoadTakesThePath) {
         {0x10000012, "EXC_MSG_ERROR_COMP_AND_CONN_NOT_FOUND", true, false},
         {0x20000003, nullptr, false, false},
         {0x10000013, nullptr, false, false},
+        {0x10000014, "EXC_MSG_ERROR_NOT_A_SOLUTION_FILE", false, false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.result);

@@ -70,7 +70,7 @@ TEST_F(SolutionTest, TheProgressWindowClosesWhenALoadFailsAndNeverMovesWithoutAS
     {
         RecordingProgress progress;
         WriteFile(path, text.substr(0, text.size() / 2));
-        EXPECT_EQ(Load(path), CTp3::LOAD_NO_DATA);
+        EXPECT_EQ(Load(path), CTp3::LOAD_NOT_A_SOLUTION) << "a file cut short is damaged";
         EXPECT_EQ(progress.opened, 1);
         EXPECT_EQ(progress.closed, 1);
         EXPECT_EQ(progress.stepped, 0);

@@ -187,13 +187,11 @@ TEST_F(SolutionTest, ACableSupplierWhoseIdWasTakenIsFollowedUnderItsNewId) {
     const std::string first = (env->copy.dir / "supplier.tp3").string();
     ASSERT_EQ(Save(first), TSLY::Document::STORAGE_DONE);
 
-    // Live components hold every id the file uses, so the loaded switch gets another one.
+    // Live components outside the document (as a copy for the clipboard is) hold every id the
+    // file uses, so the loaded switch gets another one.
     NewDocument();
-    for (int i = 0; i < 30; ++i) {
-        const int placed = static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetUnConfigured())
-                               ->AddChild(Make("G-VX110"), nullptr);
-        ASSERT_TRUE(placed == TSLY::Domain::Component::PLACE_DONE || placed == 7) << placed;
-    }
+    for (int i = 0; i < 30; ++i)
+        Make("G-VX110");
     ASSERT_EQ(Load(first), CTp3::LOAD_DONE);
     const auto supplier = [this]() -> std::pair<const IComponent*, int> {
         for (const auto* connection : document->GetConfiguration()->GetConnectionList())

@@ -219,18 +219,15 @@ TEST_F(SolutionLoadTest, ACartPartMissingFromTheCatalogueIsReportedNotDroppedSil
 }
 
 TEST_F(SolutionLoadTest, OnlyComponentsOfThisLoadAreTakenAgainUnderTheirIds) {
-    // Live components that are not the file's hold the ids the file uses.
+    // Live components that are not the file's (outside the document, as a copy for the
+    // clipboard is) hold the ids the file uses.
     std::vector<IComponent*> strays;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
         strays.push_back(Make("G-VX110"));
-        const int placed = static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetUnConfigured())
-                               ->AddChild(strays.back(), nullptr);
-        ASSERT_TRUE(placed == TSLY::Domain::Component::PLACE_DONE || placed == 7) << placed;
-    }
     ASSERT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_DONE);
-    EXPECT_EQ(document->GetUnConfigured()->GetChildList().size(), strays.size());
+    EXPECT_TRUE(document->GetUnConfigured()->GetChildList().empty());
     for (IComponent* stray : strays)
-        EXPECT_EQ(stray->GetContainer(), document->GetUnConfigured());
+        EXPECT_EQ(stray->GetContainer(), nullptr);
     const auto& racks = document->GetConfiguration()->GetSuite()->GetChildList();
     ASSERT_EQ(racks.size(), 2u);
     for (IComponent* rack : racks)
@@ -287,16 +284,18 @@ TEST_F(SolutionLoadTest, LegacyBayElementsAreReadAsTheirNewNames) {
 
 TEST_F(SolutionLoadTest, AutoConnectOptionsOfOlderFilesAreReadUnderEitherName) {
     std::string text = SampleText();
-    text = Replace(text, "<DO_POWER V=\"DO_POWER\"/>", "<POWER_CONNECTION V=\"NO_POWER\"/>");
+    text = Replace(text, "<DO_POWER V=\"true\"/>", "<POWER_CONNECTION V=\"NO_POWER\"/>");
     text = Replace(text, "<VOLTAGE_TYPE V=\"230\"/>", "<VOLTAGE V=\"208\"/>");
-    text = Replace(text, "<ADD_UPS V=\"ADD_UPS\"/>", "<ADD_UPS V=\"true\"/><USE_EXISTING_POWER V=\"true\"/>");
+    // Keywords in place of the flags, as older files wrote them.
+    text = Replace(text, "<ADD_UPS V=\"true\"/>",
+                   "<ADD_UPS V=\"ADD_UPS\"/><USE_EXISTING_POWER V=\"NO_USE_EXISTING_PD\"/>");
     ASSERT_EQ(Load(Write(text)), CTp3::LOAD_DONE);
     AutoConnectOptions& first = document->GetAutoConnectOptions(document->GetConfigurationAt(0));
     EXPECT_EQ(first["POWER_CONNECTION"], "NO_POWER");
     EXPECT_EQ(first["VOLTAGE"], "208");
     AutoConnectOptions& second = document->GetAutoConnectOptions(document->GetConfigurationAt(1));
     EXPECT_EQ(second["ADD_UPS"], "ADD_UPS");
-    EXPECT_EQ(second["USER_EXISTING_POWER"], "USE_EXISTING_PD");
+    EXPECT_EQ(second["USER_EXISTING_POWER"], "NO_USE_EXISTING_PD");
 }
 
 TEST_F(SolutionLoadTest, AFileThatDeclaresEntitiesOrAnOutsideGrammarIsRefusedUnread) {

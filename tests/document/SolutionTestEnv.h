@@ -208,7 +208,7 @@ protected:
         doc.GetRackPreferencesDlg(other)->SetEnableRsm(false);
         doc.GetRackPreferencesDlg(other)->SetRsmMode(3);
         doc.GetAutoConnectOptions(other)["ADD_UPS"] = "ADD_UPS";
-        doc.GetAutoConnectOptions(other)["REDUNDANCY"] = "NOT_REDUNDANT";
+        doc.GetAutoConnectOptions(other)["REDUNDANCY"] = "NO_REDUNDANT";
         doc.SetConfigurationPosition(0);
     }
 

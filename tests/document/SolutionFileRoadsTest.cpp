@@ -1,0 +1,243 @@
+// Solution files through the document's own File commands: a file that is no solution file,
+// a load that deletes what it has read, the auto-connect flags, a language the installation
+// lacks, and saves that cannot be written.
+#include "SolutionTestEnv.h"
+
+#include "document/CDocumentCommands.h"
+#include "foundation/CIni.h"
+#include "platform/FileChooser.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <regex>
+
+using namespace TSLY::Test;
+using TSLY::Document::CDocumentCommands;
+using TSLY::Services::INIManager::CIni;
+
+namespace {
+
+// Answers the file dialogs with the given paths in turn; cancelled when they run out.
+class ScriptedChooser : public TSLY::Platform::IFileChooser {
+public:
+    ScriptedChooser() { TSLY::Platform::SetFileChooser(this); }
+    ~ScriptedChooser() override { TSLY::Platform::SetFileChooser(nullptr); }
+    std::optional<TSLY::Platform::FileChoice> Choose(const TSLY::Platform::FileDialogRequest&) override {
+        if (paths.empty())
+            return std::nullopt;
+        TSLY::Platform::FileChoice choice{paths.front(), 1};
+        paths.pop_front();
+        return choice;
+    }
+    std::deque<std::string> paths;
+};
+
+std::string Sample() {
+    return SourceDir() + "/installation/Samples/TwoRacks.tp3";
+}
+
+class SolutionFileRoads : public SolutionTest {
+protected:
+    // The document's Open command on a path, as the user picks it.
+    void Open(const std::string& path) {
+        chooser.paths = {path};
+        CDocumentCommands(*document, nullptr).Execute(TSLY::Document::ID_FILE_OPEN);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = (env->copy.dir / name).string();
+        WriteFile(path, text);
+        return path;
+    }
+    std::string Log() const { return ReadFile(env->copy.dir / "test.log"); }
+    std::string LastBox() const { return boxes.shown.empty() ? std::string() : boxes.shown.back().text; }
+
+    ScriptedChooser chooser;
+};
+
+// Every element of the ten auto-connect flags, each time it occurs, set to the value.
+std::string WithEveryFlag(std::string text, const std::string& value) {
+    for (const char* element :
+         {"DO_POWER", "INCLUDE_CARDS", "DO_CONSOLE", "DO_RIO", "USE_EXISTING_POWER", "ADD_RACK_PDU",
+          "ADD_FE_PDU", "ADD_UPS", "REDUNDANCY", "USE_EXISTING_CONSOLE"})
+        text = std::regex_replace(text, std::regex("<" + std::string(element) + " V=\"[^\"]*\"/>"),
+                                  "<" + std::string(element) + " V=\"" + value + "\"/>");
+    return text;
+}
+
+TEST_F(SolutionFileRoads, AServerItsRackRefusesTakesItsOptionOutOfEveryListOfTheLoad) {
+    // The server's memory option is read before the rack refuses the server; a connection then
+    // starts at the option, and the selection names the server.
+    Open(TestDataDir() + "/solutions/refused-server-option-connection.tp3");
+    auto* pool = TSLY::Domain::Component::CComponentPool::GetInstance();
+    TSLY::Domain::Component::ComponentList all;
+    pool->GetAllComponents(all);
+    for (const IComponent* component : all) {
+        EXPECT_NE(component->GetGlobalId(), "G-MEM-16G") << "the option went with its server";
+        EXPECT_NE(component->GetGlobalId(), "G-VX220") << "the refused server is deleted";
+    }
+    // Every connection of the file had an end on the refused server or its option.
+    EXPECT_TRUE(document->GetConfiguration()->GetConnectionList().empty());
+    EXPECT_NE(LastBox().find("join components that could not be restored"), std::string::npos) << LastBox();
+    EXPECT_NE(Log().find("CTp3::AddComponent. Couldn't add"), std::string::npos);
+    // What the file could place is there and can be saved.
+    const auto& racks = document->GetConfiguration()->GetSuite()->GetChildList();
+    ASSERT_EQ(racks.size(), 2u);
+    EXPECT_EQ(racks[0]->GetChildList().size(), 1u);
+    EXPECT_EQ(racks[1]->GetChildList().size(), 2u);
+    EXPECT_EQ(Save((env->copy.dir / "after.tp3").string()), TSLY::Document::STORAGE_DONE);
+}
+
+TEST_F(SolutionFileRoads, ASolutionFileReplacesTheWorkItIsOpenedOver) {
+    Open(Sample());
+    const std::string once = Dump();
+    ASSERT_GT(document->GetConfiguration()->GetSuite()->GetChildList().size(), 0u);
+    Open(Sample());
+    EXPECT_EQ(Dump(), once);
+    EXPECT_EQ(document->GetTitle(), Sample());
+}
+
+struct NotASolutionCase {
+    const char* name;
+    const char* text;
+    const char* why; // in the log
+};
+
+TEST_F(SolutionFileRoads, AFileThatIsNoSolutionFileIsToldAsSuchWithTheReasonLogged) {
+    Open(Sample());
+    const std::string work = Dump();
+    const NotASolutionCase cases[] = {
+        {"empty", "", "the file is empty"},
+        {"blank", "  \r\n", "the file is empty"},
+        {"text", "Shopping list: 2 racks, 4 servers\n", "not well-formed XML"},
+        {"binary", "\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", "not well-formed XML"},
+        {"other XML", "<?xml version=\"1.0\"?><MESSAGES VERSION=\"3.0\"/>", "root element is <MESSAGES>"},
+        {"cut short", "<?xml version=\"1.0\"?>\r\n<FILE SIZE=\"3\" VERS", "not well-formed XML"},
+    };
+    for (const auto& c : cases) {
+        boxes.shown.clear();
+        const std::string path = Write("damaged.tp3", std::string(c.text, c.text + std::strlen(c.text)));
+        Open(path);
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
+        EXPECT_NE(LastBox().find("is damaged or is not a Vornel Tessaly solution file"), std::string::npos)
+            << c.name << ": " << LastBox();
+        EXPECT_NE(LastBox().find(path), std::string::npos) << c.name;
+        EXPECT_NE(Log().find(path + " is not a solution file: "), std::string::npos) << c.name;
+        EXPECT_NE(Log().find(c.why), std::string::npos) << c.name;
+        EXPECT_EQ(Dump(), work) << c.name;
+        EXPECT_EQ(document->GetTitle(), Sample()) << c.name;
+    }
+    // A solution file of a version this program does not read is still told as such.
+    boxes.shown.clear();
+    std::string newer = ReadFile(Sample());
+    newer.replace(newer.find("VERSION=\"3.0\""), 13, "VERSION=\"9.9\"");
+    Open(Write("newer.tp3", newer));
+    EXPECT_NE(LastBox().find("was written by a version"), std::string::npos) << LastBox();
+    EXPECT_EQ(Dump(), work);
+}
+
+TEST_F(SolutionFileRoads, AutoConnectFlagsLoadAsTheirKeywordsWhateverTheSettingsSayAndSaveBackAsFlags) {
+    struct Option {
+        const char* key;
+        const char* on;
+        const char* off;
+    };
+    const Option options[] = {
+        {"POWER_CONNECTION", "DO_POWER", "NO_POWER"},
+        {"INCLUDE_CARDS", "DO_CARDS", "NO_CARDS"},
+        {"CONSOLE_CONNECTION", "DO_CONSOLE", "NO_CONSOLE"},
+        {"RIO_CONNECTION", "DO_RIO", "NO_RIO"},
+        {"USER_EXISTING_POWER", "USE_EXISTING_PD", "NO_USE_EXISTING_PD"},
+        {"ADD_RACK_PDU", "ADD_RACK_PDU", "NO_ADD_RACK_PDU"},
+        {"ADD_FE_PDU", "ADD_FE_PDU", "NO_ADD_FE_PDU"},
+        {"ADD_UPS", "ADD_UPS", "NO_ADD_UPS"},
+        {"REDUNDANCY", "REDUNDANT", "NO_REDUNDANT"},
+        {"USE_EXISTING_CONSOLE", "USE_EXISTING_CS", "NO_USE_EXISTING_CS"},
+    };
+    for (const bool flag : {false, true}) {
+        const std::string value = flag ? "true" : "false";
+        // The installation's settings say the opposite of every flag of the file.
+        for (const Option& option : options)
+            CIni::GetInstance()->SetValue("autoconnect_ini", option.key, flag ? option.off : option.on, "V");
+        NewDocument();
+        Open(Write("flags.tp3", WithEveryFlag(ReadFile(Sample()), value)));
+        ASSERT_EQ(document->ConfigurationsCounter(), 2) << value;
+        for (CConfiguration* configuration : document->GetConfigurationList()) {
+            AutoConnectOptions& loaded = document->GetAutoConnectOptions(configuration);
+            for (const Option& option : options)
+                EXPECT_EQ(loaded[option.key], flag ? option.on : option.off) << value << " " << option.key;
+        }
+        const std::string saved = (env->copy.dir / "saved.tp3").string();
+        ASSERT_EQ(Save(saved), TSLY::Document::STORAGE_DONE);
+        EXPECT_EQ(WithEveryFlag(ReadFile(saved), value), ReadFile(saved)) << value;
+        for (const char* element : {"<DO_POWER V=\"", "<REDUNDANCY V=\"", "<USE_EXISTING_CONSOLE V=\""})
+            EXPECT_NE(ReadFile(saved).find(element + value + "\"/>"), std::string::npos) << element;
+    }
+}
+
+TEST_F(SolutionFileRoads, ALanguageTheInstallationLacksIsRefusedOnceAndNeverSaved) {
+    for (const std::string language : {"Klingon", "../../etc/passwd"}) {
+        NewDocument();
+        boxes.shown.clear();
+        std::string text = ReadFile(Sample());
+        text.replace(text.find("<LANGUAGE V=\"English\"/>"), 23, "<LANGUAGE V=\"" + language + "\"/>");
+        Open(Write("language.tp3", text));
+        EXPECT_EQ(document->GetLanguage(), "English") << language;
+        EXPECT_EQ(document->GetTitle(), (env->copy.dir / "language.tp3").string()) << "the rest is read";
+        ASSERT_EQ(boxes.shown.size(), 1u) << language;
+        EXPECT_NE(LastBox().find("names the language " + language + ", which is not installed"),
+                  std::string::npos)
+            << LastBox();
+        std::string replace;
+        EXPECT_TRUE(CMessageList::GetInstance()->GetMessage("EXC_MSG_FILE_REPLACE", replace)) << replace;
+        EXPECT_NE(Log().find("The language [" + language + "] is not installed"), std::string::npos);
+        const std::string saved = (env->copy.dir / "saved.tp3").string();
+        ASSERT_EQ(Save(saved), TSLY::Document::STORAGE_DONE);
+        EXPECT_NE(ReadFile(saved).find("<LANGUAGE V=\"English\"/>"), std::string::npos);
+    }
+}
+
+TEST_F(SolutionFileRoads, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheFileAndTheWork) {
+    Open(Sample());
+    const std::filesystem::path base = env->copy.dir.path();
+    document->GetCustomer().m_strProject = "Changed";
+    document->SetStatusDocto(true);
+    document->SetModifiedFlag(true);
+    const std::string readOnly = (base / "read-only.tp3").string();
+    WriteFile(readOnly, "the solution saved yesterday");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    std::filesystem::create_directories(base / "folder.tp3");
+    const std::string fifo = (base / "fifo.tp3").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {{readOnly, "read-only"},
+                          {(base / "gone/plan.tp3").string(), "No such file or directory"},
+                          {(base / "folder.tp3").string(), "not a regular file"},
+                          {fifo, "not a regular file"}};
+    for (const int command : {TSLY::Document::ID_FILE_SAVE, TSLY::Document::ID_FILE_SAVE_AS}) {
+        for (const Case& c : cases) {
+            boxes.shown.clear();
+            boxes.answers = {true}; // replace the file that is there
+            document->SetTitle(c.path);
+            CFileManager::GetInstance()->SetSaved(true);
+            chooser.paths = {c.path};
+            CDocumentCommands(*document, nullptr).Execute(command);
+            ASSERT_FALSE(boxes.shown.empty()) << c.path;
+            EXPECT_NE(LastBox().find("could not be saved to " + c.path + ": "), std::string::npos)
+                << LastBox();
+            EXPECT_NE(LastBox().find(c.why), std::string::npos) << LastBox();
+            EXPECT_TRUE(document->GetStatusDocto());
+            EXPECT_TRUE(document->IsModified());
+        }
+    }
+    EXPECT_EQ(ReadFile(readOnly), "the solution saved yesterday");
+    EXPECT_TRUE(std::filesystem::is_directory(base / "folder.tp3"));
+    EXPECT_FALSE(std::filesystem::exists(base / "gone"));
+}
+
+} // namespace
