@@ -2,6 +2,7 @@
 
 #include "document/CBriselDoc.h"
 #include "document/CCopyInterpreter.h"
+#include "document/CDragDropCache.h"
 #include "document/CDragInterpreter.h"
 #include "document/PayloadXml.h"
 #include "domain/component/IComponent.h"
@@ -12,7 +13,6 @@
 #include "foundation/CMessageList.h"
 #include "foundation/CXmlDOM.h"
 #include "platform/ProcessIdentity.h"
-#include "platform/Windows1252.h"
 
 #include <strings.h>
 
@@ -87,7 +87,7 @@ std::uint32_t CClipboardData::Write(const Components& components, std::string& p
             interpreter = std::make_unique<CCopyInterpreter>(m_pXml.get(), true);
         interpreter->Write(m_pXml->GetRoot(), component, GetDocument());
         if (m_nStatus == TSLY::Document::STORAGE_DONE)
-            payload = TSLY::Platform::ToWindows1252(m_pXml->ToString(m_pXml->GetRoot()));
+            payload = m_pXml->ToString(m_pXml->GetRoot()); // UTF-8, as the reader takes it
         m_pXml->Close();
     } catch (...) {
         CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CClipboardData::Write. Couldn't write the payload");
@@ -163,7 +163,9 @@ std::unique_ptr<IInterpreter> CClipboardData::ReadHeader(xercesc::DOMElement* cl
     if (SameText(format, "COPY_CLIPBOARD"))
         return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess);
     CBriselDoc* document = GetDocument();
-    bool sameOrigin = sameProcess && document && documentId == std::to_string(document->GetSerial());
+    // The token is on every payload this process hands out: only the drag it runs now is its own.
+    bool sameOrigin =
+        m_bOwnDrag && sameProcess && document && documentId == std::to_string(document->GetSerial());
     if (sameOrigin && SameText(format, "DRAG_CLIPBOARD"))
         sameOrigin = document->GetConfiguration() &&
                      configurationId == std::to_string(document->GetConfiguration()->GetSerial());
@@ -177,6 +179,7 @@ TSLY::Document::IPersistent::Components CClipboardData::ReadData(const std::stri
     m_nStatus = TSLY::Document::STORAGE_NOT_SUPPORTED;
     TSLY::Domain::Component::IComponent* component = nullptr;
     try {
+        m_bOwnDrag = CDragDropCache::GetInstance()->IsOwnDrag(payload.substr(0, payload.find('\0')));
         xercesc::DOMElement* data = Parse(payload);
         if (!data)
             return {};

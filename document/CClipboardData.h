@@ -3,7 +3,8 @@
 // solution, country and version, and which kind of payload) around a body that one of the two
 // interpreters writes and reads. Payloads come from outside the program: they are parsed
 // without DTDs or external entities, refused when written under other settings, and trusted
-// to name this run's objects only when they carry this run's random token.
+// to name this run's objects only when they carry this run's random token, and a drag payload
+// moves this run's components only while this run drags it.
 #include "document/IPersistent.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -41,8 +42,9 @@ public:
     // True when the payload was written under this document's solution, the current country and
     // this version (letter case aside); otherwise the user is told and false.
     bool CheckPasteSettings(xercesc::DOMElement* clipboardData) const;
-    // The interpreter for the payload: the drag reader only for a drag payload from this run,
-    // this document and its current configuration; the copy reader otherwise.
+    // The interpreter for the payload: the drag reader only for the drag this process runs (see
+    // CDragDropCache::IsOwnDrag), from this document and its current configuration; the copy
+    // reader otherwise.
     std::unique_ptr<IInterpreter> ReadHeader(xercesc::DOMElement* clipboardData) const;
 
     // CLIPBOARD_DATA with its FILE_FORMAT, APPLICATION_DATA and APPLICATION_SETTINGS under the root.
@@ -57,6 +59,8 @@ private:
 
     std::unique_ptr<TSLY::Services::XMLManager::IXmlDOM> m_pXml;
     int m_nClipboardType;
+    // The payload being read is the drag this process runs.
+    bool m_bOwnDrag = false;
 };
 
 } // namespace TSLY::Services::Persistent

@@ -133,12 +133,15 @@ int CClipboardManager::DoDragDrop(IComponent* component, int* effect) {
         cache->SetDroppedComponent(nullptr);
         cache->SetDropResult(0);
         m_bDropFailureShown = false;
+        cache->SetOwnDrag(payload);
         const int reported = TSLY::Platform::Clipboard().StartDrag(payload);
+        cache->SetOwnDrag({});
         if (effect)
             *effect = reported;
         DiscardCached();
         return 1;
     } catch (...) {
+        cache->SetOwnDrag({});
         DiscardCached();
         return 0;
     }

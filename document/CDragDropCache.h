@@ -3,6 +3,7 @@
 // test runs once per (dragged component, target) pair, and what the drag source and the drop
 // target tell each other to finish a move.
 #include <string>
+#include <utility>
 
 namespace TSLY::Domain::Component {
 class IComponent;
@@ -35,6 +36,13 @@ public:
     int GetDropResult() const { return m_nDropResult; }
     void SetCatalogDrag(bool catalogDrag) { m_bCatalogDrag = catalogDrag; }
     bool IsCatalogDrag() const { return m_bCatalogDrag; }
+    // The payload of the drag this process runs, from its start to its end; empty between drags.
+    // Every payload carries the process token, so only this tells this process's drag from a
+    // payload another program made from one it read.
+    void SetOwnDrag(std::string payload) { m_strOwnDrag = std::move(payload); }
+    bool IsOwnDrag(const std::string& payload) const {
+        return !m_strOwnDrag.empty() && payload == m_strOwnDrag;
+    }
 
 private:
     CDragDropCache() = default;
@@ -42,6 +50,7 @@ private:
 
     int m_nLastId = -1;
     std::string m_strLastGid;
+    std::string m_strOwnDrag;
     IComponent* m_pSourceComponent = nullptr;
     IComponent* m_pDroppedComponent = nullptr;
     const void* m_pLastTarget = nullptr;

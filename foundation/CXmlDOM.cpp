@@ -621,7 +621,8 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
 
         MemBufInputSource source(reinterpret_cast<const XMLByte*>(buffer.data()), buffer.size(), "bufferData",
                                  false);
-        source.setEncoding(XStr("ISO8859-1").get());
+        // Payloads are written as UTF-8 (ToString); any other reading changes their text.
+        source.setEncoding(XStr("UTF-8").get());
         const int errorsBefore = m_nParseErrors;
         parser.parse(source);
         parser.setErrorHandler(nullptr);

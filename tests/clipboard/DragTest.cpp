@@ -147,27 +147,79 @@ TEST_F(DragTest, AnUnreadableDropSaysDropFailedOncePerDrag) {
 TEST_F(DragTest, ADragPayloadWithAGuessedTokenIsReadAsACopy) {
     IComponent* server = AddServer(AddRack(), "G-VX220");
     const int id = server->GetRunTimeID();
-    std::string payload;
-    clipboard.drop = [&](const std::string& text) {
-        payload = text;
-        return int{TSLY::Platform::DROP_NONE};
-    };
-    CClipboardManager* manager = CClipboardManager::GetInstance();
-    ASSERT_EQ(manager->DoDragDrop(server, nullptr), 1);
     struct Case {
         std::string application;
         bool sameId;
     };
-    for (const Case& each : {Case{TSLY::Platform::ProcessToken(), true}, Case{"0", false},
-                             Case{TSLY::Platform::ProcessToken().substr(1) + "0", false}, Case{"1", false}}) {
-        SCOPED_TRACE(each.application);
-        const std::string crafted = WithApplication(payload, each.application);
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    // Read while the drag runs, as a drop into a view does.
+    clipboard.drop = [&](const std::string& payload) {
+        for (const Case& each :
+             {Case{TSLY::Platform::ProcessToken(), true}, Case{"0", false},
+              Case{TSLY::Platform::ProcessToken().substr(1) + "0", false}, Case{"1", false}}) {
+            SCOPED_TRACE(each.application);
+            const std::string crafted = WithApplication(payload, each.application);
+            manager->DragEnter();
+            IComponent* read = nullptr;
+            EXPECT_EQ(manager->GetDropData(read, &crafted, true, true), 1);
+            if (read)
+                EXPECT_EQ(read->GetRunTimeID() == id, each.sameId);
+            TSLY::Services::Persistent::Payload::Discard(read);
+        }
+        return int{TSLY::Platform::DROP_NONE};
+    };
+    ASSERT_EQ(manager->DoDragDrop(server, nullptr), 1);
+    EXPECT_EQ(Live(id), 1);
+}
+
+// Every payload carries the process token, copies on the clipboard too, so another program can
+// make a drag payload that names this run's document and configuration: only the drag this
+// process runs moves components.
+TEST_F(DragTest, OnlyTheDragThisProcessRunsTakesTheMoveRoad) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    IComponent* other = AddServer(AddRack(), "G-VX110");
+    const int id = server->GetRunTimeID();
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    std::string earlier;
+    clipboard.drop = [&](const std::string& text) {
+        earlier = text;
+        return int{TSLY::Platform::DROP_NONE};
+    };
+    ASSERT_EQ(manager->DoDragDrop(server, nullptr), 1);
+    ASSERT_FALSE(earlier.empty());
+
+    auto readsWithItsId = [&](const std::string& payload) {
         manager->DragEnter();
         IComponent* read = nullptr;
-        ASSERT_EQ(manager->GetDropData(read, &crafted, true, true), 1);
-        EXPECT_EQ(read->GetRunTimeID() == id, each.sameId);
+        EXPECT_EQ(manager->GetDropData(read, &payload, true, true), 1);
+        const bool same = read && read->GetRunTimeID() == id;
         TSLY::Services::Persistent::Payload::Discard(read);
-    }
+        return same;
+    };
+    // The payload of a drag that has ended, dropped again from outside.
+    EXPECT_FALSE(readsWithItsId(earlier));
+    // Dropped while this process drags another component.
+    bool duringOther = true, ownDuringOther = false;
+    clipboard.drop = [&](const std::string& text) {
+        duringOther = readsWithItsId(earlier);
+        manager->DragEnter();
+        IComponent* read = nullptr;
+        EXPECT_EQ(manager->GetDropData(read, &text, true, true), 1);
+        ownDuringOther = read && read->GetRunTimeID() == other->GetRunTimeID();
+        TSLY::Services::Persistent::Payload::Discard(read);
+        return int{TSLY::Platform::DROP_NONE};
+    };
+    ASSERT_EQ(manager->DoDragDrop(other, nullptr), 1);
+    EXPECT_FALSE(duringOther);
+    EXPECT_TRUE(ownDuringOther) << "the running drag itself still moves";
+    // A copy payload from the clipboard, turned into a drag by another program.
+    ASSERT_EQ(manager->CopyToClipboard(server), 1);
+    ASSERT_TRUE(clipboard.content.has_value());
+    std::string forged = *clipboard.content;
+    const std::string copyFormat = "FILE_FORMAT=\"COPY_CLIPBOARD\"";
+    ASSERT_NE(forged.find(copyFormat), std::string::npos);
+    forged.replace(forged.find(copyFormat), copyFormat.size(), "FILE_FORMAT=\"DRAG_CLIPBOARD\"");
+    EXPECT_FALSE(readsWithItsId(forged));
     EXPECT_EQ(Live(id), 1);
 }
 

@@ -2,12 +2,14 @@
 // connections, settings and the payload as outside input.
 #include "ClipboardTestEnv.h"
 
+#include "document/CDocumentCommands.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/configurator/CCabler.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "foundation/CIni.h"
 #include "platform/ProcessIdentity.h"
+#include "platform/Windows1252.h"
 #include "support/HostileXml.h"
 
 #include <algorithm>
@@ -397,6 +399,50 @@ TEST_F(KitPasteTest, ACopiedKitWritesNoExtraComponent) {
     const std::string payload = *clipboard.content;
     EXPECT_EQ(Occurrences(Section(payload, "EXTRA_COMPONENTS"), "<COMPONENT "), 0);
     EXPECT_EQ(Occurrences(payload, "<COMPONENT_DATA GID=\"G-KIT-R25S\""), 1);
+}
+
+// Every character an XML file can give a description (the catalogue, a solution file, a price
+// import) comes back unchanged through Copy and Paste and through a drag: the ones the
+// Windows code page maps to other numbers ("\u2013", "\u2122", "\u20AC"), the ones it lacks,
+// line ends, and the planes above the first.
+TEST_F(ClipboardTest, EveryCharacterOfADescriptionSurvivesCopyPasteAndDrag) {
+    std::string text;
+    for (char32_t c : {U'\t', U'\n', U'\r'})
+        TSLY::Platform::AppendUtf8(text, c);
+    for (char32_t c = 0x20; c <= 0x10FFFF; ++c)
+        if (c < 0xD800 || (c >= 0xE000 && c <= 0xFFFD) || c >= 0x10000)
+            TSLY::Platform::AppendUtf8(text, c);
+    IComponent* rack = AddRack();
+    IComponent* server = AddServer(rack, "G-VX220");
+    server->SetDescription(text);
+    server->SetPartNumber("\xE2\x80\x93 \xE2\x84\xA2 \xE2\x82\xAC \xC2\x81 \xE4\xB8\xAD");
+    Suite()->SelectComponent(server);
+
+    TSLY::Document::CDocumentCommands commands(*document, nullptr);
+    commands.OnCopy();
+    ASSERT_TRUE(document->IsCopied());
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->GetDescription() == text) << "the pasted description differs";
+    EXPECT_EQ(copy->GetPartNumber(), server->GetPartNumber());
+    TSLY::Services::Persistent::Payload::Discard(copy);
+
+    std::string dropped, droppedPart;
+    clipboard.drop = [&](const std::string& payload) {
+        CClipboardManager* manager = CClipboardManager::GetInstance();
+        manager->DragEnter();
+        IComponent* read = nullptr;
+        if (manager->GetDropData(read, &payload, true, true) && read) {
+            dropped = read->GetDescription();
+            droppedPart = read->GetPartNumber();
+        }
+        TSLY::Services::Persistent::Payload::Discard(read);
+        return int{TSLY::Platform::DROP_NONE};
+    };
+    ASSERT_EQ(CClipboardManager::GetInstance()->DoDragDrop(server, nullptr), 1);
+    EXPECT_TRUE(dropped == text) << "the dropped description differs";
+    EXPECT_EQ(droppedPart, server->GetPartNumber());
 }
 
 } // namespace

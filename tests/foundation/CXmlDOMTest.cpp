@@ -196,20 +196,23 @@ TEST_F(XmlDomTest, LongNamesAndValuesAreKeptWhole) {
     EXPECT_EQ(back->GetAttribute(back->GetRoot(), name), value);
 }
 
-TEST_F(XmlDomTest, BufferIsReadAsLatin1AndImportedUnattached) {
+TEST_F(XmlDomTest, BufferIsReadAsUtf8AndImportedUnattached) {
     std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
     ASSERT_TRUE(dom->CreateDocument((dir / "clip.xml").string(), "Core", "CLIPBOARD_DATA"));
-    // The declaration says UTF-8, the bytes are Latin-1: they are taken as Latin-1.
+    // Whatever the declaration says, the bytes are UTF-8, as ToString writes them.
+    const std::string text = "Caf\xC3\xA9 \xE2\x80\x93 \xE2\x84\xA2 \xE2\x82\xAC \xC2\x80 \xF0\x9F\x96\xA5";
     const std::string buffer =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><COMPONENT DESC=\"Caf\xE9\"><X/></COMPONENT>";
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><COMPONENT DESC=\"" + text + "\"><X/></COMPONENT>";
     DOMElement* element = dom->ImportElementFromBuffer(buffer);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->getParentNode(), nullptr);
-    EXPECT_EQ(dom->GetAttribute(element, "DESC"), "Caf\xC3\xA9");
+    EXPECT_EQ(dom->GetAttribute(element, "DESC"), text);
     dom->AppendChild(element, dom->GetRoot());
     EXPECT_EQ(dom->GetNode("X")->getParentNode(), element);
     EXPECT_EQ(dom->ImportElementFromBuffer(""), nullptr);
     EXPECT_FALSE(dom->HasError());
+    // A byte that is no UTF-8 is no payload this program wrote.
+    EXPECT_EQ(dom->ImportElementFromBuffer("<COMPONENT DESC=\"Caf\xE9\"/>"), nullptr);
 }
 
 TEST_F(XmlDomTest, BufferThatFailsToParseGivesNothing) {
