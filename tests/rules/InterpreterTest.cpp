@@ -245,7 +245,9 @@ TEST_F(InterpreterTest, AFileWithoutAReturnEndsNotDone) {
 
 TEST_F(InterpreterTest, ARestartThatChangesNothingIsStopped) {
     EXPECT_EQ(Run("AddMode ( THIS , A ) ; return 0;").result, RESULT_EMPTY);
-    EXPECT_NE(Log().find("restarted too often"), std::string::npos);
+    EXPECT_NE(Log().find("Test.rul restarted or ran rule files too often"), std::string::npos);
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown[0].text, Message("ERR_MSG_RULE_RUN_STOPPED", {"Test.rul", "10000", "0"}));
 }
 
 TEST_F(InterpreterTest, BothSidesOfOrAndAndAlwaysRun) {
@@ -372,6 +374,12 @@ TEST_F(InterpreterTest, ForEachChildOfTheTargetContainer) {
     EXPECT_EQ(out.result, 7);
     EXPECT_EQ(out.messages, std::vector<std::string>{"MESSAGE: Rack S1"});
     EXPECT_TRUE(user.shown.empty());
+    // With no children the condition is read once, the body skipped and the file goes on.
+    auto empty = std::make_unique<CGroupComponent>();
+    out = Run("ForEach ( CHILD_COMP [ SERVER || DISK ] IN TARGET_CONTAINER ) { return HALT; } return EXIT;", {},
+              [&](CRuleMemory& memory) { memory.SetTargetContainer(empty.get()); });
+    EXPECT_EQ(out.result, 7);
+    EXPECT_TRUE(user.shown.empty());
 }
 
 TEST_F(InterpreterTest, RealValuesAreRead) {
@@ -480,29 +488,26 @@ TEST_F(InterpreterTest, TypedValuesCompareByTheirType) {
     }
 }
 
-TEST_F(InterpreterTest, DeepTextIsRefusedWithoutExhaustingTheStack) {
-    const std::string parens(200000, '(');
-    Outcome out = Run("if ( " + parens + " Mode ( A ) ) { return HALT; } return EXIT;", {"A"});
-    EXPECT_NE(out.result, RESULT_HALT);
-    EXPECT_FALSE(user.shown.empty());
-    user.shown.clear();
+TEST_F(InterpreterTest, DeepTextIsRefusedWithOneBoxWithoutExhaustingTheStack) {
     std::string blocks;
     for (int i = 0; i < 100000; ++i)
         blocks += "{ ";
-    out = Run(blocks + "return HALT;");
-    EXPECT_NE(out.result, RESULT_HALT);
-    user.shown.clear();
     std::string modulo = "CreateVar ( RETURN_CODE , V ) ; if ( ReturnCode ( V";
     for (int i = 0; i < 100000; ++i)
         modulo += " % 2";
-    out = Run(modulo + " == 1 ) ) { return HALT; } return EXIT;");
-    EXPECT_NE(out.result, RESULT_HALT);
-    user.shown.clear();
     std::string nested = "AddMessage ( MESSAGE , MSG_VALIDATION_RACK ";
     for (int i = 0; i < 100000; ++i)
         nested += ", AUXILIAR ( MSG_VALIDATION_RACK ";
-    out = Run(nested + ") ; return EXIT;");
-    EXPECT_FALSE(user.shown.empty());
+    // Whatever nests too deep, one box, and nothing after it is read: not even the final return.
+    for (const std::string& text : {"if ( " + std::string(200000, '(') + " Mode ( A ) ) { return HALT; } return EXIT;",
+                                    blocks + "return HALT; } return EXIT;",
+                                    modulo + " == 1 ) ) { return HALT; } return EXIT;", nested + ") ; return EXIT;"}) {
+        SCOPED_TRACE(text.substr(0, 60));
+        user.shown.clear();
+        const Outcome out = Run(text, {"A"});
+        EXPECT_EQ(out.result, RESULT_EMPTY);
+        EXPECT_EQ(user.shown.size(), 1u);
+    }
 }
 
 } // namespace
