@@ -193,7 +193,8 @@ void CRuleInterpreter::StopReading() {
 void CRuleInterpreter::RefuseTooDeep() {
     ReportError();
     CBriselLog::GetInstance()->LogFormat(
-        LEVEL_WARNING, "CRuleInterpreter::Run. The rule file %s nests too deep at line %s; it is read no further.",
+        LEVEL_WARNING,
+        "CRuleInterpreter::Run. The rule file %s nests too deep at line %s; it is read no further.",
         m_pTokenizer ? m_pTokenizer->GetFileName() : std::string(),
         m_pTokenizer ? m_pTokenizer->GetLineText() : std::string("0"));
     StopReading();
@@ -726,7 +727,8 @@ bool EiaLimit(int code, const IComponent* component, double& value) {
         return false;
     value = 0;
     if (component && component->IsKind("COMPONENT", false))
-        value = code == Keyword::EIA_LOWER_LIMIT ? component->GetEiaLowerLimit() : component->GetEiaUpperLimit();
+        value =
+            code == Keyword::EIA_LOWER_LIMIT ? component->GetEiaLowerLimit() : component->GetEiaUpperLimit();
     return true;
 }
 

@@ -57,11 +57,12 @@ void CRuleRunBudget::Scope::EndNotDone(const std::string& file,
         return;
     const int deleted = m_pOwn->DeleteMade(forget);
     CBriselLog::GetInstance()->LogPrintf(
-        LEVEL_WARNING, "CRuleRunBudget. The run of the rule file %s ended not done; %d components it made were deleted.",
+        LEVEL_WARNING,
+        "CRuleRunBudget. The run of the rule file %s ended not done; %d components it made were deleted.",
         file.c_str(), deleted);
     CMessageList* messages = CMessageList::GetInstance();
-    std::vector<std::string> arguments{std::filesystem::path(file).filename().string(), std::to_string(ALLOWANCE),
-                                       std::to_string(deleted)};
+    std::vector<std::string> arguments{std::filesystem::path(file).filename().string(),
+                                       std::to_string(ALLOWANCE), std::to_string(deleted)};
     std::string text;
     messages->GetMessage("ERR_MSG_RULE_RUN_STOPPED", arguments, text);
     messages->DisplayErrorMessage(text);
@@ -78,11 +79,11 @@ bool CRuleRunBudget::Spend(const std::string& file) {
         return true;
     }
     budget->m_bSpent = true;
-    CBriselLog::GetInstance()->LogPrintf(
-        LEVEL_WARNING,
-        "CRuleInterpreter::Run. The rule file %s restarted or ran rule files too often (%d times in one run); "
-        "the run is stopped.",
-        file.c_str(), ALLOWANCE);
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_WARNING,
+                                         "CRuleInterpreter::Run. The rule file %s restarted or ran rule "
+                                         "files too often (%d times in one run); "
+                                         "the run is stopped.",
+                                         file.c_str(), ALLOWANCE);
     return false;
 }
 
@@ -110,7 +111,8 @@ int CRuleRunBudget::DeleteMade(const std::function<void(IComponent*)>& forget) {
     std::vector<std::pair<IComponent*, int>> live;
     for (const auto& made : m_made)
         if (Lives(made.first, made.second) &&
-            std::none_of(live.begin(), live.end(), [&made](const auto& each) { return each.first == made.first; }))
+            std::none_of(live.begin(), live.end(),
+                         [&made](const auto& each) { return each.first == made.first; }))
             live.push_back(made);
     m_made.clear();
     // A component held by another one that goes goes with it.

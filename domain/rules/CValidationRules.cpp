@@ -34,8 +34,9 @@ std::string RackUnitsText(double millimetres) {
     char buffer[64];
     const double size = std::fabs(units);
     const bool plain = units == 0 || (size >= 0.1 && size < 1e7);
-    const auto [end, error] = plain ? std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::general, 7)
-                                    : std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::scientific, 6);
+    const auto [end, error] =
+        plain ? std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::general, 7)
+              : std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::scientific, 6);
     if (error != std::errc())
         return "0";
     std::string text(buffer, end);

@@ -24,9 +24,11 @@ protected:
         return TSLY::Test::ReadFile(std::filesystem::path(TSLY::Test::TestDataDir()) / "rules" / name);
     }
     // The workspace validated as the Validate command does it: the suite, then the floor.
-    CValidator::Report Validate() const { return CValidator::GetInstance()->ValidateConfigArea(configuration); }
+    CValidator::Report Validate() const {
+        return CValidator::GetInstance()->ValidateConfigArea(configuration);
+    }
     static CValidator::ReportLine Line(const std::string& style, const std::string& key,
-                                      std::vector<std::string> arguments = {}) {
+                                       std::vector<std::string> arguments = {}) {
         return {style, Message(key, std::move(arguments))};
     }
     std::string Stopped(const std::string& file, int removed) const {
@@ -50,11 +52,12 @@ protected:
 TEST_F(RuleRunRoadsTest, ALoopOverTheChildrenOfAnEmptyContainerGoesOnWithTheFile) {
     IComponent* server = Add("G-VX110");
     ASSERT_NE(server, nullptr) << RunLog();
-    UseRule("Validation", "ForEach ( CHILD_COMP [ SERVER ] IN TARGET_CONTAINER ) {\n"
-                          "    AddMessage ( MESSAGE , MSG_VALIDATION_RACK , NAME ( SHORT_NAME , RESULT ) ) ;\n"
-                          "}\n"
-                          "AddMessage ( CATEGORY , MSG_VALIDATION_POWER ) ;\n"
-                          "return EXIT;\n");
+    UseRule("Validation",
+            "ForEach ( CHILD_COMP [ SERVER ] IN TARGET_CONTAINER ) {\n"
+            "    AddMessage ( MESSAGE , MSG_VALIDATION_RACK , NAME ( SHORT_NAME , RESULT ) ) ;\n"
+            "}\n"
+            "AddMessage ( CATEGORY , MSG_VALIDATION_POWER ) ;\n"
+            "return EXIT;\n");
     user.shown.clear();
     // The suite holds the server; the floor holds nothing, and its loop reads no child at all.
     const CValidator::Report expected{Line("MESSAGE", "MSG_VALIDATION_RACK", {server->GetDescription()}),
@@ -73,8 +76,9 @@ TEST_F(RuleRunRoadsTest, TextNestedPastTheLimitShowsOneBoxAndIsReadNoFurther) {
     EXPECT_TRUE(Validate().empty());
     // One box for each of the two runs (suite and floor), each at the first brace too deep.
     ASSERT_EQ(user.shown.size(), 2u);
-    const std::string box = Message("ERR_MSG_COMPILATION_ERROR", {copy.path() + "Solutions/GeneralPurpose/Rules/TestValidation.rul",
-                                                                  "1", "{", Message("ERR_MSG_REINSTALL")});
+    const std::string box = Message("ERR_MSG_COMPILATION_ERROR",
+                                    {copy.path() + "Solutions/GeneralPurpose/Rules/TestValidation.rul", "1",
+                                     "{", Message("ERR_MSG_REINSTALL")});
     EXPECT_EQ(user.shown[0].text, box);
     EXPECT_EQ(user.shown[1].text, box);
     EXPECT_EQ(Count(RunLog(), "nests too deep at line 1; it is read no further"), 2u);
@@ -101,11 +105,12 @@ TEST_F(RuleRunRoadsTest, RulesReadTheEiaLimitsAndTheLongNameOfACatalogueComponen
             "return EXIT;\n");
     user.shown.clear();
     CValidator::Report report = Validate();
-    const std::string longName = "VX440 four-unit rack server with four sockets, for the lower half of a rack";
-    const CValidator::Report expected{
-        {"MESSAGE", Message("MSG_VALIDATION_RACK", {"1"}) + " " + Message("MSG_VALIDATION_RACK", {"20"}) + " " +
-                        Message("MSG_VALIDATION_RACK", {longName}) + " "},
-        Line("WARNING", "MSG_VALIDATION_RACKS")};
+    const std::string longName =
+        "VX440 four-unit rack server with four sockets, for the lower half of a rack";
+    const CValidator::Report expected{{"MESSAGE", Message("MSG_VALIDATION_RACK", {"1"}) + " " +
+                                                      Message("MSG_VALIDATION_RACK", {"20"}) + " " +
+                                                      Message("MSG_VALIDATION_RACK", {longName}) + " "},
+                                      Line("WARNING", "MSG_VALIDATION_RACKS")};
     EXPECT_EQ(report, expected);
     EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
 }
@@ -144,11 +149,13 @@ TEST_F(RuleRunRoadsTest, AFileThatRunsItselfWithRestartsStopsAtOneBudgetForTheWh
     // Each of the two runs (suite, floor) meets the nesting limit, shown once, and spends its one
     // budget once, shown once.
     const std::string path = copy.path() + "Solutions/GeneralPurpose/Rules/Self.rul";
-    const std::string tooDeep = Message("ERR_MSG_CAN_NOT_RUN_FILE", {"Self.rul", path, Message("ERR_MSG_REINSTALL")});
+    const std::string tooDeep =
+        Message("ERR_MSG_CAN_NOT_RUN_FILE", {"Self.rul", path, Message("ERR_MSG_REINSTALL")});
     std::vector<std::string> texts;
     for (const auto& box : user.shown)
         texts.push_back(box.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{tooDeep, Stopped("Self.rul", 0), tooDeep, Stopped("Self.rul", 0)}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{tooDeep, Stopped("Self.rul", 0), tooDeep, Stopped("Self.rul", 0)}));
     EXPECT_EQ(Count(RunLog(), "restarted or ran rule files too often (10000 times in one run)"), 2u);
     EXPECT_EQ(Count(RunLog(), "ended not done; 0 components it made were deleted"), 2u);
 }

@@ -376,8 +376,8 @@ TEST_F(InterpreterTest, ForEachChildOfTheTargetContainer) {
     EXPECT_TRUE(user.shown.empty());
     // With no children the condition is read once, the body skipped and the file goes on.
     auto empty = std::make_unique<CGroupComponent>();
-    out = Run("ForEach ( CHILD_COMP [ SERVER || DISK ] IN TARGET_CONTAINER ) { return HALT; } return EXIT;", {},
-              [&](CRuleMemory& memory) { memory.SetTargetContainer(empty.get()); });
+    out = Run("ForEach ( CHILD_COMP [ SERVER || DISK ] IN TARGET_CONTAINER ) { return HALT; } return EXIT;",
+              {}, [&](CRuleMemory& memory) { memory.SetTargetContainer(empty.get()); });
     EXPECT_EQ(out.result, 7);
     EXPECT_TRUE(user.shown.empty());
 }
@@ -499,9 +499,10 @@ TEST_F(InterpreterTest, DeepTextIsRefusedWithOneBoxWithoutExhaustingTheStack) {
     for (int i = 0; i < 100000; ++i)
         nested += ", AUXILIAR ( MSG_VALIDATION_RACK ";
     // Whatever nests too deep, one box, and nothing after it is read: not even the final return.
-    for (const std::string& text : {"if ( " + std::string(200000, '(') + " Mode ( A ) ) { return HALT; } return EXIT;",
-                                    blocks + "return HALT; } return EXIT;",
-                                    modulo + " == 1 ) ) { return HALT; } return EXIT;", nested + ") ; return EXIT;"}) {
+    for (const std::string& text :
+         {"if ( " + std::string(200000, '(') + " Mode ( A ) ) { return HALT; } return EXIT;",
+          blocks + "return HALT; } return EXIT;", modulo + " == 1 ) ) { return HALT; } return EXIT;",
+          nested + ") ; return EXIT;"}) {
         SCOPED_TRACE(text.substr(0, 60));
         user.shown.clear();
         const Outcome out = Run(text, {"A"});
