@@ -143,9 +143,9 @@ int CRuleInterpreter::Run(CTokenizer* tokenizer) {
     if (!tokenizer)
         return RESULT_EMPTY;
     const std::string file = tokenizer->GetFileName();
+    // A run inside another one (RunRules, a rule function run by a built-in) shares its budget.
     CRuleRunBudget::Scope budget(m_pThis->GetConfiguration());
-    // A run inside another one (RunRules, a rule function run by a built-in) takes a unit.
-    if (!budget.IsOutermost() && !CRuleRunBudget::Spend(file))
+    if (CRuleRunBudget::Spent())
         return RESULT_EMPTY;
     const int result = RunFile(tokenizer);
     if (budget.IsOutermost() && CRuleRunBudget::Spent()) {
@@ -442,6 +442,10 @@ void CRuleInterpreter::RunRulesStatement() {
             ReportCannotRunFile(slave);
         }
     } else if (file && memory && code) {
+        // Each file run this way takes a unit of the run's budget; once it is spent nothing runs
+        // (and nothing more is read).
+        if (!CRuleRunBudget::Spend(file->GetFileName()))
+            return;
         ++running;
         CRuleInterpreter second;
         CRuleMemory* secondMemory = second.GetThisMemory();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
 namespace TSLY::Domain::Rules {
 
@@ -109,18 +110,17 @@ bool CRuleRunBudget::FirstTime(const std::string& key) {
 
 int CRuleRunBudget::DeleteMade(const std::function<void(IComponent*)>& forget) {
     std::vector<std::pair<IComponent*, int>> live;
+    std::unordered_set<const CVisualObject*> going;
     for (const auto& made : m_made)
-        if (Lives(made.first, made.second) &&
-            std::none_of(live.begin(), live.end(),
-                         [&made](const auto& each) { return each.first == made.first; }))
+        if (!going.contains(made.first) && Lives(made.first, made.second)) {
             live.push_back(made);
+            going.insert(made.first);
+        }
     m_made.clear();
     // A component held by another one that goes goes with it.
-    const auto insideAnother = [&live](const IComponent* component) {
+    const auto insideAnother = [&going](const IComponent* component) {
         for (const CVisualObject* up = component->GetContainer(); up; up = up->GetContainer())
-            if (std::any_of(live.begin(), live.end(), [up](const auto& each) {
-                    return static_cast<const CVisualObject*>(each.first) == up;
-                }))
+            if (going.contains(up))
                 return true;
         return false;
     };

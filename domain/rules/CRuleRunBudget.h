@@ -1,7 +1,9 @@
 #pragma once
-// The work one run of a rule function may do: every restart of a file and every further rule
-// run that starts while it lasts (RunRules, and the rule functions that built-ins run through
-// the locator or the cabler) takes one unit of one allowance. Sound rules end long before it is
+// The work one run of a rule function may do: every restart of any file and every file started
+// with RunRules while it lasts takes one unit of one allowance. The rule functions that
+// built-ins run through the locator or the cabler belong to the same run (their restarts count,
+// and they stop when it is spent) but cost nothing to start, so that a large auto-connect,
+// which runs one per connection, is not cut short. Sound rules end long before the allowance is
 // spent; a rule that restarts forever, or runs itself again and again, is stopped there, and
 // the components the run made are deleted again as it ends not done.
 #include <functional>

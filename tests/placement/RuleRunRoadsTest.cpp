@@ -175,8 +175,8 @@ TEST_F(RuleRunRoadsTest, APlaceRuleThatAddsForeverIsStoppedAndWhatItAddedIsDelet
     const size_t at = log.find(made);
     ASSERT_NE(at, std::string::npos) << log;
     const int removed = std::stoi(log.substr(at + made.size()));
-    EXPECT_GT(removed, 0);
-    EXPECT_LE(removed, CRuleRunBudget::ALLOWANCE);
+    // One component in the first pass and in each restart the budget allowed.
+    EXPECT_EQ(removed, CRuleRunBudget::ALLOWANCE + 1);
     EXPECT_EQ(Told()[0], Stopped("AddsForever.rul", removed));
 }
 

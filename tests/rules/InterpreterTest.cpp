@@ -413,6 +413,23 @@ TEST_F(InterpreterTest, NamesAndModesOfComponents) {
     EXPECT_EQ(user.shown.size(), 1u);
 }
 
+TEST_F(InterpreterTest, EiaLimitsReadInRackUnitsAndMillimetres) {
+    auto server = std::make_unique<CComponent>();
+    server->AddKind("SERVER");
+    server->SetEiaLengthPos(3); // 133.35 mm
+    server->SetEiaHeightPos(40);
+    const auto fill = [&](CRuleMemory& memory) { memory.AddComponent(server.get()); };
+    const Outcome out =
+        Run("AddMessages ( MESSAGE , [ MSG_VALIDATION_RACK , NAME ( EIA_LOWER_LIMIT , SERVER ) ] , "
+            "[ MSG_VALIDATION_RACK , NAME ( EIA_HIGHER_LIMIT , SERVER ) ] ) ; "
+            "if ( Find ( SERVER [ POSITION ( YPOSITION < EIA_LOWER_LIMIT ) ] >= 1 ) ) { return EXIT; } "
+            "return HALT;",
+            {}, fill);
+    EXPECT_EQ(out.messages, std::vector<std::string>{"MESSAGE: Rack 3 Rack 40 "});
+    EXPECT_EQ(out.result, 7); // 0 + 44.45 reads 44, below 133
+    EXPECT_TRUE(user.shown.empty());
+}
+
 TEST_F(InterpreterTest, ModesOfAComponentAndItsDescendantsBecomeStrings) {
     using TSLY::Domain::Component::Mode::BOOL_MODE;
     using TSLY::Domain::Component::Mode::INT_MODE;
