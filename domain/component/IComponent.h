@@ -102,6 +102,10 @@ public:
     virtual float GetEiaDepthPosition() const { return static_cast<float>(m_nEiaDepthPos) * RACK_UNIT; }
     virtual float GetEiaHeightPosition() const { return static_cast<float>(m_nEiaHeightPos) * RACK_UNIT; }
     virtual float GetEiaLengthPosition() const { return static_cast<float>(m_nEiaLengthPos) * RACK_UNIT; }
+    // The lowest and the highest rack unit the catalogue lets the component take ("eialpos",
+    // "eiahpos"), in millimetres; 0 where the catalogue sets none.
+    float GetEiaLowerLimit() const { return GetEiaLengthPosition(); }
+    float GetEiaUpperLimit() const { return GetEiaHeightPosition(); }
     virtual int PlaceInChildren(IComponent* component, const KindList* kinds, int lowUnit, int highUnit,
                                 int restrict) = 0;
     virtual int ReplaceChild(IComponent* oldChild, IComponent* newChild) = 0;
@@ -235,6 +239,8 @@ public:
     std::string GetOptionPartNumber() const;
     std::string GetAuxComponent() const;
     bool HasCustomName() const;
+    // The catalogue's long name ("lngnm"); the description where the catalogue gives none.
+    std::string GetLongName() const;
     bool IsDrawable() const;
     int GetCategory() const;
 

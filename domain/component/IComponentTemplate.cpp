@@ -96,6 +96,11 @@ bool IComponent::HasCustomName() const {
     return Text(m_pTemplate, "cstmName") == "true";
 }
 
+std::string IComponent::GetLongName() const {
+    std::string name = Text(m_pTemplate, "lngnm");
+    return name.find_first_not_of(' ') == std::string::npos ? GetDescription() : name;
+}
+
 bool IComponent::IsDrawable() const {
     std::string flag = Text(m_pTemplate, "isdrwbl");
     std::transform(flag.begin(), flag.end(), flag.begin(),

@@ -16,6 +16,7 @@
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/CRuleRunBudget.h"
 #include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 
@@ -781,6 +782,7 @@ void CPlacementRules::AddAutoAddedToMemory(IComponent* component) {
     if (!component)
         return;
     CRuleMemory* memory = Memory();
+    CRuleRunBudget::Made(component);
     component->SetAddedBy(1);
     CRuleInterpreter::AddTreeToMemory(memory, component);
     memory->AddAutoAdded(component);
@@ -803,6 +805,7 @@ bool CPlacementRules::DestroyDetached(IComponent* component) {
         return true;
     if (Component::CGarbageCollector::HasInstance())
         Component::CGarbageCollector::GetInstance()->Forget(component);
+    CRuleRunBudget::Forget(component);
     try {
         component->DetachFromContainer();
         delete component;

@@ -13,6 +13,7 @@
 #include "domain/configurator/CFinder.h"
 #include "domain/rules/CPlacementRules.h"
 #include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/CRuleRunBudget.h"
 #include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 #include "foundation/CBriselLog.h"
@@ -283,6 +284,7 @@ IComponent* CPlacementRules::ReadNewGroup() {
         rules.SkipToCloseParen();
         return nullptr;
     }
+    CRuleRunBudget::Made(group);
     Memory()->AddComponent(group);
     return group;
 }

@@ -11,6 +11,7 @@
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/rules/CPlacementRules.h"
 #include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/CRuleRunBudget.h"
 #include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 
@@ -452,6 +453,7 @@ void CPlacementRules::AddBezels() {
             DestroyDetached(bezel);
             return;
         }
+        CRuleRunBudget::Made(bezel);
         memory->AddComponent(bezel);
     }
 }
@@ -466,8 +468,15 @@ void CPlacementRules::AddShelf() {
     if (!templ)
         return;
     if (IComponent* shelf =
-            Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr))
+            Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr)) {
+        // Its parts come out of it and go on their own.
+        ComponentList parts;
+        shelf->CollectDescendants(parts, Component::ALL_EXT, Component::ALL_INT);
+        for (IComponent* part : parts)
+            CRuleRunBudget::Made(part);
+        CRuleRunBudget::Made(shelf);
         ExtractIntoMemory(shelf);
+    }
 }
 
 void CPlacementRules::ExtractIntoMemory(IComponent* component) {

@@ -16,6 +16,7 @@
 #include "domain/configurator/CSimpleData.h"
 #include "domain/rules/CPlacementRules.h"
 #include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/CRuleRunBudget.h"
 #include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 
@@ -225,6 +226,7 @@ bool CPlacementRules::UpgradeComponent() {
         Component::CComponentFactory::GetInstance()->CreateBriselObject(templ, true, 1, nullptr);
     if (!fresh)
         return false;
+    CRuleRunBudget::Made(fresh);
     fresh->SetAddedBy(1);
     CVisualObject* holder = old->GetContainer();
     auto* container = AsComponent(holder);

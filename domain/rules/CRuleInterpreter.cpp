@@ -4,6 +4,7 @@
 #include "database/CTConnector.h"
 #include "domain/component/IComponent.h"
 #include "domain/rules/CRuleManager.h"
+#include "domain/rules/CRuleRunBudget.h"
 #include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 #include "foundation/CBriselLog.h"
@@ -141,33 +142,62 @@ CTokenizer* CRuleInterpreter::GetTokenizer(const std::string& scope) const {
 int CRuleInterpreter::Run(CTokenizer* tokenizer) {
     if (!tokenizer)
         return RESULT_EMPTY;
+    const std::string file = tokenizer->GetFileName();
+    // A run inside another one (RunRules, a rule function run by a built-in) shares its budget.
+    CRuleRunBudget::Scope budget(m_pThis->GetConfiguration());
+    if (CRuleRunBudget::Spent())
+        return RESULT_EMPTY;
+    const int result = RunFile(tokenizer);
+    if (budget.IsOutermost() && CRuleRunBudget::Spent()) {
+        budget.EndNotDone(file, [this](IComponent* component) { ForgetComponent(component); });
+        return RESULT_EMPTY;
+    }
+    return result;
+}
+
+int CRuleInterpreter::RunFile(CTokenizer* tokenizer) {
     SetObject(TOKENIZER, THIS_SCOPE, tokenizer);
     m_pTokenizer = GetTokenizer(THIS_SCOPE);
     m_cursor = m_pTokenizer->GetFirstPosition();
     m_bPushBack = false;
     m_bEnd = false;
-    int restarts = 0;
+    m_bStopped = false;
     while (true) {
         const int result = Statement();
         if (!(result & STOP_FLAG)) {
             if (!m_bEnd)
                 continue;
-            // A file that ends without a return must not read as a result.
-            CBriselLog::GetInstance()->LogFormat(
-                LEVEL_WARNING, "CRuleInterpreter::Run. The rule file %s ended without a return.",
-                m_pTokenizer->GetFileName());
+            // A file that ends without a return must not read as a result; neither may one whose
+            // reading was stopped.
+            if (!m_bStopped && !CRuleRunBudget::Spent())
+                CBriselLog::GetInstance()->LogFormat(
+                    LEVEL_WARNING, "CRuleInterpreter::Run. The rule file %s ended without a return.",
+                    m_pTokenizer->GetFileName());
             return RESULT_EMPTY;
         }
         if (result & 0x7FFF)
             return result & 0x7FFF;
-        if (++restarts > MAX_RESTARTS) {
-            CBriselLog::GetInstance()->LogFormat(
-                LEVEL_WARNING, "CRuleInterpreter::Run. The rule file %s restarted too often; stopped.",
-                m_pTokenizer->GetFileName());
+        if (!CRuleRunBudget::Spend(m_pTokenizer->GetFileName()))
             return RESULT_EMPTY;
-        }
         Restart();
     }
+}
+
+void CRuleInterpreter::StopReading() {
+    m_bStopped = true;
+    m_bEnd = true;
+    m_bPushBack = false;
+    m_cursor = NO_POSITION;
+}
+
+void CRuleInterpreter::RefuseTooDeep() {
+    ReportError();
+    CBriselLog::GetInstance()->LogFormat(
+        LEVEL_WARNING,
+        "CRuleInterpreter::Run. The rule file %s nests too deep at line %s; it is read no further.",
+        m_pTokenizer ? m_pTokenizer->GetFileName() : std::string(),
+        m_pTokenizer ? m_pTokenizer->GetLineText() : std::string("0"));
+    StopReading();
 }
 
 void CRuleInterpreter::StartReading(CTokenizer* tokenizer) {
@@ -199,7 +229,7 @@ void CRuleInterpreter::Restart() {
 // Tokens -------------------------------------------------------------------------------------
 
 int CRuleInterpreter::NextToken(int expected) {
-    if (!m_pTokenizer) {
+    if (!m_pTokenizer || m_bStopped || CRuleRunBudget::Spent()) {
         m_bEnd = true;
         return 0;
     }
@@ -227,7 +257,7 @@ std::string CRuleInterpreter::GetTokenText() const {
 }
 
 void CRuleInterpreter::ReportError() {
-    if (m_pTokenizer)
+    if (m_pTokenizer && !m_bStopped && !CRuleRunBudget::Spent())
         m_pTokenizer->ReportCompilationError();
 }
 
@@ -265,6 +295,8 @@ void CRuleInterpreter::SkipBlock() {
 }
 
 void CRuleInterpreter::ReportNamed(const char* key, const std::string& name, bool withLine) {
+    if (m_bStopped || CRuleRunBudget::Spent())
+        return;
     CMessageList* messages = CMessageList::GetInstance();
     std::string reinstall;
     messages->GetMessage("ERR_MSG_REINSTALL", reinstall);
@@ -301,7 +333,7 @@ int CRuleInterpreter::Statement() {
     if (m_bEnd)
         return 0;
     if (nesting.Deep()) {
-        ReportError();
+        RefuseTooDeep();
         return 0;
     }
     switch (code) {
@@ -403,10 +435,17 @@ void CRuleInterpreter::RunRulesStatement() {
     auto* code = static_cast<int*>(GetObject(RETURN_CODE, codeName));
     static int running = 0; // nested RunRules on this thread, over every interpreter
     if (file && memory && code && running >= MAX_RUN_NESTING) {
-        CBriselLog::GetInstance()->LogFormat(
-            LEVEL_WARNING, "CRuleInterpreter::RunRules. %s nests too deep; not run.", slave);
-        ReportCannotRunFile(slave);
+        // A file that runs itself and restarts meets the limit again and again: one box a run.
+        if (CRuleRunBudget::FirstTime("RunRules nesting " + slave)) {
+            CBriselLog::GetInstance()->LogFormat(
+                LEVEL_WARNING, "CRuleInterpreter::RunRules. %s nests too deep; not run.", slave);
+            ReportCannotRunFile(slave);
+        }
     } else if (file && memory && code) {
+        // Each file run this way takes a unit of the run's budget; once it is spent nothing runs
+        // (and nothing more is read).
+        if (!CRuleRunBudget::Spend(file->GetFileName()))
+            return;
         ++running;
         CRuleInterpreter second;
         CRuleMemory* secondMemory = second.GetThisMemory();
@@ -462,8 +501,11 @@ int CRuleInterpreter::ForEachStatement() {
         const TokenPosition after = m_cursor;
         if (descendants.empty()) {
             m_cursor = condition;
+            m_bPushBack = false;
             ComponentCondition(nullptr, false);
+            // The condition gives back the token that ended it; the ")" is read from after "IN".
             m_cursor = after;
+            m_bPushBack = false;
             NextToken(OP_CLOSE_PAREN);
         } else {
             for (IComponent* child : descendants) {
@@ -566,7 +608,7 @@ bool CRuleInterpreter::Term() {
     const NestingGuard nesting(*this);
     int code = NextToken(0);
     if (nesting.Deep()) {
-        ReportError();
+        RefuseTooDeep();
         return false;
     }
     bool negate = false;
@@ -680,8 +722,26 @@ void CRuleInterpreter::CallProcedure(int code) {
 
 // Readers ------------------------------------------------------------------------------------
 
-int CRuleInterpreter::ReadIntValue(IComponent* /*component*/) {
+namespace {
+
+// The component's lower or upper EIA limit in millimetres, for the two limit words; 0 without a
+// component. False for any other word.
+bool EiaLimit(int code, const IComponent* component, double& value) {
+    if (code != Keyword::EIA_LOWER_LIMIT && code != Keyword::EIA_HIGHER_LIMIT)
+        return false;
+    value = 0;
+    if (component && component->IsKind("COMPONENT", false))
+        value =
+            code == Keyword::EIA_LOWER_LIMIT ? component->GetEiaLowerLimit() : component->GetEiaUpperLimit();
+    return true;
+}
+
+} // namespace
+
+int CRuleInterpreter::ReadIntValue(IComponent* component) {
     const int code = NextToken(0);
+    if (double limit = 0; EiaLimit(code, component, limit))
+        return static_cast<int>(Truncate(limit));
     switch (code) {
     case TOKEN_INTEGER:
         return ParseInt(GetTokenText());
@@ -694,7 +754,6 @@ int CRuleInterpreter::ReadIntValue(IComponent* /*component*/) {
     case Keyword::EMPTY:
         return RESULT_EMPTY;
     default:
-        // EIA_LOWER_LIMIT and EIA_HIGHER_LIMIT too: the component model keeps no EIA limits yet.
         return 0;
     }
 }
@@ -703,6 +762,8 @@ double CRuleInterpreter::ReadRealValue(IComponent* component) {
     const int code = NextToken(0);
     if (code == TOKEN_REAL)
         return ParseReal(GetTokenText());
+    if (double limit = 0; EiaLimit(code, component, limit))
+        return limit;
     PushBack();
     return ReadIntValue(component);
 }
@@ -711,7 +772,7 @@ bool CRuleInterpreter::CompareInt(int value, IComponent* component) {
     const NestingGuard nesting(*this);
     const int relation = NextToken(0);
     if (nesting.Deep()) {
-        ReportError();
+        RefuseTooDeep();
         return false;
     }
     if (IsRelation(relation))
@@ -1017,6 +1078,8 @@ void CRuleInterpreter::ForgetComponent(IComponent* component) {
         if (memory)
             for (IComponent* each : gone)
                 memory->Forget(each);
+    for (IComponent* each : gone)
+        CRuleRunBudget::Forget(each);
 }
 
 void CRuleInterpreter::TransferAll(CRuleMemory* from, CRuleMemory* to) {

@@ -20,10 +20,9 @@ namespace TSLY::Domain::Rules {
 
 class CRuleInterpreter : public IRule {
 public:
-    // Restarts (returns of 0) allowed in one run; sound rules end long before.
-    static constexpr int MAX_RESTARTS = 10000;
     // Nesting of statements, conditions and message texts, and of RunRules, that a rule text
-    // may reach; deeper text is refused so that no file can exhaust the stack.
+    // may reach; deeper text is refused (one box, and the file is read no further) so that no
+    // file can exhaust the stack. Restarts are counted by the run's budget (CRuleRunBudget).
     static constexpr int MAX_NESTING = 256;
     static constexpr int MAX_RUN_NESTING = 32;
 
@@ -88,6 +87,8 @@ public:
     bool AtEnd() const { return m_bEnd; }
 
     void ReportError();
+    // Past the nesting limit: one compilation error box, then the file is read no further.
+    void RefuseTooDeep();
     void SkipToCloseParen();
     void SkipBlock();
     void ReportCannotCreateVariable(const std::string& name);
@@ -132,6 +133,8 @@ public:
     bool ReadComponentWord(int code, bool allowToDelete, IComponent*& component);
 
 private:
+    int RunFile(CTokenizer* tokenizer);
+    void StopReading();
     int Statement();
     int Block();
     int IfStatement();
@@ -190,6 +193,8 @@ private:
     CRuleMemory* m_pThis = nullptr;
     CTokenizer* m_pTokenizer = nullptr;
     bool m_bEnd = false;
+    // Reading was given up (text nested too deep): every later read is the end of the file.
+    bool m_bStopped = false;
     int m_nNesting = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "foundation/CMessageList.h"
 #include "foundation/CMessages.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -21,6 +22,33 @@ std::string Trim(const std::string& text) {
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Millimetres as rack units, to 7 significant digits: plain decimals from 0.1 up to 10,000,000
+// (3 units read 3, 2.5 read 2.5), exponent form outside; never a trailing point.
+std::string RackUnitsText(double millimetres) {
+    constexpr double UNITS_PER_MILLIMETRE = 0.022497188;
+    const double units = millimetres * UNITS_PER_MILLIMETRE;
+    if (!std::isfinite(units))
+        return "0";
+    char buffer[64];
+    const double size = std::fabs(units);
+    const bool plain = units == 0 || (size >= 0.1 && size < 1e7);
+    const auto [end, error] =
+        plain ? std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::general, 7)
+              : std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::scientific, 6);
+    if (error != std::errc())
+        return "0";
+    std::string text(buffer, end);
+    if (!plain) {
+        // "1.500000e-02" keeps its exponent and loses the zeros and point before it.
+        const size_t exponent = text.find('e');
+        size_t last = text.find_last_not_of('0', exponent - 1);
+        if (text[last] == '.')
+            --last;
+        text.erase(last + 1, exponent - last - 1);
+    }
+    return text;
 }
 
 } // namespace
@@ -73,7 +101,7 @@ std::string CValidationRules::ReadMessageText() {
     const CRuleInterpreter::NestingGuard nesting(rules);
     rules.NextToken(TOKEN_IDENTIFIER);
     if (nesting.Deep()) {
-        rules.ReportError();
+        rules.RefuseTooDeep();
         return {};
     }
     const std::string key = rules.GetTokenText();
@@ -179,7 +207,15 @@ std::string CValidationRules::ReadObjectName(const std::string& kind, const std:
         IComponent* host = Configurator::CFinder::GetInstance()->GetHostComponent(component(object));
         return host ? host->GetDescription() : std::string();
     }
-    // LONG_NAME and the EIA limits wait for their component-model operations.
+    IComponent* part = component(object);
+    if (!part)
+        return {};
+    if (kind == "LONG_NAME")
+        return part->GetLongName();
+    if (kind == "EIA_LOWER_LIMIT")
+        return RackUnitsText(part->GetEiaLowerLimit());
+    if (kind == "EIA_HIGHER_LIMIT")
+        return RackUnitsText(part->GetEiaUpperLimit());
     return {};
 }
 

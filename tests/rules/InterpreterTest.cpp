@@ -245,7 +245,9 @@ TEST_F(InterpreterTest, AFileWithoutAReturnEndsNotDone) {
 
 TEST_F(InterpreterTest, ARestartThatChangesNothingIsStopped) {
     EXPECT_EQ(Run("AddMode ( THIS , A ) ; return 0;").result, RESULT_EMPTY);
-    EXPECT_NE(Log().find("restarted too often"), std::string::npos);
+    EXPECT_NE(Log().find("Test.rul restarted or ran rule files too often"), std::string::npos);
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown[0].text, Message("ERR_MSG_RULE_RUN_STOPPED", {"Test.rul", "10000", "0"}));
 }
 
 TEST_F(InterpreterTest, BothSidesOfOrAndAndAlwaysRun) {
@@ -372,6 +374,12 @@ TEST_F(InterpreterTest, ForEachChildOfTheTargetContainer) {
     EXPECT_EQ(out.result, 7);
     EXPECT_EQ(out.messages, std::vector<std::string>{"MESSAGE: Rack S1"});
     EXPECT_TRUE(user.shown.empty());
+    // With no children the condition is read once, the body skipped and the file goes on.
+    auto empty = std::make_unique<CGroupComponent>();
+    out = Run("ForEach ( CHILD_COMP [ SERVER || DISK ] IN TARGET_CONTAINER ) { return HALT; } return EXIT;",
+              {}, [&](CRuleMemory& memory) { memory.SetTargetContainer(empty.get()); });
+    EXPECT_EQ(out.result, 7);
+    EXPECT_TRUE(user.shown.empty());
 }
 
 TEST_F(InterpreterTest, RealValuesAreRead) {
@@ -403,6 +411,23 @@ TEST_F(InterpreterTest, NamesAndModesOfComponents) {
                       {}, fill);
     EXPECT_EQ(out.result, 7);
     EXPECT_EQ(user.shown.size(), 1u);
+}
+
+TEST_F(InterpreterTest, EiaLimitsReadInRackUnitsAndMillimetres) {
+    auto server = std::make_unique<CComponent>();
+    server->AddKind("SERVER");
+    server->SetEiaLengthPos(3); // 133.35 mm
+    server->SetEiaHeightPos(40);
+    const auto fill = [&](CRuleMemory& memory) { memory.AddComponent(server.get()); };
+    const Outcome out =
+        Run("AddMessages ( MESSAGE , [ MSG_VALIDATION_RACK , NAME ( EIA_LOWER_LIMIT , SERVER ) ] , "
+            "[ MSG_VALIDATION_RACK , NAME ( EIA_HIGHER_LIMIT , SERVER ) ] ) ; "
+            "if ( Find ( SERVER [ POSITION ( YPOSITION < EIA_LOWER_LIMIT ) ] >= 1 ) ) { return EXIT; } "
+            "return HALT;",
+            {}, fill);
+    EXPECT_EQ(out.messages, std::vector<std::string>{"MESSAGE: Rack 3 Rack 40 "});
+    EXPECT_EQ(out.result, 7); // 0 + 44.45 reads 44, below 133
+    EXPECT_TRUE(user.shown.empty());
 }
 
 TEST_F(InterpreterTest, ModesOfAComponentAndItsDescendantsBecomeStrings) {
@@ -480,29 +505,27 @@ TEST_F(InterpreterTest, TypedValuesCompareByTheirType) {
     }
 }
 
-TEST_F(InterpreterTest, DeepTextIsRefusedWithoutExhaustingTheStack) {
-    const std::string parens(200000, '(');
-    Outcome out = Run("if ( " + parens + " Mode ( A ) ) { return HALT; } return EXIT;", {"A"});
-    EXPECT_NE(out.result, RESULT_HALT);
-    EXPECT_FALSE(user.shown.empty());
-    user.shown.clear();
+TEST_F(InterpreterTest, DeepTextIsRefusedWithOneBoxWithoutExhaustingTheStack) {
     std::string blocks;
     for (int i = 0; i < 100000; ++i)
         blocks += "{ ";
-    out = Run(blocks + "return HALT;");
-    EXPECT_NE(out.result, RESULT_HALT);
-    user.shown.clear();
     std::string modulo = "CreateVar ( RETURN_CODE , V ) ; if ( ReturnCode ( V";
     for (int i = 0; i < 100000; ++i)
         modulo += " % 2";
-    out = Run(modulo + " == 1 ) ) { return HALT; } return EXIT;");
-    EXPECT_NE(out.result, RESULT_HALT);
-    user.shown.clear();
     std::string nested = "AddMessage ( MESSAGE , MSG_VALIDATION_RACK ";
     for (int i = 0; i < 100000; ++i)
         nested += ", AUXILIAR ( MSG_VALIDATION_RACK ";
-    out = Run(nested + ") ; return EXIT;");
-    EXPECT_FALSE(user.shown.empty());
+    // Whatever nests too deep, one box, and nothing after it is read: not even the final return.
+    for (const std::string& text :
+         {"if ( " + std::string(200000, '(') + " Mode ( A ) ) { return HALT; } return EXIT;",
+          blocks + "return HALT; } return EXIT;", modulo + " == 1 ) ) { return HALT; } return EXIT;",
+          nested + ") ; return EXIT;"}) {
+        SCOPED_TRACE(text.substr(0, 60));
+        user.shown.clear();
+        const Outcome out = Run(text, {"A"});
+        EXPECT_EQ(out.result, RESULT_EMPTY);
+        EXPECT_EQ(user.shown.size(), 1u);
+    }
 }
 
 } // namespace

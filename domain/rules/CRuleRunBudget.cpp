@@ -1,0 +1,156 @@
+#include "domain/rules/CRuleRunBudget.h"
+
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CGarbageCollector.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CMessageList.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_set>
+
+namespace TSLY::Domain::Rules {
+
+using Component::CComponentPool;
+using Component::ComponentList;
+using Component::CVisualObject;
+using Component::IComponent;
+
+CRuleRunBudget* CRuleRunBudget::m_pActive = nullptr;
+
+namespace {
+
+template <class List, class Item> bool Holds(const List& list, const Item* item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The pool still holds the component under the id it had when it was made.
+bool Lives(IComponent* component, int id) {
+    if (!CComponentPool::HasInstance())
+        return false;
+    ComponentList same;
+    CComponentPool::GetInstance()->GetComponentsById(id, same);
+    return Holds(same, component);
+}
+
+} // namespace
+
+CRuleRunBudget::Scope::Scope(Configurator::CConfiguration* configuration) {
+    if (m_pActive)
+        return;
+    m_pOwn = new CRuleRunBudget(configuration);
+    m_pActive = m_pOwn;
+}
+
+CRuleRunBudget::Scope::~Scope() {
+    if (!m_pOwn)
+        return;
+    m_pActive = nullptr;
+    delete m_pOwn;
+}
+
+void CRuleRunBudget::Scope::EndNotDone(const std::string& file,
+                                       const std::function<void(IComponent*)>& forget) {
+    if (!m_pOwn || !m_pOwn->m_bSpent)
+        return;
+    const int deleted = m_pOwn->DeleteMade(forget);
+    CBriselLog::GetInstance()->LogPrintf(
+        LEVEL_WARNING,
+        "CRuleRunBudget. The run of the rule file %s ended not done; %d components it made were deleted.",
+        file.c_str(), deleted);
+    CMessageList* messages = CMessageList::GetInstance();
+    std::vector<std::string> arguments{std::filesystem::path(file).filename().string(),
+                                       std::to_string(ALLOWANCE), std::to_string(deleted)};
+    std::string text;
+    messages->GetMessage("ERR_MSG_RULE_RUN_STOPPED", arguments, text);
+    messages->DisplayErrorMessage(text);
+}
+
+bool CRuleRunBudget::Spend(const std::string& file) {
+    CRuleRunBudget* budget = m_pActive;
+    if (!budget)
+        return true;
+    if (budget->m_bSpent)
+        return false;
+    if (budget->m_nUsed < ALLOWANCE) {
+        ++budget->m_nUsed;
+        return true;
+    }
+    budget->m_bSpent = true;
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_WARNING,
+                                         "CRuleInterpreter::Run. The rule file %s restarted or ran rule "
+                                         "files too often (%d times in one run); "
+                                         "the run is stopped.",
+                                         file.c_str(), ALLOWANCE);
+    return false;
+}
+
+void CRuleRunBudget::Made(IComponent* component) {
+    if (m_pActive && component)
+        m_pActive->m_made.emplace_back(component, component->GetRunTimeID());
+}
+
+void CRuleRunBudget::Forget(const IComponent* component) {
+    if (!m_pActive || !component)
+        return;
+    std::erase_if(m_pActive->m_made, [component](const auto& made) { return made.first == component; });
+}
+
+bool CRuleRunBudget::FirstTime(const std::string& key) {
+    if (!m_pActive)
+        return true;
+    if (std::find(m_pActive->m_told.begin(), m_pActive->m_told.end(), key) != m_pActive->m_told.end())
+        return false;
+    m_pActive->m_told.push_back(key);
+    return true;
+}
+
+int CRuleRunBudget::DeleteMade(const std::function<void(IComponent*)>& forget) {
+    std::vector<std::pair<IComponent*, int>> live;
+    std::unordered_set<const CVisualObject*> going;
+    for (const auto& made : m_made)
+        if (!going.contains(made.first) && Lives(made.first, made.second)) {
+            live.push_back(made);
+            going.insert(made.first);
+        }
+    m_made.clear();
+    // A component held by another one that goes goes with it.
+    const auto insideAnother = [&going](const IComponent* component) {
+        for (const CVisualObject* up = component->GetContainer(); up; up = up->GetContainer())
+            if (going.contains(up))
+                return true;
+        return false;
+    };
+    std::vector<std::pair<IComponent*, int>> roots;
+    for (const auto& made : live)
+        if (!insideAnother(made.first))
+            roots.push_back(made);
+    int deleted = 0;
+    for (const auto& [component, id] : roots) {
+        // A kit takes its members with it: each is looked up again before it goes.
+        if (!Lives(component, id))
+            continue;
+        ComponentList tree;
+        component->CollectDescendants(tree, Component::ALL_EXT, Component::ALL_INT);
+        tree.push_back(component);
+        if (forget)
+            forget(component);
+        if (m_pConfiguration) {
+            for (IComponent* each : tree)
+                m_pConfiguration->RemoveComponentData(each);
+            if (Holds(tree, m_pConfiguration->GetSelected()))
+                m_pConfiguration->SetSelected(nullptr);
+        }
+        if (Component::CGarbageCollector::HasInstance())
+            Component::CGarbageCollector::GetInstance()->Forget(component);
+        component->DetachFromContainer();
+        delete component;
+        ++deleted;
+    }
+    return deleted;
+}
+
+} // namespace TSLY::Domain::Rules

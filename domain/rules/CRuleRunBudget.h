@@ -1,0 +1,79 @@
+#pragma once
+// The work one run of a rule function may do: every restart of any file and every file started
+// with RunRules while it lasts takes one unit of one allowance. The rule functions that
+// built-ins run through the locator or the cabler belong to the same run (their restarts count,
+// and they stop when it is spent) but cost nothing to start, so that a large auto-connect,
+// which runs one per connection, is not cut short. Sound rules end long before the allowance is
+// spent; a rule that restarts forever, or runs itself again and again, is stopped there, and
+// the components the run made are deleted again as it ends not done.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TSLY::Domain::Component {
+class IComponent;
+}
+namespace TSLY::Domain::Configurator {
+class CConfiguration;
+}
+
+namespace TSLY::Domain::Rules {
+
+class CRuleRunBudget {
+public:
+    // Restarts and further runs, together, that one outermost run may make.
+    static constexpr int ALLOWANCE = 10000;
+
+    // Opens the budget for the outermost run; a run that starts while one is open joins it.
+    class Scope {
+    public:
+        // The configuration the outermost run works on, whose registry and selection forget
+        // what is deleted.
+        explicit Scope(Configurator::CConfiguration* configuration);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        bool IsOutermost() const { return m_pOwn != nullptr; }
+        // For the outermost run that ends with the budget spent: deletes every component the
+        // run made that still lives (forget takes each out of the caller's memories first),
+        // logs it and tells the user once, naming the file.
+        void EndNotDone(const std::string& file, const std::function<void(Component::IComponent*)>& forget);
+
+    private:
+        CRuleRunBudget* m_pOwn = nullptr;
+    };
+
+    // The budget of the run in progress, none between runs.
+    static CRuleRunBudget* Active() { return m_pActive; }
+    // True while a run is in progress whose budget is spent: every rule text stops reading.
+    static bool Spent() { return m_pActive && m_pActive->m_bSpent; }
+    // Takes one unit for a restart or a further run of the file; false once none is left (the
+    // first refusal is logged).
+    static bool Spend(const std::string& file);
+    // A component made by a built-in of the run, and one that the run deleted itself.
+    static void Made(Component::IComponent* component);
+    static void Forget(const Component::IComponent* component);
+    // True the first time the run asks with the key (always between runs): a refusal that a
+    // restarting file meets again and again is shown once.
+    static bool FirstTime(const std::string& key);
+
+    int GetUsed() const { return m_nUsed; }
+
+private:
+    explicit CRuleRunBudget(Configurator::CConfiguration* configuration) : m_pConfiguration(configuration) {}
+    // Deletes every component the run made that still lives, outermost first; the number deleted.
+    int DeleteMade(const std::function<void(Component::IComponent*)>& forget);
+
+    static CRuleRunBudget* m_pActive;
+
+    Configurator::CConfiguration* m_pConfiguration = nullptr;
+    int m_nUsed = 0;
+    bool m_bSpent = false;
+    // Each made component with the run-time id it had, so that one deleted by a road that did
+    // not tell is known to be gone.
+    std::vector<std::pair<Component::IComponent*, int>> m_made;
+    std::vector<std::string> m_told;
+};
+
+} // namespace TSLY::Domain::Rules
