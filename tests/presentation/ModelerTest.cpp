@@ -2,8 +2,8 @@
 #include "component/ComponentTestEnv.h"
 #include "database/CTComponent.h"
 #include "domain/component/CComponent.h"
-#include "domain/component/CGroupComponent.h"
 #include "presentation/CModeler.h"
+#include "presentation/DrawingTestTree.h"
 #include "support/InMemoryRows.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ protected:
         ComponentTest::SetUp();
         rows.Declare("isdrwbl", "varchar");
         drawable = rows.Make<TSLY::Services::Database::CTComponent>({{"isdrwbl", "true"}});
-        box = Make<CGroupComponent>(0, 0, 600, 2000);
+        box = Make<TSLY::Test::DrawingBox>(0, 0, 600, 2000);
         first = Make<CComponent>(0, 100, 400, 88.9);
         second = Make<CComponent>(100, 120, 400, 88.9);
         box->AddChild(first, nullptr);
@@ -66,7 +66,7 @@ protected:
 
     TSLY::Test::InMemoryRows rows;
     TSLY::Services::Database::CTComponent* drawable = nullptr;
-    CGroupComponent* box = nullptr;
+    TSLY::Test::DrawingBox* box = nullptr;
     CComponent* first = nullptr;
     CComponent* second = nullptr;
 };
