@@ -1,9 +1,11 @@
 #include "presentation/WorkspaceLayout.h"
 
+#include "domain/component/CConnector.h"
 #include "domain/component/CEmptySpace.h"
 #include "domain/component/CSpace.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/IComponent.h"
+#include "domain/configurator/CConnection.h"
 #include "domain/configurator/CFinder.h"
 
 #include <algorithm>
@@ -100,6 +102,78 @@ WorkspaceLayout BuildWorkspaceLayout(IComponent* suite, const IComponent* select
     }
     AddHits(layout, suite, layout.originX, layout.originY, 1);
     return layout;
+}
+
+const WorkspaceLinkKind WorkspaceLinkKinds[WorkspaceLinkKindCount] = {
+    {"POWER_CONNECTION", "POWER", 0xFF0000},     {"CONSOLE_CONNECTION", "CONSOLE", 0xFFFF00},
+    {"NETWORK_CONNECTION", "NETWORK", 0x00FFFF}, {"SCSI_CONNECTION", "STORAGE", 0x00FF00},
+    {"FC_CONNECTION", "FC", 0xFF00FF},           {"RIO_CONNECTION", "RIO", 0x0000FF}};
+
+int LinkKindOfConnectionTab(int tab) {
+    static constexpr int kinds[] = {0, 4, 1, 2, 3, 5};
+    return tab >= 0 && tab < WorkspaceLinkKindCount ? kinds[tab] : -1;
+}
+
+PixelRect LinkRect(const IComponent* component, int originX, int originY) {
+    int x = CModeler::ToPixels(originX);
+    int bottom = CModeler::ToPixels(originY);
+    for (const Domain::Component::CVisualObject* level = component; level && !level->IsKind("SUITE", false);
+         level = level->GetContainer()) {
+        x += CModeler::ToPixels(level->GetX());
+        bottom -= CModeler::ToPixels(level->GetY());
+    }
+    return {x, bottom - CModeler::ToPixels(component->GetHeight()),
+            x + CModeler::ToPixels(component->GetWidth()), bottom};
+}
+
+void SpreadEndPoints(const PixelRect& rect, int n, bool turned, std::vector<PixelPoint>& out) {
+    const PixelPoint centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    if (n == 1) {
+        out.push_back(centre);
+        return;
+    }
+    const int step = (turned ? rect.bottom - rect.top : rect.right - rect.left) / (n + 1);
+    for (int k = 1; k <= n; ++k)
+        out.push_back(turned ? PixelPoint{centre.x, rect.top + k * step}
+                             : PixelPoint{rect.left + k * step, centre.y});
+}
+
+void AddWorkspaceLinks(WorkspaceLayout& layout, IComponent* selected, unsigned kinds) {
+    if (!selected)
+        return;
+    auto* finder = Domain::Configurator::CFinder::GetInstance();
+    std::vector<IComponent*> sources{selected};
+    if (selected->IsKind("BOX", false))
+        selected->CollectChildren(sources, 0x7fffffff, 0x7fffffff);
+    IComponent* host = finder->GetBoardHost(selected);
+    const PixelRect hostRect = LinkRect(host ? host : selected, layout.originX, layout.originY);
+    const PixelPoint from{(hostRect.left + hostRect.right) / 2, (hostRect.top + hostRect.bottom) / 2};
+    for (int kind = 0; kind < WorkspaceLinkKindCount; ++kind) {
+        if (!(kinds & (1U << kind)))
+            continue;
+        std::vector<IComponent*> far;
+        for (const IComponent* source : sources) {
+            std::vector<Domain::Component::CConnector*> connectors;
+            source->GetUsedConnectors(WorkspaceLinkKinds[kind].connectorType, connectors);
+            for (const Domain::Component::CConnector* connector : connectors)
+                for (const Domain::Connection::CConnection* connection : connector->GetConnections())
+                    if (IComponent* end = finder->GetBoardHost(connection->GetOtherEnd(selected)))
+                        far.push_back(end);
+        }
+        // Each far component once, with as many end points as links lead to it.
+        std::vector<PixelPoint> points;
+        for (std::size_t i = 0; i < far.size(); ++i) {
+            if (std::find(far.begin(), far.begin() + static_cast<std::ptrdiff_t>(i), far[i]) !=
+                far.begin() + static_cast<std::ptrdiff_t>(i))
+                continue;
+            const int n = static_cast<int>(std::count(far.begin(), far.end(), far[i]));
+            points.clear();
+            SpreadEndPoints(LinkRect(far[i], layout.originX, layout.originY), n,
+                            far[i]->GetOrientation() == 2, points);
+            for (const PixelPoint& to : points)
+                layout.links.push_back({kind, from, to});
+        }
+    }
 }
 
 IComponent* HitTest(const WorkspaceLayout& layout, int px, int py, PixelRect* rect) {

@@ -5,6 +5,7 @@
 // touching the model or allocating.
 #include "presentation/CModeler.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,32 @@ struct WorkspaceHit {
     int end = 0;
 };
 
+// The links of the selected component, one kind at a time.
+struct WorkspaceLinkKind {
+    const char* connectionKind;
+    const char* connectorType;
+    std::uint32_t rgb; // 0xRRGGBB
+};
+constexpr int WorkspaceLinkKindCount = 6;
+// In the order the document's display flags draw them: power, console, network, SCSI, FC, RIO.
+extern const WorkspaceLinkKind WorkspaceLinkKinds[WorkspaceLinkKindCount];
+// The kind a tab of the connection list shows (power, FC, console, network, SCSI, RIO), or -1.
+int LinkKindOfConnectionTab(int tab);
+
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
+
+// A line from the selected component's centre to one end point on a far component; both ends
+// carry a small square of the kind's colour.
+struct WorkspaceLink {
+    int kind = 0;
+    PixelPoint from;
+    PixelPoint to;
+};
+
 struct WorkspaceLayout {
     TSLY::Domain::Component::IComponent* suite = nullptr;
     int originX = 0; // drawing origin, mm
@@ -59,6 +86,7 @@ struct WorkspaceLayout {
     ModelerDrawList items;
     std::vector<WorkspaceSlot> slots;
     std::vector<WorkspaceHit> hits; // preorder, children in list order
+    std::vector<WorkspaceLink> links;
 };
 
 // "ABCDEFGHI" shows as "ABCDE..."; eight characters or fewer show whole.
@@ -66,6 +94,16 @@ std::string ShortRackName(const std::string& name);
 
 WorkspaceLayout BuildWorkspaceLayout(TSLY::Domain::Component::IComponent* suite,
                                      const TSLY::Domain::Component::IComponent* selected);
+
+// The rectangle links are drawn from: each level's position rounded to pixels on its own, from the
+// drawing origin up to the suite.
+PixelRect LinkRect(const TSLY::Domain::Component::IComponent* component, int originX, int originY);
+// n end points on a far component: its centre for one, else spread evenly along its horizontal
+// centre line (its vertical one when it stands turned).
+void SpreadEndPoints(const PixelRect& rect, int n, bool turned, std::vector<PixelPoint>& out);
+// Adds the links of the selected component for each kind whose bit (1 << index) is in kinds.
+void AddWorkspaceLinks(WorkspaceLayout& layout, TSLY::Domain::Component::IComponent* selected,
+                       unsigned kinds);
 
 // What a click at the workspace point selects: the key of the deepest component under it (the
 // first in list order among overlapping ones), or the suite. Allocates nothing.

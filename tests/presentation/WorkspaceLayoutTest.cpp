@@ -19,6 +19,34 @@ TEST(WorkspaceNames, LongCustomNamesAreCut) {
     EXPECT_EQ(ShortRackName(""), "");
 }
 
+TEST(WorkspaceLinks, EndPointsOnAFarComponent) {
+    const PixelRect pdu{100, 40, 200, 60};
+    const struct {
+        int n;
+        bool turned;
+        std::vector<PixelPoint> points;
+    } cases[] = {
+        {1, false, {{150, 50}}},
+        {3, false, {{125, 50}, {150, 50}, {175, 50}}}, // a quarter of the width apart
+        {2, false, {{133, 50}, {166, 50}}},
+        {3, true, {{150, 45}, {150, 50}, {150, 55}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<PixelPoint> points;
+        SpreadEndPoints(pdu, c.n, c.turned, points);
+        EXPECT_EQ(points, c.points) << c.n << (c.turned ? " turned" : "");
+    }
+}
+
+TEST(WorkspaceLinks, ConnectionTabsChooseTheirKind) {
+    const char* expected[] = {"POWER_CONNECTION",   "FC_CONNECTION",   "CONSOLE_CONNECTION",
+                              "NETWORK_CONNECTION", "SCSI_CONNECTION", "RIO_CONNECTION"};
+    for (int tab = 0; tab < 6; ++tab)
+        EXPECT_STREQ(WorkspaceLinkKinds[LinkKindOfConnectionTab(tab)].connectionKind, expected[tab]);
+    EXPECT_EQ(LinkKindOfConnectionTab(6), -1);
+    EXPECT_EQ(WorkspaceLinkKinds[LinkKindOfConnectionTab(2)].rgb, 0xFFFF00U) << "console links are yellow";
+}
+
 // A suite at (1000, 500) mm with racks of 600, 600 and 800 mm laid out as the suite arranges
 // them; rack A holds two overlapping drawable servers, rack B a board item on a server.
 class WorkspaceLayoutTest : public TSLY::Test::ComponentTest {
@@ -122,6 +150,20 @@ TEST_F(WorkspaceLayoutTest, HitListAnswersAsTheModelerAndSelectsTheBoardItemsHos
     EXPECT_EQ(modeler->FindChildAt(racks[0], layout.racks[0].leftMm, layout.originY, px, py), first);
     EXPECT_EQ(HitTest(layout, px, py), first);
     EXPECT_EQ(HitTest(layout, -100000, 0), suite) << "outside every rack";
+}
+
+TEST_F(WorkspaceLayoutTest, LinkRectangleRoundsEachLevelOnItsOwn) {
+    const WorkspaceLayout layout = BuildWorkspaceLayout(suite, board);
+    const PixelRect rect = LinkRect(board, layout.originX, layout.originY);
+    EXPECT_EQ(rect.left, CModeler::ToPixels(layout.originX) + CModeler::ToPixels(-1200) +
+                             CModeler::ToPixels(50) + CModeler::ToPixels(10));
+    EXPECT_EQ(rect.bottom,
+              CModeler::ToPixels(layout.originY) - CModeler::ToPixels(300) - CModeler::ToPixels(10));
+    EXPECT_EQ(rect.right - rect.left, CModeler::ToPixels(100));
+
+    WorkspaceLayout linked = layout;
+    AddWorkspaceLinks(linked, board, 0x3F);
+    EXPECT_TRUE(linked.links.empty()) << "nothing connected";
 }
 
 TEST_F(WorkspaceLayoutTest, NoSuiteGivesAnEmptyLayout) {
