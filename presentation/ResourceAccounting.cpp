@@ -191,12 +191,15 @@ ResourceValue PowerVa(const ComponentList& descendants) {
 
 int LineCords(const ComponentList& descendants) {
     int cords = 0;
-    for (const IComponent* c : descendants) {
-        if (Is(c, "FE_PDU") || Is(c, "UPS") || Is(c, "KPR_HD_SINGLE_PHASE") || Is(c, "KPR_HD_THREE_PHASE"))
+    // Equipment with its own cord, gathered kind by kind.
+    for (const char* kind : {"FE_PDU", "UPS", "KPR_HD_SINGLE_PHASE", "KPR_HD_THREE_PHASE"})
+        cords += static_cast<int>(std::count_if(descendants.begin(), descendants.end(),
+                                                [kind](const IComponent* c) { return Is(c, kind); }));
+    // Rack PDUs fed from nothing in the rack.
+    for (const IComponent* c : descendants)
+        if (Is(c, "RACK_PDU") && !Is(c, "KPR_HD_SINGLE_PHASE") && !Is(c, "KPR_HD_THREE_PHASE") &&
+            !Is(c, "KPR_HD_PDU") && Connectors(c, "POWER_IN", true).empty())
             ++cords;
-        else if (Is(c, "RACK_PDU") && !Is(c, "KPR_HD_PDU") && Connectors(c, "POWER_IN", true).empty())
-            ++cords;
-    }
     return cords;
 }
 

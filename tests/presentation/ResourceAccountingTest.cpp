@@ -5,6 +5,7 @@
 #include "domain/component/CComponent.h"
 #include "domain/component/CContainer.h"
 #include "domain/component/CGroupComponent.h"
+#include "domain/component/ComponentConstants.h"
 #include "support/InMemoryRows.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,29 @@ TEST_F(ResourceTest, TableCountsTheSuiteItIsGiven) {
     table = CountSuiteResources(&other, {});
     EXPECT_TRUE(table.racks.empty());
     EXPECT_EQ(FormatResource(RowBays, table.suite[RowBays]), "0 / 0");
+}
+
+TEST_F(ResourceTest, LineCordsConsolesAndPortsByKind) {
+    auto* rack = new CGroupComponent;
+    suite->AddChild(rack, nullptr);
+    for (const auto& kinds : std::vector<std::vector<std::string>>{{"UPS"},
+                                                                   {"FE_PDU"},
+                                                                   {"RACK_PDU"},
+                                                                   {"RACK_PDU", "KPR_HD_PDU"},
+                                                                   {"RACK_PDU", "KPR_HD_THREE_PHASE"},
+                                                                   {"MONITOR"},
+                                                                   {"COMPONENT", "SERVER"},
+                                                                   {"COMPONENT", "SERVER"}}) {
+        auto* member = new CComponent;
+        for (const std::string& kind : kinds)
+            member->AddKind(kind);
+        ASSERT_EQ(rack->AddChild(member, nullptr), PLACE_DONE);
+    }
+    const ResourceColumn column = CountRackResources(rack, {});
+    EXPECT_EQ(column[RowLineCords].used, 2 + 1 + 1) << "UPS, FE PDU, three-phase unit and the unfed rack PDU";
+    EXPECT_EQ(column[RowConsoles].used, 1);
+    EXPECT_EQ(FormatResource(RowConsolePorts, column[RowConsolePorts]), "2 / 1")
+        << "a monitor offers one place";
 }
 
 } // namespace
