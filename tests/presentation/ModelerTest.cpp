@@ -112,6 +112,19 @@ TEST_F(ModelerTest, HiddenComponentGetsNoPictureButItsOutlineAndChildren) {
     EXPECT_EQ(list[2].component, first);
 }
 
+TEST_F(ModelerTest, RectangleAtAPointFallsBackToTheChildUnderIt) {
+    // Without spaces, the child under the point from the floor's origin (0, 2486).
+    const int px = CModeler::ToPixels(150);
+    const int py = CModeler::ToPixels(2486 - 150);
+    const PixelRect rect = CModeler::GetInstance()->GetComponentRectAt(first, px, py, box);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.right, CModeler::ToPixels(400));
+    EXPECT_EQ(rect.bottom, CModeler::ToPixels(2486 - 100));
+    const PixelRect none = CModeler::GetInstance()->GetComponentRectAt(first, -50, -50, box);
+    EXPECT_EQ(none.left | none.top | none.right | none.bottom, 0) << "all zero when nothing is there";
+    EXPECT_EQ(CModeler::GetInstance()->FindComponentAt(px, py, first), nullptr) << "no spaces to hit";
+}
+
 TEST_F(ModelerTest, ReleasedModelerIsMadeAnew) {
     CModeler* before = CModeler::GetInstance();
     EXPECT_EQ(CModeler::GetInstance(), before);
