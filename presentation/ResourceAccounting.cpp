@@ -302,4 +302,24 @@ std::string FormatResource(int row, const ResourceValue& value) {
     return text;
 }
 
+int ResourceTableGeometry::ValueY(int row, int internalLeading) const {
+    const int slot = row < FirstNumberRow ? row + 1 : row + 2;
+    return firstLine + slot * rowHeight - internalLeading / 2 - (printing && row == RowPowerVa ? 2 : 0);
+}
+
+ResourceTableGeometry MeasureResourceTable(const ResourceTableMetrics& m, int offsetX, int offsetY,
+                                           bool printing) {
+    ResourceTableGeometry g;
+    g.printing = printing;
+    g.rowHeight = static_cast<int>(1.5 * m.height + m.internalLeading / 2);
+    g.columnWidth = printing ? static_cast<int>(16.5 * m.aveCharWidth) : 11 * m.aveCharWidth;
+    g.left = (5 * m.titleWidth) / 7 - offsetX + 3 - (printing ? g.columnWidth / 3 : 0);
+    const int y0 = printing ? static_cast<int>(2 * m.height - offsetY * 5 / 9) : 2 * m.height - 40 - offsetY;
+    g.top = y0 + 3 * m.titleHeight;
+    g.captionLeft = g.left - (m.captionWidth + (printing ? m.maxCharWidth / 5 : m.maxCharWidth));
+    g.firstLine = static_cast<int>(g.top + m.height / 2 + 1.5 * m.externalLeading - 1);
+    g.rackNameY = static_cast<int>(g.top - (1.5 * m.height + m.internalLeading / 2) + m.internalLeading + 2);
+    return g;
+}
+
 } // namespace TSLY::Presentation

@@ -76,4 +76,38 @@ ResourceTable CountSuiteResources(const TSLY::Domain::Component::IComponent* sui
 // "80 / 500" for rows 0-7, "3410" for the others.
 std::string FormatResource(int row, const ResourceValue& value);
 
+// Where the table goes, from the metrics of the font the device context holds when drawing
+// starts (screen pixels or printer units).
+struct ResourceTableMetrics {
+    int height = 0; // tmHeight
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    int titleWidth = 0; // "CONFIGURATION RESOURCES" in the title font
+    int titleHeight = 0;
+    int captionWidth = 0; // "Other Compartments (bays)" in the caption font
+};
+
+struct ResourceTableGeometry {
+    int rowHeight = 0;
+    int columnWidth = 0;
+    int left = 0; // the caption column ends here and the rack columns start
+    int top = 0;  // the table's first row (the "Used/Capacity" band)
+    int captionLeft = 0;
+    int firstLine = 0; // the text line of the first row
+    int rackNameY = 0; // the names above the rack columns
+    bool printing = false;
+
+    // The top of a rack column (its name row) and the bottom of every column.
+    int ColumnTop() const { return top - rowHeight; }
+    int Bottom() const { return top + 15 * rowHeight; }
+    int ColumnLeft(int column) const { return left + column * columnWidth; }
+    // The y a value of the row is written at; the bands take a row each before rows 0 and 8.
+    int ValueY(int row, int internalLeading) const;
+};
+
+ResourceTableGeometry MeasureResourceTable(const ResourceTableMetrics& metrics, int offsetX, int offsetY,
+                                           bool printing);
+
 } // namespace TSLY::Presentation

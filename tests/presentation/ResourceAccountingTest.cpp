@@ -72,6 +72,38 @@ TEST(ResourceFormat, UsedOverCapacityThenSingleNumbers) {
     EXPECT_STREQ(ResourceCaption(RowTotalLb), "Total Weight (lb)");
 }
 
+TEST(ResourceTableGeometry, ScreenAndPrinterPlacesFromTheFontMetrics) {
+    ResourceTableMetrics m;
+    m.height = 13;
+    m.internalLeading = 3;
+    m.externalLeading = 2;
+    m.aveCharWidth = 6;
+    m.maxCharWidth = 20;
+    m.titleWidth = 210;
+    m.titleHeight = 18;
+    m.captionWidth = 150;
+    const ResourceTableGeometry screen = MeasureResourceTable(m, 10, 4, false);
+    EXPECT_EQ(screen.rowHeight, 20); // 19.5 + 1
+    EXPECT_EQ(screen.columnWidth, 66);
+    EXPECT_EQ(screen.left, 150 - 10 + 3);
+    EXPECT_EQ(screen.top, 26 - 40 - 4 + 54);
+    EXPECT_EQ(screen.captionLeft, screen.left - 170);
+    EXPECT_EQ(screen.firstLine, screen.top + 6 + 3 - 1);
+    EXPECT_EQ(screen.Bottom() - screen.ColumnTop(), 16 * 20);
+    EXPECT_EQ(screen.ColumnLeft(2), screen.left + 132);
+    EXPECT_EQ(screen.ValueY(RowEiaSpace, 3), screen.firstLine + 20 - 1) << "under the first band";
+    EXPECT_EQ(screen.ValueY(RowConsoles, 3), screen.firstLine + 10 * 20 - 1) << "under the second band";
+    EXPECT_EQ(screen.ValueY(RowPowerVa, 3), screen.firstLine + 8 * 20 - 1);
+    EXPECT_EQ(screen.rackNameY, 20) << "36 - (19.5 + 1) + 3 + 2, truncated once";
+
+    const ResourceTableGeometry paper = MeasureResourceTable(m, 12, -275, true);
+    EXPECT_EQ(paper.columnWidth, 99);
+    EXPECT_EQ(paper.left, 150 - 12 + 3 - 33);
+    EXPECT_EQ(paper.top, 26 + 152 + 54);
+    EXPECT_EQ(paper.captionLeft, paper.left - 154);
+    EXPECT_EQ(paper.ValueY(RowPowerVa, 3), paper.firstLine + 8 * 20 - 1 - 2) << "2 higher on paper";
+}
+
 // A suite of two racks whose template weighs 120 kg and carries 500 kg, loaded with 80 and 30 kg.
 class ResourceTest : public TSLY::Test::ComponentTest {
 protected:
