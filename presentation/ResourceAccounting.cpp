@@ -309,16 +309,19 @@ int ResourceTableGeometry::ValueY(int row, int internalLeading) const {
 
 ResourceTableGeometry MeasureResourceTable(const ResourceTableMetrics& m, int offsetX, int offsetY,
                                            bool printing) {
+    // The halves are whole numbers, as the metrics are.
+    const int halfLeading = m.internalLeading / 2;
+    const int halfHeight = m.height / 2;
     ResourceTableGeometry g;
     g.printing = printing;
-    g.rowHeight = static_cast<int>(1.5 * m.height + m.internalLeading / 2);
+    g.rowHeight = static_cast<int>(1.5 * m.height + halfLeading);
     g.columnWidth = printing ? static_cast<int>(16.5 * m.aveCharWidth) : 11 * m.aveCharWidth;
     g.left = (5 * m.titleWidth) / 7 - offsetX + 3 - (printing ? g.columnWidth / 3 : 0);
     const int y0 = printing ? static_cast<int>(2 * m.height - offsetY * 5 / 9) : 2 * m.height - 40 - offsetY;
     g.top = y0 + 3 * m.titleHeight;
     g.captionLeft = g.left - (m.captionWidth + (printing ? m.maxCharWidth / 5 : m.maxCharWidth));
-    g.firstLine = static_cast<int>(g.top + m.height / 2 + 1.5 * m.externalLeading - 1);
-    g.rackNameY = static_cast<int>(g.top - (1.5 * m.height + m.internalLeading / 2) + m.internalLeading + 2);
+    g.firstLine = static_cast<int>(g.top + halfHeight + 1.5 * m.externalLeading - 1);
+    g.rackNameY = static_cast<int>(g.top - (1.5 * m.height + halfLeading) + m.internalLeading + 2);
     return g;
 }
 
