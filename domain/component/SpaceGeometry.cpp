@@ -27,7 +27,7 @@ void GetOrigin(const IComponent* holder, int& x, int& y) {
     }
 }
 
-CSpace* FindSpaceAt(IComponent* holder, int x, int y) {
+CSpace* FindSpaceAt(IComponent* holder, int x, int y, PixelBox* band) {
     if (!holder || !holder->GetEmptySpace())
         return nullptr;
     int originX = 0;
@@ -35,9 +35,14 @@ CSpace* FindSpaceAt(IComponent* holder, int x, int y) {
     GetOrigin(holder, originX, originY);
     const int left = ToPixels(originX + static_cast<int>(holder->GetX()));
     const int bottom = ToPixels(originY - static_cast<int>(holder->GetY()));
+    const int right = left + ToPixels(holder->GetWidth());
+    const bool side = holder->IsKind("SIDE_COMP", false);
     for (CSpace* height : holder->GetEmptySpace()->GetSpaceList()) {
-        if (y < bottom - ToPixels(height->GetOffset()))
+        const int top = bottom - ToPixels(height->GetOffset());
+        if (y < top)
             continue;
+        if (band && !side)
+            *band = {left, top, right, top + ToPixels(height->GetLength())};
         for (CSpace* width : height->GetSpaceList())
             if (x >= left && x <= left + ToPixels(width->GetOffset()) && !width->GetSpaceList().empty())
                 return width->GetSpaceList().front();

@@ -17,9 +17,18 @@ inline int ToPixels(double millimetres) {
 // Where the holder is drawn from, in millimetres, by the area it sits in.
 void GetOrigin(const IComponent* holder, int& x, int& y);
 
+// A rectangle in workspace pixels (left and top inside, right and bottom outside).
+struct PixelBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // The depth space of the holder's space tree under the workspace point (pixels, scroll
-// included, no zoom), or none.
-CSpace* FindSpaceAt(IComponent* holder, int x, int y);
+// included, no zoom), or none. The band of the height space taken, when one is, goes to band
+// (not for a side compartment, whose bands are its bays).
+CSpace* FindSpaceAt(IComponent* holder, int x, int y, PixelBox* band = nullptr);
 
 } // namespace SpaceGeometry
 } // namespace TSLY::Domain::Component

@@ -9,8 +9,8 @@
 #include "domain/component/CEmptySpace.h"
 #include "domain/component/CSpace.h"
 #include "domain/component/IComponent.h"
+#include "presentation/CModeler.h"
 #include "support/CatalogueTestEnv.h"
-#include "views/CModeler.h"
 
 #include <gtest/gtest.h>
 

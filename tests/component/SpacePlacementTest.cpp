@@ -144,7 +144,7 @@ TEST_F(RackPlacement, AUnitIsReservedAndFreedOnlyUnderThePoint) {
     CSpace* unit5 = spaces->FindSpaceByName("U_5");
     ASSERT_NE(unit5, nullptr);
     const ViewPoint point = UnitPoint(rack, 5);
-    ASSERT_EQ(CModeler::GetInstance()->FindComponentAt(rack, point.x, point.y, 0), unit5);
+    ASSERT_EQ(CModeler::GetInstance()->FindComponentAt(point.x, point.y, rack), unit5);
 
     rack->ReserveLocation(point.x, point.y);
     rack->ReserveLocation(point.x, point.y);

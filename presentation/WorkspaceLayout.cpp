@@ -1,0 +1,197 @@
+#include "presentation/WorkspaceLayout.h"
+
+#include "domain/component/CConnector.h"
+#include "domain/component/CEmptySpace.h"
+#include "domain/component/CSpace.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConnection.h"
+#include "domain/configurator/CFinder.h"
+
+#include <algorithm>
+
+namespace TSLY::Presentation {
+
+using Domain::Component::CSpace;
+using Domain::Component::IComponent;
+
+namespace {
+
+constexpr int LabelGap = 5;
+constexpr int LabelHeight = 15;
+
+bool Occupied(const CSpace* space) {
+    return !space->IsFree() ||
+           std::any_of(space->GetSpaceList().begin(), space->GetSpaceList().end(), Occupied);
+}
+
+IComponent* SelectionOf(IComponent* component) {
+    if (component->IsKind("BOARD_ITEM", false)) {
+        if (IComponent* host = Domain::Configurator::CFinder::GetInstance()->GetHostComponent(component))
+            return host;
+    } else if (component->IsKind("COMPONENT", false) && component->GetExplorerDisplay() == 1) {
+        if (auto* container = dynamic_cast<IComponent*>(component->GetContainer()))
+            return container;
+    }
+    return component;
+}
+
+// The hit list as FindChildAt walks it: each child at its own position in its container.
+void AddHits(WorkspaceLayout& layout, IComponent* container, int x, int y, int depth) {
+    for (IComponent* child : container->GetChildList()) {
+        const int childX = x + static_cast<int>(child->GetX());
+        const int childY = y - static_cast<int>(child->GetY());
+        const auto index = layout.hits.size();
+        layout.hits.push_back(
+            {SelectionOf(child), child, CModeler::ComponentRect(child, childX, childY, false), depth, 0});
+        AddHits(layout, child, childX, childY, depth + 1);
+        layout.hits[index].end = static_cast<int>(layout.hits.size());
+    }
+}
+
+// The rack-unit slots of the rack's EIA space, where the rack is drawn.
+void AddSlots(WorkspaceLayout& layout, const IComponent* component, int x, int y) {
+    if (component->IsKind("EIASPACE", false) && component->GetEmptySpace()) {
+        const int left = CModeler::ToPixels(x);
+        const int right = left + CModeler::ToPixels(component->GetWidth());
+        const int bottom = CModeler::ToPixels(y);
+        for (const CSpace* space : component->GetEmptySpace()->GetSpaceList()) {
+            const int top = bottom - CModeler::ToPixels(space->GetOffset());
+            layout.slots.push_back(
+                {space, {left, top, right, top + CModeler::ToPixels(space->GetLength())}, !Occupied(space)});
+        }
+        return;
+    }
+    for (const IComponent* child : component->GetChildList())
+        AddSlots(layout, child, x + static_cast<int>(child->GetX()), y - static_cast<int>(child->GetY()));
+}
+
+} // namespace
+
+std::string ShortRackName(const std::string& name) {
+    return name.size() > WorkspaceNameLength ? name.substr(0, WorkspaceNameKeep) + "..." : name;
+}
+
+WorkspaceLayout BuildWorkspaceLayout(IComponent* suite, const IComponent* selected) {
+    WorkspaceLayout layout;
+    layout.suite = suite;
+    if (!suite)
+        return layout;
+    layout.originX = static_cast<int>(suite->GetX()) + WorkspaceOriginDx;
+    layout.originY = static_cast<int>(suite->GetY()) + WorkspaceOriginDy;
+    const CModeler* modeler = CModeler::GetInstance();
+    int x = layout.originX;
+    int number = 0;
+    for (IComponent* rack : suite->GetChildList()) {
+        WorkspaceRack entry;
+        entry.rack = rack;
+        entry.letter = Domain::Component::CSuite::GetRackLetter(++number);
+        x -= static_cast<int>(rack->GetWidth());
+        entry.leftMm = x;
+        modeler->DrawComponent(rack, selected, layout.items, x, layout.originY, 0, 0, 10, &entry.rect);
+        modeler->DrawChildren(rack, layout.items, x, layout.originY, 0, 0, 10);
+        entry.letterBox = {entry.rect.left, entry.rect.bottom + LabelGap, entry.rect.right,
+                           entry.rect.bottom + LabelGap + LabelHeight};
+        if (rack->HasCustomName()) {
+            entry.name = ShortRackName(rack->GetCustomName());
+            entry.nameBox = {entry.rect.left, entry.letterBox.bottom, entry.rect.right,
+                             entry.letterBox.bottom + LabelHeight};
+        }
+        AddSlots(layout, rack, x, layout.originY);
+        layout.racks.push_back(std::move(entry));
+    }
+    AddHits(layout, suite, layout.originX, layout.originY, 1);
+    return layout;
+}
+
+const WorkspaceLinkKind WorkspaceLinkKinds[WorkspaceLinkKindCount] = {
+    {"POWER_CONNECTION", "POWER", 0xFF0000},     {"CONSOLE_CONNECTION", "CONSOLE", 0xFFFF00},
+    {"NETWORK_CONNECTION", "NETWORK", 0x00FFFF}, {"SCSI_CONNECTION", "STORAGE", 0x00FF00},
+    {"FC_CONNECTION", "FC", 0xFF00FF},           {"RIO_CONNECTION", "RIO", 0x0000FF}};
+
+int LinkKindOfConnectionTab(int tab) {
+    static constexpr int kinds[] = {0, 4, 1, 2, 3, 5};
+    return tab >= 0 && tab < WorkspaceLinkKindCount ? kinds[tab] : -1;
+}
+
+PixelRect LinkRect(const IComponent* component, int originX, int originY) {
+    int x = CModeler::ToPixels(originX);
+    int bottom = CModeler::ToPixels(originY);
+    for (const Domain::Component::CVisualObject* level = component; level && !level->IsKind("SUITE", false);
+         level = level->GetContainer()) {
+        x += CModeler::ToPixels(level->GetX());
+        bottom -= CModeler::ToPixels(level->GetY());
+    }
+    return {x, bottom - CModeler::ToPixels(component->GetHeight()),
+            x + CModeler::ToPixels(component->GetWidth()), bottom};
+}
+
+void SpreadEndPoints(const PixelRect& rect, int n, bool turned, std::vector<PixelPoint>& out) {
+    const PixelPoint centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    if (n == 1) {
+        out.push_back(centre);
+        return;
+    }
+    const int step = (turned ? rect.bottom - rect.top : rect.right - rect.left) / (n + 1);
+    for (int k = 1; k <= n; ++k)
+        out.push_back(turned ? PixelPoint{centre.x, rect.top + k * step}
+                             : PixelPoint{rect.left + k * step, centre.y});
+}
+
+void AddWorkspaceLinks(WorkspaceLayout& layout, IComponent* selected, unsigned kinds) {
+    if (!selected)
+        return;
+    auto* finder = Domain::Configurator::CFinder::GetInstance();
+    std::vector<IComponent*> sources{selected};
+    if (selected->IsKind("BOX", false))
+        selected->CollectChildren(sources, 0x7fffffff, 0x7fffffff);
+    IComponent* host = finder->GetBoardHost(selected);
+    const PixelRect hostRect = LinkRect(host ? host : selected, layout.originX, layout.originY);
+    const PixelPoint from{(hostRect.left + hostRect.right) / 2, (hostRect.top + hostRect.bottom) / 2};
+    for (int kind = 0; kind < WorkspaceLinkKindCount; ++kind) {
+        if (!(kinds & (1U << kind)))
+            continue;
+        std::vector<IComponent*> far;
+        for (const IComponent* source : sources) {
+            std::vector<Domain::Component::CConnector*> connectors;
+            source->GetUsedConnectors(WorkspaceLinkKinds[kind].connectorType, connectors);
+            for (const Domain::Component::CConnector* connector : connectors)
+                for (const Domain::Connection::CConnection* connection : connector->GetConnections())
+                    if (IComponent* end = finder->GetBoardHost(connection->GetOtherEnd(selected)))
+                        far.push_back(end);
+        }
+        // Each far component once, with as many end points as links lead to it.
+        std::vector<PixelPoint> points;
+        for (std::size_t i = 0; i < far.size(); ++i) {
+            if (std::find(far.begin(), far.begin() + static_cast<std::ptrdiff_t>(i), far[i]) !=
+                far.begin() + static_cast<std::ptrdiff_t>(i))
+                continue;
+            const int n = static_cast<int>(std::count(far.begin(), far.end(), far[i]));
+            points.clear();
+            SpreadEndPoints(LinkRect(far[i], layout.originX, layout.originY), n,
+                            far[i]->GetOrientation() == 2, points);
+            for (const PixelPoint& to : points)
+                layout.links.push_back({kind, from, to});
+        }
+    }
+}
+
+IComponent* HitTest(const WorkspaceLayout& layout, int px, int py, PixelRect* rect) {
+    IComponent* found = layout.suite;
+    auto end = static_cast<int>(layout.hits.size());
+    for (int i = 0; i < end;) {
+        const WorkspaceHit& hit = layout.hits[static_cast<std::size_t>(i)];
+        if (!RectContains(hit.rect, px, py)) {
+            i = hit.end;
+            continue;
+        }
+        found = hit.key;
+        if (rect)
+            *rect = hit.rect;
+        end = hit.end; // only its children are left to try
+        ++i;
+    }
+    return found;
+}
+
+} // namespace TSLY::Presentation

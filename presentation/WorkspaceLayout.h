@@ -1,0 +1,113 @@
+#pragma once
+// What the workspace view shows of a suite, in workspace pixels (scroll and zoom are the
+// painter's): the racks right to left with their letters and names, everything drawn in them in
+// paint order, the rack-unit slots, and an ordered hit list that answers the mouse without
+// touching the model or allocating.
+#include "presentation/CModeler.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TSLY::Domain::Component {
+class CSpace;
+class IComponent;
+} // namespace TSLY::Domain::Component
+
+namespace TSLY::Presentation {
+
+// Where the workspace is drawn from and hit, relative to the suite's position (mm).
+constexpr int WorkspaceOriginDx = -285;
+constexpr int WorkspaceOriginDy = -315;
+// Where a drop is placed from.
+constexpr int WorkspaceDropDx = -295;
+constexpr int WorkspaceDropDy = -295;
+// A custom rack name longer than this shows its first WorkspaceNameKeep characters and "...".
+constexpr std::size_t WorkspaceNameLength = 8;
+constexpr std::size_t WorkspaceNameKeep = 5;
+
+struct WorkspaceRack {
+    TSLY::Domain::Component::IComponent* rack = nullptr;
+    int leftMm = 0; // suite-relative drawing position of the left edge
+    std::string letter;
+    std::string name; // the custom name as shown, empty when the rack takes none
+    PixelRect rect;
+    PixelRect letterBox; // centred text boxes under the rack
+    PixelRect nameBox;
+};
+
+struct WorkspaceSlot {
+    const TSLY::Domain::Component::CSpace* space = nullptr;
+    PixelRect rect;
+    bool free = true;
+};
+
+// One component under the mouse: key is what a click selects (a board item's host, the container
+// of a component hidden from the explorer); end is the index past its subtree in the list.
+struct WorkspaceHit {
+    TSLY::Domain::Component::IComponent* key = nullptr;
+    TSLY::Domain::Component::IComponent* component = nullptr;
+    PixelRect rect;
+    int priority = 0; // depth below the suite: deeper wins
+    int end = 0;
+};
+
+// The links of the selected component, one kind at a time.
+struct WorkspaceLinkKind {
+    const char* connectionKind;
+    const char* connectorType;
+    std::uint32_t rgb; // 0xRRGGBB
+};
+constexpr int WorkspaceLinkKindCount = 6;
+// In the order the document's display flags draw them: power, console, network, SCSI, FC, RIO.
+extern const WorkspaceLinkKind WorkspaceLinkKinds[WorkspaceLinkKindCount];
+// The kind a tab of the connection list shows (power, FC, console, network, SCSI, RIO), or -1.
+int LinkKindOfConnectionTab(int tab);
+
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
+
+// A line from the selected component's centre to one end point on a far component; both ends
+// carry a small square of the kind's colour.
+struct WorkspaceLink {
+    int kind = 0;
+    PixelPoint from;
+    PixelPoint to;
+};
+
+struct WorkspaceLayout {
+    TSLY::Domain::Component::IComponent* suite = nullptr;
+    int originX = 0; // drawing origin, mm
+    int originY = 0;
+    std::vector<WorkspaceRack> racks;
+    ModelerDrawList items;
+    std::vector<WorkspaceSlot> slots;
+    std::vector<WorkspaceHit> hits; // preorder, children in list order
+    std::vector<WorkspaceLink> links;
+};
+
+// "ABCDEFGHI" shows as "ABCDE..."; eight characters or fewer show whole.
+std::string ShortRackName(const std::string& name);
+
+WorkspaceLayout BuildWorkspaceLayout(TSLY::Domain::Component::IComponent* suite,
+                                     const TSLY::Domain::Component::IComponent* selected);
+
+// The rectangle links are drawn from: each level's position rounded to pixels on its own, from the
+// drawing origin up to the suite.
+PixelRect LinkRect(const TSLY::Domain::Component::IComponent* component, int originX, int originY);
+// n end points on a far component: its centre for one, else spread evenly along its horizontal
+// centre line (its vertical one when it stands turned).
+void SpreadEndPoints(const PixelRect& rect, int n, bool turned, std::vector<PixelPoint>& out);
+// Adds the links of the selected component for each kind whose bit (1 << index) is in kinds.
+void AddWorkspaceLinks(WorkspaceLayout& layout, TSLY::Domain::Component::IComponent* selected,
+                       unsigned kinds);
+
+// What a click at the workspace point selects: the key of the deepest component under it (the
+// first in list order among overlapping ones), or the suite. Allocates nothing.
+TSLY::Domain::Component::IComponent* HitTest(const WorkspaceLayout& layout, int px, int py,
+                                             PixelRect* rect = nullptr);
+
+} // namespace TSLY::Presentation

@@ -1,0 +1,175 @@
+// The workspace layout of a suite, as data: racks right to left, labels, slots and the hit list.
+#include "presentation/WorkspaceLayout.h"
+#include "component/ComponentTestEnv.h"
+#include "database/CTComponent.h"
+#include "domain/component/CComponent.h"
+#include "presentation/DrawingTestTree.h"
+#include "support/InMemoryRows.h"
+
+#include <gtest/gtest.h>
+
+using namespace TSLY::Domain::Component;
+using namespace TSLY::Presentation;
+
+namespace {
+
+TEST(WorkspaceNames, LongCustomNamesAreCut) {
+    EXPECT_EQ(ShortRackName("ABCDEFGHI"), "ABCDE...");
+    EXPECT_EQ(ShortRackName("ABCDEFGH"), "ABCDEFGH");
+    EXPECT_EQ(ShortRackName(""), "");
+}
+
+TEST(WorkspaceLinks, EndPointsOnAFarComponent) {
+    const PixelRect pdu{100, 40, 200, 60};
+    const struct {
+        int n;
+        bool turned;
+        std::vector<PixelPoint> points;
+    } cases[] = {
+        {1, false, {{150, 50}}},
+        {3, false, {{125, 50}, {150, 50}, {175, 50}}}, // a quarter of the width apart
+        {2, false, {{133, 50}, {166, 50}}},
+        {3, true, {{150, 45}, {150, 50}, {150, 55}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<PixelPoint> points;
+        SpreadEndPoints(pdu, c.n, c.turned, points);
+        EXPECT_EQ(points, c.points) << c.n << (c.turned ? " turned" : "");
+    }
+}
+
+TEST(WorkspaceLinks, ConnectionTabsChooseTheirKind) {
+    const char* expected[] = {"POWER_CONNECTION",   "FC_CONNECTION",   "CONSOLE_CONNECTION",
+                              "NETWORK_CONNECTION", "SCSI_CONNECTION", "RIO_CONNECTION"};
+    for (int tab = 0; tab < 6; ++tab)
+        EXPECT_STREQ(WorkspaceLinkKinds[LinkKindOfConnectionTab(tab)].connectionKind, expected[tab]);
+    EXPECT_EQ(LinkKindOfConnectionTab(6), -1);
+    EXPECT_EQ(WorkspaceLinkKinds[LinkKindOfConnectionTab(2)].rgb, 0xFFFF00U) << "console links are yellow";
+}
+
+// A suite at (1000, 500) mm with racks of 600, 600 and 800 mm laid out as the suite arranges
+// them; rack A holds two overlapping drawable servers, rack B a board item on a server.
+class WorkspaceLayoutTest : public TSLY::Test::ComponentTest {
+protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        rows.Declare("isdrwbl", "varchar");
+        rows.Declare("cstmName", "varchar");
+        drawable =
+            rows.Make<TSLY::Services::Database::CTComponent>({{"isdrwbl", "true"}, {"cstmName", "true"}});
+        suite = new TSLY::Test::DrawingBox;
+        suite->AddKind("SUITE");
+        suite->SetX(1000);
+        suite->SetY(500);
+        int sum = 0;
+        for (const double width : {600.0, 600.0, 800.0}) {
+            auto* rack = Make<TSLY::Test::DrawingBox>(0, 0, width, 2000);
+            sum += static_cast<int>(width);
+            rack->SetX(-sum);
+            suite->AddChild(rack, nullptr);
+            racks.push_back(rack);
+        }
+        racks[0]->SetCustomName("ABCDEFGHI");
+        racks[1]->SetCustomName("ABCDEFGH");
+        first = Make<CComponent>(50, 300, 400, 88.9);
+        second = Make<CComponent>(150, 320, 400, 88.9);
+        racks[0]->AddChild(first, nullptr);
+        racks[0]->AddChild(second, nullptr);
+        server = Make<TSLY::Test::DrawingBox>(50, 300, 500, 88.9);
+        board = Make<CComponent>(10, 10, 100, 40);
+        board->AddKind("BOARD_ITEM");
+        server->AddChild(board, nullptr);
+        racks[1]->AddChild(server, nullptr);
+    }
+    void TearDown() override {
+        delete suite;
+        ComponentTest::TearDown();
+    }
+    template <class T> T* Make(double x, double y, double w, double h) {
+        auto* component = new T;
+        component->SetTemplate(drawable);
+        component->SetX(x);
+        component->SetY(y);
+        component->SetWidth(w);
+        component->SetHeight(h);
+        return component;
+    }
+
+    TSLY::Test::InMemoryRows rows;
+    TSLY::Services::Database::CTComponent* drawable = nullptr;
+    TSLY::Test::DrawingBox* suite = nullptr;
+    std::vector<TSLY::Test::DrawingBox*> racks;
+    CComponent* first = nullptr;
+    CComponent* second = nullptr;
+    TSLY::Test::DrawingBox* server = nullptr;
+    CComponent* board = nullptr;
+};
+
+TEST_F(WorkspaceLayoutTest, RacksStandRightToLeftWithLettersAndNames) {
+    const WorkspaceLayout layout = BuildWorkspaceLayout(suite, nullptr);
+    ASSERT_EQ(layout.racks.size(), 3U);
+    const int lefts[] = {-885, -1485, -2285};
+    const char* letters[] = {"A", "B", "C"};
+    const char* names[] = {"ABCDE...", "ABCDEFGH", ""};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(layout.racks[i].leftMm - 1000, lefts[i]) << i;
+        EXPECT_EQ(layout.racks[i].rect.left, CModeler::ToPixels(1000 + lefts[i])) << i;
+        EXPECT_EQ(layout.racks[i].letter, letters[i]);
+        EXPECT_EQ(layout.racks[i].name, names[i]);
+        EXPECT_EQ(layout.racks[i].letterBox.top, layout.racks[i].rect.bottom + 5);
+        EXPECT_EQ(layout.racks[i].letterBox.bottom, layout.racks[i].rect.bottom + 20);
+    }
+    EXPECT_EQ(layout.racks[0].nameBox.bottom, layout.racks[0].rect.bottom + 35);
+    // Rack A is drawn, then its second server, then its first on top.
+    ASSERT_GE(layout.items.size(), 3U);
+    EXPECT_EQ(layout.items[0].component, racks[0]);
+    EXPECT_EQ(layout.items[1].component, second);
+    EXPECT_EQ(layout.items[2].component, first);
+}
+
+TEST_F(WorkspaceLayoutTest, HitListAnswersAsTheModelerAndSelectsTheBoardItemsHost) {
+    const WorkspaceLayout layout = BuildWorkspaceLayout(suite, nullptr);
+    const CModeler* modeler = CModeler::GetInstance();
+    int hitsOnFirst = 0;
+    int hitsOnBoard = 0;
+    for (int py = -260; py < 40; py += 2)
+        for (int px = -320; px < 120; px += 2) {
+            IComponent* deepest = modeler->FindChildAt(suite, layout.originX, layout.originY, px, py);
+            IComponent* expected = deepest == board ? server : deepest;
+            PixelRect rect;
+            ASSERT_EQ(HitTest(layout, px, py, &rect), expected) << px << "," << py;
+            hitsOnFirst += expected == first ? 1 : 0;
+            hitsOnBoard += deepest == board ? 1 : 0;
+        }
+    EXPECT_GT(hitsOnFirst, 0);
+    EXPECT_GT(hitsOnBoard, 0);
+
+    // Where the two servers overlap, the first is hit (and painted on top).
+    const int px = CModeler::ToPixels(layout.racks[0].leftMm + 200);
+    const int py = CModeler::ToPixels(layout.originY - 350);
+    EXPECT_EQ(modeler->FindChildAt(racks[0], layout.racks[0].leftMm, layout.originY, px, py), first);
+    EXPECT_EQ(HitTest(layout, px, py), first);
+    EXPECT_EQ(HitTest(layout, -100000, 0), suite) << "outside every rack";
+}
+
+TEST_F(WorkspaceLayoutTest, LinkRectangleRoundsEachLevelOnItsOwn) {
+    const WorkspaceLayout layout = BuildWorkspaceLayout(suite, board);
+    const PixelRect rect = LinkRect(board, layout.originX, layout.originY);
+    EXPECT_EQ(rect.left, CModeler::ToPixels(layout.originX) + CModeler::ToPixels(-1200) +
+                             CModeler::ToPixels(50) + CModeler::ToPixels(10));
+    EXPECT_EQ(rect.bottom,
+              CModeler::ToPixels(layout.originY) - CModeler::ToPixels(300) - CModeler::ToPixels(10));
+    EXPECT_EQ(rect.right - rect.left, CModeler::ToPixels(100));
+
+    WorkspaceLayout linked = layout;
+    AddWorkspaceLinks(linked, board, 0x3F);
+    EXPECT_TRUE(linked.links.empty()) << "nothing connected";
+}
+
+TEST_F(WorkspaceLayoutTest, NoSuiteGivesAnEmptyLayout) {
+    const WorkspaceLayout layout = BuildWorkspaceLayout(nullptr, nullptr);
+    EXPECT_TRUE(layout.racks.empty());
+    EXPECT_EQ(HitTest(layout, 0, 0), nullptr);
+}
+
+} // namespace
