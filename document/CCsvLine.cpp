@@ -40,10 +40,9 @@ bool ReadsAsFormula(const std::string& cell) {
 void CCsvLine::AddCell(const std::string& text) {
     std::string cell = ExportText::CellText(text);
     const bool formula = ReadsAsFormula(cell);
-    if (formula)
-        cell.insert(0, "'");
     if (formula || cell.find_first_of(",\"") != std::string::npos) {
-        std::string quoted = "\"";
+        // The apostrophe inside the quotes keeps the cell text.
+        std::string quoted = formula ? "\"'" : "\"";
         for (char c : cell) {
             if (c == '"')
                 quoted += '"';
