@@ -6,6 +6,7 @@
 #include "document/CDocumentCommands.h"
 #include "foundation/CIni.h"
 #include "platform/FileChooser.h"
+#include "support/ScriptedFileChooser.h"
 
 #include <sys/stat.h>
 
@@ -19,21 +20,6 @@ using TSLY::Document::CDocumentCommands;
 using TSLY::Services::INIManager::CIni;
 
 namespace {
-
-// Answers the file dialogs with the given paths in turn; cancelled when they run out.
-class ScriptedChooser : public TSLY::Platform::IFileChooser {
-public:
-    ScriptedChooser() { TSLY::Platform::SetFileChooser(this); }
-    ~ScriptedChooser() override { TSLY::Platform::SetFileChooser(nullptr); }
-    std::optional<TSLY::Platform::FileChoice> Choose(const TSLY::Platform::FileDialogRequest&) override {
-        if (paths.empty())
-            return std::nullopt;
-        TSLY::Platform::FileChoice choice{paths.front(), 1};
-        paths.pop_front();
-        return choice;
-    }
-    std::deque<std::string> paths;
-};
 
 std::string Sample() {
     return SourceDir() + "/installation/Samples/TwoRacks.tp3";
@@ -54,7 +40,7 @@ protected:
     std::string Log() const { return ReadFile(env->copy.dir / "test.log"); }
     std::string LastBox() const { return boxes.shown.empty() ? std::string() : boxes.shown.back().text; }
 
-    ScriptedChooser chooser;
+    TSLY::Test::ScriptedFileChooser chooser;
 };
 
 // Every element of the ten auto-connect flags, each time it occurs, set to the value.

@@ -15,6 +15,7 @@
 #include "shell/CBriselDocLink.h"
 #include "shell/CDocumentDialogs.h"
 #include "shell/CommandIds.h"
+#include "support/ScriptedFileChooser.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -32,22 +33,6 @@ using namespace TSLY::Presentation::Commands;
 using TSLY::Test::ShellFixture;
 
 namespace {
-
-// Answers the file dialogs from a list of paths (cancelled when it runs out) and keeps the requests.
-class ScriptedChooser : public TSLY::Platform::IFileChooser {
-public:
-    std::optional<TSLY::Platform::FileChoice>
-    Choose(const TSLY::Platform::FileDialogRequest& request) override {
-        requests.push_back(request);
-        if (paths.empty())
-            return std::nullopt;
-        TSLY::Platform::FileChoice choice{paths.front(), 1};
-        paths.pop_front();
-        return choice;
-    }
-    std::deque<std::string> paths;
-    std::vector<TSLY::Platform::FileDialogRequest> requests;
-};
 
 class DocumentCommands : public ShellFixture {
 protected:
@@ -79,7 +64,7 @@ protected:
     }
     std::string Sample() { return copy.path() + "Samples/TwoRacks.tp3"; }
 
-    ScriptedChooser chooser;
+    TSLY::Test::ScriptedFileChooser chooser;
     TSLY::Presentation::Shell::CBriselDocLink* link = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "shell/CBriselDocLink.h"
 #include "shell/CSingleInstance.h"
 #include "shell/CommandIds.h"
+#include "support/ScriptedFileChooser.h"
 
 #include <QMdiArea>
 #include <QMenuBar>
@@ -32,18 +33,6 @@ using TSLY::Test::ShellFixture;
 using TSLY::Test::WriteFile;
 
 namespace {
-
-class PathChooser : public TSLY::Platform::IFileChooser {
-public:
-    std::optional<TSLY::Platform::FileChoice> Choose(const TSLY::Platform::FileDialogRequest&) override {
-        if (paths.empty())
-            return std::nullopt;
-        TSLY::Platform::FileChoice choice{paths.front(), 1};
-        paths.pop_front();
-        return choice;
-    }
-    std::deque<std::string> paths;
-};
 
 // The program's progress window, counting how many loads are open at once.
 class NestingProgress : public TSLY::Platform::IProgressWindow {
@@ -144,7 +133,7 @@ protected:
         ASSERT_TRUE(Frame().grab().save(QStringLiteral(TESSALY_BINARY_DIR) + "/" + name));
     }
 
-    PathChooser chooser;
+    TSLY::Test::ScriptedFileChooser chooser;
 };
 
 using Names = std::vector<std::string>;

@@ -10,6 +10,7 @@
 #include "platform/FileChooser.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CommandIds.h"
+#include "support/ScriptedFileChooser.h"
 
 #include <QPixmap>
 
@@ -22,18 +23,6 @@ using namespace TSLY::Presentation::Commands;
 using TSLY::Test::ShellFixture;
 
 namespace {
-
-class Chooser : public TSLY::Platform::IFileChooser {
-public:
-    std::optional<TSLY::Platform::FileChoice> Choose(const TSLY::Platform::FileDialogRequest&) override {
-        if (paths.empty())
-            return std::nullopt;
-        TSLY::Platform::FileChoice choice{paths.front(), 1};
-        paths.pop_front();
-        return choice;
-    }
-    std::deque<std::string> paths;
-};
 
 class SolutionFileCommands : public ShellFixture {
 protected:
@@ -89,7 +78,7 @@ protected:
         return false;
     }
 
-    Chooser chooser;
+    TSLY::Test::ScriptedFileChooser chooser;
     TSLY::Presentation::Shell::CBriselDocLink* link = nullptr;
 };
 
