@@ -162,8 +162,9 @@ TEST_F(DragTest, ADragPayloadWithAGuessedTokenIsReadAsACopy) {
             manager->DragEnter();
             IComponent* read = nullptr;
             EXPECT_EQ(manager->GetDropData(read, &crafted, true, true), 1);
-            if (read)
+            if (read) {
                 EXPECT_EQ(read->GetRunTimeID() == id, each.sameId);
+            }
             TSLY::Services::Persistent::Payload::Discard(read);
         }
         return int{TSLY::Platform::DROP_NONE};
