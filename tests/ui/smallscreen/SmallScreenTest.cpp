@@ -83,9 +83,10 @@ TEST_F(SmallScreen, EveryDialogOfTheCommandsFits) {
     script = [&misfits](QDialog& dialog) {
         const QString name = dialog.objectName().isEmpty() ? dialog.windowTitle() : dialog.objectName();
         misfits[name.toStdString()] = Misfit(dialog);
-        if (dialog.objectName() == "AutoConnectPreferences")
+        if (dialog.objectName() == "AutoConnectPreferences") {
             EXPECT_TRUE(dialog.grab().save(QStringLiteral(TESSALY_BINARY_DIR) +
                                            "/tessaly-autoconnect-small-screen.png"));
+        }
         dialog.hide();
         return int(QDialog::Rejected);
     };
@@ -131,8 +132,9 @@ TEST_F(SmallScreen, AutoConnectScrollsAndSaysWhyOkIsDisabled) {
         EXPECT_EQ(Misfit(dialog), "");
         auto* form = dialog.findChild<QScrollArea*>();
         EXPECT_NE(form, nullptr);
-        if (form)
+        if (form) {
             EXPECT_GT(form->widget()->height(), form->viewport()->height());
+        }
         QLabel* reason = window->OkReason();
         auto button = [window](Model::Control control) { return window->Button(control); };
         // Nothing to connect.
