@@ -1,0 +1,76 @@
+#include "presentation/ConnectionTexts.h"
+#include "presentation/ListSort.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace TSLY::Presentation {
+namespace {
+
+struct CompareCase {
+    SortType type;
+    const char* first;
+    const char* second;
+    int expected; // sign of the ascending answer
+};
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// Equal values answer 0 both ways: a comparator that says "greater" both ways breaks sorting.
+TEST(ListSortTest, ThreeWayCompareInBothDirections) {
+    std::setlocale(LC_TIME, "C");
+    const CompareCase cases[] = {
+        {SortType::Text, "rack", "RACK", 0},
+        {SortType::Text, "alpha", "Beta", -1},
+        {SortType::Text, "Server 10", "server 1", 1},
+        {SortType::Integer, "12", "12", 0},
+        {SortType::Integer, "3", "12", -1},
+        {SortType::Integer, "-4", "-5", 1},
+        {SortType::Decimal, "2.50", "2.5", 0},
+        {SortType::Decimal, "0.75", "1.5", -1},
+        {SortType::Decimal, "10", "9.99", 1},
+        {SortType::Date, "03/05/26", "03/05/26", 0},
+        {SortType::Date, "03/05/26 10:00:00", "03/05/26 10:00:00", 0},
+        {SortType::Date, "03/04/26", "03/05/26", -1},
+        {SortType::Date, "2026-03-05 10:00:01", "2026-03-05 10:00:00", 1},
+        {SortType::Date, "01/02/27", "12/31/26", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " vs " + c.second);
+        EXPECT_EQ(Sign(CompareListTexts(c.first, c.second, SortParameter(c.type, true))), c.expected);
+        EXPECT_EQ(Sign(CompareListTexts(c.second, c.first, SortParameter(c.type, true))), -c.expected);
+        EXPECT_EQ(Sign(CompareListTexts(c.first, c.second, SortParameter(c.type, false))), -c.expected);
+    }
+}
+
+TEST(ListSortTest, UnparsableDateOrUnknownTypeLeavesThePairUnordered) {
+    std::setlocale(LC_TIME, "C");
+    EXPECT_EQ(CompareListTexts("not a date", "03/05/26", 3), 0);
+    EXPECT_EQ(CompareListTexts("02/30/26", "03/05/26", 3), 0);
+    EXPECT_EQ(CompareListTexts("a", "b", 7), 0);
+    EXPECT_EQ(CompareListTexts("a", "b", 0), 0);
+}
+
+TEST(ConnectionTextsTest, NetworkTypeNamesOneTable) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"NET_SERIAL_DB9"}, "Serial"},
+        {{"NET_10_100_1G_RJ45"}, "Ethernet - 10/100/1000"}, // also holds "_1G"
+        {{"NET_10__100_RJ45"}, "Ethernet - 10/100"},
+        {{"NET_1G_SX"}, "Ethernet - 1G"},
+        {{"NET_MYRINET"}, "Myrinet - 2G"},
+        {{"NET_10G_SR"}, "Ethernet - 10G"},
+        {{"NET_INFINIBAND_4X"}, "InfiniBand - 10G"},
+        {{"NET_STACKWISE"}, "StackWise"},
+        {{"NETWORK", "NET_10G_LR"}, "Ethernet - 10G"}, // the first text that names a type wins
+        {{"NET_1G", "NET_SERIAL"}, "Ethernet - 1G"},
+        {{"NETWORK"}, "Network"},
+        {{}, "Network"},
+    };
+    for (const auto& [texts, expected] : cases)
+        EXPECT_EQ(NetworkConnectionType(texts), expected) << (texts.empty() ? "" : texts.front());
+    EXPECT_EQ(NetworkTypeName("NETWORK"), "");
+}
+
+} // namespace
+} // namespace TSLY::Presentation
