@@ -9,7 +9,9 @@
 namespace TSLY::Presentation {
 namespace {
 
-template <typename T> int ThreeWay(const T& a, const T& b) { return (a < b) ? -1 : ((b < a) ? 1 : 0); }
+template <typename T> int ThreeWay(const T& a, const T& b) {
+    return (a < b) ? -1 : ((b < a) ? 1 : 0);
+}
 
 int CompareNoCase(const std::string& a, const std::string& b) {
     const std::size_t n = std::min(a.size(), b.size());

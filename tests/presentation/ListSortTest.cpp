@@ -1,5 +1,5 @@
-#include "presentation/ConnectionTexts.h"
 #include "presentation/ListSort.h"
+#include "presentation/ConnectionTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@ struct CompareCase {
     int expected; // sign of the ascending answer
 };
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 // Equal values answer 0 both ways: a comparator that says "greater" both ways breaks sorting.
 TEST(ListSortTest, ThreeWayCompareInBothDirections) {

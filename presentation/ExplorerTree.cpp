@@ -1,0 +1,297 @@
+#include "presentation/ExplorerTree.h"
+
+#include "document/CBriselDoc.h"
+#include "domain/component/CConfigArea.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/CUnConfigured.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CConnection.h"
+#include "domain/configurator/CSimpleData.h"
+#include "domain/configurator/CSolutionCtr.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace TSLY::Presentation::Explorer {
+
+using TSLY::Domain::Component::CConfigArea;
+using TSLY::Domain::Component::IComponent;
+using TSLY::Domain::Configurator::CSimpleData;
+namespace Status = TSLY::Domain::Component;
+
+namespace {
+
+constexpr int ICON_ROOT = 24;
+constexpr int ICON_OPTIONS = 3;
+constexpr int ICON_CATEGORY = 27;
+constexpr int UNCONFIGURED_AREA = 2;
+constexpr std::array<const char*, 8> kCategoryLabels{"Cables",        "Power",   "Console", "Storage",
+                                                     "Fibre Channel", "Network", "RIO",     "SMP"};
+
+bool IsSlotOrBay(const IComponent* component) {
+    return component->IsKind("SLOT", false) || component->IsKind("BAY", false);
+}
+
+bool PlacedLast(const IComponent& component) {
+    return component.IsKind("BOARD_ITEM", false) ||
+           (component.GetInternalStatus() &
+            (Status::BUILT_IN | Status::EMBEDDED_IN | Status::INTEGRATED_IN)) != 0;
+}
+
+bool ContainerIsUnconfigured(const IComponent& component) {
+    const auto* container = component.GetContainer();
+    return container && container->IsKind("UNCONFIGURED", false);
+}
+
+ExplorerNode RecordNode(CSimpleData* record) {
+    ExplorerNode node;
+    node.kind = ExplorerNodeKind::Record;
+    node.key = "D:" + std::to_string(record->GetKey());
+    node.label = record->GetDescription();
+    node.record = record;
+    for (const auto& child : record->GetChildList())
+        node.children.push_back(RecordNode(child.get()));
+    return node;
+}
+
+void Place(std::vector<ExplorerNode>& siblings, ExplorerNode node, bool last) {
+    if (last)
+        siblings.push_back(std::move(node));
+    else
+        siblings.insert(siblings.begin(), std::move(node));
+}
+
+// Inserts the node of a component (or, in display mode 1, its children) among the siblings;
+// parent is the node whose image a mode-3 child takes, when there is one.
+void AddComponent(IComponent& component, std::vector<ExplorerNode>& siblings, ExplorerNode* parent,
+                  bool insideKit, int displayMode) {
+    if (component.IsKitMember() && !insideKit) {
+        const auto* box = component.GetContainer("BOX");
+        const IComponent* linked = component.GetLinkedComponent();
+        if (box && linked && (linked->IsAssociated() || linked->GetContainer("BOX") == box))
+            return;
+    }
+    ExplorerNode own;
+    const bool hasItem = displayMode != 1;
+    ExplorerNode* holder = parent;
+    if (hasItem) {
+        own.kind = ExplorerNodeKind::Component;
+        own.key = "R:" + std::to_string(component.GetRunTimeID());
+        own.label = ComponentLabel(component, insideKit, displayMode);
+        own.icon = component.GetIconIndex();
+        own.component = &component;
+        own.contextMenu = ContextMenuOfStatus(component.GetInternalStatus());
+        if (displayMode == 3 && parent && !ContainerIsUnconfigured(component))
+            parent->icon = own.icon;
+        holder = &own;
+    }
+    std::vector<ExplorerNode>& childSiblings = hasItem ? own.children : siblings;
+    const bool kit = component.IsKind("KIT", false);
+    for (IComponent* child : OrderedChildren(component, insideKit)) {
+        if (child->GetInternalStatus() == Status::BUILT_IN && child->GetChildList().empty())
+            continue;
+        AddComponent(*child, childSiblings, holder, kit, displayMode == 2 ? 3 : child->GetExplorerDisplay());
+    }
+    if (hasItem) {
+        for (CSimpleData* record : component.GetSimpleDataList())
+            own.children.push_back(RecordNode(record));
+        Place(siblings, std::move(own), PlacedLast(component));
+    }
+}
+
+ExplorerNode AreaNode(CConfigArea& area, bool lastToFirst) {
+    ExplorerNode node;
+    node.kind = ExplorerNodeKind::Area;
+    node.key = "A:" + area.GetGlobalId();
+    node.label = area.GetLabel(nullptr);
+    node.area = &area;
+    const auto& children = area.GetChildList();
+    auto add = [&](IComponent* child) {
+        AddComponent(*child, node.children, &node, false, child->GetExplorerDisplay());
+    };
+    if (lastToFirst)
+        std::for_each(children.rbegin(), children.rend(), add);
+    else
+        std::for_each(children.begin(), children.end(), add);
+    node.expanded = node.label == "Floor";
+    return node;
+}
+
+void AddCables(ExplorerNode& suite, const TSLY::Domain::Configurator::CConfiguration& configuration) {
+    ExplorerNode cables;
+    cables.kind = ExplorerNodeKind::CableCategory;
+    cables.key = "K:0";
+    cables.label = kCategoryLabels[0];
+    cables.icon = ICON_CATEGORY;
+    cables.expanded = true;
+    const ExplorerNode blank = cables;
+    for (std::size_t category = 1; category < kCategoryLabels.size(); ++category) {
+        ExplorerNode node = blank;
+        node.key = "K:" + std::to_string(category);
+        node.label = kCategoryLabels[category];
+        cables.children.push_back(std::move(node));
+    }
+    // A cable carries every connection routed through it: list it once.
+    std::set<const IComponent*> taken;
+    for (const auto* connection : configuration.GetConnectionList()) {
+        for (const auto& segment : connection->GetPath()) {
+            IComponent* cable = segment->GetComponent();
+            if (!cable || cable->GetInternalStatus() == Status::BUILT_IN || !taken.insert(cable).second)
+                continue;
+            ExplorerNode node;
+            node.kind = ExplorerNodeKind::Cable;
+            node.key = "W:" + std::to_string(cable->GetRunTimeID());
+            node.label = cable->GetLabel(nullptr);
+            node.icon = cable->GetIconIndex();
+            node.component = cable;
+            node.contextMenu = ContextMenuOfStatus(cable->GetInternalStatus());
+            const int category = ConnectionCategory(*cable);
+            auto& list = category == 0 ? cables.children : cables.children[category - 1].children;
+            const auto at = std::find_if(list.begin(), list.end(), [&](const ExplorerNode& other) {
+                return other.kind == ExplorerNodeKind::Cable && other.label > node.label;
+            });
+            list.insert(at, std::move(node));
+        }
+    }
+    suite.children.push_back(std::move(cables));
+}
+
+} // namespace
+
+int ContextMenuOfStatus(int internalStatus) {
+    if (internalStatus & (Status::SIMPLE | Status::INSERTED_IN))
+        return MENU_COMPONENT;
+    if (internalStatus & Status::EMBEDDED_IN)
+        return MENU_EMBEDDED;
+    if (internalStatus & 0x20)
+        return MENU_INSERTED;
+    return 0;
+}
+
+int ConnectionCategory(const IComponent& component) {
+    // The catalogue names a cable's family by its kind ("CONSOLE") or as a cable of that kind
+    // ("CONSOLE_CABLE"); SCSI cables carry storage connections.
+    static const std::array<std::vector<const char*>, 7> kinds{{
+        {"POWER", "POWER_CABLE"},
+        {"CONSOLE", "CONSOLE_CABLE"},
+        {"STORAGE", "STORAGE_CABLE", "SCSI_CABLE"},
+        {"FC", "FC_CABLE"},
+        {"NETWORK", "NETWORK_CABLE"},
+        {"RIO", "RIO_CABLE"},
+        {"SMP", "SMP_CABLE"},
+    }};
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        for (const char* kind : kinds[i])
+            if (component.IsKind(kind, false))
+                return static_cast<int>(i) + 1;
+    return 0;
+}
+
+const char* CategoryLabel(int category) {
+    return (category >= 0 && category < static_cast<int>(kCategoryLabels.size())) ? kCategoryLabels[category]
+                                                                                  : kCategoryLabels[0];
+}
+
+void OrderSlotsAndBays(std::vector<IComponent*>& list) {
+    const auto first = std::find_if(list.begin(), list.end(), IsSlotOrBay);
+    if (first == list.end())
+        return;
+    // The block goes after the last other component before the first slot; or at the end.
+    const bool atEnd = first == list.begin();
+    const IComponent* anchor = atEnd ? nullptr : *(first - 1);
+    std::vector<IComponent*> slots;
+    std::vector<IComponent*> others;
+    for (IComponent* component : list)
+        (IsSlotOrBay(component) ? slots : others).push_back(component);
+    std::stable_sort(slots.begin(), slots.end(), [](const IComponent* a, const IComponent* b) {
+        return a->GetDescription() < b->GetDescription();
+    });
+    auto at = atEnd ? others.end() : std::find(others.begin(), others.end(), anchor) + 1;
+    others.insert(at, slots.begin(), slots.end());
+    list = std::move(others);
+}
+
+std::vector<IComponent*> OrderedChildren(IComponent& component, bool insideKit) {
+    std::vector<IComponent*> list(component.GetChildList().begin(), component.GetChildList().end());
+    const auto& associated = component.GetAssociatedComponents(insideKit);
+    list.insert(list.end(), associated.begin(), associated.end());
+    const auto& adopted = component.GetAttachedList();
+    list.insert(list.end(), adopted.begin(), adopted.end());
+    OrderSlotsAndBays(list);
+    return list;
+}
+
+std::string ComponentLabel(const IComponent& component, bool insideKit, int displayMode) {
+    std::string label;
+    if (displayMode == 2) {
+        label = component.GetTemplateLabel();
+    } else {
+        label = component.GetDescription();
+        if (component.IsKind("RACK", false) && !ContainerIsUnconfigured(component))
+            label += " " + component.GetName();
+    }
+    const bool contained = component.GetContainer() != nullptr;
+    if (component.IsKitMember()) {
+        if (insideKit && contained)
+            label = "[in use] " + label;
+        else if (!insideKit)
+            label = "[kit member] " + label;
+    }
+    const IComponent* linked = component.IsKitMember() ? component.GetLinkedComponent() : nullptr;
+    if (component.IsAssociated() || (linked && linked->IsAssociated())) {
+        if (!contained && !component.IsKind("KIT", false))
+            label = "[Base] [Uninstalled] " + label;
+        else
+            label = "[Base] " + label;
+    }
+    return label;
+}
+
+ExplorerNode BuildExplorerTree(const CBriselDoc& document) {
+    ExplorerNode root;
+    root.kind = ExplorerNodeKind::Root;
+    root.key = "C";
+    root.label = "Configuration";
+    root.icon = ICON_ROOT;
+    root.expanded = true;
+    auto* configuration = document.GetConfiguration();
+    root.configuration = configuration;
+    if (!configuration)
+        return root;
+    if (auto* suite = configuration->GetSuite()) {
+        ExplorerNode node = AreaNode(*suite, true);
+        ExplorerNode options;
+        options.kind = ExplorerNodeKind::Options;
+        options.key = "O";
+        options.label = "Options";
+        options.icon = ICON_OPTIONS;
+        options.expanded = true;
+        for (IComponent* option : suite->GetAttachedList())
+            AddComponent(*option, options.children, &options, false, option->GetExplorerDisplay());
+        node.children.push_back(std::move(options));
+        AddCables(node, *configuration);
+        root.children.push_back(std::move(node));
+    }
+    if (auto* floor = configuration->GetFloor())
+        root.children.push_back(AreaNode(*floor, false));
+    const auto* profile = TSLY::Domain::Configurator::CSolutionCtr::GetInstance();
+    if (auto* unconfigured = document.GetUnConfigured();
+        unconfigured && profile && profile->IsConfigAreaSupported(UNCONFIGURED_AREA))
+        root.children.push_back(AreaNode(*unconfigured, false));
+    return root;
+}
+
+const ExplorerNode* FindNode(const ExplorerNode& root, const std::string& key) {
+    if (root.key == key)
+        return &root;
+    for (const auto& child : root.children)
+        if (const auto* found = FindNode(child, key))
+            return found;
+    return nullptr;
+}
+
+} // namespace TSLY::Presentation::Explorer
