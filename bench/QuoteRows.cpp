@@ -1,7 +1,8 @@
-// Rebuilding the quote tab's rows (BM_BuildQuote) for a cart of N components spread over 20
-// groups, as every price or cart hint does: each group's components are matched with the rows of
-// equal components (a quarter of the components in a group are distinct), the price cells are
-// formatted for the list and the adjusted price, and the totals are added up.
+// Rebuilding the quote tab's rows (BM_BuildQuote) and the cart list's rows (BM_BuildCart) for a cart of N
+// components spread over 20 groups, as every price or cart hint does: each group's components are matched
+// with the rows of equal components (a quarter of the components in a group are distinct), the price cells
+// are formatted for the list and the adjusted price, and the totals are added up; the cart list makes a row
+// per component.
 //
 //   bench_QuoteRows [--parts=N] [--keep-catalogue] [benchmark options]
 //
@@ -20,6 +21,7 @@
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
+#include "presentation/CartRows.h"
 #include "pricing/CSecurityCtr.h"
 #include "pricing/_PRICE_TYPE.h"
 #include "support/BenchInstallation.h"
@@ -127,6 +129,31 @@ void BM_BuildQuote(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
     state.SetComplexityN(state.range(0));
 }
+// The cart list of the same cart: a row per component with its status, position and prices.
+void BM_BuildCart(benchmark::State& state) {
+    const LoadedCatalogue catalogue(state);
+    if (!catalogue.Loaded())
+        return;
+    const FilledCart cart(static_cast<int>(state.range(0)));
+    const int format = TSLY::Domain::Shopping::PA | TSLY::Domain::Shopping::PADJ;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto table = TSLY::Presentation::Cart::BuildCart(format, cart.Cart());
+        rows = table.rows.size();
+        for (const auto& row : table.rows)
+            rows += row.children.size();
+        benchmark::DoNotOptimize(table);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildCart)
+    ->ArgName("components")
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 BENCHMARK(BM_BuildQuote)
     ->ArgName("components")
     ->Arg(200)
