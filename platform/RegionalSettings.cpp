@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <clocale>
+#include <cstdlib>
 #include <ctime>
 #include <locale.h>
+#include <mutex>
 
 namespace TSLY::Platform {
 namespace {
@@ -34,8 +36,23 @@ std::optional<NumberSettings> NumberSettingsOfLocale(const std::string& name) {
 NumberSettings GetNumberSettings() {
     if (Override())
         return *Override();
-    // An empty name takes the user's environment (LC_ALL, LC_NUMERIC, LANG).
-    return NumberSettingsOfLocale("").value_or(NumberSettings{});
+    // An empty name takes the user's environment (LC_ALL, LC_NUMERIC, LANG). Opening a locale
+    // costs far more than formatting a price, so the answer is kept while those stay the same.
+    std::string environment;
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(variable);
+        environment += value ? value : "";
+        environment += '\n';
+    }
+    static std::mutex guard;
+    static std::string cachedEnvironment;
+    static std::optional<NumberSettings> cached;
+    const std::lock_guard lock(guard);
+    if (!cached || environment != cachedEnvironment) {
+        cached = NumberSettingsOfLocale("").value_or(NumberSettings{});
+        cachedEnvironment = std::move(environment);
+    }
+    return *cached;
 }
 
 void SetNumberSettings(std::optional<NumberSettings> settings) {

@@ -1,0 +1,179 @@
+// Rebuilding the quote tab's rows (BM_BuildQuote) and the cart list's rows (BM_BuildCart) for a cart of N
+// components spread over 20 groups, as every price or cart hint does: each group's components are matched
+// with the rows of equal components (a quarter of the components in a group are distinct), the price cells
+// are formatted for the list and the adjusted price, and the totals are added up; the cart list makes a row
+// per component.
+//
+//   bench_QuoteRows [--parts=N] [--keep-catalogue] [benchmark options]
+//
+// N (default 20000) is the number of parts of the synthetic catalogue, which gives the price
+// columns and their formats. rows counts the rows one build makes.
+#include "presentation/QuoteRows.h"
+#include "database/CDatabase.h"
+#include "database/CNoteList.h"
+#include "domain/component/CComponent.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CGarbageCollector.h"
+#include "domain/configurator/CCabler.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "foundation/CMessageList.h"
+#include "platform/AppInfo.h"
+#include "platform/XercesScope.h"
+#include "presentation/CartRows.h"
+#include "pricing/CSecurityCtr.h"
+#include "pricing/_PRICE_TYPE.h"
+#include "support/BenchInstallation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TSLY::Services::Database::CDatabase;
+
+const TSLY::Bench::BenchInstallation* g_installation = nullptr;
+constexpr int GROUPS = 20;
+constexpr int EQUAL_COMPONENTS = 4;
+
+class LoadedCatalogue {
+public:
+    explicit LoadedCatalogue(benchmark::State& state) {
+        TSLY::Platform::SetAppPath(g_installation->Installation());
+        CBriselLog::GetInstance()->Open(g_installation->Installation() + "Settings/Qomdl.log", false);
+        CBriselLog::GetInstance()->SetLevel(2);
+        TSLY::Services::INIManager::CIni::GetInstance();
+        CMessageList::GetInstance()->LoadMessages("English");
+        TSLY::Services::Database::CNoteList::GetInstance()->LoadNotes("English");
+        m_bLoaded = CDatabase::GetInstance()->LoadDb(g_installation->Solution(), "AM", "US");
+        if (!m_bLoaded)
+            state.SkipWithError("the catalogue did not load; see Settings/Qomdl.log of the kept catalogue");
+        else
+            TSLY::Services::Security::CSecurityCtr::GetInstance()->LoadPriceColumns();
+    }
+    ~LoadedCatalogue() {
+        TSLY::Services::Security::CSecurityCtr::Destroy();
+        CDatabase::Destroy();
+        TSLY::Domain::Configurator::CCabler::Destroy();
+        TSLY::Services::Database::CNoteList::Destroy();
+        CMessageList::Destroy();
+        TSLY::Services::INIManager::CIni::Destroy();
+        CBriselLog::Destroy();
+    }
+    LoadedCatalogue(const LoadedCatalogue&) = delete;
+    LoadedCatalogue& operator=(const LoadedCatalogue&) = delete;
+    bool Loaded() const { return m_bLoaded; }
+
+private:
+    TSLY::Platform::XercesScope m_parser;
+    bool m_bLoaded = false;
+};
+
+// A cart of components filed group by group; its parts go before the pool does.
+class FilledCart {
+public:
+    explicit FilledCart(int components) {
+        using TSLY::Domain::Shopping::PA;
+        using TSLY::Domain::Shopping::PADJ;
+        m_cart = std::make_unique<TSLY::Domain::Shopping::CShoppingArea>();
+        const int perGroup = components / GROUPS;
+        for (int g = 0; g < GROUPS; ++g) {
+            if (g > 0)
+                m_cart->CreateGroup();
+            for (int i = 0; i < perGroup; ++i) {
+                auto part = std::make_unique<TSLY::Domain::Component::CComponent>();
+                const int kind = i / EQUAL_COMPONENTS;
+                part->SetDescription("Part " + std::to_string(kind));
+                part->SetPartNumber("PN-" + std::to_string(kind));
+                part->SetPrice(PA, 100.0 + kind);
+                part->SetPrice(PADJ, 90.0 + kind);
+                m_parts.push_back(std::move(part));
+                TSLY::Domain::Component::CComponentPool::GetInstance()->AddToShoppingArea(
+                    m_parts.back().get());
+            }
+        }
+    }
+    ~FilledCart() {
+        m_parts.clear();
+        m_cart.reset();
+        TSLY::Domain::Component::CGarbageCollector::DestroyInstance();
+        TSLY::Domain::Component::CComponentPool::DestroyInstance();
+    }
+    FilledCart(const FilledCart&) = delete;
+    FilledCart& operator=(const FilledCart&) = delete;
+    const TSLY::Domain::Shopping::CShoppingArea* Cart() const { return m_cart.get(); }
+
+private:
+    std::unique_ptr<TSLY::Domain::Shopping::CShoppingArea> m_cart;
+    std::vector<std::unique_ptr<TSLY::Domain::Component::CComponent>> m_parts;
+};
+
+void BM_BuildQuote(benchmark::State& state) {
+    const LoadedCatalogue catalogue(state);
+    if (!catalogue.Loaded())
+        return;
+    const FilledCart cart(static_cast<int>(state.range(0)));
+    const int format = TSLY::Domain::Shopping::PA | TSLY::Domain::Shopping::PADJ;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto table = TSLY::Presentation::Quote::BuildQuote(format, cart.Cart());
+        rows = table.rows.size();
+        for (const auto& row : table.rows)
+            rows += row.children.size();
+        benchmark::DoNotOptimize(table);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetComplexityN(state.range(0));
+}
+// The cart list of the same cart: a row per component with its status, position and prices.
+void BM_BuildCart(benchmark::State& state) {
+    const LoadedCatalogue catalogue(state);
+    if (!catalogue.Loaded())
+        return;
+    const FilledCart cart(static_cast<int>(state.range(0)));
+    const int format = TSLY::Domain::Shopping::PA | TSLY::Domain::Shopping::PADJ;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto table = TSLY::Presentation::Cart::BuildCart(format, cart.Cart());
+        rows = table.rows.size();
+        for (const auto& row : table.rows)
+            rows += row.children.size();
+        benchmark::DoNotOptimize(table);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildCart)
+    ->ArgName("components")
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+BENCHMARK(BM_BuildQuote)
+    ->ArgName("components")
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> arguments(argv, argv + argc);
+    TSLY::Bench::BenchInstallation installation(arguments);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+    if (!installation.Prepare())
+        return 1;
+    g_installation = &installation;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
