@@ -22,6 +22,7 @@
 #include "presentation/ComponentInformation.h"
 #include "pricing/CSecurityCtr.h"
 #include "support/BenchInstallation.h"
+#include "support/LoadedCatalogue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,40 +36,6 @@ using TSLY::Services::Database::CDatabase;
 
 const TSLY::Bench::BenchInstallation* g_installation = nullptr;
 
-// Loads the catalogue for the case and ends its services afterwards; false when it did not load.
-class LoadedCatalogue {
-public:
-    explicit LoadedCatalogue(benchmark::State& state) {
-        TSLY::Platform::SetAppPath(g_installation->Installation());
-        CBriselLog::GetInstance()->Open(g_installation->Installation() + "Settings/Qomdl.log", false);
-        CBriselLog::GetInstance()->SetLevel(2);
-        TSLY::Services::INIManager::CIni::GetInstance();
-        CMessageList::GetInstance()->LoadMessages("English");
-        TSLY::Services::Database::CNoteList::GetInstance()->LoadNotes("English");
-        m_bLoaded = CDatabase::GetInstance()->LoadDb(g_installation->Solution(), "AM", "US");
-        if (!m_bLoaded)
-            state.SkipWithError("the catalogue did not load; see Settings/Qomdl.log of the kept catalogue");
-        else
-            TSLY::Services::Security::CSecurityCtr::GetInstance()->LoadPriceColumns();
-    }
-    ~LoadedCatalogue() {
-        TSLY::Services::Security::CSecurityCtr::Destroy();
-        CDatabase::Destroy();
-        TSLY::Domain::Configurator::CCabler::Destroy();
-        TSLY::Services::Database::CNoteList::Destroy();
-        CMessageList::Destroy();
-        TSLY::Services::INIManager::CIni::Destroy();
-        CBriselLog::Destroy();
-    }
-    LoadedCatalogue(const LoadedCatalogue&) = delete;
-    LoadedCatalogue& operator=(const LoadedCatalogue&) = delete;
-    bool Loaded() const { return m_bLoaded; }
-
-private:
-    TSLY::Platform::XercesScope m_parser;
-    bool m_bLoaded = false;
-};
-
 std::size_t CountNodes(const TSLY::Presentation::Catalogue::CatalogNode& node) {
     std::size_t count = 1;
     for (const auto& child : node.children)
@@ -77,7 +44,7 @@ std::size_t CountNodes(const TSLY::Presentation::Catalogue::CatalogNode& node) {
 }
 
 void BM_BuildCatalogTree(benchmark::State& state) {
-    const LoadedCatalogue catalogue(state);
+    const TSLY::Bench::LoadedCatalogue catalogue(*g_installation, state);
     if (!catalogue.Loaded())
         return;
     const auto* root = CDatabase::GetInstance()->GetFirst();
@@ -97,7 +64,7 @@ void BM_BuildCatalogTree(benchmark::State& state) {
 BENCHMARK(BM_BuildCatalogTree)->ArgName("depth")->Arg(-1)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshInformationPane(benchmark::State& state) {
-    const LoadedCatalogue catalogue(state);
+    const TSLY::Bench::LoadedCatalogue catalogue(*g_installation, state);
     if (!catalogue.Loaded())
         return;
     auto* row = CDatabase::GetInstance()->GetTemplate("G-VX220");

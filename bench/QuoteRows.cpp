@@ -25,6 +25,7 @@
 #include "pricing/CSecurityCtr.h"
 #include "pricing/_PRICE_TYPE.h"
 #include "support/BenchInstallation.h"
+#include "support/LoadedCatalogue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,39 +40,6 @@ using TSLY::Services::Database::CDatabase;
 const TSLY::Bench::BenchInstallation* g_installation = nullptr;
 constexpr int GROUPS = 20;
 constexpr int EQUAL_COMPONENTS = 4;
-
-class LoadedCatalogue {
-public:
-    explicit LoadedCatalogue(benchmark::State& state) {
-        TSLY::Platform::SetAppPath(g_installation->Installation());
-        CBriselLog::GetInstance()->Open(g_installation->Installation() + "Settings/Qomdl.log", false);
-        CBriselLog::GetInstance()->SetLevel(2);
-        TSLY::Services::INIManager::CIni::GetInstance();
-        CMessageList::GetInstance()->LoadMessages("English");
-        TSLY::Services::Database::CNoteList::GetInstance()->LoadNotes("English");
-        m_bLoaded = CDatabase::GetInstance()->LoadDb(g_installation->Solution(), "AM", "US");
-        if (!m_bLoaded)
-            state.SkipWithError("the catalogue did not load; see Settings/Qomdl.log of the kept catalogue");
-        else
-            TSLY::Services::Security::CSecurityCtr::GetInstance()->LoadPriceColumns();
-    }
-    ~LoadedCatalogue() {
-        TSLY::Services::Security::CSecurityCtr::Destroy();
-        CDatabase::Destroy();
-        TSLY::Domain::Configurator::CCabler::Destroy();
-        TSLY::Services::Database::CNoteList::Destroy();
-        CMessageList::Destroy();
-        TSLY::Services::INIManager::CIni::Destroy();
-        CBriselLog::Destroy();
-    }
-    LoadedCatalogue(const LoadedCatalogue&) = delete;
-    LoadedCatalogue& operator=(const LoadedCatalogue&) = delete;
-    bool Loaded() const { return m_bLoaded; }
-
-private:
-    TSLY::Platform::XercesScope m_parser;
-    bool m_bLoaded = false;
-};
 
 // A cart of components filed group by group; its parts go before the pool does.
 class FilledCart {
@@ -113,7 +81,7 @@ private:
 };
 
 void BM_BuildQuote(benchmark::State& state) {
-    const LoadedCatalogue catalogue(state);
+    const TSLY::Bench::LoadedCatalogue catalogue(*g_installation, state);
     if (!catalogue.Loaded())
         return;
     const FilledCart cart(static_cast<int>(state.range(0)));
@@ -131,7 +99,7 @@ void BM_BuildQuote(benchmark::State& state) {
 }
 // The cart list of the same cart: a row per component with its status, position and prices.
 void BM_BuildCart(benchmark::State& state) {
-    const LoadedCatalogue catalogue(state);
+    const TSLY::Bench::LoadedCatalogue catalogue(*g_installation, state);
     if (!catalogue.Loaded())
         return;
     const FilledCart cart(static_cast<int>(state.range(0)));
