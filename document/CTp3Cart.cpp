@@ -1,0 +1,169 @@
+// The cart section of the solution file.
+#include "database/CDatabase.h"
+#include "database/CTComponent.h"
+#include "database/CTXmlBase.h"
+#include "database/ITableDb.h"
+#include "document/CBriselDoc.h"
+#include "document/CTp3.h"
+#include "document/CTp3Connections.h"
+#include "document/PayloadXml.h"
+#include "domain/component/CBasicDevice.h"
+#include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CConfigArea.h"
+#include "domain/component/CConnector.h"
+#include "domain/component/CEmptySpace.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CGarbageCollector.h"
+#include "domain/component/CGroupComponent.h"
+#include "domain/component/CSpace.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/CUnConfigured.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/component/IMode.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CConnection.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "pricing/CPriceList.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace TSLY::Services::Persistent {
+
+using namespace TSLY::Domain::Component;
+using TSLY::Domain::Configurator::CConfiguration;
+using Payload::TagName;
+
+// The cart section.
+
+void CTp3::WriteShoppingInfo(DOMElement* root) {
+    DOMElement* section = m_pXml->AddElement("SHOPPING_INFO", root);
+    TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
+    if (!cart)
+        return;
+    for (const auto& group : cart->GetGroupList()) {
+        DOMElement* element =
+            m_pXml->AddElementWithAttribute("SHOPPING_GROUP", "NAME", group->GetName(), section);
+        for (int id : group->GetComponentList())
+            if (IComponent* component = CComponentPool::GetInstance()->FindFirstComponent(id))
+                WriteCartComponent(element, component, 0);
+    }
+}
+
+void CTp3::WriteCartComponent(DOMElement* parent, IComponent* component, int depth) {
+    DOMElement* element =
+        m_pXml->AddElementWithAttribute("COMPONENT_DATA", "GID", component->GetGlobalId(), parent);
+    m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
+    AddValue(element, "PART_NUMBER", component->GetPartNumber());
+    const IComponent* owner = component->GetLinkedComponent();
+    AddValue(element, "OWNER", owner ? std::to_string(owner->GetRunTimeID()) : std::string());
+    DOMElement* prices = m_pXml->AddElement("PRICE_LIST", element);
+    if (const TSLY::Domain::Shopping::CPriceList* list = component->GetPriceObject())
+        for (const auto& entry : list->GetEntries()) {
+            DOMElement* price = m_pXml->AddElementWithAttribute("PRICE_DATA", "TYPE",
+                                                                std::to_string(entry->GetType()), prices);
+            m_pXml->SetAttribute(price, "V", list->GetEncryptedPrice(entry->GetType()));
+        }
+    DOMElement* connectors = m_pXml->AddElement("CONNECTOR_LIST", element);
+    if (const CBasicDevice* device = component->GetDevice())
+        for (const CConnector* connector : device->GetAddedConnectors())
+            m_pXml->AddElementWithAttribute("CONNECTOR", "GID", connector->GetGlobalId(), connectors);
+    DOMElement* associated = m_pXml->AddElement("COMPONENT_LIST", element);
+    // Associated parts may point back at their owner; the nesting stops well before the parser's.
+    if (depth < 64)
+        for (IComponent* part : component->GetAssociatedComponents(true))
+            WriteCartComponent(associated, part, depth + 1);
+}
+
+void CTp3::ReadShoppingInfo(DOMElement* section) {
+    TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
+    for (DOMElement* groupElement = section->getFirstElementChild(); groupElement;
+         groupElement = groupElement->getNextElementSibling()) {
+        if (TagName(groupElement) != "SHOPPING_GROUP")
+            continue;
+        const std::string name = Value(groupElement, "NAME");
+        TSLY::Domain::Shopping::CShoppingGroup* group = nullptr;
+        for (const auto& each : cart->GetGroupList())
+            if (each->GetName() == name)
+                group = each.get();
+        if (group) {
+            cart->SetSelectedGroup(group);
+        } else {
+            group = cart->CreateGroup();
+            group->SetName(name);
+        }
+        for (DOMElement* data = groupElement->getFirstElementChild(); data;
+             data = data->getNextElementSibling()) {
+            if (TagName(data) != "COMPONENT_DATA")
+                continue;
+            const std::string gid = Value(data, "GID");
+            IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(gid, 1);
+            if (!component) {
+                // A part the catalogue no longer has is not dropped without a word.
+                CBriselLog::GetInstance()->LogFormat(
+                    LEVEL_FATAL, "CTp3::ReadShoppingInfo. Couldn't create component with GID[%s]", gid);
+                SetStatus(LOAD_COMPONENT_NOT_FOUND);
+                Step();
+                continue;
+            }
+            Register(Number(Value(data, "RID"), -1), component);
+            if (m_bUpdatesPending && CComponentFactory::GetInstance()->ApplyComponentUpdate(
+                                         component, m_strCatalogueVersion, false))
+                m_updates.push_back(component);
+            if (component->IsKind("BOX", false))
+                m_boxes.push_back(component);
+            ReadCartBody(data, component);
+            CComponentPool::GetInstance()->AddToShoppingArea(component);
+            Step();
+        }
+    }
+}
+
+void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
+    const ReadingScope reading(m_reading, component);
+    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+        const std::string name = TagName(child);
+        if (name == "OWNER") {
+            const std::string value = Value(child);
+            if (IComponent* owner = value.empty() ? nullptr : FindLoaded(Number(value, -1))) {
+                owner->AddVirtualComponent(component);
+                component->SetAssociated(true);
+                component->SetLinkedComponent(owner);
+            }
+        } else if (name == "PRICE_LIST") {
+            for (DOMElement* price = child->getFirstElementChild(); price;
+                 price = price->getNextElementSibling()) {
+                if (TagName(price) != "PRICE_DATA")
+                    continue;
+                const auto type = static_cast<std::uint32_t>(Number(Value(price, "TYPE")));
+                if (!component->GetPriceObject())
+                    component->SetPriceObject(std::make_unique<TSLY::Domain::Shopping::CPriceList>());
+                const auto level = m_levels.find(type);
+                if (level != m_levels.end())
+                    component->GetPriceObject()->SetEncryptedPrice(static_cast<int>(type), Value(price),
+                                                                   level->second);
+            }
+        } else if (name == "CONNECTOR_LIST") {
+            for (DOMElement* connector = child->getFirstElementChild(); connector;
+                 connector = connector->getNextElementSibling())
+                if (TagName(connector) == "CONNECTOR")
+                    CComponentFactory::GetInstance()->AddConnectorByName(component, Value(connector, "GID"));
+        } else if (name == "COMPONENT_LIST") {
+            for (DOMElement* nested = child->getFirstElementChild(); nested;
+                 nested = nested->getNextElementSibling()) {
+                if (TagName(nested) != "COMPONENT_DATA")
+                    continue;
+                if (IComponent* part = LoadComponent(nested))
+                    ReadCartBody(nested, part);
+                Step();
+            }
+        }
+    }
+}
+
+} // namespace TSLY::Services::Persistent
