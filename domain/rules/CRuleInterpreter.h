@@ -7,6 +7,7 @@
 #include "domain/rules/CTokenizer.h"
 #include "domain/rules/CValidationRules.h"
 #include "domain/rules/IRule.h"
+#include "domain/rules/RuleCodes.h"
 
 #include <map>
 #include <memory>
@@ -197,5 +198,29 @@ private:
     bool m_bStopped = false;
     int m_nNesting = 0;
 };
+
+// Terms joined by "||" and "&&", read left to right; both sides are always read, so every term's
+// tokens are consumed whatever the value so far. Other codes go to the caller's handler, which
+// answers whether it took the code.
+template <typename ReadTerm, typename OtherCode>
+bool CRuleInterpreter::ReadChain(ReadTerm term, OtherCode other) {
+    bool value = term();
+    while (!m_bEnd) {
+        const int code = NextToken(0);
+        if (m_bEnd)
+            break;
+        if (code == OP_OR) {
+            const bool right = term();
+            value = value || right;
+        } else if (code == OP_AND) {
+            const bool right = term();
+            value = value && right;
+        } else if (!other(code, value)) {
+            PushBack();
+            break;
+        }
+    }
+    return value;
+}
 
 } // namespace TSLY::Domain::Rules
