@@ -708,40 +708,6 @@ void CBriselDoc::InformComponentSelected(IComponent* component) {
     UpdateAllViews(Doc::HINT_SELECTED, component);
 }
 
-// Cart and prices.
-
-void CBriselDoc::CreateGroup() {
-    m_pShoppingArea->CreateGroup();
-    UpdateAllViews(Doc::HINT_GROUP_CREATED);
-}
-
-void CBriselDoc::DeleteSelectedGroup() {
-    const bool wasEmpty = m_pShoppingArea->IsSelectedGroupEmpty();
-    m_pShoppingArea->DeleteSelectedGroup();
-    UpdateAllViews(wasEmpty ? Doc::HINT_GROUP_DELETED : Doc::HINT_COMPONENTS);
-}
-
-std::string CBriselDoc::GetSelectedGroupName() const {
-    return m_pShoppingArea->GetSelectedGroupName();
-}
-
-void CBriselDoc::SetSelectedGroupName(const std::string& name) {
-    m_pShoppingArea->SetSelectedGroupName(name);
-    UpdateAllViews(Doc::HINT_GROUP_CREATED);
-}
-
-void CBriselDoc::SetPriceFormat(int format) {
-    m_nPriceFormat = format;
-    UpdateAllViews(Doc::HINT_PRICE_FORMAT);
-}
-
-bool CBriselDoc::SetAdjustment(const Shopping::CPriceAdjustment& adjustment) {
-    m_adjustment = adjustment;
-    m_pShoppingArea->SetAdjustment(adjustment);
-    UpdateAllViews(Doc::HINT_ADJUSTMENT);
-    return true;
-}
-
 // Texts and flags.
 
 void CBriselDoc::SetLanguage(const std::string& name) {

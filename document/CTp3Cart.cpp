@@ -36,8 +36,8 @@
 namespace TSLY::Services::Persistent {
 
 using namespace TSLY::Domain::Component;
-using TSLY::Domain::Configurator::CConfiguration;
 using Payload::TagName;
+using TSLY::Domain::Configurator::CConfiguration;
 
 // The cart section.
 

@@ -1,0 +1,38 @@
+// The document's cart: its groups, the price format and the price adjustment.
+#include "document/CBriselDoc.h"
+#include "domain/configurator/CShoppingArea.h"
+
+namespace Doc = TSLY::Document;
+using namespace TSLY::Domain;
+
+void CBriselDoc::CreateGroup() {
+    m_pShoppingArea->CreateGroup();
+    UpdateAllViews(Doc::HINT_GROUP_CREATED);
+}
+
+void CBriselDoc::DeleteSelectedGroup() {
+    const bool wasEmpty = m_pShoppingArea->IsSelectedGroupEmpty();
+    m_pShoppingArea->DeleteSelectedGroup();
+    UpdateAllViews(wasEmpty ? Doc::HINT_GROUP_DELETED : Doc::HINT_COMPONENTS);
+}
+
+std::string CBriselDoc::GetSelectedGroupName() const {
+    return m_pShoppingArea->GetSelectedGroupName();
+}
+
+void CBriselDoc::SetSelectedGroupName(const std::string& name) {
+    m_pShoppingArea->SetSelectedGroupName(name);
+    UpdateAllViews(Doc::HINT_GROUP_CREATED);
+}
+
+void CBriselDoc::SetPriceFormat(int format) {
+    m_nPriceFormat = format;
+    UpdateAllViews(Doc::HINT_PRICE_FORMAT);
+}
+
+bool CBriselDoc::SetAdjustment(const Shopping::CPriceAdjustment& adjustment) {
+    m_adjustment = adjustment;
+    m_pShoppingArea->SetAdjustment(adjustment);
+    UpdateAllViews(Doc::HINT_ADJUSTMENT);
+    return true;
+}
