@@ -80,7 +80,9 @@ private:
     std::vector<std::unique_ptr<TSLY::Domain::Component::CComponent>> m_parts;
 };
 
-void BM_BuildQuote(benchmark::State& state) {
+// Times one builder of rows over a filled cart of state.range(0) components; rows counts the rows
+// and their direct children one build makes.
+template <typename Build> void TimeRows(benchmark::State& state, Build build) {
     const TSLY::Bench::LoadedCatalogue catalogue(*g_installation, state);
     if (!catalogue.Loaded())
         return;
@@ -88,7 +90,7 @@ void BM_BuildQuote(benchmark::State& state) {
     const int format = TSLY::Domain::Shopping::PA | TSLY::Domain::Shopping::PADJ;
     std::size_t rows = 0;
     for (auto _ : state) {
-        const auto table = TSLY::Presentation::Quote::BuildQuote(format, cart.Cart());
+        const auto table = build(format, cart.Cart());
         rows = table.rows.size();
         for (const auto& row : table.rows)
             rows += row.children.size();
@@ -97,23 +99,16 @@ void BM_BuildQuote(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
     state.SetComplexityN(state.range(0));
 }
+
+void BM_BuildQuote(benchmark::State& state) {
+    TimeRows(state, [](int format, const auto& cart) {
+        return TSLY::Presentation::Quote::BuildQuote(format, cart);
+    });
+}
 // The cart list of the same cart: a row per component with its status, position and prices.
 void BM_BuildCart(benchmark::State& state) {
-    const TSLY::Bench::LoadedCatalogue catalogue(*g_installation, state);
-    if (!catalogue.Loaded())
-        return;
-    const FilledCart cart(static_cast<int>(state.range(0)));
-    const int format = TSLY::Domain::Shopping::PA | TSLY::Domain::Shopping::PADJ;
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        const auto table = TSLY::Presentation::Cart::BuildCart(format, cart.Cart());
-        rows = table.rows.size();
-        for (const auto& row : table.rows)
-            rows += row.children.size();
-        benchmark::DoNotOptimize(table);
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-    state.SetComplexityN(state.range(0));
+    TimeRows(state,
+             [](int format, const auto& cart) { return TSLY::Presentation::Cart::BuildCart(format, cart); });
 }
 BENCHMARK(BM_BuildCart)
     ->ArgName("components")
