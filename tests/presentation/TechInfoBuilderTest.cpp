@@ -1,10 +1,10 @@
 // The summaries of the technical lines over the parts a template comes with: processor and
 // drive names, memory quantity and size, used slots, kits counted with their members.
+#include "presentation/TechInfoBuilder.h"
 #include "database/CDatabase.h"
 #include "database/CNoteList.h"
 #include "foundation/CMessageList.h"
 #include "presentation/ComponentInformation.h"
-#include "presentation/TechInfoBuilder.h"
 #include "support/CatalogueTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +42,9 @@ void ReplaceInFile(const std::string& path, const std::string& from, const std::
 std::string Association(const std::string& group, const std::string& table, const std::string& key,
                         int status, int quantity, const std::string& slot) {
     return "<ROW><acid>" + group + "</acid><tbl>" + table + "</tbl><cid>" + key +
-           "</cid><relt>embCmp</relt><statusint>" + std::to_string(status) + "</statusint><psts>1</psts><qty>" +
-           std::to_string(quantity) + "</qty><famp>" + slot + "</famp></ROW>\n";
+           "</cid><relt>embCmp</relt><statusint>" + std::to_string(status) +
+           "</statusint><psts>1</psts><qty>" + std::to_string(quantity) + "</qty><famp>" + slot +
+           "</famp></ROW>\n";
 }
 
 class TechInfoBuilderTest : public ::testing::Test {
@@ -64,9 +65,10 @@ protected:
                       "      <psts>1</psts>\n      <qty>2</qty>",
                       "<cid>G-MEM-HALF</cid>\n      <relt>embCmp</relt>\n      <statusint>4</statusint>\n"
                       "      <psts>1</psts>\n      <qty>1</qty>");
-        AddRows(tables + "Memory.xml", "<ROW><gid>G-MEM-HALF</gid><pn>MEMH-J1</pn><desc>Memory module, 512 MB</desc>"
-                                       "<active>true</active><famlst><famk>MEMORY</famk></famlst>"
-                                       "<size>0.5</size><su>GB</su></ROW>\n");
+        AddRows(tables + "Memory.xml",
+                "<ROW><gid>G-MEM-HALF</gid><pn>MEMH-J1</pn><desc>Memory module, 512 MB</desc>"
+                "<active>true</active><famlst><famk>MEMORY</famk></famlst>"
+                "<size>0.5</size><su>GB</su></ROW>\n");
         AddRows(tables + "KitMembers.xml", "<ROW><kitmk>KM-R25S</kitmk><tbl>Cards</tbl><cid>G-CARD-NIC2</cid>"
                                            "<relt>kitCmp</relt><statusint>1</statusint><psts>1</psts>"
                                            "<qty>2</qty></ROW>\n");
@@ -110,11 +112,12 @@ TEST_F(TechInfoBuilderTest, SummariesOfThePartsATemplateComesWith) {
         // Two counted processors of status 4 and 8; the offered one is not counted.
         {"G-VX440", {{"GetProcessorName", "2 X Processor, 16 cores, 2.6 GHz, 150 W\n"}}},
         // The optical drive is named in its own bay and not counted among the disk bays.
-        {"G-VT150",
-         {{"GetOpticalName", "Disk drive, 146 GB, 15K rpm, hot-swap\n"}, {"GetUsedHDDBays", "1"}}},
+        {"G-VT150", {{"GetOpticalName", "Disk drive, 146 GB, 15K rpm, hot-swap\n"}, {"GetUsedHDDBays", "1"}}},
         // Below one unit the total is written in megabytes.
         {"G-VX220",
-         {{"GetMemoryName", "Memory module, 512 MB"}, {"GetMemorySize", "512 MB"}, {"GetUsedMemorySlots", "1"},
+         {{"GetMemoryName", "Memory module, 512 MB"},
+          {"GetMemorySize", "512 MB"},
+          {"GetUsedMemorySlots", "1"},
           {"GetMaxMemory", "512 GB"}}},
         // A kit's members count in their own tables' categories.
         {"G-VX100", {{"GetUsedPci", "2"}}},
