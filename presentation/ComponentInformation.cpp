@@ -1,9 +1,7 @@
 #include "presentation/ComponentInformation.h"
 
 #include "database/CDatabase.h"
-#include "database/CNoteList.h"
 #include "database/CTBase.h"
-#include "database/CTCompartment.h"
 #include "database/CTComponent.h"
 #include "database/CTXmlBase.h"
 #include "database/_TFAMILY_INFO.h"
@@ -11,6 +9,7 @@
 #include "domain/component/IComponent.h"
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
+#include "presentation/TechInfoBuilder.h"
 #include "pricing/CSecurityCtr.h"
 
 #include <algorithm>
@@ -75,13 +74,6 @@ void AddPriceLines(std::vector<InfoLine>& lines, const std::string& heading,
     lines.insert(lines.end(), prices.begin(), prices.end());
 }
 
-std::string Note(const std::string& name) {
-    std::string text;
-    if (auto* notes = TSLY::Services::Database::CNoteList::GetInstance())
-        notes->GetNote(name, text);
-    return text;
-}
-
 // The template's lines without prices.
 std::vector<InfoLine> DescriptionLines(CTBase& row, const std::string& name) {
     std::vector<InfoLine> lines;
@@ -119,26 +111,6 @@ std::string PicturePath(CTBase& row) {
         info.m_strImage = TSLY::Platform::GetAppPath() + "images/";
     return info.m_strImage + image;
 }
-
-// The sum of a field over the template's compartments that have it.
-double SumCompartments(CTBase& row, const std::string& field) {
-    auto* component = dynamic_cast<CTComponent*>(&row);
-    const CTComponent::CompartmentList* compartments = component ? component->GetCompartments() : nullptr;
-    double sum = 0;
-    if (compartments)
-        for (auto* compartment : *compartments) {
-            double value = 0;
-            if (compartment && ParseNumber(compartment->GetValue(field), value))
-                sum += value;
-        }
-    return sum;
-}
-
-// The capacity methods: the field of the compartments each one sums.
-const std::pair<const char*, const char*> SLOT_METHODS[] = {
-    {"GetMemoryMaxSlots", "memSlots"}, {"GetProcessorMaxSlots", "procSlots"}, {"GetHDDMaxBays", "hddBays"},
-    {"GetMaxPci", "pciSlots"},         {"GetPUSMaxBays", "psuBays"},          {"GetQXBays", "maxQXBays"},
-    {"GetQXModBays", "maxQXModBays"}};
 
 } // namespace
 
@@ -185,57 +157,12 @@ bool IsCatalogSelectionHint(long hint) {
 }
 
 std::string EvaluateMethod(CTBase& row, const std::string& method) {
-    std::string value;
-    if (method == "GetName")
-        value = row.GetName();
-    else if (method == "GetUHeight") {
-        const auto* component = dynamic_cast<CTComponent*>(&row);
-        value = FormFactorText(row, component ? component->GetHeightUnits() : 0);
-    } else if (method == "GetPartNumber")
-        value = row.GetPartNumber(0);
-    else if (method == "GetFamily")
-        value = row.GetValue("fid");
-    else if (method == "GetPrice") {
-        std::string partNumber;
-        CDatabase* database = CDatabase::GetInstance();
-        database->FormatPrice(1, database->GetPrice(row.GetGlobalId(), partNumber, 1, 1, false), value);
-    } else if (method == "GetSize")
-        value = row.GetValue("base");
-    else if (method == "GetHeader")
-        value = row.GetPartNumber(0) + " - " + row.GetValue("fid");
-    else if (method == "GetMaxMemory")
-        value = CapacityText(SumCompartments(row, "maxMem"));
-    for (const auto& [name, field] : SLOT_METHODS)
-        if (method == name)
-            value = std::to_string(static_cast<long long>(SumCompartments(row, field)));
-    return value.empty() ? "0" : value;
+    return CTechInfoBuilder(row).Evaluate(method);
 }
 
 std::vector<InfoLine> TechnicalLines(CTBase& row) {
     std::vector<InfoLine> lines;
-    const CTXmlBase* info = CDatabase::GetInstance()->GetTechnicalInfoRow(row.GetValue("ti"));
-    const auto* entries = info ? info->FindFieldValue("infolst") : nullptr;
-    const auto* dataList = info ? info->FindFieldValue("datalst") : nullptr;
-    const auto* items = dataList ? dataList->GetChildren("dataItm") : nullptr;
-    if (!entries || !items)
-        return lines;
-    const auto* infoEntries = entries->GetChildren("info");
-    for (const auto& item : *items) {
-        const std::string style = item->GetAttributeValue("type");
-        if (const std::string note = item->GetAttributeValue("desc"); !note.empty())
-            if (std::string text = Note(note); !text.empty())
-                lines.push_back({std::move(text), style});
-        if (const std::string method = item->GetAttributeValue("mtd"); !method.empty())
-            lines.push_back({EvaluateMethod(row, method), style});
-        const std::string source = item->GetAttributeValue("srcInf");
-        if (source.empty() || !infoEntries)
-            continue;
-        for (const auto& entry : *infoEntries)
-            if (entry->GetAttributeValue("valnm") == source) {
-                lines.push_back({entry->GetAttributeValue("value"), entry->GetAttributeValue("type")});
-                break;
-            }
-    }
+    CTechInfoBuilder(row).Build(lines);
     return lines;
 }
 

@@ -58,7 +58,8 @@ ComponentInformation CatalogSelectionInformation();
 // The technical-information lines of a template: the data items of its "TechnicalInformation"
 // row, each a note, a computed value or a fixed information entry.
 std::vector<InfoLine> TechnicalLines(TSLY::Services::Database::CTBase& row);
-// The value of a method of a data item; "0" for an unknown method or an empty value.
+// The value of a method of a data item on its own (no summary ran before it); "0" for an unknown
+// method or an empty value.
 std::string EvaluateMethod(TSLY::Services::Database::CTBase& row, const std::string& method);
 
 } // namespace TSLY::Presentation::Information

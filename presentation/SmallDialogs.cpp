@@ -1,5 +1,6 @@
 #include "presentation/SmallDialogs.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace TSLY::Presentation::Dialogs {
@@ -39,6 +40,19 @@ std::optional<std::string> ChosenCountry(const std::vector<CountryRecord>& count
     if (row < 0 || row >= static_cast<int>(countries.size()))
         return std::nullopt;
     return countries[static_cast<std::size_t>(row)].code;
+}
+
+int RowIgnoringCase(const std::vector<std::string>& entries, const std::string& text) {
+    const auto lower = [](std::string value) {
+        for (char& c : value)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return value;
+    };
+    const std::string wanted = lower(text);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (lower(entries[i]) == wanted)
+            return static_cast<int>(i);
+    return -1;
 }
 
 } // namespace TSLY::Presentation::Dialogs

@@ -33,5 +33,8 @@ int CountryRow(const std::vector<CountryRecord>& countries, const std::string& c
 // The code the dialog's OK gives for a selected row; none while no row is selected, so that OK
 // does nothing until a country is chosen.
 std::optional<std::string> ChosenCountry(const std::vector<CountryRecord>& countries, int row);
+// The first entry equal to the text without regard to case (how the current geography is found);
+// -1 when there is none.
+int RowIgnoringCase(const std::vector<std::string>& entries, const std::string& text);
 
 } // namespace TSLY::Presentation::Dialogs

@@ -39,6 +39,12 @@ class Canvas:
         for i in range(steps + 1):
             self.put(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps), colour)
 
+    def disc(self, cx, cy, radius, colour):
+        for y in range(cy - radius, cy + radius + 1):
+            for x in range(cx - radius, cx + radius + 1):
+                if (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius + radius // 2:
+                    self.put(x, y, colour)
+
     def blit(self, other, ox, oy):
         for y in range(other.height):
             for x in range(other.width):
@@ -214,6 +220,16 @@ def page():
     return c
 
 
+ORANGE = (235, 150, 30)
+
+
+def small_part(c, x0, y0, x1, y1):
+    """A rack part's front: a box with a drive slot and a light."""
+    c.rect(x0, y0, x1, y1, DARK, BLUE)
+    c.hline(x0 + 2, (x0 + x1) // 2, (y0 + y1) // 2, WHITE)
+    c.put(x1 - 2, (y0 + y1) // 2, (80, 220, 80))
+
+
 def glyph(name):
     """A 16 x 16 toolbar picture by its freedesktop name."""
     c = Canvas(16, 16, WHITE)
@@ -301,10 +317,48 @@ def glyph(name):
     elif name == "database":
         for top in (2, 6, 10):
             c.rect(3, top, 12, top + 3, DARK, BLUE)
-    elif name in ("status-new", "status-existing", "status-installed"):
-        c.rect(2, 2, 13, 13, DARK, {"status-new": GREEN, "status-existing": BLUE, "status-installed": GREY}[name])
-    elif name in ("mode-configuration", "mode-solution"):
-        c = device("server" if name == "mode-solution" else "card", BLUE)
+    elif name == "status-new":
+        # A part with a spark: ordered new.
+        small_part(c, 1, 7, 11, 13)
+        for x0, y0, x1, y1 in ((12, 0, 12, 6), (9, 3, 15, 3), (10, 1, 14, 5), (14, 1, 10, 5)):
+            c.line(x0, y0, x1, y1, ORANGE)
+        c.put(12, 3, WHITE)
+    elif name == "status-existing":
+        # A part with a tick: the customer has it already.
+        small_part(c, 1, 2, 12, 8)
+        c.disc(11, 11, 4, GREEN)
+        c.line(9, 11, 10, 12, WHITE)
+        c.line(10, 12, 13, 9, WHITE)
+    elif name == "status-installed":
+        # A part fastened between the rails of a rack.
+        for x in (1, 13):
+            c.rect(x, 0, x + 1, 15, DARK, DARK)
+            for y in (2, 6, 10, 14):
+                c.put(x + (1 if x == 1 else 0), y, WHITE)
+        small_part(c, 3, 5, 12, 10)
+        for x in (2, 13):
+            c.rect(x, 7, x, 8, (230, 190, 60), (230, 190, 60))
+    elif name == "mode-configuration":
+        # A rack being filled, with a gear.
+        c.rect(1, 0, 10, 15, DARK, (60, 64, 72))
+        for top in (2, 6):
+            c.rect(2, top, 9, top + 2, DARK, BLUE)
+            c.put(8, top + 1, (80, 220, 80))
+        c.disc(11, 11, 4, DARK)
+        for x, y in ((11, 6), (11, 15), (6, 11), (15, 11)):
+            c.rect(x - 1 if x > 11 else x, y - 1 if y > 11 else y, x if x > 11 else x + 1,
+                   y if y > 11 else y + 1, DARK, DARK)
+        c.disc(11, 11, 2, ORANGE)
+        c.put(11, 11, WHITE)
+    elif name == "mode-solution":
+        # The whole solution: racks in a row on a sheet with its list.
+        c.rect(0, 1, 15, 14, DARK, PAPER)
+        for x in (2, 6):
+            c.rect(x, 3, x + 3, 12, DARK, (60, 64, 72))
+            for y in (5, 8):
+                c.hline(x + 1, x + 2, y, BLUE)
+        for y in (4, 6, 8, 10, 12):
+            c.hline(11, 13, y, DARK)
     elif name in ("workspace-new", "workspace-delete"):
         c.rect(1, 2, 14, 13, DARK, PAPER)
         c.hline(1, 14, 4, DARK)

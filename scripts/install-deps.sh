@@ -13,6 +13,8 @@ PACKAGES=(
   libbenchmark-dev
   fonts-dejavu-core
   xdg-utils
+  # The desktop entry's check (the program's test of its desktop registration).
+  desktop-file-utils
   # Only the quote workbook test uses it, to read the workbook back as a spreadsheet user would.
   python3-openpyxl
   locales

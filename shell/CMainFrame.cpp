@@ -12,7 +12,6 @@
 #include "platform/Registry.h"
 #include "platform/UserMessages.h"
 #include "platform/XercesScope.h"
-#include "presentation/SmallDialogs.h"
 #include "pricing/CSecurityCtr.h"
 #include "pricing/ui/CAccessDlg.h"
 #include "pricing/ui/CPriceAdjustDlg.h"
@@ -36,9 +35,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -1453,83 +1450,6 @@ void CMainFrame::OnMailApplication() {
 }
 
 // ---- Commands with dialogs ----
-
-void CMainFrame::OnComponentAddByQty() {
-    if (!m_pDocument)
-        return;
-    for (;;) {
-        QInputDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("addByQuantity"));
-        dialog.setWindowTitle(QStringLiteral("Add by Quantity"));
-        dialog.setLabelText(QStringLiteral("Quantity:"));
-        dialog.setInputMode(QInputDialog::IntInput);
-        dialog.setIntRange(0, TSLY::Presentation::Dialogs::MAX_QUANTITY);
-        dialog.setIntValue(1);
-        if (RunModal(dialog) != QDialog::Accepted)
-            return;
-        const int quantity = dialog.intValue();
-        if (quantity == 0) {
-            CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_WRONG_QUANTITY");
-            continue;
-        }
-        if (m_pDocument->CreateComponentsByQty(quantity) >= 0)
-            m_pDocument->UpdateAllViews(HINT_MODEL);
-        return;
-    }
-}
-
-void CMainFrame::OnComponentSetname() {
-    auto* selected = m_pDocument ? m_pDocument->GetSelectedComponent() : nullptr;
-    if (!selected)
-        return;
-    QInputDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("setName"));
-    dialog.setWindowTitle(QStringLiteral("Set Custom Name"));
-    dialog.setLabelText(QStringLiteral("Name:"));
-    // A custom name holds at most 20 characters, while typing and when confirmed.
-    if (auto* edit = dialog.findChild<QLineEdit*>())
-        edit->setMaxLength(20);
-    dialog.setTextValue(QString::fromStdString(selected->GetCustomName()));
-    if (RunModal(dialog) != QDialog::Accepted)
-        return;
-    // The selection may have gone while the dialog ran.
-    selected = m_pDocument->GetSelectedComponent();
-    if (!selected)
-        return;
-    selected->SetCustomName(dialog.textValue().left(20).toStdString());
-    // The views that show component names redraw on the model hint.
-    m_pDocument->UpdateAllViews(HINT_MODEL);
-}
-
-void CMainFrame::OnWorkspaceName() {
-    auto* frame = qobject_cast<CSolutionChildFrame*>(m_pMdi->currentSubWindow());
-    if (!frame || !m_pDocument)
-        return;
-    QInputDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("workspaceName"));
-    dialog.setWindowTitle(QStringLiteral("Workspace Name"));
-    dialog.setLabelText(QStringLiteral("Name:"));
-    dialog.setTextValue(frame->GetConfigurationName());
-    if (RunModal(dialog) != QDialog::Accepted)
-        return;
-    const QString from = frame->GetConfigurationName();
-    const QString to = dialog.textValue().trimmed();
-    if (to.isEmpty() || to == from)
-        return;
-    // Workspace windows find their configurations by name: two of one name would be confused.
-    for (CSolutionChildFrame* other : Workspaces())
-        if (other != frame && other->GetConfigurationName() == to) {
-            CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_WORKSPACE_NAME_IN_USE");
-            return;
-        }
-    if (!m_pDocument->RenameConfiguration(from.toStdString(), to.toStdString()))
-        return;
-    frame->SetConfigurationName(to);
-    // The name is saved with the solution: it is work a close must not lose unasked.
-    m_pDocument->SetStatusDocto(true);
-    m_pDocument->SetModifiedFlag(true);
-    m_pDocument->UpdateAllViews(HINT_WORKSPACES);
-}
 
 void CMainFrame::OnDatabaseEnable(bool checkProfile) {
     if (checkProfile && !CSolutionCtr::GetInstance()->IsValidUIElement(CSolutionCtr::UI_ACCESS_LEVEL))

@@ -14,6 +14,7 @@
 #include "domain/component/RouteRecord.h"
 #include "domain/component/SpaceGeometry.h"
 #include "domain/component/TemplateFields.h"
+#include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "pricing/CPriceList.h"
@@ -318,8 +319,18 @@ std::string IComponent::GetBayText(const CSpace* space) const {
     int bays = 0;
     if (!m_children.empty()) {
         bays = GetBayCount();
-    } else if (IModelContext* document = IModelContext::GetActive()) {
-        if (auto* preferences = document->GetRackPreferencesDlg())
+    } else {
+        // The preferences of the configuration the component is placed in, whichever workspace is
+        // current; a component placed nowhere follows the current one.
+        const Configurator::CConfiguration* configuration = nullptr;
+        for (const CVisualObject* at = this; at && !configuration; at = at->GetContainer())
+            configuration = at->GetConfiguration();
+        const IModelContext* document = IModelContext::GetActive();
+        const Configurator::CRackPreferencesDlg* preferences = configuration
+                                                                   ? configuration->GetRackPreferencesDlg()
+                                                               : document ? document->GetRackPreferencesDlg()
+                                                                          : nullptr;
+        if (preferences)
             bays = preferences->GetBayQty();
     }
     if (bays == 3)

@@ -5,9 +5,11 @@
 #include "domain/component/CConnector.h"
 #include "domain/component/CContainer.h"
 #include "domain/component/CGroupComponent.h"
+#include "domain/component/CSuite.h"
 #include "domain/component/CZSpace.h"
 #include "domain/component/RoutePoint.h"
 #include "domain/component/RouteRecord.h"
+#include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 
 #include <memory>
@@ -171,6 +173,33 @@ TEST_F(PlaceTextTest, BayTextsFollowTheBayCount) {
     }
     // The document took the rack and the server with it.
     EXPECT_TRUE(CComponentPool::GetInstance()->IsEmpty());
+    EXPECT_EQ(CBriselDoc::GetActiveDocument(), nullptr);
+    rack = nullptr;
+}
+
+// Without children the bay count is that of the workspace the enclosure stands in, not of the
+// workspace that happens to be current.
+TEST_F(PlaceTextTest, BayTextsFollowTheEnclosuresOwnWorkspace) {
+    {
+        CBriselDoc document;
+        CBriselDoc::SetActiveDocument(&document);
+        auto* first = document.GetConfiguration();
+        ASSERT_NE(first, nullptr);
+        document.GetRackPreferencesDlg(first)->SetBayQty(4);
+        auto* enclosure = new CContainer;
+        first->GetSuite()->AttachChild(enclosure);
+        document.CreateConfiguration();
+        ASSERT_NE(document.GetConfiguration(), first);
+        document.GetRackPreferencesDlg()->SetBayQty(2);
+        CZSpace space;
+        space.SetDescription("5");
+        // Four bays: space 5 is in bay "3"; two would give "1".
+        EXPECT_EQ(enclosure->GetBayText(&space), "3");
+        // One placed nowhere follows the current workspace.
+        CContainer loose;
+        EXPECT_EQ(loose.GetBayText(&space), "1");
+    }
+    // The document took the rack and the server with it.
     EXPECT_EQ(CBriselDoc::GetActiveDocument(), nullptr);
     rack = nullptr;
 }

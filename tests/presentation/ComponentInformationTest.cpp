@@ -149,7 +149,8 @@ TEST_F(ComponentInformationTest, MethodsOfTheTechnicalLines) {
     // Capacities are summed over the part's compartments; a part without any has none.
     EXPECT_EQ(EvaluateMethod(*Row("G-VX110"), "GetProcessorMaxSlots"), "2");
     EXPECT_EQ(EvaluateMethod(*Row("G-VX110"), "GetMemoryMaxSlots"), "8");
-    EXPECT_EQ(EvaluateMethod(*Row("G-VX110"), "GetMaxMemory"), "256");
+    // Its unit is the one the memory's summary stores; on its own there is none.
+    EXPECT_EQ(EvaluateMethod(*Row("G-VX110"), "GetMaxMemory"), "256 ");
     EXPECT_EQ(EvaluateMethod(*Row("G-VR42"), "GetMemoryMaxSlots"), "0");
     // A part of none of the three form factors: the units alone, after a blank.
     EXPECT_EQ(FormFactorText(*Row("G-VR42"), 42), " (42U)");

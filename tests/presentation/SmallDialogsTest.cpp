@@ -48,4 +48,14 @@ TEST(SmallDialogs, CountryByCodeOrNameAndOkOnlyWithASelection) {
     EXPECT_EQ(ChosenCountry({}, 0), std::nullopt);
 }
 
+TEST(SmallDialogs, TheCurrentGeographyIsFoundWithoutRegardToCase) {
+    const std::vector<std::string> geographies{"EMEA", "AM", "am", "AP"};
+    const struct {
+        const char* current;
+        int row;
+    } cases[] = {{"AM", 1}, {"am", 1}, {"Emea", 0}, {"ap", 3}, {"LA", -1}, {"", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RowIgnoringCase(geographies, c.current), c.row) << c.current;
+}
+
 } // namespace

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -200,8 +201,15 @@ TEST_F(CatalogPanesTest, ARackThenAServerGoIntoTheSuiteAndIntoThatRack) {
     EXPECT_TRUE(text.contains("List price: USD")) << text.toStdString();
     EXPECT_FALSE(text.contains("Reseller price")) << text.toStdString();
 
+    // What it comes with, summed from its standard parts.
+    EXPECT_TRUE(text.contains("2 X Memory module, 16 GB, registered")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Installed memory\n-> 32 GB")) << text.toStdString();
+
     Grab(Frame().GetCatalogBar(), "tessaly-catalogue-tree.png");
     Grab(Frame().GetInformationBar(), "tessaly-component-information.png");
+    QScrollBar* down = panes.information->GetText()->verticalScrollBar();
+    down->setValue(down->maximum());
+    Grab(Frame().GetInformationBar(), "tessaly-component-information-technical.png");
 }
 
 TEST_F(CatalogPanesTest, APartDraggedOntoTheWorkspaceIsPlacedAsAddPlacesIt) {

@@ -8,12 +8,12 @@
 #include "shell/CBuildingDlg.h"
 #include "shell/CCoolDialogBar.h"
 #include "shell/CommandIds.h"
+#include "views/CSmallDialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +29,9 @@
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Platform::Answer;
+using TSLY::Presentation::Views::Dialogs::CAddByQtyDlg;
+using TSLY::Presentation::Views::Dialogs::CSetNameDlg;
+using TSLY::Presentation::Views::Dialogs::CWorkspaceNameDlg;
 using TSLY::Test::ShellFixture;
 
 namespace {
@@ -92,10 +95,11 @@ TEST_F(Commands, AddByQuantityZeroIsRefusedAndAskedAgain) {
     document->templateSelected = true;
     std::vector<int> answers{0, 3};
     script = [&answers](QDialog& dialog) {
-        auto& input = static_cast<QInputDialog&>(dialog);
-        input.setIntValue(answers.front());
+        auto& input = static_cast<CAddByQtyDlg&>(dialog);
+        input.GetEdit()->setText(QString::number(answers.front()));
         answers.erase(answers.begin());
-        return static_cast<int>(QDialog::Accepted);
+        input.accept();
+        return input.result();
     };
     ASSERT_TRUE(Frame().GetCommands().Execute(ID_COMPONENT_ADDBYQTY));
     EXPECT_EQ(dialogs, (std::vector<std::string>{"addByQuantity", "addByQuantity"}));
@@ -241,8 +245,9 @@ TEST_F(Commands, SetNameRedrawsTheNames) {
     auto component = std::make_unique<TSLY::Domain::Component::CComponent>();
     document->selected = component.get();
     script = [](QDialog& dialog) {
-        static_cast<QInputDialog&>(dialog).setTextValue("Web front");
-        return static_cast<int>(QDialog::Accepted);
+        static_cast<CSetNameDlg&>(dialog).GetEdit()->setText("Web front");
+        dialog.accept();
+        return dialog.result();
     };
     document->hints.clear();
     Frame().OnComponentSetname();
@@ -250,8 +255,9 @@ TEST_F(Commands, SetNameRedrawsTheNames) {
     EXPECT_EQ(document->hints, (std::vector<long>{HINT_MODEL}));
     // A custom name stops at 20 characters.
     script = [](QDialog& dialog) {
-        static_cast<QInputDialog&>(dialog).setTextValue("Web front of the northern hall");
-        return static_cast<int>(QDialog::Accepted);
+        static_cast<CSetNameDlg&>(dialog).GetEdit()->setText("Web front of the northern hall");
+        dialog.accept();
+        return dialog.result();
     };
     Frame().OnComponentSetname();
     EXPECT_EQ(component->GetCustomName(), "Web front of the nor");
@@ -327,11 +333,12 @@ TEST_F(Commands, WorkspaceNameRenamesTheActiveWorkspace) {
     std::vector<QString> answers;
     std::vector<QString> offered;
     script = [&](QDialog& dialog) {
-        auto& input = static_cast<QInputDialog&>(dialog);
-        offered.push_back(input.textValue());
-        input.setTextValue(answers.front());
+        auto& input = static_cast<CWorkspaceNameDlg&>(dialog);
+        offered.push_back(input.GetEdit()->text());
+        input.GetEdit()->setText(answers.front());
         answers.erase(answers.begin());
-        return static_cast<int>(QDialog::Accepted);
+        input.accept();
+        return input.result();
     };
     answers = {"Row B"};
     frame.GetCommands().UpdateAll();

@@ -9,6 +9,7 @@
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CSuite.h"
+#include "domain/component/CUnConfigured.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CShoppingArea.h"
@@ -184,6 +185,30 @@ TEST_F(ComponentCommands, DeletingARackClosesUpTheRow) {
     // The remaining rack takes the first place and letter at once, not at the next add.
     EXPECT_EQ(kept->GetName(), "A");
     EXPECT_DOUBLE_EQ(kept->GetX(), -kept->GetWidth());
+}
+
+TEST_F(ComponentCommands, RemoveTakesAPlacedServerOutOfItsRackIntoTheUnconfiguredParts) {
+    IComponent* server = PlacedOf("G-VX110");
+    ASSERT_NE(server, nullptr);
+    const int id = server->GetRunTimeID();
+    auto* rack = dynamic_cast<IComponent*>(server->GetContainer(std::string("RACK")));
+    ASSERT_NE(rack, nullptr);
+    server->Select();
+    ASSERT_TRUE(Updated(ID_COMPONENT_REMOVE)->isEnabled());
+    // Yes to the removal and to its connections.
+    user.answers = {true, true};
+    ASSERT_TRUE(Run(ID_COMPONENT_REMOVE));
+    // The server lives on among the parts placed nowhere; the rack stays in the suite.
+    ASSERT_EQ(CComponentPool::GetInstance()->GetComponent(id), server);
+    EXPECT_EQ(server->GetContainer(),
+              static_cast<TSLY::Domain::Component::CVisualObject*>(Doc().GetUnConfigured()));
+    const ComponentList placed = Placed();
+    EXPECT_EQ(std::find(placed.begin(), placed.end(), server), placed.end());
+    const ComponentList& row = Suite()->GetChildList();
+    EXPECT_NE(std::find(row.begin(), row.end(), rack), row.end());
+    EXPECT_TRUE(view.Saw(TSLY::Document::HINT_COMPONENTS));
+    for (const auto& box : user.shown)
+        EXPECT_EQ(box.kind, TSLY::Platform::MessageKind::Question) << box.text;
 }
 
 TEST_F(ComponentCommands, ADeletedGroupsPartsLeaveTheModelWithTheCart) {

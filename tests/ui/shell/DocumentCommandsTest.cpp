@@ -16,6 +16,7 @@
 #include "shell/CDocumentDialogs.h"
 #include "shell/CommandIds.h"
 #include "support/ScriptedFileChooser.h"
+#include "views/CSmallDialogs.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -218,7 +219,7 @@ TEST_F(DocumentCommands, AMissingFileIsToldOnceAndTheWorkKept) {
 
 TEST_F(DocumentCommands, CustomerInformationKeepsWhatTheDialogConfirmed) {
     script = [](QDialog& dialog) {
-        auto* customer = dynamic_cast<TSLY::Presentation::Shell::CCustomerDlg*>(&dialog);
+        auto* customer = dynamic_cast<TSLY::Presentation::Views::Dialogs::CCustomerInfoDlg*>(&dialog);
         if (!customer)
             return int(QDialog::Rejected);
         customer->Field(2)->setText(QStringLiteral("Harbour move"));
@@ -228,7 +229,7 @@ TEST_F(DocumentCommands, CustomerInformationKeepsWhatTheDialogConfirmed) {
     EXPECT_EQ(Doc().GetCustomer().m_strProject, "Harbour move");
 
     script = [](QDialog& dialog) {
-        if (auto* customer = dynamic_cast<TSLY::Presentation::Shell::CCustomerDlg*>(&dialog))
+        if (auto* customer = dynamic_cast<TSLY::Presentation::Views::Dialogs::CCustomerInfoDlg*>(&dialog))
             customer->Field(2)->setText(QStringLiteral("dropped"));
         return int(QDialog::Rejected);
     };

@@ -107,6 +107,13 @@ TEST(Program, TheDesktopCommandRegistersTheFileTypesForTheUser) {
     EXPECT_NE(desktop.find("\nIcon=vornel-tessaly\n"), std::string::npos) << desktop;
     const auto icon = home / "data/icons/hicolor/48x48/apps/vornel-tessaly.png";
     EXPECT_TRUE(std::filesystem::exists(icon));
+    // The desktop's own checker accepts the entry as installed.
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(QStringLiteral("desktop-file-validate"), {QString::fromStdString(entry.string())});
+    ASSERT_TRUE(validate.waitForFinished(30000))
+        << "desktop-file-validate (scripts/install-deps.sh) did not run";
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
 
     ASSERT_TRUE(run({"--remove"}));
     EXPECT_FALSE(std::filesystem::exists(entry));
