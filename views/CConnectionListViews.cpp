@@ -107,6 +107,10 @@ void CExplorerConnectionView::Refill() {
         rows.push_back(std::move(shown));
     }
     GetRows()->SetRows(std::move(rows));
+    // The views hear of a change after it completed: the row still picked keeps its elements.
+    const int mark = GetSelectionMark();
+    if (mark >= 0 && mark < static_cast<int>(m_data.rows.size()))
+        RefreshCombo(mark);
     viewport()->update();
 }
 

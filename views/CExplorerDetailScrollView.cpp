@@ -81,10 +81,15 @@ void CExplorerDetailScrollView::paintEvent(QPaintEvent*) {
     if (!sheet.header.empty())
         painter.drawText(QRect(QPoint(HEADER_LEFT, HEADER_TOP), QPoint(HEADER_RIGHT, HEADER_TOP + LINE_HEIGHT)), flags,
                          QString::fromStdString(sheet.header));
+    const QFontMetrics metrics(normal);
     for (const SheetLine& line : sheet.lines) {
         const QRect rect(QPoint(line.left, line.top), QPoint(LINE_RIGHT, line.top + LINE_HEIGHT));
-        painter.drawText(rect, flags | Qt::AlignLeft, QString::fromStdString(line.label));
-        painter.drawText(rect, flags | Qt::AlignRight, QString::fromStdString(line.figures));
+        const QString figures = QString::fromStdString(line.figures);
+        painter.drawText(rect, flags | Qt::AlignRight, figures);
+        // A label too long for the line gives way to the figures.
+        const int room = rect.width() - metrics.horizontalAdvance(figures) - metrics.horizontalAdvance(QLatin1Char(' '));
+        painter.drawText(rect, flags | Qt::AlignLeft,
+                         metrics.elidedText(QString::fromStdString(line.label).trimmed(), Qt::ElideRight, room));
     }
 }
 

@@ -134,6 +134,11 @@ CExplorerChildFrame::CExplorerChildFrame(QWidget* parent, CBriselDoc& document, 
     m_pOuter->addWidget(m_pRight);
     m_pOuter->setSizes({TREE_WIDTH, 4 * TREE_WIDTH});
     m_pOuter->setStretchFactor(1, 1);
+    // Until the first layout, the panes share the height as they will afterwards.
+    m_pRight->setStretchFactor(0, 1);
+    m_pRight->setStretchFactor(1, 5);
+    m_pLower->setStretchFactor(0, 2);
+    m_pLower->setStretchFactor(1, 3);
     setCentralWidget(m_pOuter);
     m_pDetail->SetTabSource([this] { return GetSelectedConnectionTab(); });
     m_pDetail->SetPickedPowerDevice([this]() -> TSLY::Domain::Component::IComponent* {
@@ -182,6 +187,11 @@ void CExplorerChildFrame::LayoutPanes() {
 
 void CExplorerChildFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    LayoutPanes();
+}
+
+void CExplorerChildFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
     LayoutPanes();
 }
 

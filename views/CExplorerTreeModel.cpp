@@ -21,7 +21,18 @@ std::unique_ptr<CExplorerTreeModel::Item> CExplorerTreeModel::MakeItem(ExplorerN
     return item;
 }
 
+namespace {
+void IndexBuilt(const ExplorerNode& node, std::unordered_map<std::string, const ExplorerNode*>& keys) {
+    keys[node.key] = &node;
+    for (const auto& child : node.children)
+        IndexBuilt(child, keys);
+}
+} // namespace
+
 void CExplorerTreeModel::Rebuild(ExplorerNode root) {
+    m_built = root;
+    m_builtByKey.clear();
+    IndexBuilt(m_built, m_builtByKey);
     if (m_top.children.empty()) {
         beginInsertRows({}, 0, 0);
         m_top.children.push_back(MakeItem(std::move(root), &m_top));
@@ -106,6 +117,14 @@ CExplorerTreeModel::Item* CExplorerTreeModel::ItemOf(const QModelIndex& index) c
 const ExplorerNode* CExplorerTreeModel::NodeOf(const QModelIndex& index) const {
     const Item* item = ItemOf(index);
     return item ? &item->node : nullptr;
+}
+
+const ExplorerNode* CExplorerTreeModel::BuiltNodeOf(const QModelIndex& index) const {
+    const ExplorerNode* node = NodeOf(index);
+    if (!node)
+        return nullptr;
+    const auto found = m_builtByKey.find(node->key);
+    return found == m_builtByKey.end() ? nullptr : found->second;
 }
 
 QModelIndex CExplorerTreeModel::IndexOf(const Item* item) const {

@@ -22,7 +22,9 @@ public:
     void Rebuild(Explorer::ExplorerNode root);
     void SetIconStrip(const QPixmap& strip);
 
+    // The shown node of an item (without its children) and the whole node as last built.
     const Explorer::ExplorerNode* NodeOf(const QModelIndex& index) const;
+    const Explorer::ExplorerNode* BuiltNodeOf(const QModelIndex& index) const;
     QModelIndex IndexOfKey(const std::string& key) const;
     QModelIndex RootIndex() const;
 
@@ -52,6 +54,9 @@ private:
     // A placeholder above the root, so that the root has a parent like every other item.
     Item m_top;
     std::unordered_map<std::string, Item*> m_byKey;
+    // The last tree built, whole, for the ones that read what lies below an item.
+    Explorer::ExplorerNode m_built;
+    std::unordered_map<std::string, const Explorer::ExplorerNode*> m_builtByKey;
     std::vector<QIcon> m_icons;
 };
 

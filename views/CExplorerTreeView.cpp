@@ -96,7 +96,7 @@ void CExplorerTreeView::ExpandFlagged(const QModelIndex& parent) {
 }
 
 const ExplorerNode* CExplorerTreeView::GetSelectedNode() const {
-    return m_pModel->NodeOf(currentIndex());
+    return m_pModel->BuiltNodeOf(currentIndex());
 }
 
 QModelIndex CExplorerTreeView::IndexOfKey(const std::string& key) const {
@@ -145,9 +145,13 @@ void CExplorerTreeView::OnUpdate(long hint) {
     if (update == Explorer::TreeUpdate::Rebuild) {
         BuildTree();
         SelectSelectedComponent();
-    } else if (update == Explorer::TreeUpdate::Reselect && currentIndex().isValid()) {
+    } else if (update == Explorer::TreeUpdate::Reselect && currentIndex().isValid() &&
+               !(m_bPicked && m_document.GetSelectedComponent() == m_pPickedSelection)) {
+        // The echo of this tree's own pick keeps the item picked: a cable or a category stays
+        // picked though the selected component is another.
         SelectSelectedComponent();
     }
+    m_bPicked = false;
     if (currentIndex().isValid())
         scrollTo(currentIndex(), QAbstractItemView::PositionAtTop);
     horizontalScrollBar()->setValue(0);
@@ -164,6 +168,8 @@ void CExplorerTreeView::SelectAt(const QModelIndex& index) {
     if (!node)
         return;
     Explorer::SelectNode(m_document, node);
+    m_bPicked = true;
+    m_pPickedSelection = m_document.GetSelectedComponent();
 }
 
 QMenu* CExplorerTreeView::CreateContextMenu(const ExplorerNode& node, QWidget* parent) {

@@ -11,6 +11,10 @@
 class CBriselDoc;
 class QMenu;
 
+namespace TSLY::Domain::Component {
+class CVisualObject;
+}
+
 namespace TSLY::Presentation::Views::Windows {
 
 class CExplorerTreeModel;
@@ -22,7 +26,7 @@ public:
     CExplorerTreeView(QWidget* parent, CBriselDoc& document);
 
     CExplorerTreeModel* GetModel() const { return m_pModel; }
-    // The node of the current item; null without one.
+    // The node of the current item with everything below it; null without one.
     const Explorer::ExplorerNode* GetSelectedNode() const;
     QModelIndex IndexOfKey(const std::string& key) const;
     // Expands everything, or collapses all but the root when everything was expanded.
@@ -72,6 +76,9 @@ private:
     CExplorerTreeModel* m_pModel;
     bool m_bExpanded = true;
     bool m_bDragArmed = false;
+    // Set by a pick in this tree until the next hint: the selected component it left.
+    bool m_bPicked = false;
+    const TSLY::Domain::Component::IComponent* m_pPickedSelection = nullptr;
     QPoint m_dragStart;
     Explorer::TreeDrag m_drag;
     Services::Registration::CRegistrable m_registrable{this};
