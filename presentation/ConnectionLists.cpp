@@ -1,14 +1,14 @@
 #include "presentation/ConnectionLists.h"
 
 #include "database/CTConnector.h"
+#include "database/CTPlugElement.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
-#include "domain/configurator/CConnection.h"
-#include "domain/configurator/CFinder.h"
-#include "database/CTPlugElement.h"
 #include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CConnection.h"
 #include "domain/configurator/CConnectionSnapshot.h"
+#include "domain/configurator/CFinder.h"
 #include "presentation/ConnectionTexts.h"
 
 #include <algorithm>
@@ -107,7 +107,8 @@ void AddKindTexts(ConnectionKind kind, std::vector<std::string>& t, IComponent& 
                   const std::vector<std::string>& endOneTypes) {
     switch (kind) {
     case ConnectionKind::Power:
-        t.insert(t.end(), {ConnectorCount(h, "POWER_OUT"), ConnectorCount(h, "POWER_IN"), ConnectorCount(h, "COMM")});
+        t.insert(t.end(),
+                 {ConnectorCount(h, "POWER_OUT"), ConnectorCount(h, "POWER_IN"), ConnectorCount(h, "COMM")});
         break;
     case ConnectionKind::FibreChannel:
         t.push_back(ConnectorCount(r, "FC"));
@@ -130,7 +131,8 @@ void AddKindTexts(ConnectionKind kind, std::vector<std::string>& t, IComponent& 
 
 // A row of component R: the text and icon of R in the power list, of its board host elsewhere.
 ConnectionRow RowOf(ConnectionKind kind, IComponent& r, const std::vector<std::string>& endOneTypes,
-                    const CConfiguration* configuration, const IComponent* otherSide, const std::string& cable) {
+                    const CConfiguration* configuration, const IComponent* otherSide,
+                    const std::string& cable) {
     ConnectionRow row;
     row.component = &r;
     IComponent* host = CFinder::GetInstance()->GetBoardHost(&r);
@@ -162,8 +164,10 @@ ConnectionRow MakeRow(ConnectionKind kind, CConnection& connection, IComponent& 
         row.connection = &connection;
         return row;
     }
-    const std::string cable = connection.GetCable() ? connection.GetCable()->GetLabel(nullptr) : std::string();
-    ConnectionRow row = RowOf(kind, *other, TypeTexts(connection.GetConnector(1)), configuration, &from, cable);
+    const std::string cable =
+        connection.GetCable() ? connection.GetCable()->GetLabel(nullptr) : std::string();
+    ConnectionRow row =
+        RowOf(kind, *other, TypeTexts(connection.GetConnector(1)), configuration, &from, cable);
     row.connection = &connection;
     return row;
 }
@@ -191,6 +195,12 @@ std::vector<IComponent*> Visited(ConnectionKind kind, IComponent& component) {
     return visited;
 }
 
+// Only a component in a rack of the suite has connection lists.
+bool InSuiteRack(const IComponent* component) {
+    const auto* rack = component ? component->GetContainer("RACK") : nullptr;
+    return rack && rack->GetContainer("SUITE");
+}
+
 CTPlugElement* PlugElementOf(const CConnectionSnapshot& match) {
     return dynamic_cast<CTPlugElement*>(match.GetCableTemplate());
 }
@@ -202,8 +212,9 @@ float CableLength(const CTPlugElement* element) {
 // Appends the group sorted by cable length; an element goes before the first strictly longer.
 void AppendByLength(std::vector<CTPlugElement*>& list, const std::vector<CTPlugElement*>& group) {
     std::vector<CTPlugElement*> sorted = group;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const CTPlugElement* a, const CTPlugElement* b) { return CableLength(a) < CableLength(b); });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const CTPlugElement* a, const CTPlugElement* b) {
+        return CableLength(a) < CableLength(b);
+    });
     list.insert(list.end(), sorted.begin(), sorted.end());
 }
 
@@ -225,9 +236,10 @@ std::array<std::string, 2> PowerFigures(const CConfiguration& configuration, ICo
                                         const IComponent* otherSide) {
     if (!component.IsKind("POWER_DEVICE", false)) {
         const int voltage = configuration.GetVoltageType(otherSide);
-        return {FigureFraction(configuration.GetPowerDraw(&component), configuration.GetPowerRating(&component)),
-                FigureFraction(configuration.GetCurrentDraw(&component, voltage),
-                               configuration.GetCurrent(&component, voltage))};
+        return {
+            FigureFraction(configuration.GetPowerDraw(&component), configuration.GetPowerRating(&component)),
+            FigureFraction(configuration.GetCurrentDraw(&component, voltage),
+                           configuration.GetCurrent(&component, voltage))};
     }
     const int voltage = configuration.GetVoltageType(&component);
     return {FigureFraction(configuration.GetChainPowerDraw(&component),
@@ -236,19 +248,26 @@ std::array<std::string, 2> PowerFigures(const CConfiguration& configuration, ICo
                            configuration.GetRemainingCurrentCapacity(&component, voltage))};
 }
 
-ConnectionListData BuildConnectionList(ConnectionKind kind, CConfiguration& configuration, IComponent* selected) {
+ConnectionListData BuildConnectionList(ConnectionKind kind, CConfiguration& configuration,
+                                       IComponent* selected) {
     ConnectionListData list;
     list.kind = kind;
     list.selected = selected;
-    if (!selected)
+    if (!InSuiteRack(selected))
         return list;
-    const auto* rack = selected->GetContainer("RACK");
-    if (!rack || !rack->GetContainer("SUITE"))
-        return list;
-    for (IComponent* visited : Visited(kind, *selected)) {
+    for (IComponent* visited : Visited(kind, *selected))
         configuration.ConnectByType(static_cast<int>(kind), visited, list.matches);
+    FillConnectionRows(list, configuration);
+    return list;
+}
+
+void FillConnectionRows(ConnectionListData& list, const CConfiguration& configuration) {
+    list.rows.clear();
+    if (!InSuiteRack(list.selected))
+        return;
+    const ConnectionKind kind = list.kind;
+    for (IComponent* visited : Visited(kind, *list.selected))
         AddRowsOf(kind, *visited, list.rows, &configuration);
-    }
     // One candidate row per component it reaches (per board host outside the power list); the
     // keys are kept in a set, so a long match list costs no rescans.
     std::unordered_set<const IComponent*> seen;
@@ -265,7 +284,6 @@ ConnectionListData BuildConnectionList(ConnectionKind kind, CConfiguration& conf
         list.rows.push_back(RowOf(kind, *end, TypeTexts(match->GetEndConnector(1)), &configuration,
                                   match->GetEndComponent(1), std::string()));
     }
-    return list;
 }
 
 void OrderPlugElements(std::vector<CTPlugElement*>& elements) {

@@ -98,6 +98,11 @@ ConnectionListData BuildConnectionList(ConnectionKind kind,
                                        TSLY::Domain::Configurator::CConfiguration& configuration,
                                        TSLY::Domain::Component::IComponent* selected);
 
+// The rows of a list whose candidates are gathered already (list.matches): the connection rows of
+// the selected component, then the candidate rows.
+void FillConnectionRows(ConnectionListData& list,
+                        const TSLY::Domain::Configurator::CConfiguration& configuration);
+
 // Plug elements in the order the combo box shows them: unmarked, standard and kit (not
 // coloured), optional, then the yellow, green and blue ones, each group by cable length.
 void OrderPlugElements(std::vector<TSLY::Services::Database::CTPlugElement*>& elements);
@@ -105,13 +110,15 @@ void OrderPlugElements(std::vector<TSLY::Services::Database::CTPlugElement*>& el
 std::string PlugElementText(const TSLY::Services::Database::CTPlugElement& element);
 // The combo box of a row: the cable of a connection row; the distinct plug elements of the
 // candidates to a candidate row's component, ordered; none for another row.
-std::vector<TSLY::Services::Database::CTPlugElement*> RowPlugElements(const ConnectionListData& list, int row);
+std::vector<TSLY::Services::Database::CTPlugElement*> RowPlugElements(const ConnectionListData& list,
+                                                                      int row);
 
 // The candidate that Connect makes real: the first whose plug element is the chosen one, whose
 // end 1 is the selected component or below it and whose end 2 is the row's component or below
 // it; null when none (or when the row is no candidate row).
 TSLY::Domain::Connection::CConnectionSnapshot*
-MatchToConnect(const ConnectionListData& list, int row, const TSLY::Services::Database::CTPlugElement* element);
+MatchToConnect(const ConnectionListData& list, int row,
+               const TSLY::Services::Database::CTPlugElement* element);
 
 // The component a row points at: a connection's other end relative to the selected component,
 // a candidate's component; null outside the rows.

@@ -45,7 +45,8 @@ bool Contains(const std::string& text, const char* mark) {
 }
 
 std::string TypeName(const CConnector& connector) {
-    std::string name = connector.GetTemplate() ? connector.GetTemplate()->GetConnectorTypes("cntn") : std::string();
+    std::string name =
+        connector.GetTemplate() ? connector.GetTemplate()->GetConnectorTypes("cntn") : std::string();
     name.erase(name.find_last_not_of(' ') + 1);
     return name;
 }
@@ -85,8 +86,8 @@ void AddPowerBlock(DetailSheet& sheet, const TSLY::Domain::Configurator::CConfig
             return;
         const int v = configuration.GetVoltageType(picked);
         TSLY::Domain::Component::ComponentList upstream;
-        TSLY::Domain::Configurator::CFinder::GetInstance()->FollowChain(&c, "COMPONENT", "POWER_DEVICE", "POWER_IN",
-                                                                        upstream);
+        TSLY::Domain::Configurator::CFinder::GetInstance()->FollowChain(&c, "COMPONENT", "POWER_DEVICE",
+                                                                        "POWER_IN", upstream);
         const bool fed = !upstream.empty();
         const std::string watts = (fed ? FigureText(configuration.GetPowerDraw(&c)) : "0") + "/" +
                                   FigureText(configuration.GetPowerRating(&c));
@@ -106,8 +107,8 @@ void AddPowerBlock(DetailSheet& sheet, const TSLY::Domain::Configurator::CConfig
         chainCurrent += configuration.GetChainCurrentDraw(part, v);
         remainingCurrent += configuration.GetRemainingCurrentCapacity(part, v);
     }
-    AddPowerLines(sheet, FigureFraction(chain, remaining), FigureFraction(chainCurrent, remainingCurrent), v, false,
-                  left);
+    AddPowerLines(sheet, FigureFraction(chain, remaining), FigureFraction(chainCurrent, remainingCurrent), v,
+                  false, left);
     if (c.GetTotalPower() == 0)
         return;
     // One empty line before the required figures.
@@ -129,7 +130,8 @@ int PortKindCode(const std::string& kind) {
 }
 
 std::string FamilySuffix(const std::string& kind, const std::vector<std::string>& typeTexts) {
-    static const std::vector<const char*> network{"_SERIAL", "_10__100", "_10_100_1G", "_1G", "_10G", "_MYRINET"};
+    static const std::vector<const char*> network{"_SERIAL", "_10__100", "_10_100_1G",
+                                                  "_1G",     "_10G",     "_MYRINET"};
     static const std::vector<const char*> fc{"_UP", "_DOWN"};
     static const std::vector<const char*> other{"_IN", "_OUT"};
     const auto& marks = kind == "NETWORK" ? network : kind == "FC" ? fc : other;
@@ -142,7 +144,8 @@ std::string FamilySuffix(const std::string& kind, const std::vector<std::string>
 
 std::string PortGroupLabel(const std::string& kind, const CConnector& head, const IComponent& component) {
     const int code = PortKindCode(kind);
-    static const std::array<const char*, 8> kKindTexts{"UNKNOWN", "Power", "Console", "", "FC", "SCSI", "RIO", "SMP"};
+    static const std::array<const char*, 8> kKindTexts{"UNKNOWN", "Power", "Console", "",
+                                                       "FC",      "SCSI",  "RIO",     "SMP"};
     std::string kindText = kKindTexts[static_cast<std::size_t>(code)];
     std::string direction = " ";
     std::string ports = "Ports";
@@ -201,8 +204,8 @@ std::string RequiredFigures(double value, const IComponent& component) {
     return (inlets.front()->IsConnected() ? x : "0") + "/" + x;
 }
 
-DetailSheet BuildDetailSheet(const TSLY::Domain::Configurator::CConfiguration& configuration, IComponent* component,
-                             int tab, IComponent* pickedPowerDevice) {
+DetailSheet BuildDetailSheet(const TSLY::Domain::Configurator::CConfiguration& configuration,
+                             IComponent* component, int tab, IComponent* pickedPowerDevice) {
     DetailSheet sheet;
     if (!component)
         return sheet;
@@ -214,8 +217,9 @@ DetailSheet BuildDetailSheet(const TSLY::Domain::Configurator::CConfiguration& c
         tab >= static_cast<int>(kTabs.size()))
         return sheet;
     const TabPorts& ports = kTabs[static_cast<std::size_t>(tab)];
-    sheet.header = (!ports.available || component->CountConnectors(ports.available) > 0) ? "Connected/Available"
-                                                                                        : "Connected/Required";
+    sheet.header = (!ports.available || component->CountConnectors(ports.available) > 0)
+                       ? "Connected/Available"
+                       : "Connected/Required";
     int left = LINE_LEFT;
     const bool ratedPowerDevice = component->IsKind("POWER_DEVICE", false) && component->GetTotalPower() != 0;
     for (const char* kind : ports.kinds) {
@@ -233,8 +237,8 @@ DetailSheet BuildDetailSheet(const TSLY::Domain::Configurator::CConfiguration& c
             int connected = 0;
             std::vector<CConnector*> rest;
             for (CConnector* connector : list) {
-                if (connector == head ||
-                    (ConnectorType(connector) == type && FamilySuffix(kind, TypeTexts(*connector)) == suffix)) {
+                if (connector == head || (ConnectorType(connector) == type &&
+                                          FamilySuffix(kind, TypeTexts(*connector)) == suffix)) {
                     ++total;
                     connected += connector->IsConnected() ? 1 : 0;
                 } else {

@@ -218,6 +218,8 @@ const char* CategoryLabel(int category) {
 }
 
 void OrderSlotsAndBays(std::vector<IComponent*>& list) {
+    if (list.size() < 2)
+        return;
     const auto first = std::find_if(list.begin(), list.end(), IsSlotOrBay);
     if (first == list.end())
         return;

@@ -25,7 +25,8 @@ CCableConnectionsListView::CCableConnectionsListView(QWidget* parent, CBriselDoc
     SetColumns(std::move(columns));
     QPixmap strip;
     if (const std::string* bytes = m_document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()), "BMP");
+        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
+                           "BMP");
     GetRows()->SetIconStrip(strip);
     connect(header(), &QHeaderView::sectionClicked, this, &CCableConnectionsListView::SortByColumn);
     // Every hint may change a connection.
@@ -55,12 +56,14 @@ void CCableConnectionsListView::SortByColumn(int column) {
     sorter.Sort(SharedOverviewDirections().Next(column), 2);
 }
 
-CCableConnectionChildFrame::CCableConnectionChildFrame(QWidget* parent, CBriselDoc& document) : QMainWindow(parent) {
+CCableConnectionChildFrame::CCableConnectionChildFrame(QWidget* parent, CBriselDoc& document)
+    : QMainWindow(parent) {
     setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("cableConnectionFrame"));
     m_pList = new CCableConnectionsListView(this, document);
     setCentralWidget(m_pList);
-    m_registrator.Register(SOLUTION_GROUP, Services::Registration::CRegistrator::KIND_PANE, &m_pList->GetRegistable());
+    m_registrator.Register(SOLUTION_GROUP, Services::Registration::CRegistrator::KIND_PANE,
+                           &m_pList->GetRegistable());
 }
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -41,7 +41,8 @@ void CPlugElementComboBox::Fill(std::vector<CTPlugElement*> elements) {
 void CPlugElementComboBox::AddPlugElement(CTPlugElement* element) {
     if (!element)
         return;
-    addItem(QString::fromStdString(PlugElementText(*element)), QVariant::fromValue(static_cast<void*>(element)));
+    addItem(QString::fromStdString(PlugElementText(*element)),
+            QVariant::fromValue(static_cast<void*>(element)));
     setCurrentIndex(0);
 }
 
@@ -76,7 +77,8 @@ CExplorerConnectionView::CExplorerConnectionView(QWidget* parent, CBriselDoc& do
     SetColumns(std::move(columns));
     QPixmap strip;
     if (const std::string* bytes = m_document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()), "BMP");
+        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
+                           "BMP");
     GetRows()->SetIconStrip(strip);
     // Until the first fill the list says that it has nothing.
     CListRowsModel::Row none;
@@ -170,8 +172,7 @@ void CExplorerConnectionView::SelectAgain(const IComponent* component) {
 
 bool CExplorerConnectionView::Connect() {
     const int row = GetSelectionMark();
-    auto* snapshot =
-        MatchToConnect(m_data, row, m_pCombo ? m_pCombo->GetSelectedPlugElement() : nullptr);
+    auto* snapshot = MatchToConnect(m_data, row, m_pCombo ? m_pCombo->GetSelectedPlugElement() : nullptr);
     const IComponent* component = PickedComponent(m_data, row);
     if (snapshot) {
         m_document.AddConnection(snapshot, true);

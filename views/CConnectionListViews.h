@@ -95,11 +95,11 @@ private:
 };
 
 // One class per list, as each tab creates its own.
-#define TSLY_CONNECTION_LIST(Name, Kind)                                                                          \
-    class Name : public CExplorerConnectionView {                                                                 \
-    public:                                                                                                      \
-        Name(QWidget* parent, CBriselDoc& document)                                                               \
-            : CExplorerConnectionView(parent, document, Connections::ConnectionKind::Kind) {}                     \
+#define TSLY_CONNECTION_LIST(Name, Kind)                                                                     \
+    class Name : public CExplorerConnectionView {                                                            \
+    public:                                                                                                  \
+        Name(QWidget* parent, CBriselDoc& document)                                                          \
+            : CExplorerConnectionView(parent, document, Connections::ConnectionKind::Kind) {}                \
     };
 TSLY_CONNECTION_LIST(CExplorerPowerConnectionView, Power)
 TSLY_CONNECTION_LIST(CExplorerFCConnectionView, FibreChannel)

@@ -62,8 +62,8 @@ void CExplorerDetailScrollView::paintEvent(QPaintEvent*) {
     if (!sheet.picture.empty())
         if (const std::string* bytes = m_document.GetBitmap(sheet.picture)) {
             QPixmap picture;
-            picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
-                                 "BMP");
+            picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                                 static_cast<uint>(bytes->size()), "BMP");
             if (!picture.isNull()) {
                 painter.drawPixmap(PICTURE_LEFT, PICTURE_TOP, picture);
                 width = picture.width();
@@ -75,21 +75,25 @@ void CExplorerDetailScrollView::paintEvent(QPaintEvent*) {
     bold.setBold(true);
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
     painter.setFont(bold);
-    painter.drawText(QRect(QPoint(width + TITLE_LEFT, TITLE_TOP), QPoint(width + TITLE_RIGHT, TITLE_TOP + LINE_HEIGHT)),
-                     flags, QString::fromStdString(sheet.title));
+    painter.drawText(
+        QRect(QPoint(width + TITLE_LEFT, TITLE_TOP), QPoint(width + TITLE_RIGHT, TITLE_TOP + LINE_HEIGHT)),
+        flags, QString::fromStdString(sheet.title));
     painter.setFont(normal);
     if (!sheet.header.empty())
-        painter.drawText(QRect(QPoint(HEADER_LEFT, HEADER_TOP), QPoint(HEADER_RIGHT, HEADER_TOP + LINE_HEIGHT)), flags,
-                         QString::fromStdString(sheet.header));
+        painter.drawText(
+            QRect(QPoint(HEADER_LEFT, HEADER_TOP), QPoint(HEADER_RIGHT, HEADER_TOP + LINE_HEIGHT)), flags,
+            QString::fromStdString(sheet.header));
     const QFontMetrics metrics(normal);
     for (const SheetLine& line : sheet.lines) {
         const QRect rect(QPoint(line.left, line.top), QPoint(LINE_RIGHT, line.top + LINE_HEIGHT));
         const QString figures = QString::fromStdString(line.figures);
         painter.drawText(rect, flags | Qt::AlignRight, figures);
         // A label too long for the line gives way to the figures.
-        const int room = rect.width() - metrics.horizontalAdvance(figures) - metrics.horizontalAdvance(QLatin1Char(' '));
-        painter.drawText(rect, flags | Qt::AlignLeft,
-                         metrics.elidedText(QString::fromStdString(line.label).trimmed(), Qt::ElideRight, room));
+        const int room =
+            rect.width() - metrics.horizontalAdvance(figures) - metrics.horizontalAdvance(QLatin1Char(' '));
+        painter.drawText(
+            rect, flags | Qt::AlignLeft,
+            metrics.elidedText(QString::fromStdString(line.label).trimmed(), Qt::ElideRight, room));
     }
 }
 

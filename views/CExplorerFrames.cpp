@@ -23,7 +23,8 @@ constexpr int TREE_WIDTH = 200;
 // The right side keeps 25 pixels for the splitter bars before it shares out its height.
 constexpr int PANE_RESERVE = 25;
 
-CExplorerToolBar* MakeToolBar(QMainWindow& frame, CRegistrator& registrator, int resourceId, const QString& title) {
+CExplorerToolBar* MakeToolBar(QMainWindow& frame, CRegistrator& registrator, int resourceId,
+                              const QString& title) {
     auto* bar = new CExplorerToolBar(&frame, resourceId, title);
     frame.addToolBar(Qt::TopToolBarArea, bar);
     registrator.Register(SOLUTION_GROUP, CRegistrator::KIND_TOOLBAR, &bar->GetRegistable());
@@ -64,12 +65,16 @@ CConnectionFrm::CConnectionFrm(QWidget* parent, CBriselDoc& document, CExplorerC
     (void)document;
 }
 
-CConnectionView::CConnectionView(QWidget* parent, CBriselDoc& document) : QTabWidget(parent), m_document(document) {
+CConnectionView::CConnectionView(QWidget* parent, CBriselDoc& document)
+    : QTabWidget(parent), m_document(document) {
     setObjectName(QStringLiteral("connectionView"));
     const std::array<CExplorerConnectionView*, 6> lists{
-        new CExplorerPowerConnectionView(nullptr, document),   new CExplorerFCConnectionView(nullptr, document),
-        new CExplorerConsoleConnectionsView(nullptr, document), new CExplorerNetworkConnectionView(nullptr, document),
-        new CExplorerStorageConnectionView(nullptr, document), new CExplorerRIOConnectionView(nullptr, document)};
+        new CExplorerPowerConnectionView(nullptr, document),
+        new CExplorerFCConnectionView(nullptr, document),
+        new CExplorerConsoleConnectionsView(nullptr, document),
+        new CExplorerNetworkConnectionView(nullptr, document),
+        new CExplorerStorageConnectionView(nullptr, document),
+        new CExplorerRIOConnectionView(nullptr, document)};
     for (std::size_t i = 0; i < lists.size(); ++i) {
         m_frames[i] = new CConnectionFrm(this, document, lists[i]);
         addTab(m_frames[i], QString::fromUtf8(Connections::ConnectionListKinds()[i].tab));
@@ -79,7 +84,8 @@ CConnectionView::CConnectionView(QWidget* parent, CBriselDoc& document) : QTabWi
 }
 
 CConnectionFrm* CConnectionView::GetFrame(int tab) const {
-    return tab >= 0 && tab < static_cast<int>(m_frames.size()) ? m_frames[static_cast<std::size_t>(tab)] : nullptr;
+    return tab >= 0 && tab < static_cast<int>(m_frames.size()) ? m_frames[static_cast<std::size_t>(tab)]
+                                                               : nullptr;
 }
 
 TSLY::Domain::Component::IComponent* CConnectionView::GetPickedComponent() const {
@@ -109,7 +115,8 @@ CExplorerToolBar* CExplorerComponentFrm::GetToolBar(int group, int resourceId) {
     return FindToolBar(m_registrator, group, resourceId);
 }
 
-CExplorerChildFrame::CExplorerChildFrame(QWidget* parent, CBriselDoc& document, const WorkspaceFactory& workspace)
+CExplorerChildFrame::CExplorerChildFrame(QWidget* parent, CBriselDoc& document,
+                                         const WorkspaceFactory& workspace)
     : QMainWindow(parent), m_document(document) {
     setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("explorerChildFrame"));
@@ -150,7 +157,8 @@ CExplorerChildFrame::CExplorerChildFrame(QWidget* parent, CBriselDoc& document, 
     m_registrator.Register(SOLUTION_GROUP, CRegistrator::KIND_PANE, &m_pConnections->GetRegistable());
     m_bPanesCreated = true;
     AddExpandCollapse(*MakeToolBar(*this, m_registrator, TOOLBAR_EXPLORER, tr("Explorer")), *m_pTree);
-    CExplorerToolBar* autoConnect = MakeToolBar(*this, m_registrator, TOOLBAR_AUTO_CONNECT, tr("Auto Connect"));
+    CExplorerToolBar* autoConnect =
+        MakeToolBar(*this, m_registrator, TOOLBAR_AUTO_CONNECT, tr("Auto Connect"));
     QAction* action = autoConnect->addAction(tr("Auto Connect"));
     action->setObjectName(QStringLiteral("autoConnect"));
     action->setToolTip(tr("Shows the auto connect dialog"));

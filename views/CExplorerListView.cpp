@@ -31,7 +31,8 @@ CExplorerListView::CExplorerListView(QWidget* parent, CBriselDoc& document)
     SetColumns(std::move(columns));
     QPixmap strip;
     if (const std::string* bytes = m_document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()), "BMP");
+        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
+                           "BMP");
     GetRows()->SetIconStrip(strip);
     connect(header(), &QHeaderView::sectionClicked, this, &CExplorerListView::SortByColumn);
     connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerListView::OnUpdate);
@@ -88,7 +89,8 @@ void CExplorerListView::mousePressEvent(QMouseEvent* event) {
         m_document.InformComponentSelected(component);
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (const auto& item : Explorer::ContextMenuItems(Explorer::MENU_COMPONENT, component->IsKind("CABLE", false))) {
+        for (const auto& item :
+             Explorer::ContextMenuItems(Explorer::MENU_COMPONENT, component->IsKind("CABLE", false))) {
             if (item.children.empty()) {
                 QAction* action = menu->addAction(QString::fromStdString(item.text));
                 connect(action, &QAction::triggered, this, [this, id = item.id] { emit Command(id); });

@@ -131,7 +131,8 @@ QModelIndex CExplorerTreeModel::IndexOf(const Item* item) const {
     if (!item || item == &m_top || !item->parent)
         return {};
     const auto& siblings = item->parent->children;
-    const auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == item; });
+    const auto at =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == item; });
     if (at == siblings.end())
         return {};
     return createIndex(static_cast<int>(at - siblings.begin()), 0, const_cast<Item*>(item));

@@ -43,7 +43,8 @@ void FillMenu(QMenu& menu, const std::vector<Explorer::MenuItem>& items, CExplor
         } else {
             QAction* action = menu.addAction(QString::fromStdString(item.text));
             action->setData(item.id);
-            QObject::connect(action, &QAction::triggered, view, [view, id = item.id] { emit view->Command(id); });
+            QObject::connect(action, &QAction::triggered, view,
+                             [view, id = item.id] { emit view->Command(id); });
         }
     }
 }
@@ -75,7 +76,8 @@ CExplorerTreeView::CExplorerTreeView(QWidget* parent, CBriselDoc& document)
 void CExplorerTreeView::LoadIcons() {
     QPixmap strip;
     if (const std::string* bytes = m_document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()), "BMP");
+        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
+                           "BMP");
     if (!strip.isNull())
         m_pModel->SetIconStrip(strip);
 }
@@ -122,7 +124,8 @@ void CExplorerTreeView::SelectSelectedComponent() {
     QModelIndex index;
     if (selected) {
         index = m_pModel->IndexOfKey(Explorer::ComponentKey(*selected));
-    } else if (auto* configuration = m_document.GetConfiguration(); configuration && configuration->GetActiveArea()) {
+    } else if (auto* configuration = m_document.GetConfiguration();
+               configuration && configuration->GetActiveArea()) {
         index = m_pModel->IndexOfKey("A:" + configuration->GetActiveArea()->GetGlobalId());
     }
     if (!index.isValid())
@@ -273,9 +276,11 @@ bool CExplorerTreeView::viewportEvent(QEvent* event) {
         const ExplorerNode* node = m_pModel->NodeOf(indexAt(help->pos()));
         if (!node)
             return true;
-        const auto* object = node->component ? static_cast<const TSLY::Domain::Component::CVisualObject*>(node->component)
-                                             : node->area;
-        QToolTip::showText(help->globalPos(), object ? QString::fromStdString(object->BuildPath()) : QString(), this);
+        const auto* object = node->component
+                                 ? static_cast<const TSLY::Domain::Component::CVisualObject*>(node->component)
+                                 : node->area;
+        QToolTip::showText(help->globalPos(),
+                           object ? QString::fromStdString(object->BuildPath()) : QString(), this);
         return true;
     }
     return QTreeView::viewportEvent(event);

@@ -160,7 +160,8 @@ int CListViewEx::GetSelectionMark() const {
 
 void* CListViewEx::GetItemData(int row) const {
     const auto& rows = m_pRows->GetRows();
-    return row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)].data : nullptr;
+    return row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)].data
+                                                           : nullptr;
 }
 
 void CListViewEx::SetSelectionMark(int row) {
@@ -204,7 +205,8 @@ QString CListViewEx::MakeShortString(const QFontMetrics& metrics, const QString&
     return cut + dots;
 }
 
-void CShortTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CShortTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QString text = opt.text;
@@ -216,7 +218,8 @@ void CShortTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
     const int extra = index.column() == 0 ? LABEL_EXTRA : SUBITEM_EXTRA;
-    const QString shown = CListViewEx::MakeShortString(opt.fontMetrics, text, textRect.width() + extra / 2, extra);
+    const QString shown =
+        CListViewEx::MakeShortString(opt.fontMetrics, text, textRect.width() + extra / 2, extra);
     Qt::Alignment alignment = opt.displayAlignment;
     if (shown != text)
         alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;

@@ -3,8 +3,8 @@
 // as a user has it when the explorer opens: racks, servers and their power and console cables.
 #include "PresentationTestEnv.h"
 #include "domain/configurator/CAutoConnectPreferencesDlg.h"
-#include "domain/rules/CValidator.h"
 #include "domain/rules/CRuleManager.h"
+#include "domain/rules/CValidator.h"
 
 namespace TSLY::Test {
 

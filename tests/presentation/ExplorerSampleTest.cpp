@@ -55,9 +55,9 @@ TEST_F(ExplorerSampleTest, EveryCableIsListedOnceUnderItsCategory) {
 
     // A second connection through the first cable leaves it listed once.
     auto* configuration = document->GetConfiguration();
-    const auto* first = *std::find_if(configuration->GetConnectionList().begin(),
-                                      configuration->GetConnectionList().end(),
-                                      [](const auto* connection) { return connection->GetCable() != nullptr; });
+    const auto* first =
+        *std::find_if(configuration->GetConnectionList().begin(), configuration->GetConnectionList().end(),
+                      [](const auto* connection) { return connection->GetCable() != nullptr; });
     TSLY::Domain::Connection::CConnectionSnapshot again(*first);
     configuration->AddConnection(&again, false);
     int carrying = 0;
@@ -190,8 +190,8 @@ TEST_F(ExplorerSampleTest, DetailSheetCountsPortsAndPower) {
     EXPECT_EQ(sheet.lines[0].label, "Power Inlets  (NEMA L5-30 plug):");
     EXPECT_EQ(sheet.lines[1].figures, "0/8");
     EXPECT_EQ(sheet.lines[2].label, "Power (Watts):" + std::string(21, ' '));
-    EXPECT_EQ(sheet.lines[2].figures,
-              FigureFraction(configuration->GetChainPowerDraw(pdu), configuration->GetRemainingPowerCapacity(pdu)));
+    EXPECT_EQ(sheet.lines[2].figures, FigureFraction(configuration->GetChainPowerDraw(pdu),
+                                                     configuration->GetRemainingPowerCapacity(pdu)));
     EXPECT_EQ(sheet.lines[3].label, "Current @100-120V (A):" + std::string(12, ' '));
 
     // A component that is no power device shows power lines only with a power device picked.
@@ -250,14 +250,14 @@ TEST_F(ExplorerSampleTest, OverviewListsEachConnectionFromBothEnds) {
 }
 
 TEST(ExplorerDataTest, FiguresHintsMenusAndDragSquare) {
-    const std::pair<double, const char*> figures[] = {{12.5, "12.5"}, {100, "100"}, {0.004, "0"}, {0, "0"},
+    const std::pair<double, const char*> figures[] = {{12.5, "12.5"}, {100, "100"},   {0.004, "0"}, {0, "0"},
                                                       {2880, "2880"}, {0.25, "0.25"}, {1.1, "1.1"}};
     for (const auto& [value, text] : figures)
         EXPECT_EQ(FigureText(value), text) << value;
 
     using Explorer::TreeUpdate;
     const std::pair<long, TreeUpdate> hints[] = {
-        {0x1, TreeUpdate::Rebuild},   {0x20, TreeUpdate::Rebuild}, {0x200, TreeUpdate::Rebuild},
+        {0x1, TreeUpdate::Rebuild},   {0x20, TreeUpdate::Rebuild},  {0x200, TreeUpdate::Rebuild},
         {0x2, TreeUpdate::Reselect},  {0x4000, TreeUpdate::Scroll}, {0x2000, TreeUpdate::Scroll},
         {0x40, TreeUpdate::Scroll},   {0x4, TreeUpdate::None},      {0x10000, TreeUpdate::None},
         {0x400000, TreeUpdate::None}, {-1, TreeUpdate::Rebuild},    {0x6, TreeUpdate::Reselect}};

@@ -113,10 +113,12 @@ TEST_F(ExplorerWindowsTest, ComponentListShowsTheTreeAndWhatLiesBelowItsSelectio
     frame.resize(1100, 520);
     frame.show();
     Settle();
-    QAbstractItemModelTester tester(frame.GetTree()->GetModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(frame.GetTree()->GetModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
     CExplorerTreeView& tree = *frame.GetTree();
     EXPECT_TRUE(tree.IsExpandedAll());
-    EXPECT_EQ(tree.GetModel()->data(tree.GetModel()->RootIndex()).toString(), QStringLiteral("Configuration"));
+    EXPECT_EQ(tree.GetModel()->data(tree.GetModel()->RootIndex()).toString(),
+              QStringLiteral("Configuration"));
     IComponent* rackA = ComponentOf(tree, "R:0");
     ASSERT_NE(rackA, nullptr);
 
