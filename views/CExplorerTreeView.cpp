@@ -8,6 +8,7 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
+#include "shell/QtSolutionMenu.h"
 #include "views/CExplorerTreeModel.h"
 #include "views/CViewHintBridge.h"
 
@@ -180,7 +181,16 @@ QMenu* CExplorerTreeView::CreateContextMenu(const ExplorerNode& node, QWidget* p
     menu->setObjectName(QStringLiteral("explorerTreeMenu"));
     const bool cable = node.component && node.component->IsKind("CABLE", false);
     FillMenu(*menu, Explorer::ContextMenuItems(node.contextMenu, cable), this);
-    // The solution profile may take entries away for the current solution.
+    // The solution profile may change the entries for the current solution.
+    if (const auto* profile = TSLY::Domain::Configurator::CSolutionCtr::GetInstance()) {
+        TSLY::Presentation::Shell::QtSolutionMenu adapter(menu, [menu](int id) -> QAction* {
+            for (QAction* action : menu->findChildren<QAction*>())
+                if (action->data().toInt() == id)
+                    return action;
+            return nullptr;
+        });
+        profile->CustomizeMenu(adapter, node.contextMenu);
+    }
     return menu;
 }
 
