@@ -131,12 +131,6 @@ void CExplorerConnectionView::showEvent(QShowEvent* event) {
         Refill();
 }
 
-void CExplorerConnectionView::paintEvent(QPaintEvent* event) {
-    if (m_bRefillPending)
-        Refill();
-    CListViewEx::paintEvent(event);
-}
-
 IComponent* CExplorerConnectionView::GetPickedComponent() {
     if (m_bRefillPending)
         Refill();

@@ -79,7 +79,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    // A list that missed changes while hidden catches up as it is shown.
     void showEvent(QShowEvent* event) override;
 
 private:
