@@ -24,20 +24,13 @@
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
-#include "foundation/Globals.h"
-#include "platform/AppInfo.h"
-#include "platform/Registry.h"
 #include "platform/XercesScope.h"
+#include "support/DemoInstallation.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 namespace {
 
-namespace fs = std::filesystem;
 using TSLY::Domain::Component::CComponentFactory;
 using TSLY::Domain::Component::IComponent;
 using TSLY::Domain::Configurator::CAutoConnectPreferencesDlg;
@@ -51,28 +44,6 @@ constexpr int SERVERS_PER_RACK = 40;
 // Per block: the 8 servers that one PDU of 8 outlets and one switch of 8 ports serve.
 constexpr int BLOCKS_PER_RACK = 4;
 constexpr int SERVERS_PER_BLOCK = 8;
-
-class Installation {
-public:
-    Installation() {
-        m_folder = fs::temp_directory_path() / ("tessaly-bench-cabling-" + std::to_string(getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "registry");
-        fs::copy(fs::path(TESSALY_SOURCE_DIR) / "installation", m_folder / "installation",
-                 fs::copy_options::recursive);
-        setenv("TESSALY_REGISTRY_DIR", (m_folder / "registry").c_str(), 1);
-        m_path = (m_folder / "installation").string() + "/";
-        TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE,
-                                              m_path);
-        TSLY::Platform::SetAppPath(m_path);
-    }
-    ~Installation() { fs::remove_all(m_folder); }
-    const std::string& Path() const { return m_path; }
-
-private:
-    fs::path m_folder;
-    std::string m_path;
-};
 
 IComponent* Create(const char* gid) {
     return CComponentFactory::GetInstance()->CreateBriselObject(gid, 0, nullptr, false);
@@ -155,7 +126,7 @@ BENCHMARK(BM_AutoConnectSuite)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     TSLY::Platform::XercesScope xerces;
-    Installation installation;
+    TSLY::Bench::DemoInstallation installation("cabling");
     CMessageList::GetInstance()->LoadMessages("English");
     if (!TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(
             installation.Path() + "Solutions/GeneralPurpose/", "AM", "US"))

@@ -1,6 +1,7 @@
 #include "presentation/ConnectionTexts.h"
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 namespace TSLY::Presentation {
@@ -32,6 +33,25 @@ std::string NetworkConnectionType(const std::vector<std::string>& typeTexts) {
         if (auto name = NetworkTypeName(text); !name.empty())
             return name;
     return "Network";
+}
+
+std::string FigureText(double value) {
+    if (value == 0.0)
+        return "0";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%5.2f", value);
+    std::string text(buffer);
+    text.erase(0, text.find_first_not_of(' '));
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+std::string FigureFraction(double first, double second) {
+    return FigureText(first) + "/" + FigureText(second);
 }
 
 } // namespace TSLY::Presentation

@@ -14,4 +14,10 @@ std::string NetworkTypeName(const std::string& typeText);
 // none does.
 std::string NetworkConnectionType(const std::vector<std::string>& typeTexts);
 
+// A power or current figure: two decimals at most, without trailing zeros or point; exactly 0
+// is "0" (12.5, 100, 0.004 read "12.5", "100", "0").
+std::string FigureText(double value);
+// "draw/capacity" of two figures.
+std::string FigureFraction(double first, double second);
+
 } // namespace TSLY::Presentation

@@ -10,6 +10,8 @@
 namespace TSLY::Presentation::Explorer {
 
 inline constexpr int LIST_COLUMNS = 4;
+// The hints on which the list is filled again.
+inline constexpr long LIST_HINTS = 0x33;
 
 struct ListColumn {
     const char* title;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 namespace TSLY::Presentation::Explorer {
@@ -58,17 +59,25 @@ ExplorerNode RecordNode(CSimpleData* record) {
     return node;
 }
 
-void Place(std::vector<ExplorerNode>& siblings, ExplorerNode node, bool last) {
-    if (last)
-        siblings.push_back(std::move(node));
-    else
-        siblings.insert(siblings.begin(), std::move(node));
-}
+// Children placed first or last among their siblings, collected apart so that placing one costs
+// no shifting: the ones placed first come out in reverse order of placing.
+struct Siblings {
+    std::vector<ExplorerNode> first;
+    std::vector<ExplorerNode> last;
+    void Place(ExplorerNode node, bool atEnd) { (atEnd ? last : first).push_back(std::move(node)); }
+    void MoveInto(std::vector<ExplorerNode>& children) {
+        children.reserve(children.size() + first.size() + last.size());
+        std::move(first.rbegin(), first.rend(), std::back_inserter(children));
+        std::move(last.begin(), last.end(), std::back_inserter(children));
+        first.clear();
+        last.clear();
+    }
+};
 
 // Inserts the node of a component (or, in display mode 1, its children) among the siblings;
 // parent is the node whose image a mode-3 child takes, when there is one.
-void AddComponent(IComponent& component, std::vector<ExplorerNode>& siblings, ExplorerNode* parent,
-                  bool insideKit, int displayMode) {
+void AddComponent(IComponent& component, Siblings& siblings, ExplorerNode* parent, bool insideKit,
+                  int displayMode, const IComponent* selected) {
     if (component.IsKitMember() && !insideKit) {
         const auto* box = component.GetContainer("BOX");
         const IComponent* linked = component.GetLinkedComponent();
@@ -89,34 +98,41 @@ void AddComponent(IComponent& component, std::vector<ExplorerNode>& siblings, Ex
             parent->icon = own.icon;
         holder = &own;
     }
-    std::vector<ExplorerNode>& childSiblings = hasItem ? own.children : siblings;
+    Siblings ownChildren;
+    Siblings& childSiblings = hasItem ? ownChildren : siblings;
     const bool kit = component.IsKind("KIT", false);
     for (IComponent* child : OrderedChildren(component, insideKit)) {
         if (child->GetInternalStatus() == Status::BUILT_IN && child->GetChildList().empty())
             continue;
-        AddComponent(*child, childSiblings, holder, kit, displayMode == 2 ? 3 : child->GetExplorerDisplay());
+        AddComponent(*child, childSiblings, holder, kit, displayMode == 2 ? 3 : child->GetExplorerDisplay(),
+                     selected);
     }
     if (hasItem) {
+        ownChildren.MoveInto(own.children);
         for (CSimpleData* record : component.GetSimpleDataList())
             own.children.push_back(RecordNode(record));
-        Place(siblings, std::move(own), PlacedLast(component));
+        if (&component == selected && component.IsKind("MOTHER_BOARD", false))
+            own.expanded = true;
+        siblings.Place(std::move(own), PlacedLast(component));
     }
 }
 
-ExplorerNode AreaNode(CConfigArea& area, bool lastToFirst) {
+ExplorerNode AreaNode(CConfigArea& area, bool lastToFirst, const IComponent* selected) {
     ExplorerNode node;
     node.kind = ExplorerNodeKind::Area;
     node.key = "A:" + area.GetGlobalId();
     node.label = area.GetLabel(nullptr);
     node.area = &area;
     const auto& children = area.GetChildList();
+    Siblings siblings;
     auto add = [&](IComponent* child) {
-        AddComponent(*child, node.children, &node, false, child->GetExplorerDisplay());
+        AddComponent(*child, siblings, &node, false, child->GetExplorerDisplay(), selected);
     };
     if (lastToFirst)
         std::for_each(children.rbegin(), children.rend(), add);
     else
         std::for_each(children.begin(), children.end(), add);
+    siblings.MoveInto(node.children);
     node.expanded = node.label == "Floor";
     return node;
 }
@@ -151,12 +167,17 @@ void AddCables(ExplorerNode& suite, const TSLY::Domain::Configurator::CConfigura
             node.contextMenu = ContextMenuOfStatus(cable->GetInternalStatus());
             const int category = ConnectionCategory(*cable);
             auto& list = category == 0 ? cables.children : cables.children[category - 1].children;
-            const auto at = std::find_if(list.begin(), list.end(), [&](const ExplorerNode& other) {
-                return other.kind == ExplorerNodeKind::Cable && other.label > node.label;
-            });
-            list.insert(at, std::move(node));
+            list.push_back(std::move(node));
         }
     }
+    // Alphabetical within each category; uncategorised cables after the category nodes.
+    const auto byLabel = [](const ExplorerNode& a, const ExplorerNode& b) {
+        return a.kind == ExplorerNodeKind::Cable && b.kind == ExplorerNodeKind::Cable && a.label < b.label;
+    };
+    for (auto& category : cables.children)
+        std::stable_sort(category.children.begin(), category.children.end(), byLabel);
+    std::stable_sort(cables.children.begin() + static_cast<std::ptrdiff_t>(kCategoryLabels.size() - 1),
+                     cables.children.end(), byLabel);
     suite.children.push_back(std::move(cables));
 }
 
@@ -197,6 +218,8 @@ const char* CategoryLabel(int category) {
 }
 
 void OrderSlotsAndBays(std::vector<IComponent*>& list) {
+    if (list.size() < 2)
+        return;
     const auto first = std::find_if(list.begin(), list.end(), IsSlotOrBay);
     if (first == list.end())
         return;
@@ -262,27 +285,44 @@ ExplorerNode BuildExplorerTree(const CBriselDoc& document) {
     root.configuration = configuration;
     if (!configuration)
         return root;
+    const IComponent* selected = document.GetSelectedComponent();
     if (auto* suite = configuration->GetSuite()) {
-        ExplorerNode node = AreaNode(*suite, true);
+        ExplorerNode node = AreaNode(*suite, true, selected);
         ExplorerNode options;
         options.kind = ExplorerNodeKind::Options;
         options.key = "O";
         options.label = "Options";
         options.icon = ICON_OPTIONS;
         options.expanded = true;
+        Siblings siblings;
         for (IComponent* option : suite->GetAttachedList())
-            AddComponent(*option, options.children, &options, false, option->GetExplorerDisplay());
+            AddComponent(*option, siblings, &options, false, option->GetExplorerDisplay(), selected);
+        siblings.MoveInto(options.children);
         node.children.push_back(std::move(options));
         AddCables(node, *configuration);
         root.children.push_back(std::move(node));
     }
     if (auto* floor = configuration->GetFloor())
-        root.children.push_back(AreaNode(*floor, false));
+        root.children.push_back(AreaNode(*floor, false, selected));
     const auto* profile = TSLY::Domain::Configurator::CSolutionCtr::GetInstance();
     if (auto* unconfigured = document.GetUnConfigured();
         unconfigured && profile && profile->IsConfigAreaSupported(UNCONFIGURED_AREA))
-        root.children.push_back(AreaNode(*unconfigured, false));
+        root.children.push_back(AreaNode(*unconfigured, false, selected));
     return root;
+}
+
+TreeUpdate TreeUpdateOfHint(long hint) {
+    if ((hint & TREE_HINTS) == 0)
+        return TreeUpdate::None;
+    if (hint & TREE_REBUILD_HINTS)
+        return TreeUpdate::Rebuild;
+    if (hint & 0x2)
+        return TreeUpdate::Reselect;
+    return TreeUpdate::Scroll;
+}
+
+std::string ComponentKey(const IComponent& component) {
+    return "R:" + std::to_string(component.GetRunTimeID());
 }
 
 const ExplorerNode* FindNode(const ExplorerNode& root, const std::string& key) {

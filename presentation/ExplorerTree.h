@@ -70,6 +70,17 @@ std::string ComponentLabel(const TSLY::Domain::Component::IComponent& component,
 // The whole tree of the document's current configuration.
 ExplorerNode BuildExplorerTree(const CBriselDoc& document);
 
+// The hints the tree listens to, and those of them that change what it holds.
+inline constexpr long TREE_HINTS = 0x6263;
+inline constexpr long TREE_REBUILD_HINTS = 0x221;
+// What a hint asks of the tree: nothing, a new build, the selected component's item selected
+// again, or only the selection scrolled into view.
+enum class TreeUpdate { None, Rebuild, Reselect, Scroll };
+TreeUpdate TreeUpdateOfHint(long hint);
+
+// The key of a component's node.
+std::string ComponentKey(const TSLY::Domain::Component::IComponent& component);
+
 // Depth-first search for the node of a key; null when none.
 const ExplorerNode* FindNode(const ExplorerNode& root, const std::string& key);
 

@@ -1,0 +1,23 @@
+#pragma once
+// A copy of the bundled demo installation in a temporary folder, with a private registry whose
+// machine hive names it, for the benchmarks that run the demo catalogue and rules.
+#include <filesystem>
+#include <string>
+
+namespace TSLY::Bench {
+
+class DemoInstallation {
+public:
+    // name tells the folders of two benchmarks apart.
+    explicit DemoInstallation(const std::string& name);
+    ~DemoInstallation();
+    DemoInstallation(const DemoInstallation&) = delete;
+    DemoInstallation& operator=(const DemoInstallation&) = delete;
+    const std::string& Path() const { return m_path; } // ends in "/"
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_path;
+};
+
+} // namespace TSLY::Bench

@@ -1,0 +1,329 @@
+// The explorer's windows offscreen on the sample solution after auto-connect: the tree and the
+// list of the "Component List" tab, the detail sheet and the power and console lists of the
+// "Component Connections" tab, the connection overview, and a drag in the tree that moves a
+// server from rack A to rack B.
+#include "ui/shell/ShellTestEnv.h"
+
+#include "presentation/ExplorerSampleEnv.h"
+
+#include "document/CClipboardManager.h"
+#include "domain/component/CComponentPool.h"
+#include "platform/Clipboard.h"
+#include "presentation/ConnectionLists.h"
+#include "presentation/ConnectionOverview.h"
+#include "presentation/ExplorerList.h"
+#include "views/CCableConnectionsView.h"
+#include "views/CConnectionListViews.h"
+#include "views/CExplorerDetailScrollView.h"
+#include "views/CExplorerFrames.h"
+#include "views/CExplorerListView.h"
+#include "views/CExplorerTreeModel.h"
+#include "views/CExplorerTreeView.h"
+
+#include <QAbstractItemModelTester>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace TSLY::Test {
+namespace {
+
+using namespace TSLY::Presentation::Views::Windows;
+using TSLY::Domain::Component::IComponent;
+namespace Explorer = TSLY::Presentation::Explorer;
+namespace Connections = TSLY::Presentation::Connections;
+
+// A drag that goes straight to a point of one widget and drops there, as a user's would.
+class DroppingClipboard : public TSLY::Platform::IClipboard {
+public:
+    DroppingClipboard() { TSLY::Platform::SetClipboard(this); }
+    ~DroppingClipboard() override { TSLY::Platform::SetClipboard(nullptr); }
+    bool HasPayload() override { return false; }
+    std::optional<std::string> ReadPayload() override { return std::nullopt; }
+    bool WritePayload(const std::string&) override { return false; }
+    int StartDrag(const std::string& payload) override {
+        ++drags;
+        QMimeData data;
+        data.setData(TSLY::Platform::COMPONENT_MIME_TYPE, QByteArray::fromStdString(payload));
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        if (!move.isAccepted())
+            return TSLY::Platform::DROP_NONE;
+        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction ? TSLY::Platform::DROP_COPY
+                                                                        : TSLY::Platform::DROP_NONE;
+    }
+    QWidget* target = nullptr;
+    QPoint at;
+    int drags = 0;
+};
+
+class ExplorerWindowsTest : public AutoConnectedSample {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        AutoConnectedSample::SetUp();
+    }
+    void TearDown() override {
+        TSLY::Services::Persistent::CClipboardManager::DestroyInstance();
+        AutoConnectedSample::TearDown();
+    }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    static IComponent* ComponentOf(const CExplorerTreeView& tree, const std::string& key) {
+        const auto* node = tree.GetModel()->NodeOf(tree.IndexOfKey(key));
+        return node ? node->component : nullptr;
+    }
+    static void Click(CExplorerTreeView& tree, const std::string& key) {
+        const QModelIndex index = tree.IndexOfKey(key);
+        ASSERT_TRUE(index.isValid()) << key;
+        tree.scrollTo(index);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(index).center());
+        Settle();
+    }
+    static void Save(QWidget& window, const char* name) {
+        const QString path = QStringLiteral(TESSALY_BINARY_DIR "/") + QString::fromUtf8(name);
+        EXPECT_TRUE(window.grab().save(path)) << name;
+    }
+    static std::vector<QStringList> Shown(const CListViewEx& list) {
+        std::vector<QStringList> rows;
+        for (const auto& row : list.GetRows()->GetRows())
+            rows.push_back(row.texts);
+        return rows;
+    }
+    static QStringList Texts(const std::vector<std::string>& texts) {
+        QStringList out;
+        for (const auto& text : texts)
+            out << QString::fromStdString(text);
+        return out;
+    }
+};
+
+TEST_F(ExplorerWindowsTest, ComponentListShowsTheTreeAndWhatLiesBelowItsSelection) {
+    CExplorerComponentFrm frame(nullptr, *document);
+    frame.resize(1100, 520);
+    frame.show();
+    Settle();
+    QAbstractItemModelTester tester(frame.GetTree()->GetModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    CExplorerTreeView& tree = *frame.GetTree();
+    EXPECT_TRUE(tree.IsExpandedAll());
+    EXPECT_EQ(tree.GetModel()->data(tree.GetModel()->RootIndex()).toString(),
+              QStringLiteral("Configuration"));
+    IComponent* rackA = ComponentOf(tree, "R:0");
+    ASSERT_NE(rackA, nullptr);
+
+    Click(tree, "R:0");
+    EXPECT_EQ(document->GetSelectedComponent(), rackA) << "picking an item selects its component";
+    const auto expected = Explorer::BuildExplorerList(tree.GetSelectedNode());
+    const auto shown = Shown(*frame.GetList());
+    ASSERT_EQ(shown.size(), expected.size());
+    ASSERT_EQ(shown.size(), 3u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], Texts({expected[i].texts.begin(), expected[i].texts.end()}));
+
+    // A cable lists the two components it joins; the suite its racks, what they hold and the
+    // cables.
+    Click(tree, "W:7");
+    EXPECT_EQ(tree.GetSelectedNode()->key, "W:7");
+    EXPECT_EQ(frame.GetList()->GetRows()->rowCount(), 2);
+    Click(tree, "A:SUITE");
+    EXPECT_EQ(tree.GetSelectedNode()->key, "A:SUITE");
+    EXPECT_EQ(frame.GetList()->GetRows()->rowCount(), 9);
+    // A header click sorts the component column up, the next down.
+    Explorer::SharedSortDirections().Reset();
+    frame.GetList()->SortByColumn(0);
+    const auto up = Shown(*frame.GetList());
+    EXPECT_LE(up.front()[0].compare(up.back()[0], Qt::CaseInsensitive), 0);
+    frame.GetList()->SortByColumn(0);
+    EXPECT_EQ(Shown(*frame.GetList()).front(), up.back());
+
+    Click(tree, "R:0");
+    Save(frame, "tessaly-explorer.png");
+}
+
+TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleLists) {
+    CExplorerChildFrame frame(nullptr, *document);
+    frame.resize(1280, 760);
+    frame.show();
+    Settle();
+    CExplorerTreeView& tree = *frame.GetTree();
+    IComponent* pdu = ComponentOf(tree, "R:4");
+    IComponent* server = ComponentOf(tree, "R:2");
+    ASSERT_TRUE(pdu && server);
+    const auto heights = CExplorerChildFrame::PaneHeights(625);
+    EXPECT_EQ(heights, (std::array<int, 3>{100, 200, 300}));
+    EXPECT_EQ(CExplorerChildFrame::PaneHeights(20), (std::array<int, 3>{0, 0, 0}));
+
+    // The server: its console connection to the switch, and its sheet for the console tab.
+    Click(tree, "R:2");
+    CConnectionView& tabs = *frame.GetConnectionView();
+    tabs.setCurrentIndex(2);
+    Settle();
+    auto* console = tabs.GetFrame(2)->GetList();
+    const auto consoleData = Connections::BuildConnectionList(Connections::ConnectionKind::Console,
+                                                              *document->GetConfiguration(), server);
+    ASSERT_EQ(console->GetRows()->rowCount(), 1);
+    EXPECT_EQ(Shown(*console)[0], Texts(consoleData.rows[0].texts));
+    EXPECT_EQ(frame.GetSelectedConnectionTab(), 2);
+    const auto sheet = frame.GetDetail()->CurrentSheet();
+    EXPECT_EQ(sheet.component, server);
+    ASSERT_EQ(sheet.lines.size(), 1u);
+    EXPECT_EQ(sheet.lines[0].figures, "1/1");
+
+    // The PDU: the switch is a candidate; Connect with the first cable makes the connection.
+    Click(tree, "R:4");
+    tabs.setCurrentIndex(0);
+    Settle();
+    auto* power = tabs.GetFrame(0)->GetList();
+    ASSERT_EQ(power->GetRows()->rowCount(), 1);
+    EXPECT_FALSE(power->GetRows()->GetRows()[0].marked);
+    QTest::mouseClick(power->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      power->visualRect(power->GetRows()->index(0, 0)).center());
+    Settle();
+    ASSERT_EQ(power->GetComboBox()->count(), 3);
+    EXPECT_TRUE(power->GetComboBox()->currentText().startsWith(QStringLiteral("[PC1314-")));
+    const std::size_t before = document->GetConfiguration()->GetConnectionList().size();
+    EXPECT_TRUE(power->Connect());
+    Settle();
+    EXPECT_EQ(document->GetConfiguration()->GetConnectionList().size(), before + 1);
+    ASSERT_GE(power->GetRows()->rowCount(), 1);
+    EXPECT_TRUE(power->GetRows()->GetRows()[0].marked);
+    EXPECT_EQ(power->GetSelectionMark(), 0);
+    EXPECT_EQ(power->GetComboBox()->count(), 1) << "a connection shows its own cable";
+    const auto powerData = Connections::BuildConnectionList(Connections::ConnectionKind::Power,
+                                                            *document->GetConfiguration(), pdu);
+    EXPECT_EQ(Shown(*power)[0], Texts(powerData.rows[0].texts));
+    const auto pduSheet = frame.GetDetail()->CurrentSheet();
+    ASSERT_GE(pduSheet.lines.size(), 2u);
+    EXPECT_EQ(pduSheet.lines[1].figures, "1/8") << "one outlet now feeds the switch";
+
+    // A hidden list catches up when it is shown.
+    auto* network = tabs.GetFrame(3)->GetList();
+    EXPECT_TRUE(network->IsRefillPending());
+    tabs.setCurrentIndex(3);
+    Settle();
+    EXPECT_FALSE(network->IsRefillPending());
+    tabs.setCurrentIndex(0);
+    Settle();
+    Save(frame, "tessaly-connections.png");
+}
+
+TEST_F(ExplorerWindowsTest, OverviewListsEveryConnectionTwice) {
+    CCableConnectionChildFrame frame(nullptr, *document);
+    frame.resize(1000, 300);
+    frame.show();
+    Settle();
+    const auto* list = frame.GetList();
+    EXPECT_EQ(list->GetRows()->rowCount(),
+              static_cast<int>(2 * document->GetConfiguration()->GetConnectionList().size()));
+    EXPECT_EQ(list->GetRows()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Cable/Adapter"));
+}
+
+TEST_F(ExplorerWindowsTest, ADragInTheTreeFromRackAToRackBMovesTheServer) {
+    DroppingClipboard clipboard;
+    CExplorerTreeView tree(nullptr, *document);
+    tree.resize(500, 600);
+    tree.show();
+    Settle();
+    IComponent* server = ComponentOf(tree, "R:3");
+    IComponent* rackA = ComponentOf(tree, "R:0");
+    IComponent* rackB = ComponentOf(tree, "R:1");
+    ASSERT_TRUE(server && rackA && rackB);
+    const int id = server->GetRunTimeID();
+    QSignalSpy resets(tree.GetModel(), &QAbstractItemModel::modelReset);
+
+    clipboard.target = tree.viewport();
+    clipboard.at = tree.visualRect(tree.IndexOfKey("R:1")).center();
+    const QPoint start = tree.visualRect(tree.IndexOfKey("R:3")).center();
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    EXPECT_TRUE(tree.IsDragArmed());
+    EXPECT_EQ(tree.GetDragStart(), start) << "the drag remembers where it began";
+    // Within the drag square nothing starts.
+    QMouseEvent near(QEvent::MouseMove, QPointF(start + QPoint(2, 2)), tree.viewport()->mapToGlobal(start),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &near);
+    EXPECT_EQ(clipboard.drags, 0);
+    QMouseEvent away(QEvent::MouseMove, QPointF(start + QPoint(0, 12)), tree.viewport()->mapToGlobal(start),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &away);
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 12));
+    Settle();
+
+    ASSERT_EQ(clipboard.drags, 1);
+    const auto inRack = [](IComponent* rack, int runTimeId) {
+        for (IComponent* child : rack->GetChildList())
+            if (child->GetRunTimeID() == runTimeId)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(inRack(rackA, id)) << "the source is gone";
+    EXPECT_TRUE(inRack(rackB, id)) << "the server moved with its run-time id";
+    EXPECT_EQ(TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, true), 1)
+        << "moved, not copied";
+    // The tree follows by moving the item, without a reset.
+    const QModelIndex moved = tree.IndexOfKey("R:" + std::to_string(id));
+    ASSERT_TRUE(moved.isValid());
+    EXPECT_EQ(tree.GetModel()->NodeOf(moved.parent())->key, "R:1");
+    EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(ExplorerWindowsTest, ARefusedDropLeavesTheServerWhereItWas) {
+    DroppingClipboard clipboard;
+    CExplorerTreeView tree(nullptr, *document);
+    tree.resize(500, 600);
+    tree.show();
+    Settle();
+    IComponent* server = ComponentOf(tree, "R:3");
+    const int id = server->GetRunTimeID();
+    // Dropped on the "Cables" node, which stands for no place.
+    clipboard.target = tree.viewport();
+    clipboard.at = tree.visualRect(tree.IndexOfKey("K:0")).center();
+    const QPoint start = tree.visualRect(tree.IndexOfKey("R:3")).center();
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent away(QEvent::MouseMove, QPointF(start + QPoint(12, 0)), tree.viewport()->mapToGlobal(start),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &away);
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    Settle();
+    ASSERT_EQ(clipboard.drags, 1);
+    EXPECT_EQ(TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, true), 1);
+    EXPECT_EQ(server->GetContainer("RACK"), ComponentOf(tree, "R:0"));
+}
+
+TEST(ListViewExTest, ShortStringsKeepOneCharacterAndFitExactly) {
+    EnsureApplication();
+    const QFontMetrics metrics(QApplication::font());
+    const QString text = QStringLiteral("Power Component");
+    const int full = metrics.horizontalAdvance(text);
+    EXPECT_EQ(CListViewEx::MakeShortString(metrics, text, full + 4, 4), text) << "fits exactly";
+    EXPECT_EQ(CListViewEx::MakeShortString(metrics, text, 1, 4), QStringLiteral("P..."));
+    const QString cut = CListViewEx::MakeShortString(metrics, text, full, 4);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("...")));
+    EXPECT_LE(metrics.horizontalAdvance(cut) + 4, full);
+    EXPECT_EQ(CListViewEx::MakeShortString(metrics, QString(), 0, 4), QString());
+
+    CListViewEx list;
+    list.SetColumns({{QStringLiteral("A"), 50}});
+    int a = 0, b = 0;
+    list.GetRows()->SetRows({{{QStringLiteral("x")}, -1, &a, false}, {{QStringLiteral("x")}, -1, &b, false}});
+    EXPECT_EQ(list.FindItemByData(&b), &b);
+    EXPECT_EQ(list.FindItemByData(nullptr), nullptr);
+    EXPECT_FALSE(list.SetFullRowSel(true));
+    EXPECT_TRUE(list.SetFullRowSel(false));
+    // Equal texts keep their order both ways.
+    CListCtrlSorter(list, 0).Sort(false, 2);
+    EXPECT_EQ(list.GetItemData(0), &a);
+}
+
+} // namespace
+} // namespace TSLY::Test

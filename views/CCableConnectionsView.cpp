@@ -1,0 +1,69 @@
+#include "views/CCableConnectionsView.h"
+
+#include "document/CBriselDoc.h"
+#include "presentation/ConnectionOverview.h"
+#include "views/CViewHintBridge.h"
+
+#include <QHeaderView>
+#include <QPixmap>
+
+namespace TSLY::Presentation::Views::Windows {
+
+using namespace TSLY::Presentation::Overview;
+
+namespace {
+constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
+constexpr int SOLUTION_GROUP = 2;
+} // namespace
+
+CCableConnectionsListView::CCableConnectionsListView(QWidget* parent, CBriselDoc& document)
+    : CListViewEx(parent), m_document(document), m_pHints(new CViewHintBridge(document, this)) {
+    setObjectName(QStringLiteral("connectionOverview"));
+    std::vector<CListRowsModel::Column> columns;
+    for (const auto& column : kOverviewColumns)
+        columns.push_back({QString::fromUtf8(column.title), column.width});
+    SetColumns(std::move(columns));
+    QPixmap strip;
+    if (const std::string* bytes = m_document.GetBitmap(ICON_STRIP))
+        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
+                           "BMP");
+    GetRows()->SetIconStrip(strip);
+    connect(header(), &QHeaderView::sectionClicked, this, &CCableConnectionsListView::SortByColumn);
+    // Every hint may change a connection.
+    connect(m_pHints, &CViewHintBridge::Hint, this, &CCableConnectionsListView::Refill);
+    Refill();
+}
+
+void CCableConnectionsListView::Refill() {
+    setUpdatesEnabled(false);
+    std::vector<CListRowsModel::Row> rows;
+    if (const auto* configuration = m_document.GetConfiguration())
+        for (auto& row : RefillOverview(*configuration)) {
+            CListRowsModel::Row shown;
+            for (const auto& text : row.texts)
+                shown.texts.push_back(QString::fromStdString(text));
+            shown.icon = row.icon;
+            shown.data = row.component;
+            rows.push_back(std::move(shown));
+        }
+    GetRows()->SetRows(std::move(rows));
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void CCableConnectionsListView::SortByColumn(int column) {
+    CListCtrlSorter sorter(*this, column);
+    sorter.Sort(SharedOverviewDirections().Next(column), 2);
+}
+
+CCableConnectionChildFrame::CCableConnectionChildFrame(QWidget* parent, CBriselDoc& document)
+    : QMainWindow(parent) {
+    setWindowFlags(Qt::Widget);
+    setObjectName(QStringLiteral("cableConnectionFrame"));
+    m_pList = new CCableConnectionsListView(this, document);
+    setCentralWidget(m_pList);
+    m_registrator.Register(SOLUTION_GROUP, Services::Registration::CRegistrator::KIND_PANE,
+                           &m_pList->GetRegistable());
+}
+
+} // namespace TSLY::Presentation::Views::Windows

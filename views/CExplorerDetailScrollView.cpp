@@ -1,0 +1,140 @@
+#include "views/CExplorerDetailScrollView.h"
+
+#include "document/CBriselDoc.h"
+#include "views/CViewHintBridge.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+
+namespace TSLY::Presentation::Views::Windows {
+
+using namespace TSLY::Presentation::Detail;
+
+CExplorerDetailScrollView::CExplorerDetailScrollView(QWidget* parent, CBriselDoc& document)
+    : QAbstractScrollArea(parent), m_document(document), m_pHints(new CViewHintBridge(document, this)) {
+    setObjectName(QStringLiteral("explorerDetail"));
+    connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerDetailScrollView::OnUpdate);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    UpdateScrollBars();
+}
+
+DetailSheet CExplorerDetailScrollView::CurrentSheet() const {
+    auto* configuration = m_document.GetConfiguration();
+    if (!configuration)
+        return {};
+    return BuildDetailSheet(*configuration, m_document.GetSelectedComponent(), m_tab ? m_tab() : -1,
+                            m_picked ? m_picked() : nullptr);
+}
+
+void CExplorerDetailScrollView::OnUpdate(long hint) {
+    if ((hint & DETAIL_SHEET_HINTS) && isVisible())
+        viewport()->update();
+}
+
+void CExplorerDetailScrollView::UpdateScrollBars() {
+    const QSize page = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, SHEET_WIDTH - page.width()));
+    horizontalScrollBar()->setPageStep(page.width());
+    verticalScrollBar()->setRange(0, std::max(0, SHEET_HEIGHT - page.height()));
+    verticalScrollBar()->setPageStep(page.height());
+}
+
+void CExplorerDetailScrollView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void CExplorerDetailScrollView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const QPalette& colours = palette();
+    painter.fillRect(viewport()->rect(), colours.color(QPalette::Base));
+    const DetailSheet sheet = CurrentSheet();
+    if (!sheet.component)
+        return;
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    painter.setPen(colours.color(QPalette::Text));
+    int width = 0;
+    if (!sheet.picture.empty())
+        if (const std::string* bytes = m_document.GetBitmap(sheet.picture)) {
+            QPixmap picture;
+            picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                                 static_cast<uint>(bytes->size()), "BMP");
+            if (!picture.isNull()) {
+                painter.drawPixmap(PICTURE_LEFT, PICTURE_TOP, picture);
+                width = picture.width();
+            }
+        }
+    QFont normal = font();
+    normal.setPixelSize(12);
+    QFont bold = normal;
+    bold.setBold(true);
+    const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+    painter.setFont(bold);
+    painter.drawText(
+        QRect(QPoint(width + TITLE_LEFT, TITLE_TOP), QPoint(width + TITLE_RIGHT, TITLE_TOP + LINE_HEIGHT)),
+        flags, QString::fromStdString(sheet.title));
+    painter.setFont(normal);
+    if (!sheet.header.empty())
+        painter.drawText(
+            QRect(QPoint(HEADER_LEFT, HEADER_TOP), QPoint(HEADER_RIGHT, HEADER_TOP + LINE_HEIGHT)), flags,
+            QString::fromStdString(sheet.header));
+    const QFontMetrics metrics(normal);
+    for (const SheetLine& line : sheet.lines) {
+        const QRect rect(QPoint(line.left, line.top), QPoint(LINE_RIGHT, line.top + LINE_HEIGHT));
+        const QString figures = QString::fromStdString(line.figures);
+        painter.drawText(rect, flags | Qt::AlignRight, figures);
+        // A label too long for the line gives way to the figures.
+        const int room =
+            rect.width() - metrics.horizontalAdvance(figures) - metrics.horizontalAdvance(QLatin1Char(' '));
+        painter.drawText(
+            rect, flags | Qt::AlignLeft,
+            metrics.elidedText(QString::fromStdString(line.label).trimmed(), Qt::ElideRight, room));
+    }
+}
+
+void CExplorerDetailScrollView::keyPressEvent(QKeyEvent* event) {
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+        v->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_End:
+    case Qt::Key_Right:
+        h->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+        h->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_Up:
+        v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+}
+
+void CExplorerDetailScrollView::contextMenuEvent(QContextMenuEvent* event) {
+    // The connection types are listed for orientation; none of them does anything here.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu* types = menu->addMenu(tr("Connection Type"));
+    for (const char* text : {"Console", "Fibre Channel", "Power", "RIO", "SCSI", "Storage", "Network"})
+        types->addAction(QString::fromUtf8(text))->setEnabled(false);
+    menu->popup(event->globalPos());
+}
+
+} // namespace TSLY::Presentation::Views::Windows

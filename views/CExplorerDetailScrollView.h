@@ -1,0 +1,50 @@
+#pragma once
+// The upper right pane of the "Component Connections" tab: the sheet of the selected component,
+// its picture and title, and for the chosen connection tab how many of its ports are connected,
+// with the power and current figures on the power tab.
+#include "presentation/DetailSheet.h"
+#include "shell/CRegistrator.h"
+
+#include <QAbstractScrollArea>
+
+#include <functional>
+
+class CBriselDoc;
+
+namespace TSLY::Presentation::Views::Windows {
+
+class CViewHintBridge;
+
+class CExplorerDetailScrollView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    CExplorerDetailScrollView(QWidget* parent, CBriselDoc& document);
+
+    // The selected connection tab (-1: none) and the component picked in the power list; the
+    // frame that holds the connection lists answers them.
+    void SetTabSource(std::function<int()> tab) { m_tab = std::move(tab); }
+    void SetPickedPowerDevice(std::function<TSLY::Domain::Component::IComponent*()> picked) {
+        m_picked = std::move(picked);
+    }
+    // What the sheet shows now.
+    Detail::DetailSheet CurrentSheet() const;
+    void OnUpdate(long hint);
+    Services::Registration::CRegistrable& GetRegistable() { return m_registrable; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void UpdateScrollBars();
+
+    CBriselDoc& m_document;
+    CViewHintBridge* m_pHints;
+    std::function<int()> m_tab;
+    std::function<TSLY::Domain::Component::IComponent*()> m_picked;
+    Services::Registration::CRegistrable m_registrable{this};
+};
+
+} // namespace TSLY::Presentation::Views::Windows

@@ -1,0 +1,122 @@
+#include "views/CExplorerListView.h"
+
+#include "document/CBriselDoc.h"
+#include "domain/component/IComponent.h"
+#include "presentation/ExplorerActions.h"
+#include "presentation/ExplorerList.h"
+#include "views/CExplorerTreeView.h"
+#include "views/CViewHintBridge.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace TSLY::Presentation::Views::Windows {
+
+using TSLY::Domain::Component::IComponent;
+
+namespace {
+constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
+constexpr long HINT_KEY_SELECTION = 0x4000;
+} // namespace
+
+CExplorerListView::CExplorerListView(QWidget* parent, CBriselDoc& document)
+    : CListViewEx(parent), m_document(document), m_pHints(new CViewHintBridge(document, this)) {
+    setObjectName(QStringLiteral("explorerList"));
+    std::vector<CListRowsModel::Column> columns;
+    for (const auto& column : Explorer::kListColumns)
+        columns.push_back({QString::fromUtf8(column.title), column.width});
+    SetColumns(std::move(columns));
+    QPixmap strip;
+    if (const std::string* bytes = m_document.GetBitmap(ICON_STRIP))
+        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
+                           "BMP");
+    GetRows()->SetIconStrip(strip);
+    connect(header(), &QHeaderView::sectionClicked, this, &CExplorerListView::SortByColumn);
+    connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerListView::OnUpdate);
+}
+
+void CExplorerListView::SetTree(CExplorerTreeView* tree) {
+    if (m_pTree)
+        disconnect(m_pTree, nullptr, this, nullptr);
+    m_pTree = tree;
+    if (m_pTree)
+        connect(m_pTree, &CExplorerTreeView::SelectionChanged, this, &CExplorerListView::Fill);
+    Fill();
+}
+
+void CExplorerListView::Fill() {
+    std::vector<CListRowsModel::Row> rows;
+    const Explorer::ExplorerNode* selected = m_pTree ? m_pTree->GetSelectedNode() : nullptr;
+    for (auto& row : Explorer::BuildExplorerList(selected)) {
+        CListRowsModel::Row shown;
+        for (const auto& text : row.texts)
+            shown.texts.push_back(QString::fromStdString(text));
+        shown.icon = row.icon;
+        shown.data = row.component ? static_cast<void*>(row.component) : nullptr;
+        rows.push_back(std::move(shown));
+    }
+    GetRows()->SetRows(std::move(rows));
+}
+
+void CExplorerListView::OnUpdate(long hint) {
+    if (hint & Explorer::LIST_HINTS)
+        Fill();
+}
+
+void CExplorerListView::SortByColumn(int column) {
+    CListCtrlSorter sorter(*this, column);
+    sorter.Sort(Explorer::SharedSortDirections().Next(column), 2);
+}
+
+void CExplorerListView::ActivateMark() {
+    auto* component = static_cast<IComponent*>(GetItemData(GetSelectionMark()));
+    if (!component)
+        return;
+    component->Select();
+    m_document.UpdateAllViews(HINT_KEY_SELECTION, component);
+}
+
+void CExplorerListView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        auto* component = index.isValid() ? static_cast<IComponent*>(GetItemData(index.row())) : nullptr;
+        if (!component)
+            return;
+        component->Select();
+        m_document.InformComponentSelected(component);
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const auto& item :
+             Explorer::ContextMenuItems(Explorer::MENU_COMPONENT, component->IsKind("CABLE", false))) {
+            if (item.children.empty()) {
+                QAction* action = menu->addAction(QString::fromStdString(item.text));
+                connect(action, &QAction::triggered, this, [this, id = item.id] { emit Command(id); });
+                continue;
+            }
+            QMenu* sub = menu->addMenu(QString::fromStdString(item.text));
+            for (const auto& child : item.children) {
+                if (child.id == 0) {
+                    sub->addSeparator();
+                    continue;
+                }
+                QAction* action = sub->addAction(QString::fromStdString(child.text));
+                connect(action, &QAction::triggered, this, [this, id = child.id] { emit Command(id); });
+            }
+        }
+        menu->popup(event->globalPosition().toPoint());
+        return;
+    }
+    CListViewEx::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        ActivateMark();
+}
+
+void CExplorerListView::keyPressEvent(QKeyEvent* event) {
+    CListViewEx::keyPressEvent(event);
+    ActivateMark();
+}
+
+} // namespace TSLY::Presentation::Views::Windows
