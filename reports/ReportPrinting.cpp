@@ -58,12 +58,13 @@ int PaintRun(mk_BriselReport& run, CBriselDoc* document, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    const QRectF sheet = printer.paperRect(QPrinter::DevicePixel);
+    // The whole sheet, whatever margins the printer keeps.
+    const QRectF sheet = painter.window();
     for (int page = 1; page <= pages; ++page) {
         if (page > 1)
             printer.newPage();
         const DisplayList list = run.RenderPage(page);
-        Views::PaintDisplayList(painter, list, QRectF(0, 0, sheet.width(), sheet.height()));
+        Views::PaintDisplayList(painter, list, sheet);
     }
     painter.end();
     return pages;

@@ -39,12 +39,27 @@ DisplayList FloorPlanDrawing(const TSLY::Domain::Component::CSuite* /*suite*/, c
     return {};
 }
 
+namespace {
+
+// The modeler's rectangles of a subtree, drawable pictures or not: paper shows every part.
+void CollectRects(const IComponent* component, int x, int y, int zoom, ModelerDrawList& out) {
+    if (component->GetInternalStatus() != 2)
+        out.push_back({component, CModeler::Zoomed(CModeler::ComponentRect(component, x, y, true), zoom),
+                       ModelerDrawItem::Picture});
+    const auto& children = component->GetChildList();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        CollectRects(*child, x + static_cast<int>((*child)->GetX()), y - static_cast<int>((*child)->GetY()),
+                     zoom, out);
+}
+
+} // namespace
+
 void AddComponentPicture(DisplayList& page, const IComponent* component, const Rect& area, int zoom,
                          const std::string& installation) {
     if (!component)
         return;
     ModelerDrawList items;
-    CModeler::GetInstance()->DrawComponent(component, nullptr, items, 0, 0, 0, 0, zoom);
+    CollectRects(component, 0, 0, zoom, items);
     if (items.empty())
         return;
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
@@ -76,6 +91,8 @@ void AddComponentPicture(DisplayList& page, const IComponent* component, const R
         }
         Box outline;
         outline.rect = rect;
+        if (item.component != component)
+            outline.fill = Colour{230, 230, 230};
         page.Add(outline);
     }
 }
@@ -261,14 +278,15 @@ void mk_FloorReport::Header() {
                                       {Trimmed("%5.1f", racksMm), LeftTrimmed(Trimmed("%3.1f", racksIn))}));
     notes.push_back(WithArguments("INF_MSG_TEXT04FLOOR",
                                   {Trimmed("%5.1f", floorMm), LeftTrimmed(Trimmed("%3.1f", floorIn))}));
-    int top = 750;
+    int top = Lg(750);
     for (const std::string& note : notes) {
-        AddWrapped({Lg(50), Lg(top), Lg(750), Lg(top + 100)}, note, font3);
+        // A note that wraps over its band pushes the next ones down.
+        const int bottom = top + AddWrapped({Lg(50), top, Lg(750), top + Lg(100)}, note, font3);
         Box mark;
-        mark.rect = {Lg(25), Lg(top), Lg(37), Lg(top) + Lg(12)};
+        mark.rect = {Lg(25), top, Lg(37), top + Lg(12)};
         mark.width = 2;
         m_page.Add(mark);
-        top += 50;
+        top = std::max(top + Lg(50), bottom + 4);
     }
     AddLine(0, Lg(700), Lg(798 - m_nRightAdjust), Lg(700), 2);
 }

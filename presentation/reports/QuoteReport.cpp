@@ -176,7 +176,9 @@ int mk_QuoteReport::PrintPage(int page) {
     for (int row = first; row < last; ++row) {
         const int y = m_nBodyTop + (row - first) * L;
         auto cell = [&](int column, const std::string& text, unsigned align) {
-            AddText({m_cols[column].left, y, m_cols[column].right, y + L}, text, font, align | AlignVCentre);
+            const Column& c = m_cols[column];
+            const Font fitted = (align & EndEllipsis) != 0U ? font : FitFont(font, text, c.right - c.left);
+            AddText({c.left, y, c.right, y + L}, text, fitted, align | AlignVCentre);
         };
         if (row < count) {
             const QuoteLine& line = m_lines[static_cast<std::size_t>(row)];
@@ -193,10 +195,18 @@ int mk_QuoteReport::PrintPage(int page) {
                 cell(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]), AlignRight);
             }
         } else if (row == count) {
-            cell(3, "====================", AlignRight);
+            // The double rule as wide as its column allows.
+            auto rule = [&](int column) {
+                std::string equals = "====================";
+                const Column& c = m_cols[column];
+                while (equals.size() > 1 && TextWidth(font, equals) > c.right - c.left)
+                    equals.pop_back();
+                AddText({c.left, y, c.right, y + L}, equals, font, AlignRight | AlignVCentre);
+            };
+            rule(3);
             for (int c = 0; c < 2; ++c)
                 if (m_pColumn[c])
-                    cell(5 + 2 * c, "====================", AlignRight);
+                    rule(5 + 2 * c);
         } else {
             cell(2, "Total: ", AlignRight);
             cell(3, std::to_string(m_nTotalQuantity), AlignRight);

@@ -174,6 +174,12 @@ int mk_Report::LineHeight(const Font& font) const {
     return m_pJob && m_pJob->measure ? std::max(1, m_pJob->measure->LineHeight(font)) : font.height + 2;
 }
 
+Font mk_Report::FitFont(Font font, const std::string& text, int width) const {
+    while (font.height > 4 && TextWidth(font, text) > width)
+        --font.height;
+    return font;
+}
+
 int mk_Report::TextWidth(const Font& font, const std::string& text) const {
     return m_pJob && m_pJob->measure ? m_pJob->measure->TextWidth(font, text)
                                      : static_cast<int>(text.size()) * font.height / 2;

@@ -152,6 +152,8 @@ protected:
     Font MakeFont(const PointFont& font) const;
     Font ReportFont(int index) const { return MakeFont(REPORT_FONTS[index]); }
     int LineHeight(const Font& font) const;
+    // The font, made smaller until the text fits the width (numbers are never cut).
+    Font FitFont(Font font, const std::string& text, int width) const;
     int TextWidth(const Font& font, const std::string& text) const;
     // Height of the text wrapped in the width (one line at least).
     int WrappedHeight(const Font& font, const std::string& text, int width) const;
