@@ -1,5 +1,7 @@
 #include "reports/CPrintReportDlg.h"
 
+#include "shell/DialogRunner.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -152,7 +154,7 @@ void CPrintReportDlg::OnPrinterChosen(int index) {
 
 void CPrintReportDlg::OnSetup() {
     QPageSetupDialog setup(&m_printer, this);
-    if (setup.exec() == QDialog::Accepted)
+    if (Shell::RunModal(setup) == QDialog::Accepted)
         m_printer.setPageOrientation(QPageLayout::Portrait);
 }
 

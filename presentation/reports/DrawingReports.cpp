@@ -54,14 +54,15 @@ void CollectRects(const IComponent* component, int x, int y, int zoom, ModelerDr
 
 } // namespace
 
-void AddComponentPicture(DisplayList& page, const IComponent* component, const Rect& area, int zoom,
+Rect AddComponentPicture(DisplayList& page, const IComponent* component, const Rect& area, int zoom,
                          const std::string& installation) {
+    Rect own;
     if (!component)
-        return;
+        return own;
     ModelerDrawList items;
     CollectRects(component, 0, 0, zoom, items);
     if (items.empty())
-        return;
+        return own;
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (const ModelerDrawItem& item : items) {
         left = std::min(left, item.rect.left);
@@ -93,8 +94,11 @@ void AddComponentPicture(DisplayList& page, const IComponent* component, const R
         outline.rect = rect;
         if (item.component != component)
             outline.fill = Colour{230, 230, 230};
+        else
+            own = rect;
         page.Add(outline);
     }
+    return own;
 }
 
 // --- Specifications -----------------------------------------------------------------------------
@@ -368,10 +372,11 @@ int mk_RackReport::PrintPage(int page) {
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
     const std::string installation = m_pJob ? m_pJob->installation : std::string();
-    if (!installation.empty())
-        m_page.Add(Picture{{0, 212, 44, 637}, installation + "Bitmaps/mklruler.bmp"});
-    AddComponentPicture(m_page, m_pRack, {48, m_nBodyTop, m_cols[0].left - 8, m_nBodyBottom - 8}, RACK_ZOOM,
-                        installation);
+    const Rect rack = AddComponentPicture(
+        m_page, m_pRack, {48, m_nBodyTop, m_cols[0].left - 8, m_nBodyBottom - 8}, RACK_ZOOM, installation);
+    // The ruler stands beside the rack, unit for unit.
+    if (!installation.empty() && rack.Height() > 0)
+        m_page.Add(Picture{{0, rack.top, 44, rack.bottom}, installation + "Bitmaps/mklruler.bmp"});
     const Font font = MakeFont(PLAIN_8);
     const int L = LineHeight(font);
     const int count = static_cast<int>(m_lines.size());

@@ -182,69 +182,26 @@ bool UsesKind(const CConnection& connection, const char* kind) {
                        [&](const auto& segment) { return HasKind(segment->GetComponent(), kind); });
 }
 
-bool SharesCable(const CConnection& a, const CConnection& b) {
-    for (const auto& x : a.GetPath())
-        for (const auto& y : b.GetPath())
-            if (x->GetComponent() && x->GetComponent() == y->GetComponent())
-                return true;
-    return false;
-}
-
 bool IsLive(const CConnection& connection) {
     return std::none_of(connection.GetPath().begin(), connection.GetPath().end(), [](const auto& segment) {
         return segment->GetComponent() && segment->GetComponent()->GetInternalStatus() == 2;
     });
 }
 
-bool ServerToPower(const CConnection& c) {
-    return (HasKind(c.GetComponent(1), "SERVER") && HasKind(c.GetComponent(2), "POWER_DEVICE")) ||
-           (HasKind(c.GetComponent(1), "POWER_DEVICE") && HasKind(c.GetComponent(2), "SERVER"));
-}
-
-// Y cables between servers first, each followed by the legs that feed it from power devices.
-std::vector<const CConnection*> OrderConnections(const std::vector<const CConnection*>& connections) {
-    std::list<const CConnection*> yList;
-    std::vector<const CConnection*> others;
-    for (std::size_t i = 0; i < connections.size(); ++i) {
-        const CConnection* c = connections[i];
-        if (!UsesKind(*c, "POWER_Y_CABLE")) {
-            others.push_back(c);
-            continue;
-        }
-        yList.push_back(c);
-        // The second leg of the same Y cable is listed once.
-        if (ServerToPower(*c) && i + 1 < connections.size() && SharesCable(*c, *connections[i + 1]))
-            ++i;
+ConnectionFacts FactsOf(const CConnection& c) {
+    ConnectionFacts facts;
+    facts.yCable = UsesKind(c, "POWER_Y_CABLE");
+    for (int end = 0; end < 2; ++end) {
+        const IComponent* component = c.GetComponent(end + 1);
+        facts.end[end] = HasKind(component, "SERVER")         ? END_SERVER
+                         : HasKind(component, "POWER_DEVICE") ? END_POWER_DEVICE
+                                                              : END_OTHER;
+        facts.connector[end] = c.GetConnector(end + 1);
     }
-    std::vector<const CConnection*> out;
-    for (auto it = yList.begin(); it != yList.end();) {
-        const CConnection* c = *it;
-        if (!(HasKind(c->GetComponent(1), "SERVER") && HasKind(c->GetComponent(2), "SERVER"))) {
-            ++it;
-            continue;
-        }
-        out.push_back(c);
-        it = yList.erase(it);
-        for (auto leg = yList.begin(); leg != yList.end();) {
-            const CConnection* l = *leg;
-            const bool attached =
-                l->GetConnector(1) == c->GetConnector(1) || l->GetConnector(1) == c->GetConnector(2) ||
-                l->GetConnector(2) == c->GetConnector(1) || l->GetConnector(2) == c->GetConnector(2);
-            const bool power =
-                HasKind(l->GetComponent(1), "POWER_DEVICE") || HasKind(l->GetComponent(2), "POWER_DEVICE");
-            if (attached && power) {
-                if (leg == it)
-                    ++it;
-                out.push_back(l);
-                leg = yList.erase(leg);
-            } else {
-                ++leg;
-            }
-        }
-    }
-    out.insert(out.end(), yList.begin(), yList.end());
-    out.insert(out.end(), others.begin(), others.end());
-    return out;
+    for (const auto& segment : c.GetPath())
+        if (segment->GetComponent())
+            facts.cables.push_back(segment->GetComponent());
+    return facts;
 }
 
 std::string Label(const TSLY::Domain::Component::CConnector* connector) {
@@ -261,6 +218,58 @@ std::string EndDescription(const IComponent* component) {
 
 } // namespace
 
+std::vector<std::size_t> OrderConnections(const std::vector<ConnectionFacts>& facts) {
+    const auto sharesCable = [](const ConnectionFacts& a, const ConnectionFacts& b) {
+        return std::any_of(a.cables.begin(), a.cables.end(), [&](const void* cable) {
+            return std::find(b.cables.begin(), b.cables.end(), cable) != b.cables.end();
+        });
+    };
+    const auto serverToPower = [](const ConnectionFacts& c) {
+        return (c.end[0] == END_SERVER && c.end[1] == END_POWER_DEVICE) ||
+               (c.end[0] == END_POWER_DEVICE && c.end[1] == END_SERVER);
+    };
+    std::list<std::size_t> yList;
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        if (!facts[i].yCable) {
+            others.push_back(i);
+            continue;
+        }
+        yList.push_back(i);
+        // The second leg of the same Y cable is listed once; any other connection stays.
+        if (serverToPower(facts[i]) && i + 1 < facts.size() && sharesCable(facts[i], facts[i + 1]))
+            ++i;
+    }
+    std::vector<std::size_t> out;
+    for (auto it = yList.begin(); it != yList.end();) {
+        const ConnectionFacts& c = facts[*it];
+        if (!(c.end[0] == END_SERVER && c.end[1] == END_SERVER)) {
+            ++it;
+            continue;
+        }
+        out.push_back(*it);
+        it = yList.erase(it);
+        for (auto leg = yList.begin(); leg != yList.end();) {
+            const ConnectionFacts& l = facts[*leg];
+            const bool attached =
+                (l.connector[0] && (l.connector[0] == c.connector[0] || l.connector[0] == c.connector[1])) ||
+                (l.connector[1] && (l.connector[1] == c.connector[0] || l.connector[1] == c.connector[1]));
+            const bool power = l.end[0] == END_POWER_DEVICE || l.end[1] == END_POWER_DEVICE;
+            if (attached && power) {
+                if (leg == it)
+                    ++it;
+                out.push_back(*leg);
+                leg = yList.erase(leg);
+            } else {
+                ++leg;
+            }
+        }
+    }
+    out.insert(out.end(), yList.begin(), yList.end());
+    out.insert(out.end(), others.begin(), others.end());
+    return out;
+}
+
 int mk_CableReport::Collect() {
     m_lines.clear();
     if (!m_pConfiguration)
@@ -269,7 +278,11 @@ int mk_CableReport::Collect() {
     for (const CConnection* connection : m_pConfiguration->GetConnectionList())
         if (connection && IsLive(*connection))
             live.push_back(connection);
-    for (const CConnection* c : OrderConnections(live)) {
+    std::vector<ConnectionFacts> facts;
+    for (const CConnection* connection : live)
+        facts.push_back(FactsOf(*connection));
+    for (std::size_t index : OrderConnections(facts)) {
+        const CConnection* c = live[index];
         const IComponent* from = c->GetComponent(1);
         const IComponent* to = c->GetComponent(2);
         const std::string fromPosition =

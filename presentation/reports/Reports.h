@@ -237,10 +237,24 @@ private:
     Column m_cols[3];
 };
 
+// What the connection report's order reads of one connection.
+enum EndKind : int { END_OTHER = 0, END_SERVER = 1, END_POWER_DEVICE = 2 };
+struct ConnectionFacts {
+    bool yCable = false; // a segment of its path is a Y power cable
+    int end[2] = {END_OTHER, END_OTHER};
+    const void* connector[2] = {nullptr, nullptr};
+    std::vector<const void*> cables; // the components of its path
+};
+// Y cables between servers first, each followed by the legs that feed it from power devices,
+// then the other Y connections, then the rest; the second leg of a Y cable from a server to a
+// power device is listed once. Answers indexes into facts.
+std::vector<std::size_t> OrderConnections(const std::vector<ConnectionFacts>& facts);
+
 // Shared by the list reports: "noorder" parts are never ordered.
 bool IsNoOrder(const std::string& partNumber);
-// The component pictures of a subtree drawn by the drawing modeler, fitted into the area.
-void AddComponentPicture(DisplayList& page, const TSLY::Domain::Component::IComponent* component,
+// The component pictures of a subtree drawn by the drawing modeler, fitted into the area; answers
+// where the component itself landed.
+Rect AddComponentPicture(DisplayList& page, const TSLY::Domain::Component::IComponent* component,
                          const Rect& area, int zoom, const std::string& installation);
 
 } // namespace TSLY::Presentation::Views::Print

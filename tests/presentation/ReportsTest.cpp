@@ -32,10 +32,11 @@ const FixedMeasure measure;
 void ExpectInsidePage(const DisplayList& page, const std::string& what) {
     const Rect sheet{0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT};
     for (const Item& item : page.items) {
-        if (const auto* text = std::get_if<Text>(&item))
+        if (const auto* text = std::get_if<Text>(&item)) {
             EXPECT_TRUE(sheet.Contains(text->rect)) << what << ": " << text->text << " at " << text->rect.top;
-        else if (const auto* box = std::get_if<Box>(&item))
+        } else if (const auto* box = std::get_if<Box>(&item)) {
             EXPECT_TRUE(sheet.Contains(box->rect)) << what << ": box at " << box->rect.top;
+        }
     }
 }
 
@@ -243,16 +244,66 @@ TEST_F(ReportsTest, QuoteMergesEqualComponentsAndPrintsTotals) {
     EXPECT_EQ(Count(texts, line.description), 1);
 }
 
-TEST_F(ReportsTest, PositionsSortByBytes) {
-    std::vector<std::string> positions = {"Rack2-U3", "Rack10-U1", "Floor", "Rack1-U9"};
-    std::vector<PositionLine> lines;
-    for (const auto& p : positions)
-        lines.push_back({"", "", "New", p});
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const PositionLine& a, const PositionLine& b) { return a.position < b.position; });
-    EXPECT_EQ(lines[1].position, "Rack1-U9");
-    EXPECT_EQ(lines[2].position, "Rack10-U1");
-    EXPECT_EQ(lines[3].position, "Rack2-U3");
+TEST_F(ReportsTest, PositionListSortsByBytesSoRack10ComesBeforeRack2) {
+    IComponent* racks[] = {AddRack(), AddRack()};
+    racks[0]->SetName("Rack2");
+    racks[1]->SetName("Rack10");
+    for (IComponent* rack : racks) {
+        IComponent* server = Make("G-VX110");
+        ASSERT_EQ(static_cast<TSLY::Domain::Component::CVisualObject*>(rack)->AddChild(server, nullptr),
+                  TSLY::Domain::Component::PLACE_DONE);
+    }
+    Run({{REPORT_POSITION, Configuration()}});
+    const auto* report = dynamic_cast<const mk_PosReport*>(run->Children()[0].get());
+    ASSERT_NE(report, nullptr);
+    std::vector<std::string> positions;
+    for (const PositionLine& line : report->Lines())
+        if (!line.position.empty())
+            positions.push_back(line.position);
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_EQ(positions[0].rfind("Rack10", 0), 0u) << positions[0];
+    EXPECT_EQ(positions[1].rfind("Rack2", 0), 0u) << positions[1];
+    EXPECT_EQ(report->Lines()[0].status, "New");
+}
+
+TEST(ReportConnections, YCablesLeadAndOnlyTheSecondLegOfTheSameCableIsDropped) {
+    const int a = 0, b = 0, c = 0, d = 0, cable1 = 0, cable2 = 0, cable3 = 0;
+    auto facts = [](bool y, int end1, int end2, const void* c1, const void* c2,
+                    std::vector<const void*> cables) {
+        ConnectionFacts f;
+        f.yCable = y;
+        f.end[0] = end1;
+        f.end[1] = end2;
+        f.connector[0] = c1;
+        f.connector[1] = c2;
+        f.cables = std::move(cables);
+        return f;
+    };
+    const struct {
+        const char* name;
+        std::vector<ConnectionFacts> connections;
+        std::vector<std::size_t> order;
+    } cases[] = {
+        {"plain connections keep their order",
+         {facts(false, END_OTHER, END_OTHER, &a, &b, {&cable1}),
+          facts(false, END_OTHER, END_OTHER, &c, &d, {&cable2})},
+         {0, 1}},
+        {"the second leg of the same Y cable is listed once",
+         {facts(true, END_SERVER, END_POWER_DEVICE, &a, &b, {&cable1}),
+          facts(true, END_SERVER, END_POWER_DEVICE, &c, &b, {&cable1})},
+         {0}},
+        {"a following connection on another cable is kept",
+         {facts(true, END_SERVER, END_POWER_DEVICE, &a, &b, {&cable1}),
+          facts(false, END_OTHER, END_OTHER, &c, &d, {&cable2})},
+         {0, 1}},
+        {"a server-to-server Y cable leads, followed by its power legs",
+         {facts(false, END_OTHER, END_OTHER, &c, &d, {&cable3}),
+          facts(true, END_POWER_DEVICE, END_OTHER, &b, &d, {&cable2}),
+          facts(true, END_SERVER, END_SERVER, &a, &b, {&cable1})},
+         {2, 1, 0}},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(OrderConnections(test.connections), test.order) << test.name;
 }
 
 TEST_F(ReportsTest, EveryReportKeepsItsFrameInsideThePageOnEveryPaper) {
