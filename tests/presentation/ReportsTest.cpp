@@ -218,6 +218,15 @@ TEST_F(ReportsTest, ThreeShownPriceColumnsMakeTwoQuoteReports) {
     EXPECT_EQ(composite->Children().size(), 1u) << "no column: one quote without prices";
 }
 
+TEST_F(ReportsTest, EmptyCartQuotesOnePageWithHeadingsAndNoTotals) {
+    const auto pages = Run({{REPORT_QUOTE, document.get()}});
+    ASSERT_EQ(pages.size(), 1u);
+    const auto texts = pages[0].Texts();
+    EXPECT_EQ(Count(texts, "Qty."), 1);
+    EXPECT_EQ(Count(texts, "Total: "), 0);
+    EXPECT_EQ(Count(texts, "Page 1"), 1);
+}
+
 TEST_F(ReportsTest, QuoteMergesEqualComponentsAndPrintsTotals) {
     IComponent* rack = AddRack();
     auto* pool = TSLY::Domain::Component::CComponentPool::GetInstance();
