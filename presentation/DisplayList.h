@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -110,7 +111,8 @@ struct DisplayList {
     int height = 0;
     std::vector<Item> items;
 
-    void Add(Item item) { items.push_back(std::move(item)); }
+    // Built in place: a temporary variant makes some compilers warn about its unused members.
+    template <class T> void Add(T&& item) { items.emplace_back(std::forward<T>(item)); }
     // Every text in paint order, for the tests that read a drawing as a person would.
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;

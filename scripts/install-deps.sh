@@ -17,6 +17,8 @@ PACKAGES=(
   desktop-file-utils
   # Only the quote workbook test uses it, to read the workbook back as a spreadsheet user would.
   python3-openpyxl
+  # The report tests print to PDF and read it back with pdftotext and pdfinfo.
+  poppler-utils
   locales
   clang-format clang-tidy
 )

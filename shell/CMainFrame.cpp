@@ -564,6 +564,8 @@ void CMainFrame::CreateCommands() {
     c.SetUpdateRule(ID_MAIL_APPLICATION,
                     [this](QAction& a) { a.setEnabled(static_cast<bool>(m_quoteWriter)); });
 
+    CreatePrintCommands();
+
     // Always disabled by design.
     c.Action(ID_CONFIGURATION_BUILDPREFERENCE);
     c.Action(ID_CONFIGURATION_BUILD);

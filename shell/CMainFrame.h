@@ -153,6 +153,8 @@ protected:
 
 private:
     void CreateCommands();
+    // File > Print and Print Preview (MainFramePrint.cpp).
+    void CreatePrintCommands();
     void CreateMenus();
     bool CreateToolBar(int resourceId, const QString& title, int group, const std::vector<int>& buttons);
     void DockToolBarRightOf(CToolBarEx* bar, bool show, CToolBarEx* left);

@@ -83,17 +83,24 @@ CValidator::Report CValidator::ToReport(const Rules::MessageList& messages) {
 CValidator::Report CValidator::ValidateConfigArea(CConfiguration* configuration) {
     if (!configuration)
         return {};
+    Report report = CollectConfigArea(configuration);
+    if (Viewer())
+        Viewer()(report);
+    return report;
+}
+
+CValidator::Report CValidator::CollectConfigArea(CConfiguration* configuration) {
+    if (!configuration)
+        return {};
     Rules::MessageList messages;
     Rules::StringList arguments{"VALIDATE_SUITE"};
     Validate(configuration, arguments, messages, configuration->GetSuite(), nullptr);
     arguments = {"VALIDATE_FLOOR"};
     Validate(configuration, arguments, messages, configuration->GetFloor(), nullptr);
-    // The report keeps copies: the messages go right after it is handed over.
+    // The report keeps copies: the messages go right after.
     Report report = ToReport(messages);
     for (CMessages* message : messages)
         delete message;
-    if (Viewer())
-        Viewer()(report);
     return report;
 }
 

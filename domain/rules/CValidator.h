@@ -36,6 +36,8 @@ public:
                  Component::CVisualObject* component, const Rules::ComponentList* extras);
     // The suite, then the floor; the report of both runs is shown and returned.
     Report ValidateConfigArea(CConfiguration* configuration);
+    // The same report without showing it (the printed validation report).
+    Report CollectConfigArea(CConfiguration* configuration);
     // A pasted component: the rule's result; on 7 the text gets the catalogue key the rule named
     // with "PASTE_GID_", when it named one.
     int ValidatePaste(CConfiguration* configuration, Component::IComponent* pasted, std::string& key);

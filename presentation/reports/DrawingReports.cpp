@@ -1,0 +1,396 @@
+#include "database/CTComponent.h"
+#include "document/CBriselDoc.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
+#include "foundation/CMessageList.h"
+#include "presentation/CModeler.h"
+#include "presentation/reports/Reports.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+
+namespace TSLY::Presentation::Views::Print {
+
+using namespace Drawing;
+using TSLY::Domain::Component::ComponentList;
+using TSLY::Domain::Component::IComponent;
+
+namespace {
+
+constexpr int ALL_STATUS_MASK = 7;
+constexpr int LISTED_INTERNAL_MASK = 29;
+constexpr const char* NEW_STATUS = "New";
+constexpr int RACK_ZOOM = 16;
+constexpr int WORKSPACE_ZOOM = 6;
+
+} // namespace
+
+// The resource table and the floor plan are drawn by the workspace windows' drawings; until
+// they are connected here, their area stays empty.
+DisplayList ResourceTableDrawing(const TSLY::Domain::Component::CSuite* /*suite*/, const Rect& /*area*/) {
+    return {};
+}
+
+DisplayList FloorPlanDrawing(const TSLY::Domain::Component::CSuite* /*suite*/, const Rect& /*area*/) {
+    return {};
+}
+
+namespace {
+
+// The modeler's rectangles of a subtree, drawable pictures or not: paper shows every part.
+void CollectRects(const IComponent* component, int x, int y, int zoom, ModelerDrawList& out) {
+    if (component->GetInternalStatus() != 2)
+        out.push_back({component, CModeler::Zoomed(CModeler::ComponentRect(component, x, y, true), zoom),
+                       ModelerDrawItem::Picture});
+    const auto& children = component->GetChildList();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        CollectRects(*child, x + static_cast<int>((*child)->GetX()), y - static_cast<int>((*child)->GetY()),
+                     zoom, out);
+}
+
+} // namespace
+
+Rect AddComponentPicture(DisplayList& page, const IComponent* component, const Rect& area, int zoom,
+                         const std::string& installation) {
+    Rect own;
+    if (!component)
+        return own;
+    ModelerDrawList items;
+    CollectRects(component, 0, 0, zoom, items);
+    if (items.empty())
+        return own;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const ModelerDrawItem& item : items) {
+        left = std::min(left, item.rect.left);
+        top = std::min(top, item.rect.top);
+        right = std::max(right, item.rect.right);
+        bottom = std::max(bottom, item.rect.bottom);
+    }
+    const double width = std::max(1, right - left);
+    const double height = std::max(1, bottom - top);
+    // Never larger than the modeler draws it, and always inside the area.
+    const double scale = std::min({1.0, area.Width() / width, area.Height() / height});
+    const int dx = area.left + static_cast<int>((area.Width() - width * scale) / 2);
+    const int dy = area.bottom - static_cast<int>(height * scale);
+    auto map = [&](const PixelRect& r) {
+        return Rect{
+            dx + static_cast<int>((r.left - left) * scale), dy + static_cast<int>((r.top - top) * scale),
+            dx + static_cast<int>((r.right - left) * scale), dy + static_cast<int>((r.bottom - top) * scale)};
+    };
+    for (const ModelerDrawItem& item : items) {
+        const Rect rect = map(item.rect);
+        const auto* row = item.component ? item.component->GetTemplate() : nullptr;
+        const std::string name = row ? row->GetBitmapName(item.component->GetOrientation()) : std::string();
+        std::error_code error;
+        if (!installation.empty() && !name.empty() &&
+            std::filesystem::is_regular_file(installation + "Bitmaps/" + name, error)) {
+            page.Add(Picture{rect, installation + "Bitmaps/" + name});
+        }
+        Box outline;
+        outline.rect = rect;
+        if (item.component != component)
+            outline.fill = Colour{230, 230, 230};
+        else
+            own = rect;
+        page.Add(outline);
+    }
+    return own;
+}
+
+// --- Specifications -----------------------------------------------------------------------------
+
+void mk_SpecReport::Header() {
+    mk_Report::Header();
+    DrawTitle(Caption("INF_MSG_TITLESPEC", "Planning Information"));
+    DrawSubtitle(Caption("INF_MSG_SUMMARY", "Configuration Resources"));
+}
+
+int mk_SpecReport::CountPages() {
+    m_nPageCount = 1;
+    return 0;
+}
+
+int mk_SpecReport::PrintPage(int page) {
+    Begin();
+    Header();
+    Footer();
+    if (page != 1 || !m_pConfiguration)
+        return 1;
+    // The suite of the configuration printed, whichever is current on screen.
+    const DisplayList table =
+        ResourceTableDrawing(m_pConfiguration->GetSuite(), {0, Lg(300), Lg(798 - m_nRightAdjust), Lg(546)});
+    m_page.items.insert(m_page.items.end(), table.items.begin(), table.items.end());
+    return 0;
+}
+
+// --- Workspace ----------------------------------------------------------------------------------
+
+int mk_WrkReport::Collect() {
+    m_lines.clear();
+    if (!m_pConfiguration)
+        return 0;
+    ComponentList components;
+    m_pConfiguration->GetFloor()->Collect(components, ALL_STATUS_MASK, LISTED_INTERNAL_MASK);
+    for (IComponent* component : components)
+        m_lines.push_back({component->GetPartNumber(), component->GetDescription(), NEW_STATUS, {}});
+    return 0;
+}
+
+void mk_WrkReport::Header() {
+    mk_Report::Header();
+    DrawTitle(Caption("INF_MSG_TITLEWRK", "WORKSPACE"));
+    DrawSubtitle(Caption("INF_MSG_SUITE_", "Suite"));
+    const int h = m_nRightAdjust / 2;
+    m_cols[0] = {Lg(24), Lg(200 - h)};
+    m_cols[1] = {Lg(224 - h), Lg(654 - h)};
+    m_cols[2] = {Lg(678 - h), Lg(798 - m_nRightAdjust)};
+}
+
+void mk_WrkReport::DrawRacks(int top, int bottom) {
+    const auto& racks = m_pConfiguration->GetSuite()->GetChildList();
+    if (racks.empty())
+        return;
+    // The racks stand side by side, the first at the right, as the workspace shows them.
+    const int n = static_cast<int>(racks.size());
+    const int width = (Lg(770) - Lg(60)) / n;
+    for (int i = 0; i < n; ++i) {
+        const int right = Lg(770) - i * width;
+        AddComponentPicture(m_page, racks[static_cast<std::size_t>(i)],
+                            {right - width + 2, top, right - 2, bottom}, WORKSPACE_ZOOM,
+                            m_pJob ? m_pJob->installation : std::string());
+    }
+}
+
+int mk_WrkReport::CountPages() {
+    Begin();
+    Header();
+    const int L2 = LineHeight(ReportFont(2));
+    const int L4 = LineHeight(ReportFont(4));
+    const int headingHeight = 2 * L2 + 4;
+    const bool racks = !m_pConfiguration->GetSuite()->GetChildList().empty();
+    const int firstTop = Lg(LAYOUT_BODY_TOP) + headingHeight + (racks ? Lg(750) - Lg(250) : 0);
+    const int firstLines = std::max(0, (m_nBodyBottom - firstTop) / L4);
+    const int left = static_cast<int>(m_lines.size()) - firstLines;
+    m_nPageCount = 1;
+    if (left > 0)
+        m_nPageCount += Paginate(left, 0, Lg(LAYOUT_BODY_TOP) + headingHeight, m_nBodyBottom, L4).pages;
+    return 0;
+}
+
+int mk_WrkReport::PrintPage(int page) {
+    Begin();
+    Header();
+    Footer();
+    if (m_nPageCount == 0 || page < 1 || page > m_nPageCount || !m_pConfiguration)
+        return 1;
+    const Font font2 = ReportFont(2);
+    const Font font4 = ReportFont(4);
+    const int L2 = LineHeight(font2);
+    const int L4 = LineHeight(font4);
+    const int headingHeight = 2 * L2 + 4;
+    const bool racks = !m_pConfiguration->GetSuite()->GetChildList().empty();
+    int y = Lg(LAYOUT_BODY_TOP);
+    if (page == 1 && racks) {
+        DrawRacks(y + 4, Lg(750) - 4);
+        y = Lg(750);
+    }
+    AddText({0, y, RightEdge(), y + L2}, Caption("INF_MSG_PARTSFLOOR", "Parts on floor"), font2, AlignLeft);
+    const int boxTop = y + L2 + 2;
+    Box box;
+    box.rect = {0, boxTop, RightEdge(), boxTop + L2 + 2};
+    m_page.Add(box);
+    AddLine(m_cols[0].right, boxTop, m_cols[0].right, boxTop + L2 + 2);
+    AddLine(m_cols[1].right, boxTop, m_cols[1].right, boxTop + L2 + 2);
+    AddText({m_cols[0].left, boxTop + 1, m_cols[0].right, boxTop + 1 + L2},
+            Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), font2, AlignVCentre | EndEllipsis);
+    AddText({m_cols[1].left, boxTop + 1, m_cols[1].right, boxTop + 1 + L2},
+            Caption("INF_MSG_DESCRIPTION", "Description"), font2, AlignVCentre);
+    AddText({m_cols[2].left, boxTop + 1, m_cols[2].right, boxTop + 1 + L2},
+            Caption("INF_MSG_STATUS", "Status"), font2, AlignVCentre);
+    const int top = y + headingHeight;
+    const int firstLines = std::max(
+        0, (m_nBodyBottom - (Lg(LAYOUT_BODY_TOP) + headingHeight + (racks ? Lg(750) - Lg(250) : 0))) / L4);
+    const Pagination later =
+        Paginate(1, 0, Lg(LAYOUT_BODY_TOP) + headingHeight, m_nBodyBottom, L4); // lines per later page
+    const int first = page == 1 ? 0 : firstLines + (page - 2) * later.linesPerPage;
+    const int count = page == 1 ? firstLines : later.linesPerPage;
+    const int total = static_cast<int>(m_lines.size());
+    for (int i = first; i < std::min(total, first + count); ++i) {
+        const PositionLine& line = m_lines[static_cast<std::size_t>(i)];
+        const int row = top + (i - first) * L4;
+        AddCell(m_cols[0].left, m_cols[0].right, row, L4, line.partNumber, font4);
+        AddCell(m_cols[1].left, m_cols[1].right, row, L4, line.description, font4);
+        AddCell(m_cols[2].left, m_cols[2].right, row, L4, line.status, font4);
+    }
+    return 0;
+}
+
+// --- Floor plan ---------------------------------------------------------------------------------
+
+namespace {
+
+std::string Trimmed(const char* format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    std::string out = text;
+    while (!out.empty() && out.back() == '0')
+        out.pop_back();
+    while (!out.empty() && out.back() == '.')
+        out.pop_back();
+    return out;
+}
+
+std::string WithArguments(const char* key, std::vector<std::string> arguments) {
+    std::string text;
+    CMessageList::GetInstance()->GetMessage(key, arguments, text);
+    return text;
+}
+
+std::string LeftTrimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+} // namespace
+
+void mk_FloorReport::Header() {
+    mk_Report::Header();
+    DrawTitle(Caption("INF_MSG_TITLEFLOOR", "FLOOR PLAN"));
+    if (!m_pConfiguration)
+        return;
+    const Font font3 = ReportFont(3);
+    std::vector<std::string> notes;
+    notes.push_back(Caption("INF_MSG_TEXT01FLOOR",
+                            " There must be 305mmm (12 in.) of clearance on the top of a rack "
+                            "for proper air ventilation."));
+    notes.push_back(
+        Caption("INF_MSG_TEXT02FLOOR",
+                "Be sure there is a minimum of 51mm (2 in.) clearance between the front of each component "
+                "and the inside of the front door and the back of each component and the inside of the "
+                "rear door"));
+    const auto* preferences = m_pConfiguration->GetRackPreferencesDlg();
+    const double racksMm = preferences ? preferences->GetDistanceRacks('m') : 0.0;
+    const double floorMm = preferences ? preferences->GetDistanceFloor('m') : 0.0;
+    const double racksIn = preferences ? preferences->GetDistanceRacks('i') : 0.0;
+    const double floorIn = preferences ? preferences->GetDistanceFloor('i') : 0.0;
+    if (m_pConfiguration->GetSuite()->GetChildList().size() >= 2)
+        notes.push_back(WithArguments("INF_MSG_TEXT03FLOOR",
+                                      {Trimmed("%5.1f", racksMm), LeftTrimmed(Trimmed("%3.1f", racksIn))}));
+    notes.push_back(WithArguments("INF_MSG_TEXT04FLOOR",
+                                  {Trimmed("%5.1f", floorMm), LeftTrimmed(Trimmed("%3.1f", floorIn))}));
+    int top = Lg(750);
+    for (const std::string& note : notes) {
+        // A note that wraps over its band pushes the next ones down.
+        const int bottom = top + AddWrapped({Lg(50), top, Lg(750), top + Lg(100)}, note, font3);
+        Box mark;
+        mark.rect = {Lg(25), top, Lg(37), top + Lg(12)};
+        mark.width = 2;
+        m_page.Add(mark);
+        top = std::max(top + Lg(50), bottom + 4);
+    }
+    AddLine(0, Lg(700), Lg(798 - m_nRightAdjust), Lg(700), 2);
+}
+
+int mk_FloorReport::CountPages() {
+    m_nPageCount = 1;
+    return 0;
+}
+
+int mk_FloorReport::PrintPage(int page) {
+    Begin();
+    Header();
+    Footer();
+    if (page != 1 || !m_pConfiguration)
+        return 1;
+    const DisplayList plan =
+        FloorPlanDrawing(m_pConfiguration->GetSuite(), {0, Lg(260), RightEdge(), Lg(695)});
+    m_page.items.insert(m_page.items.end(), plan.items.begin(), plan.items.end());
+    return 0;
+}
+
+// --- Rack picture -------------------------------------------------------------------------------
+
+int mk_RackReport::Collect() {
+    m_lines.clear();
+    if (!m_pRack)
+        return 1;
+    ComponentList components;
+    m_pRack->CollectDescendants(components, ALL_STATUS_MASK, LISTED_INTERNAL_MASK);
+    for (IComponent* component : components)
+        m_lines.push_back({component->GetPartNumber(), component->GetDescription(), NEW_STATUS,
+                           component->GetDisplayName()});
+    m_lines.push_back(
+        {m_pRack->GetPartNumber(), m_pRack->GetDescription(), NEW_STATUS, m_pRack->GetDisplayName()});
+    return 1;
+}
+
+void mk_RackReport::Header() {
+    mk_Report::Header();
+    DrawTitle(Caption("INF_MSG_TITLERACK", "RACK PICTURE"));
+    std::string subtitle = Caption("INF_MSG_RACK", "Rack");
+    if (m_pRack && m_pRack->HasCustomName()) {
+        const std::string& name = m_pRack->GetCustomName();
+        if (name.find_first_not_of(' ') != std::string::npos)
+            subtitle += " [" + name + "]";
+    }
+    DrawSubtitle(subtitle);
+    const Font font2 = ReportFont(2);
+    const int L2 = LineHeight(font2);
+    const int r = m_nRightAdjust;
+    m_cols[0] = {Lg(300), Lg(590 - r / 2)};
+    m_cols[1] = {Lg(600 - r / 2), Lg(655 - r / 2)};
+    m_cols[2] = {Lg(665 - r / 2), Lg(798 - r)};
+    const int top = m_nBodyTop + 29;
+    const char* keys[3][2] = {{"INF_MSG_DESCRIPTION", "Description"},
+                              {"INF_MSG_STATUS", "Status"},
+                              {"INF_MSG_POSITION", "Position"}};
+    for (int i = 0; i < 3; ++i) {
+        AddText({m_cols[i].left, top, m_cols[i].right, top + L2}, Caption(keys[i][0], keys[i][1]), font2,
+                AlignBottom | EndEllipsis);
+        AddBar({m_cols[i].left, top + L2, m_cols[i].right, top + L2 + 2});
+    }
+    m_nBodyTop = top + L2 + Lg(8);
+}
+
+int mk_RackReport::CountPages() {
+    Begin();
+    Header();
+    m_nPageCount = Paginate(static_cast<int>(m_lines.size()), 0, m_nBodyTop, m_nBodyBottom,
+                            LineHeight(MakeFont(PLAIN_8)))
+                       .pages;
+    return 0;
+}
+
+int mk_RackReport::PrintPage(int page) {
+    Begin();
+    Header();
+    Footer();
+    if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
+        return 1;
+    const std::string installation = m_pJob ? m_pJob->installation : std::string();
+    const Rect rack = AddComponentPicture(
+        m_page, m_pRack, {48, m_nBodyTop, m_cols[0].left - 8, m_nBodyBottom - 8}, RACK_ZOOM, installation);
+    // The ruler stands beside the rack, unit for unit.
+    if (!installation.empty() && rack.Height() > 0)
+        m_page.Add(Picture{{0, rack.top, 44, rack.bottom}, installation + "Bitmaps/mklruler.bmp"});
+    const Font font = MakeFont(PLAIN_8);
+    const int L = LineHeight(font);
+    const int count = static_cast<int>(m_lines.size());
+    const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
+    // The rack itself first, then its components from the last collected.
+    const int first = pages.FirstOf(page);
+    for (int k = first; k < std::min(count, first + pages.linesPerPage); ++k) {
+        const PositionLine& line = m_lines[static_cast<std::size_t>(count - 1 - k)];
+        const int y = m_nBodyTop + (k - first) * L;
+        AddCell(m_cols[0].left, m_cols[0].right, y, L, line.description, font, false, AlignBottom);
+        AddCell(m_cols[1].left, m_cols[1].right, y, L, line.status, font, false, AlignBottom);
+        AddCell(m_cols[2].left, m_cols[2].right, y, L, line.position, font, false, AlignBottom);
+    }
+    return 0;
+}
+
+} // namespace TSLY::Presentation::Views::Print

@@ -1,0 +1,319 @@
+#include "document/CBriselDoc.h"
+#include "domain/component/CConfigArea.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CConnection.h"
+#include "domain/configurator/CConnectionSegment.h"
+#include "presentation/reports/Reports.h"
+
+#include <algorithm>
+#include <list>
+#include <set>
+
+namespace TSLY::Presentation::Views::Print {
+
+using namespace Drawing;
+using TSLY::Domain::Component::ComponentList;
+using TSLY::Domain::Component::IComponent;
+
+namespace {
+
+constexpr int NEW_MASK = 1;
+constexpr int ORDERED_INTERNAL_MASK = 17;
+constexpr int ALL_STATUS_MASK = 7;
+constexpr int LISTED_INTERNAL_MASK = 29;
+constexpr const char* SKIPPED_CABLES[] = {"STANDARD", "CONVERSION_CABLE_KIT", "SMP_KIT", "COLORED",
+                                          "2M_CHAINING_V6N"};
+constexpr const char* NEW_STATUS = "New";
+
+// One line per description: the first of each keeps its part number and counts the others.
+std::vector<PartLine> MergeByDescription(const ComponentList& components, bool skipKits) {
+    std::list<IComponent*> work(components.begin(), components.end());
+    std::vector<PartLine> lines;
+    while (!work.empty()) {
+        IComponent* component = work.front();
+        work.pop_front();
+        if (skipKits && component->IsA_m("EXPANSION_KIT"))
+            continue;
+        PartLine line{component->GetPartNumber(), component->GetDescription(), 1};
+        if (IsNoOrder(line.partNumber))
+            continue;
+        for (auto it = work.begin(); it != work.end();) {
+            if ((*it)->GetDescription() == line.description) {
+                ++line.quantity;
+                it = work.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void SortByPartNumber(std::vector<PartLine>& lines) {
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const PartLine& a, const PartLine& b) { return a.partNumber < b.partNumber; });
+}
+
+} // namespace
+
+// --- Unconfigured options -----------------------------------------------------------------------
+
+int mk_UnConfigReport::Collect() {
+    m_lines.clear();
+    if (!m_pArea)
+        return 0;
+    ComponentList gathered;
+    m_pArea->Collect(gathered, NEW_MASK, ORDERED_INTERNAL_MASK);
+    m_lines = MergeByDescription(gathered, false);
+    SortByPartNumber(m_lines);
+    return 0;
+}
+
+void mk_UnConfigReport::Header() {
+    mk_Report::Header();
+    const std::string title = Caption("INF_MSG_TITLEUNCONFIG", "LIST PER UNCONFIGURED OPTIONS");
+    DrawTitle(title);
+    DrawSubtitle(title);
+    const Font font2 = ReportFont(2);
+    const int L2 = LineHeight(font2);
+    const int r = m_nRightAdjust;
+    m_cols[0] = {Lg(24), Lg(135)};
+    m_cols[1] = {Lg(159), Lg(734 - r)};
+    m_cols[2] = {Lg(758 - r), Lg(798 - r)};
+    const int top = m_nBodyTop + 2 * L2;
+    const int h = std::max(L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top},
+                                          Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), font2));
+    AddText({m_cols[1].left, top, m_cols[1].right, top + L2}, Caption("INF_MSG_DESCRIPTION", "Description"),
+            font2, AlignVCentre);
+    AddText({m_cols[2].left, top, m_cols[2].right, top + L2}, Caption("INF_MSG_QTY", "Qty."), font2,
+            AlignVCentre);
+    const int barTop = top + h + 1;
+    for (const Column& column : m_cols)
+        AddBar({column.left, barTop, column.right, barTop + Lg(4)});
+    m_nBodyTop = barTop + Lg(8);
+}
+
+int mk_UnConfigReport::CountPages() {
+    Begin();
+    Header();
+    m_nPageCount =
+        Paginate(static_cast<int>(m_lines.size()), 0, m_nBodyTop, m_nBodyBottom, LineHeight(ReportFont(4)))
+            .pages;
+    return 0;
+}
+
+int mk_UnConfigReport::PrintPage(int page) {
+    Begin();
+    Header();
+    Footer();
+    if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
+        return 1;
+    const Font font = ReportFont(4);
+    const int L = LineHeight(font);
+    const int count = static_cast<int>(m_lines.size());
+    const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
+    const int first = pages.FirstOf(page);
+    for (int i = first; i < std::min(count, first + pages.linesPerPage); ++i) {
+        const PartLine& line = m_lines[static_cast<std::size_t>(i)];
+        const int y = m_nBodyTop + (i - first) * L;
+        AddCell(m_cols[0].left, m_cols[0].right, y, L, line.partNumber, font);
+        AddCell(m_cols[1].left, m_cols[1].right, y, L, line.description, font);
+        AddCell(m_cols[2].left, m_cols[2].right, y, L, std::to_string(line.quantity), font);
+    }
+    return 0;
+}
+
+// --- Parts list to order ------------------------------------------------------------------------
+
+int mk_OrderReport::Collect() {
+    m_suite.clear();
+    m_floor.clear();
+    if (!m_pConfiguration)
+        return 0;
+    ComponentList suite;
+    m_pConfiguration->GetSuite()->Collect(suite, NEW_MASK, ORDERED_INTERNAL_MASK);
+    m_suite = MergeByDescription(suite, true);
+    ComponentList floor;
+    m_pConfiguration->GetFloor()->Collect(floor, NEW_MASK, ORDERED_INTERNAL_MASK);
+    m_floor = MergeByDescription(floor, false);
+
+    // The cables of this configuration's connections, each once, merged by catalogue name.
+    std::list<IComponent*> cables;
+    std::set<const IComponent*> seen;
+    for (const auto* connection : m_pConfiguration->GetConnectionList()) {
+        for (const auto& segment : connection->GetPath()) {
+            IComponent* cable = segment->GetComponent();
+            if (!cable || !cable->IsKind("CABLE", false) || !seen.insert(cable).second)
+                continue;
+            if (std::any_of(std::begin(SKIPPED_CABLES), std::end(SKIPPED_CABLES),
+                            [&](const char* kind) { return cable->IsKind(kind, false); }))
+                continue;
+            cables.push_back(cable);
+        }
+    }
+    while (!cables.empty()) {
+        IComponent* cable = cables.front();
+        cables.pop_front();
+        PartLine line{cable->GetOptionPartNumber(), cable->GetCatalogName(), 1};
+        for (auto it = cables.begin(); it != cables.end();) {
+            if ((*it)->GetCatalogName() == line.description) {
+                ++line.quantity;
+                it = cables.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_suite.push_back(std::move(line));
+    }
+    SortByPartNumber(m_suite);
+    SortByPartNumber(m_floor);
+    return 0;
+}
+
+void mk_OrderReport::Header() {
+    mk_Report::Header();
+    DrawTitle(Caption("INF_MSG_TITLEORDER", "PARTS LIST TO ORDER"));
+    DrawSubtitle(m_nPrinting > m_nSuitePages ? Caption("INF_MSG_PARTSFLOOR", "Parts on floor")
+                                             : Caption("INF_MSG_BAN01ORDER", "List per suite"));
+    const Font font2 = ReportFont(2);
+    const int L2 = LineHeight(font2);
+    const int r = m_nRightAdjust;
+    m_cols[0] = {Lg(24), Lg(135)};
+    m_cols[1] = {Lg(159), Lg(704 - r)};
+    m_cols[2] = {Lg(728 - r), Lg(798 - r)};
+    const int top = m_nBodyTop + 2 * L2;
+    const int h = std::max(L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top},
+                                          Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), font2));
+    AddText({m_cols[1].left, top, m_cols[1].right, top + L2}, Caption("INF_MSG_DESCRIPTION", "Description"),
+            font2, AlignVCentre);
+    AddText({m_cols[2].left, top, m_cols[2].right, top + L2}, Caption("INF_MSG_QTY", "Qty."), font2,
+            AlignVCentre);
+    const int barTop = top + h + 1;
+    for (const Column& column : m_cols)
+        AddBar({column.left, barTop, column.right, barTop + Lg(4)});
+    m_nBodyTop = barTop + Lg(8);
+}
+
+int mk_OrderReport::CountPages() {
+    m_nPrinting = 0;
+    Begin();
+    Header();
+    const int L = LineHeight(ReportFont(4));
+    const Pagination suite = Paginate(static_cast<int>(m_suite.size()), 0, m_nBodyTop, m_nBodyBottom, L);
+    m_nSuitePages = suite.pages;
+    m_nPageCount = suite.pages;
+    // The floor's parts start on a page of their own.
+    if (!m_floor.empty())
+        m_nPageCount += Paginate(static_cast<int>(m_floor.size()), 0, m_nBodyTop, m_nBodyBottom, L).pages;
+    return 0;
+}
+
+int mk_OrderReport::PrintPage(int page) {
+    m_nPrinting = page;
+    Begin();
+    Header();
+    Footer();
+    if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
+        return 1;
+    const Font font = ReportFont(4);
+    const int L = LineHeight(font);
+    const bool floor = page > m_nSuitePages;
+    const std::vector<PartLine>& lines = floor ? m_floor : m_suite;
+    const int count = static_cast<int>(lines.size());
+    const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
+    const int first = pages.FirstOf(floor ? page - m_nSuitePages : page);
+    for (int i = first; i < std::min(count, first + pages.linesPerPage); ++i) {
+        const PartLine& line = lines[static_cast<std::size_t>(i)];
+        const int y = m_nBodyTop + (i - first) * L;
+        AddCell(m_cols[0].left, m_cols[0].right, y, L, line.partNumber, font);
+        AddCell(m_cols[1].left, m_cols[1].right, y, L, line.description, font);
+        AddCell(m_cols[2].left, m_cols[2].right, y, L, std::to_string(line.quantity), font);
+    }
+    return 0;
+}
+
+// --- Parts list by position ---------------------------------------------------------------------
+
+int mk_PosReport::Collect() {
+    m_lines.clear();
+    if (!m_pConfiguration)
+        return 0;
+    ComponentList components;
+    m_pConfiguration->GetComponents(components, ALL_STATUS_MASK, LISTED_INTERNAL_MASK);
+    for (IComponent* component : components)
+        m_lines.push_back({component->GetPartNumber(), component->GetDescription(), NEW_STATUS,
+                           component->GetDisplayName()});
+    std::stable_sort(m_lines.begin(), m_lines.end(),
+                     [](const PositionLine& a, const PositionLine& b) { return a.position < b.position; });
+    return 0;
+}
+
+void mk_PosReport::Header() {
+    mk_Report::Header();
+    DrawTitle(Caption("INF_MSG_TITLEPOS", "PARTS LIST"));
+    DrawSubtitle(Caption("INF_MSG_BAN01POS", "List sorted by position"));
+    const Font font2 = ReportFont(2);
+    const int L2 = LineHeight(font2);
+    const int r = m_nRightAdjust;
+    const int h = r / 2;
+    m_cols[0] = {Lg(24), Lg(120)};
+    m_cols[1] = {Lg(144), Lg(456 - h)};
+    m_cols[2] = {Lg(480 - h), Lg(541 - h)};
+    m_cols[3] = {Lg(565 - h), Lg(798 - r)};
+    const int top = m_nBodyTop + 2 * L2;
+    const int t = std::max(L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top},
+                                          Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), font2));
+    const int captionTop = m_nBodyTop + t;
+    AddWrapped({m_cols[3].left, captionTop, m_cols[3].right, captionTop},
+               Caption("INF_MSG_POSITION", "Position"), font2);
+    const int row = captionTop + L2;
+    int rowHeight = L2;
+    rowHeight = std::max(rowHeight, AddWrapped({m_cols[1].left, row, m_cols[1].right, row},
+                                               Caption("INF_MSG_DESCRIPTION", "Description"), font2));
+    rowHeight = std::max(rowHeight, AddWrapped({m_cols[2].left, row, m_cols[2].right, row},
+                                               Caption("INF_MSG_STATUS", "Status"), font2));
+    rowHeight = std::max(rowHeight, AddWrapped({m_cols[3].left, row, m_cols[3].right, row},
+                                               Caption("INF_MSG_RACKPOS", "Rack-U/C-Bay"), font2));
+    const int barTop = std::max(row + rowHeight, top + t) + 1;
+    for (const Column& column : m_cols)
+        AddBar({column.left, barTop, column.right, barTop + Lg(4)});
+    m_nBodyTop = barTop + Lg(8);
+}
+
+int mk_PosReport::CountPages() {
+    Begin();
+    Header();
+    m_nPageCount =
+        Paginate(static_cast<int>(m_lines.size()), 0, m_nBodyTop, m_nBodyBottom, LineHeight(ReportFont(4)))
+            .pages;
+    return 0;
+}
+
+int mk_PosReport::PrintPage(int page) {
+    Begin();
+    Header();
+    Footer();
+    if (m_nPageCount == 0 || page < 1 || page > m_nPageCount || m_lines.empty())
+        return 1;
+    const Font font = ReportFont(4);
+    const int L = LineHeight(font);
+    const int count = static_cast<int>(m_lines.size());
+    const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
+    const int first = pages.FirstOf(page);
+    for (int i = first; i < std::min(count, first + pages.linesPerPage); ++i) {
+        const PositionLine& line = m_lines[static_cast<std::size_t>(i)];
+        const int y = m_nBodyTop + (i - first) * L;
+        AddCell(m_cols[0].left, m_cols[0].right, y, L, line.partNumber, font);
+        AddCell(m_cols[1].left, m_cols[1].right, y, L, line.description, font);
+        AddCell(m_cols[2].left, m_cols[2].right, y, L, line.status, font);
+        AddCell(m_cols[3].left, m_cols[3].right, y, L, line.position, font);
+    }
+    return 0;
+}
+
+} // namespace TSLY::Presentation::Views::Print

@@ -1,0 +1,222 @@
+#include "database/CDatabase.h"
+#include "database/CTXmlBase.h"
+#include "document/CBriselDoc.h"
+#include "document/QuoteModel.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "presentation/reports/Reports.h"
+
+#include <algorithm>
+#include <cctype>
+#include <list>
+
+namespace TSLY::Presentation::Views::Print {
+
+using namespace Drawing;
+using TSLY::Domain::Component::CComponentPool;
+using TSLY::Domain::Component::IComponent;
+
+namespace {
+
+constexpr const char* NOTICE =
+    "Your final configuration may contain hardware, software, and services; therefore, accounting "
+    "implications need to be taken into consideration. A bottom line price for the package/bundle should "
+    "only be presented with accounting approval.";
+constexpr int TOTALS_ROWS = 2;
+
+bool SameName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+} // namespace
+
+bool IsNoOrder(const std::string& partNumber) {
+    return SameName(partNumber, "noorder");
+}
+
+mk_QuoteReport::mk_QuoteReport(const TSLY::Services::Database::CTXmlBase* columnA,
+                               const TSLY::Services::Database::CTXmlBase* columnB)
+    : m_pColumn{columnA, columnB} {}
+
+int mk_QuoteReport::ColumnType(int column) const {
+    return m_pColumn[column]
+               ? TSLY::Services::Database::CDatabase::IdentifyPriceType(m_pColumn[column]->GetValue("type"))
+               : 0;
+}
+
+int mk_QuoteReport::Collect() {
+    m_lines.clear();
+    m_total[0] = m_total[1] = 0;
+    m_nTotalQuantity = 0;
+    if (!m_pDocument || !m_pDocument->GetShoppingArea())
+        return 0;
+    const int format = m_pDocument->GetPriceFormat();
+    auto* pool = CComponentPool::GetInstance();
+    for (const auto& group : m_pDocument->GetShoppingArea()->GetGroupList()) {
+        if (!group)
+            continue;
+        std::list<IComponent*> work;
+        for (int id : group->GetComponentList())
+            if (IComponent* component = pool->GetComponent(id))
+                work.push_back(component);
+        while (!work.empty()) {
+            IComponent* component = work.front();
+            work.pop_front();
+            if ((component->GetExternalStatus() & TSLY::Domain::Component::EXISTING) != 0)
+                continue;
+            QuoteLine line;
+            line.partNumber = component->GetPartNumber();
+            line.description = component->GetDescription();
+            line.group = group->GetName();
+            for (int c = 0; c < 2; ++c) {
+                const int type = ColumnType(c);
+                if (type != 0 && (format & type) != 0)
+                    line.unit[c] = component->GetPrice(type);
+            }
+            if (!IsNoOrder(line.partNumber)) {
+                for (auto it = work.begin(); it != work.end();) {
+                    if ((*it)->GetDescription() == line.description) {
+                        ++line.quantity;
+                        it = work.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+            }
+            m_nTotalQuantity += line.quantity;
+            for (int c = 0; c < 2; ++c) {
+                if (!m_pColumn[c])
+                    continue;
+                if (line.unit[c] > 0) {
+                    line.extended[c] = line.unit[c] * line.quantity;
+                    m_total[c] += line.extended[c];
+                } else {
+                    line.extended[c] = line.unit[c];
+                }
+            }
+            m_lines.push_back(std::move(line));
+        }
+    }
+    return 0;
+}
+
+void mk_QuoteReport::Header() {
+    mk_Report::Header();
+    const std::string title = Caption("INF_MSG_TITLEQUOTE", "QUOTE");
+    DrawTitle(title);
+    DrawSubtitle(title);
+    const int adj = m_nBottomAdjust;
+    const int b = adj / 8;
+    const int bounds[8][2] = {{24 - adj, 86 - 7 * b},     {94 - 7 * b, 174 - 6 * b},
+                              {182 - 6 * b, 392 - 5 * b}, {400 - 5 * b, 440 - 4 * b},
+                              {448 - 4 * b, 528 - 3 * b}, {536 - 3 * b, 616 - 2 * b},
+                              {624 - 2 * b, 704 - b},     {712 - b, 792 - b}};
+    for (int i = 0; i < 8; ++i)
+        m_cols[i] = {Lg(bounds[i][0]), std::min(Lg(bounds[i][1]), LOGICAL_WIDTH)};
+    const Font bold = MakeFont(BOLD_10);
+    const int L = LineHeight(bold);
+    const int h =
+        AddWrapped({m_cols[0].left, m_nBodyTop + 2 * L, m_cols[7].right, m_nBodyTop + 2 * L}, NOTICE, bold);
+    if (h >= 1)
+        m_nBodyTop += h + 2 * L;
+    const int top = m_nBodyTop + 2 * L;
+    int m = L;
+    auto heading = [&](int column, const std::string& text, bool wrap) {
+        if (wrap)
+            m = std::max(m, AddWrapped({m_cols[column].left, top, m_cols[column].right, top}, text, bold));
+        else
+            AddText({m_cols[column].left, top, m_cols[column].right, top + L}, text, bold, AlignVCentre);
+    };
+    heading(0, Caption("INF_MSG_BOX", "BOX"), false);
+    heading(1, Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), true);
+    heading(2, Caption("INF_MSG_DESCRIPTION", "Description"), false);
+    heading(3, Caption("INF_MSG_QTY", "Qty."), false);
+    for (int c = 0; c < 2; ++c) {
+        if (!m_pColumn[c])
+            continue;
+        const std::string desc = m_pColumn[c]->GetValue("desc");
+        heading(4 + 2 * c, desc + " - " + m_pColumn[c]->GetValue("msg1"), true);
+        heading(5 + 2 * c, desc + " - " + m_pColumn[c]->GetValue("msg2"), true);
+    }
+    const int barTop = top + m + 1;
+    for (int i = 0; i < 8; ++i) {
+        if (i >= 4 && !m_pColumn[(i - 4) / 2])
+            continue;
+        AddBar({m_cols[i].left, barTop, m_cols[i].right, barTop + Lg(4)});
+    }
+    m_nBodyTop = barTop + Lg(8);
+}
+
+int mk_QuoteReport::CountPages() {
+    Begin();
+    Header();
+    const Pagination pages =
+        Paginate(static_cast<int>(m_lines.size()), m_nTotalQuantity > 0 ? TOTALS_ROWS : 0, m_nBodyTop,
+                 m_nBodyBottom, LineHeight(MakeFont(BOLD_8)));
+    m_nPageCount = pages.pages;
+    return 0;
+}
+
+int mk_QuoteReport::PrintPage(int page) {
+    Begin();
+    Header();
+    Footer();
+    if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
+        return 1;
+    const Font font = MakeFont(BOLD_8);
+    const int L = LineHeight(font);
+    const int count = static_cast<int>(m_lines.size());
+    const Pagination pages =
+        Paginate(count, m_nTotalQuantity > 0 ? TOTALS_ROWS : 0, m_nBodyTop, m_nBodyBottom, L);
+    const int first = pages.FirstOf(page);
+    const int last = std::min(first + pages.linesPerPage, count + (m_nTotalQuantity > 0 ? TOTALS_ROWS : 0));
+    for (int row = first; row < last; ++row) {
+        const int y = m_nBodyTop + (row - first) * L;
+        auto cell = [&](int column, const std::string& text, unsigned align) {
+            const Column& c = m_cols[column];
+            const Font fitted = (align & EndEllipsis) != 0U ? font : FitFont(font, text, c.right - c.left);
+            AddText({c.left, y, c.right, y + L}, text, fitted, align | AlignVCentre);
+        };
+        if (row < count) {
+            const QuoteLine& line = m_lines[static_cast<std::size_t>(row)];
+            if (row == 0 || !SameName(line.group, m_lines[static_cast<std::size_t>(row - 1)].group))
+                cell(0, line.group, AlignLeft | EndEllipsis);
+            cell(1, line.partNumber, AlignLeft | EndEllipsis);
+            cell(2, line.description, AlignLeft | EndEllipsis);
+            cell(3, std::to_string(line.quantity), AlignRight);
+            for (int c = 0; c < 2; ++c) {
+                if (!m_pColumn[c])
+                    continue;
+                const int type = ColumnType(c);
+                cell(4 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.unit[c]), AlignRight);
+                cell(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]), AlignRight);
+            }
+        } else if (row == count) {
+            // The double rule as wide as its column allows.
+            auto rule = [&](int column) {
+                std::string equals = "====================";
+                const Column& c = m_cols[column];
+                while (equals.size() > 1 && TextWidth(font, equals) > c.right - c.left)
+                    equals.pop_back();
+                AddText({c.left, y, c.right, y + L}, equals, font, AlignRight | AlignVCentre);
+            };
+            rule(3);
+            for (int c = 0; c < 2; ++c)
+                if (m_pColumn[c])
+                    rule(5 + 2 * c);
+        } else {
+            cell(2, "Total: ", AlignRight);
+            cell(3, std::to_string(m_nTotalQuantity), AlignRight);
+            for (int c = 0; c < 2; ++c)
+                if (m_pColumn[c])
+                    cell(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(ColumnType(c), m_total[c]),
+                         AlignRight);
+        }
+    }
+    return 1;
+}
+
+} // namespace TSLY::Presentation::Views::Print

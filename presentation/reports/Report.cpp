@@ -1,0 +1,378 @@
+#include "presentation/reports/Report.h"
+
+#include "database/CDatabase.h"
+#include "document/CBriselDoc.h"
+#include "foundation/CMessageList.h"
+#include "platform/AppInfo.h"
+#include "platform/LocalClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TSLY::Presentation::Views::Print {
+
+using namespace Drawing;
+
+namespace {
+
+constexpr const char* PRODUCT_NAME = "Tessaly";
+constexpr const char* MONTHS[] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+constexpr int FOOTER_BAR = 8; // layout units
+
+} // namespace
+
+PaperAdjustment AdjustmentFor(int paperCode) {
+    switch (paperCode) {
+    case PAPER_TABLOID:
+    case PAPER_11X17:
+        return {28, -150};
+    case PAPER_B4:
+    case PAPER_ENV_B4:
+        return {28, -55};
+    case PAPER_LEGAL:
+        return {33, -230};
+    case PAPER_EXECUTIVE:
+        return {33, -70};
+    case PAPER_A4:
+    case PAPER_A4SMALL:
+    case PAPER_10X14:
+        return {33, -40};
+    case PAPER_FANFOLD_STD_GERMAN:
+        return {33, -55};
+    case PAPER_FOLIO:
+    case PAPER_FANFOLD_LGL_GERMAN:
+        return {33, -135};
+    default:
+        return {0, 0};
+    }
+}
+
+std::string Caption(const char* key, const char* fallback) {
+    std::string text;
+    if (CMessageList::GetInstance()->GetMessage(key, text))
+        return text;
+    return fallback ? std::string(fallback) : text;
+}
+
+PrintJob MakePrintJob(const CBriselDoc* document) {
+    PrintJob job;
+    const auto today = TSLY::Platform::GetLocalToday();
+    char day[8];
+    std::snprintf(day, sizeof day, "%02d", today.day);
+    job.date = std::string(MONTHS[std::clamp(today.month, 1, 12) - 1]) + " " + day + ", " +
+               std::to_string(today.year);
+    job.installation = TSLY::Platform::GetAppPath();
+    job.country = TSLY::Services::Database::CDatabase::GetInstance()->GetCountryName();
+    if (document) {
+        job.language = document->GetLanguage();
+        const CCustomer& customer = const_cast<CBriselDoc*>(document)->GetCustomer();
+        for (int i = 0; i < 8; ++i)
+            job.customer[i] = customer.Field(i + 1);
+    }
+    return job;
+}
+
+std::vector<std::string> WrapText(const ITextMeasure& measure, const Font& font, const std::string& text,
+                                  int width) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string paragraph = text.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r')
+            paragraph.pop_back();
+        std::string line;
+        std::size_t pos = 0;
+        while (pos < paragraph.size()) {
+            std::size_t next = paragraph.find(' ', pos);
+            if (next == std::string::npos)
+                next = paragraph.size();
+            const std::string word = paragraph.substr(pos, next - pos);
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && measure.TextWidth(font, candidate) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+            pos = next + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
+}
+
+Pagination Paginate(int items, int reservedAfter, int bodyTop, int bodyBottom, int lineHeight) {
+    Pagination out;
+    out.linesPerPage = std::max(1, (bodyBottom - bodyTop) / std::max(1, lineHeight));
+    const int rows = items > 0 ? items + std::max(0, reservedAfter) : 0;
+    out.pages = std::max(1, (rows + out.linesPerPage - 1) / out.linesPerPage);
+    return out;
+}
+
+FlowLayout::FlowLayout(int bodyTop, int bodyBottom, int firstPage)
+    : m_top(bodyTop), m_bottom(bodyBottom), m_page(firstPage), m_y(bodyTop) {}
+
+int FlowLayout::Place(int height, int& top) {
+    if (!m_empty && m_y + height > m_bottom) {
+        ++m_page;
+        m_y = m_top;
+    }
+    top = m_y;
+    m_y += height;
+    m_empty = false;
+    return m_page;
+}
+
+void FlowLayout::BreakPage() {
+    if (!m_empty) {
+        ++m_page;
+        m_y = m_top;
+        m_empty = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void mk_Report::SetData(CBriselDoc* document, const PrintJob* job) {
+    if (document)
+        m_pDocument = document;
+    if (job)
+        m_pJob = job;
+}
+
+void mk_Report::SetPaper(int paperCode) {
+    m_nPaper = paperCode;
+    const PaperAdjustment adjust = AdjustmentFor(paperCode);
+    m_nRightAdjust = adjust.right;
+    m_nBottomAdjust = adjust.bottom;
+}
+
+void mk_Report::Begin() {
+    m_page = DisplayList{};
+    m_page.width = LOGICAL_WIDTH;
+    m_page.height = LOGICAL_HEIGHT;
+    m_nBodyTop = Lg(LAYOUT_BODY_TOP);
+    m_nBodyBottom = FooterTop();
+}
+
+Font mk_Report::MakeFont(const PointFont& font) const {
+    const double inches = m_pJob && m_pJob->paperHeightInches > 0 ? m_pJob->paperHeightInches : 11.0;
+    Font out;
+    out.height = std::max(1, static_cast<int>(std::lround(font.tenths / 720.0 * LOGICAL_HEIGHT / inches)));
+    out.weight = font.weight;
+    return out;
+}
+
+int mk_Report::LineHeight(const Font& font) const {
+    return m_pJob && m_pJob->measure ? std::max(1, m_pJob->measure->LineHeight(font)) : font.height + 2;
+}
+
+Font mk_Report::FitFont(Font font, const std::string& text, int width) const {
+    while (font.height > 4 && TextWidth(font, text) > width)
+        --font.height;
+    return font;
+}
+
+int mk_Report::TextWidth(const Font& font, const std::string& text) const {
+    return m_pJob && m_pJob->measure ? m_pJob->measure->TextWidth(font, text)
+                                     : static_cast<int>(text.size()) * font.height / 2;
+}
+
+int mk_Report::WrappedHeight(const Font& font, const std::string& text, int width) const {
+    if (!m_pJob || !m_pJob->measure)
+        return LineHeight(font);
+    return static_cast<int>(WrapText(*m_pJob->measure, font, text, width).size()) * LineHeight(font);
+}
+
+int mk_Report::AddWrapped(const Rect& rect, const std::string& text, const Font& font, unsigned flags,
+                          Colour colour) {
+    const int lh = LineHeight(font);
+    if (!m_pJob || !m_pJob->measure) {
+        AddText({rect.left, rect.top, rect.right, rect.top + lh}, text, font, flags, colour);
+        return lh;
+    }
+    int y = rect.top;
+    for (const std::string& line : WrapText(*m_pJob->measure, font, text, rect.Width())) {
+        if (!line.empty())
+            AddText({rect.left, y, rect.right, y + lh}, line, font, flags, colour);
+        y += lh;
+    }
+    return y - rect.top;
+}
+
+void mk_Report::AddText(const Rect& rect, const std::string& text, const Font& font, unsigned flags,
+                        Colour colour) {
+    if (text.empty())
+        return;
+    Text item;
+    item.rect = rect;
+    item.text = text;
+    item.font = font;
+    item.flags = flags;
+    item.colour = colour;
+    m_page.Add(std::move(item));
+}
+
+void mk_Report::AddBar(const Rect& rect, Colour colour) {
+    Box box;
+    box.rect = rect;
+    box.pen.reset();
+    box.fill = colour;
+    m_page.Add(box);
+}
+
+void mk_Report::AddLine(int x1, int y1, int x2, int y2, int width, Colour colour) {
+    Line line;
+    line.from = {x1, y1};
+    line.to = {x2, y2};
+    line.width = width;
+    line.colour = colour;
+    m_page.Add(line);
+}
+
+void mk_Report::AddCell(int left, int right, int top, int height, const std::string& text, const Font& font,
+                        bool underline, unsigned flags) {
+    AddText({left, top, right, top + height}, text, font, flags | EndEllipsis);
+    if (underline)
+        AddLine(left, top + height, right, top + height);
+}
+
+int mk_Report::FooterTop() const {
+    // Papers that move the footer down would push the page number past the page's bottom.
+    const int lowest = LOGICAL_HEIGHT - Lg(FOOTER_BAR) - LineHeight(ReportFont(4)) - 1;
+    return std::min(Lg(LAYOUT_FOOTER_TOP - m_nBottomAdjust), lowest);
+}
+
+void mk_Report::Header() {
+    const PrintJob empty;
+    const PrintJob& job = m_pJob ? *m_pJob : empty;
+    const int right = RightEdge();
+    if (!job.installation.empty()) {
+        Picture logo;
+        logo.rect = {Lg(0), Lg(7), Lg(70), Lg(55)};
+        logo.path = job.installation + "Bitmaps/Logo01.bmp";
+        m_page.Add(logo);
+    }
+    AddText({Lg(94), Lg(7), Lg(LAYOUT_RIGHT), Lg(47)}, PRODUCT_NAME, ReportFont(0), AlignVCentre);
+
+    const Font font1 = ReportFont(1);
+    const int h1 = LineHeight(font1) + 1;
+    const int top = Lg(75);
+    AddText({0, top, Lg(380), top + h1}, job.customer[1], font1, AlignVCentre);
+    const Rect labels{Lg(400), top, Lg(400 + 150), top};
+    const int t = AddWrapped(labels, Caption("INF_MSG_SUITE", "Suite:"), font1);
+    AddText({labels.left, top + t, labels.right, top + t + h1}, Caption("INF_MSG_COUNTRY", "Country:"), font1,
+            AlignVCentre);
+    AddText({labels.left, top + t + h1, labels.right, top + t + 2 * h1},
+            Caption("INF_MSG_LANGUAGE", "Language:"), font1, AlignVCentre);
+
+    const Font font3 = ReportFont(3);
+    AddText({Lg(550 - m_nRightAdjust), Lg(60), right, Lg(90)}, job.date, font3, AlignVCentre | AlignRight);
+    const int valuesLeft = Lg(530 - m_nRightAdjust);
+    const std::string values[] = {job.customer[0], job.country, job.language};
+    for (int i = 0; i < 3; ++i)
+        AddText({valuesLeft, top + t - h1 + i * h1, right, top + t + i * h1}, values[i], font3, AlignVCentre);
+    const int h3 = LineHeight(font3);
+    for (int i = 0; i < 5; ++i)
+        AddText({0, top + h1 + i * h3, Lg(380), top + h1 + (i + 1) * h3}, job.customer[2 + i], font3,
+                AlignVCentre | EndEllipsis);
+
+    m_nBodyTop = Lg(LAYOUT_BODY_TOP);
+    Box frame;
+    frame.rect = {Lg(70), Lg(50), right, Lg(57)};
+    m_page.Add(frame);
+    AddBar({0, Lg(50), Lg(799 - m_nRightAdjust), Lg(58)});
+    AddLine(0, Lg(LAYOUT_BODY_TOP), right, Lg(LAYOUT_BODY_TOP), 2);
+}
+
+void mk_Report::Footer() {
+    const int top = FooterTop();
+    const int barBottom = top + Lg(FOOTER_BAR);
+    Box bar;
+    bar.rect = {0, top, Lg(799 - m_nRightAdjust), barBottom};
+    bar.fill = Black;
+    m_page.Add(bar);
+    const Font font4 = ReportFont(4);
+    AddText({Lg(400 - m_nRightAdjust), barBottom, RightEdge(), barBottom + LineHeight(font4)},
+            Caption("INF_MSG_PAGE", "Page") + " " + std::to_string(JobPage()), font4,
+            AlignVCentre | AlignRight);
+}
+
+bool mk_Report::DrawTitle(const std::string& text) {
+    if (text.empty())
+        return false;
+    AddText({Lg(400), Lg(7), RightEdge(), Lg(47)}, text, ReportFont(1), AlignVCentre | AlignRight);
+    return true;
+}
+
+bool mk_Report::DrawSubtitle(const std::string& text) {
+    if (text.empty())
+        return false;
+    const Font font2 = ReportFont(2);
+    const int h2 = LineHeight(font2);
+    if (!(m_nCurrentPage == 1 && m_nBodyTop >= Lg(LAYOUT_BODY_TOP)))
+        m_nBodyTop = Lg(LAYOUT_BODY_TOP);
+    AddText({0, m_nBodyTop - h2, RightEdge(), m_nBodyTop}, text, font2, AlignLeft);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int mk_BriselReport::Collect() {
+    for (auto& child : m_children)
+        child->Collect();
+    return 0;
+}
+
+void mk_BriselReport::SetData(CBriselDoc* document, const PrintJob* job) {
+    mk_Report::SetData(document, job);
+    for (auto& child : m_children)
+        child->SetData(document, job);
+}
+
+void mk_BriselReport::SetPaper(int paperCode) {
+    m_nPaper = paperCode;
+    for (auto& child : m_children)
+        child->SetPaper(paperCode);
+}
+
+int mk_BriselReport::CountPages() {
+    m_nFirstPage = 1;
+    int next = 1;
+    for (auto& child : m_children) {
+        child->SetCurrentPage(next);
+        child->CountPages();
+        child->SetFirstPage(next);
+        next += child->GetPageCount();
+    }
+    m_nPageCount = next - 1;
+    return 0;
+}
+
+int mk_BriselReport::PrintPage(int page) {
+    m_pLastPrinted = nullptr;
+    for (auto& child : m_children) {
+        if (child->GetFirstPage() + child->GetPageCount() - 1 >= page && child->GetPageCount() > 0) {
+            child->SetCurrentPage(page);
+            child->PrintPage(page - child->GetFirstPage() + 1);
+            m_pLastPrinted = child.get();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+DisplayList mk_BriselReport::RenderPage(int page) {
+    if (page < 1 || PrintPage(page) != 0 || !m_pLastPrinted)
+        return {};
+    return m_pLastPrinted->TakePage();
+}
+
+} // namespace TSLY::Presentation::Views::Print

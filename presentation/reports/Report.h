@@ -1,0 +1,211 @@
+#pragma once
+// The printed reports' common ground: the 800 by 1100 layout page and its 512 by 704 logical
+// page, the paper adjustments, the six fonts, the page frame (header, footer, title, subtitle),
+// the one paginator every list report counts and prints with, and the composite report that
+// numbers the pages of a whole print job. Each page is a display list the window layer replays.
+#include "presentation/DisplayList.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBriselDoc;
+
+namespace TSLY::Presentation::Views::Print {
+
+using Drawing::DisplayList;
+using Drawing::Font;
+using Drawing::ITextMeasure;
+using Drawing::Rect;
+
+inline constexpr int LAYOUT_WIDTH = 800;
+inline constexpr int LAYOUT_HEIGHT = 1100;
+inline constexpr int PRINT_SCALE = 64;
+inline constexpr int LOGICAL_WIDTH = LAYOUT_WIDTH * PRINT_SCALE / 100;
+inline constexpr int LOGICAL_HEIGHT = LAYOUT_HEIGHT * PRINT_SCALE / 100;
+inline constexpr int LAYOUT_RIGHT = 798;
+inline constexpr int LAYOUT_BODY_TOP = 250;
+inline constexpr int LAYOUT_FOOTER_TOP = 1052;
+
+// A layout coordinate on the logical page (truncating, as every report places its constants).
+constexpr int Lg(int layout) {
+    return layout * PRINT_SCALE / 100;
+}
+
+// Paper codes of the paper table (the printer's paper size numbers).
+enum PaperCode : int {
+    PAPER_LETTER = 1,
+    PAPER_TABLOID = 3,
+    PAPER_LEGAL = 5,
+    PAPER_EXECUTIVE = 7,
+    PAPER_A4 = 9,
+    PAPER_A4SMALL = 10,
+    PAPER_B4 = 12,
+    PAPER_FOLIO = 14,
+    PAPER_10X14 = 16,
+    PAPER_11X17 = 17,
+    PAPER_ENV_B4 = 33,
+    PAPER_FANFOLD_STD_GERMAN = 40,
+    PAPER_FANFOLD_LGL_GERMAN = 41,
+};
+
+struct PaperAdjustment {
+    int right = 0;  // layout units taken from the right edge of content
+    int bottom = 0; // layout units; negative moves the footer down
+};
+PaperAdjustment AdjustmentFor(int paperCode);
+
+// The six report fonts (tenths of a point, weight) and the temporary ones some reports build.
+struct PointFont {
+    int tenths = 100;
+    int weight = 400;
+};
+inline constexpr PointFont REPORT_FONTS[6] = {{160, 400}, {140, 700}, {120, 700},
+                                              {120, 400}, {100, 400}, {80, 400}};
+inline constexpr PointFont BOLD_10 = {100, 700};
+inline constexpr PointFont BOLD_8 = {80, 700};
+inline constexpr PointFont PLAIN_8 = {80, 400};
+
+// What every page of a job shares: how texts measure, the paper and the header's facts.
+struct PrintJob {
+    const ITextMeasure* measure = nullptr;
+    int paperCode = PAPER_LETTER;
+    // The height of the paper the logical page is stretched over, for point sizes.
+    double paperHeightInches = 11.0;
+    std::string date;         // today, "%B %d, %Y"
+    std::string installation; // the installation folder, ending in "/"; empty: no pictures
+    std::string country;
+    std::string language;
+    std::string customer[8]; // suite name, project, prepared by, lines 1 to 4, comments
+};
+// The header's facts of the document and the installation; the caller sets measure and paper.
+PrintJob MakePrintJob(const CBriselDoc* document);
+
+// Text with its fallback when the catalogue has no such key.
+std::string Caption(const char* key, const char* fallback);
+
+// Lines of a text that fit the width: broken at line breaks and between words.
+std::vector<std::string> WrapText(const ITextMeasure& measure, const Font& font, const std::string& text,
+                                  int width);
+
+// The pagination every list report counts and prints with: a page holds linesPerPage lines
+// from the body top; rows reserved after the last item (totals) get their room too.
+struct Pagination {
+    int linesPerPage = 1;
+    int pages = 1;
+    int PageOf(int index) const { return index / linesPerPage + 1; }
+    int FirstOf(int page) const { return (page - 1) * linesPerPage; }
+};
+Pagination Paginate(int items, int reservedAfter, int bodyTop, int bodyBottom, int lineHeight);
+
+// Places items of varying heights down the pages: an item that would cross the body bottom
+// starts the next page. Counting and printing walk the same placement.
+class FlowLayout {
+public:
+    FlowLayout(int bodyTop, int bodyBottom, int firstPage = 1);
+    // The page and top of an item of this height, and advances past it.
+    int Place(int height, int& top);
+    int Pages() const { return m_page; }
+    // Starts the next item on a fresh page.
+    void BreakPage();
+
+private:
+    int m_top;
+    int m_bottom;
+    int m_page;
+    int m_y;
+    bool m_empty = true;
+};
+
+class mk_Report {
+public:
+    virtual ~mk_Report() = default;
+
+    virtual int Collect() = 0;
+    // The document and the job the pages are drawn for.
+    virtual void SetData(CBriselDoc* document, const PrintJob* job);
+    virtual void SetPaper(int paperCode);
+    virtual int CountPages() = 0;
+    // Draws page (from 1 within the report) into the page list; 0 after drawing a body.
+    virtual int PrintPage(int page) = 0;
+
+    DisplayList TakePage() { return std::move(m_page); }
+    const DisplayList& Page() const { return m_page; }
+    int GetPageCount() const { return m_nPageCount; }
+    int GetFirstPage() const { return m_nFirstPage; }
+    void SetFirstPage(int page) { m_nFirstPage = page; }
+    int GetCurrentPage() const { return m_nCurrentPage; }
+    void SetCurrentPage(int page) { m_nCurrentPage = page; }
+    int GetBodyTop() const { return m_nBodyTop; }
+    int GetBodyBottom() const { return m_nBodyBottom; }
+
+protected:
+    // A fresh page (the frame is drawn by Header and Footer).
+    void Begin();
+    // The page header of every report.
+    void Header();
+    // The bar and the page number of the job; kept inside the page whatever the paper.
+    void Footer();
+    bool DrawTitle(const std::string& text);
+    bool DrawSubtitle(const std::string& text);
+
+    Font MakeFont(const PointFont& font) const;
+    Font ReportFont(int index) const { return MakeFont(REPORT_FONTS[index]); }
+    int LineHeight(const Font& font) const;
+    // The font, made smaller until the text fits the width (numbers are never cut).
+    Font FitFont(Font font, const std::string& text, int width) const;
+    int TextWidth(const Font& font, const std::string& text) const;
+    // Height of the text wrapped in the width (one line at least).
+    int WrappedHeight(const Font& font, const std::string& text, int width) const;
+    // Draws the text wrapped line by line from the rectangle's top; answers its height.
+    int AddWrapped(const Rect& rect, const std::string& text, const Font& font, unsigned flags = 0,
+                   Drawing::Colour colour = Drawing::Black);
+    void AddText(const Rect& rect, const std::string& text, const Font& font, unsigned flags,
+                 Drawing::Colour colour = Drawing::Black);
+    void AddBar(const Rect& rect, Drawing::Colour colour = Drawing::Black);
+    void AddLine(int x1, int y1, int x2, int y2, int width = 1, Drawing::Colour colour = Drawing::Black);
+    // One cell with the line under it, as the list reports draw their rows.
+    void AddCell(int left, int right, int top, int height, const std::string& text, const Font& font,
+                 bool underline = true, unsigned flags = Drawing::AlignVCentre);
+
+    // Right edge of content and the footer's top, logical units.
+    int RightEdge() const { return Lg(LAYOUT_RIGHT - m_nRightAdjust); }
+    int FooterTop() const;
+    // The page number printed in the footer, within the whole job.
+    int JobPage() const { return m_nCurrentPage; }
+
+    CBriselDoc* m_pDocument = nullptr;
+    const PrintJob* m_pJob = nullptr;
+    DisplayList m_page;
+    int m_nBodyTop = 0;
+    int m_nBodyBottom = 0;
+    int m_nCurrentPage = 1;
+    int m_nRightAdjust = 0;
+    int m_nBottomAdjust = 0;
+    int m_nPaper = PAPER_LETTER;
+    int m_nFirstPage = 1;
+    int m_nPageCount = 0;
+};
+
+// One print run: its children in the order the user's selection gives them; pages numbered
+// from 1 across all of them.
+class mk_BriselReport : public mk_Report {
+public:
+    int Collect() override;
+    void SetData(CBriselDoc* document, const PrintJob* job) override;
+    void SetPaper(int paperCode) override;
+    int CountPages() override;
+    // Draws page n of the run into the owning child's page; 1 when no child holds it.
+    int PrintPage(int page) override;
+    // The list of page n of the run (empty when no child holds it).
+    DisplayList RenderPage(int page);
+
+    void Append(std::unique_ptr<mk_Report> report) { m_children.push_back(std::move(report)); }
+    const std::vector<std::unique_ptr<mk_Report>>& Children() const { return m_children; }
+
+private:
+    std::vector<std::unique_ptr<mk_Report>> m_children;
+    mk_Report* m_pLastPrinted = nullptr;
+};
+
+} // namespace TSLY::Presentation::Views::Print

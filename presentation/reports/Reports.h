@@ -1,0 +1,260 @@
+#pragma once
+// Every printed report: what it collects from the model, how it counts its pages with the one
+// paginator, and what each page shows.
+#include "presentation/reports/Report.h"
+
+#include <string>
+#include <vector>
+
+namespace TSLY::Domain::Component {
+class CConfigArea;
+class IComponent;
+class CSuite;
+} // namespace TSLY::Domain::Component
+namespace TSLY::Domain::Configurator {
+class CConfiguration;
+}
+namespace TSLY::Services::Database {
+class CTXmlBase;
+}
+
+namespace TSLY::Presentation::Views::Print {
+
+using TSLY::Domain::Configurator::CConfiguration;
+
+// Column bounds, logical units.
+struct Column {
+    int left = 0;
+    int right = 0;
+};
+
+// Drawings the workspace windows share with the reports; each answers the items to add to a
+// page, in logical units, inside the area.
+DisplayList ResourceTableDrawing(const TSLY::Domain::Component::CSuite* suite, const Rect& area);
+DisplayList FloorPlanDrawing(const TSLY::Domain::Component::CSuite* suite, const Rect& area);
+
+struct QuoteLine {
+    std::string partNumber;
+    std::string description;
+    std::string group;
+    int quantity = 1;
+    double unit[2] = {0, 0};
+    double extended[2] = {0, 0};
+};
+
+class mk_QuoteReport : public mk_Report {
+public:
+    // A price-column row ("type", "desc", "msg1", "msg2") per column; either may be none.
+    mk_QuoteReport(const TSLY::Services::Database::CTXmlBase* columnA,
+                   const TSLY::Services::Database::CTXmlBase* columnB);
+    int Collect() override;
+    int CountPages() override;
+    int PrintPage(int page) override;
+    const std::vector<QuoteLine>& Lines() const { return m_lines; }
+    double Total(int column) const { return m_total[column]; }
+    int TotalQuantity() const { return m_nTotalQuantity; }
+
+private:
+    void Header();
+    int ColumnType(int column) const;
+    const TSLY::Services::Database::CTXmlBase* m_pColumn[2];
+    Column m_cols[8];
+    std::vector<QuoteLine> m_lines;
+    double m_total[2] = {0, 0};
+    int m_nTotalQuantity = 0;
+};
+
+struct PartLine {
+    std::string partNumber;
+    std::string description;
+    int quantity = 1;
+};
+
+class mk_UnConfigReport : public mk_Report {
+public:
+    explicit mk_UnConfigReport(TSLY::Domain::Component::CConfigArea* area) : m_pArea(area) {}
+    int Collect() override;
+    int CountPages() override;
+    int PrintPage(int page) override;
+    const std::vector<PartLine>& Lines() const { return m_lines; }
+
+private:
+    void Header();
+    TSLY::Domain::Component::CConfigArea* m_pArea;
+    std::vector<PartLine> m_lines;
+    Column m_cols[3];
+};
+
+struct ValidationMessage {
+    std::string style;
+    std::string text;
+};
+struct ValidationSubtitle {
+    std::string text;
+    std::vector<ValidationMessage> messages;
+};
+struct ValidationTitle {
+    std::string text;
+    std::vector<ValidationMessage> messages; // those before the first subcategory
+    std::vector<ValidationSubtitle> subtitles;
+};
+
+class mk_ReportReport : public mk_Report {
+public:
+    explicit mk_ReportReport(CConfiguration* configuration) : m_pConfiguration(configuration) {}
+    int Collect() override;
+    int CountPages() override;
+    int PrintPage(int page) override;
+    // Groups validation messages (style, text) into categories and subcategories.
+    static std::vector<ValidationTitle> Group(const std::vector<ValidationMessage>& messages);
+    const std::vector<ValidationTitle>& Titles() const { return m_titles; }
+    int GetFirstResultPage() const { return m_nFirstResultPage; }
+
+private:
+    void Header();
+    // Walks every result item on the pages; draws those of page when it is not 0.
+    int LayResults(int page);
+    CConfiguration* m_pConfiguration;
+    std::vector<ValidationTitle> m_titles;
+    std::vector<std::vector<std::string>> m_commentPages;
+    int m_nFirstResultPage = 1;
+};
+
+class mk_OrderReport : public mk_Report {
+public:
+    explicit mk_OrderReport(CConfiguration* configuration) : m_pConfiguration(configuration) {}
+    int Collect() override;
+    int CountPages() override;
+    int PrintPage(int page) override;
+    const std::vector<PartLine>& SuiteLines() const { return m_suite; }
+    const std::vector<PartLine>& FloorLines() const { return m_floor; }
+    int GetSuitePages() const { return m_nSuitePages; }
+
+private:
+    void Header();
+    CConfiguration* m_pConfiguration;
+    std::vector<PartLine> m_suite;
+    std::vector<PartLine> m_floor;
+    Column m_cols[3];
+    int m_nPrinting = 0;
+    int m_nSuitePages = 1;
+};
+
+struct PositionLine {
+    std::string partNumber;
+    std::string description;
+    std::string status;
+    std::string position;
+};
+
+class mk_PosReport : public mk_Report {
+public:
+    explicit mk_PosReport(CConfiguration* configuration) : m_pConfiguration(configuration) {}
+    int Collect() override;
+    int CountPages() override;
+    int PrintPage(int page) override;
+    const std::vector<PositionLine>& Lines() const { return m_lines; }
+
+private:
+    void Header();
+    CConfiguration* m_pConfiguration;
+    std::vector<PositionLine> m_lines;
+    Column m_cols[4];
+};
+
+struct CableLine {
+    std::string cells[6]; // part number, cable, from component, from position, to component, to position
+};
+
+class mk_CableReport : public mk_Report {
+public:
+    explicit mk_CableReport(CConfiguration* configuration) : m_pConfiguration(configuration) {}
+    int Collect() override;
+    int CountPages() override;
+    int PrintPage(int page) override;
+    const std::vector<CableLine>& Lines() const { return m_lines; }
+
+private:
+    void Header();
+    void SetColumns();
+    CConfiguration* m_pConfiguration;
+    std::vector<CableLine> m_lines;
+    Column m_cols[6];
+};
+
+class mk_SpecReport : public mk_Report {
+public:
+    explicit mk_SpecReport(CConfiguration* configuration) : m_pConfiguration(configuration) {}
+    int Collect() override { return 0; }
+    int CountPages() override;
+    int PrintPage(int page) override;
+
+private:
+    void Header();
+    CConfiguration* m_pConfiguration;
+};
+
+class mk_WrkReport : public mk_Report {
+public:
+    explicit mk_WrkReport(CConfiguration* configuration) : m_pConfiguration(configuration) {}
+    int Collect() override;
+    int CountPages() override;
+    int PrintPage(int page) override;
+    const std::vector<PositionLine>& Lines() const { return m_lines; }
+
+private:
+    void Header();
+    void DrawRacks(int top, int bottom);
+    CConfiguration* m_pConfiguration;
+    std::vector<PositionLine> m_lines;
+    Column m_cols[3];
+};
+
+class mk_FloorReport : public mk_Report {
+public:
+    explicit mk_FloorReport(CConfiguration* configuration) : m_pConfiguration(configuration) {}
+    int Collect() override { return 0; }
+    int CountPages() override;
+    int PrintPage(int page) override;
+
+private:
+    void Header();
+    CConfiguration* m_pConfiguration;
+};
+
+class mk_RackReport : public mk_Report {
+public:
+    explicit mk_RackReport(TSLY::Domain::Component::IComponent* rack) : m_pRack(rack) {}
+    int Collect() override;
+    int CountPages() override;
+    int PrintPage(int page) override;
+    const std::vector<PositionLine>& Lines() const { return m_lines; }
+
+private:
+    void Header();
+    TSLY::Domain::Component::IComponent* m_pRack;
+    std::vector<PositionLine> m_lines;
+    Column m_cols[3];
+};
+
+// What the connection report's order reads of one connection.
+enum EndKind : int { END_OTHER = 0, END_SERVER = 1, END_POWER_DEVICE = 2 };
+struct ConnectionFacts {
+    bool yCable = false; // a segment of its path is a Y power cable
+    int end[2] = {END_OTHER, END_OTHER};
+    const void* connector[2] = {nullptr, nullptr};
+    std::vector<const void*> cables; // the components of its path
+};
+// Y cables between servers first, each followed by the legs that feed it from power devices,
+// then the other Y connections, then the rest; the second leg of a Y cable from a server to a
+// power device is listed once. Answers indexes into facts.
+std::vector<std::size_t> OrderConnections(const std::vector<ConnectionFacts>& facts);
+
+// Shared by the list reports: "noorder" parts are never ordered.
+bool IsNoOrder(const std::string& partNumber);
+// The component pictures of a subtree drawn by the drawing modeler, fitted into the area; answers
+// where the component itself landed.
+Rect AddComponentPicture(DisplayList& page, const TSLY::Domain::Component::IComponent* component,
+                         const Rect& area, int zoom, const std::string& installation);
+
+} // namespace TSLY::Presentation::Views::Print

@@ -1,0 +1,161 @@
+#include "reports/CPrintReportDlg.h"
+
+#include "shell/DialogRunner.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace TSLY::Presentation::Reports {
+
+using namespace Views::Print;
+
+const char* const CPrintReportDlg::PDF_ENTRY = "PDF file";
+
+namespace {
+
+constexpr int NODE_ROLE = Qt::UserRole + 1;
+
+ReportNode* NodeOf(const QTreeWidgetItem* item) {
+    return item ? static_cast<ReportNode*>(item->data(0, NODE_ROLE).value<void*>()) : nullptr;
+}
+
+} // namespace
+
+CPrintReportDlg::CPrintReportDlg(CBriselDoc* document, QWidget* parent)
+    : QDialog(parent), m_printer(QPrinter::HighResolution) {
+    setWindowTitle(QStringLiteral("Print"));
+    setObjectName(QStringLiteral("printReportDlg"));
+    auto* layout = new QVBoxLayout(this);
+    auto* printerRow = new QHBoxLayout;
+    printerRow->addWidget(new QLabel(QStringLiteral("Printer:"), this));
+    m_pPrinters = new QComboBox(this);
+    m_pPrinters->setObjectName(QStringLiteral("printers"));
+    printerRow->addWidget(m_pPrinters, 1);
+    auto* setup = new QPushButton(QStringLiteral("Setup"), this);
+    setup->setObjectName(QStringLiteral("setup"));
+    printerRow->addWidget(setup);
+    layout->addLayout(printerRow);
+
+    auto* group = new QGroupBox(QStringLiteral("Print Selection"), this);
+    auto* groupLayout = new QVBoxLayout(group);
+    m_pTree = new QTreeWidget(group);
+    m_pTree->setObjectName(QStringLiteral("reports"));
+    m_pTree->setHeaderHidden(true);
+    groupLayout->addWidget(m_pTree);
+    layout->addWidget(group, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("help"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (m_help)
+            m_help();
+    });
+    connect(setup, &QPushButton::clicked, this, &CPrintReportDlg::OnSetup);
+
+    // The installed printers, the default one chosen; a PDF file can always be written.
+    const QString chosen = QPrinterInfo::defaultPrinterName();
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        m_pPrinters->addItem(name);
+    m_pPrinters->addItem(QString::fromLatin1(PDF_ENTRY));
+    const int index = m_pPrinters->findText(chosen);
+    m_pPrinters->setCurrentIndex(index >= 0 ? index : 0);
+    OnPrinterChosen(m_pPrinters->currentIndex());
+    connect(m_pPrinters, &QComboBox::currentIndexChanged, this, &CPrintReportDlg::OnPrinterChosen);
+
+    m_tree.Build(document);
+    if (!m_tree.IsEmpty()) {
+        auto* root = new QTreeWidgetItem(m_pTree);
+        Fill(root, m_tree.Root());
+        m_pTree->scrollToItem(root, QAbstractItemView::PositionAtTop);
+    }
+    SyncChecks();
+    connect(m_pTree, &QTreeWidget::itemChanged, this, &CPrintReportDlg::OnItemChanged);
+    connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && item->childCount() > 0) {
+            item->setExpanded(true);
+            m_pTree->scrollToItem(item, QAbstractItemView::PositionAtTop);
+        }
+    });
+}
+
+CPrintReportDlg::~CPrintReportDlg() = default;
+
+void CPrintReportDlg::Fill(QTreeWidgetItem* item, ReportNode& node) {
+    item->setText(0, QString::fromStdString(node.text));
+    item->setData(0, NODE_ROLE, QVariant::fromValue(static_cast<void*>(&node)));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    for (auto& child : node.children)
+        Fill(new QTreeWidgetItem(item), *child);
+    item->setExpanded(node.expanded);
+}
+
+void CPrintReportDlg::SyncChecks() {
+    m_bSyncing = true;
+    std::function<void(QTreeWidgetItem*)> sync = [&](QTreeWidgetItem* item) {
+        if (const ReportNode* node = NodeOf(item)) {
+            item->setCheckState(0, node->ticked ? Qt::Checked : Qt::Unchecked);
+            if (node->expanded && item->childCount() > 0)
+                item->setExpanded(true);
+        }
+        for (int i = 0; i < item->childCount(); ++i)
+            sync(item->child(i));
+    };
+    for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
+        sync(m_pTree->topLevelItem(i));
+    m_bSyncing = false;
+}
+
+void CPrintReportDlg::Tick(QTreeWidgetItem* item, bool ticked) {
+    ReportNode* node = NodeOf(item);
+    if (!node)
+        return;
+    m_pTree->setCurrentItem(item);
+    m_tree.SetTicked(*node, ticked);
+    SyncChecks();
+}
+
+void CPrintReportDlg::OnItemChanged(QTreeWidgetItem* item, int column) {
+    if (m_bSyncing || column != 0)
+        return;
+    const ReportNode* node = NodeOf(item);
+    const bool ticked = item->checkState(0) == Qt::Checked;
+    if (node && node->ticked != ticked)
+        Tick(item, ticked);
+}
+
+bool CPrintReportDlg::IsPdfChosen() const {
+    return m_pPrinters->currentText() == QString::fromLatin1(PDF_ENTRY);
+}
+
+void CPrintReportDlg::OnPrinterChosen(int index) {
+    if (index < 0)
+        return;
+    if (IsPdfChosen()) {
+        m_printer.setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        m_printer.setOutputFormat(QPrinter::NativeFormat);
+        m_printer.setPrinterName(m_pPrinters->itemText(index));
+    }
+}
+
+void CPrintReportDlg::OnSetup() {
+    QPageSetupDialog setup(&m_printer, this);
+    if (Shell::RunModal(setup) == QDialog::Accepted)
+        m_printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+} // namespace TSLY::Presentation::Reports

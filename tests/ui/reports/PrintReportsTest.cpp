@@ -1,0 +1,307 @@
+// Reports as printed: every report of a large solution printed to one PDF and read back with
+// pdftotext, the print preview of the sample solution, and the "Print" dialog's tree.
+#include "presentation/PresentationTestEnv.h"
+#include "presentation/reports/ReportTree.h"
+#include "presentation/reports/Reports.h"
+#include "reports/CPrintReportDlg.h"
+#include "reports/ReportPrinting.h"
+#include "views/CDisplayListPainter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+using namespace TSLY::Presentation::Views::Print;
+using TSLY::Domain::Component::IComponent;
+namespace Reports = TSLY::Presentation::Reports;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_ui_reports";
+    static char* argv[] = {name, nullptr};
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+std::string RunCommand(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        std::size_t n = 0;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            out.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+class PrintReportsTest : public TSLY::Test::PresentationTest {
+protected:
+    void SetUp() override {
+        App();
+        PresentationTest::SetUp();
+    }
+
+    // Racks filled with servers until the solution holds count components; each server linked
+    // to the next one of its rack.
+    void BuildLarge(int count) {
+        using namespace TSLY::Domain::Component;
+        CSuite* suite = document->GetConfiguration()->GetSuite();
+        auto* pool = CComponentPool::GetInstance();
+        int made = 0;
+        int racks = 0;
+        while (made < count) {
+            IComponent* rack = Make("G-VR42");
+            char name[16];
+            std::snprintf(name, sizeof name, "Rack%02d", ++racks);
+            rack->SetName(name);
+            ASSERT_EQ(static_cast<CVisualObject*>(suite)->AddChild(rack, nullptr, 0, 0, 0), PLACE_DONE);
+            pool->AddToShoppingArea(rack);
+            ++made;
+            IComponent* previous = nullptr;
+            while (made < count) {
+                IComponent* server = Make(made % 3 == 0 ? "G-VX220" : "G-VX110");
+                if (static_cast<CVisualObject*>(rack)->AddChild(server, nullptr) != PLACE_DONE) {
+                    document->DeleteComponent(server);
+                    break;
+                }
+                pool->AddToShoppingArea(server);
+                ++made;
+                if (previous) {
+                    auto* a = Connector(previous, "ETHERNET");
+                    auto* b = Connector(server, "ETHERNET", 1);
+                    if (a && b)
+                        Connect(previous, a, server, b);
+                }
+                previous = server;
+            }
+        }
+        document->GetConfiguration()->SetActiveArea(suite);
+    }
+
+    std::vector<CNodeData> Everything() {
+        CReportTree tree;
+        tree.Build(document.get());
+        tree.SetTicked(tree.Root(), true);
+        return tree.Selection();
+    }
+};
+
+// The texts of every page as the printer gets them, and the run that made them.
+struct Rendered {
+    std::unique_ptr<mk_BriselReport> run;
+    std::vector<std::vector<std::string>> pages;
+};
+
+Rendered Render(const std::vector<CNodeData>& selection, CBriselDoc* document, const QPrinter& printer,
+                PrintJob& job) {
+    static const TSLY::Presentation::Views::CQtTextMeasure measure;
+    Rendered out;
+    out.run = CreateReports(selection, document);
+    job = MakePrintJob(document);
+    job.measure = &measure;
+    job.paperCode = Reports::PaperCodeOf(printer);
+    job.paperHeightInches = printer.pageLayout().fullRect(QPageLayout::Inch).height();
+    out.run->SetData(document, &job);
+    out.run->Collect();
+    out.run->SetPaper(job.paperCode);
+    out.run->CountPages();
+    for (int page = 1; page <= out.run->GetPageCount(); ++page)
+        out.pages.push_back(out.run->RenderPage(page).Texts());
+    return out;
+}
+
+TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
+    BuildLarge(300);
+    const std::vector<CNodeData> selection = Everything();
+    ASSERT_FALSE(selection.empty());
+    for (const auto size : {QPageSize::Letter, QPageSize::A4}) {
+        const std::string name = size == QPageSize::Letter ? "letter" : "a4";
+        const std::string path = std::string(TESSALY_BINARY_DIR) + "/tessaly-reports-300-" + name + ".pdf";
+        std::remove(path.c_str());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        printer.setPageSize(QPageSize(size));
+        const int printed = Reports::PrintSelection(selection, document.get(), printer);
+
+        // The same run as data: each report's items, each on exactly one page of its report.
+        PrintJob job;
+        const Rendered rendered = Render(selection, document.get(), printer, job);
+        ASSERT_EQ(printed, rendered.run->GetPageCount()) << name;
+        std::map<std::string, int> expected; // token -> times on paper
+        for (const auto& child : rendered.run->Children()) {
+            std::vector<std::string> texts;
+            for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p)
+                for (const auto& text : rendered.pages[static_cast<std::size_t>(p - 1)])
+                    texts.push_back(text);
+            const auto count = [&](const std::string& t) {
+                return static_cast<int>(std::count(texts.begin(), texts.end(), t));
+            };
+            if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get())) {
+                ASSERT_GT(pos->Lines().size(), 250u);
+                for (const auto& line : pos->Lines()) {
+                    // A rack placed straight in the suite has no position to print.
+                    if (!line.position.empty()) {
+                        EXPECT_EQ(count(line.position), 1) << name << " position " << line.position;
+                    }
+                }
+            } else if (const auto* cable = dynamic_cast<const mk_CableReport*>(child.get())) {
+                ASSERT_GT(cable->Lines().size(), 100u);
+                for (const auto& line : cable->Lines())
+                    EXPECT_EQ(count(line.cells[3]), 1) << name << " connection from " << line.cells[3];
+            } else if (const auto* validation = dynamic_cast<const mk_ReportReport*>(child.get())) {
+                std::map<std::string, int> messages;
+                for (const auto& title : validation->Titles())
+                    for (const auto& subtitle : title.subtitles)
+                        for (const auto& message : subtitle.messages)
+                            ++messages[message.text];
+                for (const auto& [text, times] : messages) {
+                    if (text.size() < 60) {
+                        EXPECT_EQ(count(text), times) << name << " validation " << text;
+                    }
+                }
+            } else if (const auto* order = dynamic_cast<const mk_OrderReport*>(child.get())) {
+                for (const auto& line : order->SuiteLines()) {
+                    EXPECT_EQ(count(line.description), 1) << name << " order " << line.description;
+                }
+            }
+        }
+        // Each position is printed by the position list and by its rack's picture report.
+        for (const auto& child : rendered.run->Children()) {
+            if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get()))
+                for (const auto& line : pos->Lines()) {
+                    if (!line.position.empty())
+                        expected[line.position] = 0;
+                }
+        }
+        for (const auto& page : rendered.pages)
+            for (const auto& text : page)
+                if (expected.count(text))
+                    ++expected[text];
+
+        // Read back as a person reads it.
+        ASSERT_NE(RunCommand("command -v pdftotext"), "") << "poppler-utils is needed";
+        const std::string info = RunCommand("pdfinfo '" + path + "'");
+        EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+" + std::to_string(printed) + "\\n")))
+            << info;
+        const std::string text = RunCommand("pdftotext -raw '" + path + "' -");
+        std::vector<std::string> pages;
+        std::stringstream split(text);
+        std::string page;
+        while (std::getline(split, page, '\f'))
+            pages.push_back(page);
+        ASSERT_GE(pages.size(), static_cast<std::size_t>(printed));
+        for (int p = 1; p <= printed; ++p)
+            EXPECT_NE(pages[static_cast<std::size_t>(p - 1)].find("Page " + std::to_string(p)),
+                      std::string::npos)
+                << name << " page " << p << " carries its number in the job";
+        for (const auto& [token, times] : expected) {
+            // A position is also the start of a longer one ("A/U1" in "A/U12"): count whole lines.
+            const std::regex whole(
+                "(^|[\\n ])" + std::regex_replace(token, std::regex(R"([.^$|()\[\]{}*+?\\/])"), R"(\$&)") +
+                "(?=$|[\\n ])");
+            const auto found =
+                std::distance(std::sregex_iterator(text.begin(), text.end(), whole), std::sregex_iterator());
+            EXPECT_EQ(found, times) << name << " " << token;
+        }
+
+        // Nothing outside the sheet.
+        const std::string boxes = RunCommand("pdftotext -bbox '" + path + "' -");
+        const std::regex pageSize(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+        const std::regex word(
+            R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">)re");
+        double width = 0, height = 0;
+        int words = 0;
+        std::istringstream lines(boxes);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::smatch m;
+            if (std::regex_search(line, m, pageSize)) {
+                width = std::stod(m[1]);
+                height = std::stod(m[2]);
+            } else if (std::regex_search(line, m, word)) {
+                ++words;
+                EXPECT_GE(std::stod(m[1]), -0.5) << name << line;
+                EXPECT_GE(std::stod(m[2]), -0.5) << name << line;
+                EXPECT_LE(std::stod(m[3]), width + 0.5) << name << line;
+                EXPECT_LE(std::stod(m[4]), height + 0.5) << name << line;
+            }
+        }
+        EXPECT_GT(words, 1000);
+    }
+}
+
+TEST_F(PrintReportsTest, SampleSolutionPrintsAndPreviews) {
+    BuildSample();
+    const std::vector<CNodeData> selection = Everything();
+    const std::string path = std::string(TESSALY_BINARY_DIR) + "/tessaly-reports.pdf";
+    std::remove(path.c_str());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    const int pages = Reports::PrintSelection(selection, document.get(), printer);
+    EXPECT_GE(pages, 10);
+    const std::string text = RunCommand("pdftotext -raw '" + path + "' -");
+    for (const char* expected :
+         {"QUOTE", "VALIDATION REPORT", "PARTS LIST TO ORDER", "PARTS LIST", "CONNECTION REPORT", "WORKSPACE",
+          "FLOOR PLAN", "RACK PICTURE", "Harbour Data Hall", "Refresh 2026"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+
+    QPrinter previewPrinter(QPrinter::HighResolution);
+    auto preview = Reports::CreatePreview(selection, document.get(), previewPrinter, nullptr);
+    preview->resize(900, 1100);
+    preview->show();
+    QApplication::processEvents();
+    const QImage image = preview->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(
+        image.save(QString::fromStdString(std::string(TESSALY_BINARY_DIR) + "/tessaly-print-preview.png")));
+    preview->close();
+}
+
+TEST_F(PrintReportsTest, DialogTicksSpreadAndSelectCollapsedBranches) {
+    BuildSample();
+    Reports::CPrintReportDlg dialog(document.get());
+    EXPECT_GE(dialog.PrinterBox()->count(), 1);
+    EXPECT_NE(dialog.PrinterBox()->findText(Reports::CPrintReportDlg::PDF_ENTRY), -1);
+    QTreeWidget* tree = dialog.TreeWidget();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), "All Reports");
+    root->setCheckState(0, Qt::Checked); // as a click does
+    const std::size_t all = dialog.Selection().size();
+    EXPECT_GE(all, 10u);
+    QTreeWidgetItem* suite = nullptr;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->childCount() > 0)
+            suite = root->child(i);
+    ASSERT_NE(suite, nullptr);
+    suite->setExpanded(false);
+    EXPECT_EQ(dialog.Selection().size(), all) << "a collapsed suite keeps its ticked reports";
+    QTreeWidgetItem* validation = suite->child(0);
+    validation->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(suite->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(root->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(dialog.Selection().size(), all - 1);
+}
+
+} // namespace

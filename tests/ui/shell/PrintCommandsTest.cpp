@@ -1,0 +1,55 @@
+// File > Print and Print Preview through the main window: both open the "Print" dialog; Print on
+// the PDF file entry writes the ticked reports into the file the user names.
+#include "ShellTestEnv.h"
+#include "reports/CPrintReportDlg.h"
+#include "shell/CommandIds.h"
+#include "support/ScriptedFileChooser.h"
+
+#include <QComboBox>
+#include <QPrintPreviewDialog>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+using namespace TSLY::Presentation::Commands;
+
+namespace {
+
+class PrintCommands : public TSLY::Test::ShellFixture {};
+
+TEST_F(PrintCommands, PrintWritesThePdfFileAndPreviewOpens) {
+    ASSERT_TRUE(Start({}, {}, true));
+    Frame().GetCommands().UpdateAll();
+    EXPECT_TRUE(Frame().Action(ID_FILE_PRINT)->isEnabled()) << "a new solution can print its quote";
+    EXPECT_TRUE(Frame().Action(ID_FILE_PRINT_PREVIEW)->isEnabled());
+
+    const std::string path = std::string(TESSALY_BINARY_DIR) + "/tessaly-print-command.pdf";
+    std::filesystem::remove(path);
+    TSLY::Test::ScriptedFileChooser chooser;
+    chooser.paths.push_back(path);
+    bool previewed = false;
+    script = [&](QDialog& dialog) {
+        if (auto* print = qobject_cast<TSLY::Presentation::Reports::CPrintReportDlg*>(&dialog)) {
+            QComboBox* printers = print->PrinterBox();
+            printers->setCurrentIndex(
+                printers->findText(TSLY::Presentation::Reports::CPrintReportDlg::PDF_ENTRY));
+            print->Tick(print->TreeWidget()->topLevelItem(0), true);
+            return static_cast<int>(QDialog::Accepted);
+        }
+        previewed = previewed || qobject_cast<QPrintPreviewDialog*>(&dialog) != nullptr;
+        return static_cast<int>(QDialog::Rejected);
+    };
+    Frame().Action(ID_FILE_PRINT)->trigger();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].defaultExtension, "pdf");
+
+    Frame().Action(ID_FILE_PRINT_PREVIEW)->trigger();
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "printReportDlg"), 2);
+}
+
+} // namespace
