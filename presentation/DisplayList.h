@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -71,7 +72,7 @@ struct Text {
     Colour colour = Black;
 };
 
-enum class PenStyle { Solid, Dash, Dot };
+enum class PenStyle { Solid, Dash, Dot, DashDot };
 
 struct Line {
     Point from;
@@ -110,7 +111,8 @@ struct DisplayList {
     int height = 0;
     std::vector<Item> items;
 
-    void Add(Item item) { items.push_back(std::move(item)); }
+    // Built in place: one alternative at a time, never a whole variant moved in.
+    template <class T> void Add(T&& item) { items.emplace_back(std::forward<T>(item)); }
     // Every text in paint order, for the tests that read a drawing as a person would.
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;

@@ -278,7 +278,7 @@ ResourceColumn CountRackResources(const IComponent* rack, const ResourceSettings
     return column;
 }
 
-ResourceTable CountSuiteResources(const IComponent* suite, const ResourceSettings& settings) {
+ResourceTable CountSuiteResources(const Domain::Component::CVisualObject* suite, const ResourceSettings& settings) {
     ResourceTable table;
     if (!suite)
         return table;

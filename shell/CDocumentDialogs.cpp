@@ -4,6 +4,7 @@
 #include "domain/configurator/CFinder.h"
 #include "foundation/CIni.h"
 #include "shell/DialogRunner.h"
+#include "views/CBriselView.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -137,8 +138,9 @@ bool CDocumentDialogs::EditCustomer(CCustomer& customer) {
     return true;
 }
 
-bool CDocumentDialogs::GetLastRightClick(int& /*x*/, int& /*y*/) {
-    return false;
+bool CDocumentDialogs::GetLastRightClick(int& x, int& y) {
+    const auto* view = TSLY::Presentation::Views::Windows::CBriselView::LastRightClicked();
+    return view && view->GetRightClickPoint(x, y);
 }
 
 bool CDocumentDialogs::SetupPrinter(TSLY::Document::PrinterSetup& setup) {
