@@ -1,5 +1,7 @@
 #include "presentation/ResourceTableDrawing.h"
 
+#include "domain/component/CSuite.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,7 +28,7 @@ Font NameFont(const ResourceTableTarget& t) {
 }
 // The font a device context holds before anything is selected.
 Font BaseFont(const ResourceTableTarget& t) {
-    return PointFont(t, 8, 400);
+    return PointFont(t, 10, 400);
 }
 
 // The slot of a row: the bands take slots 0 and 9.
@@ -102,8 +104,13 @@ void DrawResourceTable(DisplayList& list, const ResourceTable& table, const ITex
             list.Add(Text{{left, y, right, y + line}, FormatResource(row, values[row]), caption, AlignCentre, Black});
         }
     };
+    // A rack without a name of its own is named by its letter, as the workspace labels it.
     for (std::size_t i = 0; i < table.racks.size(); ++i)
-        addColumn(static_cast<int>(i), table.rackNames[i], table.racks[i]);
+        addColumn(static_cast<int>(i),
+                  table.rackNames[i].empty()
+                      ? "Rack " + Domain::Component::CSuite::GetRackLetter(static_cast<int>(i) + 1)
+                      : table.rackNames[i],
+                  table.racks[i]);
     addColumn(static_cast<int>(table.racks.size()), "SUITE", table.suite);
 }
 

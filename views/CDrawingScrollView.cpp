@@ -40,6 +40,12 @@ void CDrawingScrollView::resizeEvent(QResizeEvent* event) {
     verticalScrollBar()->setRange(0, std::max(0, m_nHeight - size.height()));
     verticalScrollBar()->setPageStep(std::max(1, size.height()));
     verticalScrollBar()->setSingleStep(std::max(1, m_nHeight / 100));
+    // The view opens scrolled to its bottom right.
+    if (!m_bOpened && size.width() > 0 && size.height() > 0) {
+        m_bOpened = true;
+        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    }
 }
 
 void CDrawingScrollView::scrollContentsBy(int, int) {

@@ -173,6 +173,8 @@ TEST_F(WorkspaceWindows, EverySuiteHasItsSolutionWindowWithSixTabs) {
 }
 
 TEST_F(WorkspaceWindows, SelectedServerShowsItsLinksAndTheTabsDrawTheSuite) {
+    Frame().resize(1400, 1050);
+    QApplication::processEvents();
     CBriselView* view = Workspace();
     ASSERT_NE(view, nullptr);
     auto* suite = Configuration()->GetSuite();
