@@ -81,7 +81,8 @@ CSpace* CModeler::FindComponentAt(int px, int py, IComponent* component, PixelRe
     return TSLY::Domain::Component::SpaceGeometry::FindSpaceAt(component, px, py, out);
 }
 
-CVisualObject* CModeler::FindChildAt(CVisualObject* container, int x, int y, int px, int py, PixelRect* out) const {
+CVisualObject* CModeler::FindChildAt(CVisualObject* container, int x, int y, int px, int py,
+                                     PixelRect* out) const {
     if (!container)
         return nullptr;
     for (IComponent* child : container->GetChildList()) {

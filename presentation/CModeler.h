@@ -70,8 +70,9 @@ public:
                                                      TSLY::Domain::Component::IComponent* component,
                                                      PixelRect* out = nullptr) const;
     // The deepest component under the point (the first child in list order wins), or the container.
-    TSLY::Domain::Component::CVisualObject* FindChildAt(TSLY::Domain::Component::CVisualObject* container, int x,
-                                                        int y, int px, int py, PixelRect* out = nullptr) const;
+    TSLY::Domain::Component::CVisualObject* FindChildAt(TSLY::Domain::Component::CVisualObject* container,
+                                                        int x, int y, int px, int py,
+                                                        PixelRect* out = nullptr) const;
     // The rectangle of the space, else of the component, under the point; all zero for none.
     PixelRect GetComponentRectAt(TSLY::Domain::Component::IComponent* component, int px, int py,
                                  TSLY::Domain::Component::CVisualObject* area) const;

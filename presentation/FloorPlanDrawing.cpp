@@ -54,7 +54,8 @@ void Dimension(DisplayList& list, Point from, Point to, int q, const Colour& col
 }
 
 // A single-line text centred on x in a box as wide as the text plus 1, its bottom given.
-Rect CentredBox(const ITextMeasure& measure, const Font& font, const std::string& text, int centre, int bottom) {
+Rect CentredBox(const ITextMeasure& measure, const Font& font, const std::string& text, int centre,
+                int bottom) {
     const int width = measure.TextWidth(font, text) + 1;
     return {centre - width / 2, bottom - measure.LineHeight(font), centre - width / 2 + width, bottom};
 }
@@ -69,8 +70,8 @@ Polygon Circle(const Rect& box, const Colour& pen) {
     constexpr int Steps = 16;
     for (int i = 0; i < Steps; ++i) {
         const double a = 2 * 3.14159265358979 * i / Steps;
-        points.push_back(
-            {static_cast<int>(std::lround(cx + rx * std::cos(a))), static_cast<int>(std::lround(cy + ry * std::sin(a)))});
+        points.push_back({static_cast<int>(std::lround(cx + rx * std::cos(a))),
+                          static_cast<int>(std::lround(cy + ry * std::sin(a)))});
     }
     return Polygon{std::move(points), pen, std::nullopt};
 }
@@ -130,19 +131,21 @@ void DrawRackFootprint(DisplayList& list, const IComponent* rack, const ITextMea
         list.Add(Box{{left, y + v - e - c - 4, left + c, y + v - c - 3}, pen, std::nullopt, 1});
     }
     const int centre = x - u / 2;
-    list.Add(Text{CentredBox(measure, bold, label, centre, y + v / 2), label, bold, AlignCentre | AlignBottom, pen});
+    list.Add(Text{CentredBox(measure, bold, label, centre, y + v / 2), label, bold, AlignCentre | AlignBottom,
+                  pen});
     const float weight = rack->GetTotalWeight();
     const std::string kg = CSuite::FormatValue(weight, 'k');
     const std::string lb = CSuite::FormatValue(weight * PoundsPerKg, 'p');
     const int line = measure.LineHeight(regular);
-    list.Add(Text{CentredBox(measure, regular, kg, centre, y + v / 2 + line), kg, regular, AlignCentre | AlignBottom,
-                  pen});
+    list.Add(Text{CentredBox(measure, regular, kg, centre, y + v / 2 + line), kg, regular,
+                  AlignCentre | AlignBottom, pen});
     list.Add(Text{CentredBox(measure, regular, lb, centre, y + v / 2 + 2 * line), lb, regular,
                   AlignCentre | AlignBottom, pen});
 }
 
-void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* suite, const FloorPlanSettings& settings,
-                   const ITextMeasure& measure, const FloorPlanTarget& target) {
+void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* suite,
+                   const FloorPlanSettings& settings, const ITextMeasure& measure,
+                   const FloorPlanTarget& target) {
     if (!suite || suite->GetChildList().empty())
         return;
     const auto& racks = suite->GetChildList();
@@ -201,11 +204,13 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
         list.Add(Text{box, text, font, flags, pens.text});
     };
     // Left and right clearances: millimetres over inches, above the area.
-    for (const auto& [centre, mm] : {std::pair<int, double>{xL + l / 2, L}, std::pair<int, double>{xR - r / 2, R}}) {
+    for (const auto& [centre, mm] :
+         {std::pair<int, double>{xL + l / 2, L}, std::pair<int, double>{xR - r / 2, R}}) {
         const std::string inches = Inches(static_cast<float>(mm));
         const std::string millimetres = CSuite::FormatValue(static_cast<float>(mm), 'm');
         addText(CentredBox(measure, font, inches, centre, Y - t3), inches, AlignCentre | AlignBottom);
-        addText(CentredBox(measure, font, millimetres, centre, Y - t3 - lh), millimetres, AlignCentre | AlignBottom);
+        addText(CentredBox(measure, font, millimetres, centre, Y - t3 - lh), millimetres,
+                AlignCentre | AlignBottom);
     }
     // Rear and front clearances, right-aligned against the area's right edge.
     for (const auto& [bottom, mm] :
@@ -219,7 +224,8 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
     }
     std::string text;
     if (n >= 2) {
-        std::vector<std::string> arguments{TrimmedNumber(distance, 5), TrimmedNumber(distance * InchesPerMm, 4)};
+        std::vector<std::string> arguments{TrimmedNumber(distance, 5),
+                                           TrimmedNumber(distance * InchesPerMm, 4)};
         CMessageList::GetInstance()->GetMessage("INF_MSG_SPACE_BETWEEN_RACKS", arguments, text);
         addText(CentredBox(measure, font, text, xR - W / 2, Y + H - fr / 6), text, AlignCentre | AlignBottom);
     }
@@ -230,7 +236,8 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
     CMessageList::GetInstance()->GetMessage("INF_MSG_DRAWING_NOT_TO_SCALE", text);
     const int ownWidth = measure.TextWidth(font, text) + 1;
     const int left = wholeBox.left - 3 * ownWidth / 2;
-    addText({left, wholeBox.top + 15, left + ownWidth, wholeBox.top + 15 + lh + 10}, text, AlignCentre | AlignBottom);
+    addText({left, wholeBox.top + 15, left + ownWidth, wholeBox.top + 15 + lh + 10}, text,
+            AlignCentre | AlignBottom);
     const float depth = static_cast<float>(Rr + F + D);
     const std::string depthMm = CSuite::FormatValue(depth, 'm');
     const int depthWidth = measure.TextWidth(font, depthMm) + 1;
@@ -242,8 +249,8 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
 
     const int pitch = n >= 2 ? (W - n * w1 - r - l) / (n - 1) : 0;
     for (int i = 0; i < n; ++i)
-        DrawRackFootprint(list, racks[static_cast<std::size_t>(i)], measure, target, k, xR - r - i * (pitch + w1),
-                          Y + rr, std::string(1, static_cast<char>('A' + i)));
+        DrawRackFootprint(list, racks[static_cast<std::size_t>(i)], measure, target, k,
+                          xR - r - i * (pitch + w1), Y + rr, std::string(1, static_cast<char>('A' + i)));
 }
 
 } // namespace TSLY::Presentation

@@ -52,7 +52,7 @@ void DrawFloorPlan(Drawing::DisplayList& list, const TSLY::Domain::Component::CV
 
 // One rack with its top-right corner at (x, y), drawn at divisor millimetres per unit.
 void DrawRackFootprint(Drawing::DisplayList& list, const TSLY::Domain::Component::IComponent* rack,
-                       const Drawing::ITextMeasure& measure, const FloorPlanTarget& target, int divisor, int x,
-                       int y, const std::string& label);
+                       const Drawing::ITextMeasure& measure, const FloorPlanTarget& target, int divisor,
+                       int x, int y, const std::string& label);
 
 } // namespace TSLY::Presentation

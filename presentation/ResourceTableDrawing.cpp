@@ -70,7 +70,8 @@ ResourceTableMetrics MeasureResourceFonts(const ITextMeasure& measure, const Res
 }
 
 void DrawResourceTable(DisplayList& list, const Domain::Component::CVisualObject* suite,
-                       const ResourceSettings& settings, const ITextMeasure& measure, const ResourceTableTarget& target) {
+                       const ResourceSettings& settings, const ITextMeasure& measure,
+                       const ResourceTableTarget& target) {
     DrawResourceTable(list, CountSuiteResources(suite, settings), measure, target);
 }
 
@@ -88,7 +89,11 @@ void DrawResourceTable(DisplayList& list, const ResourceTable& table, const ITex
     Bands(list, g.captionLeft, g.left, g.top, h, nullptr);
     for (int row = 0; row < ResourceRowCount; ++row) {
         const int top = g.top + SlotOf(row) * h;
-        list.Add(Text{{g.captionLeft + 3, top, g.left - 1, top + h}, ResourceCaption(row), caption, AlignVCentre, Black});
+        list.Add(Text{{g.captionLeft + 3, top, g.left - 1, top + h},
+                      ResourceCaption(row),
+                      caption,
+                      AlignVCentre,
+                      Black});
     }
 
     // One column per rack, then the suite's sums.
@@ -97,11 +102,15 @@ void DrawResourceTable(DisplayList& list, const ResourceTable& table, const ITex
         const int right = left + g.columnWidth;
         Column(list, left, right, g.ColumnTop(), g.top, h);
         Bands(list, left, right, g.top, h, &caption);
-        list.Add(Text{{left, g.rackNameY, right, g.rackNameY + measure.LineHeight(name)}, title, name, AlignCentre,
+        list.Add(Text{{left, g.rackNameY, right, g.rackNameY + measure.LineHeight(name)},
+                      title,
+                      name,
+                      AlignCentre,
                       Black});
         for (int row = 0; row < ResourceRowCount; ++row) {
             const int y = g.ValueY(row, m.internalLeading);
-            list.Add(Text{{left, y, right, y + line}, FormatResource(row, values[row]), caption, AlignCentre, Black});
+            list.Add(Text{
+                {left, y, right, y + line}, FormatResource(row, values[row]), caption, AlignCentre, Black});
         }
     };
     // A rack without a name of its own is named by its letter, as the workspace labels it.

@@ -27,14 +27,15 @@ struct ResourceTableTarget {
 };
 
 // The metrics the table is placed by, measured in the fonts the target uses.
-ResourceTableMetrics MeasureResourceFonts(const Drawing::ITextMeasure& measure, const ResourceTableTarget& target);
+ResourceTableMetrics MeasureResourceFonts(const Drawing::ITextMeasure& measure,
+                                          const ResourceTableTarget& target);
 
 // Appends the table of the racks of this suite (whichever configuration holds it).
 void DrawResourceTable(Drawing::DisplayList& list, const TSLY::Domain::Component::CVisualObject* suite,
                        const ResourceSettings& settings, const Drawing::ITextMeasure& measure,
                        const ResourceTableTarget& target);
 // The same from counted values.
-void DrawResourceTable(Drawing::DisplayList& list, const ResourceTable& table, const Drawing::ITextMeasure& measure,
-                       const ResourceTableTarget& target);
+void DrawResourceTable(Drawing::DisplayList& list, const ResourceTable& table,
+                       const Drawing::ITextMeasure& measure, const ResourceTableTarget& target);
 
 } // namespace TSLY::Presentation

@@ -106,7 +106,8 @@ int WorkspaceRulerBase(const Domain::Component::CVisualObject* suite, bool empty
 }
 
 std::string EmptyWorkspaceText() {
-    const std::string solution = TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "SOLUTION", "DESC");
+    const std::string solution =
+        TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "SOLUTION", "DESC");
     std::string text;
     for (int i = 1; i <= 3; ++i) {
         std::string paragraph;
@@ -129,9 +130,11 @@ DisplayList DrawWorkspace(const WorkspaceLayout& layout, const WorkspaceViewStat
         AddModelerItems(list, layout.items, dx, dy);
         const Font label{"", LabelFontPixels, 700};
         for (const WorkspaceRack& rack : layout.racks) {
-            list.Add(Text{ToRect(rack.letterBox, dx, dy), rack.letter, label, AlignCentre, Foreground(view.dark)});
+            list.Add(
+                Text{ToRect(rack.letterBox, dx, dy), rack.letter, label, AlignCentre, Foreground(view.dark)});
             if (!rack.name.empty())
-                list.Add(Text{ToRect(rack.nameBox, dx, dy), rack.name, label, AlignCentre, Foreground(view.dark)});
+                list.Add(
+                    Text{ToRect(rack.nameBox, dx, dy), rack.name, label, AlignCentre, Foreground(view.dark)});
         }
         for (const WorkspaceLink& link : layout.links)
             list.Add(Line{{link.from.x + dx, link.from.y + dy},
@@ -148,12 +151,14 @@ DisplayList DrawWorkspace(const WorkspaceLayout& layout, const WorkspaceViewStat
     const int right = view.clientWidth;
     if (!view.rulerPath.empty()) {
         const int bottom = view.rulerBase - view.scrollY - RulerLift;
-        list.Add(Picture{{right - RulerStripWidth, bottom - RulerPictureHeight, right, bottom}, view.rulerPath});
+        list.Add(
+            Picture{{right - RulerStripWidth, bottom - RulerPictureHeight, right, bottom}, view.rulerPath});
     }
     if (view.hover.bottom > view.hover.top)
-        list.Add(Box{{right - MarkLeft, view.hover.top - MarkLift, right - MarkRight, view.hover.bottom - MarkLift},
-                     std::nullopt,
-                     Colour{0, 0, 160}});
+        list.Add(Box{
+            {right - MarkLeft, view.hover.top - MarkLift, right - MarkRight, view.hover.bottom - MarkLift},
+            std::nullopt,
+            Colour{0, 0, 160}});
     return list;
 }
 
@@ -166,7 +171,8 @@ void ArrangeFloor(Domain::Component::CFloor& floor, int clientWidth) {
     floor.ArrangeComponents();
 }
 
-DisplayList DrawFloor(const Domain::Component::CVisualObject* floor, const IComponent* selected, const FloorViewState& view) {
+DisplayList DrawFloor(const Domain::Component::CVisualObject* floor, const IComponent* selected,
+                      const FloorViewState& view) {
     DisplayList list;
     AddBackground(list, view.clientWidth, view.clientHeight, view.dark);
     if (view.empty || !floor) {

@@ -70,6 +70,7 @@ struct FloorViewState {
 void ArrangeFloor(TSLY::Domain::Component::CFloor& floor, int clientWidth);
 // The floor's children, each at ((int) x, (int) -y) mm, scrolled by the vertical position.
 Drawing::DisplayList DrawFloor(const TSLY::Domain::Component::CVisualObject* floor,
-                               const TSLY::Domain::Component::IComponent* selected, const FloorViewState& view);
+                               const TSLY::Domain::Component::IComponent* selected,
+                               const FloorViewState& view);
 
 } // namespace TSLY::Presentation

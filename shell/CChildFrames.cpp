@@ -7,9 +7,8 @@ namespace TSLY::Presentation::Shell {
 
 namespace {
 // A mode window has no close box: it lives as long as its configuration or its mode.
-constexpr Qt::WindowFlags NoCloseBox =
-    Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-    Qt::WindowMinMaxButtonsHint;
+constexpr Qt::WindowFlags NoCloseBox = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
 } // namespace
 
 CSolutionChildFrame::CSolutionChildFrame(QWidget* parent, const QString& configurationName)

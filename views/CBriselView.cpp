@@ -88,11 +88,24 @@ CBriselView::CBriselView(WorkspaceContext context, QWidget* parent)
     viewport()->setToolTip(QStringLiteral("Suite"));
     if (m_context.hints)
         connect(m_context.hints, &CViewHintBridge::Hint, this, &CBriselView::OnUpdate);
+    if (m_context.document)
+        m_context.document->AddObserver(&m_stale);
     Rebuild();
     UpdateScrollBars();
     // The view opens scrolled to the bottom right.
     horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+CBriselView::~CBriselView() {
+    if (m_context.document)
+        m_context.document->RemoveObserver(&m_stale);
+}
+
+const WorkspaceLayout& CBriselView::Layout() {
+    if (m_stale.stale)
+        Rebuild();
+    return m_layout;
 }
 
 CBriselView* CBriselView::LastRightClicked() {
@@ -132,6 +145,7 @@ void CBriselView::Rebuild() {
     auto* configuration = m_context.Configuration();
     auto* suite = configuration ? configuration->GetSuite() : nullptr;
     IComponent* selected = configuration ? configuration->GetSelected() : nullptr;
+    m_stale.stale = false;
     m_layout = BuildWorkspaceLayout(suite, selected);
     // Links only of a component inside the suite.
     if (!selected || !selected->GetContainer("SUITE"))
@@ -195,14 +209,14 @@ void CBriselView::paintEvent(QPaintEvent*) {
         state.emptyText = EmptyWorkspaceText();
     state.rulerBase = WorkspaceRulerBase(Suite(), state.empty);
     state.rulerPath = m_strRulerPath;
-    const Drawing::DisplayList list = DrawWorkspace(m_layout, state);
+    const Drawing::DisplayList list = DrawWorkspace(Layout(), state);
     QPainter painter(viewport());
     PaintDisplayList(painter, list, QRectF(0, 0, state.clientWidth, state.clientHeight));
 }
 
-CVisualObject* CBriselView::ObjectAt(const QPoint& point, PixelRect* rect) const {
+CVisualObject* CBriselView::ObjectAt(const QPoint& point, PixelRect* rect) {
     const QPoint at = point + ScrollPosition();
-    return HitTest(m_layout, at.x(), at.y(), rect);
+    return HitTest(Layout(), at.x(), at.y(), rect);
 }
 
 CVisualObject* CBriselView::SelectAt(const QPoint& point) {
@@ -345,7 +359,8 @@ void CBriselView::ShowContextMenu(const QPoint& point) {
             CModeler::GetInstance()->FindComponentAt(m_rightClick.x(), m_rightClick.y(), selected);
         const bool reserve = space && space->IsFree();
         const int command = reserve ? ID_RESERVE_LOCATION : ID_FREE_LOCATION;
-        QAction* action = menu->addAction(reserve ? QStringLiteral("Reserve location") : QStringLiteral("Free location"));
+        QAction* action =
+            menu->addAction(reserve ? QStringLiteral("Reserve location") : QStringLiteral("Free location"));
         action->setObjectName(reserve ? QStringLiteral("reserveLocation") : QStringLiteral("freeLocation"));
         connect(action, &QAction::triggered, this, [frame, command] {
             if (frame && frame->GetDocument())
@@ -408,10 +423,11 @@ void CBriselView::Navigate(int direction) {
     if (at == list.end())
         at = std::find(list.begin(), list.end(), dynamic_cast<IComponent*>(current->GetContainer()));
     // Parts that are not placed by themselves are skipped.
-    static const char* const Skipped[] = {"BOARD_COMPONENT", "BOARD_ITEM", "KIT",     "KEYBOARD",
+    static const char* const Skipped[] = {"BOARD_COMPONENT", "BOARD_ITEM",   "KIT",     "KEYBOARD",
                                           "NOT_RACKABLE",    "BLADE_SERVER", "OPTIONS", "UNKNOWN"};
     const auto skip = [](const IComponent* c) {
-        return std::any_of(std::begin(Skipped), std::end(Skipped), [c](const char* k) { return c->IsKind(k, false); });
+        return std::any_of(std::begin(Skipped), std::end(Skipped),
+                           [c](const char* k) { return c->IsKind(k, false); });
     };
     const std::ptrdiff_t anchor = at == list.end() ? -1 : at - list.begin();
     IComponent* target = nullptr;
@@ -456,7 +472,8 @@ bool CBriselView::MoveToArea(const WorkspaceContext& context, IComponent* compon
     try {
         std::string payload;
         auto* files = ::TSLY::Services::Persistent::CFileManager::GetInstance();
-        files->WriteClipboard({component}, payload, ::TSLY::Services::Persistent::CFileFactory::DRAG_CLIPBOARD);
+        files->WriteClipboard({component}, payload,
+                              ::TSLY::Services::Persistent::CFileFactory::DRAG_CLIPBOARD);
         // The payload is this process's own move: the copy may take the source's run-time ids over.
         CDragDropCache::GetInstance()->SetOwnDrag(payload);
         const auto read =
@@ -506,15 +523,16 @@ void CBriselView::dragMoveEvent(QDragMoveEvent* event) {
     CVisualObject* suite = Suite();
     const QPoint scroll = ScrollPosition();
     const QPoint at = event->position().toPoint() + scroll;
-    CVisualObject* holder =
-        suite ? CModeler::GetInstance()->FindChildAt(suite, m_layout.originX, m_layout.originY, at.x(), at.y())
-              : nullptr;
+    CVisualObject* holder = suite ? CModeler::GetInstance()->FindChildAt(suite, m_layout.originX,
+                                                                         m_layout.originY, at.x(), at.y())
+                                  : nullptr;
     auto* component = dynamic_cast<IComponent*>(holder);
     CSpace* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
     m_hover = {};
     if (component) {
         const PixelRect rect = CModeler::GetInstance()->GetComponentRectAt(component, at.x(), at.y(), suite);
-        m_hover = {rect.left - scroll.x(), rect.top - scroll.y(), rect.right - scroll.x(), rect.bottom - scroll.y()};
+        m_hover = {rect.left - scroll.x(), rect.top - scroll.y(), rect.right - scroll.x(),
+                   rect.bottom - scroll.y()};
     }
     viewport()->update();
     TSLY::Ui::QtDropHelper::DragMove(event, holder, space, false);

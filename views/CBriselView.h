@@ -3,6 +3,7 @@
 // the links of the selected component, rack letters and names. The user selects by clicking or
 // with the keys, drags components between racks and to the floor, reserves and frees locations.
 // What it shows is computed in the presentation layer; the view only paints and routes input.
+#include "document/IDocumentObserver.h"
 #include "presentation/WorkspaceLayout.h"
 #include "views/WorkspaceContext.h"
 
@@ -24,6 +25,7 @@ public:
     static constexpr int ID_WHAT_IS_THIS = 32837;
 
     CBriselView(WorkspaceContext context, QWidget* parent = nullptr);
+    ~CBriselView() override;
 
     // The connection-list tab whose kind alone is drawn (-1: the document's display flags).
     void SetConnectionTab(int tab);
@@ -72,11 +74,21 @@ private:
     void UpdateScrollBars();
     TSLY::Domain::Component::CVisualObject* Suite() const;
     // The object under the client point, as a click would select it; none without a suite.
-    TSLY::Domain::Component::CVisualObject* ObjectAt(const QPoint& point, PixelRect* rect = nullptr) const;
+    TSLY::Domain::Component::CVisualObject* ObjectAt(const QPoint& point, PixelRect* rect = nullptr);
     void StartDrag();
     void ShowContextMenu(const QPoint& point);
 
+    // Marks the layout stale the moment the model changes, before the queued hint arrives, so
+    // that no paint or mouse event reads a component the change took away.
+    struct StaleMark : TSLY::Document::IDocumentObserver {
+        bool stale = false;
+        void OnUpdate(long, void*) override { stale = true; }
+    };
+    // The layout, built again first when the model changed since.
+    const WorkspaceLayout& Layout();
+
     WorkspaceContext m_context;
+    StaleMark m_stale;
     WorkspaceLayout m_layout;
     int m_nConnectionTab = -1;
     bool m_bDragArmed = false;

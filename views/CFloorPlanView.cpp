@@ -19,7 +19,8 @@ Drawing::DisplayList CFloorPlanView::Draw(int clientWidth, int clientHeight, QPo
     list.width = clientWidth;
     list.height = clientHeight;
     const bool dark = IsDark();
-    list.Add(Drawing::Box{{0, 0, clientWidth, clientHeight}, std::nullopt, dark ? Drawing::Black : Drawing::White});
+    list.Add(Drawing::Box{
+        {0, 0, clientWidth, clientHeight}, std::nullopt, dark ? Drawing::Black : Drawing::White});
     auto* configuration = m_context.Configuration();
     if (!configuration)
         return list;

@@ -165,7 +165,8 @@ void CFloorView::mousePressEvent(QMouseEvent* event) {
         IComponent* previous = configuration ? configuration->GetSelected() : nullptr;
         CVisualObject* found = SelectAt(point);
         m_buttonDown = point;
-        m_bDragArmed = previous && previous == found && CFinder::GetInstance()->GetValidComponent(previous, 14);
+        m_bDragArmed =
+            previous && previous == found && CFinder::GetInstance()->GetValidComponent(previous, 14);
         event->accept();
         return;
     }
@@ -180,8 +181,8 @@ void CFloorView::mousePressEvent(QMouseEvent* event) {
             for (int id : {Cmd::ID_SETSTATUS_NEW, Cmd::ID_SETSTATUS_EXISTING})
                 if (QAction* action = frame->Action(id))
                     status->addAction(action);
-            for (int id : {Cmd::ID_COMPONENT_CONFIGSELECTEDWZD, Cmd::ID_COMPONENT_DELETE, Cmd::ID_COMPONENT_COPY,
-                           Cmd::ID_COMPONENT_PASTE})
+            for (int id : {Cmd::ID_COMPONENT_CONFIGSELECTEDWZD, Cmd::ID_COMPONENT_DELETE,
+                           Cmd::ID_COMPONENT_COPY, Cmd::ID_COMPONENT_PASTE})
                 if (QAction* action = frame->Action(id))
                     menu->addAction(action);
         }
@@ -312,7 +313,8 @@ void CFloorView::dragLeaveEvent(QDragLeaveEvent* event) {
 void CFloorView::dragMoveEvent(QDragMoveEvent* event) {
     CVisualObject* floor = Floor();
     const QPoint at = event->position().toPoint() + QPoint(0, Position());
-    CVisualObject* holder = floor ? CModeler::GetInstance()->FindChildAt(floor, 0, 0, at.x(), at.y()) : nullptr;
+    CVisualObject* holder =
+        floor ? CModeler::GetInstance()->FindChildAt(floor, 0, 0, at.x(), at.y()) : nullptr;
     auto* component = dynamic_cast<IComponent*>(holder);
     auto* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
     TSLY::Ui::QtDropHelper::DragMove(event, holder, space, false);
@@ -321,7 +323,8 @@ void CFloorView::dragMoveEvent(QDragMoveEvent* event) {
 void CFloorView::dropEvent(QDropEvent* event) {
     CVisualObject* floor = Floor();
     const QPoint at = event->position().toPoint() + QPoint(0, Position());
-    CVisualObject* target = floor ? CModeler::GetInstance()->FindChildAt(floor, 0, 0, at.x(), at.y()) : nullptr;
+    CVisualObject* target =
+        floor ? CModeler::GetInstance()->FindChildAt(floor, 0, 0, at.x(), at.y()) : nullptr;
     auto* component = dynamic_cast<IComponent*>(target);
     auto* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
     TSLY::Ui::QtDropHelper::Drop(event, target, space);

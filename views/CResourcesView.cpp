@@ -8,7 +8,6 @@
 #include "presentation/ResourceTableDrawing.h"
 #include "views/CDisplayListPainter.h"
 
-
 namespace TSLY::Presentation::Views::Windows {
 
 CResourcesView::CResourcesView(WorkspaceContext context, QWidget* parent)
@@ -20,12 +19,14 @@ Drawing::DisplayList CResourcesView::Draw(int clientWidth, int clientHeight, QPo
     Drawing::DisplayList list;
     list.width = clientWidth;
     list.height = clientHeight;
-    list.Add(Drawing::Box{{0, 0, clientWidth, clientHeight}, std::nullopt, IsDark() ? Drawing::Black : Drawing::White});
+    list.Add(Drawing::Box{
+        {0, 0, clientWidth, clientHeight}, std::nullopt, IsDark() ? Drawing::Black : Drawing::White});
     auto* configuration = m_context.Configuration();
     if (!configuration)
         return list;
     ResourceSettings settings;
-    settings.solution = TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V");
+    settings.solution =
+        TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V");
     if (m_context.document)
         if (const auto* preferences = m_context.document->GetRackPreferencesDlg(configuration))
             settings.bayQuantity = preferences->GetBayQty();

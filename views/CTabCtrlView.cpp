@@ -32,12 +32,14 @@ int CTabCtrlView::AddTab(QWidget* frame, const QString& text, int /*image*/) {
 void CTabCtrlView::OnTabChanged(int index) {
     Shell::CMainFrame* frame = m_context.frame;
     // Only the configuration window's tabs swap menus, and only in Configuration Mode.
-    if (!frame || frame->GetMode() != Commands::MODE_CONFIGURATION || !qobject_cast<CConfigurationView*>(this))
+    if (!frame || frame->GetMode() != Commands::MODE_CONFIGURATION ||
+        !qobject_cast<CConfigurationView*>(this))
         return;
     frame->EnableQuoteMenu(index == 1);
 }
 
-CSolutionView::CSolutionView(WorkspaceContext context, QWidget* parent) : CTabCtrlView(std::move(context), parent) {
+CSolutionView::CSolutionView(WorkspaceContext context, QWidget* parent)
+    : CTabCtrlView(std::move(context), parent) {
     setObjectName(QStringLiteral("solutionView"));
     AddTab(new CPictureChildFrame(m_context, this), QStringLiteral("Workspace View"), 8);
     AddTab(CreateComponentListFrame(m_context, this), QStringLiteral("Component List"), 11);

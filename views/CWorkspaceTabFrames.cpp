@@ -57,7 +57,8 @@ CConfigResourcesChildFrame::CConfigResourcesChildFrame(const WorkspaceContext& c
     m_registrator.Register(2, CRegistrator::KIND_PANE, &m_entry);
 }
 
-CFloorPlanChildFrame::CFloorPlanChildFrame(const WorkspaceContext& context, QWidget* parent) : QWidget(parent) {
+CFloorPlanChildFrame::CFloorPlanChildFrame(const WorkspaceContext& context, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("floorPlanFrame"));
     m_pView = new CFloorPlanView(context, this);
     Fill(this, m_pView);

@@ -12,9 +12,9 @@
 
 namespace TSLY::Presentation::Views::Windows {
 
+using Domain::Configurator::CConfiguration;
 using Shell::CConfigurationChildFrame;
 using Shell::CSolutionChildFrame;
-using Domain::Configurator::CConfiguration;
 
 namespace {
 

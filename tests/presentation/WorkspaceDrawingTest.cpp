@@ -1,6 +1,7 @@
 // What the workspace, floor plan and resources tabs paint, read as data: the resources table of
 // the suite it is given, the floor plan's scale, rack order and texts, the workspace's labels,
 // links, ruler and empty text, and the floor's layout for a window width.
+#include "presentation/WorkspaceDrawing.h"
 #include "component/ComponentTestEnv.h"
 #include "database/CTComponent.h"
 #include "domain/component/CContainer.h"
@@ -8,7 +9,6 @@
 #include "domain/component/CGroupComponent.h"
 #include "presentation/FloorPlanDrawing.h"
 #include "presentation/ResourceTableDrawing.h"
-#include "presentation/WorkspaceDrawing.h"
 #include "support/InMemoryRows.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,8 @@ const Text* FindText(const DisplayList& list, const std::string& text) {
 
 bool HasTextStartingWith(const DisplayList& list, const std::string& start) {
     const auto texts = list.Texts();
-    return std::any_of(texts.begin(), texts.end(), [&start](const std::string& t) { return t.rfind(start, 0) == 0; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&start](const std::string& t) { return t.rfind(start, 0) == 0; });
 }
 
 // Suites of racks 600 mm wide and 1000 deep, with clearances of 300 at the sides, 800 at the rear
@@ -51,11 +52,11 @@ protected:
         for (const char* field : {"wght", "wghtcap", "lftclr", "rghtclr", "rearclr", "frntclr"})
             rows.Declare(field, "float");
         rackRow = rows.Make<TSLY::Services::Database::CTComponent>({{"wght", "120"},
-                                                                     {"wghtcap", "500"},
-                                                                     {"lftclr", "300"},
-                                                                     {"rghtclr", "300"},
-                                                                     {"rearclr", "800"},
-                                                                     {"frntclr", "1000"}});
+                                                                    {"wghtcap", "500"},
+                                                                    {"lftclr", "300"},
+                                                                    {"rghtclr", "300"},
+                                                                    {"rearclr", "800"},
+                                                                    {"frntclr", "1000"}});
         first = Suite({{"north", 80}, {"south", 30}});
         second = Suite({{"harbour", 200}});
     }
@@ -91,7 +92,8 @@ TEST_F(DrawingTest, ResourceTableDrawsTheSuiteItIsGiven) {
     DrawResourceTable(list, second, {}, measure, {});
     const auto texts = list.Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Rack A"), texts.end());
-    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Rack B"), texts.end()) << "one rack: nothing of another suite";
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Rack B"), texts.end())
+        << "one rack: nothing of another suite";
     EXPECT_NE(FindText(list, "200 / 500"), nullptr) << "its load";
     EXPECT_EQ(FindText(list, "80 / 500"), nullptr);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "320"), 2) << "total kg of the rack and of the suite";
@@ -218,7 +220,8 @@ TEST_F(DrawingTest, WorkspaceLabelsLinksRulerAndMark) {
     bool mark = false;
     for (const Item& item : list.items) {
         if (const auto* line = std::get_if<Line>(&item))
-            red = red || (line->colour == Colour{255, 0, 0} && line->from == Point{3, 15} && line->to == Point{23, 35});
+            red = red || (line->colour == Colour{255, 0, 0} && line->from == Point{3, 15} &&
+                          line->to == Point{23, 35});
         if (const auto* picture = std::get_if<Picture>(&item))
             ruler = ruler || (picture->path == "/ruler.bmp" && picture->rect.right == 500 &&
                               picture->rect.bottom == WorkspaceScrollHeight - 5 - 38);

@@ -100,7 +100,9 @@ protected:
                 frames.push_back(frame);
         return frames;
     }
-    CSolutionChildFrame* Active() { return qobject_cast<CSolutionChildFrame*>(Frame().GetMdiArea()->currentSubWindow()); }
+    CSolutionChildFrame* Active() {
+        return qobject_cast<CSolutionChildFrame*>(Frame().GetMdiArea()->currentSubWindow());
+    }
     CSolutionView* Tabs() { return Active() ? qobject_cast<CSolutionView*>(Active()->widget()) : nullptr; }
     CBriselView* Workspace() { return Tabs() ? Tabs()->findChild<CBriselView*>() : nullptr; }
     CFloorView* FloorView() { return Tabs() ? Tabs()->findChild<CFloorView*>() : nullptr; }
@@ -164,9 +166,8 @@ TEST_F(WorkspaceWindows, EverySuiteHasItsSolutionWindowWithSixTabs) {
 
     // Focusing the other window makes its configuration the current one.
     const std::string before = Configuration()->GetName();
-    CSolutionChildFrame* other = windows.front()->GetConfigurationName().toStdString() == before
-                                     ? windows.back()
-                                     : windows.front();
+    CSolutionChildFrame* other =
+        windows.front()->GetConfigurationName().toStdString() == before ? windows.back() : windows.front();
     Frame().GetMdiArea()->setActiveSubWindow(other);
     QApplication::processEvents();
     EXPECT_EQ(Configuration()->GetName(), other->GetConfigurationName().toStdString());
@@ -195,7 +196,8 @@ TEST_F(WorkspaceWindows, SelectedServerShowsItsLinksAndTheTabsDrawTheSuite) {
     Tabs()->setCurrentIndex(5);
     auto* plan = Tabs()->findChild<TSLY::Presentation::Views::Windows::CFloorPlanView*>();
     ASSERT_NE(plan, nullptr);
-    const auto planList = plan->Draw(plan->viewport()->width(), plan->viewport()->height(), plan->ScrollPosition());
+    const auto planList =
+        plan->Draw(plan->viewport()->width(), plan->viewport()->height(), plan->ScrollPosition());
     const auto planTexts = planList.Texts();
     EXPECT_NE(std::find(planTexts.begin(), planTexts.end(), "A"), planTexts.end());
     EXPECT_NE(std::find(planTexts.begin(), planTexts.end(), "FRONT"), planTexts.end());
@@ -231,8 +233,9 @@ TEST_F(WorkspaceWindows, ADragMovesAServerFromRackAToRackBKeepingItsId) {
     const int bRight = layout.racks[1].rect.right;
     for (const auto& slot : layout.unitSlots)
         if (slot.free && slot.rect.left >= bLeft && slot.rect.right <= bRight && target.x() < 0)
-            target = QPoint((slot.rect.left + slot.rect.right) / 2, (slot.rect.top + slot.rect.bottom) / 2 - 30) -
-                     view->ScrollPosition();
+            target =
+                QPoint((slot.rect.left + slot.rect.right) / 2, (slot.rect.top + slot.rect.bottom) / 2 - 30) -
+                view->ScrollPosition();
     ASSERT_GE(target.x(), 0);
 
     PointDropClipboard clipboard;
@@ -242,12 +245,14 @@ TEST_F(WorkspaceWindows, ADragMovesAServerFromRackAToRackBKeepingItsId) {
     const QPoint from = PointOf(*view, server);
     Click(*view, from); // the first click selects and arms nothing
     QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent small(QEvent::MouseMove, QPointF(from + QPoint(3, 0)), view->viewport()->mapToGlobal(QPointF(from)),
-                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent small(QEvent::MouseMove, QPointF(from + QPoint(3, 0)),
+                      view->viewport()->mapToGlobal(QPointF(from)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &small);
     EXPECT_EQ(clipboard.drags, 0) << "three pixels do not start a drag";
-    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 8)), view->viewport()->mapToGlobal(QPointF(from)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 8)),
+                     view->viewport()->mapToGlobal(QPointF(from)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 8));
     QApplication::processEvents();
