@@ -77,7 +77,7 @@ void BM_HitTestPerMouseMove(benchmark::State& state) {
             px = first.left;
             py = py + 5 >= first.bottom ? first.top : py + 5;
         }
-        IComponent* found = TSLY::Presentation::HitTest(layout, px, py);
+        auto* found = TSLY::Presentation::HitTest(layout, px, py);
         benchmark::DoNotOptimize(found);
         hits += found != suite ? 1 : 0;
     }

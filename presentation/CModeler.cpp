@@ -5,6 +5,7 @@
 #include <memory>
 
 using TSLY::Domain::Component::CSpace;
+using TSLY::Domain::Component::CVisualObject;
 using TSLY::Domain::Component::IComponent;
 
 namespace {
@@ -80,7 +81,8 @@ CSpace* CModeler::FindComponentAt(int px, int py, IComponent* component, PixelRe
     return TSLY::Domain::Component::SpaceGeometry::FindSpaceAt(component, px, py, out);
 }
 
-IComponent* CModeler::FindChildAt(IComponent* container, int x, int y, int px, int py, PixelRect* out) const {
+CVisualObject* CModeler::FindChildAt(CVisualObject* container, int x, int y, int px, int py,
+                                     PixelRect* out) const {
     if (!container)
         return nullptr;
     for (IComponent* child : container->GetChildList()) {
@@ -98,7 +100,7 @@ IComponent* CModeler::FindChildAt(IComponent* container, int x, int y, int px, i
     return container;
 }
 
-PixelRect CModeler::GetComponentRectAt(IComponent* component, int px, int py, IComponent* area) const {
+PixelRect CModeler::GetComponentRectAt(IComponent* component, int px, int py, CVisualObject* area) const {
     PixelRect rect;
     if (FindComponentAt(px, py, component, &rect))
         return rect;

@@ -8,6 +8,7 @@
 
 namespace TSLY::Domain::Component {
 class CSpace;
+class CVisualObject;
 class IComponent;
 } // namespace TSLY::Domain::Component
 
@@ -69,11 +70,12 @@ public:
                                                      TSLY::Domain::Component::IComponent* component,
                                                      PixelRect* out = nullptr) const;
     // The deepest component under the point (the first child in list order wins), or the container.
-    TSLY::Domain::Component::IComponent* FindChildAt(TSLY::Domain::Component::IComponent* container, int x,
-                                                     int y, int px, int py, PixelRect* out = nullptr) const;
+    TSLY::Domain::Component::CVisualObject* FindChildAt(TSLY::Domain::Component::CVisualObject* container,
+                                                        int x, int y, int px, int py,
+                                                        PixelRect* out = nullptr) const;
     // The rectangle of the space, else of the component, under the point; all zero for none.
     PixelRect GetComponentRectAt(TSLY::Domain::Component::IComponent* component, int px, int py,
-                                 TSLY::Domain::Component::IComponent* area) const;
+                                 TSLY::Domain::Component::CVisualObject* area) const;
 
 private:
     CModeler() = default;

@@ -72,7 +72,7 @@ struct Text {
     Colour colour = Black;
 };
 
-enum class PenStyle { Solid, Dash, Dot };
+enum class PenStyle { Solid, Dash, Dot, DashDot };
 
 struct Line {
     Point from;

@@ -255,7 +255,9 @@ ResourceColumn CountRackResources(const IComponent* rack, const ResourceSettings
     ComponentList descendants;
     const_cast<IComponent*>(rack)->CollectDescendants(descendants, AllStatus, AllStatus);
 
-    column[RowEiaSpace] = EiaSpace(descendants);
+    // A rack that is its own unit space counts its own units.
+    column[RowEiaSpace] =
+        EiaSpace(Is(rack, "EIASPACE") ? ComponentList{const_cast<IComponent*>(rack)} : descendants);
     column[RowBays] = Bays(descendants, settings.bayQuantity);
     const float ownWeight = rack->GetTemplate() ? rack->GetTemplate()->GetWeight() : 0.0F;
     column[RowLoadKg] = {static_cast<int>(rack->GetTotalWeight() - ownWeight),
@@ -278,7 +280,8 @@ ResourceColumn CountRackResources(const IComponent* rack, const ResourceSettings
     return column;
 }
 
-ResourceTable CountSuiteResources(const IComponent* suite, const ResourceSettings& settings) {
+ResourceTable CountSuiteResources(const Domain::Component::CVisualObject* suite,
+                                  const ResourceSettings& settings) {
     ResourceTable table;
     if (!suite)
         return table;

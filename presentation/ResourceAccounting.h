@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace TSLY::Domain::Component {
+class CVisualObject;
 class IComponent;
 } // namespace TSLY::Domain::Component
 
@@ -71,7 +72,7 @@ const char* ResourceCaption(int row);
 ResourceColumn CountRackResources(const TSLY::Domain::Component::IComponent* rack,
                                   const ResourceSettings& settings);
 // The racks are the suite's children in list order; the suite column adds their integers.
-ResourceTable CountSuiteResources(const TSLY::Domain::Component::IComponent* suite,
+ResourceTable CountSuiteResources(const TSLY::Domain::Component::CVisualObject* suite,
                                   const ResourceSettings& settings);
 // "80 / 500" for rows 0-7, "3410" for the others.
 std::string FormatResource(int row, const ResourceValue& value);

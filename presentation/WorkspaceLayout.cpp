@@ -37,7 +37,7 @@ IComponent* SelectionOf(IComponent* component) {
 }
 
 // The hit list as FindChildAt walks it: each child at its own position in its container.
-void AddHits(WorkspaceLayout& layout, IComponent* container, int x, int y, int depth) {
+void AddHits(WorkspaceLayout& layout, Domain::Component::CVisualObject* container, int x, int y, int depth) {
     for (IComponent* child : container->GetChildList()) {
         const int childX = x + static_cast<int>(child->GetX());
         const int childY = y - static_cast<int>(child->GetY());
@@ -57,7 +57,7 @@ void AddSlots(WorkspaceLayout& layout, const IComponent* component, int x, int y
         const int bottom = CModeler::ToPixels(y);
         for (const CSpace* space : component->GetEmptySpace()->GetSpaceList()) {
             const int top = bottom - CModeler::ToPixels(space->GetOffset());
-            layout.slots.push_back(
+            layout.unitSlots.push_back(
                 {space, {left, top, right, top + CModeler::ToPixels(space->GetLength())}, !Occupied(space)});
         }
         return;
@@ -72,7 +72,7 @@ std::string ShortRackName(const std::string& name) {
     return name.size() > WorkspaceNameLength ? name.substr(0, WorkspaceNameKeep) + "..." : name;
 }
 
-WorkspaceLayout BuildWorkspaceLayout(IComponent* suite, const IComponent* selected) {
+WorkspaceLayout BuildWorkspaceLayout(Domain::Component::CVisualObject* suite, const IComponent* selected) {
     WorkspaceLayout layout;
     layout.suite = suite;
     if (!suite)
@@ -176,8 +176,8 @@ void AddWorkspaceLinks(WorkspaceLayout& layout, IComponent* selected, unsigned k
     }
 }
 
-IComponent* HitTest(const WorkspaceLayout& layout, int px, int py, PixelRect* rect) {
-    IComponent* found = layout.suite;
+Domain::Component::CVisualObject* HitTest(const WorkspaceLayout& layout, int px, int py, PixelRect* rect) {
+    Domain::Component::CVisualObject* found = layout.suite;
     auto end = static_cast<int>(layout.hits.size());
     for (int i = 0; i < end;) {
         const WorkspaceHit& hit = layout.hits[static_cast<std::size_t>(i)];

@@ -11,6 +11,7 @@
 
 namespace TSLY::Domain::Component {
 class CSpace;
+class CVisualObject;
 class IComponent;
 } // namespace TSLY::Domain::Component
 
@@ -79,12 +80,12 @@ struct WorkspaceLink {
 };
 
 struct WorkspaceLayout {
-    TSLY::Domain::Component::IComponent* suite = nullptr;
+    TSLY::Domain::Component::CVisualObject* suite = nullptr;
     int originX = 0; // drawing origin, mm
     int originY = 0;
     std::vector<WorkspaceRack> racks;
     ModelerDrawList items;
-    std::vector<WorkspaceSlot> slots;
+    std::vector<WorkspaceSlot> unitSlots;
     std::vector<WorkspaceHit> hits; // preorder, children in list order
     std::vector<WorkspaceLink> links;
 };
@@ -92,7 +93,7 @@ struct WorkspaceLayout {
 // "ABCDEFGHI" shows as "ABCDE..."; eight characters or fewer show whole.
 std::string ShortRackName(const std::string& name);
 
-WorkspaceLayout BuildWorkspaceLayout(TSLY::Domain::Component::IComponent* suite,
+WorkspaceLayout BuildWorkspaceLayout(TSLY::Domain::Component::CVisualObject* suite,
                                      const TSLY::Domain::Component::IComponent* selected);
 
 // The rectangle links are drawn from: each level's position rounded to pixels on its own, from the
@@ -107,7 +108,7 @@ void AddWorkspaceLinks(WorkspaceLayout& layout, TSLY::Domain::Component::ICompon
 
 // What a click at the workspace point selects: the key of the deepest component under it (the
 // first in list order among overlapping ones), or the suite. Allocates nothing.
-TSLY::Domain::Component::IComponent* HitTest(const WorkspaceLayout& layout, int px, int py,
-                                             PixelRect* rect = nullptr);
+TSLY::Domain::Component::CVisualObject* HitTest(const WorkspaceLayout& layout, int px, int py,
+                                                PixelRect* rect = nullptr);
 
 } // namespace TSLY::Presentation

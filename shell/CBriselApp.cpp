@@ -20,6 +20,7 @@
 #include "shell/DocumentFrame.h"
 #include "shell/RequestQueue.h"
 #include "views/CCatalogPanes.h"
+#include "views/WorkspaceWindows.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -250,6 +251,7 @@ void CBriselApp::InstallWindowServices() {
         m_pDocumentFrame = std::make_unique<DocumentFrame>(*frame, *link->GetDocument());
         link->GetDocument()->SetFrame(m_pDocumentFrame.get());
         TSLY::Presentation::Views::Windows::AttachCatalogPanes(*frame, *link->GetDocument());
+        TSLY::Presentation::Views::Windows::AttachWorkspaceWindows(*frame, *link->GetDocument());
     }
 }
 

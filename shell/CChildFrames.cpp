@@ -1,11 +1,18 @@
 #include "shell/CChildFrames.h"
 
+#include <QCloseEvent>
 #include <QWidget>
 
 namespace TSLY::Presentation::Shell {
 
+namespace {
+// A mode window has no close box: it lives as long as its configuration or its mode.
+constexpr Qt::WindowFlags NoCloseBox = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+} // namespace
+
 CSolutionChildFrame::CSolutionChildFrame(QWidget* parent, const QString& configurationName)
-    : QMdiSubWindow(parent) {
+    : QMdiSubWindow(parent, NoCloseBox) {
     setObjectName(QStringLiteral("workspace"));
     auto* view = new QWidget(this);
     view->setFocusPolicy(Qt::StrongFocus);
@@ -15,15 +22,41 @@ CSolutionChildFrame::CSolutionChildFrame(QWidget* parent, const QString& configu
 
 void CSolutionChildFrame::SetConfigurationName(const QString& name) {
     m_strConfiguration = name;
-    setWindowTitle(name);
+    UpdateCaption();
 }
 
-CConfigurationChildFrame::CConfigurationChildFrame(QWidget* parent) : QMdiSubWindow(parent) {
+void CSolutionChildFrame::SetCaptionSource(CaptionSource source) {
+    m_caption = std::move(source);
+    UpdateCaption();
+}
+
+void CSolutionChildFrame::UpdateCaption() {
+    setWindowTitle(m_caption ? m_caption(m_strConfiguration) : m_strConfiguration);
+}
+
+void CSolutionChildFrame::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+CConfigurationChildFrame::CConfigurationChildFrame(QWidget* parent) : QMdiSubWindow(parent, NoCloseBox) {
     setObjectName(QStringLiteral("configuration"));
     auto* view = new QWidget(this);
     view->setFocusPolicy(Qt::StrongFocus);
     setWidget(view);
-    setWindowTitle(QStringLiteral("Configuration Mode"));
+    UpdateCaption();
+}
+
+void CConfigurationChildFrame::SetCaptionSource(CaptionSource source) {
+    m_caption = std::move(source);
+    UpdateCaption();
+}
+
+void CConfigurationChildFrame::UpdateCaption() {
+    setWindowTitle(m_caption ? m_caption(QString()) : QStringLiteral("Configuration Mode"));
+}
+
+void CConfigurationChildFrame::closeEvent(QCloseEvent* event) {
+    event->ignore();
 }
 
 } // namespace TSLY::Presentation::Shell

@@ -3,6 +3,7 @@
 #include "foundation/CIni.h"
 #include "shell/DialogRunner.h"
 #include "views/CSmallDialogs.h"
+#include "views/CBriselView.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -30,8 +31,9 @@ bool CDocumentDialogs::EditCustomer(CCustomer& customer) {
     return true;
 }
 
-bool CDocumentDialogs::GetLastRightClick(int& /*x*/, int& /*y*/) {
-    return false;
+bool CDocumentDialogs::GetLastRightClick(int& x, int& y) {
+    const auto* view = TSLY::Presentation::Views::Windows::CBriselView::LastRightClicked();
+    return view && view->GetRightClickPoint(x, y);
 }
 
 bool CDocumentDialogs::SetupPrinter(TSLY::Document::PrinterSetup& setup) {

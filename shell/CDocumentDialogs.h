@@ -12,7 +12,7 @@ public:
     explicit CDocumentDialogs(QWidget* parent) : m_pParent(parent) {}
     bool ChooseCountry(const std::string& preset, std::string& country, std::string& region) override;
     bool EditCustomer(CCustomer& customer) override;
-    // No workspace view records a right click yet.
+    // The right click of the workspace view clicked last.
     bool GetLastRightClick(int& x, int& y) override;
     // The page setup of the printer the document prints on.
     bool SetupPrinter(TSLY::Document::PrinterSetup& setup) override;

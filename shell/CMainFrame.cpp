@@ -1028,6 +1028,8 @@ void CMainFrame::ShowModeElements(int mode) {
             // The window stands for the cart and the quote; the quote's menu comes with it.
             EnableQuoteMenu(true);
             auto* frame = new CConfigurationChildFrame(m_pMdi);
+            if (m_modeWindowContent)
+                m_modeWindowContent(*frame);
             m_registrator.Register(1, KIND_FRAME, &frame->GetRegistable());
             m_pMdi->addSubWindow(frame);
             frame->showMaximized();
@@ -1278,6 +1280,8 @@ int CMainFrame::GetWorkspaceCount() {
 
 CSolutionChildFrame* CMainFrame::OpenWorkspaceWindow(const QString& configurationName) {
     auto* frame = new CSolutionChildFrame(m_pMdi, configurationName);
+    if (m_modeWindowContent)
+        m_modeWindowContent(*frame);
     m_registrator.Register(2, KIND_FRAME, &frame->GetRegistable());
     m_pMdi->addSubWindow(frame);
     frame->showMaximized();

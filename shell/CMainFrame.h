@@ -67,6 +67,11 @@ public:
     using UrlOpener = std::function<bool(const QUrl& url)>;
     void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
 
+    // Fills each new mode window (workspace or configuration window) with its views; without it
+    // they hold a stand-in.
+    using ModeWindowContent = std::function<void(QMdiSubWindow& window)>;
+    void SetModeWindowContent(ModeWindowContent content) { m_modeWindowContent = std::move(content); }
+
     // Modes.
     int GetMode() const { return m_nMode; }
     int GetLastMode() const { return m_nLastMode; }
@@ -200,6 +205,7 @@ private:
     std::function<bool(const std::string&)> m_quoteWriter;
     Launcher m_launcher;
     UrlOpener m_urlOpener;
+    ModeWindowContent m_modeWindowContent;
     QString m_strLastMailFolder;
     QString m_strStatus;
 };

@@ -30,7 +30,7 @@ QFont ToQFont(const Font& font, double pixelHeight) {
         out.setFamily(QString::fromStdString(font.face));
     }
     out.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelHeight))));
-    out.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    out.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 100, 900)));
     out.setItalic(font.italic);
     out.setUnderline(font.underline);
     return out;
@@ -99,8 +99,20 @@ void PaintText(QPainter& painter, const Mapper& map, const Text& item) {
 QPen ToPen(const Colour& colour, double width, PenStyle style) {
     QPen pen(ToQColor(colour));
     pen.setWidthF(width);
-    pen.setStyle(style == PenStyle::Dash ? Qt::DashLine
-                                         : (style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine));
+    switch (style) {
+    case PenStyle::Dash:
+        pen.setStyle(Qt::DashLine);
+        break;
+    case PenStyle::Dot:
+        pen.setStyle(Qt::DotLine);
+        break;
+    case PenStyle::DashDot:
+        pen.setStyle(Qt::DashDotLine);
+        break;
+    case PenStyle::Solid:
+        pen.setStyle(Qt::SolidLine);
+        break;
+    }
     return pen;
 }
 

@@ -134,8 +134,8 @@ TEST_F(WorkspaceLayoutTest, HitListAnswersAsTheModelerAndSelectsTheBoardItemsHos
     int hitsOnBoard = 0;
     for (int py = -260; py < 40; py += 2)
         for (int px = -320; px < 120; px += 2) {
-            IComponent* deepest = modeler->FindChildAt(suite, layout.originX, layout.originY, px, py);
-            IComponent* expected = deepest == board ? server : deepest;
+            auto* deepest = modeler->FindChildAt(suite, layout.originX, layout.originY, px, py);
+            CVisualObject* expected = deepest == board ? server : deepest;
             PixelRect rect;
             ASSERT_EQ(HitTest(layout, px, py, &rect), expected) << px << "," << py;
             hitsOnFirst += expected == first ? 1 : 0;

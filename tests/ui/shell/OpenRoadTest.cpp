@@ -96,7 +96,7 @@ protected:
         chooser.paths = {path};
         return Run(ID_FILE_OPEN);
     }
-    // The workspace windows' titles in the order they were opened, and how many are shown.
+    // The workspace windows' configurations in the order they were opened, and how many are shown.
     std::vector<std::string> Windows(int* shown = nullptr) {
         std::vector<CSolutionChildFrame*> frames;
         for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
@@ -108,7 +108,7 @@ protected:
         if (shown)
             *shown = 0;
         for (auto* frame : frames) {
-            titles.push_back(frame->windowTitle().toStdString());
+            titles.push_back(frame->GetConfigurationName().toStdString());
             if (shown)
                 *shown += frame->isVisible();
         }

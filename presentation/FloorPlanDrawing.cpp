@@ -1,0 +1,256 @@
+#include "presentation/FloorPlanDrawing.h"
+
+#include "domain/component/CSuite.h"
+#include "domain/component/IComponent.h"
+#include "foundation/CMessageList.h"
+#include "foundation/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TSLY::Presentation {
+
+using Domain::Component::CSuite;
+using Domain::Component::IComponent;
+using namespace Drawing;
+
+namespace {
+
+constexpr float InchesPerMm = 0.03937008f;
+constexpr float PoundsPerKg = 2.2026432f;
+
+// The font of a size in tenths of a point.
+Font PointFont(const FloorPlanTarget& target, int tenths, int weight, const char* face = "") {
+    const int height = std::max(1, static_cast<int>(std::lround(tenths / 10.0 * target.unitsPerPoint)));
+    return Font{face, height, weight};
+}
+
+std::string Inches(float mm) {
+    std::string text = CSuite::FormatValue(mm * InchesPerMm, 'i');
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+struct Pens {
+    Colour outline;
+    Colour dimension;
+    Colour text;
+};
+
+void Arrow(DisplayList& list, Point tip, int dx, int dy, int q, const Colour& colour) {
+    // dx, dy: the unit direction from the tip back along the line.
+    const Point back{tip.x + dx * q, tip.y + dy * q};
+    list.Add(Line{{back.x + dy * q, back.y + dx * q}, tip, 1, colour});
+    list.Add(Line{{back.x - dy * q, back.y - dx * q}, tip, 1, colour});
+}
+
+// A dimension line with an arrowhead at both ends; horizontal or vertical.
+void Dimension(DisplayList& list, Point from, Point to, int q, const Colour& colour) {
+    list.Add(Line{from, to, 1, colour});
+    const int dx = to.x > from.x ? 1 : (to.x < from.x ? -1 : 0);
+    const int dy = to.y > from.y ? 1 : (to.y < from.y ? -1 : 0);
+    Arrow(list, from, dx, dy, q, colour);
+    Arrow(list, to, -dx, -dy, q, colour);
+}
+
+// A single-line text centred on x in a box as wide as the text plus 1, its bottom given.
+Rect CentredBox(const ITextMeasure& measure, const Font& font, const std::string& text, int centre,
+                int bottom) {
+    const int width = measure.TextWidth(font, text) + 1;
+    return {centre - width / 2, bottom - measure.LineHeight(font), centre - width / 2 + width, bottom};
+}
+
+// A circle as a polygon inside the box.
+Polygon Circle(const Rect& box, const Colour& pen) {
+    std::vector<Point> points;
+    const double cx = (box.left + box.right) / 2.0;
+    const double cy = (box.top + box.bottom) / 2.0;
+    const double rx = box.Width() / 2.0;
+    const double ry = box.Height() / 2.0;
+    constexpr int Steps = 16;
+    for (int i = 0; i < Steps; ++i) {
+        const double a = 2 * 3.14159265358979 * i / Steps;
+        points.push_back({static_cast<int>(std::lround(cx + rx * std::cos(a))),
+                          static_cast<int>(std::lround(cy + ry * std::sin(a)))});
+    }
+    return Polygon{std::move(points), pen, std::nullopt};
+}
+
+// Forward diagonals ("/") across the box, every step units.
+void Hatch(DisplayList& list, const Rect& box, const Colour& colour, int step) {
+    if (box.Width() <= 0 || box.Height() <= 0)
+        return;
+    for (int c = box.left + box.top + step; c < box.right + box.bottom; c += step) {
+        const int x0 = std::max(box.left, c - box.bottom);
+        const int x1 = std::min(box.right, c - box.top);
+        if (x0 < x1)
+            list.Add(Line{{x0, c - x0}, {x1, c - x1}, 1, colour});
+    }
+}
+
+} // namespace
+
+int FloorPlanDivisor(double lastWidth, double left, double right, int extent, bool printing) {
+    const int k = static_cast<int>((8 * lastWidth + right + left) / extent) + (printing ? 4 : -3);
+    return std::max(1, k);
+}
+
+std::string TrimmedNumber(double value, int width) {
+    std::string text = TSLY::FormatFixed(value, 1, width);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    while (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+void DrawRackFootprint(DisplayList& list, const IComponent* rack, const ITextMeasure& measure,
+                       const FloorPlanTarget& target, int divisor, int x, int y, const std::string& label) {
+    const int s = target.scale;
+    const Font bold = PointFont(target, (target.printing ? 10 : 8) * s, 700, "Arial");
+    const Font regular = PointFont(target, target.printing ? 8 * s : 45 * s / 10, 400, "Arial");
+    const Colour pen = target.printing ? Black : target.text;
+    const int u = static_cast<int>(rack->GetWidth() / divisor);
+    const int v = static_cast<int>(rack->GetDepth() / divisor);
+    list.Add(Box{{x - u, y, x, y + v}, pen, std::nullopt, 2});
+    const Rect strip{x - 8 * u / 10, y + 1, x - 3 * u / 13, y + 2 * v / 13};
+    Hatch(list, strip, target.text, 6);
+    list.Add(Line{{strip.left, strip.top}, {strip.left, strip.bottom}, 2, pen});
+    list.Add(Line{{strip.left, strip.bottom}, {strip.right, strip.bottom}, 2, pen});
+    list.Add(Line{{strip.right, strip.bottom}, {strip.right, strip.top}, 2, pen});
+    // The doors, swung open: the rear one above the rack, the front one below.
+    list.Add(Line{{x - 85 * u / 100, y - 50 * u / 100}, {x - 1, y}, 1, pen});
+    list.Add(Line{{x - u + 1, y + v}, {x - u + 85 * u / 100, y + v + 50 * u / 100}, 1, pen});
+    const int c = u / 8;
+    const int e = v / 8;
+    const int lefts[] = {x - c - 2, x - u + 2};
+    for (const int left : lefts) {
+        list.Add(Circle({left, y + v - c - 3, left + c, y + v - 3}, pen));
+        list.Add(Circle({left, y + 2, left + c, y + 2 + c}, pen));
+        list.Add(Box{{left, y + c + 2, left + c, y + c + e + 2}, pen, std::nullopt, 1});
+        list.Add(Box{{left, y + v - e - c - 4, left + c, y + v - c - 3}, pen, std::nullopt, 1});
+    }
+    const int centre = x - u / 2;
+    list.Add(Text{CentredBox(measure, bold, label, centre, y + v / 2), label, bold, AlignCentre | AlignBottom,
+                  pen});
+    const float weight = rack->GetTotalWeight();
+    const std::string kg = CSuite::FormatValue(weight, 'k');
+    const std::string lb = CSuite::FormatValue(weight * PoundsPerKg, 'p');
+    const int line = measure.LineHeight(regular);
+    list.Add(Text{CentredBox(measure, regular, kg, centre, y + v / 2 + line), kg, regular,
+                  AlignCentre | AlignBottom, pen});
+    list.Add(Text{CentredBox(measure, regular, lb, centre, y + v / 2 + 2 * line), lb, regular,
+                  AlignCentre | AlignBottom, pen});
+}
+
+void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* suite,
+                   const FloorPlanSettings& settings, const ITextMeasure& measure,
+                   const FloorPlanTarget& target) {
+    if (!suite || suite->GetChildList().empty())
+        return;
+    const auto& racks = suite->GetChildList();
+    const int n = static_cast<int>(racks.size());
+    double S = 0, D = 0, L = 0, R = 0, Rr = 0, F = 0;
+    for (const IComponent* rack : racks) {
+        S += rack->GetWidth();
+        D = std::max(D, static_cast<double>(rack->GetDepth()));
+        L = std::max(L, static_cast<double>(rack->GetLeftClearance()));
+        R = std::max(R, static_cast<double>(rack->GetRightClearance()));
+        Rr = std::max(Rr, static_cast<double>(rack->GetRearClearance()));
+        F = std::max(F, static_cast<double>(rack->GetFrontClearance()));
+    }
+    const double lastWidth = racks.back()->GetWidth();
+    const int E = target.extent;
+    const int Y = target.printing ? target.originY : target.originY - 50;
+    const Font font = PointFont(target, (target.printing ? 10 : 6) * target.scale, 400);
+    const int lh = measure.LineHeight(font);
+    const int q = lh / 4;
+    const int h2 = lh / 2;
+    const int t3 = 3 * lh / 4;
+    const int k = FloorPlanDivisor(lastWidth, L, R, E, target.printing);
+    const double f = 1.0 / k;
+    const float distance = settings.distanceRacksMm;
+    const int g = n >= 2 && distance != 0.0f ? 12 * (n - 1) : 0;
+    const int W = static_cast<int>(f * (L + R + S) + g);
+    const int H = static_cast<int>(f * (Rr + F + D));
+    const int xR = target.originX - measure.TextWidth(font, "0000.00MM") + E + 51;
+    const int xL = xR - W;
+    const int l = static_cast<int>(f * L);
+    const int r = static_cast<int>(f * R);
+    const int rr = static_cast<int>(f * Rr);
+    const int fr = static_cast<int>(f * F);
+    const int w1 = static_cast<int>(f * lastWidth);
+    const Pens pens = target.printing ? Pens{Black, Black, Black}
+                                      : Pens{Colour{0, 0, 255}, Colour{0x33, 0x33, 0xFF}, target.text};
+
+    // The area's outline, rear at the top and front at the bottom.
+    const Point corners[] = {{xR, Y}, {xL, Y}, {xL, Y + H}, {xR, Y + H}, {xR, Y}};
+    for (int i = 0; i < 4; ++i)
+        list.Add(Line{corners[i], corners[i + 1], 1, pens.outline, PenStyle::Dash});
+
+    Dimension(list, {xL, Y - h2}, {xL + l, Y - h2}, q, pens.outline);
+    Dimension(list, {xR - r, Y - h2}, {xR, Y - h2}, q, pens.dimension);
+    Dimension(list, {xR + h2, Y}, {xR + h2, Y + rr}, q, pens.dimension);
+    Dimension(list, {xR + h2, Y + H - fr}, {xR + h2, Y + H}, q, pens.dimension);
+    Dimension(list, {xL, Y + H + h2}, {xR, Y + H + h2}, q, pens.dimension);
+    Dimension(list, {xL - h2, Y}, {xL - h2, Y + H}, q, pens.dimension);
+
+    for (const int x : {xL + l, xR - r})
+        list.Add(Line{{x, Y - t3}, {x, Y + rr}, 1, pens.dimension, PenStyle::DashDot});
+    for (const int y : {Y + rr, Y + H - fr})
+        list.Add(Line{{xR - r, y}, {xR + lh, y}, 1, pens.dimension, PenStyle::DashDot});
+
+    const auto addText = [&](const Rect& box, const std::string& text, unsigned flags) {
+        list.Add(Text{box, text, font, flags, pens.text});
+    };
+    // Left and right clearances: millimetres over inches, above the area.
+    for (const auto& [centre, mm] :
+         {std::pair<int, double>{xL + l / 2, L}, std::pair<int, double>{xR - r / 2, R}}) {
+        const std::string inches = Inches(static_cast<float>(mm));
+        const std::string millimetres = CSuite::FormatValue(static_cast<float>(mm), 'm');
+        addText(CentredBox(measure, font, inches, centre, Y - t3), inches, AlignCentre | AlignBottom);
+        addText(CentredBox(measure, font, millimetres, centre, Y - t3 - lh), millimetres,
+                AlignCentre | AlignBottom);
+    }
+    // Rear and front clearances, right-aligned against the area's right edge.
+    for (const auto& [bottom, mm] :
+         {std::pair<int, double>{Y + rr / 2, Rr}, std::pair<int, double>{Y + H - fr / 2, F}}) {
+        const std::string millimetres = CSuite::FormatValue(static_cast<float>(mm), 'm');
+        const std::string inches = Inches(static_cast<float>(mm));
+        const int right = xR - h2 + 1;
+        const int width = measure.TextWidth(font, millimetres) + 1;
+        addText({right - width, bottom - lh, right, bottom}, millimetres, AlignRight | AlignBottom);
+        addText({right - width, bottom, right, bottom + lh}, inches, AlignRight | AlignBottom);
+    }
+    std::string text;
+    if (n >= 2) {
+        std::vector<std::string> arguments{TrimmedNumber(distance, 5),
+                                           TrimmedNumber(distance * InchesPerMm, 4)};
+        CMessageList::GetInstance()->GetMessage("INF_MSG_SPACE_BETWEEN_RACKS", arguments, text);
+        addText(CentredBox(measure, font, text, xR - W / 2, Y + H - fr / 6), text, AlignCentre | AlignBottom);
+    }
+    const float whole = static_cast<float>(distance * (n - 1) + R + L + S);
+    text = CSuite::FormatValue(whole, 'm') + "/" + Inches(whole);
+    const Rect wholeBox = CentredBox(measure, font, text, xR - W / 2, Y + H + 2 * lh);
+    addText(wholeBox, text, AlignCentre | AlignBottom);
+    CMessageList::GetInstance()->GetMessage("INF_MSG_DRAWING_NOT_TO_SCALE", text);
+    const int ownWidth = measure.TextWidth(font, text) + 1;
+    const int left = wholeBox.left - 3 * ownWidth / 2;
+    addText({left, wholeBox.top + 15, left + ownWidth, wholeBox.top + 15 + lh + 10}, text,
+            AlignCentre | AlignBottom);
+    const float depth = static_cast<float>(Rr + F + D);
+    const std::string depthMm = CSuite::FormatValue(depth, 'm');
+    const int depthWidth = measure.TextWidth(font, depthMm) + 1;
+    addText({xL + 4, Y + H / 2 - lh, xL + 4 + depthWidth, Y + H / 2}, depthMm, AlignBottom);
+    addText({xL + 4, Y + H / 2, xL + 4 + depthWidth, Y + H / 2 + lh}, Inches(depth), AlignBottom);
+    if (!CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", text))
+        text = "FRONT";
+    addText(CentredBox(measure, font, text, xR - W / 2, Y + H), text, AlignCentre);
+
+    const int pitch = n >= 2 ? (W - n * w1 - r - l) / (n - 1) : 0;
+    for (int i = 0; i < n; ++i)
+        DrawRackFootprint(list, racks[static_cast<std::size_t>(i)], measure, target, k,
+                          xR - r - i * (pitch + w1), Y + rr, std::string(1, static_cast<char>('A' + i)));
+}
+
+} // namespace TSLY::Presentation

@@ -1,0 +1,58 @@
+#pragma once
+// The floor plan of a suite seen from above: its racks side by side with doors, casters, feet,
+// letters and weights, the clearances their templates ask for, dimension lines for every
+// clearance and for the whole area, and the distance between racks. The "Floor Plan" tab
+// paints it on screen and the floor plan report prints it; both replay the same list.
+#include "presentation/DisplayList.h"
+
+namespace TSLY::Domain::Component {
+class CVisualObject;
+class IComponent;
+} // namespace TSLY::Domain::Component
+
+namespace TSLY::Presentation {
+
+// Where and how the plan is drawn. Coordinates are the list's logical units.
+struct FloorPlanTarget {
+    bool printing = false;
+    // The page's logical width when printing (512 for reports); the screen uses 512 as well.
+    int extent = 512;
+    int originX = 0;
+    int originY = 0;
+    // Sizes only the fonts: the screen passes 20, the report 10.
+    int scale = 20;
+    // Logical units per typographic point of the target (screen: 96 / 72).
+    double unitsPerPoint = 96.0 / 72.0;
+    // The window text colour on screen.
+    Drawing::Colour text = Drawing::Black;
+};
+
+// What the plan reads beyond the suite: the rack preferences of the suite's document.
+struct FloorPlanSettings {
+    float distanceRacksMm = 0.0f;
+};
+
+constexpr int FloorPlanScrollWidth = 1000;
+constexpr int FloorPlanScrollHeight = 500;
+// The screen's origin before scrolling.
+constexpr int FloorPlanScreenX = 450;
+constexpr int FloorPlanScreenY = 120;
+
+// The millimetres per logical unit the plan is drawn at (a row of eight racks as wide as the
+// last one, with the clearances, fills the extent); never below 1.
+int FloorPlanDivisor(double lastWidth, double left, double right, int extent, bool printing);
+// "%<width>.1f" without trailing zeros and point ("762.0" gives "762").
+std::string TrimmedNumber(double value, int width);
+
+// Appends the plan of the suite's racks (in the suite's list order, the first at the right).
+// A suite without racks adds nothing.
+void DrawFloorPlan(Drawing::DisplayList& list, const TSLY::Domain::Component::CVisualObject* suite,
+                   const FloorPlanSettings& settings, const Drawing::ITextMeasure& measure,
+                   const FloorPlanTarget& target);
+
+// One rack with its top-right corner at (x, y), drawn at divisor millimetres per unit.
+void DrawRackFootprint(Drawing::DisplayList& list, const TSLY::Domain::Component::IComponent* rack,
+                       const Drawing::ITextMeasure& measure, const FloorPlanTarget& target, int divisor,
+                       int x, int y, const std::string& label);
+
+} // namespace TSLY::Presentation

@@ -1,0 +1,566 @@
+#include "views/CBriselView.h"
+
+#include "document/CBriselDoc.h"
+#include "document/CClipboardManager.h"
+#include "document/CDragDropCache.h"
+#include "document/CFileFactory.h"
+#include "document/CFileManager.h"
+#include "document/ui/QtClipboard.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CGarbageCollector.h"
+#include "domain/component/CSpace.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CFinder.h"
+#include "foundation/CMessageList.h"
+#include "platform/AppInfo.h"
+#include "platform/Clipboard.h"
+#include "presentation/WorkspaceDrawing.h"
+#include "shell/CMainFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/IShellDocument.h"
+#include "views/CDisplayListPainter.h"
+#include "views/CViewHintBridge.h"
+
+#include <QAction>
+#include <QDragMoveEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace TSLY::Presentation::Views::Windows {
+
+using Domain::Component::CSpace;
+using Domain::Component::CVisualObject;
+using Domain::Component::IComponent;
+using Domain::Configurator::CFinder;
+using ::TSLY::Services::Persistent::CClipboardManager;
+using ::TSLY::Services::Persistent::CDragDropCache;
+namespace Cmd = TSLY::Presentation::Commands;
+
+namespace {
+
+QPointer<CBriselView>& LastRightClick() {
+    static QPointer<CBriselView> view;
+    return view;
+}
+
+// Registers again the run-time ids that a copy read with identity took over.
+void RegisterIdsAgain(IComponent* component) {
+    component->SetRunTimeID(component->GetRunTimeID(), true);
+    for (IComponent* child : component->GetChildList())
+        RegisterIdsAgain(child);
+}
+
+void Discard(IComponent* component) {
+    if (!component)
+        return;
+    Domain::Component::CGarbageCollector::GetInstance()->Garbage(component);
+    Domain::Component::CGarbageCollector::GetInstance()->CleanUp();
+}
+
+bool IsDark(const QWidget& widget) {
+    return widget.palette().color(QPalette::Base).lightness() < 32;
+}
+
+} // namespace
+
+CBriselView::CBriselView(WorkspaceContext context, QWidget* parent)
+    : QAbstractScrollArea(parent), m_context(std::move(context)) {
+    setObjectName(QStringLiteral("workspaceView"));
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const std::string ruler =
+        TSLY::Platform::ResolvePathIgnoringCase(TSLY::Platform::GetAppPath(), "Bitmaps/ruler.bmp");
+    if (QFileInfo(QString::fromStdString(ruler)).isFile())
+        m_strRulerPath = ruler;
+    viewport()->setToolTip(QStringLiteral("Suite"));
+    if (m_context.hints)
+        connect(m_context.hints, &CViewHintBridge::Hint, this, &CBriselView::OnUpdate);
+    if (m_context.document)
+        m_context.document->AddObserver(&m_stale);
+    Rebuild();
+    UpdateScrollBars();
+    // The view opens scrolled to the bottom right.
+    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+CBriselView::~CBriselView() {
+    if (m_context.document)
+        m_context.document->RemoveObserver(&m_stale);
+}
+
+const WorkspaceLayout& CBriselView::Layout() {
+    if (m_stale.stale)
+        Rebuild();
+    return m_layout;
+}
+
+CBriselView* CBriselView::LastRightClicked() {
+    return LastRightClick().data();
+}
+
+void CBriselView::SetConnectionTab(int tab) {
+    m_nConnectionTab = tab;
+    Rebuild();
+    viewport()->update();
+}
+
+bool CBriselView::GetRightClickPoint(int& x, int& y) const {
+    x = m_rightClick.x();
+    y = m_rightClick.y();
+    return m_bRightClicked;
+}
+
+QPoint CBriselView::ScrollPosition() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+CVisualObject* CBriselView::Suite() const {
+    auto* configuration = m_context.Configuration();
+    return configuration ? configuration->GetSuite() : nullptr;
+}
+
+void CBriselView::OnUpdate(long hint) {
+    if ((hint & HintMask) == 0)
+        return;
+    Rebuild();
+    if (isVisible())
+        viewport()->update();
+}
+
+void CBriselView::Rebuild() {
+    auto* configuration = m_context.Configuration();
+    auto* suite = configuration ? configuration->GetSuite() : nullptr;
+    IComponent* selected = configuration ? configuration->GetSelected() : nullptr;
+    m_stale.stale = false;
+    m_layout = BuildWorkspaceLayout(suite, selected);
+    // Links only of a component inside the suite.
+    if (!selected || !selected->GetContainer("SUITE"))
+        return;
+    unsigned kinds = 0;
+    if (m_nConnectionTab >= 0) {
+        const int kind = LinkKindOfConnectionTab(m_nConnectionTab);
+        kinds = kind >= 0 ? 1U << kind : 0U;
+    } else if (m_context.document) {
+        for (int kind = 0; kind < WorkspaceLinkKindCount; ++kind)
+            if (m_context.document->IsShown(WorkspaceLinkKinds[kind].connectionKind))
+                kinds |= 1U << kind;
+    }
+    AddWorkspaceLinks(m_layout, selected, kinds);
+}
+
+void CBriselView::UpdateScrollBars() {
+    const QSize size = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, WorkspaceScrollWidth - size.width()));
+    horizontalScrollBar()->setPageStep(std::max(1, size.width()));
+    horizontalScrollBar()->setSingleStep(WorkspaceScrollWidth / 100);
+    verticalScrollBar()->setRange(0, std::max(0, WorkspaceScrollHeight - size.height()));
+    verticalScrollBar()->setPageStep(std::max(1, size.height()));
+    verticalScrollBar()->setSingleStep(WorkspaceScrollHeight / 100);
+}
+
+void CBriselView::resizeEvent(QResizeEvent* event) {
+    const QPoint position = ScrollPosition();
+    QAbstractScrollArea::resizeEvent(event);
+    const QSize size = viewport()->size();
+    UpdateScrollBars();
+    // The content stays anchored at the bottom right.
+    if (size.height() <= WorkspaceScrollHeight && m_nPreviousHeight > 0)
+        verticalScrollBar()->setValue(position.y() + m_nPreviousHeight - size.height());
+    else if (size.height() <= WorkspaceScrollHeight)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    if (size.width() <= WorkspaceScrollWidth && m_nPreviousWidth > 0)
+        horizontalScrollBar()->setValue(position.x() + m_nPreviousWidth - size.width());
+    else if (size.width() <= WorkspaceScrollWidth)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
+    m_nPreviousWidth = size.width();
+    m_nPreviousHeight = size.height();
+}
+
+void CBriselView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void CBriselView::paintEvent(QPaintEvent*) {
+    auto* configuration = m_context.Configuration();
+    WorkspaceViewState state;
+    state.clientWidth = viewport()->width();
+    state.clientHeight = viewport()->height();
+    const QPoint scroll = ScrollPosition();
+    state.scrollX = scroll.x();
+    state.scrollY = scroll.y();
+    state.hover = m_hover;
+    state.dark = IsDark(*this);
+    state.empty = !configuration || configuration->IsEmpty();
+    if (state.empty)
+        state.emptyText = EmptyWorkspaceText();
+    state.rulerBase = WorkspaceRulerBase(Suite(), state.empty);
+    state.rulerPath = m_strRulerPath;
+    const Drawing::DisplayList list = DrawWorkspace(Layout(), state);
+    QPainter painter(viewport());
+    PaintDisplayList(painter, list, QRectF(0, 0, state.clientWidth, state.clientHeight));
+}
+
+CVisualObject* CBriselView::ObjectAt(const QPoint& point, PixelRect* rect) {
+    const QPoint at = point + ScrollPosition();
+    return HitTest(Layout(), at.x(), at.y(), rect);
+}
+
+CVisualObject* CBriselView::SelectAt(const QPoint& point) {
+    auto* configuration = m_context.Configuration();
+    CVisualObject* found = ObjectAt(point);
+    if (!found || !configuration)
+        return found;
+    IComponent* previous = configuration->GetSelected();
+    found->Select();
+    auto* component = dynamic_cast<IComponent*>(found);
+    if (component != previous && !found->IsKind("CONFIG_AREA", false) && m_context.document)
+        m_context.document->InformComponentSelected(component);
+    Rebuild();
+    viewport()->update();
+    return found;
+}
+
+void CBriselView::mousePressEvent(QMouseEvent* event) {
+    auto* configuration = m_context.Configuration();
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        // A press on the component already selected arms a drag; the first click only selects.
+        IComponent* previous = configuration ? configuration->GetSelected() : nullptr;
+        CVisualObject* target = SelectAt(point);
+        m_buttonDown = point;
+        m_bDragArmed = false;
+        if (previous && previous == target) {
+            IComponent* valid = CFinder::GetInstance()->GetValidComponent(previous, 14);
+            m_bDragArmed = valid != nullptr;
+        }
+        if (m_context.document)
+            m_context.document->InformComponentSelected(nullptr);
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        SelectAt(point);
+        m_rightClick = point + ScrollPosition();
+        m_bRightClicked = true;
+        LastRightClick() = this;
+        ShowContextMenu(point);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CBriselView::mouseReleaseEvent(QMouseEvent* event) {
+    m_bDragArmed = false;
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CBriselView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    CVisualObject* found = ObjectAt(point);
+    const QPoint scroll = ScrollPosition();
+    m_hover = {};
+    if (found) {
+        viewport()->setToolTip(QString::fromStdString(found->BuildPath()));
+        if (auto* component = dynamic_cast<IComponent*>(found)) {
+            const QPoint at = point + scroll;
+            m_hover = CModeler::GetInstance()->GetComponentRectAt(component, at.x(), at.y(), Suite());
+            m_hover = {m_hover.left - scroll.x(), m_hover.top - scroll.y(), m_hover.right - scroll.x(),
+                       m_hover.bottom - scroll.y()};
+        }
+    }
+    viewport()->update();
+    if (point == m_lastMouse)
+        return;
+    m_lastMouse = point;
+    if (m_bDragArmed && (event->buttons() & Qt::LeftButton) &&
+        (std::abs(point.x() - m_buttonDown.x()) > DragThreshold ||
+         std::abs(point.y() - m_buttonDown.y()) > DragThreshold))
+        StartDrag();
+}
+
+void CBriselView::StartDrag() {
+    m_bDragArmed = false;
+    auto* configuration = m_context.Configuration();
+    IComponent* selected = configuration ? configuration->GetSelected() : nullptr;
+    IComponent* dragged = selected ? CFinder::GetInstance()->GetValidComponent(selected, 14) : nullptr;
+    RunMove(m_context, dragged ? dragged : selected, true);
+    Rebuild();
+    viewport()->update();
+}
+
+bool CBriselView::RunMove(const WorkspaceContext& context, IComponent* dragged, bool arrangeRacks) {
+    if (!dragged)
+        return false;
+    auto* configuration = context.Configuration();
+    const bool rack = dragged->IsKind("RACK", false);
+    CDragDropCache* cache = CDragDropCache::GetInstance();
+    int effect = TSLY::Platform::DROP_NONE;
+    CClipboardManager::GetInstance()->DoDragDrop(dragged, &effect);
+    IComponent* dropped = cache->GetDroppedComponent();
+    const bool placed = effect == TSLY::Platform::DROP_COPY && cache->GetDropResult() == 2;
+    // The source goes only when the drop placed its copy; otherwise the copy goes.
+    const bool replaced = CClipboardManager::GetInstance()->FinishMove(effect);
+    if (!placed)
+        return false;
+    if (replaced && dropped)
+        dropped->Select();
+    if (arrangeRacks && rack && configuration && configuration->GetSuite())
+        configuration->GetSuite()->ArrangeRacks();
+    if (context.document)
+        context.document->UpdateAllViews(1);
+    return replaced;
+}
+
+void CBriselView::ShowContextMenu(const QPoint& point) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("workspaceMenu196"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    Shell::CMainFrame* frame = m_context.frame;
+    auto* configuration = m_context.Configuration();
+    IComponent* selected = configuration ? configuration->GetSelected() : nullptr;
+    if (!selected) {
+        // Over the suite itself: menu 195.
+        menu->setObjectName(QStringLiteral("workspaceMenu195"));
+        connect(menu->addAction(QStringLiteral("What is this?")), &QAction::triggered, this,
+                &CBriselView::ShowWhatIsThis);
+        menu->popup(viewport()->mapToGlobal(point));
+        return;
+    }
+    if (frame) {
+        frame->GetCommands().UpdateAll();
+        QMenu* status = menu->addMenu(QStringLiteral("Set Status"));
+        for (int id : {Cmd::ID_SETSTATUS_NEW, Cmd::ID_SETSTATUS_EXISTING})
+            if (QAction* action = frame->Action(id))
+                status->addAction(action);
+        status->addSeparator();
+        if (QAction* action = frame->Action(Cmd::ID_SETSTATUS_INSTALLED))
+            status->addAction(action);
+        for (int id : {Cmd::ID_COMPONENT_DELETE, Cmd::ID_COMPONENT_COPY, Cmd::ID_COMPONENT_PASTE})
+            if (QAction* action = frame->Action(id))
+                menu->addAction(action);
+    }
+    if (selected->IsKind("EIASPACE", false)) {
+        const CSpace* space =
+            CModeler::GetInstance()->FindComponentAt(m_rightClick.x(), m_rightClick.y(), selected);
+        const bool reserve = space && space->IsFree();
+        const int command = reserve ? ID_RESERVE_LOCATION : ID_FREE_LOCATION;
+        QAction* action =
+            menu->addAction(reserve ? QStringLiteral("Reserve location") : QStringLiteral("Free location"));
+        action->setObjectName(reserve ? QStringLiteral("reserveLocation") : QStringLiteral("freeLocation"));
+        connect(action, &QAction::triggered, this, [frame, command] {
+            if (frame && frame->GetDocument())
+                frame->GetDocument()->ExecuteCommand(command);
+        });
+    }
+    menu->popup(viewport()->mapToGlobal(point));
+}
+
+void CBriselView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Control:
+        event->accept();
+        return;
+    case Qt::Key_PageUp:
+        Navigate(1);
+        break;
+    case Qt::Key_PageDown:
+        Navigate(0);
+        break;
+    case Qt::Key_End:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_Left:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_Right:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Up:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_F9:
+        MoveSelectedToFloor();
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CBriselView::Navigate(int direction) {
+    auto* configuration = m_context.Configuration();
+    auto* suite = configuration ? configuration->GetSuite() : nullptr;
+    if (!suite)
+        return;
+    Domain::Component::ComponentList list;
+    suite->CollectDescendants(list, 0x7fffffff, 13);
+    if (list.empty())
+        return;
+    IComponent* current = suite->GetCurrentComponent() ? suite->GetCurrentComponent() : list.front();
+    auto at = std::find(list.begin(), list.end(), current);
+    if (at == list.end())
+        at = std::find(list.begin(), list.end(), dynamic_cast<IComponent*>(current->GetContainer()));
+    // Parts that are not placed by themselves are skipped.
+    static const char* const Skipped[] = {"BOARD_COMPONENT", "BOARD_ITEM",   "KIT",     "KEYBOARD",
+                                          "NOT_RACKABLE",    "BLADE_SERVER", "OPTIONS", "UNKNOWN"};
+    const auto skip = [](const IComponent* c) {
+        return std::any_of(std::begin(Skipped), std::end(Skipped),
+                           [c](const char* k) { return c->IsKind(k, false); });
+    };
+    const std::ptrdiff_t anchor = at == list.end() ? -1 : at - list.begin();
+    IComponent* target = nullptr;
+    if (direction == 1) {
+        for (std::ptrdiff_t i = anchor + 1; i < static_cast<std::ptrdiff_t>(list.size()) && !target; ++i)
+            target = skip(list[static_cast<std::size_t>(i)]) ? nullptr : list[static_cast<std::size_t>(i)];
+        for (std::size_t i = 0; i < list.size() && !target; ++i)
+            target = skip(list[i]) ? nullptr : list[i];
+    } else {
+        for (std::ptrdiff_t i = anchor - 1; i >= 0 && !target; --i)
+            target = skip(list[static_cast<std::size_t>(i)]) ? nullptr : list[static_cast<std::size_t>(i)];
+        for (std::size_t i = list.size(); i > 0 && !target; --i)
+            target = skip(list[i - 1]) ? nullptr : list[i - 1];
+    }
+    if (!target)
+        return;
+    target->Select();
+    if (m_context.document)
+        m_context.document->InformComponentSelected(nullptr);
+    Rebuild();
+    viewport()->update();
+}
+
+void CBriselView::MoveSelectedToFloor() {
+    auto* configuration = m_context.Configuration();
+    auto* suite = configuration ? configuration->GetSuite() : nullptr;
+    if (!suite)
+        return;
+    CFinder* finder = CFinder::GetInstance();
+    IComponent* component = finder->GetValidComponent(suite->GetCurrentComponent(), 2);
+    if (component)
+        MoveToArea(m_context, finder->GetValidComponent(component, 30), configuration->GetFloor());
+    Rebuild();
+    viewport()->update();
+}
+
+bool CBriselView::MoveToArea(const WorkspaceContext& context, IComponent* component, CVisualObject* area) {
+    auto* configuration = context.Configuration();
+    if (!component || !configuration)
+        return false;
+    IComponent* copy = nullptr;
+    try {
+        std::string payload;
+        auto* files = ::TSLY::Services::Persistent::CFileManager::GetInstance();
+        files->WriteClipboard({component}, payload,
+                              ::TSLY::Services::Persistent::CFileFactory::DRAG_CLIPBOARD);
+        // The payload is this process's own move: the copy may take the source's run-time ids over.
+        CDragDropCache::GetInstance()->SetOwnDrag(payload);
+        const auto read =
+            files->ReadClipboard(payload, ::TSLY::Services::Persistent::CFileFactory::DRAG_CLIPBOARD, true);
+        CDragDropCache::GetInstance()->SetOwnDrag({});
+        copy = read.empty() ? nullptr : read.front();
+    } catch (...) {
+        CDragDropCache::GetInstance()->SetOwnDrag({});
+        copy = nullptr;
+    }
+    if (!copy)
+        return false;
+    bool moved = false;
+    if (configuration->DropComponent(copy, area, nullptr) == CBriselDoc::DONE) {
+        moved = !context.document || context.document->DeleteComponent(component) == CBriselDoc::DONE;
+    } else {
+        // The copy took the source's run-time ids over; the source keeps its place and gets them back.
+        Discard(copy);
+        RegisterIdsAgain(component);
+    }
+    if (context.document)
+        context.document->UpdateAllViews(1);
+    return moved;
+}
+
+void CBriselView::ShowWhatIsThis() {
+    std::string name;
+    CMessageList::GetInstance()->GetMessage("INF_MSG_WORKSPACE_NAME", name);
+    CMessageList::GetInstance()->DisplayInfoMessage(name + "\n" + EmptyWorkspaceText());
+}
+
+bool CBriselView::viewportEvent(QEvent* event) {
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CBriselView::dragEnterEvent(QDragEnterEvent* event) {
+    TSLY::Ui::QtDropHelper::DragEnter(event);
+}
+
+void CBriselView::dragLeaveEvent(QDragLeaveEvent* event) {
+    TSLY::Ui::QtDropHelper::DragLeave(event);
+    m_hover = {};
+    viewport()->update();
+}
+
+void CBriselView::dragMoveEvent(QDragMoveEvent* event) {
+    CVisualObject* suite = Suite();
+    const QPoint scroll = ScrollPosition();
+    const QPoint at = event->position().toPoint() + scroll;
+    CVisualObject* holder = suite ? CModeler::GetInstance()->FindChildAt(suite, m_layout.originX,
+                                                                         m_layout.originY, at.x(), at.y())
+                                  : nullptr;
+    auto* component = dynamic_cast<IComponent*>(holder);
+    CSpace* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
+    m_hover = {};
+    if (component) {
+        const PixelRect rect = CModeler::GetInstance()->GetComponentRectAt(component, at.x(), at.y(), suite);
+        m_hover = {rect.left - scroll.x(), rect.top - scroll.y(), rect.right - scroll.x(),
+                   rect.bottom - scroll.y()};
+    }
+    viewport()->update();
+    TSLY::Ui::QtDropHelper::DragMove(event, holder, space, false);
+}
+
+void CBriselView::dropEvent(QDropEvent* event) {
+    CVisualObject* suite = Suite();
+    if (!suite) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint() + ScrollPosition();
+    const int x = static_cast<int>(suite->GetX()) + WorkspaceDropDx;
+    const int y = static_cast<int>(suite->GetY()) + WorkspaceDropDy;
+    CVisualObject* target = CModeler::GetInstance()->FindChildAt(suite, x, y, at.x(), at.y());
+    auto* component = dynamic_cast<IComponent*>(target);
+    CSpace* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
+    // A part of a side compartment is dropped on the compartment.
+    if (CVisualObject* container = target->GetContainer();
+        container && container->IsKind("SIDE_COMP", false) && !target->IsKind("COMPARTMENT", false))
+        target = container;
+    TSLY::Ui::QtDropHelper::Drop(event, target, space);
+    if (target->IsKind("SUITE", false))
+        if (auto* area = dynamic_cast<Domain::Component::CSuite*>(target))
+            area->ArrangeRacks();
+    m_hover = {};
+    Rebuild();
+    viewport()->update();
+}
+
+} // namespace TSLY::Presentation::Views::Windows

@@ -1,0 +1,334 @@
+#include "views/CFloorView.h"
+
+#include "document/CBriselDoc.h"
+#include "document/ui/QtClipboard.h"
+#include "domain/component/CFloor.h"
+#include "domain/component/CSpace.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CFinder.h"
+#include "foundation/CMessageList.h"
+#include "presentation/CModeler.h"
+#include "presentation/WorkspaceDrawing.h"
+#include "shell/CMainFrame.h"
+#include "shell/CommandIds.h"
+#include "views/CBriselView.h"
+#include "views/CDisplayListPainter.h"
+#include "views/CViewHintBridge.h"
+
+#include <QAction>
+#include <QDragMoveEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace TSLY::Presentation::Views::Windows {
+
+using Domain::Component::CVisualObject;
+using Domain::Component::IComponent;
+using Domain::Configurator::CFinder;
+namespace Cmd = TSLY::Presentation::Commands;
+
+namespace {
+
+// What a click on the object selects: a board item's host, the container of a part hidden from
+// the explorer.
+CVisualObject* Selectable(CVisualObject* object) {
+    auto* component = dynamic_cast<IComponent*>(object);
+    if (!component)
+        return object;
+    if (component->IsKind("BOARD_ITEM", false)) {
+        if (IComponent* host = CFinder::GetInstance()->GetHostComponent(component))
+            return host;
+    } else if (component->IsKind("COMPONENT", false) && component->GetExplorerDisplay() == 1) {
+        if (CVisualObject* container = component->GetContainer())
+            return container;
+    }
+    return object;
+}
+
+std::string Message(const char* key) {
+    std::string text;
+    CMessageList::GetInstance()->GetMessage(key, text);
+    return text;
+}
+
+} // namespace
+
+CFloorView::CFloorView(WorkspaceContext context, QWidget* parent)
+    : QAbstractScrollArea(parent), m_context(std::move(context)) {
+    setObjectName(QStringLiteral("floorView"));
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    verticalScrollBar()->setSingleStep(FloorLineStep);
+    viewport()->setToolTip(QStringLiteral("Floor"));
+    if (m_context.hints)
+        connect(m_context.hints, &CViewHintBridge::Hint, this, &CFloorView::OnUpdate);
+}
+
+CVisualObject* CFloorView::Floor() const {
+    auto* configuration = m_context.Configuration();
+    return configuration ? configuration->GetFloor() : nullptr;
+}
+
+int CFloorView::Position() const {
+    return verticalScrollBar()->value();
+}
+
+void CFloorView::Arrange() {
+    auto* configuration = m_context.Configuration();
+    if (!configuration || !configuration->GetFloor())
+        return;
+    m_nArrangedWidth = viewport()->width();
+    ArrangeFloor(*configuration->GetFloor(), m_nArrangedWidth);
+}
+
+void CFloorView::OnUpdate(long hint) {
+    if ((hint & HintMask) == 0)
+        return;
+    // Components came or went: the floor lays them out again for its width.
+    if (hint & (1 | 0x20 | 0x20000))
+        Arrange();
+    if (isVisible())
+        viewport()->update();
+}
+
+void CFloorView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    const int height = viewport()->height();
+    QScrollBar* bar = verticalScrollBar();
+    const bool opened = bar->maximum() == 0 && bar->value() == 0;
+    if (height < FloorTotalHeight) {
+        bar->setRange(0, FloorTotalHeight - height);
+        bar->setPageStep(height);
+        if (opened)
+            bar->setValue(bar->maximum()); // opens at the bottom
+    } else {
+        bar->setRange(0, 0);
+        bar->setPageStep(0);
+    }
+    if (viewport()->width() != m_nArrangedWidth)
+        Arrange();
+}
+
+void CFloorView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void CFloorView::paintEvent(QPaintEvent*) {
+    auto* configuration = m_context.Configuration();
+    FloorViewState state;
+    state.clientWidth = viewport()->width();
+    state.clientHeight = viewport()->height();
+    state.scrollY = Position();
+    state.dark = palette().color(QPalette::Base).lightness() < 32;
+    state.empty = !configuration || configuration->IsEmpty();
+    if (state.empty)
+        state.emptyText = Message("INF_MSG_DRAG_COMPONENTS");
+    const IComponent* selected = nullptr;
+    if (configuration && configuration->GetActiveArea())
+        selected = configuration->GetActiveArea()->GetCurrentComponent();
+    const Drawing::DisplayList list = DrawFloor(Floor(), selected, state);
+    QPainter painter(viewport());
+    PaintDisplayList(painter, list, QRectF(0, 0, state.clientWidth, state.clientHeight));
+}
+
+CVisualObject* CFloorView::ObjectAt(const QPoint& point) const {
+    CVisualObject* floor = Floor();
+    if (!floor)
+        return nullptr;
+    return Selectable(CModeler::GetInstance()->FindChildAt(floor, 0, 0, point.x(), point.y() + Position()));
+}
+
+CVisualObject* CFloorView::SelectAt(const QPoint& point) {
+    CVisualObject* found = ObjectAt(point);
+    if (!found)
+        return nullptr;
+    found->Select();
+    if (m_context.document)
+        m_context.document->UpdateAllViews(2);
+    viewport()->update();
+    return found;
+}
+
+void CFloorView::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    auto* configuration = m_context.Configuration();
+    if (event->button() == Qt::LeftButton) {
+        IComponent* previous = configuration ? configuration->GetSelected() : nullptr;
+        CVisualObject* found = SelectAt(point);
+        m_buttonDown = point;
+        m_bDragArmed =
+            previous && previous == found && CFinder::GetInstance()->GetValidComponent(previous, 14);
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        SelectAt(point);
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("floorMenu519"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (Shell::CMainFrame* frame = m_context.frame) {
+            frame->GetCommands().UpdateAll();
+            QMenu* status = menu->addMenu(QStringLiteral("Set Status"));
+            for (int id : {Cmd::ID_SETSTATUS_NEW, Cmd::ID_SETSTATUS_EXISTING})
+                if (QAction* action = frame->Action(id))
+                    status->addAction(action);
+            for (int id : {Cmd::ID_COMPONENT_CONFIGSELECTEDWZD, Cmd::ID_COMPONENT_DELETE,
+                           Cmd::ID_COMPONENT_COPY, Cmd::ID_COMPONENT_PASTE})
+                if (QAction* action = frame->Action(id))
+                    menu->addAction(action);
+        }
+        connect(menu->addAction(QStringLiteral("What is this?")), &QAction::triggered, this,
+                &CFloorView::ShowWhatIsThis);
+        menu->popup(viewport()->mapToGlobal(point));
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CFloorView::mouseReleaseEvent(QMouseEvent* event) {
+    m_bDragArmed = false;
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CFloorView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    CVisualObject* found = ObjectAt(point);
+    viewport()->setToolTip(found ? QString::fromStdString(found->GetDescription()) : QString());
+    if (point == m_lastMouse)
+        return;
+    m_lastMouse = point;
+    if (m_bDragArmed && (event->buttons() & Qt::LeftButton) &&
+        (std::abs(point.x() - m_buttonDown.x()) > DragThreshold ||
+         std::abs(point.y() - m_buttonDown.y()) > DragThreshold)) {
+        m_bDragArmed = false;
+        auto* configuration = m_context.Configuration();
+        IComponent* selected = configuration ? configuration->GetSelected() : nullptr;
+        IComponent* dragged = selected ? CFinder::GetInstance()->GetValidComponent(selected, 14) : nullptr;
+        CBriselView::RunMove(m_context, dragged ? dragged : selected, false);
+        viewport()->update();
+    }
+}
+
+void CFloorView::keyPressEvent(QKeyEvent* event) {
+    QScrollBar* bar = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Control:
+        break;
+    case Qt::Key_PageUp:
+        Navigate(0);
+        break;
+    case Qt::Key_PageDown:
+        Navigate(1);
+        break;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_Up:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_F9:
+        MoveSelectedToSuite();
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CFloorView::Navigate(int direction) {
+    auto* configuration = m_context.Configuration();
+    Domain::Component::CFloor* floor = configuration ? configuration->GetFloor() : nullptr;
+    if (!floor)
+        return;
+    Domain::Component::ComponentList list;
+    floor->CollectDescendants(list, 0x7fffffff, 13);
+    const auto skip = [](const IComponent* c) {
+        return c->IsKind("BOARD_COMPONENT", false) || c->IsKind("UNKNOWN", false);
+    };
+    if (list.empty())
+        return;
+    IComponent* current = floor->GetCurrentComponent() ? floor->GetCurrentComponent() : list.front();
+    auto at = std::find(list.begin(), list.end(), current);
+    if (at == list.end())
+        at = std::find(list.begin(), list.end(), dynamic_cast<IComponent*>(current->GetContainer()));
+    const std::ptrdiff_t anchor = at == list.end() ? -1 : at - list.begin();
+    const auto n = static_cast<std::ptrdiff_t>(list.size());
+    IComponent* target = nullptr;
+    for (std::ptrdiff_t step = 1; step <= n && !target; ++step) {
+        std::ptrdiff_t i = direction == 1 ? anchor + step : anchor - step;
+        i = ((i % n) + n) % n;
+        if (!skip(list[static_cast<std::size_t>(i)]))
+            target = list[static_cast<std::size_t>(i)];
+    }
+    if (!target)
+        return;
+    target->Select();
+    if (m_context.document)
+        m_context.document->InformComponentSelected(nullptr);
+    viewport()->update();
+}
+
+void CFloorView::MoveSelectedToSuite() {
+    auto* configuration = m_context.Configuration();
+    if (!configuration || !configuration->GetSuite() || !configuration->GetSuite()->GetRack() ||
+        !configuration->GetFloor())
+        return;
+    IComponent* current = configuration->GetFloor()->GetCurrentComponent();
+    CBriselView::MoveToArea(m_context, CFinder::GetInstance()->GetValidComponent(current, 30),
+                            configuration->GetSuite());
+    viewport()->update();
+}
+
+void CFloorView::ShowWhatIsThis() {
+    CMessageList::GetInstance()->DisplayInfoMessage(Message("INF_MSG_FLOORSPACE_NAME") + "\n" +
+                                                    Message("INF_MSG_DRAG_COMPONENTS") +
+                                                    Message("INF_MSG_FINISHED_ADDING_COMPONENTS"));
+}
+
+void CFloorView::dragEnterEvent(QDragEnterEvent* event) {
+    TSLY::Ui::QtDropHelper::DragEnter(event);
+}
+
+void CFloorView::dragLeaveEvent(QDragLeaveEvent* event) {
+    TSLY::Ui::QtDropHelper::DragLeave(event);
+}
+
+void CFloorView::dragMoveEvent(QDragMoveEvent* event) {
+    CVisualObject* floor = Floor();
+    const QPoint at = event->position().toPoint() + QPoint(0, Position());
+    CVisualObject* holder =
+        floor ? CModeler::GetInstance()->FindChildAt(floor, 0, 0, at.x(), at.y()) : nullptr;
+    auto* component = dynamic_cast<IComponent*>(holder);
+    auto* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
+    TSLY::Ui::QtDropHelper::DragMove(event, holder, space, false);
+}
+
+void CFloorView::dropEvent(QDropEvent* event) {
+    CVisualObject* floor = Floor();
+    const QPoint at = event->position().toPoint() + QPoint(0, Position());
+    CVisualObject* target =
+        floor ? CModeler::GetInstance()->FindChildAt(floor, 0, 0, at.x(), at.y()) : nullptr;
+    auto* component = dynamic_cast<IComponent*>(target);
+    auto* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
+    TSLY::Ui::QtDropHelper::Drop(event, target, space);
+    viewport()->update();
+}
+
+} // namespace TSLY::Presentation::Views::Windows

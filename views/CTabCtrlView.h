@@ -1,0 +1,46 @@
+#pragma once
+// A document window's tab view: a tab strip over the window, each tab a frame of its own that
+// holds the actual views. In Configuration Mode a tab change swaps the cart and quote menus.
+#include "shell/CRegistrator.h"
+#include "views/WorkspaceContext.h"
+
+#include <QTabWidget>
+
+namespace TSLY::Presentation::Views::Windows {
+
+class CTabCtrlView : public QTabWidget {
+    Q_OBJECT
+public:
+    CTabCtrlView(WorkspaceContext context, QWidget* parent);
+    // Appends a tab showing the frame; its index, or -1 without a frame.
+    int AddTab(QWidget* frame, const QString& text, int image);
+    QWidget* GetSelectedFrame() const { return currentWidget(); }
+    Services::Registration::CRegistrator& GetRegistrator() { return m_registrator; }
+    const WorkspaceContext& GetContext() const { return m_context; }
+
+protected:
+    WorkspaceContext m_context;
+
+private:
+    void OnTabChanged(int index);
+    Services::Registration::CRegistrator m_registrator;
+    Services::Registration::CRegistrable m_registrable{this};
+    std::vector<std::unique_ptr<Services::Registration::CRegistrable>> m_tabs;
+};
+
+// The solution window's six tabs: "Workspace View", "Component List", "Component Connections",
+// "Connection Overview", "Resources", "Floor Plan".
+class CSolutionView : public CTabCtrlView {
+    Q_OBJECT
+public:
+    CSolutionView(WorkspaceContext context, QWidget* parent);
+};
+
+// The configuration window's two tabs: "Shopping Cart" and "Quote".
+class CConfigurationView : public CTabCtrlView {
+    Q_OBJECT
+public:
+    CConfigurationView(WorkspaceContext context, QWidget* parent);
+};
+
+} // namespace TSLY::Presentation::Views::Windows

@@ -1,0 +1,98 @@
+#include "views/WorkspaceWindows.h"
+
+#include "document/CBriselDoc.h"
+#include "domain/configurator/CConfiguration.h"
+#include "shell/CChildFrames.h"
+#include "shell/CMainFrame.h"
+#include "views/CTabCtrlView.h"
+#include "views/CViewHintBridge.h"
+
+#include <QMdiArea>
+#include <QPointer>
+
+namespace TSLY::Presentation::Views::Windows {
+
+using Domain::Configurator::CConfiguration;
+using Shell::CConfigurationChildFrame;
+using Shell::CSolutionChildFrame;
+
+namespace {
+
+int PositionOf(const CBriselDoc& document, const QString& name) {
+    const auto list = document.GetConfigurationList();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (QString::fromStdString(list[i]->GetName()) == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QString WithTitle(QString caption, const CBriselDoc& document) {
+    if (!document.GetTitle().empty())
+        caption += " - " + QString::fromStdString(document.GetTitle());
+    return caption;
+}
+
+void UpdateCaptions(QMdiArea& area) {
+    for (QMdiSubWindow* window : area.subWindowList()) {
+        if (auto* workspace = qobject_cast<CSolutionChildFrame*>(window))
+            workspace->UpdateCaption();
+        else if (auto* configuration = qobject_cast<CConfigurationChildFrame*>(window))
+            configuration->UpdateCaption();
+    }
+}
+
+} // namespace
+
+void AttachWorkspaceWindows(Shell::CMainFrame& frame, CBriselDoc& document) {
+    auto* hints = new CViewHintBridge(document, &frame);
+    hints->setObjectName(QStringLiteral("workspaceHints"));
+    CBriselDoc* doc = &document;
+    Shell::CMainFrame* owner = &frame;
+    frame.SetModeWindowContent([doc, hints, owner](QMdiSubWindow& window) {
+        WorkspaceContext context;
+        context.document = doc;
+        context.hints = hints;
+        context.frame = owner;
+        if (auto* workspace = qobject_cast<CSolutionChildFrame*>(&window)) {
+            QPointer<CSolutionChildFrame> bound(workspace);
+            context.configuration = [doc, bound]() -> CConfiguration* {
+                const int position = bound ? PositionOf(*doc, bound->GetConfigurationName()) : -1;
+                return position < 0 ? nullptr : doc->GetConfigurationAt(position);
+            };
+            workspace->setWidget(new CSolutionView(context, workspace));
+            workspace->SetCaptionSource([doc](const QString& name) {
+                const int position = PositionOf(*doc, name);
+                const QString label =
+                    position < 0 ? QString() : QString::fromStdString(doc->GetConfigurationLabel(position));
+                return WithTitle(label.isEmpty() ? name : label + " - " + name, *doc);
+            });
+        } else if (auto* configuration = qobject_cast<CConfigurationChildFrame*>(&window)) {
+            context.configuration = [doc]() { return doc->GetConfiguration(); };
+            configuration->setWidget(new CConfigurationView(context, configuration));
+            configuration->SetCaptionSource([doc](const QString&) {
+                const auto* current = doc->GetConfiguration();
+                QString caption = QStringLiteral("Configuration Mode");
+                if (current)
+                    caption += " - " + QString::fromStdString(current->GetName());
+                return WithTitle(caption, *doc);
+            });
+        }
+    });
+    QMdiArea* area = frame.GetMdiArea();
+    // Focusing a workspace window makes its configuration the current one. Queued: windows are
+    // activated while the frame opens them, before their order is settled.
+    QObject::connect(
+        area, &QMdiArea::subWindowActivated, hints,
+        [doc, area] {
+            auto* workspace = qobject_cast<CSolutionChildFrame*>(area->activeSubWindow());
+            if (!workspace)
+                return;
+            const int position = PositionOf(*doc, workspace->GetConfigurationName());
+            if (position >= 0 && position != doc->GetConfigurationPosition())
+                doc->SetConfigurationPosition(position);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(hints, &CViewHintBridge::Hint, area, [area] { UpdateCaptions(*area); });
+}
+
+} // namespace TSLY::Presentation::Views::Windows
