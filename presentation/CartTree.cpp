@@ -145,8 +145,9 @@ struct Builder {
         cables.label = TSLY::Presentation::Explorer::CategoryLabel(0);
         cables.icon = CART_TREE_CABLE_ICON;
         cables.expanded = true;
+        const CartTreeNode blank = cables;
         for (int category = 1; category < CABLE_CATEGORIES; ++category) {
-            CartTreeNode node = cables;
+            CartTreeNode node = blank;
             node.label = TSLY::Presentation::Explorer::CategoryLabel(category);
             cables.children.push_back(std::move(node));
         }

@@ -99,6 +99,9 @@ TEST_F(CartTreeTest, ConfigurationsComeFirstEachWithSuiteAndFloorThenTheUnconfig
         EXPECT_EQ(cables.label, "Cables");
         EXPECT_EQ(Labels(cables), (std::vector<std::string>{"Power", "Console", "Storage", "Fibre Channel",
                                                             "Network", "RIO", "SMP"}));
+        for (const CartTreeNode& category : cables.children)
+            for (const CartTreeNode& below : category.children)
+                EXPECT_EQ(below.kind, CartTreeNodeKind::Cable) << category.label << " holds " << below.label;
     }
     // The rack stands in the first suite with the server below it; both may be dragged.
     const CartTreeNode* rackNode = FindComponentNode(root, rack->GetRunTimeID());
