@@ -4,7 +4,6 @@
 #include "document/CClipboardManager.h"
 #include "document/CDragDropCache.h"
 #include "document/IDocumentObserver.h"
-#include "platform/Clipboard.h"
 #include "domain/component/CConfigArea.h"
 #include "domain/component/CFloor.h"
 #include "domain/component/CSuite.h"
@@ -13,6 +12,7 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
+#include "platform/Clipboard.h"
 #include "presentation/ExplorerTree.h"
 
 #include <algorithm>
@@ -76,9 +76,10 @@ struct Builder {
             }
             const IComponent* linked = component.IsKitMember() ? component.GetLinkedComponent() : nullptr;
             if (component.IsAssociated() || (linked && linked->IsAssociated())) {
-                label = (!component.GetContainer() && !component.IsKind("KIT", false) ? "[Base] [Uninstalled] "
-                                                                                      : "[Base] ") +
-                        label;
+                label =
+                    (!component.GetContainer() && !component.IsKind("KIT", false) ? "[Base] [Uninstalled] "
+                                                                                  : "[Base] ") +
+                    label;
                 entry->SetFlags(ENTRY_BASE_PART);
             }
         }
@@ -122,9 +123,11 @@ struct Builder {
         node.expanded = true;
         const auto& children = area.GetChildList();
         if (area.IsKind("SUITE", false))
-            std::for_each(children.rbegin(), children.rend(), [&](IComponent* c) { AddComponent(*c, node, false); });
+            std::for_each(children.rbegin(), children.rend(),
+                          [&](IComponent* c) { AddComponent(*c, node, false); });
         else
-            std::for_each(children.begin(), children.end(), [&](IComponent* c) { AddComponent(*c, node, false); });
+            std::for_each(children.begin(), children.end(),
+                          [&](IComponent* c) { AddComponent(*c, node, false); });
         return node;
     }
 
@@ -210,16 +213,22 @@ CartTreeNode BuildCartTree(CBriselDoc& document) {
 const std::vector<MenuItem>& ContextMenuItems(int menuId) {
     static const std::vector<MenuItem> none;
     static const std::vector<MenuItem> component{
-        {-1, "Set Status", {{33024, "New", {}}, {33025, "Existing", {}}, {0, "", {}}, {33026, "Installed", {}}}},
+        {-1,
+         "Set Status",
+         {{33024, "New", {}}, {33025, "Existing", {}}, {0, "", {}}, {33026, "Installed", {}}}},
         {32995, "Delete", {}},
         {33112, "Copy", {}},
         {33113, "Paste", {}}};
     static const std::vector<MenuItem> embedded{
-        {33023, "Install", {}}, {33022, "Remove", {}}, {-1, "Go To", {{33107, "Kit", {}}, {33108, "Installed", {}}}}};
-    static const std::vector<MenuItem> inserted{{-1, "Set Status", {{33026, "Installed", {}}}},
-                                                {33022, "Remove", {}},
-                                                {-1, "Go  To", {{33107, "Kit", {}}, {33108, "Installed", {}}}}};
-    static const std::vector<MenuItem> group{{33098, "Group Name...", {}}, {0, "", {}}, {33097, "Delete Group", {}}};
+        {33023, "Install", {}},
+        {33022, "Remove", {}},
+        {-1, "Go To", {{33107, "Kit", {}}, {33108, "Installed", {}}}}};
+    static const std::vector<MenuItem> inserted{
+        {-1, "Set Status", {{33026, "Installed", {}}}},
+        {33022, "Remove", {}},
+        {-1, "Go  To", {{33107, "Kit", {}}, {33108, "Installed", {}}}}};
+    static const std::vector<MenuItem> group{
+        {33098, "Group Name...", {}}, {0, "", {}}, {33097, "Delete Group", {}}};
     static const std::vector<MenuItem> view{{32836, "What is this?", {}}};
     switch (menuId) {
     case TSLY::Presentation::Explorer::MENU_COMPONENT:

@@ -37,7 +37,8 @@ CShoppingGroup* LiveGroup(CBriselDoc& document, const CShoppingGroup* group) {
     return nullptr;
 }
 
-void DeleteRowComponents(CBriselDoc& document, const QuoteTable& table, CShoppingGroup& group, const QuoteRow& row) {
+void DeleteRowComponents(CBriselDoc& document, const QuoteTable& table, CShoppingGroup& group,
+                         const QuoteRow& row) {
     const std::vector<std::string> keep{"KEEP_DELETING_COMPONENT"};
     std::set<int> seen;
     std::vector<IComponent*> candidates;
@@ -48,11 +49,12 @@ void DeleteRowComponents(CBriselDoc& document, const QuoteTable& table, CShoppin
             continue;
         const auto* configuration = document.GetConfiguration();
         // Such a deletion may delete or replace other parts of the group: look again.
-        const bool again = (candidate->IsKind("KEYBOARD_TRAY", false) && configuration &&
-                            configuration->IsAutoArrange()) ||
-                           candidate->IsKind("CABLE", false);
+        const bool again =
+            (candidate->IsKind("KEYBOARD_TRAY", false) && configuration && configuration->IsAutoArrange()) ||
+            candidate->IsKind("CABLE", false);
         TSLY::Domain::Component::ComponentList descendants;
-        candidate->CollectDescendants(descendants, TSLY::Domain::Component::ALL_EXT, DESCENDANT_INTERNAL_MASK);
+        candidate->CollectDescendants(descendants, TSLY::Domain::Component::ALL_EXT,
+                                      DESCENDANT_INTERNAL_MASK);
         for (IComponent* descendant : descendants)
             document.RemoveComponent(descendant, &keep);
         document.DeleteComponent(candidate);
@@ -71,7 +73,8 @@ std::string EditedText(const std::string& typed, const std::string& starting) {
     if (text.empty() || text.front() == '-')
         return starting;
     double value = 0;
-    if (TSLY::Services::Database::CDatabase::GetInstance()->ParsePrice(TSLY::Domain::Shopping::PADJ, text, value) &&
+    if (TSLY::Services::Database::CDatabase::GetInstance()->ParsePrice(TSLY::Domain::Shopping::PADJ, text,
+                                                                       value) &&
         value < 0)
         return starting;
     return typed;
@@ -81,8 +84,8 @@ bool ApplyAdjustedPrice(const QuoteTable& table, const QuoteRow& row, const std:
     if (row.kind != QuoteRowKind::Component || !row.group)
         return false;
     double value = 0;
-    if (!TSLY::Services::Database::CDatabase::GetInstance()->ParsePrice(TSLY::Domain::Shopping::PADJ, Trimmed(text),
-                                                                        value))
+    if (!TSLY::Services::Database::CDatabase::GetInstance()->ParsePrice(TSLY::Domain::Shopping::PADJ,
+                                                                        Trimmed(text), value))
         return false;
     std::vector<IComponent*> candidates;
     row.group->GetComponentQtyList(row.catalogueKey, candidates);

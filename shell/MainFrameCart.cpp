@@ -19,8 +19,8 @@
 namespace TSLY::Presentation::Shell {
 
 using namespace TSLY::Presentation::Commands;
-using TSLY::Presentation::Views::Windows::CQuoteView;
 using TSLY::Presentation::Services::Registration::CRegistrator;
+using TSLY::Presentation::Views::Windows::CQuoteView;
 
 namespace {
 
@@ -96,8 +96,8 @@ void CMainFrame::OnCartGroupName() {
             break;
         CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_EMPTY_GROUP_NAME");
     }
-    document->SetSelectedGroupName(
-        TSLY::Presentation::Dialogs::Limit(name.toStdString(), TSLY::Presentation::Dialogs::GROUP_NAME_LENGTH));
+    document->SetSelectedGroupName(TSLY::Presentation::Dialogs::Limit(
+        name.toStdString(), TSLY::Presentation::Dialogs::GROUP_NAME_LENGTH));
 }
 
 void CMainFrame::OnCartDeleteGroup() {

@@ -53,7 +53,8 @@ void CQuoteView::BuildColumns() {
     m_table = BuildQuoteColumns(m_document.GetPriceFormat());
     int column = 0;
     for (const QuoteHeading& heading : m_table.headings)
-        InsertColumn(column++, QString::fromStdString(heading.text), heading.column.align, heading.column.width);
+        InsertColumn(column++, QString::fromStdString(heading.text), heading.column.align,
+                     heading.column.width);
 }
 
 void CQuoteView::AddRow(QuoteRow& row, QStandardItem* parent) {

@@ -13,7 +13,8 @@ constexpr int TREE_WIDTH = 200;
 
 CShoppingCartChildFrame::CShoppingCartChildFrame(QWidget* parent, CBriselDoc& document)
     : QWidget(parent), m_pSplitter(new QSplitter(Qt::Horizontal, this)),
-      m_pTree(new CShoppingCartTreeView(document, m_pSplitter)), m_pView(new CShoppingCartView(document, m_pSplitter)) {
+      m_pTree(new CShoppingCartTreeView(document, m_pSplitter)),
+      m_pView(new CShoppingCartView(document, m_pSplitter)) {
     setObjectName(QStringLiteral("cartFrame"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,8 +1,8 @@
 #include "document/CBriselDoc.h"
 #include "document/CClipboardManager.h"
 #include "document/ui/QtClipboard.h"
-#include "domain/component/ComponentConstants.h"
 #include "domain/component/CSuite.h"
+#include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "presentation/CTreeEntry.h"
@@ -67,7 +67,8 @@ CShoppingCartTreeView::CShoppingCartTreeView(CBriselDoc& document, QWidget* pare
 }
 
 CTreeEntry* CShoppingCartTreeView::EntryOf(const QModelIndex& index) const {
-    return index.isValid() ? reinterpret_cast<CTreeEntry*>(index.data(ENTRY_ROLE).value<quintptr>()) : nullptr;
+    return index.isValid() ? reinterpret_cast<CTreeEntry*>(index.data(ENTRY_ROLE).value<quintptr>())
+                           : nullptr;
 }
 
 void CShoppingCartTreeView::AddNode(const CartTreeNode& node, QStandardItem* parent) {

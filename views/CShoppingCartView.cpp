@@ -23,6 +23,9 @@
 #include <QMouseEvent>
 #include <QStandardItemModel>
 
+#include <functional>
+#include <optional>
+
 namespace TSLY::Presentation::Views::Windows {
 
 using TSLY::Domain::Component::IComponent;
@@ -62,7 +65,8 @@ CShoppingCartView::CShoppingCartView(CBriselDoc& document, QWidget* parent)
 
 CTreeEntry* CShoppingCartView::EntryOf(const QModelIndex& index) const {
     const QModelIndex first = index.sibling(index.row(), 0);
-    return first.isValid() ? reinterpret_cast<CTreeEntry*>(first.data(ENTRY_ROLE).value<quintptr>()) : nullptr;
+    return first.isValid() ? reinterpret_cast<CTreeEntry*>(first.data(ENTRY_ROLE).value<quintptr>())
+                           : nullptr;
 }
 
 void CShoppingCartView::BuildColumns() {
@@ -70,7 +74,8 @@ void CShoppingCartView::BuildColumns() {
     const auto headings = TSLY::Presentation::Cart::BuildCartColumns(m_document.GetPriceFormat());
     int column = 0;
     for (const auto& heading : headings)
-        InsertColumn(column++, QString::fromStdString(heading.text), heading.column.align, heading.column.width);
+        InsertColumn(column++, QString::fromStdString(heading.text), heading.column.align,
+                     heading.column.width);
     // An empty closing column keeps the last price under its heading.
     InsertColumn(column, QString(), Align::Right, 0);
 }
@@ -234,7 +239,8 @@ void CShoppingCartView::dragMoveEvent(QDragMoveEvent* event) {
     CTreeEntry* group = GroupAt(event->position().toPoint());
     const std::optional<std::string> payload = TSLY::Ui::QtClipboard::PayloadOf(event->mimeData());
     IComponent* component = nullptr;
-    if (group && payload && !CClipboardManager::GetInstance()->GetDropData(component, &*payload, true, false)) {
+    if (group && payload &&
+        !CClipboardManager::GetInstance()->GetDropData(component, &*payload, true, false)) {
         if (!m_bDropFailureShown)
             CMessageList::GetInstance()->DisplayErrorMessage("Drop failed");
         m_bDropFailureShown = true;
@@ -253,7 +259,8 @@ void CShoppingCartView::dropEvent(QDropEvent* event) {
     const std::optional<std::string> payload = TSLY::Ui::QtClipboard::PayloadOf(event->mimeData());
     IComponent* component = nullptr;
     CDragDropCache* cache = CDragDropCache::GetInstance();
-    if (!group || !payload || !CClipboardManager::GetInstance()->GetDropData(component, &*payload, true, true)) {
+    if (!group || !payload ||
+        !CClipboardManager::GetInstance()->GetDropData(component, &*payload, true, true)) {
         if (group && payload && !m_bDropFailureShown)
             CMessageList::GetInstance()->DisplayErrorMessage("Drop failed");
         cache->SetDroppedComponent(nullptr);

@@ -14,7 +14,8 @@ namespace TSLY::Presentation::Views::Windows {
 namespace {
 constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
 
-void AddItems(QMenu* menu, const std::vector<TSLY::Presentation::Cart::MenuItem>& items, const ActionOf& actionOf) {
+void AddItems(QMenu* menu, const std::vector<TSLY::Presentation::Cart::MenuItem>& items,
+              const ActionOf& actionOf) {
     for (const auto& item : items) {
         if (item.id == 0) {
             menu->addSeparator();
@@ -35,7 +36,8 @@ std::vector<QIcon> LoadIconStrip(CBriselDoc& document) {
     std::vector<QIcon> icons;
     QPixmap strip;
     if (const std::string* bytes = document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()), "BMP");
+        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
+                           "BMP");
     const int side = strip.height();
     if (side <= 0)
         return icons;
@@ -45,16 +47,16 @@ std::vector<QIcon> LoadIconStrip(CBriselDoc& document) {
 }
 
 QIcon IconAt(const std::vector<QIcon>& icons, int index) {
-    return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(index)] : QIcon();
+    return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(index)]
+                                                                : QIcon();
 }
 
 QMenu* BuildContextMenu(int menuId, QWidget* parent, const ActionOf& actionOf) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("contextMenu%1").arg(menuId));
     AddItems(menu, TSLY::Presentation::Cart::ContextMenuItems(menuId), actionOf);
-    TSLY::Presentation::Shell::QtSolutionMenu solutionMenu(menu, [&actionOf](int id) {
-        return actionOf ? actionOf(id) : nullptr;
-    });
+    TSLY::Presentation::Shell::QtSolutionMenu solutionMenu(
+        menu, [&actionOf](int id) { return actionOf ? actionOf(id) : nullptr; });
     if (auto* profile = TSLY::Domain::Configurator::CSolutionCtr::GetInstance())
         profile->CustomizeMenu(solutionMenu, menuId);
     return menu;

@@ -1,6 +1,7 @@
 // The cart tree and the cart's entries over parts added through the document on the demo
 // installation: the tree's order and labels, what a group takes from a drag, and the quote's
 // commands (typed adjusted prices, deleting ticked rows, reloading prices).
+#include "presentation/CartTree.h"
 #include "database/CDatabase.h"
 #include "database/CTBase.h"
 #include "document/CClipboardManager.h"
@@ -13,7 +14,6 @@
 #include "domain/configurator/CShoppingArea.h"
 #include "domain/rules/CRuleManager.h"
 #include "foundation/CMessageList.h"
-#include "presentation/CartTree.h"
 #include "presentation/PresentationTestEnv.h"
 #include "presentation/QuoteCommands.h"
 #include "pricing/_PRICE_TYPE.h"
@@ -53,7 +53,8 @@ protected:
         CComponentPool::GetInstance()->GetAllComponents(all);
         IComponent* newest = nullptr;
         for (IComponent* component : all)
-            if (component->GetGlobalId() == gid && (!newest || component->GetRunTimeID() > newest->GetRunTimeID()))
+            if (component->GetGlobalId() == gid &&
+                (!newest || component->GetRunTimeID() > newest->GetRunTimeID()))
                 newest = component;
         return newest;
     }

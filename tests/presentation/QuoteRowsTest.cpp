@@ -1,7 +1,7 @@
 // The quote tab's columns and rows over a cart of the demo catalogue.
 #include "presentation/QuoteRows.h"
-#include "presentation/CartRows.h"
 #include "exports/QuoteTestEnv.h"
+#include "presentation/CartRows.h"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +142,9 @@ TEST_F(ReorderedCartColumnsTest, QuoteAndCartKeepEachPriceUnderItsOwnHeading) {
     using TSLY::Domain::Shopping::PB;
     Part({"G-DSK", "Disk", "DSK", {{PA, 100}, {PB, 80}}});
     const QuoteTable quote = BuildQuote(PA | PB, cart.get());
-    EXPECT_EQ(Headings(quote), (Cells{"Description", "Part Number", "Qty", "Reseller price - Unit",
-                                      "Reseller price - Extended", "List price - Unit", "List price - Extended", ""}));
+    EXPECT_EQ(Headings(quote),
+              (Cells{"Description", "Part Number", "Qty", "Reseller price - Unit",
+                     "Reseller price - Extended", "List price - Unit", "List price - Extended", ""}));
     EXPECT_EQ(quote.rows[0].children[0].cells[3], "USD 80.00 ");
     EXPECT_EQ(quote.rows[0].children[0].cells[5], "USD 100.00 ");
     EXPECT_EQ(quote.rows[1].cells[4], "USD 80.00 ");

@@ -86,7 +86,8 @@ protected:
         TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
         IComponent* newest = nullptr;
         for (IComponent* component : all)
-            if (component->GetGlobalId() == gid && (!newest || component->GetRunTimeID() > newest->GetRunTimeID()))
+            if (component->GetGlobalId() == gid &&
+                (!newest || component->GetRunTimeID() > newest->GetRunTimeID()))
                 newest = component;
         document->UpdateAllViews(1);
         return newest;
@@ -267,7 +268,8 @@ TEST_F(CartWindowsTest, TheCartTreeListsTheConfigurationsThenTheUnconfiguredArea
     // The cart list: the group with each part on a row, its context menus by entry.
     CShoppingCartView& cart = *frame.GetCartView();
     const QModelIndex group = cart.IndexOfGroup(0);
-    EXPECT_EQ(group.data().toString().toStdString(), document->GetShoppingArea()->GetGroupList()[0]->GetName());
+    EXPECT_EQ(group.data().toString().toStdString(),
+              document->GetShoppingArea()->GetGroupList()[0]->GetName());
     EXPECT_GE(cart.model()->rowCount(group), 4);
     EXPECT_EQ(cart.ContextMenuIdAt(group), MENU_CART_GROUP);
     EXPECT_EQ(cart.ContextMenuIdAt(QModelIndex()), MENU_CART_VIEW);

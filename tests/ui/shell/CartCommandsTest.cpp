@@ -55,7 +55,8 @@ TEST_F(CartCommandsTest, GroupsAreMadeNamedAndDeletedWithTheirParts) {
 
     // A part filed in the named group.
     auto* database = TSLY::Services::Database::CDatabase::GetInstance();
-    database->SetSelectedTemplate(dynamic_cast<TSLY::Services::Database::CTBase*>(database->GetTemplate("G-VR42")));
+    database->SetSelectedTemplate(
+        dynamic_cast<TSLY::Services::Database::CTBase*>(database->GetTemplate("G-VR42")));
     ASSERT_EQ(Doc().CreateComponent(), 7);
     database->SetSelectedTemplate(nullptr);
     ASSERT_EQ(cart.GetSelectedGroup()->GetComponentList().size(), 1u);
