@@ -41,6 +41,9 @@ public:
     std::optional<std::string> ReadPayload() override { return std::nullopt; }
     bool WritePayload(const std::string&) override { return false; }
     int StartDrag(const std::string& payload) override {
+        ++drags;
+        if (!target)
+            return TSLY::Platform::DROP_NONE;
         QMimeData data;
         data.setData(TSLY::Platform::COMPONENT_MIME_TYPE, QByteArray::fromStdString(payload));
         const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
@@ -59,6 +62,7 @@ public:
     QWidget* target = nullptr;
     QPoint at;
     bool accepted = false;
+    int drags = 0;
 };
 
 class CartWindowsTest : public TSLY::Test::PresentationTest {
@@ -275,6 +279,31 @@ TEST_F(CartWindowsTest, TheCartTreeListsTheConfigurationsThenTheUnconfiguredArea
     EXPECT_EQ(cart.ContextMenuIdAt(QModelIndex()), MENU_CART_VIEW);
     EXPECT_TRUE(cart.IndexOfComponent(server->GetRunTimeID()).isValid());
     Save(frame, "tessaly-cart.png");
+
+    // A bare selection hint reselects the row of the selected part and keeps the rows; any other
+    // hint of the mask builds them again.
+    document->SetConfigurationPosition(0);
+    server->Select();
+    const IComponent* selected = document->GetSelectedComponent();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_TRUE(cart.IndexOfComponent(selected->GetRunTimeID()).isValid());
+    cart.setCurrentIndex(group);
+    const QPersistentModelIndex kept = group;
+    cart.OnUpdate(0x2);
+    EXPECT_TRUE(kept.isValid());
+    EXPECT_EQ(cart.currentIndex(), cart.IndexOfComponent(selected->GetRunTimeID()));
+    CShoppingCartTreeView& treeView = *frame.GetTreeView();
+    treeView.setCurrentIndex(root);
+    treeView.OnUpdate(0x2);
+    EXPECT_EQ(treeView.currentIndex(), root) << "an item without entry stays selected";
+    treeView.setCurrentIndex(unconfigured);
+    treeView.OnUpdate(0x2);
+    const CTreeEntry* reselected = treeView.EntryOf(treeView.currentIndex());
+    ASSERT_NE(reselected, nullptr);
+    EXPECT_TRUE(reselected->IsRunTimeId(selected->GetRunTimeID()));
+    cart.OnUpdate(0x3);
+    EXPECT_FALSE(kept.isValid());
+    EXPECT_EQ(cart.currentIndex(), cart.IndexOfComponent(selected->GetRunTimeID()));
 }
 
 TEST_F(CartWindowsTest, ADragOntoItsOwnGroupDropsNothingOntoAnotherGroupFilesThePart) {
@@ -308,6 +337,25 @@ TEST_F(CartWindowsTest, ADragOntoItsOwnGroupDropsNothingOntoAnotherGroupFilesThe
     EXPECT_EQ(TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, false), 1)
         << "filing a part in a group moves nothing in the model";
     EXPECT_TRUE(cart.IndexOfComponent(id).parent() == cart.IndexOfGroup(1));
+
+    // With the mouse, a drag starts only once the pointer leaves the system's distance around
+    // the point where the button went down.
+    clipboard.target = nullptr;
+    const QPoint press = cart.visualRect(cart.IndexOfComponent(id)).center();
+    auto move = [&](QPoint to) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(to), cart.viewport()->mapToGlobal(QPointF(to)),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cart.viewport(), &event);
+    };
+    const int drags = clipboard.drags;
+    QTest::mousePress(cart.viewport(), Qt::LeftButton, Qt::NoModifier, press);
+    move(press + QPoint(1, 0));
+    EXPECT_EQ(clipboard.drags, drags);
+    move(press + QPoint(QApplication::startDragDistance() + 20, 0));
+    EXPECT_EQ(clipboard.drags, drags + 1);
+    QTest::mouseRelease(cart.viewport(), Qt::LeftButton, Qt::NoModifier, press);
+    Settle();
+    clipboard.target = cart.viewport();
 
     // A row that is no group takes nothing.
     clipboard.at = cart.visualRect(cart.IndexOfComponent(option->GetRunTimeID())).center();

@@ -10,9 +10,12 @@
 #include "domain/configurator/CShoppingArea.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CommandIds.h"
+#include "views/CQuoteView.h"
 
 #include <QInputDialog>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStandardItem>
 
 namespace {
 
@@ -91,6 +94,32 @@ TEST_F(CartCommandsTest, TheCartMenuStandsBesideTheConfigurationMenusWhileTheCar
     EXPECT_TRUE(titles().contains(QStringLiteral("C&art"))) << titles().join(',').toStdString();
     Frame().EnableCartMenu(false);
     EXPECT_FALSE(titles().contains(QStringLiteral("C&art")));
+
+    // The quote shown in the Configuration Mode window: Delete Selection waits for a ticked row
+    // and asks before it deletes.
+    using TSLY::Presentation::Services::Registration::CRegistrator;
+    const auto windows = Frame().GetRegistrator()->Resources<QMdiSubWindow>(1, CRegistrator::KIND_FRAME);
+    ASSERT_FALSE(windows.empty());
+    auto* quote = new TSLY::Presentation::Views::Windows::CQuoteFrame(windows.front()->widget(), Doc());
+    quote->show();
+    QApplication::processEvents();
+    ASSERT_EQ(Frame().GetQuoteView(), quote->GetActiveView());
+    Frame().GetCommands().UpdateAll();
+    EXPECT_FALSE(Frame().Action(ID_DELETE_SELECTION)->isEnabled());
+    EXPECT_TRUE(Frame().Action(ID_REFRESH_PRICE)->isEnabled());
+    quote->GetActiveView()
+        ->ItemOf(quote->GetActiveView()->GetTable().rows.front())
+        ->setCheckState(Qt::Checked);
+    Frame().GetCommands().UpdateAll();
+    EXPECT_TRUE(Frame().Action(ID_DELETE_SELECTION)->isEnabled());
+    const std::size_t asked = user.shown.size();
+    user.answers = {false};
+    ASSERT_TRUE(Run(ID_DELETE_SELECTION));
+    ASSERT_EQ(user.shown.size(), asked + 1);
+    EXPECT_EQ(user.shown.back().text, Message("QST_MSG_DELETE_SELECTED_ITEMS"));
+    quote->hide();
+    EXPECT_EQ(Frame().GetQuoteView(), nullptr) << "a hidden quote is no quote shown";
+    delete quote;
 }
 
 } // namespace
