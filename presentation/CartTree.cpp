@@ -16,6 +16,7 @@
 #include "presentation/ExplorerTree.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace TSLY::Presentation::Cart {
@@ -108,10 +109,8 @@ struct Builder {
         }
         if (!hasItem)
             return;
-        if (PlacedLast(component))
-            parent.children.push_back(std::move(own));
-        else
-            parent.children.insert(parent.children.begin(), std::move(own));
+        own.placedFirst = !PlacedLast(component);
+        parent.children.push_back(std::move(own));
     }
 
     CartTreeNode Area(CConfigArea& area) {
@@ -122,6 +121,8 @@ struct Builder {
         node.entry = std::make_shared<CAreaTreeEntry>(&area);
         node.expanded = true;
         const auto& children = area.GetChildList();
+        // The area's parts and, for a suite, "Options" and "Cables".
+        node.children.reserve(children.size() + 2);
         if (area.IsKind("SUITE", false))
             std::for_each(children.rbegin(), children.rend(),
                           [&](IComponent* c) { AddComponent(*c, node, false); });
@@ -178,6 +179,27 @@ struct Builder {
     }
 };
 
+// Each node placed first went in front of every sibling met before it: those nodes stand in
+// reverse order ahead of the others, which keep theirs. Done once per list, so that a long list
+// is not shifted once per node.
+void Arrange(CartTreeNode& node) {
+    if (node.children.empty())
+        return;
+    std::vector<CartTreeNode> front;
+    std::vector<CartTreeNode> back;
+    front.reserve(node.children.size());
+    back.reserve(node.children.size());
+    for (CartTreeNode& child : node.children) {
+        Arrange(child);
+        (child.placedFirst ? front : back).push_back(std::move(child));
+    }
+    node.children.clear();
+    node.children.insert(node.children.end(), std::make_move_iterator(front.rbegin()),
+                         std::make_move_iterator(front.rend()));
+    node.children.insert(node.children.end(), std::make_move_iterator(back.begin()),
+                         std::make_move_iterator(back.end()));
+}
+
 } // namespace
 
 CartTreeNode BuildCartTree(CBriselDoc& document) {
@@ -207,6 +229,7 @@ CartTreeNode BuildCartTree(CBriselDoc& document) {
     }
     if (auto* unconfigured = document.GetUnConfigured())
         root.children.push_back(builder.Area(*unconfigured));
+    Arrange(root);
     return root;
 }
 

@@ -27,6 +27,8 @@ struct CartTreeNode {
     bool expanded = false;
     // The document's selected component: its item is selected and everything below it expanded.
     bool selected = false;
+    // While the tree is built: the node goes in front of the siblings met before it.
+    bool placedFirst = false;
     std::vector<CartTreeNode> children;
 };
 

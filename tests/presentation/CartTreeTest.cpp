@@ -7,8 +7,10 @@
 #include "document/CClipboardManager.h"
 #include "document/CDragDropCache.h"
 #include "document/PayloadXml.h"
+#include "domain/component/CComponent.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CGarbageCollector.h"
+#include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CLocator.h"
 #include "domain/configurator/CShoppingArea.h"
@@ -115,6 +117,24 @@ TEST_F(CartTreeTest, ConfigurationsComeFirstEachWithSuiteAndFloorThenTheUnconfig
     // Activating the second configuration's entry makes it the current one.
     root.children[1].entry->Activate();
     EXPECT_EQ(document->GetConfigurationPosition(), second);
+}
+
+TEST_F(CartTreeTest, TheUnconfiguredAreaListsItsPartsNewestFirstAndBoardItemsLast) {
+    auto* area = document->GetUnConfigured();
+    for (const char* description : {"A", "B", "C"}) {
+        auto* part = new TSLY::Domain::Component::CComponent(); // the area deletes it
+        part->SetDescription(description);
+        ASSERT_EQ(area->AddChild(part, nullptr), TSLY::Domain::Component::PLACE_DONE);
+    }
+    auto* embedded = new TSLY::Domain::Component::CComponent();
+    embedded->SetDescription("Embedded");
+    embedded->SetInternalStatus(TSLY::Domain::Component::EMBEDDED_IN);
+    ASSERT_EQ(area->AddChild(embedded, nullptr), TSLY::Domain::Component::PLACE_DONE);
+    auto* last = new TSLY::Domain::Component::CComponent();
+    last->SetDescription("D");
+    ASSERT_EQ(area->AddChild(last, nullptr), TSLY::Domain::Component::PLACE_DONE);
+    const CartTreeNode root = BuildCartTree(*document);
+    EXPECT_EQ(Labels(root.children.back()), (std::vector<std::string>{"D", "C", "B", "A", "Embedded"}));
 }
 
 TEST_F(CartTreeTest, BasePartsAndKitMembersCarryTheirPrefixesAndAreNeverDragged) {
