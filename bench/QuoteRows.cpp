@@ -2,7 +2,8 @@
 // components spread over 20 groups, as every price or cart hint does: each group's components are matched
 // with the rows of equal components (a quarter of the components in a group are distinct), the price cells
 // are formatted for the list and the adjusted price, and the totals are added up; the cart list makes a row
-// per component.
+// per component. BM_BuildCartTree builds the cart tab's tree of a document whose unconfigured area holds
+// N parts.
 //
 //   bench_QuoteRows [--parts=N] [--keep-catalogue] [benchmark options]
 //
@@ -11,9 +12,11 @@
 #include "presentation/QuoteRows.h"
 #include "database/CDatabase.h"
 #include "database/CNoteList.h"
+#include "document/CBriselDoc.h"
 #include "domain/component/CComponent.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CGarbageCollector.h"
+#include "domain/component/CUnConfigured.h"
 #include "domain/configurator/CCabler.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/CBriselLog.h"
@@ -22,6 +25,7 @@
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
 #include "presentation/CartRows.h"
+#include "presentation/CartTree.h"
 #include "pricing/CSecurityCtr.h"
 #include "pricing/_PRICE_TYPE.h"
 #include "support/BenchInstallation.h"
@@ -110,6 +114,40 @@ void BM_BuildCart(benchmark::State& state) {
     TimeRows(state,
              [](int format, const auto& cart) { return TSLY::Presentation::Cart::BuildCart(format, cart); });
 }
+// The cart tab's tree over a document whose unconfigured area holds the parts, newest first.
+void BM_BuildCartTree(benchmark::State& state) {
+    const TSLY::Bench::LoadedCatalogue catalogue(*g_installation, state);
+    if (!catalogue.Loaded())
+        return;
+    std::size_t nodes = 0;
+    {
+        CBriselDoc document;
+        CBriselDoc::SetActiveDocument(&document);
+        for (int i = 0; i < state.range(0); ++i) {
+            auto* part = new TSLY::Domain::Component::CComponent(); // the area deletes it
+            part->SetDescription("Part " + std::to_string(i / EQUAL_COMPONENTS));
+            document.GetUnConfigured()->AddChild(part, nullptr);
+        }
+        for (auto _ : state) {
+            const auto root = TSLY::Presentation::Cart::BuildCartTree(document);
+            nodes = root.children.back().children.size();
+            benchmark::DoNotOptimize(root);
+        }
+        CBriselDoc::SetActiveDocument(nullptr);
+    }
+    TSLY::Domain::Component::CGarbageCollector::DestroyInstance();
+    TSLY::Domain::Component::CComponentPool::DestroyInstance();
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_BuildCartTree)
+    ->ArgName("components")
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 BENCHMARK(BM_BuildCart)
     ->ArgName("components")
     ->Arg(200)

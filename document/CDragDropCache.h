@@ -31,7 +31,8 @@ public:
     IComponent* GetSourceComponent() const { return m_pSourceComponent; }
     void SetDroppedComponent(IComponent* component) { m_pDroppedComponent = component; }
     IComponent* GetDroppedComponent() const { return m_pDroppedComponent; }
-    // 2 when the last drop placed its component, else 0.
+    // 2 when the last drop placed its component in a configuration, 1 when a cart group filed it,
+    // else 0.
     void SetDropResult(int result) { m_nDropResult = result; }
     int GetDropResult() const { return m_nDropResult; }
     void SetCatalogDrag(bool catalogDrag) { m_bCatalogDrag = catalogDrag; }

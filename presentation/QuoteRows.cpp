@@ -97,6 +97,7 @@ QuoteRow GroupRow(const QuoteTable& table, const CShoppingGroup& group, std::siz
         next.row.cells[1] = component->GetPartNumber();
         next.row.icon = component->GetIconIndex();
         next.row.component = id;
+        next.row.catalogueKey = component->GetGlobalId();
         next.row.group = &group;
         next.row.quantity = 1;
         byKey.emplace(std::move(key), pending.size());
@@ -155,6 +156,24 @@ QuoteTable BuildQuote(int priceFormat, const CShoppingArea* cart) {
     if (priceFormat != 0)
         table.rows.push_back(TotalsRow(table, cart, priceFormat));
     return table;
+}
+
+std::string UnitText(IComponent& component, int type) {
+    return QuoteModel::FormatPrice(type, UnitPrice(component, type));
+}
+
+bool MatchesRow(const QuoteTable& table, const QuoteRow& row, IComponent& component, bool withAdjusted) {
+    if (row.kind != QuoteRowKind::Component || component.GetGlobalId() != row.catalogueKey ||
+        row.cells.empty() || component.GetDescription() != row.cells[0])
+        return false;
+    for (std::size_t i = 0; i < table.prices.size(); ++i) {
+        const int type = table.prices[i].type;
+        const std::size_t cell = QUOTE_FIXED_COLUMNS + 2 * i;
+        if ((withAdjusted || type != TSLY::Domain::Shopping::PADJ) && cell < row.cells.size() &&
+            UnitText(component, type) != row.cells[cell])
+            return false;
+    }
+    return true;
 }
 
 void SetTicked(QuoteRow& row, bool ticked) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace TSLY::Domain::Component {
+class IComponent;
+}
 namespace TSLY::Domain::Shopping {
 class CShoppingArea;
 class CShoppingGroup;
@@ -38,6 +41,8 @@ struct QuoteRow {
     int component = -1;
     const TSLY::Domain::Shopping::CShoppingGroup* group = nullptr;
     int quantity = 0;
+    // The catalogue key of the components of a component row.
+    std::string catalogueKey;
     std::vector<QuoteRow> children;
 };
 
@@ -59,6 +64,13 @@ inline constexpr int QUOTE_TOTALS_ICON = 43;
 QuoteTable BuildQuoteColumns(int priceFormat);
 // Columns and rows of the cart for a price format. Without a cart only the totals row remains.
 QuoteTable BuildQuote(int priceFormat, const TSLY::Domain::Shopping::CShoppingArea* cart);
+
+// The unit price text of a component for a price type, as its row shows it.
+std::string UnitText(TSLY::Domain::Component::IComponent& component, int type);
+// Whether the component is one the row stands for: same catalogue key and description, and every
+// shown unit price (the adjusted one only when asked) written as the row writes it.
+bool MatchesRow(const QuoteTable& table, const QuoteRow& row, TSLY::Domain::Component::IComponent& component,
+                bool withAdjusted);
 
 // Ticks or clears a row and its direct children, as its check box does.
 void SetTicked(QuoteRow& row, bool ticked);

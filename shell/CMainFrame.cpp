@@ -571,6 +571,7 @@ void CMainFrame::CreateCommands() {
     c.Action(ID_CONFIGURATION_BUILD);
     c.Action(ID_COMPONENT_ALWAYSADDWZD)->setCheckable(true);
     c.Action(ID_COMPONENT_ALWAYSADDWZD)->setChecked(true);
+    CreateCartCommands();
 }
 
 bool CMainFrame::CreateToolBar(int resourceId, const QString& title, int group,
@@ -787,6 +788,10 @@ void CMainFrame::ApplyMenu(int resourceId) {
     if (resourceId == 518 && m_bQuoteMenu) {
         const auto top = menuBar()->actions();
         menuBar()->insertMenu(top.size() > 4 ? top[4] : nullptr, m_pQuoteMenu);
+    }
+    if (resourceId == 518 && m_bCartMenu && m_pCartMenu) {
+        const auto top = menuBar()->actions();
+        menuBar()->insertMenu(top.size() > 4 ? top[4] : nullptr, m_pCartMenu);
     }
 }
 

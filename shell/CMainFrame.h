@@ -19,6 +19,10 @@ class QMdiArea;
 class QMenu;
 class QMdiSubWindow;
 
+namespace TSLY::Presentation::Views::Windows {
+class CQuoteView;
+}
+
 namespace TSLY::Presentation::Shell {
 
 class CBriselSplash;
@@ -139,6 +143,16 @@ public:
     // The "&Quote" popup of the configuration window's menu, inserted while the quote is shown.
     void EnableQuoteMenu(bool enable);
     QMenu* GetQuoteMenu() const { return m_pQuoteMenu; }
+    // The quote view of a Configuration Mode window that shows its quote; none when none does.
+    Views::Windows::CQuoteView* GetQuoteView() const;
+    void OnRefreshPrice();
+    void OnDeleteSelection();
+    // The "C&art" popup, inserted while the cart is shown, and its commands.
+    void EnableCartMenu(bool enable);
+    QMenu* GetCartMenu() const { return m_pCartMenu; }
+    void OnCartNewGroup();
+    void OnCartGroupName();
+    void OnCartDeleteGroup();
 
     // Stored state of the two docking bars.
     void SaveBarState(CCoolDialogBar* bar);
@@ -161,6 +175,7 @@ private:
     // File > Print and Print Preview (MainFramePrint.cpp).
     void CreatePrintCommands();
     void CreateMenus();
+    void CreateCartCommands();
     bool CreateToolBar(int resourceId, const QString& title, int group, const std::vector<int>& buttons);
     void DockToolBarRightOf(CToolBarEx* bar, bool show, CToolBarEx* left);
     void ApplyMenu(int resourceId);
@@ -196,6 +211,8 @@ private:
     QMenu* m_pSolutionMenu = nullptr;
     QMenu* m_pQuoteMenu = nullptr;
     bool m_bQuoteMenu = false;
+    QMenu* m_pCartMenu = nullptr;
+    bool m_bCartMenu = false;
     int m_nCurrentMenu = 0;
     int m_nMode = 2;
     int m_nLastMode = 2;

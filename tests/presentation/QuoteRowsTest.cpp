@@ -1,6 +1,7 @@
 // The quote tab's columns and rows over a cart of the demo catalogue.
 #include "presentation/QuoteRows.h"
 #include "exports/QuoteTestEnv.h"
+#include "presentation/CartRows.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,34 @@ TEST_F(ReorderedQuoteColumnsTest, EveryPriceStandsUnderItsOwnHeading) {
               (Cells{"Disk", "DSK", "2", "USD 90.00 ", "USD 180.00 ", "USD 100.00 ", "USD 200.00 ", ""}));
     EXPECT_EQ(table.rows[1].cells,
               (Cells{"", "", "", "Total :", "USD 180.00 ", "Total :", "USD 200.00 ", ""}));
+}
+
+// The catalogue lists the reseller price before the list price.
+class ReorderedCartColumnsTest : public QuoteTest {
+protected:
+    void PrepareInstallation(TSLY::Test::CatalogueTestEnv& environment) override {
+        EditPriceColumn(environment, "pb", "", "");
+    }
+};
+
+TEST_F(ReorderedCartColumnsTest, QuoteAndCartKeepEachPriceUnderItsOwnHeading) {
+    using TSLY::Domain::Shopping::PB;
+    Part({"G-DSK", "Disk", "DSK", {{PA, 100}, {PB, 80}}});
+    const QuoteTable quote = BuildQuote(PA | PB, cart.get());
+    EXPECT_EQ(Headings(quote),
+              (Cells{"Description", "Part Number", "Qty", "Reseller price - Unit",
+                     "Reseller price - Extended", "List price - Unit", "List price - Extended", ""}));
+    EXPECT_EQ(quote.rows[0].children[0].cells[3], "USD 80.00 ");
+    EXPECT_EQ(quote.rows[0].children[0].cells[5], "USD 100.00 ");
+    EXPECT_EQ(quote.rows[1].cells[4], "USD 80.00 ");
+    EXPECT_EQ(quote.rows[1].cells[6], "USD 100.00 ");
+    // The cart list shows its price columns in bit order, each cell under its heading.
+    const auto table = TSLY::Presentation::Cart::BuildCart(PA | PB, cart.get());
+    ASSERT_EQ(table.headings.size(), 6u);
+    EXPECT_EQ(table.headings[4].text, "List price");
+    EXPECT_EQ(table.headings[5].text, "Reseller price");
+    EXPECT_EQ(table.rows[0].children[0].cells[4], "USD 100.00 ");
+    EXPECT_EQ(table.rows[0].children[0].cells[5], "USD 80.00 ");
 }
 
 } // namespace

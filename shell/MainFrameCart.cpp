@@ -1,0 +1,137 @@
+// The main window's commands of the "Shopping Cart" and "Quote" tabs: the cart's groups and the
+// quote's refresh and deletion, which reach the quote view the window shows.
+#include "document/CBriselDoc.h"
+#include "foundation/CMessageList.h"
+#include "presentation/SmallDialogs.h"
+#include "shell/CBriselDocLink.h"
+#include "shell/CMainFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/DialogRunner.h"
+#include "views/CQuoteView.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace TSLY::Presentation::Shell {
+
+using namespace TSLY::Presentation::Commands;
+using TSLY::Presentation::Services::Registration::CRegistrator;
+using TSLY::Presentation::Views::Windows::CQuoteView;
+
+namespace {
+
+CBriselDoc* CartDocument(IShellDocument* document) {
+    auto* link = dynamic_cast<CBriselDocLink*>(document);
+    return link ? link->GetDocument() : nullptr;
+}
+
+} // namespace
+
+void CMainFrame::CreateCartCommands() {
+    auto& c = *m_pCommands;
+    c.Describe(ID_CART_NEWGROUP, QStringLiteral("New Group..."));
+    c.Describe(ID_CART_GROUPNAME, QStringLiteral("Group Name..."));
+    c.Describe(ID_CART_DELETEGROUP, QStringLiteral("Delete Group"));
+    // The group commands are always offered where they are routed; they need the solution document.
+    const auto withDocument = [this](QAction& a) { a.setEnabled(CartDocument(m_pDocument) != nullptr); };
+    c.SetHandler(ID_CART_NEWGROUP, [this] { OnCartNewGroup(); });
+    c.SetUpdateRule(ID_CART_NEWGROUP, withDocument);
+    c.SetHandler(ID_CART_GROUPNAME, [this] { OnCartGroupName(); });
+    c.SetUpdateRule(ID_CART_GROUPNAME, withDocument);
+    c.SetHandler(ID_CART_DELETEGROUP, [this] { OnCartDeleteGroup(); });
+    c.SetUpdateRule(ID_CART_DELETEGROUP, withDocument);
+
+    c.SetHandler(ID_REFRESH_PRICE, [this] { OnRefreshPrice(); });
+    c.SetUpdateRule(ID_REFRESH_PRICE, [this](QAction& a) { a.setEnabled(GetQuoteView() != nullptr); });
+    c.SetHandler(ID_DELETE_SELECTION, [this] { OnDeleteSelection(); });
+    c.SetUpdateRule(ID_DELETE_SELECTION, [this](QAction& a) {
+        const CQuoteView* view = GetQuoteView();
+        a.setEnabled(view && view->IsSelection());
+    });
+
+    m_pCartMenu = new QMenu(QStringLiteral("C&art"), this);
+    m_pCartMenu->setObjectName(QStringLiteral("cartMenu"));
+    m_pCommands->WatchMenu(m_pCartMenu);
+    m_pCartMenu->addAction(c.Action(ID_CART_NEWGROUP));
+    m_pCartMenu->addAction(c.Action(ID_CART_GROUPNAME));
+    m_pCartMenu->addSeparator();
+    m_pCartMenu->addAction(c.Action(ID_CART_DELETEGROUP));
+}
+
+void CMainFrame::EnableCartMenu(bool enable) {
+    if (m_bCartMenu == enable)
+        return;
+    m_bCartMenu = enable;
+    const int shown = m_nCurrentMenu;
+    m_nCurrentMenu = 0;
+    ApplyMenu(shown);
+}
+
+void CMainFrame::OnCartNewGroup() {
+    if (CBriselDoc* document = CartDocument(m_pDocument))
+        document->CreateGroup();
+}
+
+void CMainFrame::OnCartGroupName() {
+    CBriselDoc* document = CartDocument(m_pDocument);
+    if (!document)
+        return;
+    QString name = QString::fromStdString(document->GetSelectedGroupName());
+    for (;;) {
+        QInputDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("groupName"));
+        dialog.setWindowTitle(QStringLiteral("Group Name"));
+        dialog.setLabelText(QStringLiteral("Name:"));
+        dialog.setTextValue(name);
+        if (auto* edit = dialog.findChild<QLineEdit*>())
+            edit->setMaxLength(TSLY::Presentation::Dialogs::GROUP_NAME_LENGTH);
+        if (RunModal(dialog) != QDialog::Accepted)
+            return;
+        name = dialog.textValue();
+        if (!name.trimmed().isEmpty())
+            break;
+        CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_EMPTY_GROUP_NAME");
+    }
+    document->SetSelectedGroupName(TSLY::Presentation::Dialogs::Limit(
+        name.toStdString(), TSLY::Presentation::Dialogs::GROUP_NAME_LENGTH));
+}
+
+void CMainFrame::OnCartDeleteGroup() {
+    CBriselDoc* document = CartDocument(m_pDocument);
+    if (!document)
+        return;
+    std::vector<std::string> arguments{document->GetSelectedGroupName()};
+    std::string question;
+    CMessageList::GetInstance()->GetMessage("QST_MSG_DELETE", arguments, question);
+    // The cart then asks, part by part, through the document before a part leaves the model.
+    if (CMessageList::GetInstance()->DisplayQuestionMessage(question))
+        document->DeleteSelectedGroup();
+}
+
+CQuoteView* CMainFrame::GetQuoteView() const {
+    auto* registrator = const_cast<CRegistrator*>(&m_registrator);
+    for (QMdiSubWindow* window : registrator->Resources<QMdiSubWindow>(1, CRegistrator::KIND_FRAME))
+        for (CQuoteView* view : window->findChildren<CQuoteView*>())
+            if (view->isVisible())
+                return view;
+    return nullptr;
+}
+
+void CMainFrame::OnRefreshPrice() {
+    auto* registrator = const_cast<CRegistrator*>(&m_registrator);
+    for (QMdiSubWindow* window : registrator->Resources<QMdiSubWindow>(1, CRegistrator::KIND_FRAME))
+        for (CQuoteView* view : window->findChildren<CQuoteView*>())
+            if (view->isVisible())
+                view->OnRefreshPrice();
+}
+
+void CMainFrame::OnDeleteSelection() {
+    if (CQuoteView* view = GetQuoteView())
+        view->OnDeleteSelection();
+}
+
+} // namespace TSLY::Presentation::Shell

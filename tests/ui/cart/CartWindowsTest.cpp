@@ -1,0 +1,366 @@
+// The "Shopping Cart" and "Quote" tabs offscreen over parts added through the document on the
+// demo installation: the quote's quantities, extended prices, markers, totals and price editor;
+// the cart tree's order; drags between the cart's groups.
+#include "ui/shell/ShellTestEnv.h"
+
+#include "database/CDatabase.h"
+#include "database/CTBase.h"
+#include "document/CClipboardManager.h"
+#include "document/QuoteModel.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CLocator.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "domain/rules/CRuleManager.h"
+#include "foundation/NumberText.h"
+#include "platform/Clipboard.h"
+#include "presentation/PresentationTestEnv.h"
+#include "pricing/_PRICE_TYPE.h"
+#include "views/CQuoteView.h"
+#include "views/CShoppingCartChildFrame.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStandardItemModel>
+#include <QTest>
+
+namespace {
+
+using namespace TSLY::Presentation::Views::Windows;
+using TSLY::Domain::Component::IComponent;
+using TSLY::Services::Database::CDatabase;
+namespace Shopping = TSLY::Domain::Shopping;
+
+// A drag that goes straight to one point of a widget: it enters, moves and, when the move is
+// accepted, drops there.
+class PointDropClipboard : public TSLY::Platform::IClipboard {
+public:
+    PointDropClipboard() { TSLY::Platform::SetClipboard(this); }
+    ~PointDropClipboard() override { TSLY::Platform::SetClipboard(nullptr); }
+    bool HasPayload() override { return false; }
+    std::optional<std::string> ReadPayload() override { return std::nullopt; }
+    bool WritePayload(const std::string&) override { return false; }
+    int StartDrag(const std::string& payload) override {
+        ++drags;
+        if (!target)
+            return TSLY::Platform::DROP_NONE;
+        QMimeData data;
+        data.setData(TSLY::Platform::COMPONENT_MIME_TYPE, QByteArray::fromStdString(payload));
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        accepted = move.isAccepted();
+        if (!accepted)
+            return TSLY::Platform::DROP_NONE;
+        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction ? TSLY::Platform::DROP_COPY
+                                                                        : TSLY::Platform::DROP_NONE;
+    }
+    QWidget* target = nullptr;
+    QPoint at;
+    bool accepted = false;
+    int drags = 0;
+};
+
+class CartWindowsTest : public TSLY::Test::PresentationTest {
+protected:
+    void SetUp() override {
+        TSLY::Test::EnsureApplication();
+        PresentationTest::SetUp();
+        ASSERT_TRUE(TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(env->copy.path()));
+        document->SetWorkingMode(2);
+        document->GetConfiguration()->SetActiveArea(document->GetConfiguration()->GetSuite());
+    }
+    void TearDown() override {
+        CDatabase::GetInstance()->SetSelectedTemplate(nullptr);
+        TSLY::Domain::Configurator::CLocator::Destroy();
+        PresentationTest::TearDown();
+    }
+    IComponent* Add(const std::string& gid, bool required = true) {
+        CDatabase::GetInstance()->SetSelectedTemplate(
+            dynamic_cast<TSLY::Services::Database::CTBase*>(CDatabase::GetInstance()->GetTemplate(gid)));
+        const int result = document->CreateComponent();
+        EXPECT_TRUE(result == 7 || !required) << gid;
+        if (result != 7)
+            return nullptr;
+        TSLY::Domain::Component::ComponentList all;
+        TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
+        IComponent* newest = nullptr;
+        for (IComponent* component : all)
+            if (component->GetGlobalId() == gid &&
+                (!newest || component->GetRunTimeID() > newest->GetRunTimeID()))
+                newest = component;
+        document->UpdateAllViews(1);
+        return newest;
+    }
+    // The rack, two equal servers and a piece of software for the suite.
+    void FillCart() {
+        ASSERT_NE(Add("G-VR42"), nullptr);
+        server = Add("G-VX110");
+        ASSERT_NE(server, nullptr);
+        ASSERT_NE(Add("G-VX110"), nullptr);
+        // A memory option of the selected server.
+        server->Select();
+        option = Add("G-MEM-16G");
+        ASSERT_NE(option, nullptr);
+    }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    static QString Text(const QAbstractItemModel& model, const QModelIndex& row, int column) {
+        return model.index(row.row(), column, row.parent()).data().toString();
+    }
+    // The first row, depth-first, whose column holds the text.
+    static QModelIndex FindRow(const QAbstractItemModel& model, int column, const QString& text,
+                               const QModelIndex& parent = {}) {
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex index = model.index(row, 0, parent);
+            if (Text(model, index, column) == text)
+                return index;
+            if (const QModelIndex found = FindRow(model, column, text, index); found.isValid())
+                return found;
+        }
+        return {};
+    }
+    static void Save(QWidget& widget, const char* name) {
+        EXPECT_TRUE(widget.grab().save(QStringLiteral(TESSALY_BINARY_DIR "/") + QLatin1String(name)));
+    }
+
+    IComponent* server = nullptr;
+    IComponent* option = nullptr;
+};
+
+TEST_F(CartWindowsTest, TheQuoteCountsEqualServersAndPricesThemTwice) {
+    FillCart();
+    // The software has no price of the first type: its marker stands in both cells.
+    const int type = TSLY::Document::QuoteModel(document->GetPriceFormat()).Columns().at(0).type;
+    option->SetPrice(type, Shopping::PRICE_STANDARD);
+    CQuoteFrame frame(nullptr, *document);
+    frame.resize(1200, 360);
+    frame.show();
+    Settle();
+    CQuoteView& view = *frame.GetActiveView();
+    const QAbstractItemModel& model = *view.model();
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Description");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Qty");
+
+    const QModelIndex servers = FindRow(model, 1, QString::fromStdString(server->GetPartNumber()));
+    ASSERT_TRUE(servers.isValid());
+    EXPECT_EQ(Text(model, servers, 2), "2");
+    const double unit = server->GetPrice(type);
+    ASSERT_GT(unit, 0);
+    EXPECT_EQ(Text(model, servers, 3).toStdString(), TSLY::Document::QuoteModel::FormatPrice(type, unit));
+    EXPECT_EQ(Text(model, servers, 4).toStdString(), TSLY::Document::QuoteModel::FormatPrice(type, 2 * unit));
+
+    const QModelIndex software = FindRow(model, 1, QString::fromStdString(option->GetPartNumber()));
+    ASSERT_TRUE(software.isValid());
+    EXPECT_EQ(Text(model, software, 3), "standard");
+    EXPECT_EQ(Text(model, software, 4), "standard");
+
+    // The totals leave the marker out: everything else, each counted as often as it stands.
+    const QModelIndex totals = model.index(model.rowCount() - 1, 0);
+    EXPECT_EQ(Text(model, totals, 3), "Total :");
+    double sum = 0;
+    for (int id : document->GetShoppingArea()->GetComponentIds())
+        if (IComponent* part = TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponent(id);
+            part && TSLY::Document::QuoteModel::IsCounted(part) && part->GetPrice(type) > 0)
+            sum += TSLY::RoundPrice(part->GetPrice(type));
+    EXPECT_EQ(Text(model, totals, 4).toStdString(), TSLY::Document::QuoteModel::FormatPrice(type, sum));
+
+    // Ticking the group ticks its rows; the deletion then asks first.
+    QStandardItem* group = view.ItemOf(view.GetTable().rows.front());
+    ASSERT_NE(group, nullptr);
+    group->setCheckState(Qt::Checked);
+    EXPECT_TRUE(view.IsSelection());
+    EXPECT_TRUE(view.GetTable().rows.front().children.front().ticked);
+    Save(frame, "tessaly-quote.png");
+    boxes.answers = {false};
+    view.OnDeleteSelection();
+    Settle();
+    EXPECT_EQ(model.rowCount(), 2) << "a no keeps everything";
+}
+
+TEST_F(CartWindowsTest, AnEmptyCartShowsOnlyTheTotalsTitles) {
+    CQuoteFrame frame(nullptr, *document);
+    frame.resize(900, 200);
+    frame.show();
+    Settle();
+    const QAbstractItemModel& model = *frame.GetActiveView()->model();
+    ASSERT_EQ(model.rowCount(), 2); // the empty first group and the totals
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
+    const QModelIndex totals = model.index(1, 0);
+    for (int column = 3; column + 1 < model.columnCount(); column += 2) {
+        EXPECT_EQ(Text(model, totals, column), "Total :");
+        EXPECT_EQ(Text(model, totals, column + 1), "");
+    }
+}
+
+TEST_F(CartWindowsTest, ATypedNegativeAdjustedPriceRestoresTheCellAndAPositiveOneIsKept) {
+    FillCart();
+    document->GetShoppingArea()->SetAutomaticAdjustment(false);
+    document->SetPriceFormat(Shopping::PA | Shopping::PADJ);
+    CQuoteFrame frame(nullptr, *document);
+    frame.resize(1200, 360);
+    frame.show();
+    Settle();
+    CQuoteView& view = *frame.GetActiveView();
+    ASSERT_TRUE(view.GetTable().padjLast);
+    const QAbstractItemModel& model = *view.model();
+    const int padjUnit = model.columnCount() - 3;
+    auto serverCell = [&] {
+        const QModelIndex row = FindRow(model, 1, QString::fromStdString(server->GetPartNumber()));
+        return model.index(row.row(), padjUnit, row.parent());
+    };
+    const QString before = serverCell().data().toString();
+    const double adjusted = server->GetPrice(Shopping::PADJ);
+    // The first click remembers the row, the second opens the editor over the cell.
+    const QPoint at = view.visualRect(serverCell()).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(view.GetEditor(), nullptr);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_NE(view.GetEditor(), nullptr);
+    QLineEdit* editor = view.GetEditor();
+    editor->setText(QStringLiteral("-5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(serverCell().data().toString(), before);
+    EXPECT_DOUBLE_EQ(server->GetPrice(Shopping::PADJ), adjusted);
+
+    const QPoint again = view.visualRect(serverCell()).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, again);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, again);
+    ASSERT_NE(view.GetEditor(), nullptr);
+    view.GetEditor()->setText(QStringLiteral("1234"));
+    QTest::keyClick(view.GetEditor(), Qt::Key_Return);
+    Settle();
+    EXPECT_DOUBLE_EQ(server->GetPrice(Shopping::PADJ), 1234);
+    EXPECT_EQ(serverCell().data().toString().toStdString(),
+              TSLY::Document::QuoteModel::FormatPrice(Shopping::PADJ, 1234));
+    // Escape leaves the cell as it is.
+    const QPoint third = view.visualRect(serverCell()).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, third);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, third);
+    ASSERT_NE(view.GetEditor(), nullptr);
+    view.GetEditor()->setText(QStringLiteral("77"));
+    QTest::keyClick(view.GetEditor(), Qt::Key_Escape);
+    Settle();
+    EXPECT_DOUBLE_EQ(server->GetPrice(Shopping::PADJ), 1234);
+}
+
+TEST_F(CartWindowsTest, TheCartTreeListsTheConfigurationsThenTheUnconfiguredArea) {
+    FillCart();
+    document->CreateConfiguration();
+    CShoppingCartChildFrame frame(nullptr, *document);
+    frame.resize(1300, 420);
+    frame.show();
+    Settle();
+    const QStandardItemModel& tree = *frame.GetTreeView()->GetItemModel();
+    ASSERT_EQ(tree.rowCount(), 1);
+    const QModelIndex root = tree.index(0, 0);
+    EXPECT_EQ(root.data().toString(), "Shopping Cart");
+    ASSERT_EQ(tree.rowCount(root), 3);
+    EXPECT_EQ(tree.index(0, 0, root).data().toString().toStdString(), document->GetConfigurationName(0));
+    EXPECT_EQ(tree.index(1, 0, root).data().toString().toStdString(), document->GetConfigurationName(1));
+    const QModelIndex unconfigured = tree.index(2, 0, root);
+    EXPECT_NE(dynamic_cast<CAreaTreeEntry*>(frame.GetTreeView()->EntryOf(unconfigured)), nullptr);
+    EXPECT_EQ(frame.GetTreeView()->ContextMenuIdAt(root), 196);
+
+    // The cart list: the group with each part on a row, its context menus by entry.
+    CShoppingCartView& cart = *frame.GetCartView();
+    const QModelIndex group = cart.IndexOfGroup(0);
+    EXPECT_EQ(group.data().toString().toStdString(),
+              document->GetShoppingArea()->GetGroupList()[0]->GetName());
+    EXPECT_GE(cart.model()->rowCount(group), 4);
+    EXPECT_EQ(cart.ContextMenuIdAt(group), MENU_CART_GROUP);
+    EXPECT_EQ(cart.ContextMenuIdAt(QModelIndex()), MENU_CART_VIEW);
+    EXPECT_TRUE(cart.IndexOfComponent(server->GetRunTimeID()).isValid());
+    Save(frame, "tessaly-cart.png");
+
+    // A bare selection hint reselects the row of the selected part and keeps the rows; any other
+    // hint of the mask builds them again.
+    document->SetConfigurationPosition(0);
+    server->Select();
+    const IComponent* selected = document->GetSelectedComponent();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_TRUE(cart.IndexOfComponent(selected->GetRunTimeID()).isValid());
+    cart.setCurrentIndex(group);
+    const QPersistentModelIndex kept = group;
+    cart.OnUpdate(0x2);
+    EXPECT_TRUE(kept.isValid());
+    EXPECT_EQ(cart.currentIndex(), cart.IndexOfComponent(selected->GetRunTimeID()));
+    CShoppingCartTreeView& treeView = *frame.GetTreeView();
+    treeView.setCurrentIndex(root);
+    treeView.OnUpdate(0x2);
+    EXPECT_EQ(treeView.currentIndex(), root) << "an item without entry stays selected";
+    treeView.setCurrentIndex(unconfigured);
+    treeView.OnUpdate(0x2);
+    const CTreeEntry* reselected = treeView.EntryOf(treeView.currentIndex());
+    ASSERT_NE(reselected, nullptr);
+    EXPECT_TRUE(reselected->IsRunTimeId(selected->GetRunTimeID()));
+    cart.OnUpdate(0x3);
+    EXPECT_FALSE(kept.isValid());
+    EXPECT_EQ(cart.currentIndex(), cart.IndexOfComponent(selected->GetRunTimeID()));
+}
+
+TEST_F(CartWindowsTest, ADragOntoItsOwnGroupDropsNothingOntoAnotherGroupFilesThePart) {
+    FillCart();
+    CShoppingCartChildFrame frame(nullptr, *document);
+    frame.resize(1300, 420);
+    frame.show();
+    Settle();
+    document->CreateGroup();
+    Settle();
+    CShoppingCartView& cart = *frame.GetCartView();
+    ASSERT_EQ(cart.model()->rowCount(), 2);
+    const int id = server->GetRunTimeID();
+    auto& groups = document->GetShoppingArea()->GetGroupList();
+    ASSERT_TRUE(groups[0]->HasComponent(id));
+
+    PointDropClipboard clipboard;
+    clipboard.target = cart.viewport();
+    clipboard.at = cart.visualRect(cart.IndexOfGroup(0)).center();
+    EXPECT_EQ(cart.DragItem(cart.IndexOfComponent(id)), TSLY::Platform::DROP_NONE);
+    EXPECT_FALSE(clipboard.accepted) << "the group that holds the part refuses it";
+    Settle();
+    EXPECT_TRUE(groups[0]->HasComponent(id));
+
+    clipboard.at = cart.visualRect(cart.IndexOfGroup(1)).center();
+    EXPECT_EQ(cart.DragItem(cart.IndexOfComponent(id)), TSLY::Platform::DROP_COPY);
+    EXPECT_TRUE(clipboard.accepted);
+    Settle();
+    EXPECT_TRUE(groups[1]->HasComponent(id));
+    EXPECT_FALSE(groups[0]->HasComponent(id));
+    EXPECT_EQ(TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, false), 1)
+        << "filing a part in a group moves nothing in the model";
+    EXPECT_TRUE(cart.IndexOfComponent(id).parent() == cart.IndexOfGroup(1));
+
+    // With the mouse, a drag starts only once the pointer leaves the system's distance around
+    // the point where the button went down.
+    clipboard.target = nullptr;
+    const QPoint press = cart.visualRect(cart.IndexOfComponent(id)).center();
+    auto move = [&](QPoint to) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(to), cart.viewport()->mapToGlobal(QPointF(to)),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cart.viewport(), &event);
+    };
+    const int drags = clipboard.drags;
+    QTest::mousePress(cart.viewport(), Qt::LeftButton, Qt::NoModifier, press);
+    move(press + QPoint(1, 0));
+    EXPECT_EQ(clipboard.drags, drags);
+    move(press + QPoint(QApplication::startDragDistance() + 20, 0));
+    EXPECT_EQ(clipboard.drags, drags + 1);
+    QTest::mouseRelease(cart.viewport(), Qt::LeftButton, Qt::NoModifier, press);
+    Settle();
+    clipboard.target = cart.viewport();
+
+    // A row that is no group takes nothing.
+    clipboard.at = cart.visualRect(cart.IndexOfComponent(option->GetRunTimeID())).center();
+    EXPECT_EQ(cart.DragItem(cart.IndexOfComponent(id)), TSLY::Platform::DROP_NONE);
+    EXPECT_FALSE(clipboard.accepted);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The "C&art" menu's commands on the program's own road: a new group, its name (never empty) and
+// its deletion, asked with its name, taking its parts out of the model with it.
+#include "ui/shell/ShellTestEnv.h"
+
+#include "database/CDatabase.h"
+#include "database/CTBase.h"
+#include "document/CBriselDoc.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CGarbageCollector.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "shell/CBriselDocLink.h"
+#include "shell/CommandIds.h"
+#include "views/CQuoteView.h"
+
+#include <QInputDialog>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStandardItem>
+
+namespace {
+
+using namespace TSLY::Presentation::Commands;
+
+class CartCommandsTest : public TSLY::Test::ShellFixture {
+protected:
+    bool Run(int id) {
+        Frame().GetCommands().UpdateAll();
+        return Frame().GetCommands().Execute(id);
+    }
+    CBriselDoc& Doc() {
+        return *dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument())->GetDocument();
+    }
+};
+
+TEST_F(CartCommandsTest, GroupsAreMadeNamedAndDeletedWithTheirParts) {
+    ASSERT_TRUE(Start({}, {}, true));
+    auto& cart = *Doc().GetShoppingArea();
+    const std::size_t before = cart.GetGroupList().size();
+    ASSERT_TRUE(Run(ID_CART_NEWGROUP));
+    ASSERT_EQ(cart.GetGroupList().size(), before + 1);
+    EXPECT_EQ(cart.GetSelectedGroup(), cart.GetGroupList().back().get());
+
+    // An empty name is refused with the message and the dialog comes again.
+    int runs = 0;
+    script = [&](QDialog& dialog) {
+        auto* input = dynamic_cast<QInputDialog*>(&dialog);
+        if (!input)
+            return int(QDialog::Rejected);
+        ++runs;
+        input->setTextValue(runs == 1 ? QStringLiteral("   ") : QStringLiteral("Rack 7, lab"));
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(Run(ID_CART_GROUPNAME));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(user.Count(Message("ERR_MSG_EMPTY_GROUP_NAME")), 1u);
+    EXPECT_EQ(Doc().GetSelectedGroupName(), "Rack 7, lab");
+    script = nullptr;
+
+    // A part filed in the named group.
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    database->SetSelectedTemplate(
+        dynamic_cast<TSLY::Services::Database::CTBase*>(database->GetTemplate("G-VR42")));
+    ASSERT_EQ(Doc().CreateComponent(), 7);
+    database->SetSelectedTemplate(nullptr);
+    ASSERT_EQ(cart.GetSelectedGroup()->GetComponentList().size(), 1u);
+    const int rack = cart.GetSelectedGroup()->GetComponentList().front();
+
+    // Delete Group asks with the group's name: no keeps everything.
+    user.answers = {false};
+    ASSERT_TRUE(Run(ID_CART_DELETEGROUP));
+    EXPECT_EQ(cart.GetGroupList().size(), before + 1);
+    ASSERT_FALSE(user.shown.empty());
+    EXPECT_NE(user.shown.back().text.find("Rack 7, lab"), std::string::npos) << user.shown.back().text;
+    // Yes: the group goes and its part leaves the model with it.
+    user.answers = {true, true, true};
+    ASSERT_TRUE(Run(ID_CART_DELETEGROUP));
+    EXPECT_EQ(cart.GetGroupList().size(), before);
+    TSLY::Domain::Component::CGarbageCollector::GetInstance()->CleanUp();
+    EXPECT_EQ(TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(rack, false), 0);
+    EXPECT_EQ(cart.FindGroup(rack), nullptr);
+}
+
+TEST_F(CartCommandsTest, TheCartMenuStandsBesideTheConfigurationMenusWhileTheCartIsShown) {
+    ASSERT_TRUE(Start({}, {}, true));
+    Frame().SwitchMode(TSLY::Presentation::Commands::MODE_CONFIGURATION);
+    QApplication::processEvents();
+    auto titles = [&] {
+        QStringList list;
+        for (QAction* action : Frame().menuBar()->actions())
+            list << action->text();
+        return list;
+    };
+    Frame().EnableCartMenu(true);
+    EXPECT_TRUE(titles().contains(QStringLiteral("C&art"))) << titles().join(',').toStdString();
+    Frame().EnableCartMenu(false);
+    EXPECT_FALSE(titles().contains(QStringLiteral("C&art")));
+
+    // The quote shown in the Configuration Mode window: Delete Selection waits for a ticked row
+    // and asks before it deletes.
+    using TSLY::Presentation::Services::Registration::CRegistrator;
+    const auto windows = Frame().GetRegistrator()->Resources<QMdiSubWindow>(1, CRegistrator::KIND_FRAME);
+    ASSERT_FALSE(windows.empty());
+    auto* quote = new TSLY::Presentation::Views::Windows::CQuoteFrame(windows.front()->widget(), Doc());
+    quote->show();
+    QApplication::processEvents();
+    ASSERT_EQ(Frame().GetQuoteView(), quote->GetActiveView());
+    Frame().GetCommands().UpdateAll();
+    EXPECT_FALSE(Frame().Action(ID_DELETE_SELECTION)->isEnabled());
+    EXPECT_TRUE(Frame().Action(ID_REFRESH_PRICE)->isEnabled());
+    quote->GetActiveView()
+        ->ItemOf(quote->GetActiveView()->GetTable().rows.front())
+        ->setCheckState(Qt::Checked);
+    Frame().GetCommands().UpdateAll();
+    EXPECT_TRUE(Frame().Action(ID_DELETE_SELECTION)->isEnabled());
+    const std::size_t asked = user.shown.size();
+    user.answers = {false};
+    ASSERT_TRUE(Run(ID_DELETE_SELECTION));
+    ASSERT_EQ(user.shown.size(), asked + 1);
+    EXPECT_EQ(user.shown.back().text, Message("QST_MSG_DELETE_SELECTED_ITEMS"));
+    quote->hide();
+    EXPECT_EQ(Frame().GetQuoteView(), nullptr) << "a hidden quote is no quote shown";
+    delete quote;
+}
+
+} // namespace

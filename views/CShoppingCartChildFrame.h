@@ -1,0 +1,143 @@
+#pragma once
+// The "Shopping Cart" tab: a frame split into the cart tree (everything the document holds, by
+// configuration, then the unconfigured area) and the cart list (the cart's groups with the parts
+// filed in each). Parts are filed into a group by dropping them on its row; both panes are drag
+// sources into the configurations.
+#include "presentation/CartRows.h"
+#include "presentation/CartTree.h"
+#include "shell/CRegistrator.h"
+#include "views/CTreeListView.h"
+#include "views/CartViewSupport.h"
+
+#include <QTreeView>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CBriselDoc;
+class QSplitter;
+class QStandardItem;
+class QStandardItemModel;
+
+namespace TSLY::Presentation::Views::Windows {
+
+class CTreeEntry;
+
+class CShoppingCartTreeView : public QTreeView {
+    Q_OBJECT
+public:
+    // Components, selection, solution, catalogue, connections, the explorer's selection.
+    static constexpr long HINT_MASK = 0x4263;
+
+    CShoppingCartTreeView(CBriselDoc& document, QWidget* parent = nullptr);
+
+    void OnUpdate(long hint);
+    void SetActionSource(ActionOf actionOf) { m_actionOf = std::move(actionOf); }
+    QStandardItemModel* GetItemModel() const { return m_pModel; }
+    CTreeEntry* EntryOf(const QModelIndex& index) const;
+    // The context menu a right click on the item opens (196 for an item without one).
+    int ContextMenuIdAt(const QModelIndex& index) const;
+    // Runs the drag of the item's component, when it may be dragged; the drop effect, or -1 when
+    // no drag started.
+    int DragItem(const QModelIndex& index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void Build();
+    void AddNode(const TSLY::Presentation::Cart::CartTreeNode& node, QStandardItem* parent);
+    void Reselect();
+    void SelectionStep(const QModelIndex& index);
+
+    CBriselDoc& m_document;
+    QStandardItemModel* m_pModel;
+    std::vector<QIcon> m_icons;
+    // The entries of the items live with the tree that was built.
+    TSLY::Presentation::Cart::CartTreeNode m_root;
+    ActionOf m_actionOf;
+    Services::Registration::CRegistrable m_registrable{this};
+
+    friend class CShoppingCartChildFrame;
+};
+
+class CShoppingCartView : public CTreeListView {
+    Q_OBJECT
+public:
+    // Components, selection, status or language, solution, catalogue, connections, the
+    // explorer's selection, cart groups, price format or access level.
+    static constexpr long HINT_MASK = 0x704273;
+
+    CShoppingCartView(CBriselDoc& document, QWidget* parent = nullptr);
+
+    void OnUpdate(long hint);
+    void SetActionSource(ActionOf actionOf) { m_actionOf = std::move(actionOf); }
+    const TSLY::Presentation::Cart::CartTable& GetTable() const { return m_table; }
+    CTreeEntry* EntryOf(const QModelIndex& index) const;
+    // The first row, depth-first, whose entry stands for the run-time id.
+    QModelIndex IndexOfComponent(int id) const;
+    QModelIndex IndexOfGroup(int position) const;
+    int ContextMenuIdAt(const QModelIndex& index) const;
+    int DragItem(const QModelIndex& index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildColumns();
+    void BuildRows();
+    void AddRow(const TSLY::Presentation::Cart::CartRow& row, QStandardItem* parent);
+    void Reselect();
+    // The group entry under the point that takes drops; none elsewhere.
+    CTreeEntry* GroupAt(const QPoint& point) const;
+
+    CBriselDoc& m_document;
+    TSLY::Presentation::Cart::CartTable m_table;
+    std::vector<QIcon> m_icons;
+    std::vector<std::unique_ptr<CTreeEntry>> m_entries;
+    ActionOf m_actionOf;
+    bool m_bDropFailureShown = false;
+    Services::Registration::CRegistrable m_registrable{this};
+
+    friend class CShoppingCartChildFrame;
+};
+
+class CShoppingCartChildFrame : public QWidget {
+    Q_OBJECT
+public:
+    CShoppingCartChildFrame(QWidget* parent, CBriselDoc& document);
+
+    CShoppingCartTreeView* GetTreeView() const { return m_pTree; }
+    CShoppingCartView* GetCartView() const { return m_pView; }
+    // The main window's commands for the panes' context menus and keys.
+    void SetActionSource(const ActionOf& actionOf);
+    Services::Registration::CRegistrator& GetRegistrator() { return m_registrator; }
+    // The frame's registration with the tab control that hosts it.
+    Services::Registration::CRegistrable& GetRegistrable() { return m_registrable; }
+
+private:
+    Services::Registration::CRegistrator m_registrator;
+    QSplitter* m_pSplitter;
+    CShoppingCartTreeView* m_pTree;
+    CShoppingCartView* m_pView;
+    Services::Registration::CRegistrable m_registrable{this};
+};
+
+} // namespace TSLY::Presentation::Views::Windows

@@ -1,0 +1,223 @@
+#include "document/CBriselDoc.h"
+#include "document/CClipboardManager.h"
+#include "document/ui/QtClipboard.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "presentation/CTreeEntry.h"
+#include "views/CShoppingCartChildFrame.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+
+#include <functional>
+
+namespace TSLY::Presentation::Views::Windows {
+
+using TSLY::Domain::Component::IComponent;
+using TSLY::Presentation::Cart::CartTreeNode;
+
+namespace {
+constexpr int ENTRY_ROLE = Qt::UserRole + 1;
+// Models changed, connections or solution: the tree is built again.
+constexpr long REBUILD_HINTS = 0x221;
+constexpr int MENU_DEFAULT = 196;
+constexpr int ID_COMPONENT_DELETE = 32995;
+namespace Status = TSLY::Domain::Component;
+
+// Depth-first from the top: an item, its children, then its next sibling.
+QModelIndex FindFirst(const QAbstractItemModel& model, const QModelIndex& parent,
+                      const std::function<bool(const QModelIndex&)>& test) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (test(index))
+            return index;
+        if (const QModelIndex found = FindFirst(model, index, test); found.isValid())
+            return found;
+    }
+    return {};
+}
+} // namespace
+
+CShoppingCartTreeView::CShoppingCartTreeView(CBriselDoc& document, QWidget* parent)
+    : QTreeView(parent), m_document(document), m_pModel(new QStandardItemModel(this)),
+      m_icons(LoadIconStrip(document)) {
+    setObjectName(QStringLiteral("cartTree"));
+    setHeaderHidden(true);
+    setModel(m_pModel);
+    setIconSize(QSize(16, 16));
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Qt's item views record the press point and start a drag only beyond the system's drag
+    // distance from it.
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    Build();
+}
+
+CTreeEntry* CShoppingCartTreeView::EntryOf(const QModelIndex& index) const {
+    return index.isValid() ? reinterpret_cast<CTreeEntry*>(index.data(ENTRY_ROLE).value<quintptr>())
+                           : nullptr;
+}
+
+void CShoppingCartTreeView::AddNode(const CartTreeNode& node, QStandardItem* parent) {
+    auto* item = new QStandardItem(IconAt(m_icons, node.icon), QString::fromStdString(node.label));
+    item->setEditable(false);
+    item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(node.entry.get())), ENTRY_ROLE);
+    (parent ? parent : m_pModel->invisibleRootItem())->appendRow(item);
+    for (const CartTreeNode& child : node.children)
+        AddNode(child, item);
+    if (node.expanded)
+        expand(item->index());
+    if (node.selected) {
+        expandRecursively(item->index());
+        setCurrentIndex(item->index());
+        scrollTo(item->index());
+    }
+}
+
+void CShoppingCartTreeView::Build() {
+    m_pModel->clear();
+    m_root = TSLY::Presentation::Cart::BuildCartTree(m_document);
+    AddNode(m_root, nullptr);
+}
+
+void CShoppingCartTreeView::Reselect() {
+    const IComponent* selected = m_document.GetSelectedComponent();
+    const CTreeEntry* entry = EntryOf(currentIndex());
+    if (!selected || !entry || entry->IsRunTimeId(selected->GetRunTimeID()))
+        return;
+    const int id = selected->GetRunTimeID();
+    const QModelIndex found = FindFirst(*m_pModel, {}, [&](const QModelIndex& index) {
+        const CTreeEntry* each = EntryOf(index);
+        return each && each->IsRunTimeId(id);
+    });
+    if (found.isValid())
+        setCurrentIndex(found);
+}
+
+void CShoppingCartTreeView::OnUpdate(long hint) {
+    if (!(hint & HINT_MASK))
+        return;
+    setUpdatesEnabled(false);
+    if (hint & REBUILD_HINTS)
+        Build();
+    else if (hint & TSLY::Document::HINT_SELECTED)
+        Reselect();
+    if (currentIndex().isValid())
+        scrollTo(currentIndex(), QAbstractItemView::PositionAtTop);
+    setUpdatesEnabled(true);
+}
+
+void CShoppingCartTreeView::SelectionStep(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    setCurrentIndex(index);
+    if (CTreeEntry* entry = EntryOf(index)) {
+        entry->Activate();
+        m_document.InformComponentSelected(nullptr);
+    } else {
+        m_document.AttachUnConfigured(true);
+    }
+}
+
+void CShoppingCartTreeView::mousePressEvent(QMouseEvent* event) {
+    QTreeView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        SelectionStep(indexAt(event->position().toPoint()));
+}
+
+void CShoppingCartTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void CShoppingCartTreeView::keyPressEvent(QKeyEvent* event) {
+    QTreeView::keyPressEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    CTreeEntry* entry = EntryOf(current);
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        if (entry) {
+            entry->Activate();
+            m_document.InformComponentSelected(nullptr);
+        } else if (auto* configuration = m_document.GetConfiguration()) {
+            configuration->SelectAfterChange(nullptr);
+        }
+    } else if (event->key() == Qt::Key_Delete && entry && entry->GetObject()) {
+        if (QAction* remove = m_actionOf ? m_actionOf(ID_COMPONENT_DELETE) : nullptr)
+            remove->trigger();
+    }
+}
+
+int CShoppingCartTreeView::ContextMenuIdAt(const QModelIndex& index) const {
+    return TSLY::Presentation::Cart::ContextMenuOf(EntryOf(index), MENU_DEFAULT);
+}
+
+void CShoppingCartTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex index = indexAt(event->pos());
+    SelectionStep(index);
+    QMenu* menu = BuildContextMenu(ContextMenuIdAt(index), this, m_actionOf);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+int CShoppingCartTreeView::DragItem(const QModelIndex& index) {
+    CTreeEntry* entry = EntryOf(index);
+    IComponent* component = entry ? entry->GetComponent() : nullptr;
+    if (!component || !entry->TestFlags(ENTRY_DRAGGABLE) || component->IsAssociated() ||
+        (component->GetInternalStatus() & (Status::BUILT_IN | Status::EMBEDDED_IN | Status::INTEGRATED_IN)))
+        return -1;
+    int effect = 0;
+    if (!TSLY::Services::Persistent::CClipboardManager::GetInstance()->DoDragDrop(component, &effect))
+        return -1;
+    TSLY::Presentation::Cart::FinishCartDrag(m_document, component, effect, true);
+    return effect;
+}
+
+void CShoppingCartTreeView::startDrag(Qt::DropActions /*supportedActions*/) {
+    DragItem(currentIndex());
+}
+
+void CShoppingCartTreeView::dragEnterEvent(QDragEnterEvent* event) {
+    TSLY::Ui::QtDropHelper::DragEnter(event);
+}
+
+void CShoppingCartTreeView::dragMoveEvent(QDragMoveEvent* event) {
+    const CTreeEntry* entry = EntryOf(indexAt(event->position().toPoint()));
+    auto* target = entry ? entry->GetObject() : nullptr;
+    if (!target) {
+        event->ignore();
+        return;
+    }
+    TSLY::Ui::QtDropHelper::DragMove(event, target, nullptr, true);
+}
+
+void CShoppingCartTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
+    TSLY::Ui::QtDropHelper::DragLeave(event);
+}
+
+void CShoppingCartTreeView::dropEvent(QDropEvent* event) {
+    const CTreeEntry* entry = EntryOf(indexAt(event->position().toPoint()));
+    auto* target = entry ? entry->GetObject() : nullptr;
+    if (!target) {
+        event->ignore();
+        return;
+    }
+    TSLY::Ui::QtDropHelper::Drop(event, target, nullptr);
+    if (auto* suite = dynamic_cast<TSLY::Domain::Component::CSuite*>(target))
+        suite->ArrangeRacks();
+}
+
+} // namespace TSLY::Presentation::Views::Windows

@@ -1,0 +1,286 @@
+#include "document/CBriselDoc.h"
+#include "document/CClipboardManager.h"
+#include "document/CDragDropCache.h"
+#include "document/IDocumentObserver.h"
+#include "document/PayloadXml.h"
+#include "document/ui/QtClipboard.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "foundation/CMessageList.h"
+#include "presentation/CTreeEntry.h"
+#include "views/CShoppingCartChildFrame.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+
+#include <functional>
+#include <optional>
+
+namespace TSLY::Presentation::Views::Windows {
+
+using TSLY::Domain::Component::IComponent;
+using TSLY::Presentation::Cart::CartRow;
+using TSLY::Services::Persistent::CClipboardManager;
+using TSLY::Services::Persistent::CDragDropCache;
+
+namespace {
+constexpr int ENTRY_ROLE = Qt::UserRole + 1;
+constexpr long COLUMN_HINTS = 0x400040;
+constexpr int ID_COMPONENT_DELETE = 32995;
+// What a drop on a cart group tells the drag's source: the group filed the component.
+constexpr int DROP_FILED = 1;
+
+TSLY::Domain::Shopping::CShoppingGroup* LiveGroup(CBriselDoc& document,
+                                                  const TSLY::Domain::Shopping::CShoppingGroup* group) {
+    if (auto* cart = document.GetShoppingArea())
+        for (const auto& each : cart->GetGroupList())
+            if (each.get() == group)
+                return each.get();
+    return nullptr;
+}
+} // namespace
+
+CShoppingCartView::CShoppingCartView(CBriselDoc& document, QWidget* parent)
+    : CTreeListView(parent), m_document(document), m_icons(LoadIconStrip(document)) {
+    setObjectName(QStringLiteral("cartView"));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setIconSize(QSize(16, 16));
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    BuildColumns();
+    BuildRows();
+}
+
+CTreeEntry* CShoppingCartView::EntryOf(const QModelIndex& index) const {
+    const QModelIndex first = index.sibling(index.row(), 0);
+    return first.isValid() ? reinterpret_cast<CTreeEntry*>(first.data(ENTRY_ROLE).value<quintptr>())
+                           : nullptr;
+}
+
+void CShoppingCartView::BuildColumns() {
+    DeleteAllColumns();
+    const auto headings = TSLY::Presentation::Cart::BuildCartColumns(m_document.GetPriceFormat());
+    int column = 0;
+    for (const auto& heading : headings)
+        InsertColumn(column++, QString::fromStdString(heading.text), heading.column.align,
+                     heading.column.width);
+    // An empty closing column keeps the last price under its heading.
+    InsertColumn(column, QString(), Align::Right, 0);
+}
+
+void CShoppingCartView::AddRow(const CartRow& row, QStandardItem* parent) {
+    QStandardItem* item = InsertItem(QString::fromStdString(row.cells.empty() ? "" : row.cells[0]), parent);
+    for (int column = 1; column < static_cast<int>(row.cells.size()); ++column)
+        SetItemText(item, column, QString::fromStdString(row.cells[static_cast<std::size_t>(column)]));
+    item->setIcon(IconAt(m_icons, row.icon));
+    std::unique_ptr<CTreeEntry> entry;
+    if (row.group && row.component < 0) {
+        entry = std::make_unique<CShoppingGroupTreeEntry>(LiveGroup(m_document, row.group), &m_document);
+    } else if (IComponent* component =
+                   TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponent(row.component)) {
+        entry = std::make_unique<CShoppingComponentTreeEntry>(component);
+    }
+    if (entry) {
+        entry->SetFlags(row.flags);
+        item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry.get())), ENTRY_ROLE);
+        m_entries.push_back(std::move(entry));
+    }
+    for (const CartRow& child : row.children)
+        AddRow(child, item);
+}
+
+void CShoppingCartView::BuildRows() {
+    GetItemModel()->removeRows(0, GetItemModel()->rowCount());
+    m_entries.clear();
+    m_table = TSLY::Presentation::Cart::BuildCart(m_document.GetPriceFormat(), m_document.GetShoppingArea());
+    for (const CartRow& row : m_table.rows)
+        AddRow(row, nullptr);
+    expandAll();
+    if (const IComponent* selected = m_document.GetSelectedComponent())
+        if (const QModelIndex found = IndexOfComponent(selected->GetRunTimeID()); found.isValid())
+            setCurrentIndex(found);
+}
+
+QModelIndex CShoppingCartView::IndexOfComponent(int id) const {
+    std::function<QModelIndex(const QModelIndex&)> walk = [&](const QModelIndex& parent) -> QModelIndex {
+        for (int row = 0; row < GetItemModel()->rowCount(parent); ++row) {
+            const QModelIndex index = GetItemModel()->index(row, 0, parent);
+            if (const CTreeEntry* entry = EntryOf(index); entry && entry->IsRunTimeId(id))
+                return index;
+            if (const QModelIndex found = walk(index); found.isValid())
+                return found;
+        }
+        return {};
+    };
+    return walk({});
+}
+
+QModelIndex CShoppingCartView::IndexOfGroup(int position) const {
+    return GetItemModel()->index(position, 0);
+}
+
+void CShoppingCartView::Reselect() {
+    const IComponent* selected = m_document.GetSelectedComponent();
+    const CTreeEntry* entry = EntryOf(currentIndex());
+    if (!selected || !entry || entry->IsRunTimeId(selected->GetRunTimeID()))
+        return;
+    if (const QModelIndex found = IndexOfComponent(selected->GetRunTimeID()); found.isValid())
+        setCurrentIndex(found);
+}
+
+void CShoppingCartView::OnUpdate(long hint) {
+    if (!(hint & HINT_MASK))
+        return;
+    setUpdatesEnabled(false);
+    if (hint == TSLY::Document::HINT_SELECTED) {
+        Reselect();
+    } else {
+        if ((hint & COLUMN_HINTS) || GetColumnCount() == 0)
+            BuildColumns();
+        BuildRows();
+    }
+    setUpdatesEnabled(true);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex(), QAbstractItemView::PositionAtTop);
+    Scroll(TSLY::Presentation::TreeList::ScrollCode::Left);
+}
+
+void CShoppingCartView::mousePressEvent(QMouseEvent* event) {
+    CTreeListView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (CTreeEntry* entry = EntryOf(indexAt(event->position().toPoint()))) {
+        entry->Activate();
+        m_document.InformComponentSelected(nullptr);
+    }
+}
+
+void CShoppingCartView::focusInEvent(QFocusEvent* event) {
+    CTreeListView::focusInEvent(event);
+    m_document.AttachUnConfigured(false);
+}
+
+void CShoppingCartView::keyPressEvent(QKeyEvent* event) {
+    CTreeListView::keyPressEvent(event);
+    CTreeEntry* entry = EntryOf(currentIndex());
+    if (!entry)
+        return;
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        entry->Activate();
+        m_document.InformComponentSelected(nullptr);
+    } else if (event->key() == Qt::Key_Delete && entry->GetObject()) {
+        if (QAction* remove = m_actionOf ? m_actionOf(ID_COMPONENT_DELETE) : nullptr)
+            remove->trigger();
+    }
+}
+
+int CShoppingCartView::ContextMenuIdAt(const QModelIndex& index) const {
+    return TSLY::Presentation::Cart::ContextMenuOf(EntryOf(index), MENU_CART_VIEW);
+}
+
+void CShoppingCartView::contextMenuEvent(QContextMenuEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid()) {
+        setCurrentIndex(index);
+        if (CTreeEntry* entry = EntryOf(index)) {
+            entry->Activate();
+            m_document.InformComponentSelected(nullptr);
+        }
+    }
+    QMenu* menu = BuildContextMenu(ContextMenuIdAt(index), this, m_actionOf);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+int CShoppingCartView::DragItem(const QModelIndex& index) {
+    CTreeEntry* entry = EntryOf(index);
+    IComponent* component = entry ? entry->GetComponent() : nullptr;
+    if (!component || !entry->TestFlags(ENTRY_DRAGGABLE))
+        return -1;
+    int effect = 0;
+    if (!CClipboardManager::GetInstance()->DoDragDrop(component, &effect))
+        return -1;
+    TSLY::Presentation::Cart::FinishCartDrag(m_document, component, effect, false);
+    return effect;
+}
+
+void CShoppingCartView::startDrag(Qt::DropActions /*supportedActions*/) {
+    DragItem(currentIndex());
+}
+
+CTreeEntry* CShoppingCartView::GroupAt(const QPoint& point) const {
+    CTreeEntry* entry = EntryOf(indexAt(point));
+    return entry && entry->TestFlags(ENTRY_DROP_TARGET) ? entry : nullptr;
+}
+
+void CShoppingCartView::dragEnterEvent(QDragEnterEvent* event) {
+    m_bDropFailureShown = false;
+    TSLY::Ui::QtDropHelper::DragEnter(event);
+}
+
+void CShoppingCartView::dragLeaveEvent(QDragLeaveEvent* event) {
+    TSLY::Ui::QtDropHelper::DragLeave(event);
+}
+
+void CShoppingCartView::dragMoveEvent(QDragMoveEvent* event) {
+    CTreeEntry* group = GroupAt(event->position().toPoint());
+    const std::optional<std::string> payload = TSLY::Ui::QtClipboard::PayloadOf(event->mimeData());
+    IComponent* component = nullptr;
+    if (group && payload &&
+        !CClipboardManager::GetInstance()->GetDropData(component, &*payload, true, false)) {
+        if (!m_bDropFailureShown)
+            CMessageList::GetInstance()->DisplayErrorMessage("Drop failed");
+        m_bDropFailureShown = true;
+        component = nullptr;
+    }
+    if (component && group->CanDrop(component)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CShoppingCartView::dropEvent(QDropEvent* event) {
+    CTreeEntry* group = GroupAt(event->position().toPoint());
+    const std::optional<std::string> payload = TSLY::Ui::QtClipboard::PayloadOf(event->mimeData());
+    IComponent* component = nullptr;
+    CDragDropCache* cache = CDragDropCache::GetInstance();
+    if (!group || !payload ||
+        !CClipboardManager::GetInstance()->GetDropData(component, &*payload, true, true)) {
+        if (group && payload && !m_bDropFailureShown)
+            CMessageList::GetInstance()->DisplayErrorMessage("Drop failed");
+        cache->SetDroppedComponent(nullptr);
+        cache->SetDropResult(0);
+        event->ignore();
+        return;
+    }
+    IComponent* filed = cache->IsCatalogDrag() ? nullptr : CShoppingGroupTreeEntry::FiledComponent(component);
+    const bool dropped = group->Drop(component);
+    cache->SetDroppedComponent(dropped ? filed : nullptr);
+    cache->SetDropResult(dropped ? DROP_FILED : 0);
+    // The component read from the payload was only the drag's messenger.
+    TSLY::Services::Persistent::Payload::Discard(component);
+    m_document.UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
+    if (dropped) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+} // namespace TSLY::Presentation::Views::Windows
