@@ -109,6 +109,10 @@ public:
     void OnPriceFormat();
     void OnAdjustPrice();
     void OnAutoArrangeOff();
+    // The catalogue dialogs (MainFrameDatabase.cpp).
+    void OnDatabaseWindow();
+    void OnFindAPart();
+    void OnAbout();
 
     // Ctrl+Tab: the next pane or mode window gets the focus and the status bar names it.
     bool SwitchPane();
@@ -153,6 +157,7 @@ protected:
 
 private:
     void CreateCommands();
+    void CreateDatabaseCommands();
     void CreateMenus();
     bool CreateToolBar(int resourceId, const QString& title, int group, const std::vector<int>& buttons);
     void DockToolBarRightOf(CToolBarEx* bar, bool show, CToolBarEx* left);
