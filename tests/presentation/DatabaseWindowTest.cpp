@@ -264,6 +264,22 @@ TEST_F(DatabaseWindowTest, OkWritesTheCustomPricesOnlyWhenChanged) {
     EXPECT_EQ(PartNumbers(), std::vector<std::string>{"VX110-A1"});
 }
 
+// A table file that cannot be written keeps the window open with its changes, OK and Cancel alike.
+TEST_F(DatabaseWindowTest, ChangesThatCannotBeWrittenStayOpen) {
+    SearchPartNumber("VX110-A1", true);
+    window->EditCell(0, Column("pc"), "12.5");
+    TSLY::Test::WriteFile(CustomPricesFile(), "no table");
+    EXPECT_FALSE(window->Ok());
+    boxes.answers = {true};
+    EXPECT_FALSE(window->Cancel());
+    EXPECT_TRUE(window->IsChanged());
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[0].kind, TSLY::Platform::MessageKind::Error);
+    EXPECT_NE(boxes.shown[0].text.find("could not be written"), std::string::npos);
+    EXPECT_EQ(boxes.shown[2].text, boxes.shown[0].text);
+    EXPECT_EQ(Custom("VX110-A1")->GetValue("pc"), "12.500000");
+}
+
 TEST_F(DatabaseWindowTest, ExportThenImportOnASecondInstallationRoundTripsTheEdits) {
     TSLY::Test::TempDir outside;
     const std::string path = (outside / "prices.tpri").string();
