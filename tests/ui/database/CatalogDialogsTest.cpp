@@ -14,6 +14,7 @@
 #include "pricing/_PRICE_TYPE.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CommandIds.h"
+#include "support/ScriptedFileChooser.h"
 #include "views/CCatalogPanes.h"
 #include "views/CCatalogTreeModel.h"
 #include "views/CMainTreeView.h"
@@ -202,6 +203,40 @@ TEST_F(CatalogDialogs, CancelAndTheWindowsOwnCloseAskBeforeDroppingEdits) {
     EXPECT_EQ(TSLY::Test::ReadFile(copy.path() + "Solutions/GeneralPurpose/Database/US/CustomPrices.xml")
                   .find("VX110-A1"),
               std::string::npos);
+}
+
+TEST_F(CatalogDialogs, TheFileMenuExportsAndImportsPricingFiles) {
+    StartOnDemo();
+    TSLY::Test::ScriptedFileChooser files;
+    TSLY::Test::TempDir outside;
+    const std::string empty = (outside / "empty.tpri").string();
+    const std::string two = (outside / "two.tpri").string();
+    files.paths = {empty, empty, two, two};
+    script = [&](QDialog& dialog) {
+        auto& window = static_cast<DatabaseWindowW&>(dialog);
+        window.show();
+        window.ExportAction()->trigger();
+        window.ImportAction()->trigger();
+        Search(*window.SearchBox(), "VX110-A1");
+        Type(*window.Grid(), 0, ColumnOf(*window.Grid(), "Distributor price ."), "12.5");
+        Type(*window.Grid(), 0, ColumnOf(*window.Grid(), "Description"), "Mine");
+        window.ExportAction()->trigger();
+        window.ImportAction()->trigger();
+        EXPECT_EQ(window.SearchBox()->ProgressBar()->value(), 0);
+        window.OkButton()->click();
+        return window.result();
+    };
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_VIEW_DATABASEWINDOW));
+    ASSERT_EQ(files.requests.size(), 4u);
+    EXPECT_EQ(files.requests[0].filter, "Pricing files (*.tpri)|*.tpri");
+    std::vector<std::string> texts;
+    for (const auto& box : user.shown)
+        texts.push_back(box.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"There are not modified records to export.",
+                                               "The file does not have records to import.",
+                                               "One record was successfully exported.",
+                                               "One record was successfully imported."}));
+    EXPECT_EQ(StoredPrice("G-VX110", "VX110-A1"), "12.500000");
 }
 
 TEST_F(CatalogDialogs, FindAPartOrdersTwiceIntoTheUnconfiguredAreaAndCancelTakesThemBack) {
