@@ -1,6 +1,8 @@
 #include "pricing/CPricing.h"
 
 #include "database/CDatabase.h"
+#include "database/CTDdl.h"
+#include "database/CTField.h"
 #include "database/CTKey.h"
 #include "database/CTXmlBase.h"
 #include "database/CTXmlDb.h"
@@ -117,11 +119,19 @@ void CPricing::Export(const std::string& path, IProgress* progress, int& count) 
         dom->SetAttribute(root, "country", database->GetCountryName());
 
         xercesc::DOMElement* levels = dom->AddElement("ENCRYPTION_LEVELS", root);
+        CTXmlDb* customPrices = database->FindXmlTable("CustomPrices");
+        const auto* ddl = customPrices ? customPrices->GetDdl() : nullptr;
         if (const auto* levelMap = database->GetEncryptionLevelMap())
             for (const auto& [type, level] : *levelMap) {
+                // Only a column the table enciphers is written enciphered, with the level of its
+                // own field; a reader would refuse a plain value it was told to decipher.
+                const auto* field =
+                    ddl && ddl->GetEncrypted() ? ddl->GetField(CDatabase::IdentifyPrice(type)) : nullptr;
+                if (!field || field->GetEncryption().empty())
+                    continue;
                 xercesc::DOMElement* data = dom->AddElement("LEVEL_DATA", levels);
                 dom->SetAttribute(data, "TYPE", std::to_string(type));
-                dom->SetAttribute(data, "V", level);
+                dom->SetAttribute(data, "V", field->GetEncryption());
             }
 
         const std::string keyList = CSecurityCtr::GetInstance()->GetEncryptedKey();
@@ -133,7 +143,7 @@ void CPricing::Export(const std::string& path, IProgress* progress, int& count) 
         dom->SetAttribute(key, "V", keyList);
 
         xercesc::DOMElement* data = dom->AddElement("DATA", root);
-        if (CTXmlDb* table = database->FindXmlTable("CustomPrices"))
+        if (CTXmlDb* table = customPrices)
             if (const auto* rows = table->GetRows()) {
                 const int total = static_cast<int>(static_cast<double>(rows->size()) * 1.2);
                 for (const auto& row : *rows) {

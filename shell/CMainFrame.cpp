@@ -558,6 +558,8 @@ void CMainFrame::CreateCommands() {
     c.SetHandler(ID_ADJUST_PRICE, [this] { OnAdjustPrice(); });
     c.SetUpdateRule(ID_ADJUST_PRICE, pricesVisible);
 
+    CreateDatabaseCommands();
+
     c.SetHandler(ID_AVAILABILITY_PAGE, [this] { OnAvailabilityPage(); });
     c.SetUpdateRule(ID_AVAILABILITY_PAGE, [this](QAction& a) { a.setEnabled(IsAvailabilityPageEnabled()); });
     c.SetHandler(ID_MAIL_APPLICATION, [this] { OnMailApplication(); });

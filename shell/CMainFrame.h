@@ -118,6 +118,10 @@ public:
     void OnPriceFormat();
     void OnAdjustPrice();
     void OnAutoArrangeOff();
+    // The catalogue dialogs (MainFrameDatabase.cpp).
+    void OnDatabaseWindow();
+    void OnFindAPart();
+    void OnAbout();
 
     // Ctrl+Tab: the next pane or mode window gets the focus and the status bar names it.
     bool SwitchPane();
@@ -174,6 +178,7 @@ private:
     void CreateCommands();
     // File > Print and Print Preview (MainFramePrint.cpp).
     void CreatePrintCommands();
+    void CreateDatabaseCommands();
     void CreateMenus();
     void CreateCartCommands();
     bool CreateToolBar(int resourceId, const QString& title, int group, const std::vector<int>& buttons);

@@ -292,7 +292,11 @@ TEST(CatalogueIndex, AFailedLoadLeavesNothingOfTheEarlierCatalogue) {
                                env.Demo() + "Database/common/Racks.xml");
     ASSERT_TRUE(env.LoadDemo()) << env.LogText();
     EXPECT_NE(db->GetTemplate("G-VX110"), nullptr);
-    EXPECT_EQ(db->GetTableList().size(), 44u);
+    const std::string index = TSLY::Test::ReadFile(env.Demo() + "TableList.xml");
+    std::size_t entries = 0;
+    for (auto at = index.find("<Table "); at != std::string::npos; at = index.find("<Table ", at + 1))
+        ++entries;
+    EXPECT_EQ(db->GetTableList().size(), entries);
 
     EXPECT_FALSE(db->LoadDb(env.Demo(), "AM", "../US"));
     EXPECT_TRUE(env.Logged("Error: CDatabase::LoadDb country id [../US] is not a folder name."));

@@ -75,7 +75,11 @@ TEST(CatalogueLoad, TablesAreFoundByNameInAnyLetterCase) {
     ASSERT_NE(db->GetCompPtrList("connectortypes"), nullptr);
     EXPECT_EQ(db->GetCompPtrList("connectortypes")->size(), 22u);
     // Every entry of the index is one table, in the order of the index.
-    ASSERT_EQ(db->GetTableList().size(), 44u);
+    const std::string index = TSLY::Test::ReadFile(env.Demo() + "TableList.xml");
+    std::size_t entries = 0;
+    for (auto at = index.find("<Table "); at != std::string::npos; at = index.find("<Table ", at + 1))
+        ++entries;
+    ASSERT_EQ(db->GetTableList().size(), entries);
     EXPECT_EQ(db->GetTableList().front()->GetName(), "Family");
     EXPECT_EQ(db->GetTableList().back()->GetName(), "CustomPrices");
 }

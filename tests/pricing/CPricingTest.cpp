@@ -149,6 +149,33 @@ TEST_F(CustomPricesFile, PricesReadOnAnInstallationWithOtherKeysAndAfterItRestar
     EXPECT_EQ(Read("MINE-1", "desc").readable, "Mine");
 }
 
+// The distributor and cost prices are not enciphered: the file names no level for them, and the
+// reader stores them as they stand instead of dropping them as undecipherable.
+TEST_F(CustomPricesFile, PlainColumnsRoundTripWithoutALevel) {
+    {
+        CatalogueTestEnv a;
+        ASSERT_TRUE(a.LoadDemo("US")) << a.LogText();
+        std::string error;
+        ASSERT_EQ(CDatabase::GetInstance()->CustomizePrices(
+                      "MINE-3", {{"cgid", "MINE-3"}, {"pc", "12.500000"}, {"pa", "20"}}, false, error),
+                  0);
+        int count = 0;
+        CPricing().Export(file.string(), nullptr, count);
+        ASSERT_EQ(count, 1);
+    }
+    exported = TSLY::Test::ReadFile(file);
+    EXPECT_EQ(exported.find("<LEVEL_DATA TYPE=\"4\""), std::string::npos) << exported;
+    EXPECT_NE(exported.find("<LEVEL_DATA TYPE=\"1\" V=\"L1\"/>"), std::string::npos);
+    CatalogueTestEnv b;
+    UseOtherKeys(b);
+    ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();
+    int count = 0;
+    std::string error;
+    ASSERT_EQ(CPricing().Import(file.string(), nullptr, count, error, false), 0) << error;
+    EXPECT_EQ(Read("MINE-3", "pc").readable, "12.500000");
+    EXPECT_EQ(Read("MINE-3", "pa").readable.substr(0, 2), "20");
+}
+
 TEST_F(CustomPricesFile, FileOfAnotherCountryChangesNothing) {
     ExportFromA();
     CatalogueTestEnv b;

@@ -65,14 +65,14 @@ TEST_F(Commands, EnabledStatesFollowTheDocument) {
     EXPECT_TRUE(Frame().Action(ID_AUTOARRANGE_OFF)->isChecked());
 
     // Commands that nothing serves yet are disabled, never silently accepted.
-    // The windows not built yet (wizard, Find a Part, Database Window, About, printing, the catalog
-    // tree's expansion, the quote's own commands) and the status commands without a document
-    // operation stay disabled too.
-    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_CONFIGURATION_BUILD,
-                   ID_CONFIGURATION_BUILDPREFERENCE, ID_VIEW_DATABASEWINDOW, ID_VIEW_FINDAPART,
-                   ID_CONFIGURATION_WIZARD, ID_COMPONENT_CONFIGSELECTEDWZD, ID_APP_ABOUT,
-                   ID_VIEW_EXPANDCOLLAPSE, ID_REFRESH_PRICE, ID_DELETE_SELECTION, ID_SETSTATUS_NEW,
-                   ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED, ID_GOTO_KIT, ID_GOTO_INSTALLED})
+    // The windows not built yet (wizard, printing, the catalog tree's expansion, the quote's own
+    // commands), Find a Part without a solution document to pick into, and the status commands
+    // without a document operation stay disabled too.
+    for (int id :
+         {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_CONFIGURATION_BUILD,
+          ID_CONFIGURATION_BUILDPREFERENCE, ID_VIEW_FINDAPART, ID_CONFIGURATION_WIZARD,
+          ID_COMPONENT_CONFIGSELECTEDWZD, ID_VIEW_EXPANDCOLLAPSE, ID_REFRESH_PRICE, ID_DELETE_SELECTION,
+          ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED, ID_GOTO_KIT, ID_GOTO_INSTALLED})
         EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
     EXPECT_FALSE(commands.Execute(ID_CONFIGURATION_BUILD));
 }
