@@ -120,7 +120,7 @@ void ConfigSelectCtr::On_ConfigureSelectedModel() {
     for (CMessages* message : messages)
         delete message;
     const int result =
-        CLocator::GetInstance()->DropComponent(nullptr, m_configComponent, document->GetUnConfigured(), nullptr, nullptr);
+        CLocator::GetInstance()->DropComponent(nullptr, m_configComponent, document->GetUnConfigured(), nullptr, &kUnconfiguredModes);
     if (result != 7) {
         // Nothing of a refused server stays behind: neither the unplaced server nor its group.
         const std::string description = m_configComponent->GetDescription();
@@ -197,7 +197,7 @@ void CTOConfigSelectorCtr::On_ConfigureSelectedModel() {
     if (!document || !m_ConfigComponent || !m_ConfigModel)
         return;
     const int priceType = m_ConfigModel->GetPriceType();
-    CLocator::GetInstance()->DropComponent(nullptr, m_ConfigComponent, document->GetUnConfigured(), nullptr, nullptr);
+    CLocator::GetInstance()->DropComponent(nullptr, m_ConfigComponent, document->GetUnConfigured(), nullptr, &kUnconfiguredModes);
     auto* container = m_arena.Make<ContainerCtr>();
     AddChild("WizardContainer", container);
     container->SetPriceType(priceType);

@@ -63,7 +63,7 @@ void ContainerCtr::ConfigureAnother(IComponent* component) {
     if (!component || !document)
         return;
     const int result = TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
-        nullptr, component, document->GetUnConfigured(), nullptr, nullptr);
+        nullptr, component, document->GetUnConfigured(), nullptr, &kUnconfiguredModes);
     if (result != 7) {
         const std::string description = component->GetDescription();
         document->DeleteComponent(component);

@@ -82,6 +82,10 @@ private:
     WizardArena m_arena;
 };
 
+// The key with which the wizard drops a server into the unconfigured area: the placement rules
+// learn that the wizard, not a drag, asks.
+inline const std::vector<std::string> kUnconfiguredModes{"WIZARD_RUNNING"};
+
 // Tells the user that a new server could not be placed (it has been deleted again).
 void ReportRefusedDrop(const std::string& description);
 
