@@ -41,6 +41,18 @@ protected:
         }
         return parts;
     }
+    // The dump without what is selected (the current component and area), which the walk
+    // through the pages changes as a user's clicks would.
+    std::string Model() const {
+        std::string text = Dump();
+        for (const char* mark : {" current ", " active "}) {
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+                const size_t end = text.find('\n', at);
+                text.erase(at, end - at);
+            }
+        }
+        return text;
+    }
     IComponent* Server() const {
         for (IComponent* child : document->GetUnConfigured()->GetChildList())
             if (child->IsA_m("SERVER"))
@@ -100,11 +112,7 @@ TEST_F(WizardEndToEnd, CancelAfterThreeInsertsLeavesModelAndCartAsTheyWere) {
     ASSERT_EQ(TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
                   nullptr, server, document->GetUnConfigured(), nullptr, &kUnconfiguredModes),
               7);
-    // The wizard selects the server's cart group as it opens (which makes the unconfigured area
-    // the current area); what it places must be gone after the cancel.
-    auto* cartArea = document->GetShoppingArea();
-    cartArea->SetSelectedGroup(cartArea->FindGroup(server->GetRunTimeID()));
-    const std::string model = Dump();
+    const std::string model = Model();
     const std::vector<int> cart = CartIds();
     const auto groups = document->GetShoppingArea()->GetGroupList().size();
     widgets.steps.push_back([&](RecordingWidget& wizard) {
@@ -114,18 +122,18 @@ TEST_F(WizardEndToEnd, CancelAfterThreeInsertsLeavesModelAndCartAsTheyWere) {
         Insert(SectionType::MEMORY, "G-MEM-8G");
         Show("Internal");
         Insert(SectionType::INTERNAL_STORAGE, "G-SSD-480");
-        EXPECT_NE(Dump(), model);
+        EXPECT_NE(Model(), model);
         wizard.Raise(E::CANCEL);
     });
     MVCFacade::GetInstance()->ReloadComponent(server);
     EXPECT_EQ(widgets.shown, 1);
-    EXPECT_EQ(Dump(), model);
+    EXPECT_EQ(Model(), model);
     EXPECT_EQ(CartIds(), cart);
     EXPECT_EQ(document->GetShoppingArea()->GetGroupList().size(), groups);
 }
 
 TEST_F(WizardEndToEnd, CancelFromTheModelSelectionDeletesTheServerAndTheGroupItCreated) {
-    const std::string model = Dump();
+    const std::string model = Model();
     const auto groups = document->GetShoppingArea()->GetGroupList().size();
     widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXR", "G-VX110"); });
     widgets.steps.push_back([&](RecordingWidget& wizard) {
@@ -136,7 +144,7 @@ TEST_F(WizardEndToEnd, CancelFromTheModelSelectionDeletesTheServerAndTheGroupItC
         wizard.Raise(E::CANCEL);
     });
     MVCFacade::GetInstance()->LaunchWizard();
-    EXPECT_EQ(Dump(), model);
+    EXPECT_EQ(Model(), model);
     EXPECT_EQ(document->GetShoppingArea()->GetGroupList().size(), groups);
 }
 
