@@ -75,7 +75,7 @@ std::vector<CatalogData> CatalogModel::GetModelList(const std::string& familyId)
     CDatabase* db = CDatabase::GetInstance();
     CTRowList rows;
     std::string error;
-    double minimum = 0.0;
+    std::vector<double> prices;
     if (db->GetCompatibilities("/" + m_sCurrentBrand + "/" + familyId, std::string("Servers"), rows, error, false,
                                true, 0) == 0) {
         for (const auto* row : rows) {
@@ -84,10 +84,7 @@ std::vector<CatalogData> CatalogModel::GetModelList(const std::string& familyId)
                 continue;
             std::string partNumber = model->GetPartNumber();
             const double price = db->GetPrice(model->GetGlobalId(), partNumber, m_PriceType, 1, false);
-            if (minimum == 0.0 && price >= 0.0)
-                minimum = price;
-            else if (price > 0.0 && price < minimum)
-                minimum = price;
+            prices.push_back(price);
             std::string priceText;
             db->FormatPrice(m_PriceType, price, priceText);
             if (priceText.size() < 20)
@@ -95,8 +92,19 @@ std::vector<CatalogData> CatalogModel::GetModelList(const std::string& familyId)
             list.emplace_back("[" + model->GetPartNumber() + "] " + model->GetName() + priceText, model->GetGlobalId());
         }
     }
-    db->FormatPrice(m_PriceType, minimum, m_sStartingPrice);
+    db->FormatPrice(m_PriceType, LowestPrice(prices), m_sStartingPrice);
     return list;
+}
+
+double CatalogModel::LowestPrice(const std::vector<double>& prices) {
+    double minimum = 0.0;
+    for (double price : prices) {
+        if (minimum == 0.0 && price >= 0.0)
+            minimum = price;
+        else if (price > 0.0 && price < minimum)
+            minimum = price;
+    }
+    return minimum;
 }
 
 void CatalogModel::On_SetModel(MVCArgs& args) {

@@ -21,6 +21,9 @@ public:
     // The models of the family with their prices; also sets the starting price (the lowest
     // price of the list that is not negative, a zero giving way to the next one).
     std::vector<CatalogData> GetModelList(const std::string& familyId);
+    // The starting price of a list of prices: negative codes are passed over, and a zero gives
+    // way to the next price that is not negative.
+    static double LowestPrice(const std::vector<double>& prices);
     CTComponent* GetConfigTemplate() const { return m_pTemplate; }
     void SetConfigTemplate(CTComponent* row) { m_pTemplate = row; }
     int GetPriceType() const { return m_PriceType; }
