@@ -4,6 +4,7 @@
 #include "database/CTComponent.h"
 #include "document/CBriselDoc.h"
 #include "domain/component/CComponentFactory.h"
+#include "domain/component/CGarbageCollector.h"
 #include "domain/component/CRaidTypeMode.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
@@ -207,11 +208,15 @@ void ConfigModel::On_FormFactorSelected(IMVCComponent*, MVCArgs& args) {
         if (each->IsA_m("MOTHERBOARD_SLOT"))
             slot = each;
     }
+    // A component that is in no container: the document refuses to delete it, the collector
+    // does.
     auto discard = [&](IComponent* component) {
-        if (document)
-            document->DeleteComponent(component);
-        else
-            delete component;
+        if (!component)
+            return;
+        if (component->GetContainer() && document && document->DeleteComponent(component) == 7)
+            return;
+        TSLY::Domain::Component::CGarbageCollector::GetInstance()->Garbage(component);
+        TSLY::Domain::Component::CGarbageCollector::GetInstance()->CleanUp();
     };
     if (old) {
         if (old->GetTemplate() && board->GetTemplate() &&
@@ -231,23 +236,14 @@ void ConfigModel::On_FormFactorSelected(IMVCComponent*, MVCArgs& args) {
             discard(board);
             return;
         }
-        board->DetachFromContainer();
         DeleteAllAddedComponents();
-        container->AddChild(old, nullptr);
-        if (document)
-            document->DeleteComponent(old);
-        if (container->AddChild(board, nullptr) == TSLY::Domain::Component::PLACE_DONE)
-            CComponentFactory::GetInstance()->AddAssociatedsDelay(server, board, &serverId);
-        else
-            discard(board);
+        discard(old);
+        CComponentFactory::GetInstance()->AddAssociatedsDelay(server, board, &serverId);
         return;
     }
-    if (slot) {
-        if (static_cast<TSLY::Domain::Component::CVisualObject*>(slot)->AddChild(board, nullptr) ==
-            TSLY::Domain::Component::PLACE_DONE)
-            CComponentFactory::GetInstance()->AddAssociatedsDelay(server, board, &serverId);
-        else
-            discard(board);
+    if (slot && static_cast<TSLY::Domain::Component::CVisualObject*>(slot)->AddChild(board, nullptr) ==
+                    TSLY::Domain::Component::PLACE_DONE) {
+        CComponentFactory::GetInstance()->AddAssociatedsDelay(server, board, &serverId);
         return;
     }
     discard(board);
