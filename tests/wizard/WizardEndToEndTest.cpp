@@ -105,6 +105,43 @@ TEST_F(WizardEndToEnd, AddAndExitLeavesTheServerWithItsPartsInTheCartAndTheFile)
     EXPECT_EQ(Server()->GetRaidMode("DEFAULT_MODE"), 3);
 }
 
+// The configure-to-order tower: the form-factor step puts the chosen system board into the
+// server, and the pages then offer what that board supports.
+TEST_F(WizardEndToEnd, ConfigureToOrderServerGetsItsBoardBeforeThePages) {
+    std::vector<std::string> offered, pages;
+    std::vector<int> levels;
+    widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXT", "G-VT250"); });
+    widgets.steps.push_back([&](RecordingWidget& window) {
+        RecordingWidget* selector = widgets.Find(WidgetKind::CTOSelector);
+        ASSERT_NE(selector, nullptr);
+        selector->Raise(E::GET_FORM_FACTOR);
+        offered = KeysOf(PartsOf(selector, E::UPDATE_FORM_FACTOR_LIST));
+        selector->Raise(E::FORM_FACTOR_SELECTED, DataType::CTO_MOTHERBOARD_DATA, std::string("G-MB-T2"));
+        window.Raise(E::CONFIGURE_SELECTED_MODEL);
+    });
+    widgets.steps.push_back([&](RecordingWidget& wizard) {
+        pages = static_cast<RecordingWidget*>(wizard.content)->PageNames();
+        Show("RAID Type");
+        const MVCArgs* list = widgets.Find(WidgetKind::Raid)->Last(E::UPDATE_RAID_LIST);
+        ASSERT_NE(list, nullptr);
+        for (const RaidData& row : *list->Get<std::vector<RaidData>>())
+            levels.push_back(row.get_Type());
+        wizard.Raise(E::EXIT);
+    });
+    MVCFacade::GetInstance()->LaunchWizard();
+    EXPECT_EQ(widgets.shown, 3);
+    EXPECT_EQ(offered, (std::vector<std::string>{"G-MB-T1", "G-MB-T2"}));
+    EXPECT_NE(std::find(pages.begin(), pages.end(), "Memory/Options"), pages.end()) << ::testing::PrintToString(pages);
+    EXPECT_EQ(std::find(pages.begin(), pages.end(), "Unconfigured"), pages.end());
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    IComponent* server = Server();
+    ASSERT_NE(server, nullptr);
+    ComponentList boards;
+    server->GetChildsType("MOTHERBOARD", boards);
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards.front()->GetTemplate()->GetGlobalId(), "G-MB-T2");
+}
+
 TEST_F(WizardEndToEnd, CancelAfterThreeInsertsLeavesModelAndCartAsTheyWere) {
     // A configured server from a first walk, then a second walk on it that is cancelled.
     IComponent* server = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
