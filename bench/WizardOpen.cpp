@@ -87,10 +87,12 @@ void BM_OpenWizard(benchmark::State& state) {
         CBriselDoc::SetActiveDocument(&document);
         for (auto _ : state) {
             state.PauseTiming();
-            IComponent* server = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
-                "G-VX220", 1, nullptr, true);
-            if (!server || TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
-                               nullptr, server, document.GetUnConfigured(), nullptr, &kUnconfiguredModes) != 7) {
+            IComponent* server =
+                TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject("G-VX220", 1,
+                                                                                              nullptr, true);
+            if (!server ||
+                TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
+                    nullptr, server, document.GetUnConfigured(), nullptr, &kUnconfiguredModes) != 7) {
                 state.SkipWithError("the server was not placed");
                 break;
             }

@@ -76,8 +76,8 @@ std::vector<CatalogData> CatalogModel::GetModelList(const std::string& familyId)
     CTRowList rows;
     std::string error;
     std::vector<double> prices;
-    if (db->GetCompatibilities("/" + m_sCurrentBrand + "/" + familyId, std::string("Servers"), rows, error, false,
-                               true, 0) == 0) {
+    if (db->GetCompatibilities("/" + m_sCurrentBrand + "/" + familyId, std::string("Servers"), rows, error,
+                               false, true, 0) == 0) {
         for (const auto* row : rows) {
             const auto* model = dynamic_cast<const TSLY::Services::Database::CTBase*>(row);
             if (!model)
@@ -89,7 +89,8 @@ std::vector<CatalogData> CatalogModel::GetModelList(const std::string& familyId)
             db->FormatPrice(m_PriceType, price, priceText);
             if (priceText.size() < 20)
                 priceText.insert(0, 20 - priceText.size(), ' ');
-            list.emplace_back("[" + model->GetPartNumber() + "] " + model->GetName() + priceText, model->GetGlobalId());
+            list.emplace_back("[" + model->GetPartNumber() + "] " + model->GetName() + priceText,
+                              model->GetGlobalId());
         }
     }
     db->FormatPrice(m_PriceType, LowestPrice(prices), m_sStartingPrice);
@@ -122,8 +123,8 @@ void CatalogModel::On_SetModel(MVCArgs& args) {
         db->GetFamilyInfo(m_sCurrentFamily, family);
         for (const auto& link : family.m_links)
             links.emplace_back(link.m_strDescription, link.m_strAddress);
-        info = std::make_shared<ComponentInfoData>(family.m_strStartingPrice + m_sStartingPrice, family.m_strText,
-                                                   family.m_strImage, std::move(links));
+        info = std::make_shared<ComponentInfoData>(family.m_strStartingPrice + m_sStartingPrice,
+                                                   family.m_strText, family.m_strImage, std::move(links));
     }
     Raise(E::UPDATE_COMPONENT_INFO, DataType::COMPONENT_INFO, info);
 }

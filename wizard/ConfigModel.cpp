@@ -19,7 +19,8 @@ namespace E = MVCEvent;
 
 ConfigModel::ConfigModel() {
     auto on = [this](int id, void (ConfigModel::*handler)(IMVCComponent*, MVCArgs&)) {
-        RegisterHandler(id, [this, handler](IMVCComponent* sender, MVCArgs& args) { (this->*handler)(sender, args); });
+        RegisterHandler(
+            id, [this, handler](IMVCComponent* sender, MVCArgs& args) { (this->*handler)(sender, args); });
     };
     on(E::COPY_INSTALLED, &ConfigModel::On_CopyInstalled);
     on(E::INSERT_ORDERABLE, &ConfigModel::On_InsertOrderable);
@@ -41,7 +42,8 @@ ConfigModel::ConfigModel() {
     on(E::FORM_FACTOR_SELECTED, &ConfigModel::On_FormFactorSelected);
     for (int id : {E::SET_ADD_MEMORY_OPTION, E::SET_ADD_MEMORY_INTERLEAVING, E::SET_ADD_MEMORY_PERFORMANCE})
         RegisterHandler(id, [this, id](IMVCComponent*, MVCArgs& args) { On_SetMemory(id, args); });
-    RegisterHandler(E::COMPONENT_STATUS_CHANGED, [this](IMVCComponent*, MVCArgs&) { UpdateData(m_SelectedSection); });
+    RegisterHandler(E::COMPONENT_STATUS_CHANGED,
+                    [this](IMVCComponent*, MVCArgs&) { UpdateData(m_SelectedSection); });
     on(E::EXIT, &ConfigModel::On_Exit);
     CComponentPool::GetInstance()->AddDeletionListener(this);
 }
@@ -102,7 +104,8 @@ void ConfigModel::GetInstalledPartList(PartCollection& parts, SectionType sectio
 }
 
 void ConfigModel::On_UpdateSection(IMVCComponent*, MVCArgs& args) {
-    const SectionType* section = args.GetDataType() == DataType::SECTION_TYPE ? args.Get<SectionType>() : nullptr;
+    const SectionType* section =
+        args.GetDataType() == DataType::SECTION_TYPE ? args.Get<SectionType>() : nullptr;
     if (!section)
         return;
     UpdateData(*section);
@@ -168,7 +171,8 @@ void ConfigModel::UpdatePartLists(SectionType section, bool colour) {
             Utility::GetInstalledAssociated(row.types, installed, m_pConfigComponent);
             break;
         case InstalledQuery::OptionFiltered:
-            Utility::GetInstalledOptionWithFilter(row.types, installed, m_pConfigComponent, "SOFTWARE_TAB_MODE");
+            Utility::GetInstalledOptionWithFilter(row.types, installed, m_pConfigComponent,
+                                                  "SOFTWARE_TAB_MODE");
             break;
         case InstalledQuery::ParentGroup:
             Utility::GetParentGroupInstalled(row.types, installed, m_pConfigComponent);
@@ -187,7 +191,8 @@ void ConfigModel::UpdatePartLists(SectionType section, bool colour) {
     FireUpdateData(CPartListInfo(m_priceType, std::move(orderable)), installed, section);
 }
 
-void ConfigModel::FireUpdateData(const CPartListInfo& info, const PartCollection& installed, SectionType section) {
+void ConfigModel::FireUpdateData(const CPartListInfo& info, const PartCollection& installed,
+                                 SectionType section) {
     if (Utility::UpdatePartList(m_orderableHash, info, section)) {
         auto data = std::make_shared<SectionData>(section);
         data->SetParts(info.GetPartCollection());
@@ -223,8 +228,8 @@ int Validate(IComponent* server, std::vector<std::string>& modes, std::vector<CM
         return 0;
     TSLY::Domain::Rules::MessageList messages;
     const TSLY::Domain::Rules::ComponentList extras = server->GetAssociatedComponents(true);
-    const int result = TSLY::Domain::Configurator::CValidator::GetInstance()->Validate(nullptr, modes, messages,
-                                                                                      server, &extras);
+    const int result = TSLY::Domain::Configurator::CValidator::GetInstance()->Validate(
+        nullptr, modes, messages, server, &extras);
     for (CMessages* message : messages) {
         if (message)
             out.push_back(*message);
@@ -253,8 +258,10 @@ void ConfigModel::UpdateOperatingSystems() {
     CTRowList systemRows, languageRows;
     std::string error;
     if (server->GetTemplate()) {
-        db->GetCompatibilities(server->GetTemplate(), std::string("OpSys"), systemRows, error, true, true, nomm);
-        db->GetCompatibilities(server->GetTemplate(), std::string("OpSysLang"), languageRows, error, true, true, nomm);
+        db->GetCompatibilities(server->GetTemplate(), std::string("OpSys"), systemRows, error, true, true,
+                               nomm);
+        db->GetCompatibilities(server->GetTemplate(), std::string("OpSysLang"), languageRows, error, true,
+                               true, nomm);
     }
     const TemplateList systems = AsTemplates(systemRows);
     const TemplateList languages = AsTemplates(languageRows);
@@ -274,7 +281,8 @@ void ConfigModel::UpdateOperatingSystems() {
     }
     PartCollection installed;
     Utility::GetInstalledOption({"OPERATING_SYSTEM"}, installed, server);
-    FireUpdateData(CPartListInfo(m_priceType, std::move(orderable)), installed, SectionType::OPERATING_SYSTEM);
+    FireUpdateData(CPartListInfo(m_priceType, std::move(orderable)), installed,
+                   SectionType::OPERATING_SYSTEM);
 }
 
 void ConfigModel::GetUnconfiguredParts(PartCollection& parts) {

@@ -46,7 +46,8 @@ public:
     bool IsComponentValid(IComponent* component);
     void UpdateTotal();
     void DeleteAllAddedComponents();
-    static void GetValidateSectionMode(SectionType section, std::vector<std::string>& modes, IComponent* server);
+    static void GetValidateSectionMode(SectionType section, std::vector<std::string>& modes,
+                                       IComponent* server);
 
     // RAID and memory options.
     void UpdateRaidData();

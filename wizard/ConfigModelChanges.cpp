@@ -39,7 +39,8 @@ std::string GroupIdOf(const IComponent* component) {
 }
 } // namespace
 
-void ConfigModel::GetValidateSectionMode(SectionType section, std::vector<std::string>& modes, IComponent* server) {
+void ConfigModel::GetValidateSectionMode(SectionType section, std::vector<std::string>& modes,
+                                         IComponent* server) {
     bool storage = false;
     const std::string key = ValidationKey(section, &storage);
     if (key.empty())
@@ -100,8 +101,8 @@ void ConfigModel::On_InsertOrderable(IMVCComponent*, MVCArgs& args) {
     const std::shared_ptr<IPart> part = data->GetPart();
     const std::string serverId = GroupIdOf(m_pConfigComponent);
     if (!part->get_ParentId().empty()) {
-        if (IComponent* parent =
-                CComponentFactory::GetInstance()->CreateBriselObject(part->get_ParentId(), nomm, &serverId, true))
+        if (IComponent* parent = CComponentFactory::GetInstance()->CreateBriselObject(part->get_ParentId(),
+                                                                                      nomm, &serverId, true))
             InsertComponent(parent);
     }
     IComponent* component = part->GetComponent(static_cast<unsigned>(nomm));
@@ -139,7 +140,8 @@ void ConfigModel::On_RemoveInstalled(IMVCComponent*, MVCArgs& args) {
     ComponentList kits;
     if (component->IsA_m("MEM_EXP_CARD")) {
         ComponentList memory;
-        component->CollectDescendants(memory, TSLY::Domain::Component::ALL_EXT, TSLY::Domain::Component::ALL_INT);
+        component->CollectDescendants(memory, TSLY::Domain::Component::ALL_EXT,
+                                      TSLY::Domain::Component::ALL_INT);
         TSLY::Domain::Configurator::CFinder::GetInstance()->GetKitToDeleteList(memory, kits, true);
     }
     bool removed = true;
@@ -175,7 +177,8 @@ void ConfigModel::RemoveInstalledComponent(SectionType section) {
     for (IComponent* component : components) {
         // Deleting one part may take another of the list with it (a kit with its members).
         ComponentList live;
-        TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponentsById(component->GetRunTimeID(), live);
+        TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponentsById(component->GetRunTimeID(),
+                                                                                  live);
         if (document && std::find(live.begin(), live.end(), component) != live.end())
             document->DeleteComponent(component);
     }
@@ -186,8 +189,8 @@ namespace {
 int RunValidation(IComponent* server, std::vector<std::string>& modes, std::vector<CMessages>& out) {
     TSLY::Domain::Rules::MessageList messages;
     const TSLY::Domain::Rules::ComponentList extras = server->GetAssociatedComponents(true);
-    const int result = TSLY::Domain::Configurator::CValidator::GetInstance()->Validate(nullptr, modes, messages,
-                                                                                      server, &extras);
+    const int result = TSLY::Domain::Configurator::CValidator::GetInstance()->Validate(
+        nullptr, modes, messages, server, &extras);
     for (CMessages* message : messages) {
         if (message)
             out.push_back(*message);
@@ -268,7 +271,8 @@ void ConfigModel::On_Exit(IMVCComponent*, MVCArgs&) {
 }
 
 void ConfigModel::On_ConfigNameChanged(IMVCComponent*, MVCArgs& args) {
-    const std::string* name = args.GetDataType() == DataType::PROPERTY_STRING ? args.Get<std::string>() : nullptr;
+    const std::string* name =
+        args.GetDataType() == DataType::PROPERTY_STRING ? args.Get<std::string>() : nullptr;
     CBriselDoc* document = Utility::GetDoc();
     if (name && document && document->GetShoppingArea() && document->GetShoppingArea()->GetSelectedGroup())
         document->GetShoppingArea()->GetSelectedGroup()->SetName(*name);

@@ -69,7 +69,8 @@ void ConfigModel::UpdateRaidData() {
     const int externalTape = server->GetBoolMode("ADD_EXTERNAL_TAPE_MODE");
     std::vector<RaidData> list;
     auto offer = [&](int raid) {
-        list.emplace_back(raid, CRaidTypeMode::GetRaidFriendlyName(static_cast<TSLY::Domain::Component::_RAID_TYPE>(raid)));
+        list.emplace_back(
+            raid, CRaidTypeMode::GetRaidFriendlyName(static_cast<TSLY::Domain::Component::_RAID_TYPE>(raid)));
     };
     if (bays >= 0 && support != 0)
         offer(1);
@@ -98,7 +99,8 @@ void ConfigModel::UpdateRaidData() {
           server->GetBoolMode("ADD_INTERNAL_STORAGE_MODE") != 0);
     Raise(E::UPDATE_EXTERNAL_STORAGE_SELECTED, DataType::PROPERTY_BOOL,
           server->GetBoolMode("ADD_EXTERNAL_STORAGE_MODE") != 0);
-    Raise(E::UPDATE_FC_STORAGE_SELECTED, DataType::PROPERTY_BOOL, server->GetBoolMode("ADD_FC_STORAGE_MODE") != 0);
+    Raise(E::UPDATE_FC_STORAGE_SELECTED, DataType::PROPERTY_BOOL,
+          server->GetBoolMode("ADD_FC_STORAGE_MODE") != 0);
     Raise(E::UPDATE_INTERNAL_TAPE_SELECTED, DataType::PROPERTY_BOOL, internalTape != 0);
     Raise(E::UPDATE_EXTERNAL_TAPE_SELECTED, DataType::PROPERTY_BOOL, externalTape != 0);
     Raise(E::UPDATE_PCI_EXPANSION_SELECTED, DataType::PROPERTY_BOOL,
@@ -160,9 +162,11 @@ void ConfigModel::On_SetMemory(int id, MVCArgs& args) {
         return;
     if (id == E::SET_ADD_MEMORY_OPTION && args.GetDataType() == DataType::PROPERTY_MEMORY_OPTION)
         board->SetMemoryOptionMode("DEFAULT_MODE", *value);
-    else if (id == E::SET_ADD_MEMORY_INTERLEAVING && args.GetDataType() == DataType::PROPERTY_MEMORY_INTERLEAVING)
+    else if (id == E::SET_ADD_MEMORY_INTERLEAVING &&
+             args.GetDataType() == DataType::PROPERTY_MEMORY_INTERLEAVING)
         board->SetMemoryInterleavingMode("DEFAULT_MODE", *value);
-    else if (id == E::SET_ADD_MEMORY_PERFORMANCE && args.GetDataType() == DataType::PROPERTY_MEMORY_PERFORMANCE)
+    else if (id == E::SET_ADD_MEMORY_PERFORMANCE &&
+             args.GetDataType() == DataType::PROPERTY_MEMORY_PERFORMANCE)
         board->SetMemoryPerformanceMode("DEFAULT_MODE", *value);
 }
 
@@ -171,7 +175,8 @@ void ConfigModel::UpdateCTO() {
     TemplateList templates;
     if (server) {
         Utility::GetCompatibles(server, "Form Factor", templates, Utility::NommOf(server));
-        TSLY::Domain::Configurator::CLocator::GetInstance()->FilterCompatible(&templates, nullptr, server, nullptr);
+        TSLY::Domain::Configurator::CLocator::GetInstance()->FilterCompatible(&templates, nullptr, server,
+                                                                              nullptr);
     }
     auto data = std::make_shared<SectionData>(SectionType::CTO);
     AddTemplates(data->GetParts(), templates);
@@ -197,7 +202,8 @@ void ConfigModel::On_FormFactorSelected(IMVCComponent*, MVCArgs& args) {
         return;
     CBriselDoc* document = Utility::GetDoc();
     ComponentList descendants;
-    server->CollectDescendants(descendants, TSLY::Domain::Component::ALL_EXT, TSLY::Domain::Component::ALL_INT);
+    server->CollectDescendants(descendants, TSLY::Domain::Component::ALL_EXT,
+                               TSLY::Domain::Component::ALL_INT);
     IComponent* slot = nullptr;
     IComponent* old = nullptr;
     for (IComponent* each : descendants) {

@@ -40,7 +40,8 @@ void DeleteServerAndGroup(IComponent* component, TSLY::Domain::Shopping::CShoppi
 ConfigSelectCtr::ConfigSelectCtr() {
     RegisterHandler(E::GET_MAIN_BANNER, [](IMVCComponent*, MVCArgs&) {});
     RegisterHandler(E::CANCEL, [this](IMVCComponent*, MVCArgs&) { Destroy(); });
-    RegisterHandler(E::CONFIGURE_SELECTED_MODEL, [this](IMVCComponent*, MVCArgs&) { On_ConfigureSelectedModel(); });
+    RegisterHandler(E::CONFIGURE_SELECTED_MODEL,
+                    [this](IMVCComponent*, MVCArgs&) { On_ConfigureSelectedModel(); });
     RegisterHandler(E::RESTART_WIZARD, [this](IMVCComponent*, MVCArgs&) { LaunchWizard(); });
 }
 
@@ -78,15 +79,16 @@ void ConfigSelectCtr::GetCompatibles(IComponent* component, const std::string& c
     if (!component)
         return;
     ComponentList candidates{component};
-    component->CollectDescendants(candidates, TSLY::Domain::Component::ALL_EXT, TSLY::Domain::Component::ALL_INT);
+    component->CollectDescendants(candidates, TSLY::Domain::Component::ALL_EXT,
+                                  TSLY::Domain::Component::ALL_INT);
     const int nomm = Utility::NommOf(component);
     for (IComponent* candidate : candidates) {
         if (!candidate->GetTemplate())
             continue;
         TSLY::Services::Database::CTRowList rows;
         std::string error;
-        CDatabase::GetInstance()->GetCompatibilities(candidate->GetTemplate(), category, rows, error, false, true,
-                                                     nomm);
+        CDatabase::GetInstance()->GetCompatibilities(candidate->GetTemplate(), category, rows, error, false,
+                                                     true, nomm);
         const TemplateList found = AsTemplates(rows);
         out.insert(out.end(), found.begin(), found.end());
     }
@@ -106,8 +108,8 @@ void ConfigSelectCtr::On_ConfigureSelectedModel() {
     const int priceType = m_CatalogModel->GetPriceType();
     m_pCreatedGroup = document->GetShoppingArea()->CreateGroup();
     SetNommUse(static_cast<unsigned>(row->GetIntValue("nomm")));
-    m_configComponent = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(row, true, 1,
-                                                                                                    nullptr);
+    m_configComponent =
+        TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(row, true, 1, nullptr);
     if (!m_configComponent) {
         DeleteServerAndGroup(nullptr, m_pCreatedGroup);
         m_pCreatedGroup = nullptr;
@@ -115,12 +117,12 @@ void ConfigSelectCtr::On_ConfigureSelectedModel() {
     }
     std::vector<std::string> modes{"VALIDATE_SYSTEM_UNIT"};
     TSLY::Domain::Rules::MessageList messages;
-    TSLY::Domain::Configurator::CValidator::GetInstance()->Validate(nullptr, modes, messages, m_configComponent,
-                                                                   nullptr);
+    TSLY::Domain::Configurator::CValidator::GetInstance()->Validate(nullptr, modes, messages,
+                                                                    m_configComponent, nullptr);
     for (CMessages* message : messages)
         delete message;
-    const int result =
-        CLocator::GetInstance()->DropComponent(nullptr, m_configComponent, document->GetUnConfigured(), nullptr, &kUnconfiguredModes);
+    const int result = CLocator::GetInstance()->DropComponent(
+        nullptr, m_configComponent, document->GetUnConfigured(), nullptr, &kUnconfiguredModes);
     if (result != 7) {
         // Nothing of a refused server stays behind: neither the unplaced server nor its group.
         const std::string description = m_configComponent->GetDescription();
@@ -154,7 +156,8 @@ void ConfigSelectCtr::On_ConfigureSelectedModel() {
 
 CTOConfigSelectorCtr::CTOConfigSelectorCtr() {
     RegisterHandler(E::CANCEL, [this](IMVCComponent*, MVCArgs&) { Destroy(); });
-    RegisterHandler(E::CONFIGURE_SELECTED_MODEL, [this](IMVCComponent*, MVCArgs&) { On_ConfigureSelectedModel(); });
+    RegisterHandler(E::CONFIGURE_SELECTED_MODEL,
+                    [this](IMVCComponent*, MVCArgs&) { On_ConfigureSelectedModel(); });
 }
 
 void CTOConfigSelectorCtr::LaunchWizardCTO(IComponent* component) {
@@ -197,7 +200,8 @@ void CTOConfigSelectorCtr::On_ConfigureSelectedModel() {
     if (!document || !m_ConfigComponent || !m_ConfigModel)
         return;
     const int priceType = m_ConfigModel->GetPriceType();
-    CLocator::GetInstance()->DropComponent(nullptr, m_ConfigComponent, document->GetUnConfigured(), nullptr, &kUnconfiguredModes);
+    CLocator::GetInstance()->DropComponent(nullptr, m_ConfigComponent, document->GetUnConfigured(), nullptr,
+                                           &kUnconfiguredModes);
     auto* container = m_arena.Make<ContainerCtr>();
     AddChild("WizardContainer", container);
     container->SetPriceType(priceType);

@@ -136,8 +136,9 @@ void ContainerCtr::AddPage(const Page& tabs, const std::string& childName, const
 }
 
 ContainerCtr::Page ContainerCtr::CreateStandardPage(ConfigModel* model, const std::string& caption,
-                                                    SectionType section, const std::string& infoTitle, int infoWidth,
-                                                    bool hideCopy, bool hideConfigure, IComponent* installedView) {
+                                                    SectionType section, const std::string& infoTitle,
+                                                    int infoWidth, bool hideCopy, bool hideConfigure,
+                                                    IComponent* installedView) {
     auto* page = m_arena.Widget({WidgetKind::TabPage, caption, section});
     if (!page)
         return {};
@@ -204,8 +205,9 @@ ContainerCtr::Page ContainerCtr::CreateSummaryTab(ConfigModel* model) {
     return {page, pageCtr};
 }
 
-ContainerCtr::Page ContainerCtr::CreateGroupPage(ConfigModel* model, const Page& tabs, const std::string& caption,
-                                                 SectionType section, const std::string& childName,
+ContainerCtr::Page ContainerCtr::CreateGroupPage(ConfigModel* model, const Page& tabs,
+                                                 const std::string& caption, SectionType section,
+                                                 const std::string& childName,
                                                  const std::string& tabChildName) {
     auto* page = m_arena.Widget({WidgetKind::TabPage, caption, section});
     if (!page)
@@ -237,16 +239,20 @@ void ContainerCtr::CreateTabs(const Page& tabs, ConfigModel* model, IComponent* 
     using U = Utility;
     auto standard = [&](const StandardRow& row, IComponent* installedView = nullptr) {
         AddPage(tabs, row.child,
-                CreateStandardPage(model, row.caption, row.section, row.infoTitle, row.infoWidth, row.hideCopy,
-                                   row.hideConfigure, installedView));
+                CreateStandardPage(model, row.caption, row.section, row.infoTitle, row.infoWidth,
+                                   row.hideCopy, row.hideConfigure, installedView));
     };
     const bool compound = c->IsA_m("COMPOUND_COMPONENT");
     if (compound)
-        standard({"Main", "CompoundConfigureTab", S::COMPOUND_MAIN, "Main View", 10, c->IsA_m("N_WAY") != 0, false}, c);
+        standard({"Main", "CompoundConfigureTab", S::COMPOUND_MAIN, "Main View", 10, c->IsA_m("N_WAY") != 0,
+                  false},
+                 c);
     if (U::HasComponent(c, "QX_MODULE_BAY") && U::HasCompatible(c, "Network Modules"))
-        standard({"Network Modules", "NetworkModulesTab", S::NETWORK_MODULE, "Network Modules", 10, true, true});
+        standard(
+            {"Network Modules", "NetworkModulesTab", S::NETWORK_MODULE, "Network Modules", 10, true, true});
     if (U::HasComponent(c, "MANAGEMENT_MODULE_BAY"))
-        standard({"Mgmt Modules", "ManagementModulesTab", S::MANAGEMENT_MODULE, "Management Modules", 10, true, true});
+        standard({"Mgmt Modules", "ManagementModulesTab", S::MANAGEMENT_MODULE, "Management Modules", 10,
+                  true, true});
     if (U::HasCompatible(c, "ESM Modules") && U::HasComponent(c, "ESM_MODULE_BAY"))
         standard({"ESM Modules", "ESMModulesTab", S::ESM_MODULE, "ESM Modules", 5, true, true});
     if (U::HasComponent(c, "QX_MODULE_BAY") && U::HasCompatible(c, "FC Modules"))
@@ -260,10 +266,12 @@ void ContainerCtr::CreateTabs(const Page& tabs, ConfigModel* model, IComponent* 
     if (U::HasComponent(c, "PROCESSOR_SLOT"))
         standard({"Processors", "ProcessorTab", S::PROCESSOR, "Processors", 5, true, true});
     if (U::HasCompatible(c, "OpSys"))
-        standard({"Operating System", "OperatingSystemTab", S::OPERATING_SYSTEM, "Operating System", 5, true, true});
+        standard({"Operating System", "OperatingSystemTab", S::OPERATING_SYSTEM, "Operating System", 5, true,
+                  true});
     CreateMemoryTab(model, c, tabs);
     if (U::HasCompatible(c, "YQJ"))
-        standard({"Remote Expansion", "RemoteExpansion", S::REMOTE_EXPANSION, "Remote Expansion", 5, true, false});
+        standard(
+            {"Remote Expansion", "RemoteExpansion", S::REMOTE_EXPANSION, "Remote Expansion", 5, true, false});
     CreateStorageTab(model, c, tabs);
     if (U::HasCompatible(c, "Optical Drives"))
         standard({"Optical Devices", "MVC", S::OPTICAL_DEVICE, "Optical Devices", 5, true, true});
@@ -291,7 +299,8 @@ void ContainerCtr::CreateTabs(const Page& tabs, ConfigModel* model, IComponent* 
 }
 
 bool ContainerCtr::CanDisplayMemoryTab(IComponent* server) {
-    return (Utility::HasComponent(server, "MEMORY_SLOT") || Utility::HasComponent(server, "MEM_EXP_CARD_SLOT")) &&
+    return (Utility::HasComponent(server, "MEMORY_SLOT") ||
+            Utility::HasComponent(server, "MEM_EXP_CARD_SLOT")) &&
            Utility::HasCompatible(server, "Memory");
 }
 
@@ -303,7 +312,9 @@ int CountBits(int value, std::initializer_list<int> bits) {
             ++n;
     return n;
 }
-bool Offered(int value, std::initializer_list<int> bits) { return (value & ~1) != 0 && CountBits(value, bits) >= 2; }
+bool Offered(int value, std::initializer_list<int> bits) {
+    return (value & ~1) != 0 && CountBits(value, bits) >= 2;
+}
 } // namespace
 
 bool ContainerCtr::CanDisplayMemoryOptionTab(IComponent* server) {
@@ -348,7 +359,8 @@ ContainerCtr::Page ContainerCtr::CreateMemoryOptionTab(ConfigModel* model, IComp
             if (n < 2)
                 memory->HideSection(section);
         };
-        trim(opt, M::MEMORY_OPTION_SECTION, {{2, M::MIRRORING_ENTRY}, {4, M::HOT_SPARE_ENTRY}, {8, M::TALVERIN_ENTRY}});
+        trim(opt, M::MEMORY_OPTION_SECTION,
+             {{2, M::MIRRORING_ENTRY}, {4, M::HOT_SPARE_ENTRY}, {8, M::TALVERIN_ENTRY}});
         trim(il, M::MEMORY_INTERLEAVING_SECTION, {{2, M::TWO_WAY_ENTRY}, {4, M::FOUR_WAY_ENTRY}});
         trim(pref, M::MEMORY_PREFERENCES_SECTION,
              {{2, M::COST_ENTRY}, {4, M::PERFORMANCE_ENTRY}, {8, M::PREF_MIRRORING_ENTRY}});
@@ -438,12 +450,13 @@ void ContainerCtr::CreateStorageTab(ConfigModel* model, IComponent* c, const Pag
     if (count >= 2)
         target = CreateGroupPage(model, tabs, "Storage", S::ALL_STORAGE, "Storage", "StorageTabControl");
     if (raid)
-        AddPage(target, "RAID", CreateRaidTab(model, {internal, external, fc, tape, externalTape, scsi, pci}));
+        AddPage(target, "RAID",
+                CreateRaidTab(model, {internal, external, fc, tape, externalTape, scsi, pci}));
     auto page = [&](bool exists, const StandardRow& row) {
         if (exists)
             AddPage(target, row.child,
-                    CreateStandardPage(model, row.caption, row.section, row.infoTitle, row.infoWidth, row.hideCopy,
-                                       row.hideConfigure));
+                    CreateStandardPage(model, row.caption, row.section, row.infoTitle, row.infoWidth,
+                                       row.hideCopy, row.hideConfigure));
     };
     page(internal, {"Internal", "IntStorage", S::INTERNAL_STORAGE, "Internal Storage", 10, true, true});
     page(external, {"External", "ExtStorage", S::EXTERNAL_STORAGE, "External Storage", 5, true, false});

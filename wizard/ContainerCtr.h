@@ -70,8 +70,8 @@ private:
     Page CreateFrontRearTab(ConfigModel* model, IComponent* server);
     Page CreateSummaryTab(ConfigModel* model);
     // A group page holding a nested tab control; returns the nested tab control's triad.
-    Page CreateGroupPage(ConfigModel* model, const Page& tabs, const std::string& caption, SectionType section,
-                         const std::string& childName, const std::string& tabChildName);
+    Page CreateGroupPage(ConfigModel* model, const Page& tabs, const std::string& caption,
+                         SectionType section, const std::string& childName, const std::string& tabChildName);
     void AddPage(const Page& tabs, const std::string& childName, const Page& page);
     // Restart: drops the component into the unconfigured area and configures it in a fresh
     // wizard; a refused drop deletes it and tells the user.

@@ -23,14 +23,17 @@ bool SectionOf(const MVCArgs& args, SectionType& section) {
 } // namespace
 
 CatalogCtr::CatalogCtr() {
-    for (int id : {E::GET_PRICE_TYPE, E::SET_PRICE_TYPE, E::SET_BRAND, E::GET_BRAND, E::GET_FAMILY_LIST_BY_BRAND,
-                   E::SET_FAMILY, E::GET_MODEL_LIST_BY_FAMILY, E::SET_OFFERING, E::SET_MODEL,
-                   E::GET_MODEL_LIST_BY_OFFERING, E::VIEW_MODEL_SPEC, E::UPDATE_BRAND_LIST, E::UPDATE_FAMILY_LIST,
-                   E::UPDATE_MODEL_LIST, E::UPDATE_PRICE_TYPE_LIST, E::UPDATE_OFFERING_LIST})
+    for (int id :
+         {E::GET_PRICE_TYPE, E::SET_PRICE_TYPE, E::SET_BRAND, E::GET_BRAND, E::GET_FAMILY_LIST_BY_BRAND,
+          E::SET_FAMILY, E::GET_MODEL_LIST_BY_FAMILY, E::SET_OFFERING, E::SET_MODEL,
+          E::GET_MODEL_LIST_BY_OFFERING, E::VIEW_MODEL_SPEC, E::UPDATE_BRAND_LIST, E::UPDATE_FAMILY_LIST,
+          E::UPDATE_MODEL_LIST, E::UPDATE_PRICE_TYPE_LIST, E::UPDATE_OFFERING_LIST})
         RegisterForward(id);
 }
 
-ComponentInfoCtr::ComponentInfoCtr() { RegisterForward(E::UPDATE_COMPONENT_INFO); }
+ComponentInfoCtr::ComponentInfoCtr() {
+    RegisterForward(E::UPDATE_COMPONENT_INFO);
+}
 
 CTOSelectorCtr::CTOSelectorCtr() {
     for (int id : {E::GET_FORM_FACTOR, E::FORM_FACTOR_SELECTED, E::UPDATE_FORM_FACTOR_LIST})
@@ -89,9 +92,9 @@ SelectorCtr::SelectorCtr(SectionType section) : m_SectionType(section) {
         });
     for (int id : {E::UPDATE_ORDERABLE_LIST, E::UPDATE_INSTALLED_LIST})
         RegisterHandler(id, [this, id](IMVCComponent* sender, MVCArgs& args) {
-            const bool codeFits = args.GetDataType() == DataType::SECTION_DATA_PARTS ||
-                                  (id == E::UPDATE_ORDERABLE_LIST &&
-                                   args.GetDataType() == DataType::SECTION_DATA_CATEGORIES);
+            const bool codeFits =
+                args.GetDataType() == DataType::SECTION_DATA_PARTS ||
+                (id == E::UPDATE_ORDERABLE_LIST && args.GetDataType() == DataType::SECTION_DATA_CATEGORIES);
             SectionType section;
             if (codeFits && SectionOf(args, section) && section == m_SectionType)
                 Forward(id, sender, args);
@@ -99,7 +102,8 @@ SelectorCtr::SelectorCtr(SectionType section) : m_SectionType(section) {
     RegisterHandler(E::FILTER_ORDERABLE_LIST, [this](IMVCComponent* sender, MVCArgs& args) {
         Forward(E::APPLY_ORDERABLE_FILTER, sender, args);
     });
-    for (int id : {E::INSERT_ADDITIONAL_BY_QTY, E::INSERT_BY_QTY, E::ITEM_REMOVED, E::COMPONENT_STATUS_CHANGED})
+    for (int id :
+         {E::INSERT_ADDITIONAL_BY_QTY, E::INSERT_BY_QTY, E::ITEM_REMOVED, E::COMPONENT_STATUS_CHANGED})
         RegisterForward(id);
     RegisterHandler(E::CONFIGURE_SELECTED_MODEL, [this](IMVCComponent*, MVCArgs& args) {
         if (args.GetDataType() != DataType::IPART)
@@ -129,7 +133,8 @@ InstalledInfoCtr::InstalledInfoCtr(SectionType section) : m_sectionType(section)
 AddInfoCtr::AddInfoCtr(SectionType section) : m_sectionType(section) {
     RegisterHandler(E::UPDATE_SECTION_ADD_INFO, [this](IMVCComponent* sender, MVCArgs& args) {
         SectionType section;
-        if (args.GetDataType() == DataType::SECTION_DATA_INFO && SectionOf(args, section) && section == m_sectionType)
+        if (args.GetDataType() == DataType::SECTION_DATA_INFO && SectionOf(args, section) &&
+            section == m_sectionType)
             Forward(E::UPDATE_SECTION_ADD_INFO, sender, args);
     });
 }
@@ -139,15 +144,18 @@ SummaryCtr::SummaryCtr() {
         RegisterForward(id);
 }
 
-MessageCtr::MessageCtr() { RegisterForward(E::DISPLAY_MESSAGE); }
+MessageCtr::MessageCtr() {
+    RegisterForward(E::DISPLAY_MESSAGE);
+}
 
 RaidCtr::RaidCtr() {
-    for (int id : {E::UPDATE_RAID_LIST, E::SET_RAID_TYPE, E::SET_ADD_INTERNAL_STORAGE, E::SET_ADD_EXTERNAL_STORAGE,
-                   E::SET_ADD_INTERNAL_TAPE, E::SET_ADD_EXTERNAL_TAPE, E::SET_ADD_FC_STORAGE, E::SET_ADD_TAPE,
-                   E::SET_ADD_PCI_EXPANSION, E::SET_ADD_SCSI_EXPANSION, E::UPDATE_RAID_TYPE_SELECTED,
-                   E::UPDATE_INTERNAL_STORAGE_SELECTED, E::UPDATE_EXTERNAL_STORAGE_SELECTED,
-                   E::UPDATE_FC_STORAGE_SELECTED, E::UPDATE_PCI_EXPANSION_SELECTED, E::UPDATE_SCSI_EXPANSION_SELECTED,
-                   E::UPDATE_INTERNAL_TAPE_SELECTED, E::UPDATE_EXTERNAL_TAPE_SELECTED})
+    for (int id :
+         {E::UPDATE_RAID_LIST, E::SET_RAID_TYPE, E::SET_ADD_INTERNAL_STORAGE, E::SET_ADD_EXTERNAL_STORAGE,
+          E::SET_ADD_INTERNAL_TAPE, E::SET_ADD_EXTERNAL_TAPE, E::SET_ADD_FC_STORAGE, E::SET_ADD_TAPE,
+          E::SET_ADD_PCI_EXPANSION, E::SET_ADD_SCSI_EXPANSION, E::UPDATE_RAID_TYPE_SELECTED,
+          E::UPDATE_INTERNAL_STORAGE_SELECTED, E::UPDATE_EXTERNAL_STORAGE_SELECTED,
+          E::UPDATE_FC_STORAGE_SELECTED, E::UPDATE_PCI_EXPANSION_SELECTED, E::UPDATE_SCSI_EXPANSION_SELECTED,
+          E::UPDATE_INTERNAL_TAPE_SELECTED, E::UPDATE_EXTERNAL_TAPE_SELECTED})
         RegisterForward(id);
 }
 

@@ -21,7 +21,9 @@ int NumberOf(const std::string& key) {
 }
 } // namespace
 
-int IPart::get_ID() const { return NumberOf(get_Key()); }
+int IPart::get_ID() const {
+    return NumberOf(get_Key());
+}
 
 std::string ComponentPart::get_Description() const {
     return m_pComponent ? m_pComponent->GetDescription() : std::string();
@@ -119,9 +121,13 @@ double TemplatePart::get_PriceValue(int priceType) const {
     return std::max(0.0, get_PriceValueRaw(priceType, 1, false));
 }
 
-std::string TemplatePart::get_Key() const { return m_pTComponent ? m_pTComponent->GetGlobalId() : std::string(); }
+std::string TemplatePart::get_Key() const {
+    return m_pTComponent ? m_pTComponent->GetGlobalId() : std::string();
+}
 
-int TemplatePart::IsStandard() const { return m_pTComponent && m_pTComponent->IsStandard() ? 1 : 0; }
+int TemplatePart::IsStandard() const {
+    return m_pTComponent && m_pTComponent->IsStandard() ? 1 : 0;
+}
 
 void AddTemplates(PartCollection& parts, const std::vector<CTComponent*>& templates,
                   const std::string& targetServerId) {
@@ -142,7 +148,8 @@ bool Matches(const IPartEntry& a, const IPartEntry& b) {
     if (a.get_EntryType() != b.get_EntryType())
         return false;
     if (a.get_EntryType() == EntryType::CategoryEntry)
-        return static_cast<const CCategory&>(a).get_Description() == static_cast<const CCategory&>(b).get_Description();
+        return static_cast<const CCategory&>(a).get_Description() ==
+               static_cast<const CCategory&>(b).get_Description();
     return static_cast<const IPart&>(a).get_Key() == static_cast<const IPart&>(b).get_Key();
 }
 } // namespace
@@ -152,9 +159,10 @@ bool CPartListInfo::IsSamePartListInfo(const CPartListInfo* other) const {
         return false;
     PartCollection scratch = other->m_orderableParts;
     for (const auto& entry : m_orderableParts) {
-        const auto found = std::find_if(scratch.begin(), scratch.end(), [&](const std::shared_ptr<IPartEntry>& each) {
-            return entry && each && Matches(*entry, *each);
-        });
+        const auto found =
+            std::find_if(scratch.begin(), scratch.end(), [&](const std::shared_ptr<IPartEntry>& each) {
+                return entry && each && Matches(*entry, *each);
+            });
         if (found == scratch.end())
             return false;
         scratch.erase(found);

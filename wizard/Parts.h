@@ -142,7 +142,8 @@ void AddComponents(PartCollection& parts, const std::vector<IComponent*>& compon
 class CPartListInfo {
 public:
     CPartListInfo() = default;
-    CPartListInfo(int priceType, PartCollection parts) : m_orderableParts(std::move(parts)), m_priceType(priceType) {}
+    CPartListInfo(int priceType, PartCollection parts)
+        : m_orderableParts(std::move(parts)), m_priceType(priceType) {}
     const PartCollection& GetPartCollection() const { return m_orderableParts; }
     void SetPartCollection(PartCollection parts) { m_orderableParts = std::move(parts); }
     int GetPriceType() const { return m_priceType; }

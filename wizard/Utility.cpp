@@ -37,7 +37,9 @@ void AddParts(PartCollection& parts, ComponentList& found) {
 }
 } // namespace
 
-CBriselDoc* Utility::GetDoc() { return CBriselDoc::GetActiveDocument(); }
+CBriselDoc* Utility::GetDoc() {
+    return CBriselDoc::GetActiveDocument();
+}
 
 int Utility::NommOf(const IComponent* component) {
     return component && component->GetTemplate() ? component->GetTemplate()->GetIntValue("nomm") : 0;
@@ -149,7 +151,8 @@ void Utility::GetCompatibleGroupComponent(const TemplateList& templates, Compone
         return;
     for (int id : document->GetShoppingArea()->GetSelectedGroup()->GetComponentList()) {
         IComponent* component = TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponent(id);
-        if (component && FindInList(component, templates) && component->GetContainer(std::string("UNCONFIGURED")))
+        if (component && FindInList(component, templates) &&
+            component->GetContainer(std::string("UNCONFIGURED")))
             out.push_back(component);
     }
 }
@@ -242,7 +245,8 @@ void Utility::GetOrderableCompatible(const KeyList& keys, PartCollection& parts,
     AddTemplates(parts, templates, component->GetTemplate() ? component->GetTemplate()->GetGlobalId() : "");
 }
 
-void Utility::GetOrderableCategoryCompatible(const KeyList& keys, PartCollection& parts, IComponent* component) {
+void Utility::GetOrderableCategoryCompatible(const KeyList& keys, PartCollection& parts,
+                                             IComponent* component) {
     if (!component || keys.empty() || !component->GetTemplate())
         return;
     CDatabase* db = CDatabase::GetInstance();
@@ -252,7 +256,8 @@ void Utility::GetOrderableCategoryCompatible(const KeyList& keys, PartCollection
     if (own.empty() || own.front().empty())
         return;
     TSLY::Services::Database::CDbCategoryList categories;
-    db->GetCompatiblesByCategory(keys.back(), &categories, "/*/" + own.front(), gid, false, NommOf(component));
+    db->GetCompatiblesByCategory(keys.back(), &categories, "/*/" + own.front(), gid, false,
+                                 NommOf(component));
     for (const auto& category : categories) {
         if (!category || category->GetCategoryComponentsList().empty())
             continue;
@@ -319,7 +324,8 @@ void Utility::GetChilds(const std::string& kind, IComponent* component, Componen
 
 namespace {
 template <typename T, typename Read, typename Combine>
-T Total(const std::string& field, IComponent* component, const std::string& kind, Read read, Combine combine) {
+T Total(const std::string& field, IComponent* component, const std::string& kind, Read read,
+        Combine combine) {
     if (!component)
         return T{};
     T total = component->GetTemplate() ? read(*component->GetTemplate(), field) : T{};
@@ -334,13 +340,15 @@ T Total(const std::string& field, IComponent* component, const std::string& kind
 
 int Utility::GetTotalIntValue(const std::string& field, IComponent* component, const std::string& kind) {
     return Total<int>(
-        field, component, kind, [](const CTComponent& row, const std::string& name) { return row.GetIntValue(name); },
+        field, component, kind,
+        [](const CTComponent& row, const std::string& name) { return row.GetIntValue(name); },
         [](int a, int b) { return a + b; });
 }
 
 int Utility::GetTotalBitsValue(const std::string& field, IComponent* component, const std::string& kind) {
     return Total<int>(
-        field, component, kind, [](const CTComponent& row, const std::string& name) { return row.GetIntValue(name); },
+        field, component, kind,
+        [](const CTComponent& row, const std::string& name) { return row.GetIntValue(name); },
         [](int a, int b) { return a | b; });
 }
 
@@ -351,7 +359,8 @@ float Utility::GetTotalFloatValue(const std::string& field, IComponent* componen
         [](float a, float b) { return a + b; });
 }
 
-double Utility::GetTotalDoubleValue(const std::string& field, IComponent* component, const std::string& kind) {
+double Utility::GetTotalDoubleValue(const std::string& field, IComponent* component,
+                                    const std::string& kind) {
     return Total<double>(
         field, component, kind,
         [](const CTComponent& row, const std::string& name) { return row.GetDoubleValue(name); },

@@ -31,17 +31,19 @@ public:
 
     static void GetInstalledContained(const KeyList& kinds, PartCollection& parts, IComponent* component);
     static void GetInstalledOption(const KeyList& kinds, PartCollection& parts, IComponent* component);
-    static void GetInstalledOptionWithFilter(const KeyList& kinds, PartCollection& parts, IComponent* component,
-                                             const std::string& tabMode);
+    static void GetInstalledOptionWithFilter(const KeyList& kinds, PartCollection& parts,
+                                             IComponent* component, const std::string& tabMode);
     static void GetInstalledAssociated(const KeyList& kinds, PartCollection& parts, IComponent* component);
     static void GetParentGroupInstalled(const KeyList& kinds, PartCollection& parts, IComponent* component);
-    static void GetInstalledCompatibleGroup(const KeyList& keys, PartCollection& parts, IComponent* component);
+    static void GetInstalledCompatibleGroup(const KeyList& keys, PartCollection& parts,
+                                            IComponent* component);
     static void GetInstalledCompatibleGroupUsingCategory(const KeyList& keys, PartCollection& parts,
                                                          IComponent* component);
 
     static void GetCompatibles(IComponent* component, const std::string& key, TemplateList& out, int nommUse);
     static void GetOrderableCompatible(const KeyList& keys, PartCollection& parts, IComponent* component);
-    static void GetOrderableCategoryCompatible(const KeyList& keys, PartCollection& parts, IComponent* component);
+    static void GetOrderableCategoryCompatible(const KeyList& keys, PartCollection& parts,
+                                               IComponent* component);
     static bool HasCompatible(IComponent* component, const std::string& key);
 
     static bool HasComponent(IComponent* component, const std::string& kind);
@@ -52,7 +54,8 @@ public:
     // board that supports RAID-1 does not make it RAID-1E).
     static int GetTotalBitsValue(const std::string& field, IComponent* component, const std::string& kind);
     static float GetTotalFloatValue(const std::string& field, IComponent* component, const std::string& kind);
-    static double GetTotalDoubleValue(const std::string& field, IComponent* component, const std::string& kind);
+    static double GetTotalDoubleValue(const std::string& field, IComponent* component,
+                                      const std::string& kind);
     static int GetNumChildType(const std::string& kind, IComponent* component);
     static float GetMediumDiskCapacity(const std::string& kind, IComponent* component);
     static float GetUsableDiskSpace(IComponent* component);

@@ -37,7 +37,8 @@ private:
 
 class CatalogData {
 public:
-    CatalogData(std::string description, std::string id) : m_description(std::move(description)), m_ID(std::move(id)) {}
+    CatalogData(std::string description, std::string id)
+        : m_description(std::move(description)), m_ID(std::move(id)) {}
     const std::string& get_Description() const { return m_description; }
     const std::string& get_ID() const { return m_ID; }
 
@@ -48,7 +49,8 @@ private:
 
 class LinkData {
 public:
-    LinkData(std::string description, std::string url) : m_description(std::move(description)), m_url(std::move(url)) {}
+    LinkData(std::string description, std::string url)
+        : m_description(std::move(description)), m_url(std::move(url)) {}
     const std::string& GetDescription() const { return m_description; }
     const std::string& GetUrl() const { return m_url; }
 
@@ -59,7 +61,8 @@ private:
 
 class ComponentInfoData {
 public:
-    ComponentInfoData(std::string infoTitle, std::string info, std::string imagePath, std::vector<LinkData> links)
+    ComponentInfoData(std::string infoTitle, std::string info, std::string imagePath,
+                      std::vector<LinkData> links)
         : m_ImagePath(std::move(imagePath)), m_info(std::move(info)), m_infoTitle(std::move(infoTitle)),
           m_links(std::move(links)) {}
     const std::string& GetInfo() const { return m_info; }
@@ -122,7 +125,8 @@ private:
 
 class SectionDataCollection : public SectionBase {
 public:
-    SectionDataCollection(SectionType section, CategoryCollection parts) : SectionBase(section), m_parts(std::move(parts)) {}
+    SectionDataCollection(SectionType section, CategoryCollection parts)
+        : SectionBase(section), m_parts(std::move(parts)) {}
     const CategoryCollection& GetParts() const { return m_parts; }
 
 private:
@@ -131,7 +135,8 @@ private:
 
 class InsertData {
 public:
-    InsertData(SectionType section, std::shared_ptr<IPart> part) : m_sectionType(section), m_part(std::move(part)) {}
+    InsertData(SectionType section, std::shared_ptr<IPart> part)
+        : m_sectionType(section), m_part(std::move(part)) {}
     SectionType GetSectionType() const { return m_sectionType; }
     const std::shared_ptr<IPart>& GetPart() const { return m_part; }
 

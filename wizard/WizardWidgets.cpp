@@ -6,7 +6,11 @@ namespace {
 IWizardWidgetFactory* g_factory = nullptr;
 }
 
-void SetWizardWidgetFactory(IWizardWidgetFactory* factory) { g_factory = factory; }
-IWizardWidgetFactory* GetWizardWidgetFactory() { return g_factory; }
+void SetWizardWidgetFactory(IWizardWidgetFactory* factory) {
+    g_factory = factory;
+}
+IWizardWidgetFactory* GetWizardWidgetFactory() {
+    return g_factory;
+}
 
 } // namespace TSLY::Wizard

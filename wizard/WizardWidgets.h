@@ -68,7 +68,9 @@ public:
     explicit WizardWidget(WidgetSpec spec) : m_spec(std::move(spec)) { m_sName = m_spec.title; }
 
     void AddListener(IMVCComponent* component) override { m_WidgetImpl.AddListener(component); }
-    void FireEvent(int id, IMVCComponent* sender, MVCArgs& args) override { m_WidgetImpl.FireEvent(id, sender, args); }
+    void FireEvent(int id, IMVCComponent* sender, MVCArgs& args) override {
+        m_WidgetImpl.FireEvent(id, sender, args);
+    }
     bool ProcessEvent(int id, IMVCComponent* sender, MVCArgs& args) override {
         return m_WidgetImpl.ProcessEvent(id, sender, args);
     }
@@ -84,7 +86,8 @@ public:
     WidgetKind GetKind() const { return m_spec.kind; }
 
     // Panels and pages: places a widget on the grid (cells counted from 1).
-    virtual void PlaceItem(WizardWidget* item, int row, int column, int width, int height, bool resizable) = 0;
+    virtual void PlaceItem(WizardWidget* item, int row, int column, int width, int height,
+                           bool resizable) = 0;
     // Windows: the panel that fills the window; its size in pixels; shown modally.
     virtual void SetContentPanel(WizardWidget* panel) = 0;
     virtual void SetWindowSize(int width, int height) = 0;

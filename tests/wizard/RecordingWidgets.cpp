@@ -6,20 +6,42 @@ namespace TSLY::Test {
 
 namespace {
 // Every event of the model side that a widget may be told.
-const int kModelEvents[] = {
-    MVCEvent::UPDATE_TOTAL, MVCEvent::MOVE_BACK_PAGE, MVCEvent::MOVE_NEXT_PAGE, MVCEvent::UPDATE_ORDERABLE_LIST,
-    MVCEvent::UPDATE_INSTALLED_LIST, MVCEvent::UPDATE_INSTALLED_INFO, MVCEvent::INITIAL_PAGE_DISPLAYED,
-    MVCEvent::LAST_PAGE_DISPLAYED, MVCEvent::CONTENT_PAGE_DISPLAYED, MVCEvent::UPDATE_COMPONENT_INFO,
-    MVCEvent::UPDATE_BRAND_LIST, MVCEvent::UPDATE_FAMILY_LIST, MVCEvent::UPDATE_MODEL_LIST,
-    MVCEvent::UPDATE_PRICE_TYPE_LIST, MVCEvent::UPDATE_OFFERING_LIST, MVCEvent::UPDATE_SECTION_ADD_INFO,
-    MVCEvent::UPDATE_SUMMARY, MVCEvent::HIDE_TAB, MVCEvent::SHOW_TAB, MVCEvent::UPDATE_CONFIG_NAME,
-    MVCEvent::DISPLAY_MESSAGE, MVCEvent::UPDATE_RAID_LIST, MVCEvent::UPDATE_FORM_FACTOR_LIST,
-    MVCEvent::UPDATE_RAID_TYPE_SELECTED, MVCEvent::UPDATE_INTERNAL_STORAGE_SELECTED,
-    MVCEvent::UPDATE_EXTERNAL_STORAGE_SELECTED, MVCEvent::UPDATE_FC_STORAGE_SELECTED,
-    MVCEvent::UPDATE_INTERNAL_TAPE_SELECTED, MVCEvent::UPDATE_EXTERNAL_TAPE_SELECTED,
-    MVCEvent::UPDATE_PCI_EXPANSION_SELECTED, MVCEvent::ITEM_REMOVED, MVCEvent::UPDATE_SCSI_EXPANSION_SELECTED,
-    MVCEvent::UPDATE_MEMORY_OPTION_SELECTED, MVCEvent::UPDATE_SELECTED_PRICE_TYPE,
-    MVCEvent::UPDATE_MEMORY_PERFORMANCE_SELECTED, MVCEvent::UPDATE_MEMORY_INTERLEAVING_SELECTED};
+const int kModelEvents[] = {MVCEvent::UPDATE_TOTAL,
+                            MVCEvent::MOVE_BACK_PAGE,
+                            MVCEvent::MOVE_NEXT_PAGE,
+                            MVCEvent::UPDATE_ORDERABLE_LIST,
+                            MVCEvent::UPDATE_INSTALLED_LIST,
+                            MVCEvent::UPDATE_INSTALLED_INFO,
+                            MVCEvent::INITIAL_PAGE_DISPLAYED,
+                            MVCEvent::LAST_PAGE_DISPLAYED,
+                            MVCEvent::CONTENT_PAGE_DISPLAYED,
+                            MVCEvent::UPDATE_COMPONENT_INFO,
+                            MVCEvent::UPDATE_BRAND_LIST,
+                            MVCEvent::UPDATE_FAMILY_LIST,
+                            MVCEvent::UPDATE_MODEL_LIST,
+                            MVCEvent::UPDATE_PRICE_TYPE_LIST,
+                            MVCEvent::UPDATE_OFFERING_LIST,
+                            MVCEvent::UPDATE_SECTION_ADD_INFO,
+                            MVCEvent::UPDATE_SUMMARY,
+                            MVCEvent::HIDE_TAB,
+                            MVCEvent::SHOW_TAB,
+                            MVCEvent::UPDATE_CONFIG_NAME,
+                            MVCEvent::DISPLAY_MESSAGE,
+                            MVCEvent::UPDATE_RAID_LIST,
+                            MVCEvent::UPDATE_FORM_FACTOR_LIST,
+                            MVCEvent::UPDATE_RAID_TYPE_SELECTED,
+                            MVCEvent::UPDATE_INTERNAL_STORAGE_SELECTED,
+                            MVCEvent::UPDATE_EXTERNAL_STORAGE_SELECTED,
+                            MVCEvent::UPDATE_FC_STORAGE_SELECTED,
+                            MVCEvent::UPDATE_INTERNAL_TAPE_SELECTED,
+                            MVCEvent::UPDATE_EXTERNAL_TAPE_SELECTED,
+                            MVCEvent::UPDATE_PCI_EXPANSION_SELECTED,
+                            MVCEvent::ITEM_REMOVED,
+                            MVCEvent::UPDATE_SCSI_EXPANSION_SELECTED,
+                            MVCEvent::UPDATE_MEMORY_OPTION_SELECTED,
+                            MVCEvent::UPDATE_SELECTED_PRICE_TYPE,
+                            MVCEvent::UPDATE_MEMORY_PERFORMANCE_SELECTED,
+                            MVCEvent::UPDATE_MEMORY_INTERLEAVING_SELECTED};
 } // namespace
 
 RecordingWidget::RecordingWidget(const WidgetSpec& spec, RecordingFactory& factory)
@@ -29,7 +51,9 @@ RecordingWidget::RecordingWidget(const WidgetSpec& spec, RecordingFactory& facto
     m_factory.live.push_back(this);
 }
 
-RecordingWidget::~RecordingWidget() { std::erase(m_factory.live, this); }
+RecordingWidget::~RecordingWidget() {
+    std::erase(m_factory.live, this);
+}
 
 void RecordingWidget::ShowModal() {
     ++m_factory.shown;

@@ -8,8 +8,8 @@
 #include "wizard/WizardWidgets.h"
 
 #include <deque>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,7 +41,9 @@ public:
     void AddPage(WizardWidget* page) override { pages.push_back(static_cast<RecordingWidget*>(page)); }
     int GetPageCount() const override { return static_cast<int>(pages.size()); }
     WizardWidget* GetPage(int index) const override { return pages.at(static_cast<size_t>(index)); }
-    void SetContainedControl(WizardWidget* tabControl) override { contained = static_cast<RecordingWidget*>(tabControl); }
+    void SetContainedControl(WizardWidget* tabControl) override {
+        contained = static_cast<RecordingWidget*>(tabControl);
+    }
     void HideButton(const std::string& name) override { hiddenButtons.insert(name); }
     void SetInstalledView(IComponent* server) override { installedView = server; }
     void HideSection(int section) override { hiddenSections.insert(section); }

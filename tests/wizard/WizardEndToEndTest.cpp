@@ -87,7 +87,8 @@ TEST_F(WizardEndToEnd, AddAndExitLeavesTheServerWithItsPartsInTheCartAndTheFile)
     ASSERT_NE(server, nullptr) << Dump();
     std::vector<int> ids{server->GetRunTimeID()};
     const std::vector<std::string> parts = OrderedParts(server, &ids);
-    EXPECT_EQ(parts, (std::vector<std::string>{"G-CPU-12C24", "G-MEM-16G", "G-HDD-600", "G-HDD-600"})) << Dump();
+    EXPECT_EQ(parts, (std::vector<std::string>{"G-CPU-12C24", "G-MEM-16G", "G-HDD-600", "G-HDD-600"}))
+        << Dump();
     auto* group = document->GetShoppingArea()->FindGroup(server->GetRunTimeID());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group, document->GetShoppingArea()->GetSelectedGroup());
@@ -131,7 +132,8 @@ TEST_F(WizardEndToEnd, ConfigureToOrderServerGetsItsBoardBeforeThePages) {
     MVCFacade::GetInstance()->LaunchWizard();
     EXPECT_EQ(widgets.shown, 3);
     EXPECT_EQ(offered, (std::vector<std::string>{"G-MB-T1", "G-MB-T2"}));
-    EXPECT_NE(std::find(pages.begin(), pages.end(), "Memory/Options"), pages.end()) << ::testing::PrintToString(pages);
+    EXPECT_NE(std::find(pages.begin(), pages.end(), "Memory/Options"), pages.end())
+        << ::testing::PrintToString(pages);
     EXPECT_EQ(std::find(pages.begin(), pages.end(), "Unconfigured"), pages.end());
     EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     IComponent* server = Server();
@@ -177,7 +179,8 @@ TEST_F(WizardEndToEnd, CancelFromTheModelSelectionDeletesTheServerAndTheGroupItC
         Show("Processors");
         Insert(SectionType::PROCESSOR, "G-CPU-8C20");
         // Another group is chosen in the cart while the wizard is open.
-        document->GetShoppingArea()->SetSelectedGroup(document->GetShoppingArea()->GetGroupList().front().get());
+        document->GetShoppingArea()->SetSelectedGroup(
+            document->GetShoppingArea()->GetGroupList().front().get());
         wizard.Raise(E::CANCEL);
     });
     MVCFacade::GetInstance()->LaunchWizard();

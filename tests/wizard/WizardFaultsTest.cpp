@@ -15,9 +15,10 @@ using TSLY::Domain::Configurator::CLocator;
 class WizardFaults : public WizardTest {
 protected:
     IComponent* NewServer() {
-        IComponent* server = CComponentFactory::GetInstance()->CreateBriselObject("G-VX220", 1, nullptr, true);
-        EXPECT_EQ(CLocator::GetInstance()->DropComponent(nullptr, server, document->GetUnConfigured(), nullptr,
-                                                         &kUnconfiguredModes),
+        IComponent* server =
+            CComponentFactory::GetInstance()->CreateBriselObject("G-VX220", 1, nullptr, true);
+        EXPECT_EQ(CLocator::GetInstance()->DropComponent(nullptr, server, document->GetUnConfigured(),
+                                                         nullptr, &kUnconfiguredModes),
                   7);
         return server;
     }
@@ -134,7 +135,8 @@ TEST_F(WizardFaults, RefusedRestartDeletesTheNewServerAndTellsTheUser) {
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
-// A form factor the board's container refuses (a four-unit server for a supply bay) leaves the old board in place and no new board behind.
+// A form factor the board's container refuses (a four-unit server for a supply bay) leaves the old board in
+// place and no new board behind.
 TEST_F(WizardFaults, RefusedBoardSwapKeepsTheOldBoard) {
     IComponent* server = NewServer();
     ComponentList supplies;

@@ -41,9 +41,12 @@ TEST_F(WizardParts, UpdatePartListSendsAListAgainOnlyWhenItChanged) {
     OrderableCache cache;
     const CPartListInfo info(1, {Part("G-CPU-8C20")});
     EXPECT_TRUE(Utility::UpdatePartList(cache, info, SectionType::PROCESSOR));
-    EXPECT_FALSE(Utility::UpdatePartList(cache, CPartListInfo(1, {Part("G-CPU-8C20")}), SectionType::PROCESSOR));
-    EXPECT_TRUE(Utility::UpdatePartList(cache, CPartListInfo(2, {Part("G-CPU-8C20")}), SectionType::PROCESSOR));
-    EXPECT_TRUE(Utility::UpdatePartList(cache, CPartListInfo(2, {Part("G-CPU-12C24")}), SectionType::PROCESSOR));
+    EXPECT_FALSE(
+        Utility::UpdatePartList(cache, CPartListInfo(1, {Part("G-CPU-8C20")}), SectionType::PROCESSOR));
+    EXPECT_TRUE(
+        Utility::UpdatePartList(cache, CPartListInfo(2, {Part("G-CPU-8C20")}), SectionType::PROCESSOR));
+    EXPECT_TRUE(
+        Utility::UpdatePartList(cache, CPartListInfo(2, {Part("G-CPU-12C24")}), SectionType::PROCESSOR));
     EXPECT_TRUE(Utility::UpdatePartList(cache, info, SectionType::MEMORY));
 }
 
@@ -51,8 +54,8 @@ TEST_F(WizardParts, UpdatePartListSendsAListAgainOnlyWhenItChanged) {
 // and a board that both support RAID-1 (2) do not add up to RAID-1E (4). Counts such as the
 // drive bays are summed. Any integer field both rows carry shows the difference: the icon index.
 TEST_F(WizardParts, CapabilityBitsAreCombinedCountsSummed) {
-    IComponent* server =
-        TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject("G-VX220", 1, nullptr, false);
+    IComponent* server = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
+        "G-VX220", 1, nullptr, false);
     ASSERT_NE(server, nullptr);
     ComponentList compartments;
     server->GetChildsType("PROCESSOR_SLOT", compartments);
@@ -68,23 +71,23 @@ TEST_F(WizardParts, CapabilityBitsAreCombinedCountsSummed) {
 }
 
 TEST_F(WizardParts, UsableDiskSpaceByRaidLevel) {
-    IComponent* server =
-        TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject("G-VX220", 1, nullptr, false);
+    IComponent* server = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
+        "G-VX220", 1, nullptr, false);
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(Utility::GetMediumDiskCapacity("HDD", server), 0.0f);
     ComponentList bays;
     server->GetChildsType("STORAGE_BAY", bays);
     ASSERT_FALSE(bays.empty());
     for (int i = 0; i < 4; ++i) {
-        IComponent* disk =
-            TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject("G-HDD-600", 1, nullptr, false);
+        IComponent* disk = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
+            "G-HDD-600", 1, nullptr, false);
         ASSERT_EQ(static_cast<TSLY::Domain::Component::CVisualObject*>(bays.front())->AddChild(disk, nullptr),
                   TSLY::Domain::Component::PLACE_DONE);
     }
     const float size = Utility::GetMediumDiskCapacity("HDD", server);
     ASSERT_GT(size, 0.0f);
-    const std::pair<int, float> cases[] = {{0, 4 * size}, {1, 4 * size}, {3, 2 * size}, {5, 3 * size},
-                                           {7, 2 * size}, {9, 0.0f}};
+    const std::pair<int, float> cases[] = {{0, 4 * size}, {1, 4 * size}, {3, 2 * size},
+                                           {5, 3 * size}, {7, 2 * size}, {9, 0.0f}};
     for (const auto& [level, usable] : cases) {
         server->SetRaidMode("DEFAULT_MODE", level);
         EXPECT_FLOAT_EQ(Utility::GetUsableDiskSpace(server), usable) << level;

@@ -16,8 +16,8 @@ using TSLY::Services::Database::CDatabase;
 class WizardTables : public WizardTest {
 protected:
     IComponent* NewServer(const std::string& key = "G-VX220") {
-        IComponent* server =
-            TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(key, 1, nullptr, true);
+        IComponent* server = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
+            key, 1, nullptr, true);
         EXPECT_NE(server, nullptr);
         EXPECT_EQ(TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
                       nullptr, server, document->GetUnConfigured(), nullptr, &kUnconfiguredModes),
@@ -58,15 +58,18 @@ TEST_F(WizardTables, StartingPriceIsTheLowestPriceThatIsNotNegative) {
         double starting;
     };
     const Case cases[] = {
-        {{-1, 0, 250, 180}, 180}, {{-1, -4}, 0}, {{0, 0}, 0}, {{250}, 250}, {{0, 300, 120, 500}, 120}, {{}, 0},
+        {{-1, 0, 250, 180}, 180},  {{-1, -4}, 0}, {{0, 0}, 0}, {{250}, 250},
+        {{0, 300, 120, 500}, 120}, {{}, 0},
     };
     for (const Case& each : cases)
-        EXPECT_EQ(CatalogModel::LowestPrice(each.prices), each.starting) << ::testing::PrintToString(each.prices);
+        EXPECT_EQ(CatalogModel::LowestPrice(each.prices), each.starting)
+            << ::testing::PrintToString(each.prices);
 }
 
 TEST_F(WizardTables, ModelListShowsPartNumberNamePaddedPriceAndTheFamilyStartingPrice) {
     CatalogModel model;
-    RecordingWidget& catalog = *static_cast<RecordingWidget*>(widgets.Create({WidgetKind::Catalog}).release());
+    RecordingWidget& catalog =
+        *static_cast<RecordingWidget*>(widgets.Create({WidgetKind::Catalog}).release());
     std::unique_ptr<RecordingWidget> owner(&catalog);
     CatalogCtr controller;
     MVC triad(&model, &catalog, &controller);
@@ -112,7 +115,8 @@ TEST_F(WizardTables, PriceTypesFollowTheRowsOfPDescBitByBit) {
             if (other != name)
                 table->DeleteByKey(other, false);
         ConfigModel model;
-        RecordingWidget* window = static_cast<RecordingWidget*>(widgets.Create({WidgetKind::Wizard}).release());
+        RecordingWidget* window =
+            static_cast<RecordingWidget*>(widgets.Create({WidgetKind::Wizard}).release());
         std::unique_ptr<RecordingWidget> owner(window);
         WizardCtr controller;
         MVC triad(&model, window, &controller);
@@ -140,8 +144,10 @@ TEST_F(WizardTables, RaidLevelsFollowBaysSupportAndSas) {
         std::vector<int> levels;
     };
     const Case cases[] = {
-        {1, 63, false, {1}},     {0, 63, false, {1}},       {2, 0, false, {}},          {2, 3, false, {1, 2, 3}},
-        {3, 12, false, {1, 4, 5}}, {4, 48, false, {1, 6}}, {4, 48, true, {1, 6, 7}}, {8, 63, true, {1, 2, 3, 4, 5, 6, 7}},
+        {1, 63, false, {1}},       {0, 63, false, {1}},
+        {2, 0, false, {}},         {2, 3, false, {1, 2, 3}},
+        {3, 12, false, {1, 4, 5}}, {4, 48, false, {1, 6}},
+        {4, 48, true, {1, 6, 7}},  {8, 63, true, {1, 2, 3, 4, 5, 6, 7}},
     };
     for (const Case& each : cases) {
         SetField("G-CMP-VX220-HDD", "hddBays", std::to_string(each.bays));
@@ -183,7 +189,12 @@ TEST_F(WizardTables, MemoryOptionsPageAndItsEntriesFollowTheBits) {
     };
     const Case cases[] = {
         {6, 0, 0, true, {M::TALVERIN_ENTRY}, {M::MEMORY_INTERLEAVING_SECTION, M::MEMORY_PREFERENCES_SECTION}},
-        {10, 0, 0, true, {M::HOT_SPARE_ENTRY}, {M::MEMORY_INTERLEAVING_SECTION, M::MEMORY_PREFERENCES_SECTION}},
+        {10,
+         0,
+         0,
+         true,
+         {M::HOT_SPARE_ENTRY},
+         {M::MEMORY_INTERLEAVING_SECTION, M::MEMORY_PREFERENCES_SECTION}},
         {8, 0, 0, false, {}, {}},
         {0, 2, 0, false, {}, {}},
         {0, 6, 12, true, {M::COST_ENTRY}, {M::MEMORY_OPTION_SECTION}},
@@ -286,11 +297,12 @@ TEST_F(WizardTables, ValidationMatrix) {
         for (const Case& each : cases) {
             const size_t before = box->Got(E::DISPLAY_MESSAGE).size();
             auto data = std::make_shared<ValidateData>();
-            widgets.Page(each.section == SectionType::PROCESSOR ? "Processors"
-                         : each.section == SectionType::MEMORY  ? "Memory"
-                         : each.section == SectionType::PCI     ? "PCI"
-                         : each.section == SectionType::PSU     ? "Power Supply Units"
-                                                                : "Summary")
+            widgets
+                .Page(each.section == SectionType::PROCESSOR ? "Processors"
+                      : each.section == SectionType::MEMORY  ? "Memory"
+                      : each.section == SectionType::PCI     ? "PCI"
+                      : each.section == SectionType::PSU     ? "Power Supply Units"
+                                                             : "Summary")
                 ->Raise(E::VALIDATE_SECTION, DataType::VALIDATE_DATA, data);
             EXPECT_EQ(data->GetSectionType(), each.section);
             EXPECT_EQ(data->Cancel(), each.refused) << static_cast<int>(each.section);
@@ -300,7 +312,8 @@ TEST_F(WizardTables, ValidationMatrix) {
         const auto* shown = box->Last(E::DISPLAY_MESSAGE)->Get<std::shared_ptr<SectionData>>();
         ASSERT_TRUE(shown && *shown);
         ASSERT_EQ((*shown)->GetMessageList().size(), 1u);
-        EXPECT_EQ((*shown)->GetMessageList().front().GetMessage(), "The server needs at least one processor.");
+        EXPECT_EQ((*shown)->GetMessageList().front().GetMessage(),
+                  "The server needs at least one processor.");
     });
 }
 

@@ -2,9 +2,9 @@
 // A document on a copy of the demo installation with recording wizard widgets, and helpers that
 // act on the wizard's panels as a user does.
 #include "document/SolutionTestEnv.h"
-#include "wizard/RecordingWidgets.h"
 #include "wizard/ConfigModel.h"
 #include "wizard/ContainerCtr.h"
+#include "wizard/RecordingWidgets.h"
 
 #include <gtest/gtest.h>
 
