@@ -31,6 +31,13 @@ TemplateList AsTemplates(const std::vector<TSLY::Services::Database::CTXmlBase*>
 }
 
 namespace {
+// A part that lies in the unconfigured area itself; the parts inside a server that waits there
+// belong to that server (they would count twice).
+bool LiesUnconfigured(const IComponent* component) {
+    const auto* container = component->GetContainer();
+    return container && container->IsKind("UNCONFIGURED", false);
+}
+
 void AddParts(PartCollection& parts, ComponentList& found) {
     Utility::FilterKitMembers(found);
     AddComponents(parts, found);
@@ -151,8 +158,7 @@ void Utility::GetCompatibleGroupComponent(const TemplateList& templates, Compone
         return;
     for (int id : document->GetShoppingArea()->GetSelectedGroup()->GetComponentList()) {
         IComponent* component = TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponent(id);
-        if (component && FindInList(component, templates) &&
-            component->GetContainer(std::string("UNCONFIGURED")))
+        if (component && FindInList(component, templates) && LiesUnconfigured(component))
             out.push_back(component);
     }
 }
@@ -163,7 +169,7 @@ void Utility::GetCompatibleGroupComponentUsingFamily(const KeyList& families, Co
         return;
     for (int id : document->GetShoppingArea()->GetSelectedGroup()->GetComponentList()) {
         IComponent* component = TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponent(id);
-        if (!component || !component->GetContainer(std::string("UNCONFIGURED")))
+        if (!component || !LiesUnconfigured(component))
             continue;
         if (std::any_of(families.begin(), families.end(),
                         [&](const std::string& family) { return component->IsA_m(family); }))
