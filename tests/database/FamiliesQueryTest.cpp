@@ -128,15 +128,15 @@ TEST(FamilyQueries, PartsOfTheFamiliesOfABrand) {
     CTRowList parts{db->GetTemplate("G-VX110")};
     db->GetAllComponentsByBrand("VRN", parts);
     EXPECT_EQ(Values(parts, "fmid"),
-              (CTStringList{"FM-VX110", "FM-VX220", "FM-VX440", "FM-VX100", "FM-VT150"}));
+              (CTStringList{"FM-VX110", "FM-VX220", "FM-VX440", "FM-VX100", "FM-VT150", "FM-VT250"}));
     db->GetAllComponentsByBrand("NONE", parts);
     EXPECT_TRUE(parts.empty());
 
     db->GetAllComponentsByFamilyBrand("VRN", "VXT", parts);
-    EXPECT_EQ(Values(parts, "fmid"), CTStringList{"FM-VT150"});
+    EXPECT_EQ(Values(parts, "fmid"), (CTStringList{"FM-VT150", "FM-VT250"}));
     // The brand "*" reads the family's rows of the specifications instead.
     db->GetAllComponentsByFamilyBrand("*", "VXT", parts);
-    EXPECT_EQ(parts.size(), 21u);
+    EXPECT_EQ(parts.size(), 22u);
     for (const CTXmlBase* row : parts)
         EXPECT_EQ(row->GetValue("sgid"), "VXT");
 }

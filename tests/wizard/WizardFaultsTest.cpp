@@ -1,0 +1,158 @@
+// Faults of the wizard's first design, each with the behaviour that replaced it.
+#include "domain/component/CComponentPool.h"
+#include "domain/configurator/CLocator.h"
+#include "wizard/MVCFacade.h"
+#include "wizard/WizardTestEnv.h"
+
+namespace TSLY::Test {
+namespace {
+
+namespace E = MVCEvent;
+using TSLY::Domain::Component::CComponentFactory;
+using TSLY::Domain::Component::CComponentPool;
+using TSLY::Domain::Configurator::CLocator;
+
+class WizardFaults : public WizardTest {
+protected:
+    IComponent* NewServer() {
+        IComponent* server =
+            CComponentFactory::GetInstance()->CreateBriselObject("G-VX220", 1, nullptr, true);
+        EXPECT_EQ(CLocator::GetInstance()->DropComponent(nullptr, server, document->GetUnConfigured(),
+                                                         nullptr, &kUnconfiguredModes),
+                  7);
+        return server;
+    }
+    static int Count(const std::string& kind) {
+        ComponentList found;
+        CComponentPool::GetInstance()->GetComponentsOfKind(found, kind);
+        return static_cast<int>(found.size());
+    }
+    void RefusePlacementInTheUnconfiguredArea() {
+        const std::string file = env->copy.path() + "Solutions/GeneralPurpose/Rules/Place.rul";
+        std::string rules = ReadFile(file);
+        rules.insert(0, "if ( Mode ( WIZARD_RUNNING ) ) {\n    return HALT;\n}\n");
+        WriteFile(file, rules);
+        TSLY::Domain::Rules::CRuleManager::Destroy();
+        ASSERT_TRUE(TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(env->copy.path()));
+    }
+};
+
+// Storage parts the server held before the wizard opened keep their flag, so that the RAID page
+// (whose boxes follow the flags) never clears it and deletes them.
+TEST_F(WizardFaults, StoragePartsInstalledBeforeTheWizardSetTheirFlags) {
+    IComponent* server = NewServer();
+    IComponent* fc = CComponentFactory::GetInstance()->CreateComponentByKey("G-CARD-FC2", 1);
+    ASSERT_NE(fc, nullptr);
+    fc->AddKind("FC_DEVICE");
+    server->AttachChild(fc);
+    server->SetBoolMode("ADD_EXTERNAL_STORAGE_MODE", 0);
+    ConfigModel model;
+    model.SetConfigComponent(server);
+    EXPECT_EQ(server->GetBoolMode("ADD_FC_STORAGE_MODE"), 1);
+    EXPECT_EQ(server->GetBoolMode("ADD_EXTERNAL_STORAGE_MODE"), 0);
+
+    // The RAID panel clears each box whose flag comes back false: the FC part stays.
+    std::unique_ptr<WizardWidget> panel = widgets.Create({WidgetKind::Raid});
+    auto& raid = static_cast<RecordingWidget&>(*panel);
+    RaidCtr controller;
+    MVC triad(&model, &raid, &controller);
+    model.UpdateData(SectionType::RAID);
+    const std::pair<int, int> boxes[] = {{E::UPDATE_FC_STORAGE_SELECTED, E::SET_ADD_FC_STORAGE},
+                                         {E::UPDATE_EXTERNAL_STORAGE_SELECTED, E::SET_ADD_EXTERNAL_STORAGE}};
+    for (const auto& [update, request] : boxes) {
+        const MVCArgs* args = raid.Last(update);
+        ASSERT_NE(args, nullptr);
+        if (!*args->Get<bool>())
+            raid.Raise(request, DataType::PROPERTY_BOOL, false);
+    }
+    EXPECT_EQ(fc->GetContainer(), server) << "the FC part was deleted";
+    ComponentList attached;
+    server->GetOptionType("FC_DEVICE", attached);
+    EXPECT_EQ(attached.size(), 1u);
+}
+
+// A part the wizard placed and that is deleted elsewhere leaves the model's list at once: the
+// cancel deletes only what is alive.
+TEST_F(WizardFaults, PartsDeletedElsewhereLeaveTheAddedList) {
+    IComponent* server = NewServer();
+    const int processors = Count("PROCESSOR");
+    const int memory = Count("MEMORY");
+    widgets.steps.push_back([&](RecordingWidget& wizard) {
+        Show("Processors");
+        Insert(SectionType::PROCESSOR, "G-CPU-12C24");
+        Show("Memory");
+        Insert(SectionType::MEMORY, "G-MEM-8G");
+        ComponentList added;
+        CComponentPool::GetInstance()->GetComponentsOfKind(added, "PROCESSOR");
+        IComponent* placed = nullptr;
+        for (IComponent* each : added)
+            if (!each->IsAssociated())
+                placed = each;
+        ASSERT_NE(placed, nullptr);
+        ASSERT_EQ(document->DeleteComponent(placed), 7);
+        wizard.Raise(E::CANCEL);
+    });
+    ContainerCtr container;
+    container.Configure(server);
+    EXPECT_TRUE(container.GetModel()->GetAddedComponents().empty());
+    container.Destroy();
+    EXPECT_EQ(Count("PROCESSOR"), processors);
+    EXPECT_EQ(Count("MEMORY"), memory);
+}
+
+// A server the placement refuses at launch goes again with its cart group, and the user is told.
+TEST_F(WizardFaults, RefusedLaunchDeletesServerAndGroupAndTellsTheUser) {
+    RefusePlacementInTheUnconfiguredArea();
+    const auto groups = document->GetShoppingArea()->GetGroupList().size();
+    const int servers = Count("SERVER");
+    widgets.steps.push_back([&](RecordingWidget& window) {
+        RecordingWidget* catalog = widgets.Find(WidgetKind::Catalog);
+        catalog->Raise(E::SET_BRAND, 0, CatalogData("Vornel", "VRN"));
+        catalog->Raise(E::SET_FAMILY, 0, CatalogData("", "VXR"));
+        catalog->Raise(E::SET_MODEL, DataType::PROPERTY_INT, CatalogData("", "G-VX220"));
+        window.Raise(E::CONFIGURE_SELECTED_MODEL);
+    });
+    MVCFacade::GetInstance()->LaunchWizard();
+    EXPECT_EQ(widgets.shown, 1);
+    EXPECT_EQ(Count("SERVER"), servers);
+    EXPECT_EQ(document->GetShoppingArea()->GetGroupList().size(), groups);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown.front().text.find("could not be placed"), std::string::npos);
+}
+
+TEST_F(WizardFaults, RefusedRestartDeletesTheNewServerAndTellsTheUser) {
+    IComponent* server = NewServer();
+    RefusePlacementInTheUnconfiguredArea();
+    const int servers = Count("SERVER");
+    const auto cart = CartIds();
+    widgets.steps.push_back([&](RecordingWidget& wizard) { wizard.Raise(E::RESTART_WIZARD); });
+    ContainerCtr container;
+    container.Configure(server);
+    container.Destroy();
+    EXPECT_EQ(widgets.shown, 1);
+    EXPECT_EQ(Count("SERVER"), servers);
+    EXPECT_EQ(CartIds(), cart);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// A form factor the board's container refuses (a four-unit server for a supply bay) leaves the old board in
+// place and no new board behind.
+TEST_F(WizardFaults, RefusedBoardSwapKeepsTheOldBoard) {
+    IComponent* server = NewServer();
+    ComponentList supplies;
+    server->GetChildsType("PSU", supplies);
+    ASSERT_FALSE(supplies.empty());
+    IComponent* board = supplies.front();
+    board->AddKind("MOTHERBOARD");
+    auto* slot = board->GetContainer();
+    const int servers = Count("SERVER");
+    ConfigModel model;
+    model.SetConfigComponent(server);
+    MVCArgs args(2, DataType::CTO_MOTHERBOARD_DATA, std::string("G-VX440"));
+    model.ProcessEvent(E::FORM_FACTOR_SELECTED, nullptr, args);
+    EXPECT_EQ(board->GetContainer(), slot);
+    EXPECT_EQ(Count("SERVER"), servers);
+}
+
+} // namespace
+} // namespace TSLY::Test

@@ -1,0 +1,66 @@
+#pragma once
+// A document on a copy of the demo installation with recording wizard widgets, and helpers that
+// act on the wizard's panels as a user does.
+#include "document/SolutionTestEnv.h"
+#include "wizard/ConfigModel.h"
+#include "wizard/ContainerCtr.h"
+#include "wizard/RecordingWidgets.h"
+
+#include <gtest/gtest.h>
+
+namespace TSLY::Test {
+
+class WizardTest : public SolutionTest {
+protected:
+    void SetUp() override {
+        SolutionTest::SetUp();
+        ASSERT_TRUE(TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(env->copy.path()));
+        TSLY::Services::Security::CSecurityCtr::GetInstance()->SetAccessLevel(2);
+    }
+
+    // The parts of the newest list event of the id that a widget received.
+    static PartCollection PartsOf(const RecordingWidget* widget, int id) {
+        const MVCArgs* args = widget ? widget->Last(id) : nullptr;
+        if (!args)
+            return {};
+        const auto* data = args->Get<std::shared_ptr<SectionData>>();
+        return data && *data ? (*data)->GetParts() : PartCollection{};
+    }
+    static std::vector<std::string> KeysOf(const PartCollection& parts) {
+        std::vector<std::string> keys;
+        for (const auto& entry : parts)
+            if (auto* part = dynamic_cast<IPart*>(entry.get()))
+                keys.push_back(part->get_Key());
+        return keys;
+    }
+    // The page shown: it asks the model for its section.
+    void Show(const std::string& caption) {
+        RecordingWidget* page = widgets.Page(caption);
+        ASSERT_NE(page, nullptr) << caption;
+        page->Raise(MVCEvent::UPDATE_SECTION);
+    }
+    // The orderable part of the key on the section's page, added with ">>".
+    void Insert(SectionType section, const std::string& key) {
+        RecordingWidget* selector = widgets.Find(WidgetKind::Selector, section);
+        ASSERT_NE(selector, nullptr);
+        for (const auto& entry : PartsOf(selector, MVCEvent::UPDATE_ORDERABLE_LIST))
+            if (auto part = std::dynamic_pointer_cast<IPart>(entry); part && part->get_Key() == key) {
+                selector->Raise(MVCEvent::INSERT_ORDERABLE, DataType::IPART, part);
+                return;
+            }
+        FAIL() << key << " is not offered";
+    }
+    // Validation of the whole configuration, as the wizard window asks before Add and Exit.
+    bool ValidateAll(RecordingWidget& window) {
+        auto data = std::make_shared<ValidateData>();
+        data->SetSectionType(SectionType::ALL);
+        window.Raise(MVCEvent::VALIDATE_SECTION, DataType::VALIDATE_DATA, data);
+        return !data->Cancel();
+    }
+    // The ids of the components the group holds, and the dump of the model.
+    std::vector<int> CartIds() const { return document->GetShoppingArea()->GetComponentIds(); }
+
+    RecordingFactory widgets;
+};
+
+} // namespace TSLY::Test
