@@ -42,8 +42,15 @@ void CExplorerListView::SetTree(CExplorerTreeView* tree) {
     if (m_pTree)
         disconnect(m_pTree, nullptr, this, nullptr);
     m_pTree = tree;
-    if (m_pTree)
+    // The list reads the tree's nodes, so it follows the document's hints only after the tree has
+    // applied them: a node of a deleted component is never read.
+    disconnect(m_pHints, nullptr, this, nullptr);
+    if (m_pTree) {
         connect(m_pTree, &CExplorerTreeView::SelectionChanged, this, &CExplorerListView::Fill);
+        connect(m_pTree, &CExplorerTreeView::Updated, this, &CExplorerListView::OnUpdate);
+    } else {
+        connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerListView::OnUpdate);
+    }
     Fill();
 }
 

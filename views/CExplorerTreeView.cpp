@@ -143,8 +143,10 @@ void CExplorerTreeView::SelectSelectedComponent() {
 
 void CExplorerTreeView::OnUpdate(long hint) {
     const auto update = Explorer::TreeUpdateOfHint(hint);
-    if (update == Explorer::TreeUpdate::None)
+    if (update == Explorer::TreeUpdate::None) {
+        emit Updated(hint);
         return;
+    }
     setUpdatesEnabled(false);
     if (update == Explorer::TreeUpdate::Rebuild) {
         BuildTree();
@@ -160,6 +162,7 @@ void CExplorerTreeView::OnUpdate(long hint) {
         scrollTo(currentIndex(), QAbstractItemView::PositionAtTop);
     horizontalScrollBar()->setValue(0);
     setUpdatesEnabled(true);
+    emit Updated(hint);
 }
 
 void CExplorerTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

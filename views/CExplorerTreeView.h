@@ -47,6 +47,8 @@ signals:
     void DeleteKey();
     // The current item changed (the explorer list follows it).
     void SelectionChanged();
+    // A hint was applied: views that read this tree's nodes follow only after it rebuilt them.
+    void Updated(long hint);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

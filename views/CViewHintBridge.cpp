@@ -16,8 +16,19 @@ CViewHintBridge::~CViewHintBridge() {
 }
 
 void CViewHintBridge::OnUpdate(long hint, void* /*object*/) {
+    m_pending |= hint;
+    if (m_queued)
+        return;
+    m_queued = true;
     QMetaObject::invokeMethod(
-        this, [this, hint] { emit Hint(hint); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            const long pending = m_pending;
+            m_pending = 0;
+            m_queued = false;
+            emit Hint(pending);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -1,6 +1,8 @@
 #pragma once
 // Receives the document's hints and hands them to the windows queued, so that no window code
-// runs in the middle of a document change.
+// runs in the middle of a document change. The hints of one change arrive as one: a view that
+// holds pointers into the model sees the rebuild bits of a deletion together with whatever hint
+// came first, never a hint that finds its items already gone.
 #include "document/IDocumentObserver.h"
 
 #include <QObject>
@@ -22,6 +24,8 @@ signals:
 private:
     void OnUpdate(long hint, void* object) override;
     CBriselDoc& m_document;
+    long m_pending = 0;
+    bool m_queued = false;
 };
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -1,42 +1,79 @@
 #include "views/TabFrameFactories.h"
 
-#include <QLabel>
+#include "shell/CMainFrame.h"
+#include "shell/CommandIds.h"
+#include "views/CBriselView.h"
+#include "views/CCableConnectionsView.h"
+#include "views/CExplorerFrames.h"
+#include "views/CExplorerTreeView.h"
+#include "views/CQuoteView.h"
+#include "views/CShoppingCartChildFrame.h"
+
+#include <QAction>
 
 namespace TSLY::Presentation::Views::Windows {
 
 namespace {
-// A stand-in that names the window that will stand here.
-QWidget* StandIn(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignCenter);
-    label->setEnabled(false);
-    return label;
+
+// The windows' context menus and keys run the main window's commands, so that one command has
+// one handler and one enabling rule wherever it is started from.
+void RunCommand(Shell::CMainFrame* frame, int id) {
+    if (!frame) {
+        return;
+    }
+    if (QAction* action = frame->Action(id); action && action->isEnabled()) {
+        action->trigger();
+    }
 }
+
+template <class Window> void RouteCommands(Window* window, const WorkspaceContext& context) {
+    Shell::CMainFrame* frame = context.frame;
+    QObject::connect(window, &Window::Command, window, [frame](int id) { RunCommand(frame, id); });
+}
+
+ActionOf ActionsOf(Shell::CMainFrame* frame) {
+    return [frame](int id) -> QAction* { return frame ? frame->Action(id) : nullptr; };
+}
+
 } // namespace
 
-QWidget* CreateExplorerTreePane(const WorkspaceContext&, QWidget* parent) {
-    return StandIn("explorerTreePane", "Explorer", parent);
+QWidget* CreateExplorerTreePane(const WorkspaceContext& context, QWidget* parent) {
+    auto* tree = new CExplorerTreeView(parent, *context.document);
+    RouteCommands(tree, context);
+    Shell::CMainFrame* frame = context.frame;
+    QObject::connect(tree, &CExplorerTreeView::DeleteKey, tree,
+                     [frame] { RunCommand(frame, Commands::ID_COMPONENT_DELETE); });
+    return tree;
 }
 
-QWidget* CreateComponentListFrame(const WorkspaceContext&, QWidget* parent) {
-    return StandIn("componentListFrame", "Component List", parent);
+QWidget* CreateComponentListFrame(const WorkspaceContext& context, QWidget* parent) {
+    auto* window = new CExplorerComponentFrm(parent, *context.document);
+    RouteCommands(window, context);
+    return window;
 }
 
-QWidget* CreateComponentConnectionsFrame(const WorkspaceContext&, QWidget* parent) {
-    return StandIn("componentConnectionsFrame", "Component Connections", parent);
+QWidget* CreateComponentConnectionsFrame(const WorkspaceContext& context, QWidget* parent) {
+    // The connections tab shows the suite's drawing beside its lists, as the workspace tab does.
+    WorkspaceFactory workspace = [context](QWidget* holder, CBriselDoc&) -> QWidget* {
+        return new CBriselView(context, holder);
+    };
+    auto* window = new CExplorerChildFrame(parent, *context.document, workspace);
+    RouteCommands(window, context);
+    return window;
 }
 
-QWidget* CreateConnectionOverviewFrame(const WorkspaceContext&, QWidget* parent) {
-    return StandIn("connectionOverviewFrame", "Connection Overview", parent);
+QWidget* CreateConnectionOverviewFrame(const WorkspaceContext& context, QWidget* parent) {
+    return new CCableConnectionChildFrame(parent, *context.document);
 }
 
-QWidget* CreateShoppingCartFrame(const WorkspaceContext&, QWidget* parent) {
-    return StandIn("shoppingCartFrame", "Shopping Cart", parent);
+QWidget* CreateShoppingCartFrame(const WorkspaceContext& context, QWidget* parent) {
+    auto* window = new CShoppingCartChildFrame(parent, *context.document);
+    window->SetActionSource(ActionsOf(context.frame));
+    return window;
 }
 
-QWidget* CreateQuoteFrame(const WorkspaceContext&, QWidget* parent) {
-    return StandIn("quoteFrame", "Quote", parent);
+QWidget* CreateQuoteFrame(const WorkspaceContext& context, QWidget* parent) {
+    return new CQuoteFrame(parent, *context.document);
 }
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -17,6 +17,10 @@
 #include "shell/CommandIds.h"
 #include "support/ScriptedFileChooser.h"
 #include "views/CBriselView.h"
+#include "views/CCableConnectionsView.h"
+#include "views/CExplorerFrames.h"
+#include "views/CExplorerTreeView.h"
+#include "views/CWorkspaceTabFrames.h"
 #include "views/CFloorPlanView.h"
 #include "views/CFloorView.h"
 #include "views/CResourcesView.h"
@@ -39,6 +43,11 @@ using namespace TSLY::Presentation::Commands;
 using TSLY::Domain::Component::IComponent;
 using TSLY::Presentation::Shell::CSolutionChildFrame;
 using TSLY::Presentation::Views::Windows::CBriselView;
+using TSLY::Presentation::Views::Windows::CCableConnectionChildFrame;
+using TSLY::Presentation::Views::Windows::CExplorerChildFrame;
+using TSLY::Presentation::Views::Windows::CExplorerComponentFrm;
+using TSLY::Presentation::Views::Windows::CExplorerTreeView;
+using TSLY::Presentation::Views::Windows::CPictureChildFrame;
 using TSLY::Presentation::Views::Windows::CFloorView;
 using TSLY::Presentation::Views::Windows::CSolutionView;
 using TSLY::Test::ShellFixture;
@@ -104,8 +113,10 @@ protected:
         return qobject_cast<CSolutionChildFrame*>(Frame().GetMdiArea()->currentSubWindow());
     }
     CSolutionView* Tabs() { return Active() ? qobject_cast<CSolutionView*>(Active()->widget()) : nullptr; }
-    CBriselView* Workspace() { return Tabs() ? Tabs()->findChild<CBriselView*>() : nullptr; }
-    CFloorView* FloorView() { return Tabs() ? Tabs()->findChild<CFloorView*>() : nullptr; }
+    // The workspace tab's own views: the connections tab draws the suite too.
+    CPictureChildFrame* Picture() { return Tabs() ? Tabs()->findChild<CPictureChildFrame*>() : nullptr; }
+    CBriselView* Workspace() { return Picture() ? Picture()->GetWorkspaceView() : nullptr; }
+    CFloorView* FloorView() { return Picture() ? Picture()->GetFloorView() : nullptr; }
     TSLY::Domain::Configurator::CConfiguration* Configuration() { return Doc().GetConfiguration(); }
     // The components of a rack, deeply.
     static std::vector<IComponent*> Contents(IComponent* rack) {
@@ -155,6 +166,11 @@ TEST_F(WorkspaceWindows, EverySuiteHasItsSolutionWindowWithSixTabs) {
             texts << tabs->tabText(i);
         EXPECT_EQ(texts, (QStringList{"Workspace View", "Component List", "Component Connections",
                                       "Connection Overview", "Resources", "Floor Plan"}));
+        // The explorer's windows fill their tabs and the workspace tab's left pane.
+        EXPECT_NE(qobject_cast<CExplorerComponentFrm*>(tabs->widget(1)), nullptr);
+        EXPECT_NE(qobject_cast<CExplorerChildFrame*>(tabs->widget(2)), nullptr);
+        EXPECT_NE(qobject_cast<CCableConnectionChildFrame*>(tabs->widget(3)), nullptr);
+        EXPECT_NE(tabs->widget(0)->findChild<CExplorerTreeView*>(), nullptr);
         // The caption names the solution, the workspace and the file.
         EXPECT_TRUE(window->windowTitle().startsWith("General Purpose - " + window->GetConfigurationName()))
             << window->windowTitle().toStdString();
