@@ -5,13 +5,18 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
+#include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
+#include "presentation/FloorPlanDrawing.h"
+#include "presentation/ResourceTableDrawing.h"
 #include "presentation/CModeler.h"
 #include "presentation/reports/Reports.h"
 
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <type_traits>
+#include <variant>
 
 namespace TSLY::Presentation::Views::Print {
 
@@ -29,14 +34,110 @@ constexpr int WORKSPACE_ZOOM = 6;
 
 } // namespace
 
-// The resource table and the floor plan are drawn by the workspace windows' drawings; until
-// they are connected here, their area stays empty.
-DisplayList ResourceTableDrawing(const TSLY::Domain::Component::CSuite* /*suite*/, const Rect& /*area*/) {
-    return {};
+namespace {
+
+// The screen drawings place themselves by their fonts' widths and grow with the suite, so on paper
+// they can start left of the page or end right of it: the drawing moves sideways onto the page
+// and, when it is wider than the page (a suite of many racks), shrinks about its top left corner,
+// fonts included, so that every rack's column is printed.
+void FitOntoPage(DisplayList& list, int pageRight) {
+    int left = INT_MAX;
+    int right = INT_MIN;
+    int top = INT_MAX;
+    const auto extend = [&](int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+    };
+    for (const Item& item : list.items) {
+        std::visit(
+            [&](const auto& shape) {
+                using T = std::decay_t<decltype(shape)>;
+                if constexpr (std::is_same_v<T, Line>) {
+                    extend(shape.from.x, shape.from.y);
+                    extend(shape.to.x, shape.to.y);
+                } else if constexpr (std::is_same_v<T, Polygon>) {
+                    for (const Point& p : shape.points)
+                        extend(p.x, p.y);
+                } else {
+                    extend(shape.rect.left, shape.rect.top);
+                    extend(shape.rect.right, shape.rect.top);
+                }
+            },
+            item);
+    }
+    if (list.items.empty() || (left >= 0 && right <= pageRight))
+        return;
+    const int width = right - left;
+    const double f = width > pageRight && width > 0 ? static_cast<double>(pageRight) / width : 1.0;
+    // Wider than the page: shrink onto it from its left edge; else move the least that fits.
+    const int dx = left < 0 ? -left : std::min(0, pageRight - right);
+    const auto mapX = [&](int x) { return f < 1.0 ? static_cast<int>((x - left) * f) : x + dx; };
+    const auto mapY = [&](int y) { return f < 1.0 ? top + static_cast<int>((y - top) * f) : y; };
+    for (Item& item : list.items) {
+        std::visit(
+            [&](auto& shape) {
+                using T = std::decay_t<decltype(shape)>;
+                if constexpr (std::is_same_v<T, Line>) {
+                    shape.from = {mapX(shape.from.x), mapY(shape.from.y)};
+                    shape.to = {mapX(shape.to.x), mapY(shape.to.y)};
+                } else if constexpr (std::is_same_v<T, Polygon>) {
+                    for (Point& p : shape.points)
+                        p = {mapX(p.x), mapY(p.y)};
+                } else {
+                    shape.rect = {mapX(shape.rect.left), mapY(shape.rect.top), mapX(shape.rect.right),
+                                  mapY(shape.rect.bottom)};
+                    if constexpr (std::is_same_v<T, Text>)
+                        shape.font.height = std::max(1, static_cast<int>(shape.font.height * f));
+                }
+            },
+            item);
+    }
 }
 
-DisplayList FloorPlanDrawing(const TSLY::Domain::Component::CSuite* /*suite*/, const Rect& /*area*/) {
-    return {};
+} // namespace
+
+// The resource table and the floor plan are the workspace windows' drawings, placed on paper.
+DisplayList ResourceTableDrawing(const CBriselDoc* document, const CConfiguration* configuration,
+                                 const PrintJob* job, int pageRight) {
+    DisplayList list;
+    if (!configuration || !job || !job->measure)
+        return list;
+    ResourceSettings settings;
+    settings.solution =
+        TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V");
+    if (document)
+        if (const auto* preferences = document->GetRackPreferencesDlg(configuration))
+            settings.bayQuantity = preferences->GetBayQty();
+    ResourceTableTarget target;
+    target.printing = true;
+    target.unitsPerPoint = LOGICAL_HEIGHT / (72.0 * (job->paperHeightInches > 0 ? job->paperHeightInches : 11.0));
+    target.offsetX = ResourcesReportOffsetX;
+    target.offsetY = ResourcesReportOffsetY;
+    DrawResourceTable(list, configuration->GetSuite(), settings, *job->measure, target);
+    FitOntoPage(list, pageRight);
+    return list;
+}
+
+DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* configuration,
+                             const PrintJob* job, int pageRight) {
+    DisplayList list;
+    if (!configuration || !job || !job->measure)
+        return list;
+    FloorPlanSettings settings;
+    if (document)
+        if (const auto* preferences = document->GetRackPreferencesDlg(configuration))
+            settings.distanceRacksMm = preferences->GetDistanceRacks('m');
+    FloorPlanTarget target;
+    target.printing = true;
+    target.extent = LOGICAL_WIDTH;
+    target.originX = -5;
+    target.originY = Lg(300);
+    target.scale = 10;
+    target.unitsPerPoint = LOGICAL_HEIGHT / (72.0 * (job->paperHeightInches > 0 ? job->paperHeightInches : 11.0));
+    DrawFloorPlan(list, configuration->GetSuite(), settings, *job->measure, target);
+    FitOntoPage(list, pageRight);
+    return list;
 }
 
 namespace {
@@ -121,8 +222,7 @@ int mk_SpecReport::PrintPage(int page) {
     if (page != 1 || !m_pConfiguration)
         return 1;
     // The suite of the configuration printed, whichever is current on screen.
-    const DisplayList table =
-        ResourceTableDrawing(m_pConfiguration->GetSuite(), {0, Lg(300), Lg(798 - m_nRightAdjust), Lg(546)});
+    const DisplayList table = ResourceTableDrawing(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
     m_page.items.insert(m_page.items.end(), table.items.begin(), table.items.end());
     return 0;
 }
@@ -306,8 +406,7 @@ int mk_FloorReport::PrintPage(int page) {
     Footer();
     if (page != 1 || !m_pConfiguration)
         return 1;
-    const DisplayList plan =
-        FloorPlanDrawing(m_pConfiguration->GetSuite(), {0, Lg(260), RightEdge(), Lg(695)});
+    const DisplayList plan = FloorPlanDrawing(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
     m_page.items.insert(m_page.items.end(), plan.items.begin(), plan.items.end());
     return 0;
 }

@@ -28,10 +28,13 @@ struct Column {
     int right = 0;
 };
 
-// Drawings the workspace windows share with the reports; each answers the items to add to a
-// page, in logical units, inside the area.
-DisplayList ResourceTableDrawing(const TSLY::Domain::Component::CSuite* suite, const Rect& area);
-DisplayList FloorPlanDrawing(const TSLY::Domain::Component::CSuite* suite, const Rect& area);
+// Drawings the workspace windows share with the reports: the items to add to a page, in logical
+// units, for the configuration's suite as the document's preferences set it, kept left of the
+// page's right edge of content.
+DisplayList ResourceTableDrawing(const CBriselDoc* document, const CConfiguration* configuration,
+                                 const PrintJob* job, int pageRight);
+DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* configuration,
+                             const PrintJob* job, int pageRight);
 
 struct QuoteLine {
     std::string partNumber;

@@ -343,6 +343,18 @@ TEST_F(ReportsTest, SpecificationHasOnePageAndAnEmptyRackOneLine) {
     ASSERT_EQ(picture->Lines().size(), 1u);
     EXPECT_EQ(picture->Lines()[0].description, rack->GetDescription());
     EXPECT_EQ(pages.size(), 2u);
+    // The planning page carries the suite's resource table, inside the page.
+    EXPECT_GE(Count(pages[0].Texts(), "Used/Capacity"), 1);
+    ExpectInsidePage(pages[0], "specification");
+}
+
+TEST_F(ReportsTest, FloorPlanPagePrintsTheSuitesRacksInsideThePage) {
+    AddRack();
+    const auto pages = Run({{REPORT_FLOOR_PLAN, Configuration()}});
+    ASSERT_EQ(pages.size(), 1u);
+    const auto texts = pages[0].Texts();
+    EXPECT_EQ(Count(texts, "A"), 1) << "the rack's letter";
+    ExpectInsidePage(pages[0], "floor plan");
 }
 
 TEST_F(ReportsTest, ConnectionRouteOfThreeSegmentsPrintsThreeLines) {
