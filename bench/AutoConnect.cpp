@@ -1,9 +1,11 @@
-// Auto-connect of a whole suite through the demo rules: four racks, each asked for forty 1U
+// Auto-connect of a whole suite through the demo rules: 1 to 64 racks, each asked for forty 1U
 // servers beside the PDUs and console switches that serve them (a rack takes 34; the 32 with an
 // outlet and a port get power and console). The suite is built before each run and emptied after
 // it, outside the timing.
 //
 //   bench_AutoConnect [benchmark options]
+//
+// The argument is the number of racks; the time should grow no faster than racks x log(racks).
 //
 // Runs on a copy of the bundled installation. Counters: servers placed, connections made, and
 // per connection the time and the rule runs (the "AutoConnect" run, one "Connect" run for every
@@ -37,7 +39,6 @@ using TSLY::Domain::Configurator::CAutoConnectPreferencesDlg;
 using TSLY::Domain::Configurator::CConfiguration;
 using TSLY::Domain::Rules::CRuleFunctionCall;
 
-constexpr int RACKS = 4;
 // Forty 1U servers are asked for per rack; a 42U rack holds 32 of them beside the PDUs and
 // console switches they need, so every rack is full and every server can be served.
 constexpr int SERVERS_PER_RACK = 40;
@@ -50,10 +51,10 @@ IComponent* Create(const char* gid) {
 }
 
 // Fills the suite; the number of servers placed.
-int BuildSuite(CConfiguration* configuration) {
+int BuildSuite(CConfiguration* configuration, int racks) {
     using TSLY::Domain::Component::PLACE_DONE;
     int servers = 0;
-    for (int r = 0; r < RACKS; ++r) {
+    for (int r = 0; r < racks; ++r) {
         IComponent* rack = Create("G-VR42");
         configuration->GetSuite()->AddChild(rack, nullptr, 0, 0, 0);
         int asked = 0;
@@ -100,7 +101,7 @@ void BM_AutoConnectSuite(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         configuration->Reset();
-        servers = BuildSuite(configuration);
+        servers = BuildSuite(configuration, static_cast<int>(state.range(0)));
         const long before = CRuleFunctionCall::GetRunCount();
         state.ResumeTiming();
         if (configuration->DoAutoConnect() != 7)
@@ -120,7 +121,15 @@ void BM_AutoConnectSuite(benchmark::State& state) {
     state.counters["per_connection"] =
         benchmark::Counter(connections, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AutoConnectSuite)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoConnectSuite)
+    ->ArgName("racks")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(64)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,12 +6,21 @@
 //
 //   bench_RackFill [benchmark options]
 //
+// BM_AddRack and BM_AddServer add one rack into the suite, or one server into an empty rack,
+// through the same road in a suite that holds `racks` full racks (40 servers asked for, with
+// the PDUs and console switches that serve them, all in the cart); the add is undone after each
+// iteration, outside the timing. The time of an add should not depend on the suite around it.
+//
+//   bench_RackFill --benchmark_filter='BM_Add(Rack|Server)'
+//
 // Runs on a copy of the bundled installation; per_add is the time of one add. Functions the
 // installation does not define yet are stood in for by rules that accept everything.
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
 #include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
 #include "domain/component/CSuite.h"
+#include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CLocator.h"
@@ -132,6 +141,86 @@ void BM_RackFill(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RackFill)->Unit(benchmark::kMillisecond);
+
+IComponent* CreatePart(const char* gid) {
+    return CComponentFactory::GetInstance()->CreateBriselObject(gid, 0, nullptr, true);
+}
+
+// A rack asked for forty 1U servers amid the PDUs and console switches that serve them, placed
+// directly (the rules are not what is measured here); what the rack refuses is deleted.
+void AddFullRack(CConfiguration* configuration) {
+    using TSLY::Domain::Component::PLACE_DONE;
+    IComponent* rack = CreatePart("G-VR42");
+    configuration->GetSuite()->AddChild(rack, nullptr, 0, 0, 0);
+    const auto place = [rack](const char* gid) {
+        IComponent* part = CreatePart(gid);
+        if (rack->AddChild(part, nullptr, 0, 0, 0) != PLACE_DONE)
+            CBriselDoc::GetActiveDocument()->DeleteComponent(part);
+    };
+    for (int block = 0; block < 4; ++block) {
+        for (int s = 0; s < 4; ++s)
+            place("G-VX110");
+        place("G-PDU-L8");
+        for (int s = 0; s < 4; ++s)
+            place("G-VX110");
+        place("G-VK8");
+    }
+    for (int s = 32; s < SERVERS; ++s)
+        place("G-VX110");
+}
+
+// One add through the document into a suite of state.range(0) full racks: a rack into the
+// suite when `server` is false, else a server into an empty rack of its own.
+void AddIntoSuite(benchmark::State& state, bool server) {
+    CBriselDoc document;
+    CBriselDoc::SetActiveDocument(&document);
+    document.SetWorkingMode(2);
+    CConfiguration* configuration = document.GetConfiguration();
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    configuration->Reset();
+    for (int r = 0; r < state.range(0); ++r)
+        AddFullRack(configuration);
+    TSLY::Domain::Component::ComponentList all;
+    TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
+    const auto components = static_cast<double>(all.size());
+    IComponent* rack = nullptr;
+    if (server) {
+        rack = CreatePart("G-VR42");
+        configuration->GetSuite()->AddChild(rack, nullptr, 0, 0, 0);
+    }
+    database->SetSelectedTemplate(database->GetTemplate(server ? "G-VX110" : "G-VR42"));
+    int added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        configuration->SetActiveArea(configuration->GetSuite());
+        configuration->SetSelected(rack);
+        state.ResumeTiming();
+        const bool done = document.CreateComponent() == CBriselDoc::DONE;
+        state.PauseTiming();
+        if (done) {
+            ++added;
+            document.DeleteComponent(document.GetSelectedComponent());
+        }
+        state.ResumeTiming();
+    }
+    database->SetSelectedTemplate(nullptr);
+    configuration->Reset();
+    CBriselDoc::SetActiveDocument(nullptr);
+    if (added != static_cast<int>(state.iterations()))
+        state.SkipWithError("an add was refused");
+    state.counters["components"] = components;
+    state.counters["per_add"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_AddRack(benchmark::State& state) {
+    AddIntoSuite(state, false);
+}
+void BM_AddServer(benchmark::State& state) {
+    AddIntoSuite(state, true);
+}
+BENCHMARK(BM_AddRack)->ArgName("racks")->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddServer)->ArgName("racks")->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,13 @@
 //
 //   bench_RuleRun [benchmark options]
 //
+// BM_RuleMemoryFill fills the memory as the locator does before a placement run, with a whole
+// suite's tree (the descendant walk, then every component added once), and runs the rule over
+// it; the suite holds `components` components (racks of servers with options, a cable
+// associated with each server). The fill should grow linearly with them.
+//
+//   bench_RuleRun --benchmark_filter=BM_RuleMemoryFill
+//
 // Runs on a copy of the bundled installation with one extra rule file; per_run is the time of
 // one whole call.
 #include "domain/component/CComponent.h"
@@ -24,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +104,54 @@ void BM_RuleRun(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RuleRun)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// A suite of racks, each with ten servers of eight options and an associated cable: 100
+// components a rack.
+std::unique_ptr<TSLY::Domain::Component::CGroupComponent> BuildSuite(int components) {
+    using TSLY::Domain::Component::CComponent;
+    using TSLY::Domain::Component::CGroupComponent;
+    auto suite = std::make_unique<CGroupComponent>();
+    for (int r = 0; r < components / 100; ++r) {
+        auto* rack = new CGroupComponent;
+        rack->AddKind("RACK");
+        for (int s = 0; s < 10; ++s) {
+            auto* server = new CGroupComponent;
+            server->AddKind("SERVER");
+            for (int o = 0; o < 8; ++o)
+                server->AddChild(new CComponent, nullptr);
+            auto* cable = new CComponent;
+            cable->SetAssociated(true);
+            server->AddVirtualComponent(cable);
+            rack->AddChild(server, nullptr);
+        }
+        suite->AddChild(rack, nullptr);
+    }
+    return suite;
+}
+
+void BM_RuleMemoryFill(benchmark::State& state) {
+    const auto suite = BuildSuite(static_cast<int>(state.range(0)));
+    std::size_t held = 0;
+    int done = 0;
+    for (auto _ : state) {
+        CRuleFunctionCall call;
+        call.Memory().AddArgument("VALIDATE_SUITE");
+        TSLY::Domain::Component::ComponentList descendants;
+        suite->CollectDescendants(descendants, 0x7FFFFFFF, 0x7FFFFFFF);
+        for (auto* component : descendants)
+            call.Memory().AddComponent(component);
+        call.Memory().AddComponent(suite.get());
+        held = call.Memory().GetObjects().size();
+        done += call.RunFunction("Bench") == 7;
+    }
+    if (done != static_cast<int>(state.iterations()))
+        state.SkipWithError("the rule did not end done");
+    state.counters["components"] = static_cast<double>(held);
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * held),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RuleMemoryFill)->ArgName("components")->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

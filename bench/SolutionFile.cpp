@@ -1,11 +1,15 @@
-// Saving and loading a large solution file: 25 racks of the demo catalogue holding 975 servers
-// and PDUs (1,000 components) joined by 1,500 connections, with every component in the cart.
+// Saving and loading a large solution file: racks of the demo catalogue holding 39 servers and
+// PDUs each, 40 components a rack, joined by 1.5 connections a component, with every component
+// in the cart. The argument is the number of components: 1,000 (25 racks) and 10,000 (250
+// racks); time and memory should grow linearly with it.
 //
 //   bench_SolutionFile [benchmark options]
 //
 // The bundled installation is copied to a temporary folder. BM_SaveSolution writes the whole
 // file once per iteration; BM_LoadSolution reads it into a fresh document once per iteration
-// (making and deleting the document is not timed).
+// (making and deleting the document is not timed), saving it first when no case did. Counters:
+// the file's bytes, and for the load its peak resident memory over the file's size
+// (peak_per_file_byte: the highest resident size during the load less the size before it).
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
 #include "document/CFileManager.h"
@@ -27,8 +31,12 @@
 #include "platform/XercesScope.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,10 +51,25 @@ using TSLY::Domain::Component::CVisualObject;
 using TSLY::Domain::Component::IComponent;
 using TSLY::Services::Persistent::CTp3;
 
-constexpr int RACKS = 25;
 constexpr int SERVERS_PER_RACK = 30;
 constexpr int PDUS_PER_RACK = 9;
-constexpr int CONNECTIONS = 1500;
+constexpr int COMPONENTS_PER_RACK = 1 + SERVERS_PER_RACK + PDUS_PER_RACK;
+
+// Resident memory of this process in KiB, from /proc: the current value or the peak.
+long ProcStatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    return -1;
+}
+
+// Starts a new peak: the kernel's high-water mark falls back to the current size.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 class Installation {
 public:
@@ -87,11 +110,13 @@ private:
 Installation* g_installation = nullptr;
 
 // The large solution in the document: racks, servers, PDUs, connections and the cart.
-bool Build(CBriselDoc& document) {
+bool Build(CBriselDoc& document, int components) {
+    const int racks = components / COMPONENTS_PER_RACK;
+    const int connections = components * 3 / 2;
     CComponentFactory* factory = CComponentFactory::GetInstance();
     CVisualObject* suite = document.GetConfiguration()->GetSuite();
     std::vector<IComponent*> members;
-    for (int r = 0; r < RACKS; ++r) {
+    for (int r = 0; r < racks; ++r) {
         IComponent* rack = factory->CreateComponentByKey("G-VR42", 1);
         if (!rack || suite->AddChild(rack, nullptr, 0, 0, 0) != 0)
             return false;
@@ -109,9 +134,9 @@ bool Build(CBriselDoc& document) {
     for (IComponent* member : members)
         for (CConnector* connector : member->GetDevice()->GetConnectorList())
             ends.emplace_back(member, connector);
-    if (ends.size() < 2 * CONNECTIONS)
+    if (ends.size() < 2 * static_cast<std::size_t>(connections))
         return false;
-    for (int i = 0; i < CONNECTIONS; ++i) {
+    for (int i = 0; i < connections; ++i) {
         auto* connection = new TSLY::Domain::Connection::CConnection;
         connection->SetEnd(1, ends[2 * i].first, ends[2 * i].second);
         connection->SetEnd(2, ends[2 * i + 1].first, ends[2 * i + 1].second);
@@ -125,17 +150,36 @@ std::unique_ptr<CBriselDoc> NewDocument() {
     return document;
 }
 
+std::string FileOf(int components) {
+    return g_installation->File("large-" + std::to_string(components) + ".tp3");
+}
+
+// Saves the solution of the size once, when no case did yet; an error text when that failed.
+std::string EnsureSaved(int components) {
+    if (fs::exists(FileOf(components)))
+        return {};
+    if (!g_installation->Loaded())
+        return "the demo catalogue did not load";
+    auto document = NewDocument();
+    if (!Build(*document, components))
+        return "the solution could not be built";
+    CTp3 storage(document.get());
+    if (storage.SaveFile(FileOf(components)) != TSLY::Document::STORAGE_DONE)
+        return "the solution was not saved";
+    return {};
+}
+
 void BM_SaveSolution(benchmark::State& state) {
     if (!g_installation->Loaded()) {
         state.SkipWithError("the demo catalogue did not load");
         return;
     }
     auto document = NewDocument();
-    if (!Build(*document)) {
+    if (!Build(*document, static_cast<int>(state.range(0)))) {
         state.SkipWithError("the solution could not be built");
         return;
     }
-    const std::string path = g_installation->File("large.tp3");
+    const std::string path = FileOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         CTp3 storage(document.get());
         if (storage.SaveFile(path) != TSLY::Document::STORAGE_DONE)
@@ -146,16 +190,21 @@ void BM_SaveSolution(benchmark::State& state) {
 }
 
 void BM_LoadSolution(benchmark::State& state) {
-    const std::string path = g_installation->File("large.tp3");
-    if (!fs::exists(path)) {
-        state.SkipWithError("no saved solution to load");
+    const std::string path = FileOf(static_cast<int>(state.range(0)));
+    if (const std::string error = EnsureSaved(static_cast<int>(state.range(0))); !error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
     }
     int components = 0;
+    double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto document = NewDocument();
         TSLY::Services::Persistent::CFileManager::DestroyInstance();
+        // Memory freed before comes back from the system, so that the peak is the load's own.
+        malloc_trim(0);
+        const long before = ProcStatusKiB("VmRSS");
+        ResetPeak();
         state.ResumeTiming();
         CTp3 storage(document.get());
         const std::uint32_t result = storage.LoadFile(path);
@@ -164,17 +213,22 @@ void BM_LoadSolution(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
+        peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
         TSLY::Domain::Component::ComponentList all;
         CComponentPool::GetInstance()->GetAllComponents(all);
         components = static_cast<int>(all.size());
         document.reset();
         state.ResumeTiming();
     }
+    const auto bytes = static_cast<double>(fs::file_size(path));
     state.counters["components"] = components;
+    state.counters["bytes"] = bytes;
+    state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
+    state.counters["peak_per_file_byte"] = peak / bytes;
 }
 
-BENCHMARK(BM_SaveSolution)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSolution)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSolution)->ArgName("components")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSolution)->ArgName("components")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -127,6 +127,13 @@ std::string CTp3::ReadHeaderValue(const std::string& path, const std::string& ke
     std::string head(SNIFF_BYTES, '\0');
     file.read(head.data(), static_cast<std::streamsize>(SNIFF_BYTES));
     head.resize(static_cast<std::size_t>(file.gcount()));
+    return HeaderValue(head, key, element);
+}
+
+std::string CTp3::HeaderValue(std::string_view content, const std::string& key, bool element) {
+    if (key.empty())
+        return {};
+    const std::string_view head = content.substr(0, SNIFF_BYTES);
     const std::size_t at = head.find(key);
     if (at == std::string::npos || at == 0)
         return {};
@@ -137,7 +144,7 @@ std::string CTp3::ReadHeaderValue(const std::string& path, const std::string& ke
     // A value whose closing quote lies past the sniffed bytes is not taken half.
     if (end == std::string::npos)
         return {};
-    return head.substr(start, end - start);
+    return std::string(head.substr(start, end - start));
 }
 
 bool CTp3::CheckFileFormat(const std::string& version, std::string& validator) {
@@ -281,7 +288,7 @@ std::string CTp3::WhyNotASolution(const std::string& path, const std::string& co
         return "it declares a document type";
     // Well-formedness only: the version decides the grammar, and the version is what failed.
     std::unique_ptr<TSLY::Services::XMLManager::IXmlDOM> xml = CXmlDOM::Create();
-    xml->Load(path, "FILE", false);
+    xml->LoadContent(path, content, "FILE", false);
     if (xml->HasError())
         return "it is not well-formed XML";
     DOMElement* root = xml->GetRoot();
@@ -303,8 +310,8 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     std::string reason;
     if (!TSLY::Platform::ReadRegularFile(path, content, reason))
         return NotASolution(path, reason);
-    const std::string version = ReadHeaderValue(path, "VERSION", false);
-    const std::string databaseVersion = ReadHeaderValue(path, "DATABASE_VERSION", true);
+    const std::string version = HeaderValue(content, "VERSION", false);
+    const std::string databaseVersion = HeaderValue(content, "DATABASE_VERSION", true);
 
     // A file of a newer catalogue asks first.
     const std::string installed = ini->GetValue("database_ini", "DATABASE_VERSION", "V");
@@ -352,7 +359,7 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
         try {
             m_pXml = CXmlDOM::Create();
             m_pXml->SetSchemaLocation(TSLY::Platform::ResolvePathIgnoringCase(application, grammar));
-            m_pXml->Load(path, "FILE", true);
+            m_pXml->LoadContent(path, content, "FILE", true);
             DOMElement* root = m_pXml->HasError() ? nullptr : m_pXml->GetRoot();
             if (!root || TagName(root) != "FILE") {
                 // A damaged file is told as such; a solution file the grammar refuses is not read.
@@ -364,6 +371,7 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
                     SetStatus(LOAD_NO_DATA);
                 }
             } else {
+                std::string().swap(content); // the tree holds it now
                 ReadFile();
             }
         } catch (...) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     // A header value from the first 250 bytes of the file: an attribute (element false) or a
     // value element. Empty when the key is missing or its value does not end within them.
     static std::string ReadHeaderValue(const std::string& path, const std::string& key, bool element);
+    // The same from the file's content read already.
+    static std::string HeaderValue(std::string_view content, const std::string& key, bool element);
     // The grammar that "filesystem_ini" names for a "Tp3" version; false when none does.
     static bool CheckFileFormat(const std::string& version, std::string& validator);
     // Dotted versions compared field by field as numbers ("3.1" > "2.15"); <0, 0, >0.

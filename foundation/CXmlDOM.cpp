@@ -148,6 +148,58 @@ DOMNode* ImportTree(DOMDocument* into, const DOMNode* source) {
     return top;
 }
 
+// A parsed document kept as it is holds what a copy of its root into a new document would:
+// the root alone (no document type, comments or instructions beside it), and only the
+// attributes the text gives (no defaults of a grammar).
+void KeepWhatACopyKeeps(DOMDocument* document) {
+    for (DOMNode* child = document->getFirstChild(); child;) {
+        DOMNode* next = child->getNextSibling();
+        if (child->getNodeType() != DOMNode::ELEMENT_NODE)
+            document->removeChild(child)->release();
+        child = next;
+    }
+    std::vector<DOMElement*> pending{document->getDocumentElement()};
+    while (!pending.empty()) {
+        DOMElement* element = pending.back();
+        pending.pop_back();
+        if (!element)
+            continue;
+        DOMNamedNodeMap* attributes = element->getAttributes();
+        for (XMLSize_t i = attributes ? attributes->getLength() : 0; i-- > 0;) {
+            auto* attribute = static_cast<DOMAttr*>(attributes->item(i));
+            if (!attribute->getSpecified())
+                element->removeAttributeNode(attribute)->release();
+        }
+        for (DOMElement* child = element->getFirstElementChild(); child;
+             child = child->getNextElementSibling())
+            pending.push_back(child);
+    }
+}
+
+// True when elements with element content carry white-space text, which a pretty print drops.
+bool HasIndentation(const DOMNode* top) {
+    std::vector<const DOMNode*> pending{top};
+    while (!pending.empty()) {
+        const DOMNode* node = pending.back();
+        pending.pop_back();
+        bool elementContent = false;
+        bool blankText = false;
+        for (const DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling()) {
+            if (child->getNodeType() == DOMNode::ELEMENT_NODE) {
+                elementContent = true;
+                pending.push_back(child);
+            } else if (child->getNodeType() == DOMNode::TEXT_NODE &&
+                       XMLChar1_0::isAllSpaces(child->getNodeValue(),
+                                               XMLString::stringLen(child->getNodeValue()))) {
+                blankText = true;
+            }
+        }
+        if (elementContent && blankText)
+            return true;
+    }
+    return false;
+}
+
 // How deep elements nest below and including the element top; counting stops past the limit.
 unsigned ElementDepth(const DOMNode* top) {
     auto isElement = [](const DOMNode* n) { return n->getNodeType() == DOMNode::ELEMENT_NODE; };
@@ -325,6 +377,19 @@ bool CXmlDOM::Parse(bool validate) {
                                      nullptr, XStr(m_strFileName).get(), 0, 0));
         return false;
     }
+    return ParseContent(content, validate);
+}
+
+void CXmlDOM::LoadContent(const std::string& fileName, const std::string& content,
+                          const std::string& rootName, bool validate) {
+    if (!CreateDocument(fileName, "Core", rootName)) {
+        m_bError = true;
+        return;
+    }
+    ParseContent(content, validate);
+}
+
+bool CXmlDOM::ParseContent(const std::string& content, bool validate) {
     try {
         GuardedDOMParser parser(m_strInstallationFolder.empty());
         ResourceGate gate(m_strInstallationFolder, validate ? m_strSchemaLocation : std::string());
@@ -358,11 +423,13 @@ bool CXmlDOM::Parse(bool validate) {
                                                "CXmlDOM::Parse Could not get root from ini document");
                 m_bError = true;
             } else {
-                DOMNode* copy = ImportTree(m_pDocument, root);
-                DOMNode* old = m_pDocument->replaceChild(copy, m_pDocument->getDocumentElement());
-                if (old)
-                    old->release();
-                m_pRoot = static_cast<DOMElement*>(copy);
+                // The parsed document becomes ours, without a second copy of a large tree.
+                std::unique_ptr<DOMDocument, Releaser> adopted(parser.adoptDocument());
+                KeepWhatACopyKeeps(adopted.get());
+                m_pDocument->release();
+                m_pDocument = adopted.release();
+                m_pRoot = m_pDocument->getDocumentElement();
+                m_bParsed = true;
             }
         }
         parser.setErrorHandler(nullptr);
@@ -382,6 +449,7 @@ void CXmlDOM::Close() {
         m_pDocument->release();
     m_pDocument = nullptr;
     m_pRoot = nullptr;
+    m_bParsed = false;
 }
 
 DOMElement* CXmlDOM::GetNode(DOMElement* parent, const std::string& tagName) {
@@ -510,15 +578,21 @@ bool CXmlDOM::Save(bool prettyPrint) {
     try {
         DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(XStr("Core").get());
         std::unique_ptr<DOMLSSerializer, Releaser> writer(impl->createLSSerializer());
-        std::unique_ptr<DOMDocument, Releaser> fresh(
-            impl->createDocument(nullptr, XStr("root").get(), nullptr));
-        DOMNode* copy = ImportTree(fresh.get(), m_pRoot);
-        fresh->replaceChild(copy, fresh->getDocumentElement())->release();
-
         DOMConfiguration* config = writer->getDomConfig();
         const bool pretty = prettyPrint && config->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
+        // A document built here holds its root alone and is written as it is; a parsed one, or one
+        // whose indentation the pretty print drops, is written from a copy and stays untouched.
+        std::unique_ptr<DOMDocument, Releaser> fresh;
+        DOMDocument* out = m_pDocument;
+        if (m_bParsed || m_pDocument->getFirstChild() != m_pRoot || m_pRoot->getNextSibling() ||
+            (pretty && HasIndentation(m_pRoot))) {
+            fresh.reset(impl->createDocument(nullptr, XStr("root").get(), nullptr));
+            DOMNode* copy = ImportTree(fresh.get(), m_pRoot);
+            fresh->replaceChild(copy, fresh->getDocumentElement())->release();
+            out = fresh.get();
+        }
         if (pretty) {
-            DropIndentation(copy);
+            DropIndentation(out->getDocumentElement());
             config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
             if (config->canSetParameter(XMLUni::fgDOMWRTXercesPrettyPrint, false))
                 config->setParameter(XMLUni::fgDOMWRTXercesPrettyPrint, false);
@@ -528,7 +602,7 @@ bool CXmlDOM::Save(bool prettyPrint) {
         std::unique_ptr<DOMLSOutput, Releaser> output(impl->createLSOutput());
         Output target(bytes, pretty);
         output->setByteStream(&target);
-        written = writer->write(fresh.get(), output.get());
+        written = writer->write(out, output.get());
         target.Finish();
     } catch (...) {
         written = false;

@@ -32,6 +32,8 @@ public:
     xercesc::DOMDocument* GetDocument() override;
     void Load(const std::string& fileName, const std::string& rootName, bool validate) override;
     bool Parse(bool validate) override;
+    void LoadContent(const std::string& fileName, const std::string& content, const std::string& rootName,
+                     bool validate) override;
     xercesc::DOMElement* GetRoot() override;
     void Close() override;
     xercesc::DOMElement* GetNode(xercesc::DOMElement* parent, const std::string& tagName) override;
@@ -65,6 +67,8 @@ public:
 private:
     CXmlDOM() = default;
     void Report(int level, const xercesc::SAXParseException& e);
+    // Parses the text as the file's content (the file's name stays its system id).
+    bool ParseContent(const std::string& content, bool validate);
 
     bool m_bError = false;
     int m_nParseErrors = 0; // errors and fatal errors reported by the parser so far
@@ -72,6 +76,7 @@ private:
     std::string m_strInstallationFolder;
     xercesc::DOMDocument* m_pDocument = nullptr;
     xercesc::DOMElement* m_pRoot = nullptr;
+    bool m_bParsed = false; // the document is the parser's, not one built here
     std::string m_strFileName;
     std::string m_strSaveError;
 };

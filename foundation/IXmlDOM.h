@@ -16,6 +16,9 @@ public:
     virtual xercesc::DOMDocument* GetDocument() = 0;
     virtual void Load(const std::string& fileName, const std::string& rootName, bool validate) = 0;
     virtual bool Parse(bool validate) = 0;
+    // As Load, from the file's content read already.
+    virtual void LoadContent(const std::string& fileName, const std::string& content,
+                             const std::string& rootName, bool validate) = 0;
     virtual xercesc::DOMElement* GetRoot() = 0;
     virtual void Close() = 0;
     virtual xercesc::DOMElement* GetNode(xercesc::DOMElement* parent, const std::string& tagName) = 0;

@@ -2,6 +2,7 @@
 
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CVirtualComponentList.h"
+#include "domain/component/DescendantWalk.h"
 
 #include <algorithm>
 
@@ -15,16 +16,43 @@ void CCompositeComponent::CollectChildren(ComponentList& list, int externalMask,
     }
 }
 
+thread_local DescendantWalkScope::Walk* DescendantWalkScope::t_current = nullptr;
+
+DescendantWalkScope::DescendantWalkScope(ComponentList& list) {
+    if (t_current && t_current->list == &list)
+        return;
+    m_own.list = &list;
+    m_own.outer = t_current;
+    t_current = &m_own;
+    m_bOwner = true;
+}
+
+DescendantWalkScope::~DescendantWalkScope() {
+    if (m_bOwner)
+        t_current = m_own.outer;
+}
+
+bool DescendantWalkScope::Listed(const IComponent* component) {
+    // A short list is searched as it is.
+    constexpr std::size_t SHORT_LIST = 32;
+    Walk& walk = *t_current;
+    const ComponentList& list = *walk.list;
+    if (list.size() < SHORT_LIST)
+        return std::find(list.begin(), list.end(), component) != list.end();
+    for (; walk.seen < list.size(); ++walk.seen)
+        walk.listed.insert(list[walk.seen]);
+    return walk.listed.contains(component);
+}
+
 void CCompositeComponent::CollectDescendants(ComponentList& list, int externalMask, int internalMask) {
+    const DescendantWalkScope scope(list);
     for (IComponent* child : m_children) {
         if (Passes(child, externalMask, internalMask))
             list.push_back(child);
         child->CollectDescendants(list, externalMask, internalMask);
     }
-    const ComponentList associated = GetAssociatedComponents(true);
-    for (IComponent* component : associated)
-        if (std::find(list.begin(), list.end(), component) == list.end() &&
-            Passes(component, externalMask, internalMask))
+    for (IComponent* component : GetAssociatedComponents(true))
+        if (!DescendantWalkScope::Listed(component) && Passes(component, externalMask, internalMask))
             list.push_back(component);
 }
 

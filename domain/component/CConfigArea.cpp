@@ -1,6 +1,7 @@
 #include "domain/component/CConfigArea.h"
 
 #include "domain/component/CComponentFactory.h"
+#include "domain/component/DescendantWalk.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
@@ -119,6 +120,7 @@ void CConfigArea::CollectChildren(ComponentList& list, int externalMask, int int
 }
 
 void CConfigArea::CollectDescendants(ComponentList& list, int externalMask, int internalMask) {
+    const DescendantWalkScope scope(list); // one walk for every rack of the area
     for (IComponent* child : m_children) {
         if (Passes(child, externalMask, internalMask))
             list.push_back(child);

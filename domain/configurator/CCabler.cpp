@@ -244,6 +244,14 @@ int CCabler::Connect(CConfiguration* configuration, const StringList& arguments,
     FindConnectionMatches(first, type1, second, type2, found);
     if (found.empty())
         return 0;
+    // The rule only chooses among the candidates, and the filters after it judge each one on its
+    // own: when they would drop every candidate, the rule has nothing to choose and is not run.
+    CCableLengthCalculator* lengths = CCableLengthCalculator::GetInstance();
+    if (std::none_of(found.begin(), found.end(), [&](const std::unique_ptr<CConnectionSnapshot>& candidate) {
+            return candidate && !FailsPowerTest(configuration, *candidate) &&
+                   lengths->IsCableLongEnough(configuration, *candidate);
+        }))
+        return 0;
     SnapshotList accepted;
     if (RunCandidateRule("Connect", configuration, arguments, firstHost, secondHost,
                          first->GetContainer("RACK"), found, accepted) != RULE_DONE)
@@ -320,31 +328,35 @@ bool CCabler::ConnectPastedComponents(IComponent* pasted, CConfiguration* config
     return call.RunFile("ConnectionsPaste.rul") == RULE_DONE;
 }
 
+bool CCabler::FailsPowerTest(CConfiguration* configuration, const CConnectionSnapshot& candidate) const {
+    const CConnector* end1 = candidate.GetEndConnector(1);
+    const CConnector* end2 = candidate.GetEndConnector(2);
+    IComponent* source = nullptr;
+    IComponent* consumer = nullptr;
+    if (end1 && end1->AcceptsType("POWER_OUT")) {
+        source = candidate.GetEndComponent(1);
+        consumer = candidate.GetEndComponent(2);
+    } else if (end2 && end2->AcceptsType("POWER_OUT")) {
+        source = candidate.GetEndComponent(2);
+        consumer = candidate.GetEndComponent(1);
+    } else {
+        return false;
+    }
+    if (!source || !consumer)
+        return false;
+    if (!consumer->IsKind("POWER_DEVICE", false)) {
+        Component::ComponentList devices;
+        CFinder::GetInstance()->FollowChain(consumer, "COMPONENT", "POWER_DEVICE", "POWER_IN", devices);
+        if (!devices.empty() && devices.front()->GetVoltageType() != source->GetVoltageType())
+            return true;
+    }
+    return configuration &&
+           !configuration->CanAddCurrentLoad(configuration->GetVoltageType(source), source, consumer);
+}
+
 void CCabler::ApplyPowerFilter(CConfiguration* configuration, SnapshotList& candidates) const {
-    std::erase_if(candidates, [configuration](const std::unique_ptr<CConnectionSnapshot>& candidate) {
-        const CConnector* end1 = candidate->GetEndConnector(1);
-        const CConnector* end2 = candidate->GetEndConnector(2);
-        IComponent* source = nullptr;
-        IComponent* consumer = nullptr;
-        if (end1 && end1->AcceptsType("POWER_OUT")) {
-            source = candidate->GetEndComponent(1);
-            consumer = candidate->GetEndComponent(2);
-        } else if (end2 && end2->AcceptsType("POWER_OUT")) {
-            source = candidate->GetEndComponent(2);
-            consumer = candidate->GetEndComponent(1);
-        } else {
-            return false;
-        }
-        if (!source || !consumer)
-            return false;
-        if (!consumer->IsKind("POWER_DEVICE", false)) {
-            Component::ComponentList devices;
-            CFinder::GetInstance()->FollowChain(consumer, "COMPONENT", "POWER_DEVICE", "POWER_IN", devices);
-            if (!devices.empty() && devices.front()->GetVoltageType() != source->GetVoltageType())
-                return true;
-        }
-        return configuration &&
-               !configuration->CanAddCurrentLoad(configuration->GetVoltageType(source), source, consumer);
+    std::erase_if(candidates, [this, configuration](const std::unique_ptr<CConnectionSnapshot>& candidate) {
+        return FailsPowerTest(configuration, *candidate);
     });
 }
 

@@ -101,6 +101,9 @@ private:
                          Component::IComponent* from, Component::IComponent* to,
                          Component::CVisualObject* target, SnapshotList& found, SnapshotList& accepted);
     void ApplyPowerFilter(CConfiguration* configuration, SnapshotList& candidates) const;
+    // True when the power filter drops the candidate: another voltage, or not enough current left.
+    bool FailsPowerTest(CConfiguration* configuration,
+                        const Connection::CConnectionSnapshot& candidate) const;
 
     static CCabler* m_pInstance;
 };

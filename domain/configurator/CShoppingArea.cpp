@@ -7,6 +7,7 @@
 #include "domain/component/IModelContext.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
+#include "pricing/CSecurityCtr.h"
 
 #include <algorithm>
 
@@ -55,22 +56,58 @@ void CShoppingGroup::Add(int id) {
     IComponent* component = Resolve(id);
     if (!component)
         return;
-    std::vector<IComponent*> same;
-    GetComponentQtyList(component->GetGlobalId(), same);
-    if (same.size() > 1)
-        component->SetPrice(PADJ, same.front()->GetPrice(PADJ));
+    const std::string& key = component->GetGlobalId();
+    std::vector<int>& same = m_byKey[key];
+    IComponent* first = nullptr;
+    for (int other : same)
+        if (IComponent* candidate = Resolve(other); candidate && candidate->GetGlobalId() == key) {
+            first = candidate;
+            break;
+        }
+    same.push_back(id);
+    m_keyOf[id] = key;
+    if (first)
+        component->SetPrice(PADJ, first->GetPrice(PADJ));
 }
 
-void CShoppingGroup::ApplyAdjustment(const CPriceAdjustment& adjustment) const {
-    for (int id : m_ids) {
-        IComponent* component = Resolve(id);
-        if (!component)
-            continue;
-        const double base = component->GetPrice(adjustment.GetBasePriceType());
-        // A marker is no price: it passes on as it is, never scaled into a negative price.
-        component->SetPrice(
-            PADJ, IsPriceMarker(base) ? base : adjustment.GetAdjustedPrice(base, component->GetCategory()));
+void CShoppingGroup::Unindex(int id) {
+    const auto found = m_keyOf.find(id);
+    if (found == m_keyOf.end())
+        return;
+    const auto same = m_byKey.find(found->second);
+    if (same != m_byKey.end()) {
+        std::erase(same->second, id);
+        if (same->second.empty())
+            m_byKey.erase(same);
     }
+    m_keyOf.erase(found);
+}
+
+void CShoppingGroup::Reindex() {
+    m_byKey.clear();
+    m_keyOf.clear();
+    for (int id : m_ids)
+        if (const IComponent* component = Resolve(id)) {
+            m_byKey[component->GetGlobalId()].push_back(id);
+            m_keyOf[id] = component->GetGlobalId();
+        }
+}
+
+namespace {
+
+void Adjust(IComponent* component, const CPriceAdjustment& adjustment) {
+    const double base = component->GetPrice(adjustment.GetBasePriceType());
+    // A marker is no price: it passes on as it is, never scaled into a negative price.
+    component->SetPrice(
+        PADJ, IsPriceMarker(base) ? base : adjustment.GetAdjustedPrice(base, component->GetCategory()));
+}
+
+} // namespace
+
+void CShoppingGroup::ApplyAdjustment(const CPriceAdjustment& adjustment) const {
+    for (int id : m_ids)
+        if (IComponent* component = Resolve(id))
+            Adjust(component, adjustment);
 }
 
 void CShoppingGroup::ReloadPrices() const {
@@ -146,7 +183,17 @@ void CShoppingArea::AddComponent(int id) {
     m_pSelected->Add(id);
     m_map[id] = m_pSelected;
     if (IsAutomaticAdjustment())
+        AdjustPick(id);
+}
+
+void CShoppingArea::AdjustPick(int id) const {
+    const int priceFormat = TSLY::Services::Security::CSecurityCtr::GetInstance()->GetPriceFormat();
+    if (m_bWholeCartStale || priceFormat != m_nAdjustedPriceFormat) {
         ApplyAdjustment();
+        return;
+    }
+    if (IComponent* component = Resolve(id))
+        Adjust(component, m_adjustment);
 }
 
 void CShoppingArea::RemoveComponent(int id) {
@@ -154,6 +201,7 @@ void CShoppingArea::RemoveComponent(int id) {
     if (!group)
         return;
     std::erase(group->m_ids, id);
+    group->Unindex(id);
     m_map.erase(id);
 }
 
@@ -163,6 +211,7 @@ void CShoppingArea::ReplaceComponent(int oldId, int newId) {
     if (!group)
         return;
     std::replace(group->m_ids.begin(), group->m_ids.end(), oldId, newId);
+    group->Reindex();
     m_map[newId] = group;
 }
 
@@ -197,6 +246,7 @@ void CShoppingArea::RemoveGroupComponents(CShoppingGroup& group) {
     }
     // What the user declined to remove stays, in its former order.
     group.m_ids.insert(group.m_ids.begin(), kept.begin(), kept.end());
+    group.Reindex();
 }
 
 void CShoppingArea::DeleteSelectedGroup() {
@@ -244,6 +294,8 @@ void CShoppingArea::SetAdjustment(const CPriceAdjustment& adjustment) {
 }
 
 void CShoppingArea::ApplyAdjustment() const {
+    m_bWholeCartStale = false;
+    m_nAdjustedPriceFormat = TSLY::Services::Security::CSecurityCtr::GetInstance()->GetPriceFormat();
     for (const auto& group : m_groups)
         group->ApplyAdjustment(m_adjustment);
 }

@@ -39,10 +39,18 @@ private:
     friend class CShoppingArea;
     // Appends the id; equal parts of one group keep the adjusted price of the first of them.
     void Add(int id);
+    // The index follows the list: an id leaves it, or the whole index is rebuilt after a change
+    // of order.
+    void Unindex(int id);
+    void Reindex();
 
     CShoppingArea* m_pArea;
     std::string m_strName;
     std::vector<int> m_ids;
+    // The ids of each catalogue key in list order, and the key each id was filed under: an add
+    // finds the first equal part without a walk over the whole group.
+    std::unordered_map<std::string, std::vector<int>> m_byKey;
+    std::unordered_map<int, std::string> m_keyOf;
 };
 
 class CShoppingArea {
@@ -91,19 +99,30 @@ public:
     const CPriceAdjustment& GetAdjustment() const { return m_adjustment; }
     // The adjustment's automatic flag: applied on every pick when set; on at construction.
     bool IsAutomaticAdjustment() const { return m_adjustment.GetAutomatic() != 0; }
-    void SetAutomaticAdjustment(bool automatic) { m_adjustment.SetAutomatic(automatic ? 1 : 0); }
+    void SetAutomaticAdjustment(bool automatic) {
+        m_adjustment.SetAutomatic(automatic ? 1 : 0);
+        m_bWholeCartStale = true;
+    }
     // The adjustment's percentage of a component category; false, nothing changed, beyond -100
     // to 100.
     bool SetCategoryPercentage(int category, float percentage) {
-        return m_adjustment.SetPercentage(category, percentage);
+        const bool changed = m_adjustment.SetPercentage(category, percentage);
+        m_bWholeCartStale = m_bWholeCartStale || changed;
+        return changed;
     }
     void ApplyAdjustment() const;
     void UpdateAllGroups() const;
 
 private:
     void RemoveGroupComponents(CShoppingGroup& group);
+    // The automatic adjustment of a pick. Every price of the cart is adjusted again only when
+    // something it depends on changed since the whole cart was adjusted (the adjustment or the
+    // price columns shown); otherwise the others still hold what a new adjustment would give.
+    void AdjustPick(int id) const;
 
     CPriceAdjustment m_adjustment;
+    mutable bool m_bWholeCartStale = true;
+    mutable int m_nAdjustedPriceFormat = 0;
     std::vector<std::unique_ptr<CShoppingGroup>> m_groups;
     CShoppingGroup* m_pSelected = nullptr;
     std::unordered_map<int, CShoppingGroup*> m_map;

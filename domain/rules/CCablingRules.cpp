@@ -4,6 +4,7 @@
 #include "database/CTPlugElement.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CConnector.h"
+#include "domain/component/CConnectorGroup.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
@@ -18,6 +19,7 @@
 #include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
 #include "foundation/CBriselLog.h"
+#include "foundation/PointerSet.h"
 
 #include <algorithm>
 #include <climits>
@@ -1007,6 +1009,10 @@ bool CCablingRules::Attempt(Mode mode, IComponent* r, const Side& one, IComponen
 }
 
 void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowSame) {
+    // A partner without a connector of the type to join, free or on a free branch of a cable it
+    // is joined through, fails every attempt. Connecting only uses connectors and branches up, so
+    // it stays unable for the rest of the call: it is passed over without being sorted again.
+    PointerSet unable;
     for (IComponent* r : one.components) {
         // Without a limit a component takes at most as many connections as it has connectors
         // of the type, so that attempts that keep succeeding still end.
@@ -1017,7 +1023,12 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
                 for (const IComponent* card : Descendants(r))
                     cap += card->GetConnectorCount(one.type);
         }
-        ComponentList partners = two.components;
+        ComponentList partners;
+        partners.reserve(two.components.size());
+        for (IComponent* c : two.components)
+            if (!unable.contains(c))
+                partners.push_back(c);
+        // The orders are stable: the partners left keep the order they have among all.
         OrderFor(two.order, r, partners);
         int made = 0;
         for (IComponent* c : partners) {
@@ -1025,10 +1036,32 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
                 break;
             if (c == r && !allowSame)
                 continue;
+            if (!OffersConnector(c, two)) {
+                unable.insert(c);
+                continue;
+            }
             while (made < cap && Attempt(mode, r, one, c, two, allowSame, false))
                 ++made;
         }
     }
+}
+
+bool CCablingRules::OffersConnector(IComponent* component, const Side& side) {
+    const auto offers = [&side](const IComponent* each) {
+        Component::ConnectorGroupList groups;
+        each->GetConnectorGroups(2, groups, {}, side.type);
+        const bool any = !groups.empty();
+        for (auto* group : groups)
+            delete group;
+        return any;
+    };
+    if (offers(component))
+        return true;
+    if (side.includeCards)
+        for (const IComponent* card : Descendants(component))
+            if (offers(card))
+                return true;
+    return false;
 }
 
 bool CCablingRules::ReadTwoSides(Side& one, Side& two, bool skipWhenFirstEmpty) {

@@ -76,6 +76,9 @@ private:
     bool TryOnce(Mode mode, IComponent* r, const std::string& type1, IComponent* c, const std::string& type2,
                  bool allowSame, bool checkCapacity);
     void Pair(Mode mode, Side& one, Side& two, int limit, bool allowSame);
+    // False when neither the component nor, when the side includes them, its cards offer a
+    // connector group of the side's type: no attempt with it as the second end can succeed.
+    static bool OffersConnector(IComponent* component, const Side& side);
     int ReadLimit(bool literalRequired);
     // Matching candidates ("FindMatch" and "DeleteMatch").
     std::vector<Connection::CConnectionSnapshot*> SelectMatches();

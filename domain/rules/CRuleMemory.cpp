@@ -26,6 +26,9 @@ template <typename List, typename T> bool RemoveFirst(List& list, const T& value
     return true;
 }
 
+// Up to this many objects are searched as they are, without the set beside them.
+constexpr std::size_t FEW_OBJECTS = 32;
+
 IComponent* AsComponent(CVisualObject* object) {
     return object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr;
 }
@@ -71,10 +74,26 @@ void CRuleMemory::AddComponents(const VisualObjectList& list) {
     m_pLastAdded = list.back();
 }
 
+bool CRuleMemory::HoldsObject(CVisualObject* object) {
+    if (m_objects.size() < FEW_OBJECTS) {
+        m_objectSet.clear(); // a set left from a longer list that callers emptied is stale
+        return Contains(m_objects, object);
+    }
+    if (m_objectSet.size() != m_objects.size()) {
+        m_objectSet.clear();
+        for (CVisualObject* each : m_objects)
+            m_objectSet.insert(each);
+    }
+    return m_objectSet.contains(object);
+}
+
 void CRuleMemory::AddComponent(CVisualObject* object) {
-    if (!object || Contains(m_objects, object))
+    if (!object || HoldsObject(object))
         return;
     m_objects.push_back(object);
+    // The set follows only while it is whole; otherwise the next look rebuilds it.
+    if (m_objects.size() > FEW_OBJECTS && m_objectSet.size() + 1 == m_objects.size())
+        m_objectSet.insert(object);
     m_pLastAdded = object;
 }
 
@@ -92,7 +111,8 @@ void CRuleMemory::AddSimpleData(Configurator::CSimpleData* record) {
 }
 
 void CRuleMemory::RemoveObject(CVisualObject* object) {
-    RemoveFirst(m_objects, object);
+    if (RemoveFirst(m_objects, object))
+        m_objectSet.erase(object);
 }
 
 void CRuleMemory::RemoveArgument(const std::string& text) {
@@ -125,6 +145,7 @@ void CRuleMemory::Clear() {
     m_messages.clear();
     m_templates.clear();
     m_objects.clear();
+    m_objectSet.clear();
     m_pSelected = nullptr;
     m_pFrom = nullptr;
     m_pTo = nullptr;
@@ -202,7 +223,8 @@ void CRuleMemory::RemoveObjectTree(IComponent* component) {
 void CRuleMemory::Forget(CVisualObject* object) {
     if (!object)
         return;
-    std::erase(m_objects, object);
+    if (std::erase(m_objects, object) > 0)
+        m_objectSet.erase(object);
     IComponent* component = AsComponent(object);
     if (!component) {
         if (m_pTargetContainer == object)

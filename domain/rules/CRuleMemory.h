@@ -3,6 +3,7 @@
 // "COMP_ADDED" ...) and references ("RESULT", "TARGET_CONTAINER" ...) a rule reads and fills.
 #include "domain/configurator/CConnectionRecord.h"
 #include "domain/rules/IRuleMemory.h"
+#include "foundation/PointerSet.h"
 
 #include <memory>
 
@@ -97,6 +98,10 @@ public:
     bool IsRuleDisabled(const std::string& number) const;
 
 private:
+    // True when the objects hold the object. Callers may change the objects through
+    // GetObjects(); the set beside them is rebuilt whenever its size no longer matches theirs.
+    bool HoldsObject(CVisualObject* object);
+
     MatchList m_matches;
     Connection::CConnectionRecord m_matchInfo;
     MessageList m_messages;
@@ -114,6 +119,7 @@ private:
     IComponent* m_pResult = nullptr;
     CVisualObject* m_pLastAdded = nullptr;
     VisualObjectList m_objects;
+    PointerSet m_objectSet; // the objects, once they are many
     StringList m_disabledRules;
     CVisualObject* m_pTargetContainer = nullptr;
     Configurator::CConfiguration* m_pConfiguration = nullptr;

@@ -91,6 +91,22 @@ TEST_F(TreeTest, CollectDescendantsAddsAssociatedComponentsThatPass) {
     EXPECT_TRUE(none.empty());
 }
 
+// A long list is searched through a set: what the caller listed already, long before the walk,
+// is still not listed twice.
+TEST_F(TreeTest, CollectDescendantsIntoALongListSkipsWhatItHolds) {
+    ComponentList withManual(40, manual);
+    rack->CollectDescendants(withManual, ALL_EXT, ALL_INT);
+    ComponentList expected(40, manual);
+    expected.insert(expected.end(), {server, option, board, cable});
+    EXPECT_EQ(withManual, expected);
+
+    ComponentList withCable(40, cable);
+    rack->CollectDescendants(withCable, ALL_EXT, ALL_INT);
+    expected.assign(40, cable);
+    expected.insert(expected.end(), {server, option, board, manual});
+    EXPECT_EQ(withCable, expected);
+}
+
 TEST_F(TreeTest, KindTestsAreExactAndReachDescendantsWhenDeep) {
     board->AddKind("RACK_RAIL");
     EXPECT_TRUE(rack->IsKind("GROUP", false));

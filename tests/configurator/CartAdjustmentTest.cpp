@@ -88,4 +88,30 @@ TEST_F(CartAdjustmentTest, ACategorysPercentageScalesOnlyItsOwnComponents) {
     EXPECT_DOUBLE_EQ(Adjusted(disk), 180.0);
 }
 
+// Equal parts follow the first of them that the group still holds; a pick adjusts the whole cart
+// again once a percentage changed since it was last adjusted.
+TEST_F(CartAdjustmentTest, EqualPartsFollowTheFirstLeftAndAPickCatchesUpWithChanges) {
+    cart->SetAutomaticAdjustment(false);
+    CComponent* first = Pick("G-DSK", "10", 100.0);
+    first->SetPrice(PADJ, 90.0);
+    CComponent* second = Pick("G-DSK", "10", 100.0);
+    EXPECT_DOUBLE_EQ(Adjusted(second), 90.0);
+    second->SetPrice(PADJ, 70.0);
+    cart->RemoveComponent(first->GetRunTimeID());
+    CComponent* third = Pick("G-DSK", "10", 100.0);
+    EXPECT_DOUBLE_EQ(Adjusted(third), 70.0);
+    // Back in the group, the first part is the last of them now.
+    cart->DropComponent(first, cart->GetSelectedGroup());
+    EXPECT_DOUBLE_EQ(Adjusted(first), 70.0);
+
+    cart->SetAutomaticAdjustment(true);
+    CComponent* cable = Pick("G-CBL", "27", 50.0);
+    EXPECT_DOUBLE_EQ(Adjusted(second), 100.0);
+    EXPECT_DOUBLE_EQ(Adjusted(cable), 50.0);
+    ASSERT_TRUE(cart->SetCategoryPercentage(27, -20.0f));
+    EXPECT_DOUBLE_EQ(Adjusted(cable), 50.0);
+    Pick("G-DSK", "10", 100.0);
+    EXPECT_DOUBLE_EQ(Adjusted(cable), 40.0);
+}
+
 } // namespace

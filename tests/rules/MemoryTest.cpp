@@ -143,4 +143,47 @@ TEST_F(MemoryTest, TransferMovesListsAndCopiesReferences) {
     EXPECT_EQ(from.GetTargetContainer(), b); // copied, not moved
 }
 
+// Long lists of objects stay free of repeats through every road that changes them, also when a
+// caller changes the list itself.
+TEST_F(MemoryTest, ManyObjectsStayUniqueThroughEveryChange) {
+    std::vector<CComponent*> parts;
+    for (int i = 0; i < 100; ++i)
+        parts.push_back(Make("PART"));
+    CRuleMemory memory;
+    for (int round = 0; round < 2; ++round)
+        for (CComponent* part : parts)
+            memory.AddComponent(part);
+    ASSERT_EQ(memory.GetObjects().size(), 100u);
+    EXPECT_EQ(memory.GetObjects().front(), parts.front());
+    EXPECT_EQ(memory.GetObjects().back(), parts.back());
+
+    memory.RemoveObject(parts[10]);
+    memory.Forget(parts[20]);
+    EXPECT_EQ(memory.GetObjects().size(), 98u);
+    memory.AddComponent(parts[10]);
+    memory.AddComponent(parts[20]);
+    memory.AddComponent(parts[30]);
+    EXPECT_EQ(memory.GetObjects().size(), 100u);
+    EXPECT_EQ(memory.GetObjects()[98], parts[10]);
+    EXPECT_EQ(memory.GetObjects()[99], parts[20]);
+
+    // The caller empties the list and fills it again: what it no longer holds is taken again,
+    // whatever length the list had before.
+    for (std::size_t keep : {0u, 40u, 32u, 31u}) {
+        memory.GetObjects().clear();
+        for (std::size_t i = 0; i < keep; ++i)
+            memory.AddComponent(parts[i]);
+        memory.GetObjects().erase(memory.GetObjects().begin(),
+                                  memory.GetObjects().begin() + static_cast<long>(keep / 2));
+        for (CComponent* part : parts)
+            memory.AddComponent(part);
+        EXPECT_EQ(memory.GetObjects().size(), 100u) << keep;
+    }
+
+    memory.Clear();
+    for (CComponent* part : parts)
+        memory.AddComponent(part);
+    EXPECT_EQ(memory.GetObjects().size(), 100u);
+}
+
 } // namespace

@@ -1,0 +1,37 @@
+// The pointer set against the standard set over a long run of inserts and erases, with the
+// clusters that open addressing builds when many pointers lie close together.
+#include "foundation/PointerSet.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+TEST(PointerSetTest, AnswersAsTheStandardSetThroughInsertsAndErases) {
+    std::vector<char> block(4096);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, block.size() - 1);
+    TSLY::PointerSet set;
+    std::unordered_set<const void*> expected;
+    for (int step = 0; step < 60000; ++step) {
+        const void* pointer = &block[pick(random)];
+        if (step % 3 == 2)
+            EXPECT_EQ(set.erase(pointer), expected.erase(pointer) == 1);
+        else
+            EXPECT_EQ(set.insert(pointer), expected.insert(pointer).second);
+        if (step % 997 == 0)
+            for (const char& each : block)
+                ASSERT_EQ(set.contains(&each), expected.contains(&each)) << step;
+    }
+    EXPECT_EQ(set.size(), expected.size());
+    EXPECT_FALSE(set.insert(nullptr));
+    EXPECT_FALSE(set.contains(nullptr));
+    set.clear();
+    EXPECT_TRUE(set.empty());
+    EXPECT_FALSE(set.contains(&block[0]));
+}
+
+} // namespace
