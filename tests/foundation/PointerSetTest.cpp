@@ -18,13 +18,16 @@ TEST(PointerSetTest, AnswersAsTheStandardSetThroughInsertsAndErases) {
     std::unordered_set<const void*> expected;
     for (int step = 0; step < 60000; ++step) {
         const void* pointer = &block[pick(random)];
-        if (step % 3 == 2)
+        if (step % 3 == 2) {
             EXPECT_EQ(set.erase(pointer), expected.erase(pointer) == 1);
-        else
+        } else {
             EXPECT_EQ(set.insert(pointer), expected.insert(pointer).second);
-        if (step % 997 == 0)
-            for (const char& each : block)
+        }
+        if (step % 997 == 0) {
+            for (const char& each : block) {
                 ASSERT_EQ(set.contains(&each), expected.contains(&each)) << step;
+            }
+        }
     }
     EXPECT_EQ(set.size(), expected.size());
     EXPECT_FALSE(set.insert(nullptr));
