@@ -2,8 +2,8 @@
 
 #include "foundation/CIni.h"
 #include "shell/DialogRunner.h"
-#include "views/CSmallDialogs.h"
 #include "views/CBriselView.h"
+#include "views/CSmallDialogs.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>

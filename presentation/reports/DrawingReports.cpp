@@ -7,9 +7,9 @@
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
+#include "presentation/CModeler.h"
 #include "presentation/FloorPlanDrawing.h"
 #include "presentation/ResourceTableDrawing.h"
-#include "presentation/CModeler.h"
 #include "presentation/reports/Reports.h"
 
 #include <algorithm>
@@ -111,7 +111,8 @@ DisplayList ResourceTableDrawing(const CBriselDoc* document, const CConfiguratio
             settings.bayQuantity = preferences->GetBayQty();
     ResourceTableTarget target;
     target.printing = true;
-    target.unitsPerPoint = LOGICAL_HEIGHT / (72.0 * (job->paperHeightInches > 0 ? job->paperHeightInches : 11.0));
+    target.unitsPerPoint =
+        LOGICAL_HEIGHT / (72.0 * (job->paperHeightInches > 0 ? job->paperHeightInches : 11.0));
     target.offsetX = ResourcesReportOffsetX;
     target.offsetY = ResourcesReportOffsetY;
     DrawResourceTable(list, configuration->GetSuite(), settings, *job->measure, target);
@@ -134,7 +135,8 @@ DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* c
     target.originX = -5;
     target.originY = Lg(300);
     target.scale = 10;
-    target.unitsPerPoint = LOGICAL_HEIGHT / (72.0 * (job->paperHeightInches > 0 ? job->paperHeightInches : 11.0));
+    target.unitsPerPoint =
+        LOGICAL_HEIGHT / (72.0 * (job->paperHeightInches > 0 ? job->paperHeightInches : 11.0));
     DrawFloorPlan(list, configuration->GetSuite(), settings, *job->measure, target);
     FitOntoPage(list, pageRight);
     return list;

@@ -20,11 +20,11 @@
 #include "views/CCableConnectionsView.h"
 #include "views/CExplorerFrames.h"
 #include "views/CExplorerTreeView.h"
-#include "views/CWorkspaceTabFrames.h"
 #include "views/CFloorPlanView.h"
 #include "views/CFloorView.h"
 #include "views/CResourcesView.h"
 #include "views/CTabCtrlView.h"
+#include "views/CWorkspaceTabFrames.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -47,8 +47,8 @@ using TSLY::Presentation::Views::Windows::CCableConnectionChildFrame;
 using TSLY::Presentation::Views::Windows::CExplorerChildFrame;
 using TSLY::Presentation::Views::Windows::CExplorerComponentFrm;
 using TSLY::Presentation::Views::Windows::CExplorerTreeView;
-using TSLY::Presentation::Views::Windows::CPictureChildFrame;
 using TSLY::Presentation::Views::Windows::CFloorView;
+using TSLY::Presentation::Views::Windows::CPictureChildFrame;
 using TSLY::Presentation::Views::Windows::CSolutionView;
 using TSLY::Test::ShellFixture;
 

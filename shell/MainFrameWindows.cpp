@@ -1,0 +1,464 @@
+// The main window's modes, bars, workspace windows and panes.
+#include "shell/CMainFrame.h"
+
+#include "domain/component/CComponentFactory.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CSolutionCtr.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "foundation/CMessageList.h"
+#include "platform/AppInfo.h"
+#include "platform/FileChooser.h"
+#include "platform/Registry.h"
+#include "platform/UserMessages.h"
+#include "platform/XercesScope.h"
+#include "pricing/CSecurityCtr.h"
+#include "pricing/ui/CAccessDlg.h"
+#include "pricing/ui/CPriceAdjustDlg.h"
+#include "pricing/ui/CPriceFormatDlg.h"
+#include "shell/CBriselSplash.h"
+#include "shell/CCoolDialogBar.h"
+#include "shell/CDesktopOpener.h"
+#include "shell/CSingleInstance.h"
+#include "shell/CToolBarEx.h"
+#include "shell/CommandIcons.h"
+#include "shell/CommandIds.h"
+#include "shell/DialogRunner.h"
+#include "shell/IShellDocument.h"
+#include "shell/QtSolutionMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <strings.h>
+
+using namespace TSLY::Presentation::Commands;
+using TSLY::Domain::Configurator::CSolutionCtr;
+using TSLY::Presentation::Services::Registration::CRegistrator;
+using TSLY::Services::INIManager::CIni;
+using TSLY::Services::Security::CSecurityCtr;
+
+#include "shell/MainFrameCommandTable.h"
+
+namespace TSLY::Presentation::Shell {
+
+using namespace MainFrameTable;
+
+namespace {
+
+constexpr int KIND_TOOLBAR = CRegistrator::KIND_TOOLBAR;
+constexpr int KIND_FRAME = CRegistrator::KIND_FRAME;
+constexpr int KIND_PANE = CRegistrator::KIND_PANE;
+} // namespace
+
+std::vector<CSolutionChildFrame*> CMainFrame::Workspaces() {
+    return m_registrator.Resources<CSolutionChildFrame>(2, KIND_FRAME);
+}
+
+void CMainFrame::ShowModeElements(int mode) {
+    CToolBarEx* left = GetToolBar(0, IDR_STANDARD);
+    CToolBarEx* modes = GetToolBar(0, IDR_MODES);
+    if (CSolutionCtr::GetInstance()->IsValidUIElement(CSolutionCtr::UI_MODE_TOOLBAR)) {
+        DockToolBarRightOf(modes, true, left);
+        left = modes;
+    } else if (modes) {
+        modes->hide();
+    }
+    if (mode != MODE_NONE)
+        for (CToolBarEx* bar : m_registrator.Resources<CToolBarEx>(mode, KIND_TOOLBAR)) {
+            DockToolBarRightOf(bar, true, left);
+            left = bar;
+        }
+    DockToolBarRightOf(GetToolBar(0, IDR_HELP), true, left);
+    if (mode == MODE_NONE)
+        return;
+    auto windows = m_registrator.Resources<QMdiSubWindow>(mode, KIND_FRAME);
+    if (windows.empty()) {
+        if (mode == MODE_CONFIGURATION) {
+            // The cart and quote window comes with the cart; the mode window is there and holds nothing yet.
+            // The window stands for the cart and the quote; the quote's menu comes with it.
+            EnableQuoteMenu(true);
+            auto* frame = new CConfigurationChildFrame(m_pMdi);
+            if (m_modeWindowContent)
+                m_modeWindowContent(*frame);
+            m_registrator.Register(1, KIND_FRAME, &frame->GetRegistable());
+            m_pMdi->addSubWindow(frame);
+            frame->showMaximized();
+            m_pLastFrame = m_pMdi->currentSubWindow();
+        } else {
+            OpenWorkspaceWindow(
+                QString::fromStdString(m_pDocument ? m_pDocument->GetConfigurationName() : "Suite 1"));
+            SyncWorkspaces();
+        }
+    } else {
+        for (QMdiSubWindow* window : windows)
+            window->show();
+    }
+}
+
+void CMainFrame::HideModeElements(int mode) {
+    for (CToolBarEx* bar : m_registrator.Resources<CToolBarEx>(mode, KIND_TOOLBAR))
+        bar->hide();
+    for (QMdiSubWindow* window : m_registrator.Resources<QMdiSubWindow>(mode, KIND_FRAME))
+        window->hide();
+}
+
+void CMainFrame::SwitchMode(int target) {
+    if (m_nMode == target)
+        return;
+    const int other = target == MODE_SOLUTION ? MODE_CONFIGURATION : MODE_SOLUTION;
+    m_nMode = target;
+    if (m_pDocument)
+        m_pDocument->SetWorkingMode(target);
+    QMdiSubWindow* active = m_pMdi->currentSubWindow();
+    QMdiSubWindow* back = m_pLastFrame;
+    HideModeElements(other);
+    ShowModeElements(target);
+    if (back && m_registrator.Resources<QMdiSubWindow>(target, KIND_FRAME).size() && back->parentWidget() &&
+        !back->isHidden()) {
+        if (active && active->isMaximized())
+            back->showMaximized();
+        m_pMdi->setActiveSubWindow(back);
+    }
+    if (active)
+        m_pLastFrame = active;
+    ApplyModeMenu();
+    if (target == MODE_CONFIGURATION)
+        SetLanguageMenu();
+    CIni::GetInstance()->SetValue("TSLY_ini", "CURRENT_MODE", std::to_string(target), "V");
+    m_pCommands->UpdateAll();
+}
+
+void CMainFrame::ChangeAppMode(int mode) {
+    // A file may name any number; only the two modes switch.
+    if (mode != MODE_CONFIGURATION && mode != MODE_SOLUTION)
+        return;
+    SwitchMode(mode);
+    // During start-up the window is shown once, at its end.
+    if (isVisible())
+        showMaximized();
+}
+
+void CMainFrame::UpdateModes() {
+    if (m_pDocument)
+        m_pDocument->SetWorkingMode(m_nMode);
+    const int stored = ReadInt(CIni::GetInstance()->GetValue("TSLY_ini", "CURRENT_MODE", "V"), 0);
+    if (stored == m_nMode) {
+        ShowModeElements(m_nMode);
+        ApplyModeMenu();
+        return;
+    }
+    if (stored == MODE_CONFIGURATION) {
+        m_nMode = MODE_SOLUTION;
+        SwitchMode(MODE_CONFIGURATION);
+    } else {
+        m_nMode = MODE_CONFIGURATION;
+        SwitchMode(MODE_SOLUTION);
+    }
+}
+
+void CMainFrame::UpdateSplash() {
+    if (m_pSplash)
+        m_pSplash->repaint();
+}
+
+void CMainFrame::DestroySplash() {
+    if (m_pSplash)
+        m_pSplash->CloseSplash();
+    m_pSplash.reset();
+}
+
+// ---- Docking bars ----
+
+void CMainFrame::ToggleBar(QWidget* bar) {
+    if (bar)
+        bar->setVisible(bar->isHidden());
+}
+
+void CMainFrame::RestoreBarState(CCoolDialogBar* bar, int defaultStyle, int defaultShow) {
+    using TSLY::Platform::Hive;
+    using TSLY::Platform::Registry;
+    const std::string key = CCoolDialogBar::StateKey(bar->objectName());
+    std::string show, style;
+    int showCmd = defaultShow;
+    int styleWord = defaultStyle;
+    if (Registry::ReadString(Hive::User, key, "ShowCmd", show) &&
+        Registry::ReadString(Hive::User, key, "CBRS", style)) {
+        showCmd = ReadInt(show, defaultShow);
+        styleWord = ReadInt(style, defaultStyle);
+    } else {
+        Registry::WriteString(Hive::User, key, "ShowCmd", std::to_string(defaultShow));
+        Registry::WriteString(Hive::User, key, "x1", "0");
+        Registry::WriteString(Hive::User, key, "y1", "0");
+        Registry::WriteString(Hive::User, key, "CBRS", std::to_string(defaultStyle));
+        Registry::WriteString(Hive::User, key, "Floating", "0");
+    }
+    addDockWidget(CCoolDialogBar::AreaOfStyle(styleWord), bar);
+    bar->setVisible(showCmd != 0);
+}
+
+void CMainFrame::SaveBarState(CCoolDialogBar* bar) {
+    using TSLY::Platform::Hive;
+    using TSLY::Platform::Registry;
+    // A floating bar keeps the state of its last docked run.
+    if (bar->isFloating())
+        return;
+    const std::string key = CCoolDialogBar::StateKey(bar->objectName());
+    const bool visible = (m_pDocument && m_pDocument->IsPrintPreview()) || !bar->isHidden();
+    const QPoint at = bar->mapToGlobal(QPoint(0, 0));
+    Registry::WriteString(Hive::User, key, "ShowCmd", visible ? "1" : "0");
+    Registry::WriteString(Hive::User, key, "x1", std::to_string(at.x()));
+    Registry::WriteString(Hive::User, key, "y1", std::to_string(at.y()));
+    Registry::WriteString(Hive::User, key, "CBRS",
+                          std::to_string(CCoolDialogBar::StyleOfArea(dockWidgetArea(bar))));
+    Registry::WriteString(Hive::User, key, "Floating", "0");
+}
+
+// ---- Close prompt and workspaces ----
+
+void CMainFrame::OnFileClose() {
+    if (!ProcessCloseDialog(false))
+        return;
+    if (CToolBarEx* modes = GetToolBar(0, IDR_MODES))
+        modes->hide();
+    DockToolBarRightOf(GetToolBar(0, IDR_HELP), true, GetToolBar(0, IDR_STANDARD));
+    DeleteWorkspaces();
+    m_nLastMode = m_nMode;
+    m_nMode = MODE_NONE;
+    HideModeElements(MODE_CONFIGURATION);
+    HideModeElements(MODE_SOLUTION);
+    ApplyMenu(128);
+    SetLanguageMenu();
+    if (m_pDocument) {
+        m_pDocument->ResetForNewFile();
+        m_pDocument->UpdateAllViews(HINT_ALL);
+    }
+    m_pCommands->UpdateAll();
+}
+
+int CMainFrame::GetWorkspaceCount() {
+    return static_cast<int>(Workspaces().size());
+}
+
+CSolutionChildFrame* CMainFrame::OpenWorkspaceWindow(const QString& configurationName) {
+    auto* frame = new CSolutionChildFrame(m_pMdi, configurationName);
+    if (m_modeWindowContent)
+        m_modeWindowContent(*frame);
+    m_registrator.Register(2, KIND_FRAME, &frame->GetRegistable());
+    m_pMdi->addSubWindow(frame);
+    frame->showMaximized();
+    m_pMdi->setActiveSubWindow(frame);
+    return frame;
+}
+
+CSolutionChildFrame* CMainFrame::CreateNewWorkspace() {
+    if (GetWorkspaceCount() >= MAX_WORKSPACES) {
+        CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_MAXIMUM_WORKSPACES");
+        return nullptr;
+    }
+    const std::string name = m_pDocument ? m_pDocument->CreateConfiguration() : std::string();
+    if (name.empty()) {
+        CMessageList::GetInstance()->DisplayErrorMessage("Command failed.");
+        return nullptr;
+    }
+    CSolutionChildFrame* frame = OpenWorkspaceWindow(QString::fromStdString(name));
+    m_pDocument->UpdateAllViews(HINT_WORKSPACES);
+    return frame;
+}
+
+void CMainFrame::OnDeleteWorkspace() {
+    auto* frame = qobject_cast<CSolutionChildFrame*>(m_pMdi->currentSubWindow());
+    if (!frame || !m_pDocument)
+        return;
+    if (m_pDocument->ConfigurationsCounter() > 1 && GetWorkspaceCount() > 1) {
+        // The document may ask first; a configuration it keeps keeps its window.
+        const int before = m_pDocument->ConfigurationsCounter();
+        m_pDocument->DeleteConfiguration(frame->GetConfigurationName().toStdString());
+        if (m_pDocument->ConfigurationsCounter() == before)
+            return;
+        delete frame;
+    } else {
+        m_pDocument->CleanConfiguration();
+        frame->SetConfigurationName(QString::fromStdString(m_pDocument->GetConfigurationName()));
+    }
+    m_pDocument->UpdateAllViews(HINT_WORKSPACES);
+}
+
+void CMainFrame::DeleteWorkspaces() {
+    // The work of these configurations has been given up: they go without a question.
+    auto windows = Workspaces();
+    while (windows.size() > 1) {
+        const std::string name = windows.front()->GetConfigurationName().toStdString();
+        delete windows.front();
+        if (m_pDocument)
+            m_pDocument->DiscardConfiguration(name);
+        windows = Workspaces();
+    }
+    // Configurations without a window of their own (Solution Mode not shown yet) go as well.
+    const std::string kept =
+        windows.empty() ? std::string() : windows.front()->GetConfigurationName().toStdString();
+    while (m_pDocument && m_pDocument->ConfigurationsCounter() > 1) {
+        const int before = m_pDocument->ConfigurationsCounter();
+        const auto names = m_pDocument->GetConfigurationNames();
+        auto other = std::find_if(names.begin(), names.end(), [&kept](const auto& n) { return n != kept; });
+        m_pDocument->DiscardConfiguration(other == names.end() ? names.back() : *other);
+        if (m_pDocument->ConfigurationsCounter() >= before)
+            break;
+    }
+    if (m_nMode == MODE_CONFIGURATION && !windows.empty())
+        m_pLastFrame = windows.front();
+    if (m_pDocument)
+        m_pDocument->CleanConfiguration();
+    if (!windows.empty()) {
+        windows.front()->showNormal();
+        SyncWorkspaces();
+    }
+}
+
+void CMainFrame::SyncWorkspaces() {
+    auto windows = Workspaces();
+    // Solution Mode's windows come when the mode is first shown.
+    if (!m_pDocument || windows.empty())
+        return;
+    const auto names = m_pDocument->GetConfigurationNames();
+    if (names.empty())
+        return;
+    // Windows in the order they were opened, as the document appends its configurations.
+    std::sort(windows.begin(), windows.end(), [](CSolutionChildFrame* a, CSolutionChildFrame* b) {
+        return a->GetRegistable().GetId() < b->GetRegistable().GetId();
+    });
+    while (windows.size() > names.size()) {
+        delete windows.back();
+        windows.pop_back();
+    }
+    QMdiSubWindow* active = m_pMdi->currentSubWindow();
+    while (windows.size() < names.size()) {
+        windows.push_back(OpenWorkspaceWindow(QString::fromStdString(names[windows.size()])));
+        if (m_nMode != MODE_SOLUTION)
+            windows.back()->hide();
+    }
+    const std::string current = m_pDocument->GetConfigurationName();
+    CSolutionChildFrame* shown = nullptr;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        windows[i]->SetConfigurationName(QString::fromStdString(names[i]));
+        if (!shown && names[i] == current)
+            shown = windows[i];
+    }
+    // The current configuration's window is the active one.
+    if (m_nMode == MODE_SOLUTION && shown)
+        m_pMdi->setActiveSubWindow(shown);
+    else if (active && active->parentWidget())
+        m_pMdi->setActiveSubWindow(active);
+}
+
+// ---- Help, availability page, mail ----
+
+bool CMainFrame::SwitchPane() {
+    QString text = QStringLiteral("Switching to ");
+    QWidget* focus = QApplication::focusWidget();
+    void* current = nullptr;
+    for (CComponentsDlg* pane : {m_pCatalog, m_pInformation})
+        if (focus && (focus == pane || pane->isAncestorOf(focus)))
+            current = pane;
+    if (!current)
+        current = m_pMdi->currentSubWindow();
+
+    // The docked panes, then the windows of the current mode, each in enumeration order.
+    CRegistrator::Table table;
+    for (const auto& [id, entry] : m_registrator.GetResourceType(0, KIND_PANE)->Entries())
+        table.Insert(id, entry);
+    for (const auto& [id, entry] : m_registrator.GetResourceType(m_nMode, KIND_FRAME)->Entries())
+        table.Insert(id, entry);
+    const auto entries = table.Entries();
+    if (entries.empty())
+        return false;
+    size_t target = entries.size() - 1;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].second->GetResource() == current) {
+            target = (i + 1) % entries.size();
+            break;
+        }
+    void* resource = entries[target].second->GetResource();
+    if (resource == m_pCatalog || resource == m_pInformation) {
+        auto* pane = static_cast<CComponentsDlg*>(resource);
+        pane->setFocus(Qt::TabFocusReason);
+        text += pane == m_pCatalog ? QStringLiteral("Component Catalog Tree.")
+                                   : QStringLiteral("Component Information Window.");
+    } else {
+        auto* window = static_cast<QMdiSubWindow*>(resource);
+        window->show();
+        m_pMdi->setActiveSubWindow(window);
+        if (window->widget())
+            window->widget()->setFocus(Qt::TabFocusReason);
+        if (auto* workspace = qobject_cast<CSolutionChildFrame*>(window))
+            text += QString::fromStdString(
+                        CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V")) +
+                    " - " + workspace->GetConfigurationName();
+        else if (qobject_cast<CConfigurationChildFrame*>(window))
+            text = QStringLiteral("Configuration Mode");
+        else
+            text.clear();
+    }
+    m_strStatus = text;
+    statusBar()->showMessage(text);
+    return true;
+}
+
+bool CMainFrame::SwitchWindowPane(bool next) {
+    QMdiSubWindow* window = m_pMdi->currentSubWindow();
+    if (!window || !window->widget())
+        return false;
+    // The panes of every splitter of the window, in the order the splitters were made.
+    QList<QSplitter*> splitters = window->widget()->findChildren<QSplitter*>();
+    if (auto* own = qobject_cast<QSplitter*>(window->widget()))
+        splitters.prepend(own);
+    QList<QWidget*> panes;
+    for (QSplitter* splitter : splitters)
+        for (int i = 0; i < splitter->count(); ++i)
+            if (QWidget* pane = splitter->widget(i);
+                pane && !qobject_cast<QSplitter*>(pane) && pane->isVisible())
+                panes.append(pane);
+    if (panes.size() < 2)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < panes.size(); ++i)
+        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus)))
+            current = i;
+    const qsizetype count = panes.size();
+    const qsizetype target = current < 0 ? 0 : (current + (next ? 1 : count - 1)) % count;
+    QWidget* pane = panes[target];
+    // A pane that takes no focus itself hands it to its first child that does.
+    if (pane->focusPolicy() == Qt::NoFocus)
+        for (QWidget* child : pane->findChildren<QWidget*>())
+            if (child->focusPolicy() != Qt::NoFocus && child->isVisible()) {
+                pane = child;
+                break;
+            }
+    pane->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+} // namespace TSLY::Presentation::Shell
