@@ -104,9 +104,8 @@ int RunTreeDrag(CBriselDoc& document, const TreeDrag& drag) {
     if (moved) {
         if (fromUnconfigured && moved->IsKitMember())
             unconfigured->SelectComponent(moved);
-        if (moved->GetContainer())
-            moved->Select();
-        else if (moved->IsKitMember() && unconfigured)
+        // A kit member lying loose is selected through the area that holds it.
+        if (!moved->GetContainer() && moved->IsKitMember() && unconfigured)
             unconfigured->SelectComponent(moved);
         else
             moved->Select();

@@ -8,6 +8,6 @@ if [ $# -gt 0 ]; then
   files=("$@")
 else
   mapfile -t files < <(git ls-files 'platform/*.cpp' 'foundation/*.cpp' 'database/*.cpp' 'domain/*.cpp' \
-                                     'pricing/*.cpp' 'document/*.cpp' 'presentation/*.cpp' ':!**/ui/**')
+                                     'pricing/*.cpp' 'document/*.cpp' 'wizard/*.cpp' 'presentation/*.cpp' ':!**/ui/**')
 fi
 printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 4 clang-tidy -p build --quiet 2>/dev/null

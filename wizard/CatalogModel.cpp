@@ -100,9 +100,8 @@ std::vector<CatalogData> CatalogModel::GetModelList(const std::string& familyId)
 double CatalogModel::LowestPrice(const std::vector<double>& prices) {
     double minimum = 0.0;
     for (double price : prices) {
-        if (minimum == 0.0 && price >= 0.0)
-            minimum = price;
-        else if (price > 0.0 && price < minimum)
+        // The first price that is not negative starts the search; then the lowest positive one.
+        if ((minimum == 0.0 && price >= 0.0) || (price > 0.0 && price < minimum))
             minimum = price;
     }
     return minimum;

@@ -279,6 +279,7 @@ int mk_CableReport::Collect() {
         if (connection && IsLive(*connection))
             live.push_back(connection);
     std::vector<ConnectionFacts> facts;
+    facts.reserve(live.size());
     for (const CConnection* connection : live)
         facts.push_back(FactsOf(*connection));
     for (std::size_t index : OrderConnections(facts)) {
