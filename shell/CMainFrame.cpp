@@ -2,14 +2,12 @@
 
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/IComponent.h"
-#include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
 #include "platform/FileChooser.h"
-#include "platform/Registry.h"
 #include "platform/UserMessages.h"
 #include "platform/XercesScope.h"
 #include "pricing/CSecurityCtr.h"
@@ -22,37 +20,21 @@
 #include "shell/CSingleInstance.h"
 #include "shell/CToolBarEx.h"
 #include "shell/CommandIcons.h"
-#include "shell/CommandIds.h"
 #include "shell/DialogRunner.h"
 #include "shell/IShellDocument.h"
 #include "shell/MainFrameCommandTable.h"
-#include "shell/QtSolutionMenu.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QProcess>
-#include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#include <algorithm>
-#include <charconv>
-#include <filesystem>
-#include <strings.h>
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Domain::Configurator::CSolutionCtr;
@@ -65,10 +47,6 @@ namespace TSLY::Presentation::Shell {
 using namespace MainFrameTable;
 
 namespace {
-
-constexpr int KIND_TOOLBAR = CRegistrator::KIND_TOOLBAR;
-constexpr int KIND_FRAME = CRegistrator::KIND_FRAME;
-constexpr int KIND_PANE = CRegistrator::KIND_PANE;
 
 bool IsChecked(CToolBarEx* bar) {
     return bar && bar->isVisible();

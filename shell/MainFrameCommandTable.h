@@ -1,5 +1,6 @@
 #pragma once
 // The main window's command and menu tables, shared by the files that build its commands and menus.
+#include "shell/CRegistrator.h"
 #include "shell/CommandIds.h"
 
 #include <charconv>
@@ -10,6 +11,10 @@
 namespace TSLY::Presentation::Shell::MainFrameTable {
 
 using namespace TSLY::Presentation::Commands;
+
+inline constexpr int KIND_TOOLBAR = Services::Registration::CRegistrator::KIND_TOOLBAR;
+inline constexpr int KIND_FRAME = Services::Registration::CRegistrator::KIND_FRAME;
+inline constexpr int KIND_PANE = Services::Registration::CRegistrator::KIND_PANE;
 
 struct Item {
     int id; // 0 separator, -1 popup

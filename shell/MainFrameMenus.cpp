@@ -2,58 +2,15 @@
 // the solution profile's changes.
 #include "shell/CMainFrame.h"
 
-#include "domain/component/CComponentFactory.h"
-#include "domain/component/IComponent.h"
-#include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
-#include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
-#include "foundation/CMessageList.h"
-#include "platform/AppInfo.h"
-#include "platform/FileChooser.h"
-#include "platform/Registry.h"
-#include "platform/UserMessages.h"
-#include "platform/XercesScope.h"
 #include "pricing/CSecurityCtr.h"
-#include "pricing/ui/CAccessDlg.h"
-#include "pricing/ui/CPriceAdjustDlg.h"
-#include "pricing/ui/CPriceFormatDlg.h"
-#include "shell/CBriselSplash.h"
-#include "shell/CCoolDialogBar.h"
-#include "shell/CDesktopOpener.h"
-#include "shell/CSingleInstance.h"
 #include "shell/CToolBarEx.h"
-#include "shell/CommandIcons.h"
-#include "shell/CommandIds.h"
-#include "shell/DialogRunner.h"
 #include "shell/IShellDocument.h"
+#include "shell/MainFrameCommandTable.h"
 #include "shell/QtSolutionMenu.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMdiArea>
-#include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QPainter>
-#include <QProcess>
-#include <QSplitter>
-#include <QStatusBar>
-#include <QStyle>
-#include <QTemporaryDir>
-#include <QUrl>
-
-#include <algorithm>
-#include <charconv>
-#include <filesystem>
-#include <strings.h>
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Domain::Configurator::CSolutionCtr;
@@ -61,18 +18,9 @@ using TSLY::Presentation::Services::Registration::CRegistrator;
 using TSLY::Services::INIManager::CIni;
 using TSLY::Services::Security::CSecurityCtr;
 
-#include "shell/MainFrameCommandTable.h"
-
 namespace TSLY::Presentation::Shell {
 
 using namespace MainFrameTable;
-
-namespace {
-
-constexpr int KIND_TOOLBAR = CRegistrator::KIND_TOOLBAR;
-constexpr int KIND_FRAME = CRegistrator::KIND_FRAME;
-constexpr int KIND_PANE = CRegistrator::KIND_PANE;
-} // namespace
 
 void CMainFrame::CreateMenus() {
     const Item file128[] = {{ID_FILE_NEW, "", {}}, {ID_FILE_OPEN, "", {}}, SEP, {ID_APP_EXIT, "", {}}};
