@@ -1,5 +1,6 @@
 // The wizard's windows, its tab control and the model-selection panels.
 #include "platform/UserMessages.h"
+#include "shell/DialogRunner.h"
 #include "views/wizard/WizardQtWidgets.h"
 #include "wizard/WizardData.h"
 
@@ -41,6 +42,8 @@ QLabel* BoldLabel(const QString& text, QWidget* parent, int points = 8) {
 class WizardDialog : public QDialog {
 public:
     std::function<void()> onClose;
+    QSize size{800, 520};
+    QSize sizeHint() const override { return size; }
     void reject() override {
         if (onClose)
             onClose();
@@ -130,10 +133,10 @@ public:
         SetWidget(m_dialog);
     }
     void SetContentPanel(WizardWidget* panel) override { PlaceContent(panel); }
-    void SetWindowSize(int width, int height) override { m_dialog->resize(width, height); }
+    void SetWindowSize(int width, int height) override { m_dialog->size = QSize(width, height); }
     void ShowModal() override {
         LoadAll();
-        m_dialog->exec();
+        TSLY::Presentation::Shell::RunModal(*m_dialog);
     }
 
 private:
@@ -266,14 +269,13 @@ public:
         m_children.push_back(item);
         m_content->Place(item->GetWidget(), 1, 1, 1, 1, true);
     }
-    void SetWindowSize(int width, int height) override { m_dialog->resize(width, height); }
+    void SetWindowSize(int width, int height) override { m_dialog->size = QSize(width, height); }
     void SetBanner(const std::string& description, const std::string& date) override {
         m_bannerText->setText(Q("  " + description + "    " + date));
     }
     void ShowModal() override {
-        m_dialog->resize(800, 520);
         LoadAll();
-        m_dialog->exec();
+        TSLY::Presentation::Shell::RunModal(*m_dialog);
     }
     void HideButton(const std::string& name) override {
         for (QPushButton* button : m_buttons)
@@ -370,8 +372,9 @@ public:
         m_tabs->setObjectName("WizardTabs");
         m_tabs->tabBar()->installEventFilter(new HeaderGuard(m_tabs));
         m_tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+        // A closed window's pages are being taken apart: nothing shows any more.
         QObject::connect(m_tabs, &QTabWidget::currentChanged, m_tabs, [this](int) {
-            if (!m_quiet)
+            if (!m_quiet && m_tabs->isVisible())
                 PageChanged();
         });
         RegisterHandler(E::MOVE_NEXT_PAGE, [this](IMVCComponent*, MVCArgs&) { Next(); });
