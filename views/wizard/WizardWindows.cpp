@@ -137,6 +137,8 @@ public:
     void ShowModal() override {
         LoadAll();
         TSLY::Presentation::Shell::RunModal(*m_dialog);
+        // Closed in every case before its widgets are taken apart.
+        m_dialog->hide();
     }
 
 private:
@@ -276,6 +278,8 @@ public:
     void ShowModal() override {
         LoadAll();
         TSLY::Presentation::Shell::RunModal(*m_dialog);
+        // Closed in every case before its widgets are taken apart.
+        m_dialog->hide();
     }
     void HideButton(const std::string& name) override {
         for (QPushButton* button : m_buttons)

@@ -118,12 +118,18 @@ protected:
                 QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(other).center());
                 EXPECT_EQ(tabs->currentIndex(), before) << page;
             }
+            if (finish == TSLY::Wizard::ButtonTypes::CANCEL_BUTTON && pages.size() >= 3)
+                break;
             Click(dialog, "NEXT_BUTTON");
             QApplication::processEvents();
             if (Page(dialog) == page)
                 break; // refused by the validation
         }
         pages.push_back(Page(dialog));
+        if (finish == TSLY::Wizard::ButtonTypes::CANCEL_BUTTON) {
+            Click(dialog, finish);
+            return;
+        }
         total = dialog.findChild<QLabel*>("Total")->text().toStdString();
         dialog.grab().save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-summary.png");
         Click(dialog, finish);
