@@ -211,6 +211,7 @@ public:
         for (const ButtonRow& row : rows) {
             auto* button = new QPushButton(row.caption, m_nav);
             button->setObjectName(Q(*row.name));
+            button->setStyleSheet("padding:2px 1px;");
             button->hide();
             m_buttons.push_back(button);
         }
@@ -290,12 +291,12 @@ public:
     }
 
 private:
-    void Show(int index, int column, bool enabled) {
+    void Show(int index, int column, bool enabled, int width = 1) {
         QPushButton* button = m_buttons[static_cast<size_t>(index)];
         if (std::find(m_hiddenByController.begin(), m_hiddenByController.end(), button) !=
             m_hiddenByController.end())
             return;
-        m_nav->Place(button, 1, column, 1, 1, true);
+        m_nav->Place(button, 1, column, width, 1, true);
         button->setEnabled(enabled);
         button->show();
     }
@@ -318,7 +319,8 @@ private:
     void LastSet() {
         HideAll();
         Show(4, 1, true);
-        Show(7, 2, true);
+        // Its caption needs the free cell after it.
+        Show(7, 2, true, 2);
         Show(0, 6, true);
         Show(1, 7, false);
         Show(6, 8, true);

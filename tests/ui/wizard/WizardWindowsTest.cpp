@@ -7,6 +7,7 @@
 #include "document/CBriselDoc.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CommandIds.h"
@@ -181,9 +182,23 @@ TEST_F(WizardWindows, WizardCommandAddsTheChosenServerWithTheInsertedPart) {
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetComponentList().front(), server->GetRunTimeID());
 
-    // The server selected, the pages open again on it.
+    // Selected, the server opens in the pages again; a cancelled walk there undoes its inserts.
     Frame().GetCommands().UpdateAll();
     EXPECT_FALSE(Frame().Action(ID_COMPONENT_CONFIGSELECTEDWZD)->isEnabled());
+    Doc().GetConfiguration()->SetActiveArea(Doc().GetUnConfigured());
+    Doc().GetConfiguration()->SetSelected(server);
+    Frame().GetCommands().UpdateAll();
+    ASSERT_TRUE(Frame().Action(ID_COMPONENT_CONFIGSELECTEDWZD)->isEnabled());
+    const std::vector<int> cart = Doc().GetShoppingArea()->GetComponentIds();
+    finish = TSLY::Wizard::ButtonTypes::CANCEL_BUTTON;
+    pages.clear();
+    inserted.clear();
+    ASSERT_TRUE(Run(ID_COMPONENT_CONFIGSELECTEDWZD));
+    EXPECT_EQ(dialogs.back(), "WizardW");
+    EXPECT_EQ(dialogs.size(), 3u);
+    ASSERT_EQ(Server(), server);
+    EXPECT_EQ(Parts(server, "PROCESSOR"), (std::vector<std::string>{"G-CPU-12C24"}));
+    EXPECT_EQ(Doc().GetShoppingArea()->GetComponentIds(), cart);
 }
 
 TEST_F(WizardWindows, CancelledWalkLeavesModelAndCartAsTheyWere) {
