@@ -34,9 +34,9 @@ TEST(WizardGeometry, GridCellsCountFromOneWithAFourPixelMargin) {
     };
     for (const GridCase& c : cases) {
         const GridRect got = PlaceOnGrid(c.panelWidth, c.panelHeight, c.columns, c.rows, c.place, c.adding);
-        EXPECT_EQ(got, c.expected) << c.panelWidth << "x" << c.panelHeight << " row " << c.place.row << " col "
-                                   << c.place.column << " -> " << got.x << "," << got.y << " " << got.width
-                                   << "x" << got.height;
+        EXPECT_EQ(got, c.expected) << c.panelWidth << "x" << c.panelHeight << " row " << c.place.row
+                                   << " col " << c.place.column << " -> " << got.x << "," << got.y << " "
+                                   << got.width << "x" << got.height;
     }
 }
 
@@ -53,9 +53,8 @@ TEST(WizardGeometry, PictureScaleByKind) {
         {{"N_WAY", "SPINDARA_H"}, 1.5f, 7.0f}, // the n-way kind decides first
     };
     for (const Case& c : cases) {
-        const float got = PictureScale(c.current, [&](std::string_view kind) {
-            return c.kinds.count(std::string(kind)) > 0;
-        });
+        const float got = PictureScale(
+            c.current, [&](std::string_view kind) { return c.kinds.count(std::string(kind)) > 0; });
         EXPECT_FLOAT_EQ(got, c.expected) << *c.kinds.rbegin();
     }
     EXPECT_FLOAT_EQ(ScaleFromSize(0.0f), kDefaultPictureScale);

@@ -18,7 +18,9 @@ public:
     std::string get_PriceStr(int, int) const override { return "$" + std::to_string(m_price); }
     std::string get_PriceStr(int priceType) const override { return get_PriceStr(priceType, 0); }
     // Price type 2 doubles the price, so the summary must use the type it is given.
-    double get_PriceValue(int priceType, int) const override { return priceType == 2 ? 2 * m_price : m_price; }
+    double get_PriceValue(int priceType, int) const override {
+        return priceType == 2 ? 2 * m_price : m_price;
+    }
     double get_PriceValue(int priceType) const override { return get_PriceValue(priceType, 0); }
     std::string get_Key() const override { return m_number; }
     int GetObjectType() const override { return 0; }

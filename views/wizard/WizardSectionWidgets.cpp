@@ -64,9 +64,8 @@ protected:
         painter.fillRect(rect(), QColor(211, 211, 211));
         if (!m_server)
             return;
-        m_scale = Presentation::PictureScale(m_scale, [&](std::string_view kind) {
-            return m_server->IsA_m(std::string(kind)) != 0;
-        });
+        m_scale = Presentation::PictureScale(
+            m_scale, [&](std::string_view kind) { return m_server->IsA_m(std::string(kind)) != 0; });
         const int w = static_cast<int>(m_server->GetWidth() / m_scale);
         const int h = static_cast<int>(m_server->GetHeight() / m_scale);
         const QPoint corner((width() - w) / 2, (height() - h) / 2);
@@ -78,7 +77,8 @@ protected:
             if (child->GetPositionZ() != 0)
                 continue;
             const QRect cell(corner.x() + static_cast<int>(child->GetX() / m_scale),
-                             corner.y() + h - static_cast<int>((child->GetY() + child->GetHeight()) / m_scale),
+                             corner.y() + h -
+                                 static_cast<int>((child->GetY() + child->GetHeight()) / m_scale),
                              static_cast<int>(child->GetWidth() / m_scale),
                              static_cast<int>(child->GetHeight() / m_scale));
             painter.setBrush(QColor(169, 169, 169));
@@ -86,7 +86,8 @@ protected:
             for (IComponent* installed : child->GetChildList()) {
                 painter.setBrush(ColourOf(installed));
                 painter.drawRect(cell.x() + static_cast<int>(installed->GetX() / m_scale),
-                                 cell.bottom() - static_cast<int>((installed->GetY() + installed->GetHeight()) / m_scale),
+                                 cell.bottom() -
+                                     static_cast<int>((installed->GetY() + installed->GetHeight()) / m_scale),
                                  std::max(2, static_cast<int>(installed->GetWidth() / m_scale)),
                                  std::max(2, static_cast<int>(installed->GetHeight() / m_scale)));
             }
@@ -192,7 +193,8 @@ private:
         return list;
     }
     template <typename Fn>
-    QPushButton* AddButton(const char* caption, const std::string& name, int row, int column, int width, Fn fn) {
+    QPushButton* AddButton(const char* caption, const std::string& name, int row, int column, int width,
+                           Fn fn) {
         auto* button = new QPushButton(caption, m_panel);
         button->setObjectName(Q(name));
         m_panel->Place(button, row, column, width, 2);
@@ -375,8 +377,9 @@ public:
         m_panel->Place(title, 1, 1, 3, 1);
         m_panel->Place(m_name, 1, 4, 2, 1);
         m_panel->Place(m_list, 2, 1, 10, 10);
-        QObject::connect(m_name, &QLineEdit::editingFinished, m_panel,
-                         [this] { Raise(E::CONFIG_NAME_CHANGED, D::PROPERTY_STRING, m_name->text().toStdString()); });
+        QObject::connect(m_name, &QLineEdit::editingFinished, m_panel, [this] {
+            Raise(E::CONFIG_NAME_CHANGED, D::PROPERTY_STRING, m_name->text().toStdString());
+        });
         RegisterHandler(E::UPDATE_SUMMARY, [this](IMVCComponent*, MVCArgs& args) {
             if (auto data = SectionOf(args, D::SECTION_DATA_PARTS))
                 Show(Presentation::BuildSummary(data->GetParts(), data->GetPriceType()));
@@ -402,7 +405,8 @@ private:
         for (const Presentation::SummaryRow& row : table.rows)
             add({Q(row.partNumber), Q(row.description), QString::number(row.quantity), amount(row.total)});
         add({"", "", "     ==========", "     ============="});
-        add({"", "", QString("Total:     %1").arg(table.quantity), QString("Total:   %1").arg(amount(table.total))});
+        add({"", "", QString("Total:     %1").arg(table.quantity),
+             QString("Total:   %1").arg(amount(table.total))});
     }
     GridPanel* Grid() const override { return m_panel; }
     GridPanel* m_panel;
@@ -421,7 +425,8 @@ public:
         auto* disk = Group("Disk Storage", row);
         auto* backup = Group("Backup Storage", row);
         auto* pci = Group("PCI Options", row);
-        m_internal = Box("Internal", disk, E::SET_ADD_INTERNAL_STORAGE, [this](bool on) { m_raid->setEnabled(on); });
+        m_internal =
+            Box("Internal", disk, E::SET_ADD_INTERNAL_STORAGE, [this](bool on) { m_raid->setEnabled(on); });
         m_raid = new QComboBox(disk);
         m_raid->setObjectName("RaidLevel");
         disk->layout()->addWidget(m_raid);
@@ -437,8 +442,9 @@ public:
         for (QGroupBox* group : {disk, backup, pci})
             static_cast<QVBoxLayout*>(group->layout())->addStretch(1);
         m_groups = {disk, backup, pci};
-        QObject::connect(m_raid, &QComboBox::activated, m_panel,
-                         [this](int) { Raise(E::SET_RAID_TYPE, D::RAID_DATA, m_raid->currentData().toInt()); });
+        QObject::connect(m_raid, &QComboBox::activated, m_panel, [this](int) {
+            Raise(E::SET_RAID_TYPE, D::RAID_DATA, m_raid->currentData().toInt());
+        });
         QObject::connect(m_tape, &QCheckBox::toggled, m_panel, [this](bool on) {
             m_tapeList->setEnabled(on);
             if (!on) {
@@ -469,7 +475,8 @@ public:
         });
         RegisterHandler(E::UPDATE_RAID_TYPE_SELECTED, [this](IMVCComponent*, MVCArgs& args) {
             const auto* level = args.Get<int>();
-            if (args.GetDataType() == D::RAID_DATA && level && !m_raid->isHidden() && m_raid->findData(*level) >= 0)
+            if (args.GetDataType() == D::RAID_DATA && level && !m_raid->isHidden() &&
+                m_raid->findData(*level) >= 0)
                 m_raid->setCurrentIndex(m_raid->findData(*level));
         });
         for (auto [id, box] : {std::pair{E::UPDATE_INTERNAL_STORAGE_SELECTED, m_internal},
@@ -478,12 +485,13 @@ public:
                                {E::UPDATE_SCSI_EXPANSION_SELECTED, m_scsi},
                                {E::UPDATE_PCI_EXPANSION_SELECTED, m_pci}})
             RegisterHandler(id, [box](IMVCComponent*, MVCArgs& args) {
-                if (const auto* on = args.Get<bool>(); on && args.GetDataType() == D::PROPERTY_BOOL && !box->isHidden())
+                if (const auto* on = args.Get<bool>();
+                    on && args.GetDataType() == D::PROPERTY_BOOL && !box->isHidden())
                     box->setChecked(*on);
             });
         RegisterHandler(E::UPDATE_INTERNAL_TAPE_SELECTED, [this](IMVCComponent*, MVCArgs& args) {
-            if (const auto* on = args.Get<bool>(); on && args.GetDataType() == D::PROPERTY_BOOL &&
-                                                   !m_tapeList->isHidden())
+            if (const auto* on = args.Get<bool>();
+                on && args.GetDataType() == D::PROPERTY_BOOL && !m_tapeList->isHidden())
                 TapeSelected(*on, m_internalTape, m_externalTape, m_internalIndex);
         });
         RegisterHandler(E::UPDATE_EXTERNAL_TAPE_SELECTED, [this](IMVCComponent*, MVCArgs& args) {
@@ -518,8 +526,8 @@ public:
             return;
         }
         // A group with nothing left to choose goes.
-        m_groups[0]->setVisible(!(m_internal->isHidden() && m_external->isHidden() && m_fc->isHidden() &&
-                                  m_scsi->isHidden()));
+        m_groups[0]->setVisible(
+            !(m_internal->isHidden() && m_external->isHidden() && m_fc->isHidden() && m_scsi->isHidden()));
         m_groups[1]->setVisible(!m_tape->isHidden());
         m_groups[2]->setVisible(!m_pci->isHidden());
     }
@@ -590,16 +598,23 @@ public:
         using namespace MemoryEntry;
         m_groups[MEMORY_OPTION_SECTION] =
             Group("Memory Options", row, E::SET_ADD_MEMORY_OPTION, D::PROPERTY_MEMORY_OPTION,
-                  {{"None", 1, NONE_ENTRY}, {"Memory Mirroring", 2, MIRRORING_ENTRY}, {"Memory Hot Spare", 3, HOT_SPARE_ENTRY}});
+                  {{"None", 1, NONE_ENTRY},
+                   {"Memory Mirroring", 2, MIRRORING_ENTRY},
+                   {"Memory Hot Spare", 3, HOT_SPARE_ENTRY}});
         m_groups[MEMORY_INTERLEAVING_SECTION] =
             Group("Memory Interleaving", row, E::SET_ADD_MEMORY_INTERLEAVING, D::PROPERTY_MEMORY_INTERLEAVING,
                   {{"Two Way Interleaving", 2, TWO_WAY_ENTRY}, {"Four Way Interleaving", 3, FOUR_WAY_ENTRY}});
         m_groups[MEMORY_PREFERENCES_SECTION] =
             Group("Memory Preferences", row, E::SET_ADD_MEMORY_PERFORMANCE, D::PROPERTY_MEMORY_PERFORMANCE,
-                  {{"Memory Mirroring", 1, PREF_MIRRORING_ENTRY}, {"Cost", 2, COST_ENTRY}, {"Performance", 3, PERFORMANCE_ENTRY}});
-        for (auto [id, code, section] : {std::tuple{E::UPDATE_MEMORY_OPTION_SELECTED, D::PROPERTY_MEMORY_OPTION, MEMORY_OPTION_SECTION},
-                                         {E::UPDATE_MEMORY_INTERLEAVING_SELECTED, D::PROPERTY_MEMORY_INTERLEAVING, MEMORY_INTERLEAVING_SECTION},
-                                         {E::UPDATE_MEMORY_PERFORMANCE_SELECTED, D::PROPERTY_MEMORY_PERFORMANCE, MEMORY_PREFERENCES_SECTION}})
+                  {{"Memory Mirroring", 1, PREF_MIRRORING_ENTRY},
+                   {"Cost", 2, COST_ENTRY},
+                   {"Performance", 3, PERFORMANCE_ENTRY}});
+        for (auto [id, code, section] :
+             {std::tuple{E::UPDATE_MEMORY_OPTION_SELECTED, D::PROPERTY_MEMORY_OPTION, MEMORY_OPTION_SECTION},
+              {E::UPDATE_MEMORY_INTERLEAVING_SELECTED, D::PROPERTY_MEMORY_INTERLEAVING,
+               MEMORY_INTERLEAVING_SECTION},
+              {E::UPDATE_MEMORY_PERFORMANCE_SELECTED, D::PROPERTY_MEMORY_PERFORMANCE,
+               MEMORY_PREFERENCES_SECTION}})
             RegisterHandler(id, [this, code, section](IMVCComponent*, MVCArgs& args) {
                 const auto* value = args.Get<int>();
                 if (!value || args.GetDataType() != code)
@@ -635,7 +650,8 @@ private:
         }
         column->addStretch(1);
         buttons->buttons().front()->setChecked(true);
-        QObject::connect(buttons, &QButtonGroup::idClicked, m_panel, [this, id, code](int value) { Raise(id, code, value); });
+        QObject::connect(buttons, &QButtonGroup::idClicked, m_panel,
+                         [this, id, code](int value) { Raise(id, code, value); });
         m_choices[static_cast<int>(m_choices.size())] = buttons;
         row->addWidget(group, 1);
         return group;

@@ -3,7 +3,8 @@
 
 namespace TSLY::Views::Wizard {
 
-GridPanel::GridPanel(int columns, int rows, QWidget* parent) : QWidget(parent), m_columns(columns), m_rows(rows) {}
+GridPanel::GridPanel(int columns, int rows, QWidget* parent)
+    : QWidget(parent), m_columns(columns), m_rows(rows) {}
 
 void GridPanel::Place(QWidget* control, int row, int column, int width, int height, bool resizable) {
     if (!control)
@@ -32,7 +33,8 @@ void GridPanel::Layout(bool adding) {
     for (const Record& record : m_records) {
         if (!record.control)
             continue;
-        const auto rect = Presentation::PlaceOnGrid(width(), height(), m_columns, m_rows, record.place, adding);
+        const auto rect =
+            Presentation::PlaceOnGrid(width(), height(), m_columns, m_rows, record.place, adding);
         record.control->move(rect.x, rect.y);
         if (rect.width >= 0 && rect.height >= 0)
             record.control->resize(rect.width, rect.height);
@@ -57,7 +59,8 @@ void QtWizardWidget::LoadAll() {
         child->LoadAll();
 }
 
-void QtWizardWidget::PlaceItem(WizardWidget* item, int row, int column, int width, int height, bool resizable) {
+void QtWizardWidget::PlaceItem(WizardWidget* item, int row, int column, int width, int height,
+                               bool resizable) {
     auto* child = dynamic_cast<QtWizardWidget*>(item);
     GridPanel* grid = Grid();
     if (!child || !child->GetWidget() || !grid)

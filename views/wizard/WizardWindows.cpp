@@ -222,7 +222,8 @@ public:
             m_bCancel = false;
             m_dialog->reject();
         });
-        QObject::connect(m_buttons[4], &QPushButton::clicked, m_dialog, [this] { Finish(E::RESTART_WIZARD); });
+        QObject::connect(m_buttons[4], &QPushButton::clicked, m_dialog,
+                         [this] { Finish(E::RESTART_WIZARD); });
         QObject::connect(m_buttons[6], &QPushButton::clicked, m_dialog, [this] { Finish(E::EXIT); });
         QObject::connect(m_buttons[7], &QPushButton::clicked, m_dialog,
                          [this] { Finish(E::RESTART_COPY_WIZARD); });
@@ -390,11 +391,13 @@ public:
             m_first = true;
         });
         RegisterHandler(E::HIDE_TAB, [this](IMVCComponent*, MVCArgs& args) {
-            if (const auto* caption = args.Get<std::string>(); caption && args.GetDataType() == D::PROPERTY_STRING)
+            if (const auto* caption = args.Get<std::string>();
+                caption && args.GetDataType() == D::PROPERTY_STRING)
                 SetShown(*caption, false);
         });
         RegisterHandler(E::SHOW_TAB, [this](IMVCComponent*, MVCArgs& args) {
-            if (const auto* caption = args.Get<std::string>(); caption && args.GetDataType() == D::PROPERTY_STRING)
+            if (const auto* caption = args.Get<std::string>();
+                caption && args.GetDataType() == D::PROPERTY_STRING)
                 SetShown(*caption, true);
         });
         SetWidget(m_tabs);
@@ -550,9 +553,8 @@ public:
     explicit CatalogPanel(const WidgetSpec& spec) : QtWizardWidget(spec) {
         m_panel = new GridPanel(5, 11);
         m_panel->setObjectName("CatalogW");
-        m_price = MakeChoice(m_panel, [this] {
-            Raise(E::SET_PRICE_TYPE, D::PRICE_DATA, m_price.box->currentData().toInt());
-        });
+        m_price = MakeChoice(
+            m_panel, [this] { Raise(E::SET_PRICE_TYPE, D::PRICE_DATA, m_price.box->currentData().toInt()); });
         m_brand = MakeChoice(m_panel, [this] {
             Raise(E::SET_BRAND, 0, CatalogData(m_brand.Text(), m_brand.Value()));
             Raise(E::GET_FAMILY_LIST_BY_BRAND, D::PROPERTY_STRING, m_brand.Value());
@@ -581,7 +583,8 @@ public:
         m_panel->Place(m_model.box, 11, 2, 4, 1);
         auto catalog = [](const CatalogData& row) { return row.get_Description(); };
         auto id = [](const CatalogData& row) { return row.get_ID(); };
-        for (auto [event, choice] : {std::pair{E::UPDATE_BRAND_LIST, &m_brand}, {E::UPDATE_FAMILY_LIST, &m_family},
+        for (auto [event, choice] : {std::pair{E::UPDATE_BRAND_LIST, &m_brand},
+                                     {E::UPDATE_FAMILY_LIST, &m_family},
                                      {E::UPDATE_MODEL_LIST, &m_model}})
             RegisterHandler(event, [choice, catalog, id](IMVCComponent*, MVCArgs& args) {
                 if (const auto* list = args.Get<std::vector<CatalogData>>();
@@ -590,7 +593,8 @@ public:
             });
         RegisterHandler(E::UPDATE_OFFERING_LIST, [](IMVCComponent*, MVCArgs&) {});
         RegisterHandler(E::UPDATE_PRICE_TYPE_LIST, [this](IMVCComponent*, MVCArgs& args) {
-            if (const auto* list = args.Get<std::vector<PriceData>>(); list && args.GetDataType() == D::PRICE_DATA)
+            if (const auto* list = args.Get<std::vector<PriceData>>();
+                list && args.GetDataType() == D::PRICE_DATA)
                 m_price.Fill(
                     *list, [](const PriceData& row) { return row.get_Description(); },
                     [](const PriceData& row) { return std::to_string(row.get_Type()); });
@@ -688,8 +692,9 @@ public:
             QString links;
             for (const LinkData& link : info.GetLinks())
                 if (!link.GetDescription().empty() && !link.GetUrl().empty())
-                    links += QString("<a href=\"%1\">%2</a><br>")
-                                 .arg(Q(link.GetUrl()).toHtmlEscaped(), Q(link.GetDescription()).toHtmlEscaped());
+                    links +=
+                        QString("<a href=\"%1\">%2</a><br>")
+                            .arg(Q(link.GetUrl()).toHtmlEscaped(), Q(link.GetDescription()).toHtmlEscaped());
             m_links->setText(links.isEmpty() ? QString() : "<b>Interesting Links:</b><br>" + links);
         });
         SetWidget(m_panel);
@@ -711,7 +716,8 @@ public:
             std::string text;
             for (const CMessages& message : (*data)->GetMessageList())
                 text += "-> " + message.GetMessage() + "\n";
-            TSLY::Platform::UserMessages().Show(TSLY::Platform::MessageKind::Warning, "Validation Error", text);
+            TSLY::Platform::UserMessages().Show(TSLY::Platform::MessageKind::Warning, "Validation Error",
+                                                text);
         });
     }
 };

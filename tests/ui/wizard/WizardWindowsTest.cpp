@@ -116,7 +116,8 @@ protected:
             if (auto* tabs = dialog.findChild<QTabWidget*>("WizardTabs"); tabs && tabs->count() > 1) {
                 const int before = tabs->currentIndex();
                 const int other = before == 0 ? 1 : 0;
-                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(other).center());
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                                  tabs->tabBar()->tabRect(other).center());
                 EXPECT_EQ(tabs->currentIndex(), before) << page;
             }
             if (finish == TSLY::Wizard::ButtonTypes::CANCEL_BUTTON && pages.size() >= 3)
