@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <map>
 
 namespace TSLY::Views::Wizard {
@@ -125,6 +127,24 @@ private:
 };
 
 // ---------------------------------------------------------------- part selector
+// Runs an action when the key is released over a list.
+class KeyAction : public QObject {
+public:
+    KeyAction(QObject* parent, int key, std::function<void()> action)
+        : QObject(parent), m_key(key), m_action(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == m_key) {
+            m_action();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    int m_key;
+    std::function<void()> m_action;
+};
+
 class SelectorWidget : public QtWizardWidget {
 public:
     explicit SelectorWidget(const WidgetSpec& spec) : QtWizardWidget(spec) {
@@ -143,6 +163,8 @@ public:
                                 [this] { Act(E::CONFIGURE_SELECTED_MODEL); });
         m_copy->setEnabled(false);
         m_configure->setEnabled(false);
+        m_orderable->installEventFilter(new KeyAction(m_orderable, Qt::Key_Insert, [this] { Insert(); }));
+        m_installed->installEventFilter(new KeyAction(m_installed, Qt::Key_Delete, [this] { Remove(); }));
         QObject::connect(m_orderable, &QTreeWidget::itemDoubleClicked, m_panel, [this] { Insert(); });
         QObject::connect(m_installed, &QTreeWidget::itemDoubleClicked, m_panel, [this] { Remove(); });
         QObject::connect(m_installed, &QTreeWidget::itemSelectionChanged, m_panel, [this] {

@@ -84,8 +84,8 @@ protected:
                 caption += (caption.empty() ? "" : "/") + tabs->tabText(tabs->currentIndex()).toStdString();
         return caption;
     }
-    // Inserts the orderable part of the number on the page shown, with ">>".
-    static bool Insert(QDialog& dialog, const QString& number) {
+    // Inserts the orderable part of the number on the page shown, with ">>" or the Insert key.
+    static bool Insert(QDialog& dialog, const QString& number, bool byKey = false) {
         for (QTreeWidget* list : dialog.findChildren<QTreeWidget*>("Orderable")) {
             if (!list->isVisible())
                 continue;
@@ -93,6 +93,10 @@ protected:
             if (found.isEmpty())
                 continue;
             list->setCurrentItem(found.front());
+            if (byKey) {
+                QTest::keyClick(list, Qt::Key_Insert);
+                return true;
+            }
             auto* add = list->parentWidget()->findChild<QPushButton*>("ADD_BUTTON");
             QTest::mouseClick(add, Qt::LeftButton);
             return true;
@@ -110,7 +114,7 @@ protected:
                 QApplication::processEvents();
                 dialog.grab().save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-section.png");
             }
-            if (page.find("Memory") != std::string::npos && Insert(dialog, "MEM16"))
+            if (page.find("Memory") != std::string::npos && Insert(dialog, "MEM16", true))
                 inserted.push_back("G-MEM-16G");
             // A tab header click must not change the page: only Next and Back do.
             if (auto* tabs = dialog.findChild<QTabWidget*>("WizardTabs"); tabs && tabs->count() > 1) {
@@ -178,6 +182,7 @@ TEST_F(WizardWindows, WizardCommandAddsTheChosenServerWithTheInsertedPart) {
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->GetTemplate()->GetGlobalId(), "G-VX220");
     EXPECT_EQ(Parts(server, "PROCESSOR"), (std::vector<std::string>{"G-CPU-12C24"}));
+    EXPECT_EQ(inserted, (std::vector<std::string>{"G-MEM-16G"}));
     EXPECT_EQ(Parts(server, "MEMORY"), inserted);
     auto* group = Doc().GetShoppingArea()->FindGroup(server->GetRunTimeID());
     ASSERT_NE(group, nullptr);
