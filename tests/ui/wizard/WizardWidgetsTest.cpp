@@ -3,6 +3,7 @@
 #include "ui/shell/ShellTestEnv.h"
 
 #include "views/wizard/WizardQtWidgets.h"
+#include "wizard/WizardData.h"
 
 #include <QCheckBox>
 #include <QTabBar>
@@ -65,6 +66,52 @@ TEST(WizardWidgets, TabHeaderClicksDoNotChangeThePage) {
     MVCArgs args(1, 0, {});
     tabs->ProcessEvent(MVCEvent::MOVE_NEXT_PAGE, nullptr, args);
     EXPECT_EQ(widget->currentIndex(), 1);
+    widget->hide();
+}
+
+// A page's controller that refuses to let the page go while told to.
+class RefusingController : public AbstractController {
+public:
+    RefusingController() {
+        RegisterHandler(MVCEvent::VALIDATE_SECTION, [this](IMVCComponent*, MVCArgs& args) {
+            ++asked;
+            if (const auto* data = args.Get<std::shared_ptr<ValidateData>>(); data && *data && refuse)
+                (*data)->SetCancel(true);
+        });
+    }
+    bool refuse = true;
+    int asked = 0;
+};
+
+TEST(WizardWidgets, NextStaysOnARefusedPageAndSkipsHiddenPages) {
+    EnsureApplication();
+    QtWizardWidgetFactory factory;
+    auto tabs = factory.Create({WidgetKind::TabControl});
+    std::vector<std::unique_ptr<WizardWidget>> pages;
+    for (const char* caption : {"Processors", "Internal", "Summary"}) {
+        pages.push_back(factory.Create({WidgetKind::TabPage, caption}));
+        tabs->AddPage(pages.back().get());
+    }
+    RefusingController controller;
+    pages[0]->AddListener(&controller);
+    auto* widget = static_cast<QTabWidget*>(static_cast<QtWizardWidget*>(tabs.get())->GetWidget());
+    widget->show();
+    auto send = [&](int id, int code = 0, std::any data = {}) {
+        MVCArgs args(1, code, std::move(data));
+        tabs->ProcessEvent(id, nullptr, args);
+    };
+    send(MVCEvent::MOVE_NEXT_PAGE);
+    EXPECT_EQ(controller.asked, 1);
+    EXPECT_EQ(widget->currentIndex(), 0);
+    send(MVCEvent::HIDE_TAB, DataType::PROPERTY_STRING, std::string("Internal"));
+    controller.refuse = false;
+    send(MVCEvent::MOVE_NEXT_PAGE);
+    EXPECT_EQ(widget->tabText(widget->currentIndex()), "Summary");
+    send(MVCEvent::SHOW_TAB, DataType::PROPERTY_STRING, std::string("Internal"));
+    EXPECT_EQ(widget->tabText(1), "Internal"); // back between its former neighbours
+    EXPECT_EQ(widget->tabText(widget->currentIndex()), "Summary");
+    send(MVCEvent::MOVE_BACK_PAGE);
+    EXPECT_EQ(widget->tabText(widget->currentIndex()), "Internal");
     widget->hide();
 }
 
