@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -54,7 +55,8 @@ std::shared_ptr<SectionData> SectionOf(const MVCArgs& args, int code) {
 // ---------------------------------------------------------------- server picture
 class PictureView : public QWidget {
 public:
-    PictureView(IComponent* server, float scale) : m_server(server), m_scale(scale) {}
+    PictureView(IComponent* server, float scale, int side = 0)
+        : m_server(server), m_scale(scale), m_rear(side == 1) {}
     void SetParts(PartCollection parts) {
         m_parts = std::move(parts);
         update();
@@ -75,10 +77,14 @@ protected:
         painter.setBrush(Qt::gray);
         painter.drawRect(corner.x(), corner.y(), w, h);
         painter.setPen(QPen(Qt::black, 1));
+        // The rear face holds the compartments flush with the back, seen mirrored.
+        const double depth = m_rear ? m_server->GetDepth() : 0.0;
         for (IComponent* child : m_server->GetChildList()) {
-            if (child->GetPositionZ() != 0)
+            if (std::abs(child->GetPositionZ() - (m_rear ? depth - child->GetDepth() : 0.0)) > 0.5)
                 continue;
-            const QRect cell(corner.x() + static_cast<int>(child->GetX() / m_scale),
+            const double x =
+                m_rear ? m_server->GetWidth() - (child->GetX() + child->GetWidth()) : child->GetX();
+            const QRect cell(corner.x() + static_cast<int>(x / m_scale),
                              corner.y() + h -
                                  static_cast<int>((child->GetY() + child->GetHeight()) / m_scale),
                              static_cast<int>(child->GetWidth() / m_scale),
@@ -107,13 +113,14 @@ private:
     }
     IComponent* m_server;
     float m_scale;
+    bool m_rear;
     PartCollection m_parts;
 };
 
 class ComponentBitmapWidget : public QtWizardWidget {
 public:
     explicit ComponentBitmapWidget(const WidgetSpec& spec) : QtWizardWidget(spec) {
-        m_view = new PictureView(spec.component, Presentation::kDefaultPictureScale);
+        m_view = new PictureView(spec.component, Presentation::kDefaultPictureScale, spec.side);
         m_view->setObjectName(spec.side == 0 ? "FrontView" : "RearView");
         RegisterHandler(E::UPDATE_INSTALLED_LIST, [this](IMVCComponent*, MVCArgs& args) {
             if (auto data = SectionOf(args, D::SECTION_DATA_PARTS))
