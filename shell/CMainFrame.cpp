@@ -434,6 +434,7 @@ void CMainFrame::CreateCommands() {
     c.Action(ID_COMPONENT_ALWAYSADDWZD)->setCheckable(true);
     c.Action(ID_COMPONENT_ALWAYSADDWZD)->setChecked(true);
     CreateCartCommands();
+    CreateWizardCommands();
 }
 
 bool CMainFrame::CreateToolBar(int resourceId, const QString& title, int group,

@@ -181,6 +181,7 @@ private:
     void CreateDatabaseCommands();
     void CreateMenus();
     void CreateCartCommands();
+    void CreateWizardCommands();
     bool CreateToolBar(int resourceId, const QString& title, int group, const std::vector<int>& buttons);
     void DockToolBarRightOf(CToolBarEx* bar, bool show, CToolBarEx* left);
     void ApplyMenu(int resourceId);

@@ -1,0 +1,225 @@
+// The wizard's windows offscreen on the demo installation, driven by clicks and keys: the
+// Wizard command, the model selection, the pages walked with Next, a part inserted, and the
+// configuration added or cancelled.
+#include "ui/shell/ShellTestEnv.h"
+
+#include "database/CTComponent.h"
+#include "document/CBriselDoc.h"
+#include "domain/component/CUnConfigured.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CShoppingArea.h"
+#include "shell/CBriselDocLink.h"
+#include "shell/CommandIds.h"
+#include "wizard/MVCEvent.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace TSLY::Test {
+namespace {
+
+using TSLY::Domain::Component::IComponent;
+using namespace TSLY::Presentation::Commands;
+
+class WizardWindows : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(Start({}, {}, true));
+        link = dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument());
+        ASSERT_NE(link, nullptr);
+        script = [this](QDialog& dialog) { return Act(dialog); };
+    }
+    CBriselDoc& Doc() { return *link->GetDocument(); }
+
+    int Act(QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        if (dialog.objectName() == "ConfigSelectW")
+            SelectModel(dialog);
+        else if (dialog.objectName() == "WizardW")
+            WalkPages(dialog);
+        return dialog.result();
+    }
+    // Chooses a drop-down's entry with the arrow keys, as a user would.
+    static bool Choose(QDialog& dialog, const char* name, const QString& text) {
+        auto* box = dialog.findChild<QComboBox*>(name);
+        if (!box)
+            return false;
+        int at = box->findData(text);
+        if (at < 0)
+            at = box->findText(text, Qt::MatchContains);
+        if (at < 0)
+            return false;
+        box->setFocus();
+        while (box->currentIndex() < at)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > at)
+            QTest::keyClick(box, Qt::Key_Up);
+        return box->currentIndex() == at;
+    }
+    static void Click(QDialog& dialog, const std::string& name) {
+        auto* button = dialog.findChild<QPushButton*>(QString::fromStdString(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void SelectModel(QDialog& dialog) {
+        EXPECT_TRUE(Choose(dialog, "Family", "VXR"));
+        EXPECT_TRUE(Choose(dialog, "Model", "G-VX220"));
+        QApplication::processEvents();
+        dialog.grab().save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-selection.png");
+        Click(dialog, "CONFIGURE_BUTTON");
+    }
+    // The caption of the page shown, nested pages as "Group/Page".
+    static std::string Page(QDialog& dialog) {
+        std::string caption;
+        for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>("WizardTabs"))
+            if (tabs->isVisible() && tabs->currentIndex() >= 0)
+                caption += (caption.empty() ? "" : "/") + tabs->tabText(tabs->currentIndex()).toStdString();
+        return caption;
+    }
+    // Inserts the orderable part of the number on the page shown, with ">>" or the Insert key.
+    static bool Insert(QDialog& dialog, const QString& number, bool byKey = false) {
+        for (QTreeWidget* list : dialog.findChildren<QTreeWidget*>("Orderable")) {
+            if (!list->isVisible())
+                continue;
+            const auto found = list->findItems(number, Qt::MatchStartsWith | Qt::MatchRecursive, 0);
+            if (found.isEmpty())
+                continue;
+            list->setCurrentItem(found.front());
+            if (byKey) {
+                QTest::keyClick(list, Qt::Key_Insert);
+                return true;
+            }
+            auto* add = list->parentWidget()->findChild<QPushButton*>("ADD_BUTTON");
+            QTest::mouseClick(add, Qt::LeftButton);
+            return true;
+        }
+        return false;
+    }
+    void WalkPages(QDialog& dialog) {
+        auto* next = dialog.findChild<QPushButton*>("NEXT_BUTTON");
+        ASSERT_NE(next, nullptr);
+        for (int guard = 0; guard < 40 && next->isVisible() && next->isEnabled(); ++guard) {
+            const std::string page = Page(dialog);
+            pages.push_back(page);
+            if (page == "Processors") {
+                EXPECT_TRUE(Insert(dialog, "CPU12"));
+                QApplication::processEvents();
+                dialog.grab().save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-section.png");
+            }
+            if (page.find("Memory") != std::string::npos && Insert(dialog, "MEM16", true))
+                inserted.push_back("G-MEM-16G");
+            // A tab header click must not change the page: only Next and Back do.
+            if (auto* tabs = dialog.findChild<QTabWidget*>("WizardTabs"); tabs && tabs->count() > 1) {
+                const int before = tabs->currentIndex();
+                const int other = before == 0 ? 1 : 0;
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                                  tabs->tabBar()->tabRect(other).center());
+                EXPECT_EQ(tabs->currentIndex(), before) << page;
+            }
+            if (finish == TSLY::Wizard::ButtonTypes::CANCEL_BUTTON && pages.size() >= 3)
+                break;
+            Click(dialog, "NEXT_BUTTON");
+            QApplication::processEvents();
+            if (Page(dialog) == page)
+                break; // refused by the validation
+        }
+        pages.push_back(Page(dialog));
+        if (finish == TSLY::Wizard::ButtonTypes::CANCEL_BUTTON) {
+            Click(dialog, finish);
+            return;
+        }
+        total = dialog.findChild<QLabel*>("Total")->text().toStdString();
+        dialog.grab().save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-summary.png");
+        Click(dialog, finish);
+    }
+    IComponent* Server() {
+        for (IComponent* child : Doc().GetUnConfigured()->GetChildList())
+            if (child->IsA_m("SERVER"))
+                return child;
+        return nullptr;
+    }
+    std::vector<std::string> Parts(IComponent* server, const char* kind) {
+        std::vector<std::string> found;
+        TSLY::Domain::Component::ComponentList list;
+        server->GetChildsType(kind, list);
+        for (IComponent* each : list)
+            if (!each->IsAssociated())
+                found.push_back(each->GetTemplate()->GetGlobalId());
+        return found;
+    }
+    bool Run(int id) {
+        Frame().GetCommands().UpdateAll();
+        return Frame().GetCommands().Execute(id);
+    }
+
+    TSLY::Presentation::Shell::CBriselDocLink* link = nullptr;
+    std::string finish = TSLY::Wizard::ButtonTypes::EXIT_BUTTON;
+    std::vector<std::string> pages, inserted;
+    std::string total;
+};
+
+TEST_F(WizardWindows, WizardCommandAddsTheChosenServerWithTheInsertedPart) {
+    Frame().GetCommands().UpdateAll();
+    ASSERT_TRUE(Frame().Action(ID_CONFIGURATION_WIZARD)->isEnabled());
+    ASSERT_TRUE(Run(ID_CONFIGURATION_WIZARD));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"ConfigSelectW", "WizardW"}));
+    for (const auto& box : user.shown)
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.front(), "Processors") << ::testing::PrintToString(pages);
+    EXPECT_EQ(pages.back(), "Summary") << ::testing::PrintToString(pages);
+    EXPECT_NE(total, "$0.00");
+
+    IComponent* server = Server();
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->GetTemplate()->GetGlobalId(), "G-VX220");
+    EXPECT_EQ(Parts(server, "PROCESSOR"), (std::vector<std::string>{"G-CPU-12C24"}));
+    EXPECT_EQ(inserted, (std::vector<std::string>{"G-MEM-16G"}));
+    EXPECT_EQ(Parts(server, "MEMORY"), inserted);
+    auto* group = Doc().GetShoppingArea()->FindGroup(server->GetRunTimeID());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetComponentList().front(), server->GetRunTimeID());
+
+    // Selected, the server opens in the pages again; a cancelled walk there undoes its inserts.
+    Frame().GetCommands().UpdateAll();
+    EXPECT_FALSE(Frame().Action(ID_COMPONENT_CONFIGSELECTEDWZD)->isEnabled());
+    Doc().GetConfiguration()->SetActiveArea(Doc().GetUnConfigured());
+    Doc().GetConfiguration()->SetSelected(server);
+    Frame().GetCommands().UpdateAll();
+    ASSERT_TRUE(Frame().Action(ID_COMPONENT_CONFIGSELECTEDWZD)->isEnabled());
+    const std::vector<int> cart = Doc().GetShoppingArea()->GetComponentIds();
+    finish = TSLY::Wizard::ButtonTypes::CANCEL_BUTTON;
+    pages.clear();
+    inserted.clear();
+    ASSERT_TRUE(Run(ID_COMPONENT_CONFIGSELECTEDWZD));
+    EXPECT_EQ(dialogs.back(), "WizardW");
+    EXPECT_EQ(dialogs.size(), 3u);
+    ASSERT_EQ(Server(), server);
+    EXPECT_EQ(Parts(server, "PROCESSOR"), (std::vector<std::string>{"G-CPU-12C24"}));
+    EXPECT_EQ(Doc().GetShoppingArea()->GetComponentIds(), cart);
+}
+
+TEST_F(WizardWindows, CancelledWalkLeavesModelAndCartAsTheyWere) {
+    const size_t unconfigured = Doc().GetUnConfigured()->GetChildList().size();
+    const size_t groups = Doc().GetShoppingArea()->GetGroupList().size();
+    const std::vector<int> cart = Doc().GetShoppingArea()->GetComponentIds();
+    finish = TSLY::Wizard::ButtonTypes::CANCEL_BUTTON;
+    ASSERT_TRUE(Run(ID_CONFIGURATION_WIZARD));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"ConfigSelectW", "WizardW"}));
+    EXPECT_GT(pages.size(), 1u);
+    EXPECT_EQ(Server(), nullptr);
+    EXPECT_EQ(Doc().GetUnConfigured()->GetChildList().size(), unconfigured);
+    EXPECT_EQ(Doc().GetShoppingArea()->GetGroupList().size(), groups);
+    EXPECT_EQ(Doc().GetShoppingArea()->GetComponentIds(), cart);
+}
+
+} // namespace
+} // namespace TSLY::Test
