@@ -134,23 +134,5 @@ BENCHMARK(BM_AutoConnectSuite)
 } // namespace
 
 int main(int argc, char** argv) {
-    TSLY::Platform::XercesScope xerces;
-    TSLY::Bench::DemoInstallation installation("cabling");
-    CMessageList::GetInstance()->LoadMessages("English");
-    if (!TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(
-            installation.Path() + "Solutions/GeneralPurpose/", "AM", "US"))
-        return 1;
-    if (!TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(installation.Path()))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TSLY::Domain::Component::CComponentPool::DestroyInstance();
-    TSLY::Domain::Configurator::CCabler::Destroy();
-    TSLY::Domain::Rules::CRuleManager::Destroy();
-    TSLY::Services::Database::CDatabase::Destroy();
-    CMessageList::Destroy();
-    TSLY::Services::INIManager::CIni::Destroy();
-    CBriselLog::Destroy();
-    return 0;
+    return TSLY::Bench::RunDemoBenchmarks(argc, argv, "cabling");
 }

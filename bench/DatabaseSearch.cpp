@@ -67,16 +67,7 @@ BENCHMARK(BM_DescriptionSearchAllPrices)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> arguments(argv, argv + argc);
-    TSLY::Bench::BenchInstallation installation(arguments);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
-        return 1;
-    if (!installation.Prepare())
-        return 1;
-    g_installation = &installation;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return TSLY::Bench::RunBenchmarks(argc, argv, [](const TSLY::Bench::BenchInstallation& installation) {
+        g_installation = &installation;
+    });
 }

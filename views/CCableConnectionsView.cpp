@@ -1,4 +1,5 @@
 #include "views/CCableConnectionsView.h"
+#include "views/IconStrip.h"
 
 #include "document/CBriselDoc.h"
 #include "presentation/ConnectionOverview.h"
@@ -12,7 +13,6 @@ namespace TSLY::Presentation::Views::Windows {
 using namespace TSLY::Presentation::Overview;
 
 namespace {
-constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
 constexpr int SOLUTION_GROUP = 2;
 } // namespace
 
@@ -23,11 +23,7 @@ CCableConnectionsListView::CCableConnectionsListView(QWidget* parent, CBriselDoc
     for (const auto& column : kOverviewColumns)
         columns.push_back({QString::fromUtf8(column.title), column.width});
     SetColumns(std::move(columns));
-    QPixmap strip;
-    if (const std::string* bytes = m_document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
-                           "BMP");
-    GetRows()->SetIconStrip(strip);
+    GetRows()->SetIconStrip(LoadIconStripPixmap(m_document));
     connect(header(), &QHeaderView::sectionClicked, this, &CCableConnectionsListView::SortByColumn);
     // Every hint may change a connection.
     connect(m_pHints, &CViewHintBridge::Hint, this, &CCableConnectionsListView::Refill);

@@ -1,4 +1,5 @@
 #include "views/CConnectionListViews.h"
+#include "views/IconStrip.h"
 
 #include "database/CTPlugElement.h"
 #include "document/CBriselDoc.h"
@@ -19,7 +20,6 @@ using TSLY::Domain::Component::IComponent;
 using TSLY::Services::Database::CTPlugElement;
 
 namespace {
-constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
 constexpr int COMBO_WIDTH = 250;
 } // namespace
 
@@ -75,11 +75,7 @@ CExplorerConnectionView::CExplorerConnectionView(QWidget* parent, CBriselDoc& do
     for (const auto& column : list.columns)
         columns.push_back({QString::fromUtf8(column.title), column.width});
     SetColumns(std::move(columns));
-    QPixmap strip;
-    if (const std::string* bytes = m_document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
-                           "BMP");
-    GetRows()->SetIconStrip(strip);
+    GetRows()->SetIconStrip(LoadIconStripPixmap(m_document));
     // Until the first fill the list says that it has nothing.
     CListRowsModel::Row none;
     none.texts << QStringLiteral("No Matches");

@@ -1,4 +1,5 @@
 #include "views/CExplorerListView.h"
+#include "views/IconStrip.h"
 
 #include "document/CBriselDoc.h"
 #include "domain/component/IComponent.h"
@@ -18,7 +19,6 @@ namespace TSLY::Presentation::Views::Windows {
 using TSLY::Domain::Component::IComponent;
 
 namespace {
-constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
 constexpr long HINT_KEY_SELECTION = 0x4000;
 } // namespace
 
@@ -29,11 +29,7 @@ CExplorerListView::CExplorerListView(QWidget* parent, CBriselDoc& document)
     for (const auto& column : Explorer::kListColumns)
         columns.push_back({QString::fromUtf8(column.title), column.width});
     SetColumns(std::move(columns));
-    QPixmap strip;
-    if (const std::string* bytes = m_document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
-                           "BMP");
-    GetRows()->SetIconStrip(strip);
+    GetRows()->SetIconStrip(LoadIconStripPixmap(m_document));
     connect(header(), &QHeaderView::sectionClicked, this, &CExplorerListView::SortByColumn);
     connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerListView::OnUpdate);
 }

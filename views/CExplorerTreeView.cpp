@@ -1,4 +1,5 @@
 #include "views/CExplorerTreeView.h"
+#include "views/IconStrip.h"
 
 #include "document/CBriselDoc.h"
 #include "document/CDragDropCache.h"
@@ -31,7 +32,6 @@ using Explorer::ExplorerNode;
 using TSLY::Domain::Component::IComponent;
 
 namespace {
-constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
 constexpr long HINT_KEY_SELECTION = 0x4000;
 constexpr long HINT_TREE_FOCUS = 0x2000;
 
@@ -75,10 +75,7 @@ CExplorerTreeView::CExplorerTreeView(QWidget* parent, CBriselDoc& document)
 }
 
 void CExplorerTreeView::LoadIcons() {
-    QPixmap strip;
-    if (const std::string* bytes = m_document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
-                           "BMP");
+    const QPixmap strip = LoadIconStripPixmap(m_document);
     if (!strip.isNull())
         m_pModel->SetIconStrip(strip);
 }

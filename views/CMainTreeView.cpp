@@ -1,4 +1,5 @@
 #include "views/CMainTreeView.h"
+#include "views/IconStrip.h"
 
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
@@ -13,11 +14,6 @@
 #include <QPixmap>
 
 namespace TSLY::Presentation::Views::Windows {
-
-namespace {
-// The icon strip of the catalogue tree in the installation's "Bitmaps" folder.
-constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
-} // namespace
 
 CMainTreeView::CMainTreeView(CBriselDoc& document, CViewHintBridge& hints, QWidget* parent)
     : QTreeView(parent), m_document(document), m_pModel(new CCatalogTreeModel(this)) {
@@ -35,10 +31,7 @@ CMainTreeView::CMainTreeView(CBriselDoc& document, CViewHintBridge& hints, QWidg
 }
 
 void CMainTreeView::LoadIcons() {
-    QPixmap strip;
-    if (const std::string* bytes = m_document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
-                           "BMP");
+    const QPixmap strip = LoadIconStripPixmap(m_document);
     if (!strip.isNull())
         m_pModel->SetIconStrip(strip);
 }

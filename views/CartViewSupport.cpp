@@ -1,4 +1,5 @@
 #include "views/CartViewSupport.h"
+#include "views/IconStrip.h"
 
 #include "document/CBriselDoc.h"
 #include "domain/configurator/CSolutionCtr.h"
@@ -12,7 +13,6 @@
 namespace TSLY::Presentation::Views::Windows {
 
 namespace {
-constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
 
 void AddItems(QMenu* menu, const std::vector<TSLY::Presentation::Cart::MenuItem>& items,
               const ActionOf& actionOf) {
@@ -34,10 +34,7 @@ void AddItems(QMenu* menu, const std::vector<TSLY::Presentation::Cart::MenuItem>
 
 std::vector<QIcon> LoadIconStrip(CBriselDoc& document) {
     std::vector<QIcon> icons;
-    QPixmap strip;
-    if (const std::string* bytes = document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
-                           "BMP");
+    const QPixmap strip = LoadIconStripPixmap(document);
     const int side = strip.height();
     if (side <= 0)
         return icons;

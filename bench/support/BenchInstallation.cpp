@@ -4,6 +4,8 @@
 #include "platform/Registry.h"
 #include "support/SyntheticCatalogue.h"
 
+#include <benchmark/benchmark.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +85,21 @@ bool BenchInstallation::Prepare() {
     TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE,
                                           m_strInstallation);
     return true;
+}
+
+int RunBenchmarks(int argc, char** argv, const std::function<void(const BenchInstallation&)>& onReady) {
+    std::vector<char*> arguments(argv, argv + argc);
+    BenchInstallation installation(arguments);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+    if (!installation.Prepare())
+        return 1;
+    onReady(installation);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace TSLY::Bench

@@ -1,8 +1,18 @@
 #include "support/DemoInstallation.h"
 
+#include "database/CDatabase.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/configurator/CCabler.h"
+#include "domain/rules/CRuleManager.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/CIni.h"
+#include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
 #include "platform/InstallKey.h"
 #include "platform/Registry.h"
+#include "platform/XercesScope.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -26,6 +36,28 @@ DemoInstallation::DemoInstallation(const std::string& name) {
 DemoInstallation::~DemoInstallation() {
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
+}
+
+int RunDemoBenchmarks(int argc, char** argv, const std::string& name) {
+    TSLY::Platform::XercesScope xerces;
+    DemoInstallation installation(name);
+    CMessageList::GetInstance()->LoadMessages("English");
+    if (!TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(
+            installation.Path() + "Solutions/GeneralPurpose/", "AM", "US"))
+        return 1;
+    if (!TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(installation.Path()))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TSLY::Domain::Component::CComponentPool::DestroyInstance();
+    TSLY::Domain::Configurator::CCabler::Destroy();
+    TSLY::Domain::Rules::CRuleManager::Destroy();
+    TSLY::Services::Database::CDatabase::Destroy();
+    CMessageList::Destroy();
+    TSLY::Services::INIManager::CIni::Destroy();
+    CBriselLog::Destroy();
+    return 0;
 }
 
 } // namespace TSLY::Bench

@@ -20,4 +20,8 @@ private:
     std::string m_path;
 };
 
+// A benchmark binary's main on the demo: loads its catalogue, messages and rules from a fresh
+// DemoInstallation(name), runs the cases and frees the singletons they filled. Returns the exit code.
+int RunDemoBenchmarks(int argc, char** argv, const std::string& name);
+
 } // namespace TSLY::Bench

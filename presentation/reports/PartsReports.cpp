@@ -61,6 +61,43 @@ void SortByPartNumber(std::vector<PartLine>& lines) {
 
 } // namespace
 
+// --- Part lists ---------------------------------------------------------------------------------
+
+void mk_PartListReport::PartHeadings(int descriptionEnd) {
+    const Font font2 = ReportFont(2);
+    const int L2 = LineHeight(font2);
+    const int r = m_nRightAdjust;
+    m_cols[0] = {Lg(24), Lg(135)};
+    m_cols[1] = {Lg(159), Lg(descriptionEnd - r)};
+    m_cols[2] = {Lg(descriptionEnd + 24 - r), Lg(798 - r)};
+    const int top = m_nBodyTop + 2 * L2;
+    const int h = std::max(L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top},
+                                          Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), font2));
+    AddText({m_cols[1].left, top, m_cols[1].right, top + L2}, Caption("INF_MSG_DESCRIPTION", "Description"),
+            font2, AlignVCentre);
+    AddText({m_cols[2].left, top, m_cols[2].right, top + L2}, Caption("INF_MSG_QTY", "Qty."), font2,
+            AlignVCentre);
+    const int barTop = top + h + 1;
+    for (const Column& column : m_cols)
+        AddBar({column.left, barTop, column.right, barTop + Lg(4)});
+    m_nBodyTop = barTop + Lg(8);
+}
+
+void mk_PartListReport::PrintPartLines(const std::vector<PartLine>& lines, int page) {
+    const Font font = ReportFont(4);
+    const int L = LineHeight(font);
+    const int count = static_cast<int>(lines.size());
+    const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
+    const int first = pages.FirstOf(page);
+    for (int i = first; i < std::min(count, first + pages.linesPerPage); ++i) {
+        const PartLine& line = lines[static_cast<std::size_t>(i)];
+        const int y = m_nBodyTop + (i - first) * L;
+        AddCell(m_cols[0].left, m_cols[0].right, y, L, line.partNumber, font);
+        AddCell(m_cols[1].left, m_cols[1].right, y, L, line.description, font);
+        AddCell(m_cols[2].left, m_cols[2].right, y, L, std::to_string(line.quantity), font);
+    }
+}
+
 // --- Unconfigured options -----------------------------------------------------------------------
 
 int mk_UnConfigReport::Collect() {
@@ -79,23 +116,7 @@ void mk_UnConfigReport::Header() {
     const std::string title = Caption("INF_MSG_TITLEUNCONFIG", "LIST PER UNCONFIGURED OPTIONS");
     DrawTitle(title);
     DrawSubtitle(title);
-    const Font font2 = ReportFont(2);
-    const int L2 = LineHeight(font2);
-    const int r = m_nRightAdjust;
-    m_cols[0] = {Lg(24), Lg(135)};
-    m_cols[1] = {Lg(159), Lg(734 - r)};
-    m_cols[2] = {Lg(758 - r), Lg(798 - r)};
-    const int top = m_nBodyTop + 2 * L2;
-    const int h = std::max(L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top},
-                                          Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), font2));
-    AddText({m_cols[1].left, top, m_cols[1].right, top + L2}, Caption("INF_MSG_DESCRIPTION", "Description"),
-            font2, AlignVCentre);
-    AddText({m_cols[2].left, top, m_cols[2].right, top + L2}, Caption("INF_MSG_QTY", "Qty."), font2,
-            AlignVCentre);
-    const int barTop = top + h + 1;
-    for (const Column& column : m_cols)
-        AddBar({column.left, barTop, column.right, barTop + Lg(4)});
-    m_nBodyTop = barTop + Lg(8);
+    PartHeadings(734);
 }
 
 int mk_UnConfigReport::CountPages() {
@@ -113,18 +134,7 @@ int mk_UnConfigReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
-    const Font font = ReportFont(4);
-    const int L = LineHeight(font);
-    const int count = static_cast<int>(m_lines.size());
-    const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
-    const int first = pages.FirstOf(page);
-    for (int i = first; i < std::min(count, first + pages.linesPerPage); ++i) {
-        const PartLine& line = m_lines[static_cast<std::size_t>(i)];
-        const int y = m_nBodyTop + (i - first) * L;
-        AddCell(m_cols[0].left, m_cols[0].right, y, L, line.partNumber, font);
-        AddCell(m_cols[1].left, m_cols[1].right, y, L, line.description, font);
-        AddCell(m_cols[2].left, m_cols[2].right, y, L, std::to_string(line.quantity), font);
-    }
+    PrintPartLines(m_lines, page);
     return 0;
 }
 
@@ -180,23 +190,7 @@ void mk_OrderReport::Header() {
     DrawTitle(Caption("INF_MSG_TITLEORDER", "PARTS LIST TO ORDER"));
     DrawSubtitle(m_nPrinting > m_nSuitePages ? Caption("INF_MSG_PARTSFLOOR", "Parts on floor")
                                              : Caption("INF_MSG_BAN01ORDER", "List per suite"));
-    const Font font2 = ReportFont(2);
-    const int L2 = LineHeight(font2);
-    const int r = m_nRightAdjust;
-    m_cols[0] = {Lg(24), Lg(135)};
-    m_cols[1] = {Lg(159), Lg(704 - r)};
-    m_cols[2] = {Lg(728 - r), Lg(798 - r)};
-    const int top = m_nBodyTop + 2 * L2;
-    const int h = std::max(L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top},
-                                          Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), font2));
-    AddText({m_cols[1].left, top, m_cols[1].right, top + L2}, Caption("INF_MSG_DESCRIPTION", "Description"),
-            font2, AlignVCentre);
-    AddText({m_cols[2].left, top, m_cols[2].right, top + L2}, Caption("INF_MSG_QTY", "Qty."), font2,
-            AlignVCentre);
-    const int barTop = top + h + 1;
-    for (const Column& column : m_cols)
-        AddBar({column.left, barTop, column.right, barTop + Lg(4)});
-    m_nBodyTop = barTop + Lg(8);
+    PartHeadings(704);
 }
 
 int mk_OrderReport::CountPages() {
@@ -220,20 +214,10 @@ int mk_OrderReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
-    const Font font = ReportFont(4);
-    const int L = LineHeight(font);
-    const bool floor = page > m_nSuitePages;
-    const std::vector<PartLine>& lines = floor ? m_floor : m_suite;
-    const int count = static_cast<int>(lines.size());
-    const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
-    const int first = pages.FirstOf(floor ? page - m_nSuitePages : page);
-    for (int i = first; i < std::min(count, first + pages.linesPerPage); ++i) {
-        const PartLine& line = lines[static_cast<std::size_t>(i)];
-        const int y = m_nBodyTop + (i - first) * L;
-        AddCell(m_cols[0].left, m_cols[0].right, y, L, line.partNumber, font);
-        AddCell(m_cols[1].left, m_cols[1].right, y, L, line.description, font);
-        AddCell(m_cols[2].left, m_cols[2].right, y, L, std::to_string(line.quantity), font);
-    }
+    if (page > m_nSuitePages)
+        PrintPartLines(m_floor, page - m_nSuitePages);
+    else
+        PrintPartLines(m_suite, page);
     return 0;
 }
 

@@ -28,6 +28,16 @@ struct Column {
     int right = 0;
 };
 
+// A report that lists one line per part or position, in a table of Columns columns.
+template <typename Line, int Columns> class mk_LineReport : public mk_Report {
+public:
+    const std::vector<Line>& Lines() const { return m_lines; }
+
+protected:
+    std::vector<Line> m_lines;
+    Column m_cols[Columns];
+};
+
 // Drawings the workspace windows share with the reports: the items to add to a page, in logical
 // units, for the configuration's suite as the document's preferences set it, kept left of the
 // page's right edge of content.
@@ -73,19 +83,26 @@ struct PartLine {
     int quantity = 1;
 };
 
-class mk_UnConfigReport : public mk_Report {
+// The lists of parts to order: product number, description and quantity.
+class mk_PartListReport : public mk_LineReport<PartLine, 3> {
+protected:
+    // The three headings, the description ending at descriptionEnd (design units, before the
+    // right adjustment); moves the body below their bars.
+    void PartHeadings(int descriptionEnd);
+    // Draws the lines that fall on page (from 1 within the list).
+    void PrintPartLines(const std::vector<PartLine>& lines, int page);
+};
+
+class mk_UnConfigReport : public mk_PartListReport {
 public:
     explicit mk_UnConfigReport(TSLY::Domain::Component::CConfigArea* area) : m_pArea(area) {}
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
-    const std::vector<PartLine>& Lines() const { return m_lines; }
 
 private:
     void Header();
     TSLY::Domain::Component::CConfigArea* m_pArea;
-    std::vector<PartLine> m_lines;
-    Column m_cols[3];
 };
 
 struct ValidationMessage {
@@ -123,7 +140,7 @@ private:
     int m_nFirstResultPage = 1;
 };
 
-class mk_OrderReport : public mk_Report {
+class mk_OrderReport : public mk_PartListReport {
 public:
     explicit mk_OrderReport(CConfiguration* configuration) : m_pConfiguration(configuration) {}
     int Collect() override;
@@ -138,7 +155,6 @@ private:
     CConfiguration* m_pConfiguration;
     std::vector<PartLine> m_suite;
     std::vector<PartLine> m_floor;
-    Column m_cols[3];
     int m_nPrinting = 0;
     int m_nSuitePages = 1;
 };
@@ -150,39 +166,33 @@ struct PositionLine {
     std::string position;
 };
 
-class mk_PosReport : public mk_Report {
+class mk_PosReport : public mk_LineReport<PositionLine, 4> {
 public:
     explicit mk_PosReport(CConfiguration* configuration) : m_pConfiguration(configuration) {}
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
-    const std::vector<PositionLine>& Lines() const { return m_lines; }
 
 private:
     void Header();
     CConfiguration* m_pConfiguration;
-    std::vector<PositionLine> m_lines;
-    Column m_cols[4];
 };
 
 struct CableLine {
     std::string cells[6]; // part number, cable, from component, from position, to component, to position
 };
 
-class mk_CableReport : public mk_Report {
+class mk_CableReport : public mk_LineReport<CableLine, 6> {
 public:
     explicit mk_CableReport(CConfiguration* configuration) : m_pConfiguration(configuration) {}
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
-    const std::vector<CableLine>& Lines() const { return m_lines; }
 
 private:
     void Header();
     void SetColumns();
     CConfiguration* m_pConfiguration;
-    std::vector<CableLine> m_lines;
-    Column m_cols[6];
 };
 
 class mk_SpecReport : public mk_Report {
@@ -197,20 +207,17 @@ private:
     CConfiguration* m_pConfiguration;
 };
 
-class mk_WrkReport : public mk_Report {
+class mk_WrkReport : public mk_LineReport<PositionLine, 3> {
 public:
     explicit mk_WrkReport(CConfiguration* configuration) : m_pConfiguration(configuration) {}
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
-    const std::vector<PositionLine>& Lines() const { return m_lines; }
 
 private:
     void Header();
     void DrawRacks(int top, int bottom);
     CConfiguration* m_pConfiguration;
-    std::vector<PositionLine> m_lines;
-    Column m_cols[3];
 };
 
 class mk_FloorReport : public mk_Report {
@@ -225,19 +232,16 @@ private:
     CConfiguration* m_pConfiguration;
 };
 
-class mk_RackReport : public mk_Report {
+class mk_RackReport : public mk_LineReport<PositionLine, 3> {
 public:
     explicit mk_RackReport(TSLY::Domain::Component::IComponent* rack) : m_pRack(rack) {}
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
-    const std::vector<PositionLine>& Lines() const { return m_lines; }
 
 private:
     void Header();
     TSLY::Domain::Component::IComponent* m_pRack;
-    std::vector<PositionLine> m_lines;
-    Column m_cols[3];
 };
 
 // What the connection report's order reads of one connection.

@@ -1,6 +1,7 @@
 // The "Shopping Cart" and "Quote" tabs offscreen over parts added through the document on the
 // demo installation: the quote's quantities, extended prices, markers, totals and price editor;
 // the cart tree's order; drags between the cart's groups.
+#include "ui/PointDropClipboard.h"
 #include "ui/shell/ShellTestEnv.h"
 
 #include "database/CDatabase.h"
@@ -31,39 +32,7 @@ using TSLY::Domain::Component::IComponent;
 using TSLY::Services::Database::CDatabase;
 namespace Shopping = TSLY::Domain::Shopping;
 
-// A drag that goes straight to one point of a widget: it enters, moves and, when the move is
-// accepted, drops there.
-class PointDropClipboard : public TSLY::Platform::IClipboard {
-public:
-    PointDropClipboard() { TSLY::Platform::SetClipboard(this); }
-    ~PointDropClipboard() override { TSLY::Platform::SetClipboard(nullptr); }
-    bool HasPayload() override { return false; }
-    std::optional<std::string> ReadPayload() override { return std::nullopt; }
-    bool WritePayload(const std::string&) override { return false; }
-    int StartDrag(const std::string& payload) override {
-        ++drags;
-        if (!target)
-            return TSLY::Platform::DROP_NONE;
-        QMimeData data;
-        data.setData(TSLY::Platform::COMPONENT_MIME_TYPE, QByteArray::fromStdString(payload));
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        accepted = move.isAccepted();
-        if (!accepted)
-            return TSLY::Platform::DROP_NONE;
-        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction ? TSLY::Platform::DROP_COPY
-                                                                        : TSLY::Platform::DROP_NONE;
-    }
-    QWidget* target = nullptr;
-    QPoint at;
-    bool accepted = false;
-    int drags = 0;
-};
+using TSLY::Test::PointDropClipboard;
 
 class CartWindowsTest : public TSLY::Test::PresentationTest {
 protected:

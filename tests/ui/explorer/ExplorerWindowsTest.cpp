@@ -2,6 +2,7 @@
 // list of the "Component List" tab, the detail sheet and the power and console lists of the
 // "Component Connections" tab, the connection overview, and a drag in the tree that moves a
 // server from rack A to rack B.
+#include "ui/PointDropClipboard.h"
 #include "ui/shell/ShellTestEnv.h"
 
 #include "presentation/ExplorerSampleEnv.h"
@@ -35,35 +36,6 @@ using namespace TSLY::Presentation::Views::Windows;
 using TSLY::Domain::Component::IComponent;
 namespace Explorer = TSLY::Presentation::Explorer;
 namespace Connections = TSLY::Presentation::Connections;
-
-// A drag that goes straight to a point of one widget and drops there, as a user's would.
-class DroppingClipboard : public TSLY::Platform::IClipboard {
-public:
-    DroppingClipboard() { TSLY::Platform::SetClipboard(this); }
-    ~DroppingClipboard() override { TSLY::Platform::SetClipboard(nullptr); }
-    bool HasPayload() override { return false; }
-    std::optional<std::string> ReadPayload() override { return std::nullopt; }
-    bool WritePayload(const std::string&) override { return false; }
-    int StartDrag(const std::string& payload) override {
-        ++drags;
-        QMimeData data;
-        data.setData(TSLY::Platform::COMPONENT_MIME_TYPE, QByteArray::fromStdString(payload));
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        if (!move.isAccepted())
-            return TSLY::Platform::DROP_NONE;
-        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction ? TSLY::Platform::DROP_COPY
-                                                                        : TSLY::Platform::DROP_NONE;
-    }
-    QWidget* target = nullptr;
-    QPoint at;
-    int drags = 0;
-};
 
 class ExplorerWindowsTest : public AutoConnectedSample {
 protected:
@@ -230,7 +202,7 @@ TEST_F(ExplorerWindowsTest, OverviewListsEveryConnectionTwice) {
 }
 
 TEST_F(ExplorerWindowsTest, ADragInTheTreeFromRackAToRackBMovesTheServer) {
-    DroppingClipboard clipboard;
+    PointDropClipboard clipboard;
     CExplorerTreeView tree(nullptr, *document);
     tree.resize(500, 600);
     tree.show();
@@ -278,7 +250,7 @@ TEST_F(ExplorerWindowsTest, ADragInTheTreeFromRackAToRackBMovesTheServer) {
 }
 
 TEST_F(ExplorerWindowsTest, ARefusedDropLeavesTheServerWhereItWas) {
-    DroppingClipboard clipboard;
+    PointDropClipboard clipboard;
     CExplorerTreeView tree(nullptr, *document);
     tree.resize(500, 600);
     tree.show();

@@ -3,6 +3,7 @@
 // clicking and shows the selected server's power links; a drag moves a server between racks and
 // F9 moves one to the floor, each keeping its run-time id; the floor is laid out where the model
 // changes, never in paint.
+#include "ui/PointDropClipboard.h"
 #include "ui/shell/ShellTestEnv.h"
 
 #include "document/CBriselDoc.h"
@@ -52,34 +53,7 @@ using TSLY::Presentation::Views::Windows::CPictureChildFrame;
 using TSLY::Presentation::Views::Windows::CSolutionView;
 using TSLY::Test::ShellFixture;
 
-// A drag that goes straight to a point of one widget and drops there, as a user's would.
-class PointDropClipboard : public TSLY::Platform::IClipboard {
-public:
-    bool HasPayload() override { return false; }
-    std::optional<std::string> ReadPayload() override { return std::nullopt; }
-    bool WritePayload(const std::string&) override { return false; }
-    int StartDrag(const std::string& payload) override {
-        ++drags;
-        QMimeData data;
-        data.setData(TSLY::Platform::COMPONENT_MIME_TYPE, QByteArray::fromStdString(payload));
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        accepted = move.isAccepted();
-        if (!accepted)
-            return TSLY::Platform::DROP_NONE;
-        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction ? TSLY::Platform::DROP_COPY
-                                                                        : TSLY::Platform::DROP_NONE;
-    }
-    QWidget* target = nullptr;
-    QPoint at;
-    int drags = 0;
-    bool accepted = false;
-};
+using TSLY::Test::PointDropClipboard;
 
 class WorkspaceWindows : public ShellFixture {
 protected:
@@ -257,7 +231,6 @@ TEST_F(WorkspaceWindows, ADragMovesAServerFromRackAToRackBKeepingItsId) {
     PointDropClipboard clipboard;
     clipboard.target = view->viewport();
     clipboard.at = target;
-    TSLY::Platform::SetClipboard(&clipboard);
     const QPoint from = PointOf(*view, server);
     Click(*view, from); // the first click selects and arms nothing
     QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);

@@ -1,0 +1,20 @@
+#include "views/IconStrip.h"
+
+#include "document/CBriselDoc.h"
+
+namespace TSLY::Presentation::Views::Windows {
+
+namespace {
+// In the installation's "Bitmaps" folder.
+constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
+} // namespace
+
+QPixmap LoadIconStripPixmap(CBriselDoc& document) {
+    QPixmap strip;
+    if (const std::string* bytes = document.GetBitmap(ICON_STRIP))
+        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
+                           "BMP");
+    return strip;
+}
+
+} // namespace TSLY::Presentation::Views::Windows
