@@ -8,10 +8,9 @@
 #include "shell/CommandIds.h"
 #include "shell/DialogRunner.h"
 #include "views/CQuoteView.h"
+#include "views/CSmallDialogs.h"
 
 #include <QAction>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,24 +79,19 @@ void CMainFrame::OnCartGroupName() {
     CBriselDoc* document = CartDocument(m_pDocument);
     if (!document)
         return;
-    QString name = QString::fromStdString(document->GetSelectedGroupName());
+    std::string name = document->GetSelectedGroupName();
     for (;;) {
-        QInputDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("groupName"));
-        dialog.setWindowTitle(QStringLiteral("Group Name"));
-        dialog.setLabelText(QStringLiteral("Name:"));
-        dialog.setTextValue(name);
-        if (auto* edit = dialog.findChild<QLineEdit*>())
-            edit->setMaxLength(TSLY::Presentation::Dialogs::GROUP_NAME_LENGTH);
+        Views::Dialogs::CGroupNameDlg dialog(this);
+        dialog.SetGroupName(name);
         if (RunModal(dialog) != QDialog::Accepted)
             return;
-        name = dialog.textValue();
-        if (!name.trimmed().isEmpty())
+        name = dialog.GetGroupName();
+        if (!QString::fromStdString(name).trimmed().isEmpty())
             break;
         CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_EMPTY_GROUP_NAME");
     }
-    document->SetSelectedGroupName(TSLY::Presentation::Dialogs::Limit(
-        name.toStdString(), TSLY::Presentation::Dialogs::GROUP_NAME_LENGTH));
+    document->SetSelectedGroupName(
+        TSLY::Presentation::Dialogs::Limit(name, TSLY::Presentation::Dialogs::GROUP_NAME_LENGTH));
 }
 
 void CMainFrame::OnCartDeleteGroup() {

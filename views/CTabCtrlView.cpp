@@ -36,6 +36,7 @@ void CTabCtrlView::OnTabChanged(int index) {
         !qobject_cast<CConfigurationView*>(this))
         return;
     frame->EnableQuoteMenu(index == 1);
+    frame->EnableCartMenu(index == 0);
 }
 
 CSolutionView::CSolutionView(WorkspaceContext context, QWidget* parent)

@@ -11,8 +11,8 @@
 #include "shell/CBriselDocLink.h"
 #include "shell/CommandIds.h"
 #include "views/CQuoteView.h"
+#include "views/CSmallDialogs.h"
 
-#include <QInputDialog>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStandardItem>
@@ -43,11 +43,11 @@ TEST_F(CartCommandsTest, GroupsAreMadeNamedAndDeletedWithTheirParts) {
     // An empty name is refused with the message and the dialog comes again.
     int runs = 0;
     script = [&](QDialog& dialog) {
-        auto* input = dynamic_cast<QInputDialog*>(&dialog);
+        auto* input = dynamic_cast<TSLY::Presentation::Views::Dialogs::CGroupNameDlg*>(&dialog);
         if (!input)
             return int(QDialog::Rejected);
         ++runs;
-        input->setTextValue(runs == 1 ? QStringLiteral("   ") : QStringLiteral("Rack 7, lab"));
+        input->SetGroupName(runs == 1 ? "   " : "Rack 7, lab");
         return int(QDialog::Accepted);
     };
     ASSERT_TRUE(Run(ID_CART_GROUPNAME));
