@@ -237,15 +237,18 @@ void DatabaseWindow::Export() {
     if (!choice)
         return;
     int count = 0;
+    bool written = false;
     {
         CSearchProgress progress;
         progress.SetOwner(m_pProgressOwner);
         CPricing pricing;
-        pricing.Export(choice->path, &progress, count);
+        written = pricing.Export(choice->path, &progress, count);
     }
     ResetProgress();
     const int kind = static_cast<int>(MessageKind::Information);
-    if (count <= 0)
+    if (!written)
+        ShowMessage(static_cast<int>(MessageKind::Error), "ERR_MSG_DBW_EXPORT_FAILED", {choice->path});
+    else if (count <= 0)
         ShowMessage(kind, "INF_MSG_DBW_NOTHING_TO_EXPORT");
     else if (count == 1)
         ShowMessage(kind, "INF_MSG_DBW_ONE_EXPORTED");

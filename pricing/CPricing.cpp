@@ -107,14 +107,14 @@ bool ReadInt(const std::string& text, long& value) {
 
 } // namespace
 
-void CPricing::Export(const std::string& path, IProgress* progress, int& count) {
+bool CPricing::Export(const std::string& path, IProgress* progress, int& count) {
     count = 0;
     ProgressReport report(progress);
     try {
         CDatabase* database = CDatabase::GetInstance();
         std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
         if (!dom || !dom->CreateDocument(path, "Core", "CUSTOM_PRICES"))
-            return;
+            return false;
         xercesc::DOMElement* root = dom->GetRoot();
         dom->SetAttribute(root, "country", database->GetCountryName());
 
@@ -136,7 +136,7 @@ void CPricing::Export(const std::string& path, IProgress* progress, int& count) 
 
         const std::string keyList = CSecurityCtr::GetInstance()->GetEncryptedKey();
         if (keyList.empty())
-            return; // prices without the keys they are enciphered with would be unreadable
+            return false; // prices without the keys they are enciphered with would be unreadable
         xercesc::DOMElement* keys = dom->AddElement("ENCRYPTED_KEYS", root);
         xercesc::DOMElement* key = dom->AddElement("KEY_DATA", keys);
         dom->SetAttribute(key, "TYPE", "3");
@@ -159,13 +159,20 @@ void CPricing::Export(const std::string& path, IProgress* progress, int& count) 
                 }
             }
         dom->SetAttribute(data, "records", std::to_string(count));
-        if (!dom->Save(true))
-            return;
+        if (!dom->Save(true)) {
+            count = 0;
+            CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                           "CPricing::Export. The custom prices file cannot be written.");
+            return false;
+        }
         report(100);
+        return true;
     } catch (...) {
         CBriselLog::GetInstance()->Log(LEVEL_ERROR,
                                        "CPricing::Export. The custom prices file cannot be written.");
     }
+    count = 0;
+    return false;
 }
 
 int CPricing::Import(const std::string& path, IProgress* progress, int& count, std::string& errorText,

@@ -20,8 +20,9 @@ public:
     CPricing(const CPricing&) = delete;
     CPricing& operator=(const CPricing&) = delete;
 
-    // Writes the file; count tells how many rows were written. Reports nothing on failure.
-    void Export(const std::string& path, TSLY::Services::Database::IProgress* progress, int& count);
+    // Writes the file; count tells how many rows were written. False (and count 0) when the file
+    // could not be written whole, so that no caller tells the user of rows that never reached it.
+    bool Export(const std::string& path, TSLY::Services::Database::IProgress* progress, int& count);
     // 0 when every row was stored; -1 for an unreadable or invalid file; another non-zero value
     // for a file of another country or a row that could not be stored. The installation's keys
     // are in force again when it returns, whatever happened.

@@ -160,8 +160,12 @@ TEST_F(CustomPricesFile, PlainColumnsRoundTripWithoutALevel) {
                       "MINE-3", {{"cgid", "MINE-3"}, {"pc", "12.500000"}, {"pa", "20"}}, false, error),
                   0);
         int count = 0;
-        CPricing().Export(file.string(), nullptr, count);
+        ASSERT_TRUE(CPricing().Export(file.string(), nullptr, count));
         ASSERT_EQ(count, 1);
+        // A file that cannot be written is a failure with no rows, never a count of rows written.
+        EXPECT_FALSE(
+            CPricing().Export((file.parent_path() / "no-such-folder" / "p.tpri").string(), nullptr, count));
+        EXPECT_EQ(count, 0);
     }
     exported = TSLY::Test::ReadFile(file);
     EXPECT_EQ(exported.find("<LEVEL_DATA TYPE=\"4\""), std::string::npos) << exported;
