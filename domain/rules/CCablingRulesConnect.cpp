@@ -1,0 +1,378 @@
+// The cabling built-ins that make and remove connections: ordering partners, pairing their
+// connectors, redundant and virtual connections.
+#include "domain/rules/CCablingRules.h"
+
+#include "database/CTConnector.h"
+#include "database/CTPlugElement.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CConnector.h"
+#include "domain/component/CConnectorGroup.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CCabler.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CConnection.h"
+#include "domain/configurator/CConnectionRecord.h"
+#include "domain/configurator/CConnectionSnapshot.h"
+#include "domain/configurator/CFinder.h"
+#include "domain/configurator/ComponentWalk.h"
+#include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/RuleArguments.h"
+#include "domain/rules/RuleCodes.h"
+#include "foundation/CBriselLog.h"
+#include "foundation/PointerSet.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_set>
+
+#include "domain/rules/CablingCodes.h"
+
+namespace TSLY::Domain::Rules {
+
+using Component::CConnector;
+using Configurator::CConfiguration;
+using Configurator::CFinder;
+using Configurator::CollectAllBelow;
+using Connection::CConnection;
+using Connection::CConnectionRecord;
+using Connection::CConnectionSnapshot;
+using namespace Cabling;
+using Place = CRuleInterpreter::Mark;
+
+// Connect and disconnect ---------------------------------------------------------------------
+
+void CCablingRules::OrderWhole(int keyword, ComponentList& list) const {
+    CFinder* finder = CFinder::GetInstance();
+    auto reduce = [&list](IComponent* one) {
+        list.clear();
+        if (one)
+            list.push_back(one);
+    };
+    switch (keyword) {
+    case Code::HIGHEST_TO_LOWEST:
+        finder->SortByYDescending(list);
+        break;
+    case Code::LOWEST_TO_HIGHEST:
+        finder->SortByYAscending(list);
+        break;
+    case Code::LEFT_TO_RIGHT:
+        finder->SortByXAscending(list);
+        break;
+    case Code::RIGHT_TO_LEFT:
+        finder->SortByXDescending(list);
+        break;
+    case Code::CENTER_OUT:
+        finder->SortByDistanceToCentroid(list);
+        break;
+    case Code::HIGHEST:
+        reduce(finder->TakeMaxY(list));
+        break;
+    case Code::LOWEST:
+        reduce(finder->TakeMinY(list));
+        break;
+    case Code::RIGHT_MOST:
+        reduce(finder->TakeMaxX(list));
+        break;
+    case Code::LEFT_MOST:
+        reduce(finder->TakeMinX(list));
+        break;
+    case Code::CENTRAL:
+        reduce(finder->GetNearestToCentroid(list));
+        break;
+    default:
+        break;
+    }
+}
+
+void CCablingRules::OrderFor(int keyword, const IComponent* reference, ComponentList& list) const {
+    CFinder* finder = CFinder::GetInstance();
+    switch (keyword) {
+    case Code::CLOSEST:
+        finder->SortByDistance(reference, list);
+        break;
+    case Code::CLOSEST_BELOW:
+        finder->SortByYBefore(reference, list);
+        break;
+    case Code::CLOSEST_ABOVE:
+        finder->SortByYAfter(reference, list);
+        break;
+    case Code::CLOSEST_LEFT:
+        finder->SortByXAfter(reference, list);
+        break;
+    case Code::CLOSEST_RIGHT:
+        finder->SortByXBefore(reference, list);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCablingRules::ReadConnectorSpec(Side& side) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(Code::CONNECTOR);
+    rules.NextToken(OP_OPEN_PAREN);
+    rules.NextToken(0);
+    side.type = rules.GetTokenText();
+    if (rules.NextToken(0) == OP_COMMA) {
+        rules.NextToken(Code::INCLUDE_CARDS);
+        side.includeCards = true;
+    } else {
+        rules.PushBack();
+    }
+    rules.NextToken(OP_CLOSE_PAREN);
+}
+
+void CCablingRules::ReadSide(Side& side, bool skipWhenEmpty, bool& skipped) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    skipped = false;
+    side.order = rules.NextToken(0);
+    rules.NextToken(OP_OPEN_PAREN);
+    Arguments::KeepSatisfying(rules, MemoryComponents(), side.components);
+    OrderWhole(side.order, side.components);
+    if (skipWhenEmpty && side.components.empty()) {
+        rules.SkipToCloseParen(); // the side's own parenthesis
+        rules.NextToken(OP_CLOSE_PAREN);
+        rules.SkipToCloseParen(); // up to the call's closing parenthesis, left for the caller
+        skipped = true;
+        return;
+    }
+    if (rules.NextToken(0) == OP_COMMA)
+        ReadConnectorSpec(side);
+    else
+        rules.PushBack();
+    rules.NextToken(OP_CLOSE_PAREN);
+}
+
+int CCablingRules::ReadLimit(bool literalRequired) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    if (rules.NextToken(0) != OP_COMMA) {
+        rules.PushBack();
+        return -1;
+    }
+    rules.NextToken(Code::CONNECT);
+    rules.NextToken(OP_OPEN_PAREN);
+    int limit = -1;
+    if (rules.NextToken(literalRequired ? TOKEN_INTEGER : 0) == TOKEN_INTEGER)
+        limit = std::stoi(rules.GetTokenText());
+    rules.NextToken(OP_CLOSE_PAREN);
+    return limit;
+}
+
+bool CCablingRules::TryOnce(Mode mode, IComponent* r, const std::string& type1, IComponent* c,
+                            const std::string& type2, bool allowSame, bool checkCapacity) {
+    CRuleMemory* memory = m_pInterpreter->GetThisMemory();
+    const StringList& arguments = memory->GetStrings();
+    if (mode == Mode::Virtual)
+        return Configurator::CCabler::GetInstance()->VirtualConnectNearest(arguments, r, type1, c, type2,
+                                                                           allowSame) == 0;
+    CConfiguration* configuration = memory->GetConfiguration();
+    if (!configuration)
+        return false;
+    if (mode == Mode::Power)
+        return configuration->ConnectPower(r, arguments, type1, c, type2, checkCapacity) == 0;
+    return configuration->ConnectNearest(r, arguments, type1, c, type2, allowSame) == 0;
+}
+
+bool CCablingRules::Attempt(Mode mode, IComponent* r, const Side& one, IComponent* c, const Side& two,
+                            bool allowSame, bool checkCapacity) {
+    const ComponentList firstCards = one.includeCards ? Descendants(r) : ComponentList{};
+    const ComponentList secondCards = two.includeCards ? Descendants(c) : ComponentList{};
+    IComponent* current = r;
+    size_t next = 0;
+    while (true) {
+        if (TryOnce(mode, current, one.type, c, two.type, allowSame, checkCapacity))
+            return true;
+        for (IComponent* card : secondCards)
+            if (TryOnce(mode, current, one.type, card, two.type, allowSame, checkCapacity))
+                return true;
+        if (next >= firstCards.size())
+            return false;
+        current = firstCards[next++];
+    }
+}
+
+void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowSame) {
+    // A partner without a connector of the type to join, free or on a free branch of a cable it
+    // is joined through, fails every attempt. Connecting only uses connectors and branches up, so
+    // it stays unable for the rest of the call: it is passed over without being sorted again.
+    PointerSet unable;
+    for (IComponent* r : one.components) {
+        // Without a limit a component takes at most as many connections as it has connectors
+        // of the type, so that attempts that keep succeeding still end.
+        int cap = limit;
+        if (cap < 0) {
+            cap = r->GetConnectorCount(one.type);
+            if (one.includeCards)
+                for (const IComponent* card : Descendants(r))
+                    cap += card->GetConnectorCount(one.type);
+        }
+        ComponentList partners;
+        partners.reserve(two.components.size());
+        for (IComponent* c : two.components)
+            if (!unable.contains(c))
+                partners.push_back(c);
+        // The orders are stable: the partners left keep the order they have among all.
+        OrderFor(two.order, r, partners);
+        int made = 0;
+        for (IComponent* c : partners) {
+            if (made >= cap)
+                break;
+            if (c == r && !allowSame)
+                continue;
+            if (!OffersConnector(c, two)) {
+                unable.insert(c);
+                continue;
+            }
+            while (made < cap && Attempt(mode, r, one, c, two, allowSame, false))
+                ++made;
+        }
+    }
+}
+
+bool CCablingRules::OffersConnector(IComponent* component, const Side& side) {
+    const auto offers = [&side](const IComponent* each) {
+        Component::ConnectorGroupList groups;
+        each->GetConnectorGroups(2, groups, {}, side.type);
+        const bool any = !groups.empty();
+        for (auto* group : groups)
+            delete group;
+        return any;
+    };
+    if (offers(component))
+        return true;
+    if (side.includeCards)
+        for (const IComponent* card : Descendants(component))
+            if (offers(card))
+                return true;
+    return false;
+}
+
+bool CCablingRules::ReadTwoSides(Side& one, Side& two, bool skipWhenFirstEmpty) {
+    bool skipped = false;
+    ReadSide(one, skipWhenFirstEmpty, skipped);
+    if (skipped)
+        return false;
+    m_pInterpreter->NextToken(OP_COMMA);
+    ReadSide(two, false, skipped);
+    return true;
+}
+
+void CCablingRules::Connect() {
+    Side one;
+    Side two;
+    if (!ReadTwoSides(one, two, true))
+        return;
+    const int limit = ReadLimit(false);
+    Pair(Mode::Nearest, one, two, limit, false);
+}
+
+void CCablingRules::ConnectItSelf() {
+    Side one;
+    Side two;
+    ReadTwoSides(one, two, false);
+    const int limit = ReadLimit(false);
+    Pair(Mode::Nearest, one, two, limit, true);
+}
+
+void CCablingRules::ConnectRedundant() {
+    Side one;
+    Side two;
+    ReadTwoSides(one, two, false);
+    bool rightFirst = true;
+    for (IComponent* r : one.components) {
+        ComponentList pool = two.components;
+        OrderFor(two.order, r, pool);
+        std::erase(pool, r);
+        bool right = rightFirst;
+        while (!pool.empty()) {
+            ComponentList picks = pool;
+            OrderFor(right ? Code::CLOSEST_RIGHT : Code::CLOSEST_LEFT, r, picks);
+            right = !right;
+            if (picks.empty())
+                break;
+            bool decided = false;
+            for (IComponent* c : picks) {
+                const bool redundant =
+                    r->GetPowerRedundancyType() == 4 ||
+                    (r->GetPowerRedundancyType() != 0 && r->GetRedundantPowerInputCount() > 0);
+                if (redundant) {
+                    decided = Attempt(Mode::Power, r, one, c, two, false, false);
+                } else {
+                    Side plainOne = one;
+                    Side plainTwo = two;
+                    plainOne.includeCards = false;
+                    plainTwo.includeCards = false;
+                    int guard = r->GetConnectorCount(one.type);
+                    while (guard-- > 0 && Attempt(Mode::Nearest, r, plainOne, c, plainTwo, false, false))
+                        rightFirst = !rightFirst;
+                    decided = Attempt(Mode::Power, r, one, c, two, false, true);
+                }
+                if (decided)
+                    break;
+                std::erase(pool, c);
+            }
+            // Every partner on this side failed: the other side's still get their turn.
+        }
+    }
+}
+
+void CCablingRules::ConnectVirtual() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    Side one;
+    const ComponentList components = MemoryComponents();
+    Arguments::KeepSatisfying(rules, components, one.components);
+    if (one.components.empty()) {
+        rules.SkipToCloseParen();
+        return;
+    }
+    rules.NextToken(OP_COMMA);
+    ReadConnectorSpec(one);
+    rules.NextToken(OP_COMMA);
+    Side two;
+    Arguments::KeepSatisfying(rules, components, two.components);
+    rules.NextToken(OP_COMMA);
+    ReadConnectorSpec(two);
+    const int limit = ReadLimit(true);
+    Pair(Mode::Virtual, one, two, limit, false);
+}
+
+void CCablingRules::DeleteConnection() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    CRuleMemory* memory = rules.GetThisMemory();
+    ComponentList candidates;
+    for (IComponent* component : MemoryComponents())
+        // Built-in parts keep their connections.
+        if ((component->GetInternalStatus() & CRuleInterpreter::RelationMask(Keyword::BUILT_IN)) == 0)
+            candidates.push_back(component);
+    if (candidates.empty()) {
+        rules.SkipToCloseParen();
+        return;
+    }
+    ComponentList kept;
+    Arguments::KeepSatisfying(rules, candidates, kept, true);
+    rules.NextToken(OP_COMMA);
+    rules.NextToken(Code::CONNECTOR);
+    rules.NextToken(OP_OPEN_PAREN);
+    rules.NextToken(0);
+    const std::string type = rules.GetTokenText();
+    rules.NextToken(OP_CLOSE_PAREN);
+    CConfiguration* configuration = memory->GetConfiguration();
+    if (!configuration)
+        return;
+    auto* pool = Component::CComponentPool::GetInstance();
+    std::vector<int> ids;
+    for (const IComponent* component : kept)
+        ids.push_back(component->GetRunTimeID());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        IComponent* component = kept[i];
+        // A release may have deleted a cable of the list already.
+        ComponentList alive;
+        pool->GetComponentsById(ids[i], alive);
+        if (std::find(alive.begin(), alive.end(), component) != alive.end())
+            configuration->DisconnectComponent(component, type);
+    }
+}
+
+} // namespace TSLY::Domain::Rules
