@@ -216,8 +216,10 @@ private:
         auto* list = new QTreeWidget(m_panel);
         list->setObjectName(name);
         list->setHeaderLabels({"Part No.", "Description", "Price"});
-        list->setColumnWidth(0, 85);
-        list->setColumnWidth(1, 160);
+        // Flat lists: no branch indent eating into the part numbers.
+        list->setRootIsDecorated(false);
+        list->setColumnWidth(0, 105);
+        list->setColumnWidth(1, 140);
         list->setColumnWidth(2, 82);
         return list;
     }
