@@ -222,7 +222,8 @@ void CMainFrame::CreateCommands() {
             return;
         TSLY::Platform::FileDialogRequest request;
         request.title = "Open";
-        request.filter = "Vornel Tessaly (*.tp3 *.etp)|*.tp3;*.etp||";
+        // Only solution files load here; an ".etp" is taken by the launch road alone.
+        request.filter = "Vornel Tessaly (*.tp3)|*.tp3||";
         request.mustExist = true;
         const auto choice = TSLY::Platform::FileChooser().Choose(request);
         // The question about unsaved work was asked before the chooser.
