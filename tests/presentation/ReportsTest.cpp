@@ -332,6 +332,56 @@ TEST_F(ReportsTest, EveryReportKeepsItsFrameInsideThePageOnEveryPaper) {
     }
 }
 
+// Where a text's glyphs lie: its measured width placed by its alignment, cut at its box when
+// it ends in an ellipsis, one line high.
+Rect InkOf(const Text& text) {
+    int width = measure.TextWidth(text.font, text.text);
+    if ((text.flags & EndEllipsis) != 0U)
+        width = std::min(width, text.rect.Width());
+    const int height = measure.LineHeight(text.font);
+    int left = text.rect.left;
+    if ((text.flags & AlignRight) != 0U)
+        left = text.rect.right - width;
+    else if ((text.flags & AlignCentre) != 0U)
+        left = (text.rect.left + text.rect.right - width) / 2;
+    int top = text.rect.top;
+    if ((text.flags & AlignBottom) != 0U)
+        top = text.rect.bottom - height;
+    else if ((text.flags & AlignVCentre) != 0U)
+        top = (text.rect.top + text.rect.bottom - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
+TEST_F(ReportsTest, HeaderTextsNeverMeetOnAnyPaper) {
+    // The longest date and customer texts that fill every row of the header.
+    job.date = "September 30, 2026";
+    job.customer[0] = "Harbour Data Hall North Wing Second Floor";
+    job.customer[1] = "Refresh of the storage and compute racks 2026";
+    for (int i = 2; i < 7; ++i)
+        job.customer[i] = "A customer line long enough to reach the labels column " + std::to_string(i);
+    job.country = "United Kingdom of Great Britain and Northern Ireland";
+    job.language = "English";
+    for (int paper : {PAPER_LETTER, PAPER_A4, PAPER_LEGAL, PAPER_TABLOID, PAPER_B4, PAPER_EXECUTIVE,
+                      PAPER_FOLIO, PAPER_FANFOLD_STD_GERMAN}) {
+        const auto pages = Run({{REPORT_QUOTE, document.get()}}, paper);
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<const Text*> header;
+        for (const Item& item : pages[0].items)
+            if (const auto* text = std::get_if<Text>(&item); text && text->rect.bottom <= Lg(LAYOUT_BODY_TOP))
+                header.push_back(text);
+        ASSERT_GE(header.size(), 12u) << "logo text, title, subtitle, customer, labels, values, date";
+        for (std::size_t i = 0; i < header.size(); ++i)
+            for (std::size_t j = i + 1; j < header.size(); ++j) {
+                const Rect a = InkOf(*header[i]);
+                const Rect b = InkOf(*header[j]);
+                const bool meet =
+                    a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                EXPECT_FALSE(meet) << "paper " << paper << ": \"" << header[i]->text << "\" meets \""
+                                   << header[j]->text << "\"";
+            }
+    }
+}
+
 TEST_F(ReportsTest, SpecificationHasOnePageAndAnEmptyRackOneLine) {
     IComponent* rack = AddRack();
     const auto pages = Run({{REPORT_SPECIFICATIONS, Configuration()}, {REPORT_RACK, rack}});
