@@ -52,11 +52,41 @@ std::string RunCommand(const std::string& command) {
     return out;
 }
 
+// The text with every run of blanks and line breaks made one blank, trimmed.
+std::string Words(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// How often the words stand in the text as whole words.
+int Occurrences(const std::string& text, const std::string& words) {
+    int found = 0;
+    for (std::size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) {
+        const std::size_t end = at + words.size();
+        if ((at == 0 || text[at - 1] == ' ') && (end == text.size() || text[end] == ' '))
+            ++found;
+    }
+    return found;
+}
+
 class PrintReportsTest : public TSLY::Test::PresentationTest {
 protected:
     void SetUp() override {
         App();
         PresentationTest::SetUp();
+        // The solution's own rules, so the validation report has its categories and messages.
+        ASSERT_TRUE(TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(env->copy.path()));
     }
 
     // Racks filled with servers until the solution holds count components; each server linked
@@ -130,6 +160,20 @@ Rendered Render(const std::vector<CNodeData>& selection, CBriselDoc* document, c
 
 TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
     BuildLarge(300);
+    // Floor space reserved with empty racks: the validation report lists every rack, over pages.
+    for (int i = 0; i < 40; ++i) {
+        IComponent* rack = Make("G-VR42");
+        rack->SetName("Spare" + std::to_string(i));
+        ASSERT_EQ(
+            static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetSuite())
+                ->AddChild(rack, nullptr, 0, 0, 0),
+            TSLY::Domain::Component::PLACE_DONE);
+    }
+    // Comments over more than one page, printed ahead of the validation results.
+    std::string comments;
+    for (int i = 0; i < 120; ++i)
+        comments += "Comment line " + std::to_string(i) + " about the site survey\n";
+    document->GetCustomer().Field(8) = comments;
     const std::vector<CNodeData> selection = Everything();
     ASSERT_FALSE(selection.empty());
     for (const auto size : {QPageSize::Letter, QPageSize::A4}) {
@@ -147,6 +191,8 @@ TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
         const Rendered rendered = Render(selection, document.get(), printer, job);
         ASSERT_EQ(printed, rendered.run->GetPageCount()) << name;
         std::map<std::string, int> expected; // token -> times on paper
+        std::pair<int, int> validationPages{0, -1};
+        std::vector<std::string> validationItems;
         for (const auto& child : rendered.run->Children()) {
             std::vector<std::string> texts;
             for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p)
@@ -168,14 +214,16 @@ TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
                 for (const auto& line : cable->Lines())
                     EXPECT_EQ(count(line.cells[3]), 1) << name << " connection from " << line.cells[3];
             } else if (const auto* validation = dynamic_cast<const mk_ReportReport*>(child.get())) {
-                std::map<std::string, int> messages;
-                for (const auto& title : validation->Titles())
-                    for (const auto& subtitle : title.subtitles)
+                // Read back below from the report's own pages, where wrapped messages are whole.
+                validationPages = {child->GetFirstPage(), child->GetFirstPage() + child->GetPageCount() - 1};
+                for (const auto& title : validation->Titles()) {
+                    validationItems.push_back(title.text);
+                    for (const auto& message : title.messages)
+                        validationItems.push_back(message.text);
+                    for (const auto& subtitle : title.subtitles) {
+                        validationItems.push_back(subtitle.text);
                         for (const auto& message : subtitle.messages)
-                            ++messages[message.text];
-                for (const auto& [text, times] : messages) {
-                    if (text.size() < 60) {
-                        EXPECT_EQ(count(text), times) << name << " validation " << text;
+                            validationItems.push_back(message.text);
                     }
                 }
             } else if (const auto* order = dynamic_cast<const mk_OrderReport*>(child.get())) {
@@ -222,6 +270,29 @@ TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
                 std::distance(std::sregex_iterator(text.begin(), text.end(), whole), std::sregex_iterator());
             EXPECT_EQ(found, times) << name << " " << token;
         }
+
+        // Every validation category and message once, wrapped lines joined as they are read.
+        ASSERT_GT(validationPages.second, validationPages.first) << name << ": results over several pages";
+        const std::string results =
+            Words(RunCommand("pdftotext -raw -f " + std::to_string(validationPages.first) + " -l " +
+                             std::to_string(validationPages.second) + " '" + path + "' -"));
+        int messages = 0;
+        for (const std::string& item : validationItems) {
+            const std::string wanted = Words(item);
+            if (wanted.empty())
+                continue;
+            ++messages;
+            // A text may also stand inside another item ("Rack01" in "Rack01 has ..."): count it
+            // as often as the collected items hold it.
+            int times = 0;
+            for (const std::string& other : validationItems)
+                times += Occurrences(Words(other), wanted);
+            EXPECT_EQ(Occurrences(results, wanted), times) << name << " validation \"" << wanted << "\"";
+        }
+        EXPECT_GE(messages, 40) << name << ": the solution's rules report on every rack";
+        for (int i = 0; i < 120; ++i)
+            EXPECT_EQ(Occurrences(results, "Comment line " + std::to_string(i) + " about the site survey"), 1)
+                << name << " comment line " << i;
 
         // Nothing outside the sheet.
         const std::string boxes = RunCommand("pdftotext -bbox '" + path + "' -");
