@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -396,6 +397,41 @@ TEST_F(ReportsTest, SpecificationHasOnePageAndAnEmptyRackOneLine) {
     // The planning page carries the suite's resource table, inside the page.
     EXPECT_GE(Count(pages[0].Texts(), "Used/Capacity"), 1);
     ExpectInsidePage(pages[0], "specification");
+}
+
+TEST_F(ReportsTest, WorkspaceAndRackPicturesStandBesideTheirRulers) {
+    IComponent* rack = AddRack();
+    AddRack();
+    const auto pages = Run({{REPORT_WORKSPACE, Configuration()}, {REPORT_RACK, rack}});
+    ASSERT_EQ(pages.size(), 2u);
+    const struct {
+        const char* ruler;
+        bool rightOfRacks;
+    } rulers[] = {{"Bitmaps/mkrruler.bmp", true}, {"Bitmaps/mklruler.bmp", false}};
+    for (std::size_t p = 0; p < 2; ++p) {
+        const std::string path = job.installation + rulers[p].ruler;
+        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        const Picture* ruler = nullptr;
+        std::vector<Rect> racks; // the pictures of the rack bodies
+        for (const Item& item : pages[p].items)
+            if (const auto* picture = std::get_if<Picture>(&item)) {
+                if (picture->path == path)
+                    ruler = picture;
+                else if (picture->rect.top >= Lg(LAYOUT_BODY_TOP))
+                    racks.push_back(picture->rect);
+            }
+        ASSERT_NE(ruler, nullptr) << rulers[p].ruler;
+        ASSERT_FALSE(racks.empty());
+        EXPECT_TRUE((Rect{0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT}).Contains(ruler->rect));
+        EXPECT_GT(ruler->rect.Height(), 100) << "as tall as the rack it measures";
+        for (const Rect& picture : racks) {
+            if (rulers[p].rightOfRacks) {
+                EXPECT_GE(ruler->rect.left, picture.right) << "the ruler stands right of the racks";
+            } else {
+                EXPECT_LE(ruler->rect.right, picture.left) << "the ruler stands left of the rack";
+            }
+        }
+    }
 }
 
 TEST_F(ReportsTest, FloorPlanPagePrintsTheSuitesRacksInsideThePage) {
