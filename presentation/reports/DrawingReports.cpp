@@ -460,8 +460,8 @@ void mk_RackReport::Header() {
                               {"INF_MSG_STATUS", "Status"},
                               {"INF_MSG_POSITION", "Position"}};
     for (int i = 0; i < 3; ++i) {
-        AddText({m_cols[i].left, top, m_cols[i].right, top + L2}, Caption(keys[i][0], keys[i][1]), font2,
-                AlignBottom | EndEllipsis);
+        AddFitted({m_cols[i].left, top, m_cols[i].right, top + L2}, Caption(keys[i][0], keys[i][1]), font2,
+                  AlignBottom);
         AddBar({m_cols[i].left, top + L2, m_cols[i].right, top + L2 + 2});
     }
     m_nBodyTop = top + L2 + Lg(8);

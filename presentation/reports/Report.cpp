@@ -180,6 +180,12 @@ Font mk_Report::FitFont(Font font, const std::string& text, int width) const {
     return font;
 }
 
+void mk_Report::AddFitted(const Rect& rect, const std::string& text, const Font& font, unsigned flags) {
+    Font fitted = FitFont(font, text, rect.Width());
+    fitted.height = std::max(fitted.height, (font.height * 3 + 3) / 4);
+    AddText(rect, text, fitted, flags | EndEllipsis);
+}
+
 int mk_Report::TextWidth(const Font& font, const std::string& text) const {
     return m_pJob && m_pJob->measure ? m_pJob->measure->TextWidth(font, text)
                                      : static_cast<int>(text.size()) * font.height / 2;
@@ -239,7 +245,7 @@ void mk_Report::AddLine(int x1, int y1, int x2, int y2, int width, Colour colour
 
 void mk_Report::AddCell(int left, int right, int top, int height, const std::string& text, const Font& font,
                         bool underline, unsigned flags) {
-    AddText({left, top, right, top + height}, text, font, flags | EndEllipsis);
+    AddFitted({left, top, right, top + height}, text, font, flags);
     if (underline)
         AddLine(left, top + height, right, top + height);
 }
