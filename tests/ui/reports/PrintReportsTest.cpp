@@ -5,13 +5,16 @@
 #include "presentation/reports/Reports.h"
 #include "reports/CPrintReportDlg.h"
 #include "reports/ReportPrinting.h"
+#include "shell/DialogRunner.h"
 #include "views/CDisplayListPainter.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -373,6 +376,46 @@ TEST_F(PrintReportsTest, DialogTicksSpreadAndSelectCollapsedBranches) {
     EXPECT_EQ(suite->checkState(0), Qt::Unchecked);
     EXPECT_EQ(root->checkState(0), Qt::Unchecked);
     EXPECT_EQ(dialog.Selection().size(), all - 1);
+}
+
+TEST_F(PrintReportsTest, DialogStartsFromTheDocumentsPrintSetupAndSetupKeepsItUpright) {
+    BuildSample();
+    TSLY::Document::PrinterSetup& setup = document->GetPrinterSetup();
+    setup.chosen = true;
+    setup.printer.clear(); // a PDF file
+    setup.paper = QPageSize(QPageSize::A4).name().toStdString();
+    setup.orientation = TSLY::Document::PrinterSetup::LANDSCAPE;
+    Reports::CPrintReportDlg dialog(document.get());
+    EXPECT_TRUE(dialog.IsPdfChosen());
+    EXPECT_EQ(Reports::PaperCodeOf(dialog.Printer()), PAPER_A4);
+    EXPECT_EQ(dialog.Printer().pageLayout().orientation(), QPageLayout::Portrait);
+
+    // Setup: the user picks legal paper lying sideways.
+    TSLY::Presentation::Shell::SetDialogScript([](QDialog& shown) {
+        auto* pageSetup = qobject_cast<QPageSetupDialog*>(&shown);
+        if (!pageSetup)
+            return static_cast<int>(QDialog::Rejected);
+        pageSetup->printer()->setPageSize(QPageSize(QPageSize::Legal));
+        pageSetup->printer()->setPageOrientation(QPageLayout::Landscape);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("setup"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    TSLY::Presentation::Shell::SetDialogScript(nullptr);
+    EXPECT_EQ(Reports::PaperCodeOf(dialog.Printer()), PAPER_LEGAL);
+    EXPECT_EQ(dialog.Printer().pageLayout().orientation(), QPageLayout::Portrait) << "reports print upright";
+    EXPECT_EQ(setup.paper, QPageSize(QPageSize::Legal).name().toStdString())
+        << "the document keeps the setup";
+    EXPECT_EQ(setup.orientation, TSLY::Document::PrinterSetup::PORTRAIT);
+    EXPECT_TRUE(setup.printer.empty());
+
+    int helps = 0;
+    dialog.SetHelp([&helps] { ++helps; });
+    auto* help = dialog.findChild<QPushButton*>(QStringLiteral("help"));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(helps, 1);
 }
 
 } // namespace
