@@ -383,6 +383,61 @@ TEST_F(ReportsTest, HeaderTextsNeverMeetOnAnyPaper) {
     }
 }
 
+TEST_F(ReportsTest, ColumnsAndFooterOnLetterAndA4) {
+    // Where a heading starts: the quote's columns shift right by the bottom adjustment on A4
+    // (b = -40 / 8), the connection report's by the right one, its first column never left of 0.
+    const struct {
+        int paper;
+        int code;
+        const char* heading;
+        int left;
+    } cases[] = {
+        {PAPER_LETTER, REPORT_QUOTE, "BOX", Lg(24)},
+        {PAPER_A4, REPORT_QUOTE, "BOX", Lg(24 + 40)},
+        {PAPER_LETTER, REPORT_QUOTE, "Qty.", Lg(400)},
+        {PAPER_A4, REPORT_QUOTE, "Qty.", Lg(400 + 25)},
+        {PAPER_LETTER, REPORT_QUOTE, "Description", Lg(182)},
+        {PAPER_A4, REPORT_QUOTE, "Description", Lg(182 + 30)},
+        {PAPER_LETTER, REPORT_CONNECTION, "Product Number", Lg(24) + 1},
+        {PAPER_A4, REPORT_CONNECTION, "Product Number", 0 + 1},
+        {PAPER_LETTER, REPORT_CONNECTION, "Cable", Lg(132) + 1},
+        {PAPER_A4, REPORT_CONNECTION, "Cable", Lg(132 - 25) + 1},
+        {PAPER_A4, REPORT_CONNECTION, "To", Lg(506 - 10) + 1},
+    };
+    for (const auto& c : cases) {
+        void* context = c.code == REPORT_QUOTE ? static_cast<void*>(document.get()) : Configuration();
+        const auto pages = Run({{c.code, context}}, c.paper);
+        ASSERT_EQ(pages.size(), 1u);
+        const Text* found = nullptr;
+        for (const Item& item : pages[0].items)
+            if (const auto* text = std::get_if<Text>(&item); text && text->text == c.heading)
+                found = text;
+        ASSERT_NE(found, nullptr) << c.heading;
+        EXPECT_EQ(found->rect.left, c.left) << c.heading << " on paper " << c.paper;
+    }
+    // The footer's bar: at 673 on letter; lower on A4, its page number still on the page.
+    for (int paper : {PAPER_LETTER, PAPER_A4, PAPER_LEGAL}) {
+        const auto pages = Run({{REPORT_QUOTE, document.get()}}, paper);
+        const Box* bar = nullptr;
+        const Text* number = nullptr;
+        for (const Item& item : pages[0].items) {
+            if (const auto* box = std::get_if<Box>(&item); box && box->rect.top > Lg(LAYOUT_BODY_TOP))
+                bar = box;
+            if (const auto* text = std::get_if<Text>(&item); text && text->text == "Page 1")
+                number = text;
+        }
+        ASSERT_TRUE(bar && number);
+        if (paper == PAPER_LETTER) {
+            EXPECT_EQ(bar->rect.top, 673);
+            EXPECT_EQ(bar->rect.bottom, 678);
+        } else {
+            EXPECT_GT(bar->rect.top, 673) << paper;
+        }
+        EXPECT_EQ(number->rect.top, bar->rect.bottom);
+        EXPECT_LE(number->rect.bottom, LOGICAL_HEIGHT) << paper;
+    }
+}
+
 TEST_F(ReportsTest, SpecificationHasOnePageAndAnEmptyRackOneLine) {
     IComponent* rack = AddRack();
     const auto pages = Run({{REPORT_SPECIFICATIONS, Configuration()}, {REPORT_RACK, rack}});
