@@ -489,6 +489,22 @@ TEST_F(ReportsTest, WorkspaceAndRackPicturesStandBesideTheirRulers) {
     }
 }
 
+TEST_F(ReportsTest, SpecificationDrawsTheSuiteItPrintsNotTheCurrentOne) {
+    BuildSample();
+    CConfiguration* first = document->GetConfigurationAt(0);
+    ASSERT_EQ(first->GetSuite()->GetChildList().size(), 2u);
+    document->SetConfigurationPosition(1);
+    ASSERT_NE(Configuration(), first);
+    for (int i = 0; i < 3; ++i)
+        AddRack();
+    const auto pages = Run({{REPORT_SPECIFICATIONS, first}});
+    ASSERT_EQ(pages.size(), 1u);
+    const auto texts = pages[0].Texts();
+    EXPECT_EQ(Count(texts, "SUITE"), 1);
+    EXPECT_EQ(Count(texts, "Rack B"), 1) << "the printed suite's two racks have their columns";
+    EXPECT_EQ(Count(texts, "Rack C"), 0) << "the current configuration's third rack is not drawn";
+}
+
 TEST_F(ReportsTest, FloorPlanPagePrintsTheSuitesRacksInsideThePage) {
     AddRack();
     const auto pages = Run({{REPORT_FLOOR_PLAN, Configuration()}});
@@ -534,10 +550,12 @@ TEST_F(ReportsTest, ConnectionRouteOfThreeSegmentsPrintsThreeLines) {
     Configuration()->AddConnection(&snapshot, false);
     ASSERT_EQ(Configuration()->GetConnectionList().size(), 1u);
     ASSERT_EQ(Configuration()->GetConnectionList()[0]->GetPath().size(), 3u);
-    Run({{REPORT_CONNECTION, Configuration()}}, PAPER_A4);
+    const auto pages = Run({{REPORT_CONNECTION, Configuration()}}, PAPER_A4);
     const auto* report = dynamic_cast<const mk_CableReport*>(run->Children()[0].get());
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(report->Lines().size(), 3u);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(Count(pages[0].Texts(), report->Lines()[0].cells[0]), 3) << "one printed line per segment";
     EXPECT_EQ(report->Lines()[0].cells[2], kvm->GetDescription());
     EXPECT_EQ(report->Lines()[1].cells[2], report->Lines()[0].cells[1]) << "the middle names its neighbours";
     EXPECT_EQ(report->Lines()[1].cells[4], report->Lines()[2].cells[1]);
