@@ -111,6 +111,10 @@ protected:
             IComponent* previous = nullptr;
             while (made < count) {
                 IComponent* server = Make(made % 3 == 0 ? "G-VX220" : "G-VX110");
+                // Each server its own asset description, so no list merges them into one line.
+                char description[32];
+                std::snprintf(description, sizeof description, "Asset %03d server", made);
+                server->SetDescription(description);
                 if (static_cast<CVisualObject*>(rack)->AddChild(server, nullptr) != PLACE_DONE) {
                     document->DeleteComponent(server);
                     break;
@@ -171,6 +175,14 @@ TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
             static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetSuite())
                 ->AddChild(rack, nullptr, 0, 0, 0),
             TSLY::Domain::Component::PLACE_DONE);
+    }
+    // Parts picked but not yet placed, each its own line of the unconfigured options.
+    for (int i = 0; i < 80; ++i) {
+        IComponent* part = Make("G-VX110");
+        char description[32];
+        std::snprintf(description, sizeof description, "Loose %03d server", i);
+        part->SetDescription(description);
+        ASSERT_NE(document->GetUnConfigured()->AddComponent(part), 0);
     }
     // Comments over more than one page, printed ahead of the validation results.
     std::string comments;
@@ -235,6 +247,46 @@ TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
                 }
             }
         }
+        // Every list report over several pages, each of its lines read back from its own pages
+        // exactly as often as it holds the line.
+        for (const auto& child : rendered.run->Children()) {
+            std::map<std::string, int> lines;
+            const auto add = [&](const std::string& description) {
+                if (description.rfind("Asset ", 0) == 0 || description.rfind("Loose ", 0) == 0)
+                    ++lines[description];
+            };
+            const char* kind = nullptr;
+            if (const auto* quote = dynamic_cast<const mk_QuoteReport*>(child.get())) {
+                kind = "quote";
+                for (const auto& line : quote->Lines())
+                    add(line.description);
+            } else if (const auto* unconfigured = dynamic_cast<const mk_UnConfigReport*>(child.get())) {
+                kind = "unconfigured";
+                for (const auto& line : unconfigured->Lines())
+                    add(line.description);
+            } else if (const auto* order = dynamic_cast<const mk_OrderReport*>(child.get())) {
+                kind = "order";
+                for (const auto& line : order->SuiteLines())
+                    add(line.description);
+                for (const auto& line : order->FloorLines())
+                    add(line.description);
+            } else if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get())) {
+                kind = "position";
+                for (const auto& line : pos->Lines())
+                    add(line.description);
+            } else {
+                continue;
+            }
+            EXPECT_GE(child->GetPageCount(), 2) << name << " " << kind << " over several pages";
+            ASSERT_GE(lines.size(), 50u) << name << " " << kind;
+            const std::string printedWords = Words(RunCommand(
+                "pdftotext -raw -f " + std::to_string(child->GetFirstPage()) + " -l " +
+                std::to_string(child->GetFirstPage() + child->GetPageCount() - 1) + " '" + path + "' -"));
+            for (const auto& [description, times] : lines)
+                EXPECT_EQ(Occurrences(printedWords, description), times)
+                    << name << " " << kind << " " << description;
+        }
+
         // Each position is printed by the position list and by its rack's picture report.
         for (const auto& child : rendered.run->Children()) {
             if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get()))
