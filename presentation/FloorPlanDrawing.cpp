@@ -4,6 +4,7 @@
 #include "domain/component/IComponent.h"
 #include "foundation/CMessageList.h"
 #include "foundation/NumberText.h"
+#include "foundation/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ using namespace Drawing;
 namespace {
 
 constexpr float InchesPerMm = 0.03937008f;
-constexpr float PoundsPerKg = 2.2026432f;
+constexpr float PoundsPerKg = TSLY::POUNDS_PER_KILOGRAM_454G;
 
 // The font of a size in tenths of a point.
 Font PointFont(const FloorPlanTarget& target, int tenths, int weight, const char* face = "") {

@@ -7,6 +7,7 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CFinder.h"
+#include "foundation/Units.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,7 @@ using ConnectorList = std::vector<CConnector*>;
 namespace {
 
 constexpr int AllStatus = 0x7fffffff;
-constexpr double PoundsPerKilogram = 2.2046;
+constexpr double PoundsPerKilogram = TSLY::POUNDS_PER_KILOGRAM;
 constexpr double BtuPerVa = 3.41;
 
 bool Is(const IComponent* component, const char* kind) {

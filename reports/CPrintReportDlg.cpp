@@ -1,5 +1,6 @@
 #include "reports/CPrintReportDlg.h"
 
+#include "document/CBriselDoc.h"
 #include "shell/DialogRunner.h"
 
 #include <QComboBox>
@@ -8,11 +9,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSetupDialog>
+#include <QPageSize>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace TSLY::Presentation::Reports {
@@ -32,7 +35,7 @@ ReportNode* NodeOf(const QTreeWidgetItem* item) {
 } // namespace
 
 CPrintReportDlg::CPrintReportDlg(CBriselDoc* document, QWidget* parent)
-    : QDialog(parent), m_printer(QPrinter::HighResolution) {
+    : QDialog(parent), m_pDocument(document), m_printer(QPrinter::HighResolution) {
     setWindowTitle(QStringLiteral("Print"));
     setObjectName(QStringLiteral("printReportDlg"));
     auto* layout = new QVBoxLayout(this);
@@ -66,14 +69,21 @@ CPrintReportDlg::CPrintReportDlg(CBriselDoc* document, QWidget* parent)
     });
     connect(setup, &QPushButton::clicked, this, &CPrintReportDlg::OnSetup);
 
-    // The installed printers, the default one chosen; a PDF file can always be written.
-    const QString chosen = QPrinterInfo::defaultPrinterName();
+    // The installed printers, and a PDF file that can always be written; the printer of the
+    // document's print setup is chosen (no printer name there is a PDF file, as a printer
+    // without a name writes one), else the default one.
     for (const QString& name : QPrinterInfo::availablePrinterNames())
         m_pPrinters->addItem(name);
     m_pPrinters->addItem(QString::fromLatin1(PDF_ENTRY));
+    QString chosen = QPrinterInfo::defaultPrinterName();
+    if (m_pDocument && m_pDocument->GetPrinterSetup().chosen) {
+        const std::string& printer = m_pDocument->GetPrinterSetup().printer;
+        chosen = printer.empty() ? QString::fromLatin1(PDF_ENTRY) : QString::fromStdString(printer);
+    }
     const int index = m_pPrinters->findText(chosen);
     m_pPrinters->setCurrentIndex(index >= 0 ? index : 0);
     OnPrinterChosen(m_pPrinters->currentIndex());
+    ApplyDocumentSetup();
     connect(m_pPrinters, &QComboBox::currentIndexChanged, this, &CPrintReportDlg::OnPrinterChosen);
 
     m_tree.Build(document);
@@ -154,8 +164,43 @@ void CPrintReportDlg::OnPrinterChosen(int index) {
 
 void CPrintReportDlg::OnSetup() {
     QPageSetupDialog setup(&m_printer, this);
-    if (Shell::RunModal(setup) == QDialog::Accepted)
-        m_printer.setPageOrientation(QPageLayout::Portrait);
+    if (Shell::RunModal(setup) != QDialog::Accepted)
+        return;
+    // The reports are laid out upright whatever the user picked.
+    m_printer.setPageOrientation(QPageLayout::Portrait);
+    if (!IsPdfChosen()) {
+        const int index = m_pPrinters->findText(m_printer.printerName());
+        if (index >= 0)
+            m_pPrinters->setCurrentIndex(index);
+    }
+    StoreDocumentSetup();
+}
+
+void CPrintReportDlg::ApplyDocumentSetup() {
+    if (!m_pDocument || !m_pDocument->GetPrinterSetup().chosen)
+        return;
+    const TSLY::Document::PrinterSetup& setup = m_pDocument->GetPrinterSetup();
+    const QString paper = QString::fromStdString(setup.paper);
+    for (int id = 0; id <= static_cast<int>(QPageSize::LastPageSize); ++id) {
+        const QPageSize size(static_cast<QPageSize::PageSizeId>(id));
+        if (size.isValid() && size.name() == paper) {
+            m_printer.setPageSize(size);
+            break;
+        }
+    }
+    m_printer.setPageOrientation(QPageLayout::Portrait);
+    m_printer.setCopyCount(std::max(1, setup.copies));
+}
+
+void CPrintReportDlg::StoreDocumentSetup() {
+    if (!m_pDocument)
+        return;
+    TSLY::Document::PrinterSetup& setup = m_pDocument->GetPrinterSetup();
+    setup.chosen = true;
+    setup.printer = IsPdfChosen() ? std::string() : m_pPrinters->currentText().toStdString();
+    setup.paper = m_printer.pageLayout().pageSize().name().toStdString();
+    setup.orientation = TSLY::Document::PrinterSetup::PORTRAIT;
+    setup.copies = m_printer.copyCount();
 }
 
 } // namespace TSLY::Presentation::Reports

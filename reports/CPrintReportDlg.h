@@ -42,7 +42,11 @@ private:
     void OnPrinterChosen(int index);
     void OnSetup();
     void OnItemChanged(QTreeWidgetItem* item, int column);
+    // The document's own print setup on the printer, and the printer's back into it.
+    void ApplyDocumentSetup();
+    void StoreDocumentSetup();
 
+    CBriselDoc* m_pDocument = nullptr;
     Views::Print::CReportTree m_tree;
     QPrinter m_printer;
     QComboBox* m_pPrinters = nullptr;

@@ -256,15 +256,25 @@ void mk_WrkReport::DrawRacks(int top, int bottom) {
     const auto& racks = m_pConfiguration->GetSuite()->GetChildList();
     if (racks.empty())
         return;
-    // The racks stand side by side, the first at the right, as the workspace shows them.
+    // The racks stand side by side, the first at the right, as the workspace shows them; the
+    // height ruler stands right of the first, in a column of its own.
+    const std::string installation = m_pJob ? m_pJob->installation : std::string();
+    const int rulerWidth = Lg(47);
+    const int racksRight = Lg(770) - rulerWidth - 2;
     const int n = static_cast<int>(racks.size());
-    const int width = (Lg(770) - Lg(60)) / n;
+    const int width = (racksRight - Lg(60)) / n;
+    Rect first;
     for (int i = 0; i < n; ++i) {
-        const int right = Lg(770) - i * width;
-        AddComponentPicture(m_page, racks[static_cast<std::size_t>(i)],
-                            {right - width + 2, top, right - 2, bottom}, WORKSPACE_ZOOM,
-                            m_pJob ? m_pJob->installation : std::string());
+        const int right = racksRight - i * width;
+        const Rect rack =
+            AddComponentPicture(m_page, racks[static_cast<std::size_t>(i)],
+                                {right - width + 2, top, right - 2, bottom}, WORKSPACE_ZOOM, installation);
+        if (i == 0)
+            first = rack;
     }
+    if (!installation.empty() && first.Height() > 0)
+        m_page.Add(Picture{{first.right + 2, first.top, first.right + 2 + rulerWidth, first.bottom},
+                           installation + "Bitmaps/mkrruler.bmp"});
 }
 
 int mk_WrkReport::CountPages() {
@@ -450,8 +460,8 @@ void mk_RackReport::Header() {
                               {"INF_MSG_STATUS", "Status"},
                               {"INF_MSG_POSITION", "Position"}};
     for (int i = 0; i < 3; ++i) {
-        AddText({m_cols[i].left, top, m_cols[i].right, top + L2}, Caption(keys[i][0], keys[i][1]), font2,
-                AlignBottom | EndEllipsis);
+        AddFitted({m_cols[i].left, top, m_cols[i].right, top + L2}, Caption(keys[i][0], keys[i][1]), font2,
+                  AlignBottom);
         AddBar({m_cols[i].left, top + L2, m_cols[i].right, top + L2 + 2});
     }
     m_nBodyTop = top + L2 + Lg(8);

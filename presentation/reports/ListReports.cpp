@@ -344,13 +344,14 @@ void mk_CableReport::Header() {
     const int top = m_nBodyTop + 2 * L2;
     const int left = m_cols[0].left;
     const int right = m_cols[5].right;
-    auto text = [&](int column, int y, int h, const std::string& caption, const Font& font) {
-        AddText({m_cols[column].left + 1, y, m_cols[column].right, y + h}, caption, font,
-                AlignVCentre | EndEllipsis);
+    auto text = [&](int column, int y, int h, const std::string& caption, const Font& font, int last = -1) {
+        const int end = m_cols[last < 0 ? column : last].right;
+        AddFitted({m_cols[column].left + 1, y, end, y + h}, caption, font, AlignVCentre);
     };
-    text(0, top, L2, Caption("INF_MSG_CONNECTION", "Connection"), font2);
-    text(2, top, L2, Caption("INF_MSG_FROM", "From"), font2);
-    text(4, top, L2, Caption("INF_MSG_TO", "To"), font2);
+    // Each caption of the first row stands over its pair of columns.
+    text(0, top, L2, Caption("INF_MSG_CONNECTION", "Connection"), font2, 1);
+    text(2, top, L2, Caption("INF_MSG_FROM", "From"), font2, 3);
+    text(4, top, L2, Caption("INF_MSG_TO", "To"), font2, 5);
     AddLine(left, top + L2, right, top + L2);
     AddLine(m_cols[2].left, top, m_cols[2].left, top + L2);
     AddLine(m_cols[4].left, top, m_cols[4].left, top + L2);
@@ -395,8 +396,7 @@ int mk_CableReport::PrintPage(int page) {
         const CableLine& line = m_lines[static_cast<std::size_t>(i)];
         const int y = m_nBodyTop + (i - first) * L;
         for (int c = 0; c < 6; ++c) {
-            AddText({m_cols[c].left + 1, y, m_cols[c].right, y + L}, line.cells[c], font,
-                    AlignVCentre | EndEllipsis);
+            AddFitted({m_cols[c].left + 1, y, m_cols[c].right, y + L}, line.cells[c], font, AlignVCentre);
             if (c > 0)
                 AddLine(m_cols[c].left, y, m_cols[c].left, y + L);
         }

@@ -150,9 +150,35 @@ void mk_QuoteReport::Header() {
     m_nBodyTop = barTop + Lg(8);
 }
 
+void mk_QuoteReport::FitNumberColumns() {
+    // One size per column, the one its widest number needs, so figures line up.
+    const Font font = MakeFont(BOLD_8);
+    std::vector<std::string> texts[8];
+    texts[3].push_back(std::to_string(m_nTotalQuantity));
+    for (const QuoteLine& line : m_lines)
+        texts[3].push_back(std::to_string(line.quantity));
+    for (int c = 0; c < 2; ++c) {
+        if (!m_pColumn[c])
+            continue;
+        const int type = ColumnType(c);
+        texts[5 + 2 * c].push_back(TSLY::Document::QuoteModel::FormatPrice(type, m_total[c]));
+        for (const QuoteLine& line : m_lines) {
+            texts[4 + 2 * c].push_back(TSLY::Document::QuoteModel::FormatPrice(type, line.unit[c]));
+            texts[5 + 2 * c].push_back(TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]));
+        }
+    }
+    for (int column = 0; column < 8; ++column) {
+        m_numberFont[column] = font;
+        for (const std::string& text : texts[column])
+            m_numberFont[column] =
+                FitFont(m_numberFont[column], text, m_cols[column].right - m_cols[column].left);
+    }
+}
+
 int mk_QuoteReport::CountPages() {
     Begin();
     Header();
+    FitNumberColumns();
     const Pagination pages =
         Paginate(static_cast<int>(m_lines.size()), m_nTotalQuantity > 0 ? TOTALS_ROWS : 0, m_nBodyTop,
                  m_nBodyBottom, LineHeight(MakeFont(BOLD_8)));
@@ -177,7 +203,7 @@ int mk_QuoteReport::PrintPage(int page) {
         const int y = m_nBodyTop + (row - first) * L;
         auto cell = [&](int column, const std::string& text, unsigned align) {
             const Column& c = m_cols[column];
-            const Font fitted = (align & EndEllipsis) != 0U ? font : FitFont(font, text, c.right - c.left);
+            const Font fitted = (align & EndEllipsis) != 0U ? font : m_numberFont[column];
             AddText({c.left, y, c.right, y + L}, text, fitted, align | AlignVCentre);
         };
         if (row < count) {

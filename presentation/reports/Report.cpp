@@ -180,6 +180,12 @@ Font mk_Report::FitFont(Font font, const std::string& text, int width) const {
     return font;
 }
 
+void mk_Report::AddFitted(const Rect& rect, const std::string& text, const Font& font, unsigned flags) {
+    Font fitted = FitFont(font, text, rect.Width());
+    fitted.height = std::max(fitted.height, (font.height * 3 + 3) / 4);
+    AddText(rect, text, fitted, flags | EndEllipsis);
+}
+
 int mk_Report::TextWidth(const Font& font, const std::string& text) const {
     return m_pJob && m_pJob->measure ? m_pJob->measure->TextWidth(font, text)
                                      : static_cast<int>(text.size()) * font.height / 2;
@@ -239,7 +245,7 @@ void mk_Report::AddLine(int x1, int y1, int x2, int y2, int width, Colour colour
 
 void mk_Report::AddCell(int left, int right, int top, int height, const std::string& text, const Font& font,
                         bool underline, unsigned flags) {
-    AddText({left, top, right, top + height}, text, font, flags | EndEllipsis);
+    AddFitted({left, top, right, top + height}, text, font, flags);
     if (underline)
         AddLine(left, top + height, right, top + height);
 }
@@ -265,20 +271,38 @@ void mk_Report::Header() {
     const Font font1 = ReportFont(1);
     const int h1 = LineHeight(font1) + 1;
     const int top = Lg(75);
-    AddText({0, top, Lg(380), top + h1}, job.customer[1], font1, AlignVCentre);
-    const Rect labels{Lg(400), top, Lg(400 + 150), top};
-    const int t = AddWrapped(labels, Caption("INF_MSG_SUITE", "Suite:"), font1);
-    AddText({labels.left, top + t, labels.right, top + t + h1}, Caption("INF_MSG_COUNTRY", "Country:"), font1,
-            AlignVCentre);
-    AddText({labels.left, top + t + h1, labels.right, top + t + 2 * h1},
-            Caption("INF_MSG_LANGUAGE", "Language:"), font1, AlignVCentre);
+    AddText({0, top, Lg(380), top + h1}, job.customer[1], font1, AlignVCentre | EndEllipsis);
 
+    // The date stands alone at the right under the bar; the suite, country and language rows
+    // start below it, and their values start after the widest label, so no two texts meet
+    // whatever the paper, the catalogue's captions or the customer's names.
     const Font font3 = ReportFont(3);
-    AddText({Lg(550 - m_nRightAdjust), Lg(60), right, Lg(90)}, job.date, font3, AlignVCentre | AlignRight);
-    const int valuesLeft = Lg(530 - m_nRightAdjust);
+    const Rect date{Lg(550 - m_nRightAdjust), Lg(60), right, Lg(90)};
+    AddText(date, job.date, font3, AlignVCentre | AlignRight | EndEllipsis);
+    const int rows = std::max(top, date.bottom);
+    const std::string labels[] = {Caption("INF_MSG_SUITE", "Suite:"), Caption("INF_MSG_COUNTRY", "Country:"),
+                                  Caption("INF_MSG_LANGUAGE", "Language:")};
+    const Rect suiteLabel{Lg(400), rows, Lg(400 + 150), rows};
+    int labelsRight = suiteLabel.left;
+    const std::vector<std::string> suiteLines =
+        m_pJob && m_pJob->measure ? WrapText(*m_pJob->measure, font1, labels[0], suiteLabel.Width())
+                                  : std::vector<std::string>{labels[0]};
+    for (const std::string& line : suiteLines)
+        labelsRight = std::max(labelsRight, suiteLabel.left + TextWidth(font1, line));
+    for (int i = 1; i < 3; ++i)
+        labelsRight = std::max(labelsRight, suiteLabel.left + TextWidth(font1, labels[i]));
+    const int gap = Lg(8);
+    const int valuesLeft = std::min(std::max(Lg(530 - m_nRightAdjust), labelsRight + gap), right);
+    const int labelsEnd = std::max(suiteLabel.right, valuesLeft - gap);
+    const int t = std::max(h1, AddWrapped(suiteLabel, labels[0], font1));
+    for (int i = 1; i < 3; ++i) {
+        const int rowTop = rows + t + (i - 1) * h1;
+        AddText({suiteLabel.left, rowTop, labelsEnd, rowTop + h1}, labels[i], font1, AlignVCentre);
+    }
     const std::string values[] = {job.customer[0], job.country, job.language};
     for (int i = 0; i < 3; ++i)
-        AddText({valuesLeft, top + t - h1 + i * h1, right, top + t + i * h1}, values[i], font3, AlignVCentre);
+        AddText({valuesLeft, rows + t - h1 + i * h1, right, rows + t + i * h1}, values[i], font3,
+                AlignVCentre | EndEllipsis);
     const int h3 = LineHeight(font3);
     for (int i = 0; i < 5; ++i)
         AddText({0, top + h1 + i * h3, Lg(380), top + h1 + (i + 1) * h3}, job.customer[2 + i], font3,

@@ -154,6 +154,9 @@ protected:
     int LineHeight(const Font& font) const;
     // The font, made smaller until the text fits the width (numbers are never cut).
     Font FitFont(Font font, const std::string& text, int width) const;
+    // A cell's text: its font made smaller down to three quarters to fit the width, then cut with an
+    // ellipsis, so names and positions stay readable in narrow columns.
+    void AddFitted(const Rect& rect, const std::string& text, const Font& font, unsigned flags);
     int TextWidth(const Font& font, const std::string& text) const;
     // Height of the text wrapped in the width (one line at least).
     int WrappedHeight(const Font& font, const std::string& text, int width) const;

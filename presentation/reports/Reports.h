@@ -69,9 +69,11 @@ public:
 
 private:
     void Header();
+    void FitNumberColumns();
     int ColumnType(int column) const;
     const TSLY::Services::Database::CTXmlBase* m_pColumn[2];
     Column m_cols[8];
+    Font m_numberFont[8];
     std::vector<QuoteLine> m_lines;
     double m_total[2] = {0, 0};
     int m_nTotalQuantity = 0;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -332,6 +333,111 @@ TEST_F(ReportsTest, EveryReportKeepsItsFrameInsideThePageOnEveryPaper) {
     }
 }
 
+// Where a text's glyphs lie: its measured width placed by its alignment, cut at its box when
+// it ends in an ellipsis, one line high.
+Rect InkOf(const Text& text) {
+    int width = measure.TextWidth(text.font, text.text);
+    if ((text.flags & EndEllipsis) != 0U)
+        width = std::min(width, text.rect.Width());
+    const int height = measure.LineHeight(text.font);
+    int left = text.rect.left;
+    if ((text.flags & AlignRight) != 0U)
+        left = text.rect.right - width;
+    else if ((text.flags & AlignCentre) != 0U)
+        left = (text.rect.left + text.rect.right - width) / 2;
+    int top = text.rect.top;
+    if ((text.flags & AlignBottom) != 0U)
+        top = text.rect.bottom - height;
+    else if ((text.flags & AlignVCentre) != 0U)
+        top = (text.rect.top + text.rect.bottom - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
+TEST_F(ReportsTest, HeaderTextsNeverMeetOnAnyPaper) {
+    // The longest date and customer texts that fill every row of the header.
+    job.date = "September 30, 2026";
+    job.customer[0] = "Harbour Data Hall North Wing Second Floor";
+    job.customer[1] = "Refresh of the storage and compute racks 2026";
+    for (int i = 2; i < 7; ++i)
+        job.customer[i] = "A customer line long enough to reach the labels column " + std::to_string(i);
+    job.country = "United Kingdom of Great Britain and Northern Ireland";
+    job.language = "English";
+    for (int paper : {PAPER_LETTER, PAPER_A4, PAPER_LEGAL, PAPER_TABLOID, PAPER_B4, PAPER_EXECUTIVE,
+                      PAPER_FOLIO, PAPER_FANFOLD_STD_GERMAN}) {
+        const auto pages = Run({{REPORT_QUOTE, document.get()}}, paper);
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<const Text*> header;
+        for (const Item& item : pages[0].items)
+            if (const auto* text = std::get_if<Text>(&item); text && text->rect.bottom <= Lg(LAYOUT_BODY_TOP))
+                header.push_back(text);
+        ASSERT_GE(header.size(), 12u) << "logo text, title, subtitle, customer, labels, values, date";
+        for (std::size_t i = 0; i < header.size(); ++i)
+            for (std::size_t j = i + 1; j < header.size(); ++j) {
+                const Rect a = InkOf(*header[i]);
+                const Rect b = InkOf(*header[j]);
+                const bool meet =
+                    a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                EXPECT_FALSE(meet) << "paper " << paper << ": \"" << header[i]->text << "\" meets \""
+                                   << header[j]->text << "\"";
+            }
+    }
+}
+
+TEST_F(ReportsTest, ColumnsAndFooterOnLetterAndA4) {
+    // Where a heading starts: the quote's columns shift right by the bottom adjustment on A4
+    // (b = -40 / 8), the connection report's by the right one, its first column never left of 0.
+    const struct {
+        int paper;
+        int code;
+        const char* heading;
+        int left;
+    } cases[] = {
+        {PAPER_LETTER, REPORT_QUOTE, "BOX", Lg(24)},
+        {PAPER_A4, REPORT_QUOTE, "BOX", Lg(24 + 40)},
+        {PAPER_LETTER, REPORT_QUOTE, "Qty.", Lg(400)},
+        {PAPER_A4, REPORT_QUOTE, "Qty.", Lg(400 + 25)},
+        {PAPER_LETTER, REPORT_QUOTE, "Description", Lg(182)},
+        {PAPER_A4, REPORT_QUOTE, "Description", Lg(182 + 30)},
+        {PAPER_LETTER, REPORT_CONNECTION, "Product Number", Lg(24) + 1},
+        {PAPER_A4, REPORT_CONNECTION, "Product Number", 0 + 1},
+        {PAPER_LETTER, REPORT_CONNECTION, "Cable", Lg(132) + 1},
+        {PAPER_A4, REPORT_CONNECTION, "Cable", Lg(132 - 25) + 1},
+        {PAPER_A4, REPORT_CONNECTION, "To", Lg(506 - 10) + 1},
+    };
+    for (const auto& c : cases) {
+        void* context = c.code == REPORT_QUOTE ? static_cast<void*>(document.get()) : Configuration();
+        const auto pages = Run({{c.code, context}}, c.paper);
+        ASSERT_EQ(pages.size(), 1u);
+        const Text* found = nullptr;
+        for (const Item& item : pages[0].items)
+            if (const auto* text = std::get_if<Text>(&item); text && text->text == c.heading)
+                found = text;
+        ASSERT_NE(found, nullptr) << c.heading;
+        EXPECT_EQ(found->rect.left, c.left) << c.heading << " on paper " << c.paper;
+    }
+    // The footer's bar: at 673 on letter; lower on A4, its page number still on the page.
+    for (int paper : {PAPER_LETTER, PAPER_A4, PAPER_LEGAL}) {
+        const auto pages = Run({{REPORT_QUOTE, document.get()}}, paper);
+        const Box* bar = nullptr;
+        const Text* number = nullptr;
+        for (const Item& item : pages[0].items) {
+            if (const auto* box = std::get_if<Box>(&item); box && box->rect.top > Lg(LAYOUT_BODY_TOP))
+                bar = box;
+            if (const auto* text = std::get_if<Text>(&item); text && text->text == "Page 1")
+                number = text;
+        }
+        ASSERT_TRUE(bar && number);
+        if (paper == PAPER_LETTER) {
+            EXPECT_EQ(bar->rect.top, 673);
+            EXPECT_EQ(bar->rect.bottom, 678);
+        } else {
+            EXPECT_GT(bar->rect.top, 673) << paper;
+        }
+        EXPECT_EQ(number->rect.top, bar->rect.bottom);
+        EXPECT_LE(number->rect.bottom, LOGICAL_HEIGHT) << paper;
+    }
+}
+
 TEST_F(ReportsTest, SpecificationHasOnePageAndAnEmptyRackOneLine) {
     IComponent* rack = AddRack();
     const auto pages = Run({{REPORT_SPECIFICATIONS, Configuration()}, {REPORT_RACK, rack}});
@@ -346,6 +452,57 @@ TEST_F(ReportsTest, SpecificationHasOnePageAndAnEmptyRackOneLine) {
     // The planning page carries the suite's resource table, inside the page.
     EXPECT_GE(Count(pages[0].Texts(), "Used/Capacity"), 1);
     ExpectInsidePage(pages[0], "specification");
+}
+
+TEST_F(ReportsTest, WorkspaceAndRackPicturesStandBesideTheirRulers) {
+    IComponent* rack = AddRack();
+    AddRack();
+    const auto pages = Run({{REPORT_WORKSPACE, Configuration()}, {REPORT_RACK, rack}});
+    ASSERT_EQ(pages.size(), 2u);
+    const struct {
+        const char* ruler;
+        bool rightOfRacks;
+    } rulers[] = {{"Bitmaps/mkrruler.bmp", true}, {"Bitmaps/mklruler.bmp", false}};
+    for (std::size_t p = 0; p < 2; ++p) {
+        const std::string path = job.installation + rulers[p].ruler;
+        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        const Picture* ruler = nullptr;
+        std::vector<Rect> racks; // the pictures of the rack bodies
+        for (const Item& item : pages[p].items)
+            if (const auto* picture = std::get_if<Picture>(&item)) {
+                if (picture->path == path)
+                    ruler = picture;
+                else if (picture->rect.top >= Lg(LAYOUT_BODY_TOP))
+                    racks.push_back(picture->rect);
+            }
+        ASSERT_NE(ruler, nullptr) << rulers[p].ruler;
+        ASSERT_FALSE(racks.empty());
+        EXPECT_TRUE((Rect{0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT}).Contains(ruler->rect));
+        EXPECT_GT(ruler->rect.Height(), 100) << "as tall as the rack it measures";
+        for (const Rect& picture : racks) {
+            if (rulers[p].rightOfRacks) {
+                EXPECT_GE(ruler->rect.left, picture.right) << "the ruler stands right of the racks";
+            } else {
+                EXPECT_LE(ruler->rect.right, picture.left) << "the ruler stands left of the rack";
+            }
+        }
+    }
+}
+
+TEST_F(ReportsTest, SpecificationDrawsTheSuiteItPrintsNotTheCurrentOne) {
+    BuildSample();
+    CConfiguration* first = document->GetConfigurationAt(0);
+    ASSERT_EQ(first->GetSuite()->GetChildList().size(), 2u);
+    document->SetConfigurationPosition(1);
+    ASSERT_NE(Configuration(), first);
+    for (int i = 0; i < 3; ++i)
+        AddRack();
+    const auto pages = Run({{REPORT_SPECIFICATIONS, first}});
+    ASSERT_EQ(pages.size(), 1u);
+    const auto texts = pages[0].Texts();
+    EXPECT_EQ(Count(texts, "SUITE"), 1);
+    EXPECT_EQ(Count(texts, "Rack B"), 1) << "the printed suite's two racks have their columns";
+    EXPECT_EQ(Count(texts, "Rack C"), 0) << "the current configuration's third rack is not drawn";
 }
 
 TEST_F(ReportsTest, FloorPlanPagePrintsTheSuitesRacksInsideThePage) {
@@ -393,10 +550,12 @@ TEST_F(ReportsTest, ConnectionRouteOfThreeSegmentsPrintsThreeLines) {
     Configuration()->AddConnection(&snapshot, false);
     ASSERT_EQ(Configuration()->GetConnectionList().size(), 1u);
     ASSERT_EQ(Configuration()->GetConnectionList()[0]->GetPath().size(), 3u);
-    Run({{REPORT_CONNECTION, Configuration()}}, PAPER_A4);
+    const auto pages = Run({{REPORT_CONNECTION, Configuration()}}, PAPER_A4);
     const auto* report = dynamic_cast<const mk_CableReport*>(run->Children()[0].get());
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(report->Lines().size(), 3u);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(Count(pages[0].Texts(), report->Lines()[0].cells[0]), 3) << "one printed line per segment";
     EXPECT_EQ(report->Lines()[0].cells[2], kvm->GetDescription());
     EXPECT_EQ(report->Lines()[1].cells[2], report->Lines()[0].cells[1]) << "the middle names its neighbours";
     EXPECT_EQ(report->Lines()[1].cells[4], report->Lines()[2].cells[1]);

@@ -5,13 +5,16 @@
 #include "presentation/reports/Reports.h"
 #include "reports/CPrintReportDlg.h"
 #include "reports/ReportPrinting.h"
+#include "shell/DialogRunner.h"
 #include "views/CDisplayListPainter.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -52,11 +55,41 @@ std::string RunCommand(const std::string& command) {
     return out;
 }
 
+// The text with every run of blanks and line breaks made one blank, trimmed.
+std::string Words(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// How often the words stand in the text as whole words.
+int Occurrences(const std::string& text, const std::string& words) {
+    int found = 0;
+    for (std::size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) {
+        const std::size_t end = at + words.size();
+        if ((at == 0 || text[at - 1] == ' ') && (end == text.size() || text[end] == ' '))
+            ++found;
+    }
+    return found;
+}
+
 class PrintReportsTest : public TSLY::Test::PresentationTest {
 protected:
     void SetUp() override {
         App();
         PresentationTest::SetUp();
+        // The solution's own rules, so the validation report has its categories and messages.
+        ASSERT_TRUE(TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(env->copy.path()));
     }
 
     // Racks filled with servers until the solution holds count components; each server linked
@@ -78,6 +111,10 @@ protected:
             IComponent* previous = nullptr;
             while (made < count) {
                 IComponent* server = Make(made % 3 == 0 ? "G-VX220" : "G-VX110");
+                // Each server its own asset description, so no list merges them into one line.
+                char description[32];
+                std::snprintf(description, sizeof description, "Asset %03d server", made);
+                server->SetDescription(description);
                 if (static_cast<CVisualObject*>(rack)->AddChild(server, nullptr) != PLACE_DONE) {
                     document->DeleteComponent(server);
                     break;
@@ -130,6 +167,28 @@ Rendered Render(const std::vector<CNodeData>& selection, CBriselDoc* document, c
 
 TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
     BuildLarge(300);
+    // Floor space reserved with empty racks: the validation report lists every rack, over pages.
+    for (int i = 0; i < 40; ++i) {
+        IComponent* rack = Make("G-VR42");
+        rack->SetName("Spare" + std::to_string(i));
+        ASSERT_EQ(
+            static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetSuite())
+                ->AddChild(rack, nullptr, 0, 0, 0),
+            TSLY::Domain::Component::PLACE_DONE);
+    }
+    // Parts picked but not yet placed, each its own line of the unconfigured options.
+    for (int i = 0; i < 80; ++i) {
+        IComponent* part = Make("G-VX110");
+        char description[32];
+        std::snprintf(description, sizeof description, "Loose %03d server", i);
+        part->SetDescription(description);
+        ASSERT_NE(document->GetUnConfigured()->AddComponent(part), 0);
+    }
+    // Comments over more than one page, printed ahead of the validation results.
+    std::string comments;
+    for (int i = 0; i < 120; ++i)
+        comments += "Comment line " + std::to_string(i) + " about the site survey\n";
+    document->GetCustomer().Field(8) = comments;
     const std::vector<CNodeData> selection = Everything();
     ASSERT_FALSE(selection.empty());
     for (const auto size : {QPageSize::Letter, QPageSize::A4}) {
@@ -147,6 +206,8 @@ TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
         const Rendered rendered = Render(selection, document.get(), printer, job);
         ASSERT_EQ(printed, rendered.run->GetPageCount()) << name;
         std::map<std::string, int> expected; // token -> times on paper
+        std::pair<int, int> validationPages{0, -1};
+        std::vector<std::string> validationItems;
         for (const auto& child : rendered.run->Children()) {
             std::vector<std::string> texts;
             for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p)
@@ -168,14 +229,16 @@ TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
                 for (const auto& line : cable->Lines())
                     EXPECT_EQ(count(line.cells[3]), 1) << name << " connection from " << line.cells[3];
             } else if (const auto* validation = dynamic_cast<const mk_ReportReport*>(child.get())) {
-                std::map<std::string, int> messages;
-                for (const auto& title : validation->Titles())
-                    for (const auto& subtitle : title.subtitles)
+                // Read back below from the report's own pages, where wrapped messages are whole.
+                validationPages = {child->GetFirstPage(), child->GetFirstPage() + child->GetPageCount() - 1};
+                for (const auto& title : validation->Titles()) {
+                    validationItems.push_back(title.text);
+                    for (const auto& message : title.messages)
+                        validationItems.push_back(message.text);
+                    for (const auto& subtitle : title.subtitles) {
+                        validationItems.push_back(subtitle.text);
                         for (const auto& message : subtitle.messages)
-                            ++messages[message.text];
-                for (const auto& [text, times] : messages) {
-                    if (text.size() < 60) {
-                        EXPECT_EQ(count(text), times) << name << " validation " << text;
+                            validationItems.push_back(message.text);
                     }
                 }
             } else if (const auto* order = dynamic_cast<const mk_OrderReport*>(child.get())) {
@@ -184,6 +247,46 @@ TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
                 }
             }
         }
+        // Every list report over several pages, each of its lines read back from its own pages
+        // exactly as often as it holds the line.
+        for (const auto& child : rendered.run->Children()) {
+            std::map<std::string, int> lines;
+            const auto add = [&](const std::string& description) {
+                if (description.rfind("Asset ", 0) == 0 || description.rfind("Loose ", 0) == 0)
+                    ++lines[description];
+            };
+            const char* kind = nullptr;
+            if (const auto* quote = dynamic_cast<const mk_QuoteReport*>(child.get())) {
+                kind = "quote";
+                for (const auto& line : quote->Lines())
+                    add(line.description);
+            } else if (const auto* unconfigured = dynamic_cast<const mk_UnConfigReport*>(child.get())) {
+                kind = "unconfigured";
+                for (const auto& line : unconfigured->Lines())
+                    add(line.description);
+            } else if (const auto* order = dynamic_cast<const mk_OrderReport*>(child.get())) {
+                kind = "order";
+                for (const auto& line : order->SuiteLines())
+                    add(line.description);
+                for (const auto& line : order->FloorLines())
+                    add(line.description);
+            } else if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get())) {
+                kind = "position";
+                for (const auto& line : pos->Lines())
+                    add(line.description);
+            } else {
+                continue;
+            }
+            EXPECT_GE(child->GetPageCount(), 2) << name << " " << kind << " over several pages";
+            ASSERT_GE(lines.size(), 50u) << name << " " << kind;
+            const std::string printedWords = Words(RunCommand(
+                "pdftotext -raw -f " + std::to_string(child->GetFirstPage()) + " -l " +
+                std::to_string(child->GetFirstPage() + child->GetPageCount() - 1) + " '" + path + "' -"));
+            for (const auto& [description, times] : lines)
+                EXPECT_EQ(Occurrences(printedWords, description), times)
+                    << name << " " << kind << " " << description;
+        }
+
         // Each position is printed by the position list and by its rack's picture report.
         for (const auto& child : rendered.run->Children()) {
             if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get()))
@@ -222,6 +325,29 @@ TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
                 std::distance(std::sregex_iterator(text.begin(), text.end(), whole), std::sregex_iterator());
             EXPECT_EQ(found, times) << name << " " << token;
         }
+
+        // Every validation category and message once, wrapped lines joined as they are read.
+        ASSERT_GT(validationPages.second, validationPages.first) << name << ": results over several pages";
+        const std::string results =
+            Words(RunCommand("pdftotext -raw -f " + std::to_string(validationPages.first) + " -l " +
+                             std::to_string(validationPages.second) + " '" + path + "' -"));
+        int messages = 0;
+        for (const std::string& item : validationItems) {
+            const std::string wanted = Words(item);
+            if (wanted.empty())
+                continue;
+            ++messages;
+            // A text may also stand inside another item ("Rack01" in "Rack01 has ..."): count it
+            // as often as the collected items hold it.
+            int times = 0;
+            for (const std::string& other : validationItems)
+                times += Occurrences(Words(other), wanted);
+            EXPECT_EQ(Occurrences(results, wanted), times) << name << " validation \"" << wanted << "\"";
+        }
+        EXPECT_GE(messages, 40) << name << ": the solution's rules report on every rack";
+        for (int i = 0; i < 120; ++i)
+            EXPECT_EQ(Occurrences(results, "Comment line " + std::to_string(i) + " about the site survey"), 1)
+                << name << " comment line " << i;
 
         // Nothing outside the sheet.
         const std::string boxes = RunCommand("pdftotext -bbox '" + path + "' -");
@@ -302,6 +428,46 @@ TEST_F(PrintReportsTest, DialogTicksSpreadAndSelectCollapsedBranches) {
     EXPECT_EQ(suite->checkState(0), Qt::Unchecked);
     EXPECT_EQ(root->checkState(0), Qt::Unchecked);
     EXPECT_EQ(dialog.Selection().size(), all - 1);
+}
+
+TEST_F(PrintReportsTest, DialogStartsFromTheDocumentsPrintSetupAndSetupKeepsItUpright) {
+    BuildSample();
+    TSLY::Document::PrinterSetup& setup = document->GetPrinterSetup();
+    setup.chosen = true;
+    setup.printer.clear(); // a PDF file
+    setup.paper = QPageSize(QPageSize::A4).name().toStdString();
+    setup.orientation = TSLY::Document::PrinterSetup::LANDSCAPE;
+    Reports::CPrintReportDlg dialog(document.get());
+    EXPECT_TRUE(dialog.IsPdfChosen());
+    EXPECT_EQ(Reports::PaperCodeOf(dialog.Printer()), PAPER_A4);
+    EXPECT_EQ(dialog.Printer().pageLayout().orientation(), QPageLayout::Portrait);
+
+    // Setup: the user picks legal paper lying sideways.
+    TSLY::Presentation::Shell::SetDialogScript([](QDialog& shown) {
+        auto* pageSetup = qobject_cast<QPageSetupDialog*>(&shown);
+        if (!pageSetup)
+            return static_cast<int>(QDialog::Rejected);
+        pageSetup->printer()->setPageSize(QPageSize(QPageSize::Legal));
+        pageSetup->printer()->setPageOrientation(QPageLayout::Landscape);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("setup"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    TSLY::Presentation::Shell::SetDialogScript(nullptr);
+    EXPECT_EQ(Reports::PaperCodeOf(dialog.Printer()), PAPER_LEGAL);
+    EXPECT_EQ(dialog.Printer().pageLayout().orientation(), QPageLayout::Portrait) << "reports print upright";
+    EXPECT_EQ(setup.paper, QPageSize(QPageSize::Legal).name().toStdString())
+        << "the document keeps the setup";
+    EXPECT_EQ(setup.orientation, TSLY::Document::PrinterSetup::PORTRAIT);
+    EXPECT_TRUE(setup.printer.empty());
+
+    int helps = 0;
+    dialog.SetHelp([&helps] { ++helps; });
+    auto* help = dialog.findChild<QPushButton*>(QStringLiteral("help"));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    EXPECT_EQ(helps, 1);
 }
 
 } // namespace
