@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScrollBar>
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -226,6 +227,16 @@ void CExplorerConnectionView::keyReleaseEvent(QKeyEvent* event) {
             else
                 Connect();
         }
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Right:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:

@@ -38,6 +38,12 @@ CExplorerToolBar* FindToolBar(CRegistrator& registrator, int group, int resource
     return nullptr;
 }
 
+// Delete on a component of the tree runs the main window's delete, as its key handling does.
+void ForwardDeleteKey(CExplorerTreeView& tree, std::function<void(int)> command) {
+    QObject::connect(&tree, &CExplorerTreeView::DeleteKey, &tree,
+                     [command = std::move(command)] { command(Explorer::ID_DELETE_COMPONENT); });
+}
+
 void AddExpandCollapse(CExplorerToolBar& bar, CExplorerTreeView& tree) {
     QAction* action = bar.addAction(QObject::tr("Expand/Collapse"));
     action->setObjectName(QStringLiteral("expandCollapse"));
@@ -108,6 +114,7 @@ CExplorerComponentFrm::CExplorerComponentFrm(QWidget* parent, CBriselDoc& docume
     m_registrator.Register(SOLUTION_GROUP, CRegistrator::KIND_PANE, &m_pList->GetRegistable());
     AddExpandCollapse(*MakeToolBar(*this, m_registrator, TOOLBAR_EXPLORER, tr("Explorer")), *m_pTree);
     connect(m_pTree, &CExplorerTreeView::Command, this, &CExplorerComponentFrm::Command);
+    ForwardDeleteKey(*m_pTree, [this](int id) { emit Command(id); });
     connect(m_pList, &CExplorerListView::Command, this, &CExplorerComponentFrm::Command);
 }
 
@@ -162,14 +169,19 @@ CExplorerChildFrame::CExplorerChildFrame(QWidget* parent, CBriselDoc& document,
     QAction* action = autoConnect->addAction(tr("Auto Connect"));
     action->setObjectName(QStringLiteral("autoConnect"));
     action->setToolTip(tr("Shows the auto connect dialog"));
-    action->setEnabled(!document.IsConfigurationEmpty());
+    action->setEnabled(IsCommandEnabled(ID_AUTO_CONNECT));
     connect(action, &QAction::triggered, this, [this] { emit Command(ID_AUTO_CONNECT); });
     connect(m_pTree, &CExplorerTreeView::Command, this, &CExplorerChildFrame::Command);
+    ForwardDeleteKey(*m_pTree, [this](int id) { emit Command(id); });
     // The button follows whether the configuration holds anything.
-    connect(m_pTree->model(), &QAbstractItemModel::rowsInserted, action,
-            [action, &document] { action->setEnabled(!document.IsConfigurationEmpty()); });
-    connect(m_pTree->model(), &QAbstractItemModel::rowsRemoved, action,
-            [action, &document] { action->setEnabled(!document.IsConfigurationEmpty()); });
+    const auto follow = [this, action] { action->setEnabled(IsCommandEnabled(ID_AUTO_CONNECT)); };
+    connect(m_pTree->model(), &QAbstractItemModel::rowsInserted, action, follow);
+    connect(m_pTree->model(), &QAbstractItemModel::rowsRemoved, action, follow);
+}
+
+bool CExplorerChildFrame::IsCommandEnabled(int id) const {
+    return Explorer::ExplorerFrameCommandEnabled(id, m_document.GetViewMode(),
+                                                 m_document.IsConfigurationEmpty());
 }
 
 int CExplorerChildFrame::GetSelectedConnectionTab() const {
