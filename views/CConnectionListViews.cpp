@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
@@ -51,6 +52,30 @@ CTPlugElement* CPlugElementComboBox::GetSelectedPlugElement() const {
     if (currentIndex() < 0)
         return nullptr;
     return static_cast<CTPlugElement*>(currentData().value<void*>());
+}
+
+void CPlugElementComboBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        // Opening the list leaves the choice as it is until the user picks one.
+        showPopup();
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        QComboBox::keyPressEvent(event);
+        QMainWindow* frame = nullptr;
+        for (QWidget* up = parentWidget(); up && !frame; up = up->parentWidget())
+            frame = qobject_cast<QMainWindow*>(up);
+        if (frame && frame->centralWidget())
+            frame->centralWidget()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    default:
+        QComboBox::keyPressEvent(event);
+    }
 }
 
 CExplorerToolBar::CExplorerToolBar(QWidget* parent, int resourceId, const QString& title)

@@ -15,6 +15,7 @@
 #include "presentation/ConnectionOverview.h"
 #include "presentation/ExplorerActions.h"
 #include "presentation/ExplorerList.h"
+#include "views/CBriselView.h"
 #include "views/CCableConnectionsView.h"
 #include "views/CConnectionListViews.h"
 #include "views/CExplorerDetailScrollView.h"
@@ -22,8 +23,10 @@
 #include "views/CExplorerListView.h"
 #include "views/CExplorerTreeModel.h"
 #include "views/CExplorerTreeView.h"
+#include "views/CViewHintBridge.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -184,7 +187,15 @@ TEST_F(ExplorerWindowsTest, WhatIsThisAndRecordRowsOfTheComponentList) {
 }
 
 TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleLists) {
-    CExplorerChildFrame frame(nullptr, *document);
+    // The small workspace draws the suite as the workspace tab does.
+    const WorkspaceFactory workspace = [](QWidget* holder, CBriselDoc& doc) -> QWidget* {
+        WorkspaceContext context;
+        context.document = &doc;
+        context.hints = new CViewHintBridge(doc, holder);
+        context.configuration = [&doc] { return doc.GetConfiguration(); };
+        return new CBriselView(context, holder);
+    };
+    CExplorerChildFrame frame(nullptr, *document, workspace);
     frame.resize(1280, 760);
     frame.show();
     Settle();
@@ -192,6 +203,7 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     IComponent* pdu = ComponentOf(tree, "R:4");
     IComponent* server = ComponentOf(tree, "R:2");
     ASSERT_TRUE(pdu && server);
+    ASSERT_NE(qobject_cast<CBriselView*>(frame.GetWorkspace()), nullptr);
     const auto heights = CExplorerChildFrame::PaneHeights(625);
     EXPECT_EQ(heights, (std::array<int, 3>{100, 200, 300}));
     EXPECT_EQ(CExplorerChildFrame::PaneHeights(20), (std::array<int, 3>{0, 0, 0}));
@@ -246,6 +258,20 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     const auto pduSheet = frame.GetDetail()->CurrentSheet();
     ASSERT_GE(pduSheet.lines.size(), 2u);
     EXPECT_EQ(pduSheet.lines[1].figures, "1/8") << "one outlet now feeds the switch";
+
+    // Down opens the cables' list without changing the choice; Enter hands the focus to the list.
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CPlugElementComboBox* combo = power->GetComboBox();
+    combo->setFocus();
+    const int chosen = combo->currentIndex();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(combo->currentIndex(), chosen);
+    combo->hidePopup();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_TRUE(power->hasFocus());
 
     // A hidden list catches up when it is shown.
     auto* network = tabs.GetFrame(3)->GetList();
