@@ -123,6 +123,7 @@ ExplorerNode AreaNode(CConfigArea& area, bool lastToFirst, const IComponent* sel
     node.key = "A:" + area.GetGlobalId();
     node.label = area.GetLabel(nullptr);
     node.area = &area;
+    node.icon = area.GetImageIndex();
     const auto& children = area.GetChildList();
     Siblings siblings;
     auto add = [&](IComponent* child) {
