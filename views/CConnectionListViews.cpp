@@ -83,6 +83,8 @@ CExplorerToolBar::CExplorerToolBar(QWidget* parent, int resourceId, const QStrin
     setObjectName(QStringLiteral("explorerToolBar%1").arg(resourceId));
     setMovable(false);
     setIconSize(QSize(16, 15));
+    // The bar stays where its frame docked it: no menu to hide it.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 CPlugElementComboBox* CExplorerToolBar::CreateComboBox() {

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QSplitter>
 
@@ -213,6 +214,11 @@ void CExplorerChildFrame::resizeEvent(QResizeEvent* event) {
 void CExplorerChildFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     LayoutPanes();
+}
+
+void CExplorerChildFrame::contextMenuEvent(QContextMenuEvent* event) {
+    // The frame itself (its toolbars and splitter bars) has no menu; its panes open their own.
+    event->accept();
 }
 
 void CExplorerChildFrame::closeEvent(QCloseEvent* event) {

@@ -259,6 +259,14 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     ASSERT_GE(pduSheet.lines.size(), 2u);
     EXPECT_EQ(pduSheet.lines[1].figures, "1/8") << "one outlet now feeds the switch";
 
+    // The frame's own bars open no menu (the main window's toolbar menu included).
+    QWidget* bar = frame.GetToolBar(2, TOOLBAR_AUTO_CONNECT);
+    ASSERT_NE(bar, nullptr);
+    QContextMenuEvent onBar(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(bar, &onBar);
+    Settle();
+    EXPECT_EQ(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr);
+
     // Down opens the cables' list without changing the choice; Enter hands the focus to the list.
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
