@@ -4,6 +4,7 @@
 
 #include "document/CBriselDoc.h"
 #include "domain/component/CComponentPool.h"
+#include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "platform/FileChooser.h"
 #include "shell/CBriselDocLink.h"
@@ -11,6 +12,7 @@
 #include "shell/CommandIds.h"
 #include "support/ScriptedFileChooser.h"
 #include "views/CExplorerFrames.h"
+#include "views/CExplorerListView.h"
 #include "views/CExplorerTreeModel.h"
 #include "views/CExplorerTreeView.h"
 #include "views/CTabCtrlView.h"
@@ -18,7 +20,10 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
+
+#include <algorithm>
 
 namespace TSLY::Test {
 namespace {
@@ -114,6 +119,67 @@ TEST_F(ExplorerShell, DeleteInTheComponentListTreeDeletesTheServer) {
     QApplication::processEvents();
     EXPECT_EQ(TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, true), 0);
     EXPECT_FALSE(tree.IndexOfKey("R:" + std::to_string(id)).isValid()) << "the tree lets the item go";
+}
+
+TEST_F(ExplorerShell, ContextMenusOfTheTreeAndTheListRunTheMainWindowsCommands) {
+    auto* window = ShowTab<CExplorerComponentFrm>(1);
+    ASSERT_NE(window, nullptr);
+    CExplorerTreeView& tree = *window->GetTree();
+    const QModelIndex index = tree.IndexOfKey("R:3");
+    ASSERT_TRUE(index.isValid());
+    IComponent* server = tree.GetModel()->NodeOf(index)->component;
+    server->SetExternalStatus(TSLY::Domain::Component::NEW);
+    const auto pick = [](QWidget& owner, int id) -> QAction* {
+        for (QAction* action : owner.findChildren<QAction*>())
+            if (action->data().toInt() == id && qobject_cast<QMenu*>(action->parent()))
+                return action;
+        return nullptr;
+    };
+
+    // A right click on the server picks it and offers "Set Status" > "Existing".
+    tree.scrollTo(index);
+    QTest::mouseClick(tree.viewport(), Qt::RightButton, Qt::NoModifier, tree.visualRect(index).center());
+    QApplication::processEvents();
+    EXPECT_EQ(Doc().GetSelectedComponent(), server);
+    QAction* existing = pick(tree, ID_SETSTATUS_EXISTING);
+    ASSERT_NE(existing, nullptr);
+    existing->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(server->GetExternalStatus() & TSLY::Domain::Component::EXISTING,
+              TSLY::Domain::Component::EXISTING);
+
+    // The list of the rack offers the same menu for its rows.
+    const QModelIndex rack = tree.IndexOfKey("R:0");
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(rack).center());
+    QApplication::processEvents();
+    CExplorerListView& list = *window->GetList();
+    const auto& rows = list.GetRows()->GetRows();
+    const auto at =
+        std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.data == server; });
+    ASSERT_NE(at, rows.end());
+    const QModelIndex row = list.GetRows()->index(static_cast<int>(at - rows.begin()), 0);
+    QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::NoModifier, list.visualRect(row).center());
+    QApplication::processEvents();
+    QAction* fresh = nullptr;
+    for (QAction* action : list.findChildren<QAction*>())
+        if (action->text() == QStringLiteral("New") && qobject_cast<QMenu*>(action->parent()))
+            fresh = action;
+    ASSERT_NE(fresh, nullptr);
+    fresh->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(server->GetExternalStatus() & TSLY::Domain::Component::NEW, TSLY::Domain::Component::NEW);
+    // The pick is the document's selection, which the tree follows; the rack's list then shows
+    // the new status.
+    ASSERT_NE(tree.GetSelectedNode(), nullptr);
+    EXPECT_EQ(tree.GetSelectedNode()->component, server);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree.visualRect(tree.IndexOfKey("R:0")).center());
+    QApplication::processEvents();
+    const auto& again = list.GetRows()->GetRows();
+    const auto shown =
+        std::find_if(again.begin(), again.end(), [&](const auto& r) { return r.data == server; });
+    ASSERT_NE(shown, again.end());
+    EXPECT_EQ(shown->texts[2], QStringLiteral("New"));
 }
 
 } // namespace
