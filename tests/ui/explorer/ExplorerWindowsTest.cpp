@@ -211,6 +211,8 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     // The server: its console connection to the switch, and its sheet for the console tab.
     Click(tree, "R:2");
     CConnectionView& tabs = *frame.GetConnectionView();
+    for (int i = 0; i < tabs.count(); ++i)
+        EXPECT_FALSE(tabs.tabIcon(i).isNull()) << "tab " << i << " shows its kind's picture";
     tabs.setCurrentIndex(2);
     Settle();
     auto* console = tabs.GetFrame(2)->GetList();
