@@ -10,8 +10,10 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
+#include "foundation/CMessageList.h"
 #include "platform/Clipboard.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace TSLY::Presentation::Explorer {
@@ -43,7 +45,7 @@ std::vector<MenuItem> ContextMenuItems(int menuId, bool cable) {
         MenuItem status{"Set Status", 0, {Item("New", 33024), Item("Existing", 33025)}};
         if (!cable)
             status.children.insert(status.children.end(), {Separator(), Item("Installed", 33026)});
-        return {status, Item("Delete", 32995), Item("Copy", 33112), Item("Paste", 33113)};
+        return {status, Item("Delete", ID_DELETE_COMPONENT), Item("Copy", 33112), Item("Paste", 33113)};
     }
     case MENU_EMBEDDED:
         return {Item("Install", 33023), Item("Remove", 33022), GoTo("Go To")};
@@ -115,6 +117,46 @@ int RunTreeDrag(CBriselDoc& document, const TreeDrag& drag) {
             configuration->GetSuite()->ArrangeRacks();
     document.UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
     return effect;
+}
+
+const char* WhatIsThisMessageKey(int command) {
+    switch (command) {
+    case ID_WHAT_IS_TREE_COMPONENT:
+        return "INF_MSG_WHAT_IS_TREE_COMPONENT";
+    case ID_WHAT_IS_COMPONENT_LIST:
+        return "INF_MSG_WHAT_IS_COMPONENT_LIST";
+    case ID_WHAT_IS_CONNECTION_LIST:
+        return "INF_MSG_WHAT_IS_CONNECTION_LIST";
+    case ID_WHAT_IS_DETAIL_SHEET:
+        return "INF_MSG_WHAT_IS_DETAIL_SHEET";
+    default:
+        return nullptr;
+    }
+}
+
+bool RunWhatIsThis(int command, const std::vector<int>& answered) {
+    const char* key = WhatIsThisMessageKey(command);
+    if (!key || std::find(answered.begin(), answered.end(), command) == answered.end())
+        return false;
+    CMessageList::GetInstance()->DisplayInfoMessageKey(key);
+    return true;
+}
+
+bool IsExplorerFrameCommand(int command) {
+    return command == ID_AUTO_CONNECT || command == ID_SHEET_POWER || command == ID_CONNECTION_TYPE_FIBRE;
+}
+
+bool ExplorerFrameCommandEnabled(int command, unsigned viewMode, bool configurationEmpty) {
+    switch (command) {
+    case ID_AUTO_CONNECT:
+        return !configurationEmpty;
+    case ID_SHEET_POWER:
+        return viewMode != VIEW_MODE_AT_START && !configurationEmpty;
+    case ID_CONNECTION_TYPE_FIBRE:
+        return viewMode != VIEW_MODE_AT_START;
+    default:
+        return false;
+    }
 }
 
 } // namespace TSLY::Presentation::Explorer

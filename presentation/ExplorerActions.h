@@ -22,6 +22,9 @@ struct MenuItem {
     std::vector<MenuItem> children;
 };
 
+// "Delete" of the component menu, which the Delete key runs as well.
+inline constexpr int ID_DELETE_COMPONENT = 32995;
+
 // The entries of a component's context menu resource (196, 146 or 143); a cable's "Set Status"
 // offers no "Installed". Empty for any other menu.
 std::vector<MenuItem> ContextMenuItems(int menuId, bool cable);
@@ -48,5 +51,27 @@ TreeDrag BeginTreeDrag(CBriselDoc& document, TSLY::Domain::Component::IComponent
 // view placed the dropped copy (a refused or foreign drop leaves it), and the moved component
 // becomes the current one. The drop effect (0 when the drag did not run).
 int RunTreeDrag(CBriselDoc& document, const TreeDrag& drag);
+
+// The "What is this?" commands the explorer's views answer, each with its own box.
+inline constexpr int ID_WHAT_IS_TREE_COMPONENT = 32836;
+inline constexpr int ID_WHAT_IS_COMPONENT_LIST = 32837;
+inline constexpr int ID_WHAT_IS_CONNECTION_LIST = 32838;
+inline constexpr int ID_WHAT_IS_DETAIL_SHEET = 32878;
+// The message key of a "What is this?" command; null for any other command.
+const char* WhatIsThisMessageKey(int command);
+// Shows the box of a "What is this?" command when the view answers it (one of answered); false
+// for a command the view leaves to others.
+bool RunWhatIsThis(int command, const std::vector<int>& answered);
+
+// Commands the "Component Connections" window answers itself: Auto Connect, the detail sheet's
+// "Power" connection type and "Fibre Channel" of the connection types. The document keeps its
+// view mode at the value it starts with, so the two connection types stay disabled there.
+inline constexpr int ID_AUTO_CONNECT = 33011;
+inline constexpr int ID_SHEET_POWER = 32879;
+inline constexpr int ID_CONNECTION_TYPE_FIBRE = 32894;
+inline constexpr unsigned VIEW_MODE_AT_START = 0x100000;
+// Whether the window answers the command at all.
+bool IsExplorerFrameCommand(int command);
+bool ExplorerFrameCommandEnabled(int command, unsigned viewMode, bool configurationEmpty);
 
 } // namespace TSLY::Presentation::Explorer

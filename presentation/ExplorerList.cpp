@@ -30,21 +30,23 @@ std::string Message(const std::string& key) {
     return text;
 }
 
-ListRow RecordRow(CSimpleData& record) {
+ListRow RecordRow(CSimpleData& record, IComponent* owner) {
     ListRow row;
+    row.owner = owner;
     row.texts[0] = record.GetDescription();
     row.texts[3] = record.GetConfigAreaName();
     row.record = &record;
     return row;
 }
 
-void CollectBelow(const ExplorerNode& node, std::vector<ListRow>& rows) {
+// owner: the component whose item holds the nodes below (records nest under records).
+void CollectBelow(const ExplorerNode& node, IComponent* owner, std::vector<ListRow>& rows) {
     for (const auto& child : node.children) {
         if (child.component && child.component->GetInternalStatus() != TSLY::Domain::Component::BUILT_IN)
             rows.push_back(ComponentRow(*child.component));
         else if (child.record)
-            rows.push_back(RecordRow(*child.record));
-        CollectBelow(child, rows);
+            rows.push_back(RecordRow(*child.record, owner));
+        CollectBelow(child, child.component ? child.component : owner, rows);
     }
 }
 
@@ -75,7 +77,7 @@ std::vector<ListRow> BuildExplorerList(const ExplorerNode* selected) {
                 rows.push_back(ComponentRow(*component));
         return rows;
     }
-    CollectBelow(*selected, rows);
+    CollectBelow(*selected, selected->component, rows);
     return rows;
 }
 

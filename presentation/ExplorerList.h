@@ -26,6 +26,8 @@ struct ListRow {
     // The component of a component row; null for a record row.
     TSLY::Domain::Component::IComponent* component = nullptr;
     TSLY::Domain::Configurator::CSimpleData* record = nullptr;
+    // The component whose tree item holds a record row's record; null for a component row.
+    TSLY::Domain::Component::IComponent* owner = nullptr;
 };
 
 // The row of a component: description, part number, "New" or "Existing" by its external

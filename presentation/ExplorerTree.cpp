@@ -123,6 +123,7 @@ ExplorerNode AreaNode(CConfigArea& area, bool lastToFirst, const IComponent* sel
     node.key = "A:" + area.GetGlobalId();
     node.label = area.GetLabel(nullptr);
     node.area = &area;
+    node.icon = area.GetImageIndex();
     const auto& children = area.GetChildList();
     Siblings siblings;
     auto add = [&](IComponent* child) {
@@ -220,21 +221,21 @@ const char* CategoryLabel(int category) {
 void OrderSlotsAndBays(std::vector<IComponent*>& list) {
     if (list.size() < 2)
         return;
+    // One kind test per child, as the tests are the costly part of a large tree.
     const auto first = std::find_if(list.begin(), list.end(), IsSlotOrBay);
     if (first == list.end())
         return;
     // The block goes after the last other component before the first slot; or at the end.
     const bool atEnd = first == list.begin();
-    const IComponent* anchor = atEnd ? nullptr : *(first - 1);
-    std::vector<IComponent*> slots;
-    std::vector<IComponent*> others;
-    for (IComponent* component : list)
-        (IsSlotOrBay(component) ? slots : others).push_back(component);
+    const auto at = first - list.begin();
+    std::vector<IComponent*> slots{*first};
+    std::vector<IComponent*> others(list.begin(), first);
+    for (auto it = first + 1; it != list.end(); ++it)
+        (IsSlotOrBay(*it) ? slots : others).push_back(*it);
     std::stable_sort(slots.begin(), slots.end(), [](const IComponent* a, const IComponent* b) {
         return a->GetDescription() < b->GetDescription();
     });
-    auto at = atEnd ? others.end() : std::find(others.begin(), others.end(), anchor) + 1;
-    others.insert(at, slots.begin(), slots.end());
+    others.insert(atEnd ? others.end() : others.begin() + at, slots.begin(), slots.end());
     list = std::move(others);
 }
 

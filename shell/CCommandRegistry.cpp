@@ -52,6 +52,16 @@ void CCommandRegistry::SetUpdateRule(int id, UpdateRule rule) {
     Update(id);
 }
 
+CCommandRegistry::Handler CCommandRegistry::GetHandler(int id) const {
+    const auto found = m_handlers.find(id);
+    return found != m_handlers.end() ? found->second : Handler{};
+}
+
+CCommandRegistry::UpdateRule CCommandRegistry::GetUpdateRule(int id) const {
+    const auto found = m_rules.find(id);
+    return found != m_rules.end() ? found->second : UpdateRule{};
+}
+
 void CCommandRegistry::Update(int id) {
     QAction* action = Action(id);
     action->setEnabled(true);

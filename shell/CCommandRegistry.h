@@ -27,6 +27,10 @@ public:
     void SetHandler(int id, Handler handler);
     void SetUpdateRule(int id, UpdateRule rule);
     bool HasHandler(int id) const { return m_handlers.count(id) != 0; }
+    // The handler and rule set so far (empty when none), for a window that answers a command
+    // before them.
+    Handler GetHandler(int id) const;
+    UpdateRule GetUpdateRule(int id) const;
 
     // A command without a handler is disabled, as nothing would serve it.
     void Update(int id);

@@ -436,6 +436,7 @@ void CMainFrame::CreateCommands() {
     c.Action(ID_COMPONENT_ALWAYSADDWZD)->setChecked(true);
     CreateCartCommands();
     CreateWizardCommands();
+    CreateExplorerCommands();
 }
 
 bool CMainFrame::CreateToolBar(int resourceId, const QString& title, int group,

@@ -182,6 +182,9 @@ private:
     void CreateMenus();
     void CreateCartCommands();
     void CreateWizardCommands();
+    // Commands the "Component Connections" window answers while it holds the focus
+    // (MainFrameExplorer.cpp).
+    void CreateExplorerCommands();
     bool CreateToolBar(int resourceId, const QString& title, int group, const std::vector<int>& buttons);
     void DockToolBarRightOf(CToolBarEx* bar, bool show, CToolBarEx* left);
     void ApplyMenu(int resourceId);

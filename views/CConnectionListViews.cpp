@@ -10,8 +10,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScrollBar>
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -52,11 +54,37 @@ CTPlugElement* CPlugElementComboBox::GetSelectedPlugElement() const {
     return static_cast<CTPlugElement*>(currentData().value<void*>());
 }
 
+void CPlugElementComboBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        // Opening the list leaves the choice as it is until the user picks one.
+        showPopup();
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        QComboBox::keyPressEvent(event);
+        QMainWindow* frame = nullptr;
+        for (QWidget* up = parentWidget(); up && !frame; up = up->parentWidget())
+            frame = qobject_cast<QMainWindow*>(up);
+        if (frame && frame->centralWidget())
+            frame->centralWidget()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    default:
+        QComboBox::keyPressEvent(event);
+    }
+}
+
 CExplorerToolBar::CExplorerToolBar(QWidget* parent, int resourceId, const QString& title)
     : QToolBar(title, parent), m_nResourceID(resourceId) {
     setObjectName(QStringLiteral("explorerToolBar%1").arg(resourceId));
     setMovable(false);
     setIconSize(QSize(16, 15));
+    // The bar stays where its frame docked it: no menu to hide it.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 CPlugElementComboBox* CExplorerToolBar::CreateComboBox() {
@@ -226,6 +254,16 @@ void CExplorerConnectionView::keyReleaseEvent(QKeyEvent* event) {
             else
                 Connect();
         }
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Right:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:

@@ -29,6 +29,10 @@ public:
     void AddPlugElement(TSLY::Services::Database::CTPlugElement* element);
     // Null when nothing is selected.
     TSLY::Services::Database::CTPlugElement* GetSelectedPlugElement() const;
+
+protected:
+    // The arrows open the list; Enter hands the focus back to the list of the frame.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The toolbar of the explorer and connection windows, with the connection windows' combo box.

@@ -1,7 +1,9 @@
 #include "views/CExplorerDetailScrollView.h"
 
 #include "document/CBriselDoc.h"
+#include "presentation/ExplorerActions.h"
 #include "views/CViewHintBridge.h"
+#include "views/WhatIsThisAction.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -21,6 +23,11 @@ CExplorerDetailScrollView::CExplorerDetailScrollView(QWidget* parent, CBriselDoc
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
     UpdateScrollBars();
+    AddWhatIsThis(*this, [this] { OnCommand(Explorer::ID_WHAT_IS_DETAIL_SHEET); });
+}
+
+bool CExplorerDetailScrollView::OnCommand(int id) {
+    return Explorer::RunWhatIsThis(id, {Explorer::ID_WHAT_IS_DETAIL_SHEET});
 }
 
 DetailSheet CExplorerDetailScrollView::CurrentSheet() const {
@@ -127,13 +134,29 @@ void CExplorerDetailScrollView::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void CExplorerDetailScrollView::contextMenuEvent(QContextMenuEvent* event) {
-    // The connection types are listed for orientation; none of them does anything here.
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+QMenu* CExplorerDetailScrollView::CreateContextMenu(QWidget* parent) {
+    // The connection types are listed for orientation: only "Power" is answered (by the window
+    // that holds the sheet), and it follows the document's view mode; the others do nothing.
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("detailSheetMenu"));
     QMenu* types = menu->addMenu(tr("Connection Type"));
-    for (const char* text : {"Console", "Fibre Channel", "Power", "RIO", "SCSI", "Storage", "Network"})
-        types->addAction(QString::fromUtf8(text))->setEnabled(false);
+    const std::pair<const char*, int> entries[] = {
+        {"Console", 32880}, {"Fibre Channel", 32882}, {"Power", Explorer::ID_SHEET_POWER},
+        {"RIO", 32912},     {"SCSI", 32911},          {"Storage", 32881},
+        {"Network", 32913}};
+    for (const auto& [text, id] : entries) {
+        QAction* action = types->addAction(QString::fromUtf8(text));
+        action->setData(id);
+        action->setEnabled(Explorer::IsExplorerFrameCommand(id) &&
+                           Explorer::ExplorerFrameCommandEnabled(id, m_document.GetViewMode(),
+                                                                 m_document.IsConfigurationEmpty()));
+    }
+    return menu;
+}
+
+void CExplorerDetailScrollView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = CreateContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 

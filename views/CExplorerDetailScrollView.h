@@ -10,6 +10,7 @@
 #include <functional>
 
 class CBriselDoc;
+class QMenu;
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -29,6 +30,10 @@ public:
     // What the sheet shows now.
     Detail::DetailSheet CurrentSheet() const;
     void OnUpdate(long hint);
+    // Runs a command the sheet answers itself ("What is this?"); false for any other.
+    bool OnCommand(int id);
+    // The "Connection Type" menu as the sheet opens it on a right click.
+    QMenu* CreateContextMenu(QWidget* parent);
     Services::Registration::CRegistrable& GetRegistable() { return m_registrable; }
 
 protected:

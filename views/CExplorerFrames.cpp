@@ -6,10 +6,14 @@
 #include "views/CExplorerDetailScrollView.h"
 #include "views/CExplorerListView.h"
 #include "views/CExplorerTreeView.h"
+#include "views/IconStrip.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QSplitter>
 
 namespace TSLY::Presentation::Views::Windows {
@@ -36,6 +40,12 @@ CExplorerToolBar* FindToolBar(CRegistrator& registrator, int group, int resource
         if (bar && bar->GetResourceID() == resourceId)
             return bar;
     return nullptr;
+}
+
+// Delete on a component of the tree runs the main window's delete, as its key handling does.
+void ForwardDeleteKey(CExplorerTreeView& tree, std::function<void(int)> command) {
+    QObject::connect(&tree, &CExplorerTreeView::DeleteKey, &tree,
+                     [command = std::move(command)] { command(Explorer::ID_DELETE_COMPONENT); });
 }
 
 void AddExpandCollapse(CExplorerToolBar& bar, CExplorerTreeView& tree) {
@@ -75,9 +85,16 @@ CConnectionView::CConnectionView(QWidget* parent, CBriselDoc& document)
         new CExplorerNetworkConnectionView(nullptr, document),
         new CExplorerStorageConnectionView(nullptr, document),
         new CExplorerRIOConnectionView(nullptr, document)};
+    // Each tab carries the picture of its kind from the catalogue's icon strip.
+    const QPixmap strip = LoadIconStripPixmap(document);
+    const int side = strip.height();
     for (std::size_t i = 0; i < lists.size(); ++i) {
         m_frames[i] = new CConnectionFrm(this, document, lists[i]);
-        addTab(m_frames[i], QString::fromUtf8(Connections::ConnectionListKinds()[i].tab));
+        const auto& kind = Connections::ConnectionListKinds()[i];
+        const int x = kind.tabImage * side;
+        const QIcon icon =
+            side > 0 && x + side <= strip.width() ? QIcon(strip.copy(x, 0, side, side)) : QIcon();
+        addTab(m_frames[i], icon, QString::fromUtf8(kind.tab));
     }
     setCurrentIndex(0);
     connect(this, &QTabWidget::currentChanged, this, [this] { m_document.UpdateAllViews(0x2000); });
@@ -108,6 +125,7 @@ CExplorerComponentFrm::CExplorerComponentFrm(QWidget* parent, CBriselDoc& docume
     m_registrator.Register(SOLUTION_GROUP, CRegistrator::KIND_PANE, &m_pList->GetRegistable());
     AddExpandCollapse(*MakeToolBar(*this, m_registrator, TOOLBAR_EXPLORER, tr("Explorer")), *m_pTree);
     connect(m_pTree, &CExplorerTreeView::Command, this, &CExplorerComponentFrm::Command);
+    ForwardDeleteKey(*m_pTree, [this](int id) { emit Command(id); });
     connect(m_pList, &CExplorerListView::Command, this, &CExplorerComponentFrm::Command);
 }
 
@@ -162,14 +180,19 @@ CExplorerChildFrame::CExplorerChildFrame(QWidget* parent, CBriselDoc& document,
     QAction* action = autoConnect->addAction(tr("Auto Connect"));
     action->setObjectName(QStringLiteral("autoConnect"));
     action->setToolTip(tr("Shows the auto connect dialog"));
-    action->setEnabled(!document.IsConfigurationEmpty());
+    action->setEnabled(IsCommandEnabled(ID_AUTO_CONNECT));
     connect(action, &QAction::triggered, this, [this] { emit Command(ID_AUTO_CONNECT); });
     connect(m_pTree, &CExplorerTreeView::Command, this, &CExplorerChildFrame::Command);
+    ForwardDeleteKey(*m_pTree, [this](int id) { emit Command(id); });
     // The button follows whether the configuration holds anything.
-    connect(m_pTree->model(), &QAbstractItemModel::rowsInserted, action,
-            [action, &document] { action->setEnabled(!document.IsConfigurationEmpty()); });
-    connect(m_pTree->model(), &QAbstractItemModel::rowsRemoved, action,
-            [action, &document] { action->setEnabled(!document.IsConfigurationEmpty()); });
+    const auto follow = [this, action] { action->setEnabled(IsCommandEnabled(ID_AUTO_CONNECT)); };
+    connect(m_pTree->model(), &QAbstractItemModel::rowsInserted, action, follow);
+    connect(m_pTree->model(), &QAbstractItemModel::rowsRemoved, action, follow);
+}
+
+bool CExplorerChildFrame::IsCommandEnabled(int id) const {
+    return Explorer::ExplorerFrameCommandEnabled(id, m_document.GetViewMode(),
+                                                 m_document.IsConfigurationEmpty());
 }
 
 int CExplorerChildFrame::GetSelectedConnectionTab() const {
@@ -201,6 +224,11 @@ void CExplorerChildFrame::resizeEvent(QResizeEvent* event) {
 void CExplorerChildFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     LayoutPanes();
+}
+
+void CExplorerChildFrame::contextMenuEvent(QContextMenuEvent* event) {
+    // The frame itself (its toolbars and splitter bars) has no menu; its panes open their own.
+    event->accept();
 }
 
 void CExplorerChildFrame::closeEvent(QCloseEvent* event) {

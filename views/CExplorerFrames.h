@@ -2,6 +2,7 @@
 // The explorer's tab windows: "Component List" (the tree and the list of its selection) and
 // "Component Connections" (the tree, the detail sheet, the connection lists by kind and a small
 // workspace view), with the tab view of the connection lists and the frame of each list.
+#include "presentation/ExplorerActions.h"
 #include "shell/CRegistrator.h"
 
 #include <QMainWindow>
@@ -30,7 +31,7 @@ inline constexpr int TOOLBAR_EXPLORER = 135;
 inline constexpr int TOOLBAR_AUTO_CONNECT = 341;
 inline constexpr int TOOLBAR_CONNECTION = 137;
 inline constexpr int ID_EXPAND_COLLAPSE = 32843;
-inline constexpr int ID_AUTO_CONNECT = 33011;
+inline constexpr int ID_AUTO_CONNECT = Explorer::ID_AUTO_CONNECT;
 inline constexpr int ID_CONNECT = 32897;
 inline constexpr int ID_DISCONNECT = 32835;
 
@@ -108,6 +109,10 @@ public:
     QWidget* GetWorkspace() const { return m_pWorkspace; }
     // The selected connection tab, -1 without connection lists.
     int GetSelectedConnectionTab() const;
+    // Whether the window answers a command itself (Auto Connect, the "Power" and "Fibre Channel"
+    // connection types), and whether that command is enabled now.
+    static bool AnswersCommand(int id) { return Explorer::IsExplorerFrameCommand(id); }
+    bool IsCommandEnabled(int id) const;
     Services::Registration::CRegistrator& GetRegistrator() { return m_registrator; }
     Services::Registration::CRegistrable& GetRegistable() { return m_registrable; }
     CExplorerToolBar* GetToolBar(int group, int resourceId);
@@ -122,6 +127,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void LayoutPanes();

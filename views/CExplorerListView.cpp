@@ -7,6 +7,7 @@
 #include "presentation/ExplorerList.h"
 #include "views/CExplorerTreeView.h"
 #include "views/CViewHintBridge.h"
+#include "views/WhatIsThisAction.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,6 +33,11 @@ CExplorerListView::CExplorerListView(QWidget* parent, CBriselDoc& document)
     GetRows()->SetIconStrip(LoadIconStripPixmap(m_document));
     connect(header(), &QHeaderView::sectionClicked, this, &CExplorerListView::SortByColumn);
     connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerListView::OnUpdate);
+    AddWhatIsThis(*this, [this] { OnCommand(Explorer::ID_WHAT_IS_CONNECTION_LIST); });
+}
+
+bool CExplorerListView::OnCommand(int id) {
+    return Explorer::RunWhatIsThis(id, {Explorer::ID_WHAT_IS_CONNECTION_LIST});
 }
 
 void CExplorerListView::SetTree(CExplorerTreeView* tree) {
@@ -52,13 +58,16 @@ void CExplorerListView::SetTree(CExplorerTreeView* tree) {
 
 void CExplorerListView::Fill() {
     std::vector<CListRowsModel::Row> rows;
+    m_recordOwners.clear();
     const Explorer::ExplorerNode* selected = m_pTree ? m_pTree->GetSelectedNode() : nullptr;
     for (auto& row : Explorer::BuildExplorerList(selected)) {
         CListRowsModel::Row shown;
         for (const auto& text : row.texts)
             shown.texts.push_back(QString::fromStdString(text));
         shown.icon = row.icon;
-        shown.data = row.component ? static_cast<void*>(row.component) : nullptr;
+        shown.data = row.component ? static_cast<void*>(row.component) : static_cast<void*>(row.record);
+        if (row.record)
+            m_recordOwners[row.record] = row.owner;
         rows.push_back(std::move(shown));
     }
     GetRows()->SetRows(std::move(rows));
@@ -74,8 +83,16 @@ void CExplorerListView::SortByColumn(int column) {
     sorter.Sort(Explorer::SharedSortDirections().Next(column), 2);
 }
 
+IComponent* CExplorerListView::ComponentOfRow(int row) const {
+    void* data = GetItemData(row);
+    if (!data)
+        return nullptr;
+    const auto owner = m_recordOwners.find(data);
+    return owner != m_recordOwners.end() ? owner->second : static_cast<IComponent*>(data);
+}
+
 void CExplorerListView::ActivateMark() {
-    auto* component = static_cast<IComponent*>(GetItemData(GetSelectionMark()));
+    IComponent* component = ComponentOfRow(GetSelectionMark());
     if (!component)
         return;
     component->Select();
@@ -85,9 +102,12 @@ void CExplorerListView::ActivateMark() {
 void CExplorerListView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         const QModelIndex index = indexAt(event->position().toPoint());
-        auto* component = index.isValid() ? static_cast<IComponent*>(GetItemData(index.row())) : nullptr;
-        if (!component)
+        // Only a component row has the component menu; a record row and the space beside the rows
+        // have none.
+        void* data = index.isValid() ? GetItemData(index.row()) : nullptr;
+        if (!data || m_recordOwners.count(data))
             return;
+        auto* component = static_cast<IComponent*>(data);
         component->Select();
         m_document.InformComponentSelected(component);
         auto* menu = new QMenu(this);

@@ -5,7 +5,13 @@
 #include "shell/CRegistrator.h"
 #include "views/CListViewEx.h"
 
+#include <unordered_map>
+
 class CBriselDoc;
+
+namespace TSLY::Domain::Component {
+class IComponent;
+}
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -23,6 +29,8 @@ public:
     void OnUpdate(long hint);
     // Sorts by a column in its next direction, as a header click does.
     void SortByColumn(int column);
+    // Runs a command the list answers itself ("What is this?"); false for any other.
+    bool OnCommand(int id);
     Services::Registration::CRegistrable& GetRegistable() { return m_registrable; }
 
 signals:
@@ -33,12 +41,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Makes the component of the row at the selection mark the current one.
+    // Makes the component of the row at the selection mark the current one; a record row stands
+    // for the component that holds the record.
     void ActivateMark();
+    TSLY::Domain::Component::IComponent* ComponentOfRow(int row) const;
 
     CBriselDoc& m_document;
     CViewHintBridge* m_pHints;
     CExplorerTreeView* m_pTree = nullptr;
+    // The component that holds each record listed.
+    std::unordered_map<const void*, TSLY::Domain::Component::IComponent*> m_recordOwners;
     Services::Registration::CRegistrable m_registrable{this};
 };
 

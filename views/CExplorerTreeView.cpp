@@ -12,6 +12,7 @@
 #include "shell/QtSolutionMenu.h"
 #include "views/CExplorerTreeModel.h"
 #include "views/CViewHintBridge.h"
+#include "views/WhatIsThisAction.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -72,6 +73,12 @@ CExplorerTreeView::CExplorerTreeView(QWidget* parent, CBriselDoc& document)
     ExpandCollapse();
     SelectSelectedComponent();
     connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerTreeView::OnUpdate);
+    AddWhatIsThis(*this, [this] { OnCommand(Explorer::ID_WHAT_IS_TREE_COMPONENT); });
+}
+
+bool CExplorerTreeView::OnCommand(int id) {
+    return Explorer::RunWhatIsThis(
+        id, {Explorer::ID_WHAT_IS_TREE_COMPONENT, Explorer::ID_WHAT_IS_COMPONENT_LIST});
 }
 
 void CExplorerTreeView::LoadIcons() {
@@ -179,6 +186,13 @@ void CExplorerTreeView::SelectAt(const QModelIndex& index) {
 QMenu* CExplorerTreeView::CreateContextMenu(const ExplorerNode& node, QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("explorerTreeMenu"));
+    if (node.contextMenu == 0) {
+        // An item that stands for no component has only the window's own entry.
+        QAction* what = menu->addAction(tr("What is this?"));
+        what->setData(Explorer::ID_WHAT_IS_TREE_COMPONENT);
+        connect(what, &QAction::triggered, this, [this] { OnCommand(Explorer::ID_WHAT_IS_TREE_COMPONENT); });
+        return menu;
+    }
     const bool cable = node.component && node.component->IsKind("CABLE", false);
     FillMenu(*menu, Explorer::ContextMenuItems(node.contextMenu, cable), this);
     // The solution profile may change the entries for the current solution.
@@ -204,8 +218,7 @@ void CExplorerTreeView::mousePressEvent(QMouseEvent* event) {
             return;
         setCurrentIndex(index);
         SelectAt(index);
-        const ExplorerNode* node = m_pModel->NodeOf(index);
-        if (node && node->contextMenu) {
+        if (const ExplorerNode* node = m_pModel->NodeOf(index)) {
             QMenu* menu = CreateContextMenu(*node, this);
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(event->globalPosition().toPoint());

@@ -35,6 +35,8 @@ public:
     void OnUpdate(long hint);
     // The context menu of a node (the menu of its component's status), owned by the parent.
     QMenu* CreateContextMenu(const Explorer::ExplorerNode& node, QWidget* parent);
+    // Runs a command the tree answers itself ("What is this?"); false for any other.
+    bool OnCommand(int id);
     // Where the last drag was armed, in viewport coordinates.
     QPoint GetDragStart() const { return m_dragStart; }
     bool IsDragArmed() const { return m_bDragArmed; }

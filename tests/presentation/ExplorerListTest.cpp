@@ -1,8 +1,10 @@
 #include "presentation/ExplorerList.h"
 
 #include "PresentationTestEnv.h"
+#include "domain/configurator/CSimpleData.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace TSLY::Test {
@@ -76,6 +78,28 @@ TEST_F(ExplorerListTest, CableListsTheComponentsItJoins) {
         EXPECT_NE(row.component, cable->component);
     }
     EXPECT_NE(rows[0].component, rows[1].component);
+}
+
+TEST_F(ExplorerListTest, RecordRowsStandForTheComponentThatHoldsThem) {
+    IComponent* server = FindNode(tree, "R:3")->component;
+    TSLY::Domain::Configurator::CSimpleData record;
+    record.AddChild(std::make_unique<TSLY::Domain::Configurator::CSimpleData>());
+    server->GetSimpleDataList().push_back(&record);
+    const ExplorerNode rebuilt = BuildExplorerTree(*document);
+    const auto rows = BuildExplorerList(FindNode(rebuilt, "R:0"));
+    server->GetSimpleDataList().clear();
+    std::vector<const TSLY::Domain::Configurator::CSimpleData*> records;
+    for (const auto& row : rows) {
+        if (!row.record) {
+            EXPECT_EQ(row.owner, nullptr);
+            continue;
+        }
+        records.push_back(row.record);
+        EXPECT_EQ(row.component, nullptr);
+        EXPECT_EQ(row.owner, server) << "a record, nested or not, stands for the server that holds it";
+    }
+    EXPECT_EQ(records, (std::vector<const TSLY::Domain::Configurator::CSimpleData*>{
+                           &record, record.GetChildList()[0].get()}));
 }
 
 TEST_F(ExplorerListTest, HeaderClicksSortUpThenDownSharedByEveryList) {

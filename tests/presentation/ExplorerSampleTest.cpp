@@ -249,6 +249,48 @@ TEST_F(ExplorerSampleTest, OverviewListsEachConnectionFromBothEnds) {
     EXPECT_TRUE(std::is_sorted(locations.begin(), locations.end()));
 }
 
+TEST_F(ExplorerSampleTest, WhatIsThisBoxesAndTheConnectionsWindowsOwnCommands) {
+    ScriptedUserMessages boxes;
+    const std::pair<int, const char*> texts[] = {
+        {Explorer::ID_WHAT_IS_TREE_COMPONENT, "Option not available for Tree Component"},
+        {Explorer::ID_WHAT_IS_COMPONENT_LIST, "Option not available in the Component List"},
+        {Explorer::ID_WHAT_IS_CONNECTION_LIST, "Option not implemented for Connection List"},
+        {Explorer::ID_WHAT_IS_DETAIL_SHEET, "Option not available for ExplorerDetailScrollView"}};
+    for (const auto& [id, text] : texts) {
+        boxes.shown.clear();
+        EXPECT_TRUE(Explorer::RunWhatIsThis(id, {id}));
+        ASSERT_EQ(boxes.shown.size(), 1u) << id;
+        EXPECT_EQ(boxes.shown[0].text, text);
+        EXPECT_EQ(boxes.shown[0].kind, TSLY::Platform::MessageKind::Information);
+    }
+    // A view leaves the commands it does not answer to the others, silently.
+    boxes.shown.clear();
+    EXPECT_FALSE(
+        Explorer::RunWhatIsThis(Explorer::ID_WHAT_IS_DETAIL_SHEET,
+                                {Explorer::ID_WHAT_IS_TREE_COMPONENT, Explorer::ID_WHAT_IS_COMPONENT_LIST}));
+    EXPECT_FALSE(Explorer::RunWhatIsThis(32995, {32995}));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // The document keeps the view mode it starts with, which disables both connection types.
+    EXPECT_EQ(document->GetViewMode(), Explorer::VIEW_MODE_AT_START);
+    const struct {
+        int id;
+        unsigned mode;
+        bool empty, enabled;
+    } rules[] = {{Explorer::ID_AUTO_CONNECT, Explorer::VIEW_MODE_AT_START, false, true},
+                 {Explorer::ID_AUTO_CONNECT, 0, true, false},
+                 {Explorer::ID_SHEET_POWER, Explorer::VIEW_MODE_AT_START, false, false},
+                 {Explorer::ID_SHEET_POWER, 0, false, true},
+                 {Explorer::ID_SHEET_POWER, 0, true, false},
+                 {Explorer::ID_CONNECTION_TYPE_FIBRE, Explorer::VIEW_MODE_AT_START, false, false},
+                 {Explorer::ID_CONNECTION_TYPE_FIBRE, 0, true, true},
+                 {32882, 0, false, false}};
+    for (const auto& rule : rules)
+        EXPECT_EQ(Explorer::ExplorerFrameCommandEnabled(rule.id, rule.mode, rule.empty), rule.enabled)
+            << rule.id << " " << std::hex << rule.mode << " " << rule.empty;
+    EXPECT_FALSE(Explorer::IsExplorerFrameCommand(32882)) << "the sheet's other types have no handler";
+}
+
 TEST(ExplorerDataTest, FiguresHintsMenusAndDragSquare) {
     const std::pair<double, const char*> figures[] = {{12.5, "12.5"}, {100, "100"},   {0.004, "0"}, {0, "0"},
                                                       {2880, "2880"}, {0.25, "0.25"}, {1.1, "1.1"}};

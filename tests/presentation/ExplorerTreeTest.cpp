@@ -1,6 +1,7 @@
 #include "presentation/ExplorerTree.h"
 
 #include "PresentationTestEnv.h"
+#include "domain/component/CConfigArea.h"
 #include "domain/component/CGarbageCollector.h"
 
 #include <vector>
@@ -54,6 +55,9 @@ TEST_F(ExplorerTreeTest, SampleTreeHoldsAreasRacksOptionsAndCablesWithStableKeys
     const ExplorerNode root = BuildExplorerTree(*document);
     ASSERT_EQ(ChildKeys(root), (std::vector<std::string>{"A:SUITE", "A:FLOOR"}));
     const ExplorerNode& suite = root.children[0];
+    EXPECT_EQ(suite.icon, suite.area->GetImageIndex());
+    EXPECT_NE(suite.icon, 0) << "an area shows its own picture";
+    EXPECT_EQ(root.children[1].icon, root.children[1].area->GetImageIndex());
     // The racks in the order of the row, then the options and the cables.
     ASSERT_EQ(suite.children.size(), 4u);
     EXPECT_EQ(suite.children[0].label, "VR42 42U rack cabinet, 600 mm wide, 1070 mm deep A");

@@ -9,10 +9,13 @@
 
 #include "document/CClipboardManager.h"
 #include "domain/component/CComponentPool.h"
+#include "domain/configurator/CSimpleData.h"
 #include "platform/Clipboard.h"
 #include "presentation/ConnectionLists.h"
 #include "presentation/ConnectionOverview.h"
+#include "presentation/ExplorerActions.h"
 #include "presentation/ExplorerList.h"
+#include "views/CBriselView.h"
 #include "views/CCableConnectionsView.h"
 #include "views/CConnectionListViews.h"
 #include "views/CExplorerDetailScrollView.h"
@@ -20,10 +23,13 @@
 #include "views/CExplorerListView.h"
 #include "views/CExplorerTreeModel.h"
 #include "views/CExplorerTreeView.h"
+#include "views/CViewHintBridge.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -123,8 +129,73 @@ TEST_F(ExplorerWindowsTest, ComponentListShowsTheTreeAndWhatLiesBelowItsSelectio
     Save(frame, "tessaly-explorer.png");
 }
 
+TEST_F(ExplorerWindowsTest, WhatIsThisAndRecordRowsOfTheComponentList) {
+    ScriptedUserMessages boxes;
+    CExplorerComponentFrm frame(nullptr, *document);
+    frame.resize(1100, 520);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    Settle();
+    CExplorerTreeView& tree = *frame.GetTree();
+    CExplorerListView& list = *frame.GetList();
+    const auto lastBox = [&boxes] { return boxes.shown.empty() ? std::string() : boxes.shown.back().text; };
+
+    // Shift+F1 asks the view under the focus.
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(lastBox(), "Option not available for Tree Component");
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(lastBox(), "Option not implemented for Connection List");
+    EXPECT_TRUE(tree.OnCommand(Explorer::ID_WHAT_IS_COMPONENT_LIST));
+    EXPECT_EQ(lastBox(), "Option not available in the Component List");
+    const std::size_t shown = boxes.shown.size();
+    EXPECT_FALSE(list.OnCommand(Explorer::ID_WHAT_IS_TREE_COMPONENT));
+    EXPECT_EQ(boxes.shown.size(), shown);
+    // An item that stands for no component offers only that entry.
+    std::unique_ptr<QMenu> menu(
+        tree.CreateContextMenu(*tree.GetModel()->NodeOf(tree.IndexOfKey("A:SUITE")), nullptr));
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("What is this?"));
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(boxes.shown.size(), shown + 1);
+
+    // A record row stands for the component that holds the record.
+    IComponent* server = ComponentOf(tree, "R:3");
+    ASSERT_NE(server, nullptr);
+    TSLY::Domain::Configurator::CSimpleData record;
+    server->GetSimpleDataList().push_back(&record);
+    document->UpdateAllViews(1);
+    Settle();
+    Click(tree, "R:0");
+    const auto& rows = list.GetRows()->GetRows();
+    const auto at =
+        std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.data == &record; });
+    ASSERT_NE(at, rows.end());
+    const QModelIndex recordRow = list.GetRows()->index(static_cast<int>(at - rows.begin()), 0);
+    EXPECT_NE(document->GetSelectedComponent(), server);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualRect(recordRow).center());
+    Settle();
+    EXPECT_EQ(document->GetSelectedComponent(), server);
+    // Its right click opens no component menu.
+    QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::NoModifier, list.visualRect(recordRow).center());
+    EXPECT_EQ(list.findChild<QMenu*>(), nullptr);
+    server->GetSimpleDataList().clear();
+    document->UpdateAllViews(1);
+    Settle();
+}
+
 TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleLists) {
-    CExplorerChildFrame frame(nullptr, *document);
+    // The small workspace draws the suite as the workspace tab does.
+    const WorkspaceFactory workspace = [](QWidget* holder, CBriselDoc& doc) -> QWidget* {
+        WorkspaceContext context;
+        context.document = &doc;
+        context.hints = new CViewHintBridge(doc, holder);
+        context.configuration = [&doc] { return doc.GetConfiguration(); };
+        return new CBriselView(context, holder);
+    };
+    CExplorerChildFrame frame(nullptr, *document, workspace);
     frame.resize(1280, 760);
     frame.show();
     Settle();
@@ -132,6 +203,7 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     IComponent* pdu = ComponentOf(tree, "R:4");
     IComponent* server = ComponentOf(tree, "R:2");
     ASSERT_TRUE(pdu && server);
+    ASSERT_NE(qobject_cast<CBriselView*>(frame.GetWorkspace()), nullptr);
     const auto heights = CExplorerChildFrame::PaneHeights(625);
     EXPECT_EQ(heights, (std::array<int, 3>{100, 200, 300}));
     EXPECT_EQ(CExplorerChildFrame::PaneHeights(20), (std::array<int, 3>{0, 0, 0}));
@@ -139,6 +211,8 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     // The server: its console connection to the switch, and its sheet for the console tab.
     Click(tree, "R:2");
     CConnectionView& tabs = *frame.GetConnectionView();
+    for (int i = 0; i < tabs.count(); ++i)
+        EXPECT_FALSE(tabs.tabIcon(i).isNull()) << "tab " << i << " shows its kind's picture";
     tabs.setCurrentIndex(2);
     Settle();
     auto* console = tabs.GetFrame(2)->GetList();
@@ -147,6 +221,14 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     ASSERT_EQ(console->GetRows()->rowCount(), 1);
     EXPECT_EQ(Shown(*console)[0], Texts(consoleData.rows[0].texts));
     EXPECT_EQ(frame.GetSelectedConnectionTab(), 2);
+    // The sheet's connection types: "Power" follows the document's view mode, the others have no
+    // handler.
+    std::unique_ptr<QMenu> types(frame.GetDetail()->CreateContextMenu(nullptr));
+    ASSERT_EQ(types->actions().size(), 1);
+    const auto entries = types->actions()[0]->menu()->actions();
+    ASSERT_EQ(entries.size(), 7);
+    for (QAction* entry : entries)
+        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
     const auto sheet = frame.GetDetail()->CurrentSheet();
     EXPECT_EQ(sheet.component, server);
     ASSERT_EQ(sheet.lines.size(), 1u);
@@ -178,6 +260,28 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     const auto pduSheet = frame.GetDetail()->CurrentSheet();
     ASSERT_GE(pduSheet.lines.size(), 2u);
     EXPECT_EQ(pduSheet.lines[1].figures, "1/8") << "one outlet now feeds the switch";
+
+    // The frame's own bars open no menu (the main window's toolbar menu included).
+    QWidget* bar = frame.GetToolBar(2, TOOLBAR_AUTO_CONNECT);
+    ASSERT_NE(bar, nullptr);
+    QContextMenuEvent onBar(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(bar, &onBar);
+    Settle();
+    EXPECT_EQ(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr);
+
+    // Down opens the cables' list without changing the choice; Enter hands the focus to the list.
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CPlugElementComboBox* combo = power->GetComboBox();
+    combo->setFocus();
+    const int chosen = combo->currentIndex();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(combo->currentIndex(), chosen);
+    combo->hidePopup();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_TRUE(power->hasFocus());
 
     // A hidden list catches up when it is shown.
     auto* network = tabs.GetFrame(3)->GetList();

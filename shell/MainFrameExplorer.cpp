@@ -1,0 +1,49 @@
+// The main window's commands that the "Component Connections" window answers itself while the
+// focus lies in it: "Fibre Channel" of the connection types follows the window's rule there and
+// the document's elsewhere.
+#include "shell/CMainFrame.h"
+#include "shell/CommandIds.h"
+#include "views/CExplorerFrames.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace TSLY::Presentation::Shell {
+
+using TSLY::Presentation::Views::Windows::CExplorerChildFrame;
+
+namespace {
+
+CExplorerChildFrame* FocusedExplorerFrame() {
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+        if (auto* frame = qobject_cast<CExplorerChildFrame*>(widget))
+            return frame;
+    return nullptr;
+}
+
+} // namespace
+
+void CMainFrame::CreateExplorerCommands() {
+    auto& c = *m_pCommands;
+    const int id = Commands::ID_CONNTYPE_FIBRE;
+    // Without the document's answer the command stays as it is: disabled.
+    if (!c.HasHandler(id) || !CExplorerChildFrame::AnswersCommand(id))
+        return;
+    const auto handler = c.GetHandler(id);
+    const auto rule = c.GetUpdateRule(id);
+    c.SetHandler(id, [handler] {
+        // The window's own answer does nothing.
+        if (!FocusedExplorerFrame())
+            handler();
+    });
+    c.SetUpdateRule(id, [rule, id](QAction& action) {
+        if (const CExplorerChildFrame* frame = FocusedExplorerFrame()) {
+            action.setEnabled(frame->IsCommandEnabled(id));
+            return;
+        }
+        if (rule)
+            rule(action);
+    });
+}
+
+} // namespace TSLY::Presentation::Shell

@@ -1,0 +1,186 @@
+// The explorer's tabs inside the started program on the sample solution: the main window's
+// commands as the explorer's windows answer them, and the Delete key of their trees.
+#include "ui/shell/ShellTestEnv.h"
+
+#include "document/CBriselDoc.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "platform/FileChooser.h"
+#include "shell/CBriselDocLink.h"
+#include "shell/CCommandRegistry.h"
+#include "shell/CommandIds.h"
+#include "support/ScriptedFileChooser.h"
+#include "views/CExplorerFrames.h"
+#include "views/CExplorerListView.h"
+#include "views/CExplorerTreeModel.h"
+#include "views/CExplorerTreeView.h"
+#include "views/CTabCtrlView.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+
+#include <algorithm>
+
+namespace TSLY::Test {
+namespace {
+
+using namespace TSLY::Presentation::Commands;
+using namespace TSLY::Presentation::Views::Windows;
+using TSLY::Domain::Component::IComponent;
+namespace Explorer = TSLY::Presentation::Explorer;
+
+class ExplorerShell : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        TSLY::Platform::SetFileChooser(&chooser);
+        ASSERT_TRUE(Start({}, {}, true));
+        chooser.paths = {copy.path() + "Samples/TwoRacks.tp3"};
+        Frame().GetCommands().UpdateAll();
+        ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
+        Frame().showNormal();
+        Frame().resize(1280, 800);
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        ShellFixture::TearDown();
+        TSLY::Platform::SetFileChooser(nullptr);
+    }
+    CBriselDoc& Doc() {
+        return *dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument())->GetDocument();
+    }
+    QTabWidget* Tabs() {
+        QMdiSubWindow* window = Frame().GetMdiArea()->currentSubWindow();
+        return window ? qobject_cast<CSolutionView*>(window->widget()) : nullptr;
+    }
+    template <class Window> Window* ShowTab(int index) {
+        QTabWidget* tabs = Tabs();
+        if (!tabs)
+            return nullptr;
+        tabs->setCurrentIndex(index);
+        QApplication::processEvents();
+        return qobject_cast<Window*>(tabs->widget(index));
+    }
+    static void Focus(QWidget& widget) {
+        widget.setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+
+    ScriptedFileChooser chooser;
+};
+
+TEST_F(ExplorerShell, FibreChannelFollowsTheConnectionsWindowWhileItHoldsTheFocus) {
+    auto& commands = Frame().GetCommands();
+    QAction* fibre = Frame().Action(ID_CONNTYPE_FIBRE);
+    ASSERT_NE(fibre, nullptr);
+    // Elsewhere the document answers: the command is enabled on a loaded solution.
+    auto* list = ShowTab<CExplorerComponentFrm>(1);
+    ASSERT_NE(list, nullptr);
+    Focus(*list->GetTree());
+    commands.UpdateAll();
+    const bool byDocument = fibre->isEnabled();
+    EXPECT_TRUE(byDocument);
+
+    auto* connections = ShowTab<CExplorerChildFrame>(2);
+    ASSERT_NE(connections, nullptr);
+    Focus(*connections->GetTree());
+    commands.UpdateAll();
+    EXPECT_FALSE(fibre->isEnabled()) << "the window keeps it disabled in the document's view mode";
+    EXPECT_FALSE(connections->IsCommandEnabled(Explorer::ID_SHEET_POWER));
+    EXPECT_TRUE(connections->IsCommandEnabled(Explorer::ID_AUTO_CONNECT));
+
+    Focus(*list->GetTree());
+    ShowTab<CExplorerComponentFrm>(1);
+    Focus(*list->GetTree());
+    commands.UpdateAll();
+    EXPECT_EQ(fibre->isEnabled(), byDocument);
+}
+
+TEST_F(ExplorerShell, DeleteInTheComponentListTreeDeletesTheServer) {
+    auto* window = ShowTab<CExplorerComponentFrm>(1);
+    ASSERT_NE(window, nullptr);
+    CExplorerTreeView& tree = *window->GetTree();
+    const QModelIndex index = tree.IndexOfKey("R:3");
+    ASSERT_TRUE(index.isValid());
+    const IComponent* server = tree.GetModel()->NodeOf(index)->component;
+    ASSERT_TRUE(server && server->IsKind("SERVER", false));
+    const int id = server->GetRunTimeID();
+    tree.scrollTo(index);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(index).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Doc().GetSelectedComponent(), server);
+    user.answers = {true, true};
+    Frame().GetCommands().UpdateAll();
+    QTest::keyClick(&tree, Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, true), 0);
+    EXPECT_FALSE(tree.IndexOfKey("R:" + std::to_string(id)).isValid()) << "the tree lets the item go";
+}
+
+TEST_F(ExplorerShell, ContextMenusOfTheTreeAndTheListRunTheMainWindowsCommands) {
+    auto* window = ShowTab<CExplorerComponentFrm>(1);
+    ASSERT_NE(window, nullptr);
+    CExplorerTreeView& tree = *window->GetTree();
+    const QModelIndex index = tree.IndexOfKey("R:3");
+    ASSERT_TRUE(index.isValid());
+    IComponent* server = tree.GetModel()->NodeOf(index)->component;
+    server->SetExternalStatus(TSLY::Domain::Component::NEW);
+    const auto pick = [](QWidget& owner, int id) -> QAction* {
+        for (QAction* action : owner.findChildren<QAction*>())
+            if (action->data().toInt() == id && qobject_cast<QMenu*>(action->parent()))
+                return action;
+        return nullptr;
+    };
+
+    // A right click on the server picks it and offers "Set Status" > "Existing".
+    tree.scrollTo(index);
+    QTest::mouseClick(tree.viewport(), Qt::RightButton, Qt::NoModifier, tree.visualRect(index).center());
+    QApplication::processEvents();
+    EXPECT_EQ(Doc().GetSelectedComponent(), server);
+    QAction* existing = pick(tree, ID_SETSTATUS_EXISTING);
+    ASSERT_NE(existing, nullptr);
+    existing->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(server->GetExternalStatus() & TSLY::Domain::Component::EXISTING,
+              TSLY::Domain::Component::EXISTING);
+
+    // The list of the rack offers the same menu for its rows.
+    const QModelIndex rack = tree.IndexOfKey("R:0");
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(rack).center());
+    QApplication::processEvents();
+    CExplorerListView& list = *window->GetList();
+    const auto& rows = list.GetRows()->GetRows();
+    const auto at =
+        std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.data == server; });
+    ASSERT_NE(at, rows.end());
+    const QModelIndex row = list.GetRows()->index(static_cast<int>(at - rows.begin()), 0);
+    QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::NoModifier, list.visualRect(row).center());
+    QApplication::processEvents();
+    QAction* fresh = nullptr;
+    for (QAction* action : list.findChildren<QAction*>())
+        if (action->text() == QStringLiteral("New") && qobject_cast<QMenu*>(action->parent()))
+            fresh = action;
+    ASSERT_NE(fresh, nullptr);
+    fresh->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(server->GetExternalStatus() & TSLY::Domain::Component::NEW, TSLY::Domain::Component::NEW);
+    // The pick is the document's selection, which the tree follows; the rack's list then shows
+    // the new status.
+    ASSERT_NE(tree.GetSelectedNode(), nullptr);
+    EXPECT_EQ(tree.GetSelectedNode()->component, server);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree.visualRect(tree.IndexOfKey("R:0")).center());
+    QApplication::processEvents();
+    const auto& again = list.GetRows()->GetRows();
+    const auto shown =
+        std::find_if(again.begin(), again.end(), [&](const auto& r) { return r.data == server; });
+    ASSERT_NE(shown, again.end());
+    EXPECT_EQ(shown->texts[2], QStringLiteral("New"));
+}
+
+} // namespace
+} // namespace TSLY::Test
