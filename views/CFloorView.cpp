@@ -223,7 +223,8 @@ void CFloorView::keyPressEvent(QKeyEvent* event) {
     QScrollBar* bar = verticalScrollBar();
     switch (event->key()) {
     case Qt::Key_Control:
-        break;
+        event->accept();
+        return;
     case Qt::Key_PageUp:
         Navigate(0);
         break;
@@ -246,8 +247,12 @@ void CFloorView::keyPressEvent(QKeyEvent* event) {
         MoveSelectedToSuite();
         break;
     default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+        // Insert and Delete are the main window's.
+        if (!m_context.frame || !m_context.frame->OnKeyDown(event->key())) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        break;
     }
     event->accept();
 }

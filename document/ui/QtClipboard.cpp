@@ -64,6 +64,11 @@ int QtClipboard::StartDrag(const std::string& payload) {
     auto* data = new QMimeData;
     data->setData(MIME, Bytes(payload));
     drag->setMimeData(data);
+    if (!m_dragPicture.isNull()) {
+        drag->setPixmap(m_dragPicture);
+        drag->setHotSpot(m_hotSpot);
+        m_dragPicture = QPixmap();
+    }
     const Qt::DropAction action =
         drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
     switch (action) {
