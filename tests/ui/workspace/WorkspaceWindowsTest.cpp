@@ -41,6 +41,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 namespace {
 
@@ -453,6 +454,66 @@ TEST_F(WorkspaceWindows, ResourcesMenuAndItsCommand) {
     ASSERT_NE(option, nullptr);
     option->trigger();
     EXPECT_EQ(user.Count("Option not available for ResourcesView"), 1);
+}
+
+TEST_F(WorkspaceWindows, TheConnectionsTabDrawsOnlyItsListsKind) {
+    auto* suite = Configuration()->GetSuite();
+    IComponent* server = FirstServerLinked(suite->GetChildList().front(), "CONSOLE");
+    ASSERT_NE(server, nullptr);
+    Tabs()->setCurrentIndex(2);
+    auto* explorer = qobject_cast<CExplorerChildFrame*>(Tabs()->widget(2));
+    ASSERT_NE(explorer, nullptr);
+    auto* drawing = explorer->findChild<CBriselView*>();
+    ASSERT_NE(drawing, nullptr);
+    server->Select();
+    Doc().UpdateAllViews(1);
+    QApplication::processEvents();
+    // Tab by tab: power and storage lists draw no link of this server, console only yellow ones,
+    // network only cyan ones.
+    for (const auto& [tab, kind, some] :
+         {std::tuple{0, 0, false}, std::tuple{2, 1, true}, std::tuple{3, 2, true}, std::tuple{4, 3, false}}) {
+        explorer->GetConnectionView()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        int links = 0;
+        for (const auto& link : drawing->GetLayout().links) {
+            EXPECT_EQ(link.kind, kind) << "tab " << tab;
+            ++links;
+        }
+        EXPECT_EQ(links > 0, some) << "tab " << tab;
+    }
+}
+
+TEST_F(WorkspaceWindows, TheFloorScrollsOverItsFixedHeightAndExplainsItself) {
+    CFloorView floor(TSLY::Presentation::Views::Windows::WorkspaceContext{});
+    floor.resize(400, 600 + (floor.height() - floor.viewport()->height()));
+    floor.show();
+    QApplication::processEvents();
+    ASSERT_EQ(floor.viewport()->height(), 600);
+    QScrollBar* bar = floor.verticalScrollBar();
+    EXPECT_EQ(bar->pageStep(), 600);
+    EXPECT_EQ(bar->maximum(), 12200);
+    EXPECT_EQ(bar->value(), 12200) << "the floor opens at its bottom";
+    bar->setValue(12195);
+    QTest::keyClick(&floor, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 12200);
+    QTest::keyClick(&floor, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 12200);
+    QTest::keyClick(&floor, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 11600);
+    // Taller than the floor: no scrolling at all.
+    floor.resize(400, 13000);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    floor.ShowWhatIsThis();
+    ASSERT_FALSE(user.shown.empty());
+    EXPECT_EQ(user.shown.back().text, Message("INF_MSG_FLOORSPACE_NAME") + "\n" +
+                                          Message("INF_MSG_DRAG_COMPONENTS") +
+                                          Message("INF_MSG_FINISHED_ADDING_COMPONENTS"));
+    Workspace()->ShowWhatIsThis();
+    EXPECT_EQ(user.shown.back().text.rfind("Workspace\nThe workspace shows the racks", 0), 0U)
+        << user.shown.back().text;
 }
 
 } // namespace
