@@ -362,6 +362,35 @@ TEST_F(WorkspaceWindows, F9MovesTheSelectedServerToTheFloorAndPaintLeavesTheFloo
     floorView->resize(floorView->width() + 100, floorView->height());
     QApplication::processEvents();
     EXPECT_NE(onFloor->GetX(), 12345);
+
+    // On the floor, scrolled to its bottom: its menu over the server, the explanation over the
+    // bare floor.
+    QTest::keyClick(floorView, Qt::Key_End);
+    const PixelRect rect = CModeler::ComponentRect(onFloor, static_cast<int>(onFloor->GetX()),
+                                                   -static_cast<int>(onFloor->GetY()), false);
+    const QPoint onServer =
+        QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2) - QPoint(0, floorView->Position());
+    ASSERT_TRUE(floorView->viewport()->rect().contains(onServer)) << onServer.x() << "," << onServer.y();
+    QMenu* menu = RightClickMenu(floorView, floorView->viewport(), onServer, "floorMenu519");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Configuration()->GetSelected(), onFloor);
+    menu->close();
+    menu = RightClickMenu(floorView, floorView->viewport(), QPoint(onServer.x(), 2), "floorMenu198");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Texts(*menu), QStringList{"What is this?"});
+    menu->close();
+
+    // F9 in the floor puts the selected server back into the suite, keeping its id.
+    onFloor->Select();
+    QTest::keyClick(floorView, Qt::Key_F9);
+    QApplication::processEvents();
+    bool inSuite = false;
+    for (IComponent* rack : suite->GetChildList())
+        for (IComponent* c : Contents(rack))
+            inSuite = inSuite || c->GetRunTimeID() == id;
+    EXPECT_TRUE(inSuite);
+    for (IComponent* c : floor->GetChildList())
+        EXPECT_NE(c->GetRunTimeID(), id);
 }
 
 TEST_F(WorkspaceWindows, MenusKeysAndTheDragPicture) {
