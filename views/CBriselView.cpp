@@ -314,7 +314,7 @@ bool CBriselView::RunMove(const WorkspaceContext& context, IComponent* dragged, 
     CDragDropCache* cache = CDragDropCache::GetInstance();
     if (auto* desktop = dynamic_cast<TSLY::Ui::QtClipboard*>(&TSLY::Platform::Clipboard())) {
         QPoint hotSpot;
-        const QPixmap picture = DragPicture(dragged, &hotSpot);
+        const QImage picture = DragPicture(dragged, &hotSpot);
         desktop->SetDragPicture(picture, hotSpot);
     }
     int effect = TSLY::Platform::DROP_NONE;
@@ -334,7 +334,7 @@ bool CBriselView::RunMove(const WorkspaceContext& context, IComponent* dragged, 
     return replaced;
 }
 
-QPixmap CBriselView::DragPicture(const IComponent* component, QPoint* hotSpot) {
+QImage CBriselView::DragPicture(const IComponent* component, QPoint* hotSpot) {
     if (!component)
         return {};
     const PixelRect rect = CModeler::ComponentRect(component, 0, 0, true);
@@ -344,7 +344,7 @@ QPixmap CBriselView::DragPicture(const IComponent* component, QPoint* hotSpot) {
         return {};
     if (hotSpot)
         *hotSpot = QPoint(size.width() / 2, size.height() - 1);
-    return QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 void CBriselView::ShowContextMenu(const QPoint& point) {

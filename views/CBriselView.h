@@ -8,7 +8,7 @@
 #include "views/WorkspaceContext.h"
 
 #include <QAbstractScrollArea>
-#include <QPixmap>
+#include <QImage>
 #include <QPoint>
 
 class QMenu;
@@ -53,8 +53,8 @@ public:
                         bool arrangeRacks);
     // The picture a drag of the component carries: the component as the workspace draws it,
     // held at the middle of its lower edge; empty when it has no picture.
-    static QPixmap DragPicture(const TSLY::Domain::Component::IComponent* component,
-                               QPoint* hotSpot = nullptr);
+    static QImage DragPicture(const TSLY::Domain::Component::IComponent* component,
+                              QPoint* hotSpot = nullptr);
     // Moves the component into the area through a copy that keeps its run-time ids; a refused
     // move leaves the component where it was. True when it moved.
     static bool MoveToArea(const WorkspaceContext& context, TSLY::Domain::Component::IComponent* component,

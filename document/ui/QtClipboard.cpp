@@ -10,6 +10,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPixmap>
 
 namespace TSLY::Ui {
 
@@ -65,9 +66,9 @@ int QtClipboard::StartDrag(const std::string& payload) {
     data->setData(MIME, Bytes(payload));
     drag->setMimeData(data);
     if (!m_dragPicture.isNull()) {
-        drag->setPixmap(m_dragPicture);
+        drag->setPixmap(QPixmap::fromImage(m_dragPicture));
         drag->setHotSpot(m_hotSpot);
-        m_dragPicture = QPixmap();
+        m_dragPicture = QImage();
     }
     const Qt::DropAction action =
         drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);

@@ -4,7 +4,7 @@
 // the drop helpers below, which ask the clipboard manager.
 #include "platform/Clipboard.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -34,7 +34,7 @@ public:
     bool WritePayload(const std::string& payload) override;
     int StartDrag(const std::string& payload) override;
     // The picture the next drag carries under the mouse, held at the hot spot; used once.
-    void SetDragPicture(const QPixmap& picture, QPoint hotSpot) {
+    void SetDragPicture(const QImage& picture, QPoint hotSpot) {
         m_dragPicture = picture;
         m_hotSpot = hotSpot;
     }
@@ -44,7 +44,7 @@ public:
 
 private:
     QPointer<QWidget> m_pDragSource;
-    QPixmap m_dragPicture;
+    QImage m_dragPicture;
     QPoint m_hotSpot;
 };
 

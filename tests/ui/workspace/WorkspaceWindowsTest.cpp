@@ -272,6 +272,8 @@ TEST_F(WorkspaceWindows, SelectedServerShowsItsLinksAndTheTabsDrawTheSuite) {
     const auto texts = resources->Draw(890, 440, {}).Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "SUITE"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "EIA Space (U)"), texts.end());
+    // Rack A's new server takes one of its power unit's eight 10 A outlets.
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "1 / 8"), texts.end());
     Save(Tabs(), "tessaly-resources.png");
 }
 
@@ -458,7 +460,7 @@ TEST_F(WorkspaceWindows, MenusKeysAndTheDragPicture) {
 
     // A drag carries the server as the workspace draws it, held at the middle of its lower edge.
     QPoint hotSpot;
-    const QPixmap picture = CBriselView::DragPicture(servers[1], &hotSpot);
+    const QImage picture = CBriselView::DragPicture(servers[1], &hotSpot);
     ASSERT_FALSE(picture.isNull());
     const int height = servers[1]->GetHeight() > 80 ? 12 : 6;
     EXPECT_EQ(picture.height(), height);
