@@ -330,6 +330,32 @@ TEST_F(WorkspaceWindows, ADragMovesAServerFromRackAToRackBKeepingItsId) {
     EXPECT_EQ(moved->GetGlobalId(), gid);
     for (IComponent* c : Contents(rackA))
         EXPECT_NE(c->GetRunTimeID(), id) << "and no more in rack A";
+
+    // Onto rack B's console switch the move is refused: the server stays where it is, alone.
+    IComponent* console = nullptr;
+    for (IComponent* c : Contents(rackB))
+        if (c->IsKind("CONSOLE_SWITCH", false))
+            console = c;
+    ASSERT_NE(console, nullptr);
+    const std::size_t countB = Contents(rackB).size();
+    clipboard.at = PointOf(*view, console);
+    const QPoint at = PointOf(*view, moved);
+    Click(*view, at);
+    ASSERT_EQ(Configuration()->GetSelected(), moved);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent again(QEvent::MouseMove, QPointF(at + QPoint(0, 8)),
+                      view->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &again);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(0, 8));
+    QApplication::processEvents();
+    ASSERT_EQ(clipboard.drags, 2);
+    EXPECT_FALSE(clipboard.accepted);
+    EXPECT_EQ(Contents(rackB).size(), countB);
+    bool still = false;
+    for (IComponent* c : Contents(rackB))
+        still = still || c->GetRunTimeID() == id;
+    EXPECT_TRUE(still);
 }
 
 TEST_F(WorkspaceWindows, F9MovesTheSelectedServerToTheFloorAndPaintLeavesTheFloorAlone) {
