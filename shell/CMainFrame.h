@@ -143,6 +143,9 @@ public:
     const std::string& GetProfileSolution() const { return m_strProfileSolution; }
     // Every hint the document broadcasts.
     void OnDocumentUpdate(long hint);
+    // Keys the drawing and tree views pass on (MainFrameWorkspace.cpp): Insert adds the catalogue
+    // item, Delete deletes the selected component; true when the key did something.
+    bool OnKeyDown(int key);
 
     // The "&Quote" popup of the configuration window's menu, inserted while the quote is shown.
     void EnableQuoteMenu(bool enable);

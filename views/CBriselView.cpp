@@ -13,6 +13,7 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
+#include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
 #include "platform/Clipboard.h"
@@ -20,12 +21,14 @@
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/IShellDocument.h"
+#include "shell/QtSolutionMenu.h"
 #include "views/CDisplayListPainter.h"
 #include "views/CViewHintBridge.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -309,6 +312,11 @@ bool CBriselView::RunMove(const WorkspaceContext& context, IComponent* dragged, 
     auto* configuration = context.Configuration();
     const bool rack = dragged->IsKind("RACK", false);
     CDragDropCache* cache = CDragDropCache::GetInstance();
+    if (auto* desktop = dynamic_cast<TSLY::Ui::QtClipboard*>(&TSLY::Platform::Clipboard())) {
+        QPoint hotSpot;
+        const QImage picture = DragPicture(dragged, &hotSpot);
+        desktop->SetDragPicture(picture, hotSpot);
+    }
     int effect = TSLY::Platform::DROP_NONE;
     CClipboardManager::GetInstance()->DoDragDrop(dragged, &effect);
     IComponent* dropped = cache->GetDroppedComponent();
@@ -326,6 +334,19 @@ bool CBriselView::RunMove(const WorkspaceContext& context, IComponent* dragged, 
     return replaced;
 }
 
+QImage CBriselView::DragPicture(const IComponent* component, QPoint* hotSpot) {
+    if (!component)
+        return {};
+    const PixelRect rect = CModeler::ComponentRect(component, 0, 0, true);
+    const QSize size(rect.right - rect.left, rect.bottom - rect.top);
+    const QImage image(QString::fromStdString(ComponentPicturePath(component)));
+    if (image.isNull() || size.isEmpty())
+        return {};
+    if (hotSpot)
+        *hotSpot = QPoint(size.width() / 2, size.height() - 1);
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 void CBriselView::ShowContextMenu(const QPoint& point) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("workspaceMenu196"));
@@ -336,8 +357,10 @@ void CBriselView::ShowContextMenu(const QPoint& point) {
     if (!selected) {
         // Over the suite itself: menu 195.
         menu->setObjectName(QStringLiteral("workspaceMenu195"));
-        connect(menu->addAction(QStringLiteral("What is this?")), &QAction::triggered, this,
-                &CBriselView::ShowWhatIsThis);
+        QAction* what = menu->addAction(QStringLiteral("What is this?"));
+        what->setData(ID_WHAT_IS_THIS);
+        connect(what, &QAction::triggered, this, &CBriselView::ShowWhatIsThis);
+        CustomizeMenu(*menu, 195);
         menu->popup(viewport()->mapToGlobal(point));
         return;
     }
@@ -367,7 +390,17 @@ void CBriselView::ShowContextMenu(const QPoint& point) {
                 frame->GetDocument()->ExecuteCommand(command);
         });
     }
+    CustomizeMenu(*menu, 196);
     menu->popup(viewport()->mapToGlobal(point));
+}
+
+void CBriselView::CustomizeMenu(QMenu& menu, int menuId) {
+    const auto* profile = Domain::Configurator::CSolutionCtr::GetInstance();
+    if (!profile)
+        return;
+    Shell::CMainFrame* frame = m_context.frame;
+    Shell::QtSolutionMenu adapter(&menu, [frame](int id) { return frame ? frame->Action(id) : nullptr; });
+    profile->CustomizeMenu(adapter, menuId);
 }
 
 void CBriselView::keyPressEvent(QKeyEvent* event) {
@@ -403,8 +436,12 @@ void CBriselView::keyPressEvent(QKeyEvent* event) {
         MoveSelectedToFloor();
         break;
     default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+        // Insert and Delete are the main window's.
+        if (!m_context.frame || !m_context.frame->OnKeyDown(event->key())) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        break;
     }
     event->accept();
 }

@@ -8,6 +8,7 @@
 #include "views/WorkspaceContext.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QPoint>
 
 class QMenu;
@@ -50,6 +51,10 @@ public:
     // True when the component moved.
     static bool RunMove(const WorkspaceContext& context, TSLY::Domain::Component::IComponent* dragged,
                         bool arrangeRacks);
+    // The picture a drag of the component carries: the component as the workspace draws it,
+    // held at the middle of its lower edge; empty when it has no picture.
+    static QImage DragPicture(const TSLY::Domain::Component::IComponent* component,
+                              QPoint* hotSpot = nullptr);
     // Moves the component into the area through a copy that keeps its run-time ids; a refused
     // move leaves the component where it was. True when it moved.
     static bool MoveToArea(const WorkspaceContext& context, TSLY::Domain::Component::IComponent* component,
@@ -77,6 +82,8 @@ private:
     TSLY::Domain::Component::CVisualObject* ObjectAt(const QPoint& point, PixelRect* rect = nullptr);
     void StartDrag();
     void ShowContextMenu(const QPoint& point);
+    // The current solution's entries for the menu resource.
+    void CustomizeMenu(QMenu& menu, int menuId);
 
     // Marks the layout stale the moment the model changes, before the queued hint arrives, so
     // that no paint or mouse event reads a component the change took away.

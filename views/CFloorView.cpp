@@ -171,10 +171,20 @@ void CFloorView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() == Qt::RightButton) {
-        SelectAt(point);
+        CVisualObject* found = SelectAt(point);
         auto* menu = new QMenu(this);
-        menu->setObjectName(QStringLiteral("floorMenu519"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (!found || found == Floor()) {
+            // Over the bare floor: menu 198, the explanation only.
+            menu->setObjectName(QStringLiteral("floorMenu198"));
+            QAction* what = menu->addAction(QStringLiteral("What is this?"));
+            what->setData(ID_WHAT_IS_THIS);
+            connect(what, &QAction::triggered, this, &CFloorView::ShowWhatIsThis);
+            menu->popup(viewport()->mapToGlobal(point));
+            event->accept();
+            return;
+        }
+        menu->setObjectName(QStringLiteral("floorMenu519"));
         if (Shell::CMainFrame* frame = m_context.frame) {
             frame->GetCommands().UpdateAll();
             QMenu* status = menu->addMenu(QStringLiteral("Set Status"));
@@ -186,8 +196,6 @@ void CFloorView::mousePressEvent(QMouseEvent* event) {
                 if (QAction* action = frame->Action(id))
                     menu->addAction(action);
         }
-        connect(menu->addAction(QStringLiteral("What is this?")), &QAction::triggered, this,
-                &CFloorView::ShowWhatIsThis);
         menu->popup(viewport()->mapToGlobal(point));
         event->accept();
         return;
@@ -223,7 +231,8 @@ void CFloorView::keyPressEvent(QKeyEvent* event) {
     QScrollBar* bar = verticalScrollBar();
     switch (event->key()) {
     case Qt::Key_Control:
-        break;
+        event->accept();
+        return;
     case Qt::Key_PageUp:
         Navigate(0);
         break;
@@ -246,8 +255,12 @@ void CFloorView::keyPressEvent(QKeyEvent* event) {
         MoveSelectedToSuite();
         break;
     default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+        // Insert and Delete are the main window's.
+        if (!m_context.frame || !m_context.frame->OnKeyDown(event->key())) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        break;
     }
     event->accept();
 }

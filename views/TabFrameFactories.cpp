@@ -54,11 +54,19 @@ QWidget* CreateComponentListFrame(const WorkspaceContext& context, QWidget* pare
 
 QWidget* CreateComponentConnectionsFrame(const WorkspaceContext& context, QWidget* parent) {
     // The connections tab shows the suite's drawing beside its lists, as the workspace tab does.
-    WorkspaceFactory workspace = [context](QWidget* holder, CBriselDoc&) -> QWidget* {
-        return new CBriselView(context, holder);
+    CBriselView* drawing = nullptr;
+    WorkspaceFactory workspace = [context, &drawing](QWidget* holder, CBriselDoc&) -> QWidget* {
+        drawing = new CBriselView(context, holder);
+        return drawing;
     };
     auto* window = new CExplorerChildFrame(parent, *context.document, workspace);
     RouteCommands(window, context);
+    // There the drawing shows only the links of the connection list's kind.
+    if (drawing && window->GetConnectionView()) {
+        drawing->SetConnectionTab(window->GetSelectedConnectionTab());
+        QObject::connect(window->GetConnectionView(), &QTabWidget::currentChanged, drawing,
+                         &CBriselView::SetConnectionTab);
+    }
     return window;
 }
 

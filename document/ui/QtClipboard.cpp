@@ -10,6 +10,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPixmap>
 
 namespace TSLY::Ui {
 
@@ -64,6 +65,11 @@ int QtClipboard::StartDrag(const std::string& payload) {
     auto* data = new QMimeData;
     data->setData(MIME, Bytes(payload));
     drag->setMimeData(data);
+    if (!m_dragPicture.isNull()) {
+        drag->setPixmap(QPixmap::fromImage(m_dragPicture));
+        drag->setHotSpot(m_hotSpot);
+        m_dragPicture = QImage();
+    }
     const Qt::DropAction action =
         drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
     switch (action) {

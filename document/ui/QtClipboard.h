@@ -4,6 +4,8 @@
 // the drop helpers below, which ask the clipboard manager.
 #include "platform/Clipboard.h"
 
+#include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,12 +33,19 @@ public:
     // Keeps the formats other programs put on the clipboard and adds the payload.
     bool WritePayload(const std::string& payload) override;
     int StartDrag(const std::string& payload) override;
+    // The picture the next drag carries under the mouse, held at the hot spot; used once.
+    void SetDragPicture(const QImage& picture, QPoint hotSpot) {
+        m_dragPicture = picture;
+        m_hotSpot = hotSpot;
+    }
 
     // The payload a drag carries; none when it carries no component.
     static std::optional<std::string> PayloadOf(const QMimeData* data);
 
 private:
     QPointer<QWidget> m_pDragSource;
+    QImage m_dragPicture;
+    QPoint m_hotSpot;
 };
 
 // What a view does with the drag events over one of its targets.

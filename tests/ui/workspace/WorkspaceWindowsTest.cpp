@@ -6,6 +6,7 @@
 #include "ui/PointDropClipboard.h"
 #include "ui/shell/ShellTestEnv.h"
 
+#include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/CFloor.h"
@@ -19,6 +20,7 @@
 #include "support/ScriptedFileChooser.h"
 #include "views/CBriselView.h"
 #include "views/CCableConnectionsView.h"
+#include "views/CConnectionListViews.h"
 #include "views/CExplorerFrames.h"
 #include "views/CExplorerTreeView.h"
 #include "views/CFloorPlanView.h"
@@ -30,13 +32,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
-#include <set>
+#include <fstream>
+#include <iterator>
+#include <tuple>
 
 namespace {
 
@@ -60,6 +65,17 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         TSLY::Platform::SetFileChooser(&chooser);
+        // The solution adds the wizard after Delete in the workspace's component menu.
+        const std::string ini = copy.path() + "Settings/Ini/solution_ini.xml";
+        std::string text = ReadText(ini);
+        const std::string anchor = "<MENU_SETTINGS_INFO>";
+        ASSERT_NE(text.find(anchor), std::string::npos);
+        text.insert(
+            text.find(anchor) + anchor.size(),
+            R"(<MENU TYPE="item_container" DESC="Component" MENU_ID="196" ENABLED="true">)"
+            R"(<MENU_ITEM ENABLED="true" DESC="Configure &amp;selected with Wizard..." MENU_ID="33054">)"
+            R"(<ITEM_LOCATION SUB_MENU="&amp;Delete"/></MENU_ITEM></MENU>)");
+        std::ofstream(ini, std::ios::binary) << text;
         ASSERT_TRUE(Start({}, {}, true));
         chooser.paths = {copy.path() + "Samples/TwoRacks.tp3"};
         Frame().GetCommands().UpdateAll();
@@ -72,6 +88,26 @@ protected:
         TSLY::Platform::SetClipboard(nullptr);
         ShellFixture::TearDown();
         TSLY::Platform::SetFileChooser(nullptr);
+    }
+    static std::string ReadText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The popup a right click at the point opens on the view.
+    static QMenu* RightClickMenu(QWidget* view, QWidget* viewport, QPoint at, const QString& name) {
+        QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        QMenu* found = nullptr;
+        for (QMenu* menu : view->findChildren<QMenu*>(name))
+            if (menu->isVisible())
+                found = menu;
+        return found;
+    }
+    static QStringList Texts(const QMenu& menu) {
+        QStringList texts;
+        for (QAction* action : menu.actions())
+            texts << action->text();
+        return texts;
     }
     CBriselDoc& Doc() {
         return *dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument())->GetDocument();
@@ -170,17 +206,54 @@ TEST_F(WorkspaceWindows, SelectedServerShowsItsLinksAndTheTabsDrawTheSuite) {
     ASSERT_NE(view, nullptr);
     auto* suite = Configuration()->GetSuite();
     ASSERT_GE(suite->GetChildList().size(), 1U);
-    IComponent* server = FirstServerLinked(suite->GetChildList().front(), "CONSOLE");
+    IComponent* rackA = suite->GetChildList().front();
+    // A power unit and a server with its power supplies for rack A: the rack selected, the
+    // catalogue's item, Insert in the workspace.
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    for (const char* part : {"G-PDU-L8", "G-VX220"}) {
+        const auto& rackRect = view->GetLayout().racks[0].rect;
+        Click(*view, QPoint((rackRect.left + rackRect.right) / 2, rackRect.top + 3) - view->ScrollPosition());
+        ASSERT_EQ(Configuration()->GetSelected(), rackA);
+        database->SetSelectedTemplate(database->GetTemplate(part));
+        const std::size_t before = Contents(rackA).size();
+        QTest::keyClick(view, Qt::Key_Insert);
+        QApplication::processEvents();
+        ASSERT_GT(Contents(rackA).size(), before) << "Insert in the workspace adds the catalogue's " << part;
+    }
+    database->SetSelectedTemplate(nullptr);
+    // The program's own auto-connect gives rack A's servers their power cords.
+    script = [](QDialog& dialog) {
+        dialog.accept();
+        return dialog.result();
+    };
+    Frame().GetCommands().UpdateAll();
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_WORKSPACE_AUTOCONNECT));
+    QApplication::processEvents();
+    IComponent* server = FirstServerLinked(suite->GetChildList().front(), "POWER");
     ASSERT_NE(server, nullptr);
     const QPoint at = PointOf(*view, server);
     ASSERT_TRUE(view->viewport()->rect().contains(at)) << at.x() << "," << at.y();
     Click(*view, at);
     EXPECT_EQ(Configuration()->GetSelected(), server);
-    // Console (yellow) and network (cyan) links from the server's centre.
-    std::set<int> kinds;
+    // Red power links from the server's centre end on rack A's power unit.
+    IComponent* pdu = nullptr;
+    for (IComponent* c : Contents(rackA))
+        if (c->IsKind("PDU", false))
+            pdu = c;
+    ASSERT_NE(pdu, nullptr);
+    const auto pduRect =
+        TSLY::Presentation::LinkRect(pdu, view->GetLayout().originX, view->GetLayout().originY);
+    int powerLinks = 0;
     for (const auto& link : view->GetLayout().links)
-        kinds.insert(link.kind);
-    EXPECT_EQ(kinds, (std::set<int>{1, 2}));
+        if (link.kind == 0) {
+            ++powerLinks;
+            EXPECT_TRUE(link.to.x >= pduRect.left && link.to.x <= pduRect.right && link.to.y >= pduRect.top &&
+                        link.to.y <= pduRect.bottom);
+        }
+    std::vector<TSLY::Domain::Component::CConnector*> cords;
+    server->GetUsedConnectors("POWER", cords);
+    EXPECT_EQ(powerLinks, static_cast<int>(cords.size()));
+    EXPECT_GE(powerLinks, 1);
     Save(Tabs(), "tessaly-workspace.png");
 
     Tabs()->setCurrentIndex(5);
@@ -199,6 +272,8 @@ TEST_F(WorkspaceWindows, SelectedServerShowsItsLinksAndTheTabsDrawTheSuite) {
     const auto texts = resources->Draw(890, 440, {}).Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "SUITE"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "EIA Space (U)"), texts.end());
+    // Rack A's new server takes one of its power unit's eight 10 A outlets.
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "1 / 8"), texts.end());
     Save(Tabs(), "tessaly-resources.png");
 }
 
@@ -255,6 +330,32 @@ TEST_F(WorkspaceWindows, ADragMovesAServerFromRackAToRackBKeepingItsId) {
     EXPECT_EQ(moved->GetGlobalId(), gid);
     for (IComponent* c : Contents(rackA))
         EXPECT_NE(c->GetRunTimeID(), id) << "and no more in rack A";
+
+    // Onto rack B's console switch the move is refused: the server stays where it is, alone.
+    IComponent* console = nullptr;
+    for (IComponent* c : Contents(rackB))
+        if (c->IsKind("CONSOLE_SWITCH", false))
+            console = c;
+    ASSERT_NE(console, nullptr);
+    const std::size_t countB = Contents(rackB).size();
+    clipboard.at = PointOf(*view, console);
+    const QPoint at = PointOf(*view, moved);
+    Click(*view, at);
+    ASSERT_EQ(Configuration()->GetSelected(), moved);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent again(QEvent::MouseMove, QPointF(at + QPoint(0, 8)),
+                      view->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &again);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(0, 8));
+    QApplication::processEvents();
+    ASSERT_EQ(clipboard.drags, 2);
+    EXPECT_FALSE(clipboard.accepted);
+    EXPECT_EQ(Contents(rackB).size(), countB);
+    bool still = false;
+    for (IComponent* c : Contents(rackB))
+        still = still || c->GetRunTimeID() == id;
+    EXPECT_TRUE(still);
 }
 
 TEST_F(WorkspaceWindows, F9MovesTheSelectedServerToTheFloorAndPaintLeavesTheFloorAlone) {
@@ -289,6 +390,187 @@ TEST_F(WorkspaceWindows, F9MovesTheSelectedServerToTheFloorAndPaintLeavesTheFloo
     floorView->resize(floorView->width() + 100, floorView->height());
     QApplication::processEvents();
     EXPECT_NE(onFloor->GetX(), 12345);
+
+    // On the floor, scrolled to its bottom: its menu over the server, the explanation over the
+    // bare floor.
+    QTest::keyClick(floorView, Qt::Key_End);
+    const PixelRect rect = CModeler::ComponentRect(onFloor, static_cast<int>(onFloor->GetX()),
+                                                   -static_cast<int>(onFloor->GetY()), false);
+    const QPoint onServer =
+        QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2) - QPoint(0, floorView->Position());
+    ASSERT_TRUE(floorView->viewport()->rect().contains(onServer)) << onServer.x() << "," << onServer.y();
+    QMenu* menu = RightClickMenu(floorView, floorView->viewport(), onServer, "floorMenu519");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Configuration()->GetSelected(), onFloor);
+    menu->close();
+    menu = RightClickMenu(floorView, floorView->viewport(), QPoint(onServer.x(), 2), "floorMenu198");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Texts(*menu), QStringList{"What is this?"});
+    menu->close();
+
+    // F9 in the floor puts the selected server back into the suite, keeping its id.
+    onFloor->Select();
+    QTest::keyClick(floorView, Qt::Key_F9);
+    QApplication::processEvents();
+    bool inSuite = false;
+    for (IComponent* rack : suite->GetChildList())
+        for (IComponent* c : Contents(rack))
+            inSuite = inSuite || c->GetRunTimeID() == id;
+    EXPECT_TRUE(inSuite);
+    for (IComponent* c : floor->GetChildList())
+        EXPECT_NE(c->GetRunTimeID(), id);
+}
+
+TEST_F(WorkspaceWindows, MenusKeysAndTheDragPicture) {
+    CBriselView* view = Workspace();
+    ASSERT_NE(view, nullptr);
+    auto* suite = Configuration()->GetSuite();
+    IComponent* rackA = suite->GetChildList().front();
+    std::vector<IComponent*> servers;
+    for (IComponent* c : Contents(rackA))
+        if (c->IsKind("SERVER", false))
+            servers.push_back(c);
+    ASSERT_EQ(servers.size(), 2U);
+
+    // A server's menu 196, with the solution's entry after Delete.
+    QMenu* menu = RightClickMenu(view, view->viewport(), PointOf(*view, servers[0]), "workspaceMenu196");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Configuration()->GetSelected(), servers[0]);
+    const QStringList texts = Texts(*menu);
+    const auto del = texts.indexOf("&Delete");
+    ASSERT_GE(del, 0) << texts.join('|').toStdString();
+    ASSERT_GT(texts.size(), del + 1);
+    EXPECT_EQ(texts[del + 1], "Configure &selected with Wizard...");
+    EXPECT_EQ(texts.filter("location").size(), 0) << "a server is no rack location";
+    menu->close();
+
+    // Over a free unit of rack A: the rack's unit space, with Reserve location.
+    const auto& layout = view->GetLayout();
+    QPoint freeUnit(-1, -1);
+    for (const auto& slot : layout.unitSlots)
+        if (slot.free && slot.rect.left >= layout.racks[0].rect.left && freeUnit.x() < 0)
+            freeUnit =
+                QPoint((slot.rect.left + slot.rect.right) / 2, (slot.rect.top + slot.rect.bottom) / 2) -
+                view->ScrollPosition();
+    ASSERT_GE(freeUnit.x(), 0);
+    menu = RightClickMenu(view, view->viewport(), freeUnit, "workspaceMenu196");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Configuration()->GetSelected()->IsKind("EIASPACE", false));
+    EXPECT_EQ(Texts(*menu).back(), "Reserve location");
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(view->GetRightClickPoint(x, y));
+    EXPECT_EQ(QPoint(x, y), freeUnit + view->ScrollPosition());
+    menu->close();
+
+    // Keys: Page Up and Down walk the suite's parts; Ctrl does nothing; Delete is the main
+    // window's and deletes the selected server.
+    Click(*view, PointOf(*view, servers[0]));
+    ASSERT_EQ(Configuration()->GetSelected(), servers[0]);
+    QTest::keyClick(view, Qt::Key_PageUp);
+    IComponent* next = Configuration()->GetSelected();
+    EXPECT_NE(next, servers[0]);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(Configuration()->GetSelected(), servers[0]);
+    const QPoint before = view->ScrollPosition();
+    QTest::keyClick(view, Qt::Key_Control);
+    EXPECT_EQ(view->ScrollPosition(), before);
+    EXPECT_EQ(Configuration()->GetSelected(), servers[0]);
+    const int id = servers[0]->GetRunTimeID();
+    user.answers = {true, true, false};
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_FALSE(user.shown.empty()) << "the document asks first";
+    QApplication::processEvents();
+    for (IComponent* c : Contents(rackA))
+        EXPECT_NE(c->GetRunTimeID(), id) << "Delete in the workspace deletes the selected server";
+
+    // A drag carries the server as the workspace draws it, held at the middle of its lower edge.
+    QPoint hotSpot;
+    const QImage picture = CBriselView::DragPicture(servers[1], &hotSpot);
+    ASSERT_FALSE(picture.isNull());
+    const int height = servers[1]->GetHeight() > 80 ? 12 : 6;
+    EXPECT_EQ(picture.height(), height);
+    EXPECT_EQ(hotSpot, QPoint(picture.width() / 2, picture.height() - 1));
+    EXPECT_TRUE(CBriselView::DragPicture(nullptr).isNull());
+}
+
+TEST_F(WorkspaceWindows, ResourcesMenuAndItsCommand) {
+    Tabs()->setCurrentIndex(4);
+    QApplication::processEvents();
+    auto* resources = Tabs()->findChild<TSLY::Presentation::Views::Windows::CResourcesView*>();
+    ASSERT_NE(resources, nullptr);
+    std::unique_ptr<QMenu> menu(resources->CreateContextMenu());
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(Texts(*menu), (QStringList{"Hide", "Docking view"}));
+    for (QAction* action : menu->actions())
+        EXPECT_FALSE(action->isEnabled()) << "no window answers " << action->data().toInt();
+    QAction* option = nullptr;
+    for (QAction* action : resources->actions())
+        if (action->data().toInt() == 32866)
+            option = action;
+    ASSERT_NE(option, nullptr);
+    option->trigger();
+    EXPECT_EQ(user.Count("Option not available for ResourcesView"), 1);
+}
+
+TEST_F(WorkspaceWindows, TheConnectionsTabDrawsOnlyItsListsKind) {
+    auto* suite = Configuration()->GetSuite();
+    IComponent* server = FirstServerLinked(suite->GetChildList().front(), "CONSOLE");
+    ASSERT_NE(server, nullptr);
+    Tabs()->setCurrentIndex(2);
+    auto* explorer = qobject_cast<CExplorerChildFrame*>(Tabs()->widget(2));
+    ASSERT_NE(explorer, nullptr);
+    auto* drawing = explorer->findChild<CBriselView*>();
+    ASSERT_NE(drawing, nullptr);
+    server->Select();
+    Doc().UpdateAllViews(1);
+    QApplication::processEvents();
+    // Tab by tab: power and storage lists draw no link of this server, console only yellow ones,
+    // network only cyan ones.
+    for (const auto& [tab, kind, some] :
+         {std::tuple{0, 0, false}, std::tuple{2, 1, true}, std::tuple{3, 2, true}, std::tuple{4, 3, false}}) {
+        explorer->GetConnectionView()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        int links = 0;
+        for (const auto& link : drawing->GetLayout().links) {
+            EXPECT_EQ(link.kind, kind) << "tab " << tab;
+            ++links;
+        }
+        EXPECT_EQ(links > 0, some) << "tab " << tab;
+    }
+}
+
+TEST_F(WorkspaceWindows, TheFloorScrollsOverItsFixedHeightAndExplainsItself) {
+    CFloorView floor(TSLY::Presentation::Views::Windows::WorkspaceContext{});
+    floor.resize(400, 600 + (floor.height() - floor.viewport()->height()));
+    floor.show();
+    QApplication::processEvents();
+    ASSERT_EQ(floor.viewport()->height(), 600);
+    QScrollBar* bar = floor.verticalScrollBar();
+    EXPECT_EQ(bar->pageStep(), 600);
+    EXPECT_EQ(bar->maximum(), 12200);
+    EXPECT_EQ(bar->value(), 12200) << "the floor opens at its bottom";
+    bar->setValue(12195);
+    QTest::keyClick(&floor, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 12200);
+    QTest::keyClick(&floor, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 12200);
+    QTest::keyClick(&floor, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 11600);
+    // Taller than the floor: no scrolling at all.
+    floor.resize(400, 13000);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    floor.ShowWhatIsThis();
+    ASSERT_FALSE(user.shown.empty());
+    EXPECT_EQ(user.shown.back().text, Message("INF_MSG_FLOORSPACE_NAME") + "\n" +
+                                          Message("INF_MSG_DRAG_COMPONENTS") +
+                                          Message("INF_MSG_FINISHED_ADDING_COMPONENTS"));
+    Workspace()->ShowWhatIsThis();
+    EXPECT_EQ(user.shown.back().text.rfind("Workspace\nThe workspace shows the racks", 0), 0U)
+        << user.shown.back().text;
 }
 
 } // namespace
