@@ -179,6 +179,7 @@ int CShoppingCartTreeView::DragItem(const QModelIndex& index) {
     if (!component || !entry->TestFlags(ENTRY_DRAGGABLE) || component->IsAssociated() ||
         (component->GetInternalStatus() & (Status::BUILT_IN | Status::EMBEDDED_IN | Status::INTEGRATED_IN)))
         return -1;
+    PrepareDrag(this, index.data(Qt::DecorationRole).value<QIcon>());
     int effect = 0;
     if (!TSLY::Services::Persistent::CClipboardManager::GetInstance()->DoDragDrop(component, &effect))
         return -1;

@@ -64,6 +64,11 @@ int QtClipboard::StartDrag(const std::string& payload) {
     auto* data = new QMimeData;
     data->setData(MIME, Bytes(payload));
     drag->setMimeData(data);
+    if (!m_dragPixmap.isNull()) {
+        drag->setPixmap(m_dragPixmap);
+        drag->setHotSpot(m_dragHotSpot);
+        m_dragPixmap = QPixmap();
+    }
     const Qt::DropAction action =
         drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
     switch (action) {

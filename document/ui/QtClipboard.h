@@ -4,6 +4,8 @@
 // the drop helpers below, which ask the clipboard manager.
 #include "platform/Clipboard.h"
 
+#include <QPixmap>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +27,11 @@ public:
     // Drags start from the source widget (the main window when none is given).
     explicit QtClipboard(QWidget* dragSource = nullptr) : m_pDragSource(dragSource) {}
     void SetDragSource(QWidget* source) { m_pDragSource = source; }
+    // The picture under the pointer for the next drag only.
+    void SetDragPicture(const QPixmap& pixmap, const QPoint& hotSpot) {
+        m_dragPixmap = pixmap;
+        m_dragHotSpot = hotSpot;
+    }
 
     bool HasPayload() override;
     std::optional<std::string> ReadPayload() override;
@@ -37,6 +44,8 @@ public:
 
 private:
     QPointer<QWidget> m_pDragSource;
+    QPixmap m_dragPixmap;
+    QPoint m_dragHotSpot;
 };
 
 // What a view does with the drag events over one of its targets.
