@@ -153,7 +153,7 @@ void CQuoteView::ApplyEdit(const QPersistentModelIndex& cell, const std::string&
     if (!row)
         return;
     GetItemModel()->setData(cell, QString::fromStdString(text));
-    ApplyAdjustedPrice(m_table, *row, text);
+    ApplyAdjustedPrice(m_document, m_table, *row, text);
     selectionModel()->clearSelection();
     // The quote alone shows the new prices at once.
     OnUpdate(HINT_MASK);
