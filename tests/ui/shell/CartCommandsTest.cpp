@@ -8,6 +8,7 @@
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "pricing/ui/CPriceAdjustDlg.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CommandIds.h"
 #include "views/CQuoteView.h"
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QStandardItem>
 #include <QTabWidget>
 
@@ -157,6 +159,29 @@ TEST_F(CartCommandsTest, ConfigurationModeOpensTheCartWindowOnceWithTheCartMenuA
     EXPECT_TRUE(titles().contains(QStringLiteral("&Quote")));
     EXPECT_FALSE(titles().contains(QStringLiteral("C&art")));
     EXPECT_NE(Frame().GetQuoteView(), nullptr);
+    // The quote's menu opens the Discount/Uplift dialog; a manual adjustment chosen there reaches
+    // the cart and the quote.
+    ASSERT_NE(Frame().GetQuoteMenu(), nullptr);
+    EXPECT_TRUE(Frame().GetQuoteMenu()->actions().contains(Frame().Action(ID_ADJUST_PRICE)));
+    script = [](QDialog& dialog) {
+        auto* adjust = dynamic_cast<TSLY::Presentation::Views::Dialogs::CPriceAdjustDlg*>(&dialog);
+        if (!adjust)
+            return int(QDialog::Rejected);
+        adjust->Manual()->click();
+        adjust->accept();
+        return adjust->result();
+    };
+    ASSERT_TRUE(Run(ID_ADJUST_PRICE));
+    script = nullptr;
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs.back(), "discountUplift");
+    EXPECT_FALSE(Doc().GetShoppingArea()->IsAutomaticAdjustment());
+    // Refresh Prices reaches the quote shown and asks first.
+    const std::size_t asked = user.shown.size();
+    user.answers = {false};
+    ASSERT_TRUE(Run(ID_REFRESH_PRICE));
+    ASSERT_EQ(user.shown.size(), asked + 1);
+    EXPECT_EQ(user.shown.back().text, Message("QST_MSG_SET_REFRESH_PRICES"));
     tabs->setCurrentIndex(0);
     EXPECT_TRUE(titles().contains(QStringLiteral("C&art")));
     EXPECT_EQ(Frame().GetQuoteView(), nullptr) << "the quote tab is hidden";
