@@ -12,18 +12,26 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CLocator.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "domain/configurator/CSolutionCtr.h"
 #include "domain/rules/CRuleManager.h"
+#include "foundation/CIni.h"
 #include "foundation/NumberText.h"
 #include "platform/Clipboard.h"
 #include "presentation/PresentationTestEnv.h"
 #include "pricing/_PRICE_TYPE.h"
 #include "views/CQuoteView.h"
 #include "views/CShoppingCartChildFrame.h"
+#include "views/CartViewSupport.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QStandardItemModel>
 #include <QTest>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -330,6 +338,64 @@ TEST_F(CartWindowsTest, ADragOntoItsOwnGroupDropsNothingOntoAnotherGroupFilesThe
     clipboard.at = cart.visualRect(cart.IndexOfComponent(option->GetRunTimeID())).center();
     EXPECT_EQ(cart.DragItem(cart.IndexOfComponent(id)), TSLY::Platform::DROP_NONE);
     EXPECT_FALSE(clipboard.accepted);
+}
+
+// The texts of a menu's entries, a separator as "-", a popup as "text[...]".
+QString Entries(const QMenu& menu) {
+    QStringList texts;
+    for (QAction* action : menu.actions())
+        texts << (action->isSeparator() ? QStringLiteral("-")
+                  : action->menu()      ? action->text() + "[" + Entries(*action->menu()) + "]"
+                                        : action->text());
+    return texts.join(',');
+}
+
+TEST_F(CartWindowsTest, TheSolutionAddsItsEntriesToTheCartsContextMenusAndTheDragCarriesTheRowsPicture) {
+    using TSLY::Domain::Configurator::CSolutionCtr;
+    using TSLY::Services::INIManager::CIni;
+    FillCart();
+    // The solution offers "New Group..." in the group's menu, after "Delete Group".
+    const std::string path = env->copy.path() + "Settings/Ini/solution_ini.xml";
+    std::stringstream original;
+    original << std::ifstream(path).rdbuf();
+    std::string profile = original.str();
+    const std::string records = R"(<MENU TYPE="item_container" DESC="-" MENU_ID="148" ENABLED="true">
+        <MENU_ITEM ENABLED="true" DESC="New Group..." MENU_ID="33096"><ITEM_LOCATION SUB_MENU="Delete Group"/></MENU_ITEM>
+      </MENU>
+    </MENU_SETTINGS_INFO>)";
+    const auto at = profile.find("</MENU_SETTINGS_INFO>");
+    ASSERT_NE(at, std::string::npos);
+    profile.replace(at, std::string("</MENU_SETTINGS_INFO>").size(), records);
+    auto reload = [](const std::string& file, const std::string& text) {
+        std::ofstream(file, std::ios::trunc) << text;
+        CIni::Destroy();
+        CSolutionCtr::Destroy();
+        CSolutionCtr::GetInstance()->Reload();
+    };
+    reload(path, profile);
+
+    CShoppingCartChildFrame frame(nullptr, *document);
+    frame.resize(1300, 420);
+    frame.show();
+    Settle();
+    CShoppingCartView& cart = *frame.GetCartView();
+    const QModelIndex group = cart.IndexOfGroup(0);
+    std::unique_ptr<QMenu> menu(BuildContextMenu(cart.ContextMenuIdAt(group), &cart, cart.GetActionSource()));
+    EXPECT_EQ(Entries(*menu), "Group Name...,-,Delete Group,New Group...");
+    // A part's menu follows its status; the solution adds nothing there.
+    const QModelIndex part = cart.IndexOfComponent(server->GetRunTimeID());
+    menu.reset(BuildContextMenu(cart.ContextMenuIdAt(part), &cart, cart.GetActionSource()));
+    EXPECT_EQ(Entries(*menu), "Set Status[New,Existing,-,Installed],Delete,Copy,Paste");
+    reload(path, original.str());
+
+    // The picture a drag carries: the row's icon, held at the middle of its bottom edge.
+    const QIcon icon = part.data(Qt::DecorationRole).value<QIcon>();
+    ASSERT_FALSE(icon.isNull());
+    const DragPicture picture = DragPictureOf(icon);
+    ASSERT_FALSE(picture.pixmap.isNull());
+    const QSize size = picture.pixmap.deviceIndependentSize().toSize();
+    EXPECT_EQ(picture.hotSpot, QPoint(size.width() / 2, size.height()));
+    EXPECT_FALSE(DragPictureOf(QIcon()).pixmap.isNull()) << "a row without icon still drags a picture";
 }
 
 } // namespace
