@@ -64,10 +64,10 @@ int QtClipboard::StartDrag(const std::string& payload) {
     auto* data = new QMimeData;
     data->setData(MIME, Bytes(payload));
     drag->setMimeData(data);
-    if (!m_dragPixmap.isNull()) {
-        drag->setPixmap(m_dragPixmap);
+    if (!m_dragPicture.isNull()) {
+        drag->setPixmap(QPixmap::fromImage(m_dragPicture));
         drag->setHotSpot(m_dragHotSpot);
-        m_dragPixmap = QPixmap();
+        m_dragPicture = QImage();
     }
     const Qt::DropAction action =
         drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);

@@ -4,6 +4,7 @@
 // the drop helpers below, which ask the clipboard manager.
 #include "platform/Clipboard.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
@@ -29,7 +30,7 @@ public:
     void SetDragSource(QWidget* source) { m_pDragSource = source; }
     // The picture under the pointer for the next drag only.
     void SetDragPicture(const QPixmap& pixmap, const QPoint& hotSpot) {
-        m_dragPixmap = pixmap;
+        m_dragPicture = pixmap.toImage();
         m_dragHotSpot = hotSpot;
     }
 
@@ -44,7 +45,8 @@ public:
 
 private:
     QPointer<QWidget> m_pDragSource;
-    QPixmap m_dragPixmap;
+    // An image: the clipboard also serves programs without a screen, where no pixmap may exist.
+    QImage m_dragPicture;
     QPoint m_dragHotSpot;
 };
 
