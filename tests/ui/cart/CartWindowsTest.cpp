@@ -398,4 +398,44 @@ TEST_F(CartWindowsTest, TheSolutionAddsItsEntriesToTheCartsContextMenusAndTheDra
     EXPECT_FALSE(DragPictureOf(QIcon()).pixmap.isNull()) << "a row without icon still drags a picture";
 }
 
+TEST_F(CartWindowsTest, ACatalogueItemDroppedOnAGroupIsCreatedThereAndTheGroupIsSelected) {
+    FillCart();
+    CShoppingCartChildFrame frame(nullptr, *document);
+    frame.resize(1300, 420);
+    frame.show();
+    Settle();
+    document->CreateGroup();
+    Settle();
+    auto& cart = *document->GetShoppingArea();
+    ASSERT_EQ(cart.GetGroupList().size(), 2u);
+    // The first group is the selected one again, so the drop alone decides where the part goes.
+    cart.GetGroupList()[0]->Select();
+    ASSERT_EQ(cart.GetSelectedGroup(), cart.GetGroupList()[0].get());
+    const auto servers = [&](const Shopping::CShoppingGroup& group) {
+        std::vector<IComponent*> found;
+        group.GetComponentQtyList("G-VX110", found);
+        return found.size();
+    };
+    const std::size_t before = servers(*cart.GetGroupList()[0]);
+    ASSERT_EQ(servers(*cart.GetGroupList()[1]), 0u);
+
+    CShoppingCartView& view = *frame.GetCartView();
+    PointDropClipboard clipboard;
+    clipboard.target = view.viewport();
+    clipboard.at = view.visualRect(view.IndexOfGroup(1)).center();
+    CDatabase::GetInstance()->SetSelectedTemplate(
+        dynamic_cast<TSLY::Services::Database::CTBase*>(CDatabase::GetInstance()->GetTemplate("G-VX110")));
+    EXPECT_EQ(TSLY::Services::Persistent::CClipboardManager::GetInstance()->DoCatalogDrag(),
+              TSLY::Platform::DROP_COPY);
+    Settle();
+    EXPECT_EQ(servers(*cart.GetGroupList()[1]), 1u) << "the new server is filed in the group it was dropped on";
+    EXPECT_EQ(servers(*cart.GetGroupList()[0]), before);
+    EXPECT_EQ(cart.GetSelectedGroup(), cart.GetGroupList()[1].get());
+    // The window shows it under that group.
+    std::vector<IComponent*> filed;
+    cart.GetGroupList()[1]->GetComponentQtyList("G-VX110", filed);
+    ASSERT_EQ(filed.size(), 1u);
+    EXPECT_TRUE(view.IndexOfComponent(filed.front()->GetRunTimeID()).parent() == view.IndexOfGroup(1));
+}
+
 } // namespace
