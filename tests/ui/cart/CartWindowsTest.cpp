@@ -9,6 +9,7 @@
 #include "document/CClipboardManager.h"
 #include "document/QuoteModel.h"
 #include "domain/component/CComponentPool.h"
+#include "domain/component/CGarbageCollector.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CLocator.h"
 #include "domain/configurator/CShoppingArea.h"
@@ -428,7 +429,8 @@ TEST_F(CartWindowsTest, ACatalogueItemDroppedOnAGroupIsCreatedThereAndTheGroupIs
     EXPECT_EQ(TSLY::Services::Persistent::CClipboardManager::GetInstance()->DoCatalogDrag(),
               TSLY::Platform::DROP_COPY);
     Settle();
-    EXPECT_EQ(servers(*cart.GetGroupList()[1]), 1u) << "the new server is filed in the group it was dropped on";
+    EXPECT_EQ(servers(*cart.GetGroupList()[1]), 1u)
+        << "the new server is filed in the group it was dropped on";
     EXPECT_EQ(servers(*cart.GetGroupList()[0]), before);
     EXPECT_EQ(cart.GetSelectedGroup(), cart.GetGroupList()[1].get());
     // The window shows it under that group.
@@ -436,6 +438,56 @@ TEST_F(CartWindowsTest, ACatalogueItemDroppedOnAGroupIsCreatedThereAndTheGroupIs
     cart.GetGroupList()[1]->GetComponentQtyList("G-VX110", filed);
     ASSERT_EQ(filed.size(), 1u);
     EXPECT_TRUE(view.IndexOfComponent(filed.front()->GetRunTimeID()).parent() == view.IndexOfGroup(1));
+}
+
+TEST_F(CartWindowsTest, AServerDraggedInTheCartTreeOntoAnotherRackMovesThere) {
+    IComponent* from = Add("G-VR42");
+    IComponent* to = Add("G-VR42");
+    ASSERT_TRUE(from && to);
+    from->Select();
+    IComponent* server = Add("G-VX110");
+    ASSERT_NE(server, nullptr);
+    ASSERT_EQ(server->GetContainer("RACK"), from);
+    const std::string gid = server->GetGlobalId();
+    CShoppingCartChildFrame frame(nullptr, *document);
+    frame.resize(1300, 600);
+    frame.show();
+    Settle();
+    CShoppingCartTreeView& tree = *frame.GetTreeView();
+    const QStandardItemModel& model = *tree.GetItemModel();
+    std::function<QModelIndex(const QModelIndex&, const void*)> find =
+        [&](const QModelIndex& parent, const void* object) -> QModelIndex {
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex index = model.index(row, 0, parent);
+            if (const CTreeEntry* entry = tree.EntryOf(index); entry && entry->GetObject() == object)
+                return index;
+            if (const QModelIndex found = find(index, object); found.isValid())
+                return found;
+        }
+        return {};
+    };
+    const QModelIndex item = find({}, server);
+    const QModelIndex target = find({}, to);
+    ASSERT_TRUE(item.isValid() && target.isValid());
+    tree.scrollTo(target);
+
+    PointDropClipboard clipboard;
+    clipboard.target = tree.viewport();
+    clipboard.at = tree.visualRect(target).center();
+    EXPECT_EQ(tree.DragItem(item), TSLY::Platform::DROP_COPY);
+    EXPECT_TRUE(clipboard.accepted);
+    Settle();
+    // A copy stands in the other rack and the dragged server is gone: moved, not copied.
+    TSLY::Domain::Component::CGarbageCollector::GetInstance()->CleanUp();
+    TSLY::Domain::Component::ComponentList all;
+    TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
+    std::vector<IComponent*> servers;
+    for (IComponent* component : all)
+        if (component->GetGlobalId() == gid && !component->IsReleased())
+            servers.push_back(component);
+    ASSERT_EQ(servers.size(), 1u);
+    EXPECT_EQ(servers.front()->GetContainer("RACK"), to);
+    EXPECT_EQ(document->GetSelectedComponent(), servers.front()) << "the moved server is selected";
 }
 
 } // namespace
