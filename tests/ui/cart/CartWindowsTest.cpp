@@ -29,6 +29,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <fstream>
@@ -160,6 +162,27 @@ TEST_F(CartWindowsTest, TheQuoteCountsEqualServersAndPricesThemTwice) {
     view.OnDeleteSelection();
     Settle();
     EXPECT_EQ(model.rowCount(), 2) << "a no keeps everything";
+
+    // A click on a group's box clears it and its rows; a row's box then ticks that row alone.
+    QStandardItem* shownGroup = view.ItemOf(view.GetTable().rows.front());
+    ASSERT_NE(shownGroup, nullptr);
+    const auto boxOf = [&](const QModelIndex& index) {
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.rect = view.visualRect(index);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        return view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view).center();
+    };
+    const QModelIndex groupIndex = shownGroup->index();
+    ASSERT_EQ(shownGroup->checkState(), Qt::Checked);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, boxOf(groupIndex));
+    EXPECT_EQ(shownGroup->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(view.IsSelection());
+    const QModelIndex firstRow = model.index(0, 0, groupIndex);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, boxOf(firstRow));
+    EXPECT_TRUE(view.IsSelection());
+    EXPECT_FALSE(view.GetTable().rows.front().ticked);
+    EXPECT_TRUE(view.GetTable().rows.front().children.front().ticked);
 }
 
 TEST_F(CartWindowsTest, AnEmptyCartShowsOnlyTheTotalsTitles) {
