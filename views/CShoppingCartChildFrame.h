@@ -41,6 +41,8 @@ public:
     // Runs the drag of the item's component, when it may be dragged; the drop effect, or -1 when
     // no drag started.
     int DragItem(const QModelIndex& index);
+    // The item whose icon or label lies under the point; none right of the label.
+    QModelIndex ItemOnLabel(const QPoint& point) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -305,6 +305,19 @@ TEST_F(CartWindowsTest, TheCartTreeListsTheConfigurationsThenTheUnconfiguredArea
     cart.OnUpdate(0x3);
     EXPECT_FALSE(kept.isValid());
     EXPECT_EQ(cart.currentIndex(), cart.IndexOfComponent(selected->GetRunTimeID()));
+
+    // A click beside an item's label leaves the tree as it is; on the label it selects the item.
+    treeView.setCurrentIndex(root);
+    const QModelIndex area = tree.index(2, 0, tree.index(0, 0));
+    const QRect row = treeView.visualRect(area);
+    const QPoint beside(treeView.viewport()->width() - 3, row.center().y());
+    ASSERT_TRUE(treeView.indexAt(beside).isValid());
+    ASSERT_FALSE(treeView.ItemOnLabel(beside).isValid()) << "the pane is too narrow for this check";
+    QTest::mouseClick(treeView.viewport(), Qt::LeftButton, Qt::NoModifier, beside);
+    EXPECT_EQ(treeView.currentIndex(), tree.index(0, 0));
+    QTest::mouseClick(treeView.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(row.left() + 30, row.center().y()));
+    EXPECT_EQ(treeView.currentIndex(), area);
 }
 
 TEST_F(CartWindowsTest, ADragOntoItsOwnGroupDropsNothingOntoAnotherGroupFilesThePart) {
