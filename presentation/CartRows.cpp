@@ -155,6 +155,7 @@ CartTable BuildCart(int priceFormat, const CShoppingArea* cart) {
     const RowBuilder builder{table.headings};
     auto* pool = CComponentPool::GetInstance();
     const auto& groups = cart->GetGroupList();
+    table.rows.reserve(groups.size());
     for (std::size_t g = 0; g < groups.size(); ++g) {
         if (!groups[g])
             continue;
@@ -165,6 +166,7 @@ CartTable BuildCart(int priceFormat, const CShoppingArea* cart) {
         row.icon = CART_GROUP_ICON;
         row.flags = CART_DROP_TARGET;
         row.group = groups[g].get();
+        row.children.reserve(groups[g]->GetComponentList().size());
         for (int id : groups[g]->GetComponentList())
             if (IComponent* component = pool->GetComponent(id)) {
                 const std::size_t before = row.children.size();

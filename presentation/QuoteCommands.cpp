@@ -37,6 +37,12 @@ CShoppingGroup* LiveGroup(CBriselDoc& document, const CShoppingGroup* group) {
     return nullptr;
 }
 
+// Prices and groups are kept in the solution file: the close question must come.
+void MarkUnsaved(CBriselDoc& document) {
+    document.SetStatusDocto(true);
+    document.SetModifiedFlag(true);
+}
+
 void DeleteRowComponents(CBriselDoc& document, const QuoteTable& table, CShoppingGroup& group,
                          const QuoteRow& row) {
     const std::vector<std::string> keep{"KEEP_DELETING_COMPONENT"};
@@ -80,7 +86,8 @@ std::string EditedText(const std::string& typed, const std::string& starting) {
     return typed;
 }
 
-bool ApplyAdjustedPrice(const QuoteTable& table, const QuoteRow& row, const std::string& text) {
+bool ApplyAdjustedPrice(CBriselDoc& document, const QuoteTable& table, const QuoteRow& row,
+                        const std::string& text) {
     if (row.kind != QuoteRowKind::Component || !row.group)
         return false;
     double value = 0;
@@ -95,6 +102,8 @@ bool ApplyAdjustedPrice(const QuoteTable& table, const QuoteRow& row, const std:
             component->SetPrice(TSLY::Domain::Shopping::PADJ, value);
             changed = true;
         }
+    if (changed)
+        MarkUnsaved(document);
     return changed;
 }
 
@@ -106,6 +115,7 @@ bool RefreshPrices(CBriselDoc& document) {
     // Applying the adjustment tells every view.
     const TSLY::Domain::Shopping::CPriceAdjustment adjustment = document.GetAdjustment();
     document.SetAdjustment(adjustment);
+    MarkUnsaved(document);
     return true;
 }
 
@@ -120,6 +130,7 @@ bool DeleteTickedRows(CBriselDoc& document, const QuoteTable& table) {
             continue;
         if (root.ticked) {
             document.GetShoppingArea()->DeleteGroup(group);
+            MarkUnsaved(document);
             continue;
         }
         for (const QuoteRow& row : root.children)

@@ -13,11 +13,13 @@ namespace TSLY::Presentation::Quote {
 // or a negative number.
 std::string EditedText(const std::string& typed, const std::string& starting);
 // Every component the row stands for (equal but for the adjusted price) takes the typed
-// adjusted unit price. False, nothing changed, when the text reads as no price or the row
-// stands for nothing any more.
-bool ApplyAdjustedPrice(const QuoteTable& table, const QuoteRow& row, const std::string& text);
+// adjusted unit price, and the document holds unsaved work. False, nothing changed, when the
+// text reads as no price or the row stands for nothing any more.
+bool ApplyAdjustedPrice(CBriselDoc& document, const QuoteTable& table, const QuoteRow& row,
+                        const std::string& text);
 // After the user's yes: every part of the cart reloads its prices from the catalogue and the
-// document's adjustment is applied again (the views hear of it). False when the user said no.
+// document's adjustment is applied again (the views hear of it); the prices a solution file
+// keeps changed, so the document holds unsaved work. False when the user said no.
 bool RefreshPrices(CBriselDoc& document);
 // After the user's yes: a ticked group goes whole; of the other groups, each part a ticked row
 // stands for is deleted with what was added for it. The views hear of it. False when the user

@@ -160,6 +160,9 @@ public:
     void OnCartNewGroup();
     void OnCartGroupName();
     void OnCartDeleteGroup();
+    // Opens the Configuration Mode window (cart and quote tabs) of the document; its cart menu
+    // follows once the mode's elements are shown.
+    void NewShopping();
 
     // Stored state of the two docking bars.
     void SaveBarState(CCoolDialogBar* bar);
@@ -225,6 +228,7 @@ private:
     bool m_bQuoteMenu = false;
     QMenu* m_pCartMenu = nullptr;
     bool m_bCartMenu = false;
+    bool m_bCartCreated = false;
     int m_nCurrentMenu = 0;
     int m_nMode = 2;
     int m_nLastMode = 2;

@@ -11,6 +11,7 @@
 #include "views/CSmallDialogs.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,6 +105,17 @@ void CMainFrame::OnCartDeleteGroup() {
     // The cart then asks, part by part, through the document before a part leaves the model.
     if (CMessageList::GetInstance()->DisplayQuestionMessage(question))
         document->DeleteSelectedGroup();
+}
+
+void CMainFrame::NewShopping() {
+    auto* frame = new CConfigurationChildFrame(m_pMdi);
+    // The document's windows fill the frame with its "Shopping Cart" and "Quote" tabs.
+    if (m_modeWindowContent)
+        m_modeWindowContent(*frame);
+    m_registrator.Register(1, CRegistrator::KIND_FRAME, &frame->GetRegistable());
+    m_pMdi->addSubWindow(frame);
+    frame->showMaximized();
+    m_bCartCreated = true;
 }
 
 CQuoteView* CMainFrame::GetQuoteView() const {

@@ -51,20 +51,16 @@ void CMainFrame::ShowModeElements(int mode) {
     auto windows = m_registrator.Resources<QMdiSubWindow>(mode, KIND_FRAME);
     if (windows.empty()) {
         if (mode == MODE_CONFIGURATION) {
-            // The cart and quote window comes with the cart; the mode window is there and holds nothing yet.
-            // The window stands for the cart and the quote; the quote's menu comes with it.
-            EnableQuoteMenu(true);
-            auto* frame = new CConfigurationChildFrame(m_pMdi);
-            if (m_modeWindowContent)
-                m_modeWindowContent(*frame);
-            m_registrator.Register(1, KIND_FRAME, &frame->GetRegistable());
-            m_pMdi->addSubWindow(frame);
-            frame->showMaximized();
+            NewShopping();
             m_pLastFrame = m_pMdi->currentSubWindow();
         } else {
             OpenWorkspaceWindow(
                 QString::fromStdString(m_pDocument ? m_pDocument->GetConfigurationName() : "Suite 1"));
             SyncWorkspaces();
+        }
+        if (m_bCartCreated) {
+            EnableCartMenu(true);
+            m_bCartCreated = false;
         }
     } else {
         for (QMdiSubWindow* window : windows)

@@ -4,12 +4,16 @@
 #include "document/IDocumentObserver.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "presentation/CTreeEntry.h"
 #include "presentation/QuoteCommands.h"
 #include "views/CViewHintBridge.h"
 #include "views/CartViewSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -25,7 +29,8 @@ constexpr long COLUMN_HINTS = 0x400040;
 } // namespace
 
 CQuoteView::CQuoteView(CBriselDoc& document, QWidget* parent)
-    : CTreeListView(parent), m_document(document), m_icons(LoadIconStrip(document)) {
+    : CTreeListView(parent), m_document(document), m_icons(LoadIconStrip(document)),
+      m_pWhatIsThis(CreateWhatIsThisAction(this, "INF_MSG_QUOTE_WHAT_IS_THIS")) {
     setObjectName(QStringLiteral("quoteView"));
     setRootIsDecorated(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -148,7 +153,7 @@ void CQuoteView::ApplyEdit(const QPersistentModelIndex& cell, const std::string&
     if (!row)
         return;
     GetItemModel()->setData(cell, QString::fromStdString(text));
-    ApplyAdjustedPrice(m_table, *row, text);
+    ApplyAdjustedPrice(m_document, m_table, *row, text);
     selectionModel()->clearSelection();
     // The quote alone shows the new prices at once.
     OnUpdate(HINT_MASK);
@@ -173,6 +178,16 @@ void CQuoteView::mouseReleaseEvent(QMouseEvent* event) {
         m_lastClicked = rowIndex;
     }
     CTreeListView::mouseReleaseEvent(event);
+}
+
+QMenu* CQuoteView::CreateContextMenu() {
+    return BuildContextMenu(MENU_CART_VIEW, this, WithWhatIsThis(nullptr, m_pWhatIsThis));
+}
+
+void CQuoteView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void CQuoteView::OnRefreshPrice() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CBriselDoc;
+class QMenu;
 
 namespace TSLY::Presentation::Views::Controls {
 class CEditControl;
@@ -54,8 +55,12 @@ public:
 
     Services::Registration::CRegistrable& GetRegistrable() { return m_registrable; }
 
+    // The menu of a right click: "What is this?".
+    QMenu* CreateContextMenu();
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void BuildColumns();
@@ -70,6 +75,7 @@ private:
     std::unordered_map<const TSLY::Presentation::Quote::QuoteRow*, QStandardItem*> m_items;
     QPersistentModelIndex m_lastClicked;
     QPointer<TSLY::Presentation::Views::Controls::CEditControl> m_pEditor;
+    QAction* m_pWhatIsThis;
     bool m_bFilling = false;
     Services::Registration::CRegistrable m_registrable{this};
 };

@@ -41,6 +41,8 @@ public:
     // Runs the drag of the item's component, when it may be dragged; the drop effect, or -1 when
     // no drag started.
     int DragItem(const QModelIndex& index);
+    // The item whose icon or label lies under the point; none right of the label.
+    QModelIndex ItemOnLabel(const QPoint& point) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -80,7 +82,11 @@ public:
     CShoppingCartView(CBriselDoc& document, QWidget* parent = nullptr);
 
     void OnUpdate(long hint);
-    void SetActionSource(ActionOf actionOf) { m_actionOf = std::move(actionOf); }
+    void SetActionSource(ActionOf actionOf) {
+        m_actionOf = WithWhatIsThis(std::move(actionOf), m_pWhatIsThis);
+    }
+    // The commands of the context menus: the window's, and the pane's own "What is this?".
+    const ActionOf& GetActionSource() const { return m_actionOf; }
     const TSLY::Presentation::Cart::CartTable& GetTable() const { return m_table; }
     CTreeEntry* EntryOf(const QModelIndex& index) const;
     // The first row, depth-first, whose entry stands for the run-time id.
@@ -113,6 +119,7 @@ private:
     std::vector<QIcon> m_icons;
     std::vector<std::unique_ptr<CTreeEntry>> m_entries;
     ActionOf m_actionOf;
+    QAction* m_pWhatIsThis;
     bool m_bDropFailureShown = false;
     Services::Registration::CRegistrable m_registrable{this};
 

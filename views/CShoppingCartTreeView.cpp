@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QStyle>
 
 #include <functional>
 
@@ -132,10 +133,27 @@ void CShoppingCartTreeView::SelectionStep(const QModelIndex& index) {
     }
 }
 
+QModelIndex CShoppingCartTreeView::ItemOnLabel(const QPoint& point) const {
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid())
+        return {};
+    // Icon, its gap, the text and the margins around it, as the item draws them.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int right = visualRect(index).left() + iconSize().width() + 4 * margin +
+                      fontMetrics().horizontalAdvance(index.data().toString());
+    return point.x() <= right ? index : QModelIndex();
+}
+
 void CShoppingCartTreeView::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    // Beside a label the tree stays as it is, as it does over its empty part.
+    if (indexAt(point).isValid() && !ItemOnLabel(point).isValid()) {
+        event->accept();
+        return;
+    }
     QTreeView::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
-        SelectionStep(indexAt(event->position().toPoint()));
+        SelectionStep(ItemOnLabel(point));
 }
 
 void CShoppingCartTreeView::mouseReleaseEvent(QMouseEvent* event) {
@@ -166,7 +184,7 @@ int CShoppingCartTreeView::ContextMenuIdAt(const QModelIndex& index) const {
 }
 
 void CShoppingCartTreeView::contextMenuEvent(QContextMenuEvent* event) {
-    const QModelIndex index = indexAt(event->pos());
+    const QModelIndex index = ItemOnLabel(event->pos());
     SelectionStep(index);
     QMenu* menu = BuildContextMenu(ContextMenuIdAt(index), this, m_actionOf);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -179,6 +197,7 @@ int CShoppingCartTreeView::DragItem(const QModelIndex& index) {
     if (!component || !entry->TestFlags(ENTRY_DRAGGABLE) || component->IsAssociated() ||
         (component->GetInternalStatus() & (Status::BUILT_IN | Status::EMBEDDED_IN | Status::INTEGRATED_IN)))
         return -1;
+    PrepareDrag(this, index.data(Qt::DecorationRole).value<QIcon>());
     int effect = 0;
     if (!TSLY::Services::Persistent::CClipboardManager::GetInstance()->DoDragDrop(component, &effect))
         return -1;

@@ -51,8 +51,10 @@ TSLY::Domain::Shopping::CShoppingGroup* LiveGroup(CBriselDoc& document,
 } // namespace
 
 CShoppingCartView::CShoppingCartView(CBriselDoc& document, QWidget* parent)
-    : CTreeListView(parent), m_document(document), m_icons(LoadIconStrip(document)) {
+    : CTreeListView(parent), m_document(document), m_icons(LoadIconStrip(document)),
+      m_pWhatIsThis(CreateWhatIsThisAction(this, "INF_MSG_CART_WHAT_IS_THIS")) {
     setObjectName(QStringLiteral("cartView"));
+    m_actionOf = WithWhatIsThis(nullptr, m_pWhatIsThis);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
@@ -210,6 +212,7 @@ int CShoppingCartView::DragItem(const QModelIndex& index) {
     IComponent* component = entry ? entry->GetComponent() : nullptr;
     if (!component || !entry->TestFlags(ENTRY_DRAGGABLE))
         return -1;
+    PrepareDrag(this, index.sibling(index.row(), 0).data(Qt::DecorationRole).value<QIcon>());
     int effect = 0;
     if (!CClipboardManager::GetInstance()->DoDragDrop(component, &effect))
         return -1;

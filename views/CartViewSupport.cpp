@@ -2,7 +2,9 @@
 #include "views/IconStrip.h"
 
 #include "document/CBriselDoc.h"
+#include "document/ui/QtClipboard.h"
 #include "domain/configurator/CSolutionCtr.h"
+#include "foundation/CMessageList.h"
 #include "presentation/CartTree.h"
 #include "shell/QtSolutionMenu.h"
 
@@ -46,6 +48,45 @@ std::vector<QIcon> LoadIconStrip(CBriselDoc& document) {
 QIcon IconAt(const std::vector<QIcon>& icons, int index) {
     return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(index)]
                                                                 : QIcon();
+}
+
+QAction* CreateWhatIsThisAction(QWidget* parent, const char* messageKey) {
+    auto* action = new QAction(QStringLiteral("What is this?"), parent);
+    action->setData(ID_WHAT_IS_THIS);
+    const std::string key = messageKey;
+    QObject::connect(action, &QAction::triggered, parent,
+                     [key] { CMessageList::GetInstance()->DisplayInfoMessageKey(key); });
+    return action;
+}
+
+ActionOf WithWhatIsThis(ActionOf actionOf, QAction* whatIsThis) {
+    return [actionOf = std::move(actionOf), whatIsThis](int id) -> QAction* {
+        if (id == ID_WHAT_IS_THIS)
+            return whatIsThis;
+        return actionOf ? actionOf(id) : nullptr;
+    };
+}
+
+DragPicture DragPictureOf(const QIcon& icon) {
+    constexpr int SIDE = 32;
+    DragPicture picture;
+    picture.pixmap = icon.pixmap(SIDE, SIDE);
+    if (picture.pixmap.isNull()) {
+        picture.pixmap = QPixmap(SIDE, SIDE);
+        picture.pixmap.fill(Qt::transparent);
+    }
+    const QSize size = picture.pixmap.deviceIndependentSize().toSize();
+    picture.hotSpot = QPoint(size.width() / 2, size.height());
+    return picture;
+}
+
+void PrepareDrag(QWidget* source, const QIcon& icon) {
+    auto* clipboard = dynamic_cast<TSLY::Ui::QtClipboard*>(&TSLY::Platform::Clipboard());
+    if (!clipboard)
+        return;
+    clipboard->SetDragSource(source);
+    const DragPicture picture = DragPictureOf(icon);
+    clipboard->SetDragPicture(picture.pixmap.toImage(), picture.hotSpot);
 }
 
 QMenu* BuildContextMenu(int menuId, QWidget* parent, const ActionOf& actionOf) {

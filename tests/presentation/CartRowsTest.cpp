@@ -81,4 +81,34 @@ TEST_F(CartRowsTest, PartsOfAComponentWithoutARowHangUnderTheNearestRow) {
     EXPECT_EQ(rows[1].children[0].cells[0], "Screw");
 }
 
+TEST_F(CartRowsTest, SlotsAndBaysStayInTheirOrderAsOneBlockAfterThePartsBeforeThem) {
+    struct Case {
+        std::vector<std::string> parts; // "S:" a slot, "B:" a bay, anything else a plain part
+        Cells shown;
+    };
+    const std::vector<Case> cases{
+        {{"Rail", "S:Slot B", "Fan", "S:Slot A"}, {"Rail", "S:Slot B", "S:Slot A", "Fan"}},
+        {{"S:Slot B", "Rail", "B:Bay 2", "Fan"}, {"Rail", "Fan", "S:Slot B", "B:Bay 2"}},
+        {{"Rail", "Fan"}, {"Rail", "Fan"}},
+    };
+    for (const Case& c : cases) {
+        // Each case in a group of its own.
+        cart->CreateGroup();
+        CComponent* server = Part({"G-SRV", "Server", "SRV", {{PA, 10}}});
+        for (const std::string& name : c.parts) {
+            CComponent* part = AssociatedPart(*server, name);
+            if (name.rfind("S:", 0) == 0)
+                part->AddKind("SLOT");
+            else if (name.rfind("B:", 0) == 0)
+                part->AddKind("BAY");
+        }
+        const CartTable table = BuildCart(PA, cart.get());
+        ASSERT_EQ(table.rows.back().children.size(), 1u);
+        Cells shown;
+        for (const CartRow& row : table.rows.back().children[0].children)
+            shown.push_back(row.cells[0]);
+        EXPECT_EQ(shown, c.shown) << c.parts.front();
+    }
+}
+
 } // namespace

@@ -278,10 +278,17 @@ TEST_F(CartTreeTest, ATypedAdjustedPriceReachesEveryPartOfItsRowOnly) {
             servers = &row;
     ASSERT_NE(servers, nullptr);
     ASSERT_EQ(servers->quantity, 2);
-    EXPECT_TRUE(ApplyAdjustedPrice(table, *servers, "1234"));
+    document->SetModifiedFlag(false);
+    document->SetStatusDocto(false);
+    EXPECT_FALSE(ApplyAdjustedPrice(*document, table, *servers, "lots")) << "unreadable: nothing changes";
+    EXPECT_FALSE(document->GetStatusDocto() || document->IsModified());
+    EXPECT_TRUE(ApplyAdjustedPrice(*document, table, *servers, "1234"));
     EXPECT_DOUBLE_EQ(a->GetPrice(TSLY::Domain::Shopping::PADJ), 1234);
     EXPECT_DOUBLE_EQ(b->GetPrice(TSLY::Domain::Shopping::PADJ), 1234);
-    EXPECT_FALSE(ApplyAdjustedPrice(table, *servers, "lots")) << "unreadable: nothing changes";
+    // The typed price lives in the solution file: closing asks to save it.
+    EXPECT_TRUE(document->GetStatusDocto());
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_FALSE(ApplyAdjustedPrice(*document, table, *servers, "lots"));
     EXPECT_DOUBLE_EQ(a->GetPrice(TSLY::Domain::Shopping::PADJ), 1234);
 }
 
@@ -316,10 +323,13 @@ TEST_F(CartTreeTest, RefreshingPricesAsksThenAppliesTheAdjustmentAgain) {
     hints.clear();
     EXPECT_FALSE(TSLY::Presentation::Quote::RefreshPrices(*document));
     EXPECT_TRUE(hints.empty());
+    document->SetModifiedFlag(false);
+    document->SetStatusDocto(false);
     boxes.answers = {true};
     EXPECT_TRUE(TSLY::Presentation::Quote::RefreshPrices(*document));
     ASSERT_FALSE(hints.empty());
     EXPECT_EQ(hints.back(), 0x800000);
+    EXPECT_TRUE(document->GetStatusDocto() && document->IsModified()) << "reloaded prices are unsaved work";
 }
 
 } // namespace

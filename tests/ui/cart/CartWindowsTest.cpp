@@ -9,21 +9,32 @@
 #include "document/CClipboardManager.h"
 #include "document/QuoteModel.h"
 #include "domain/component/CComponentPool.h"
+#include "domain/component/CGarbageCollector.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CLocator.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "domain/configurator/CSolutionCtr.h"
 #include "domain/rules/CRuleManager.h"
+#include "foundation/CIni.h"
 #include "foundation/NumberText.h"
 #include "platform/Clipboard.h"
 #include "presentation/PresentationTestEnv.h"
 #include "pricing/_PRICE_TYPE.h"
 #include "views/CQuoteView.h"
 #include "views/CShoppingCartChildFrame.h"
+#include "views/CartViewSupport.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -151,6 +162,27 @@ TEST_F(CartWindowsTest, TheQuoteCountsEqualServersAndPricesThemTwice) {
     view.OnDeleteSelection();
     Settle();
     EXPECT_EQ(model.rowCount(), 2) << "a no keeps everything";
+
+    // A click on a group's box clears it and its rows; a row's box then ticks that row alone.
+    QStandardItem* shownGroup = view.ItemOf(view.GetTable().rows.front());
+    ASSERT_NE(shownGroup, nullptr);
+    const auto boxOf = [&](const QModelIndex& index) {
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.rect = view.visualRect(index);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        return view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view).center();
+    };
+    const QModelIndex groupIndex = shownGroup->index();
+    ASSERT_EQ(shownGroup->checkState(), Qt::Checked);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, boxOf(groupIndex));
+    EXPECT_EQ(shownGroup->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(view.IsSelection());
+    const QModelIndex firstRow = model.index(0, 0, groupIndex);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, boxOf(firstRow));
+    EXPECT_TRUE(view.IsSelection());
+    EXPECT_FALSE(view.GetTable().rows.front().ticked);
+    EXPECT_TRUE(view.GetTable().rows.front().children.front().ticked);
 }
 
 TEST_F(CartWindowsTest, AnEmptyCartShowsOnlyTheTotalsTitles) {
@@ -273,6 +305,19 @@ TEST_F(CartWindowsTest, TheCartTreeListsTheConfigurationsThenTheUnconfiguredArea
     cart.OnUpdate(0x3);
     EXPECT_FALSE(kept.isValid());
     EXPECT_EQ(cart.currentIndex(), cart.IndexOfComponent(selected->GetRunTimeID()));
+
+    // A click beside an item's label leaves the tree as it is; on the label it selects the item.
+    treeView.setCurrentIndex(root);
+    const QModelIndex area = tree.index(2, 0, tree.index(0, 0));
+    const QRect row = treeView.visualRect(area);
+    const QPoint beside(treeView.viewport()->width() - 3, row.center().y());
+    ASSERT_TRUE(treeView.indexAt(beside).isValid());
+    ASSERT_FALSE(treeView.ItemOnLabel(beside).isValid()) << "the pane is too narrow for this check";
+    QTest::mouseClick(treeView.viewport(), Qt::LeftButton, Qt::NoModifier, beside);
+    EXPECT_EQ(treeView.currentIndex(), tree.index(0, 0));
+    QTest::mouseClick(treeView.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(row.left() + 30, row.center().y()));
+    EXPECT_EQ(treeView.currentIndex(), area);
 }
 
 TEST_F(CartWindowsTest, ADragOntoItsOwnGroupDropsNothingOntoAnotherGroupFilesThePart) {
@@ -330,6 +375,155 @@ TEST_F(CartWindowsTest, ADragOntoItsOwnGroupDropsNothingOntoAnotherGroupFilesThe
     clipboard.at = cart.visualRect(cart.IndexOfComponent(option->GetRunTimeID())).center();
     EXPECT_EQ(cart.DragItem(cart.IndexOfComponent(id)), TSLY::Platform::DROP_NONE);
     EXPECT_FALSE(clipboard.accepted);
+}
+
+// The texts of a menu's entries, a separator as "-", a popup as "text[...]".
+QString Entries(const QMenu& menu) {
+    QStringList texts;
+    for (QAction* action : menu.actions())
+        texts << (action->isSeparator() ? QStringLiteral("-")
+                  : action->menu()      ? action->text() + "[" + Entries(*action->menu()) + "]"
+                                        : action->text());
+    return texts.join(',');
+}
+
+TEST_F(CartWindowsTest, TheSolutionAddsItsEntriesToTheCartsContextMenusAndTheDragCarriesTheRowsPicture) {
+    using TSLY::Domain::Configurator::CSolutionCtr;
+    using TSLY::Services::INIManager::CIni;
+    FillCart();
+    // The solution offers "New Group..." in the group's menu, after "Delete Group".
+    const std::string path = env->copy.path() + "Settings/Ini/solution_ini.xml";
+    std::stringstream original;
+    original << std::ifstream(path).rdbuf();
+    std::string profile = original.str();
+    const std::string records = R"(<MENU TYPE="item_container" DESC="-" MENU_ID="148" ENABLED="true">
+        <MENU_ITEM ENABLED="true" DESC="New Group..." MENU_ID="33096"><ITEM_LOCATION SUB_MENU="Delete Group"/></MENU_ITEM>
+      </MENU>
+    </MENU_SETTINGS_INFO>)";
+    const auto at = profile.find("</MENU_SETTINGS_INFO>");
+    ASSERT_NE(at, std::string::npos);
+    profile.replace(at, std::string("</MENU_SETTINGS_INFO>").size(), records);
+    auto reload = [](const std::string& file, const std::string& text) {
+        std::ofstream(file, std::ios::trunc) << text;
+        CIni::Destroy();
+        CSolutionCtr::Destroy();
+        CSolutionCtr::GetInstance()->Reload();
+    };
+    reload(path, profile);
+
+    CShoppingCartChildFrame frame(nullptr, *document);
+    frame.resize(1300, 420);
+    frame.show();
+    Settle();
+    CShoppingCartView& cart = *frame.GetCartView();
+    const QModelIndex group = cart.IndexOfGroup(0);
+    std::unique_ptr<QMenu> menu(BuildContextMenu(cart.ContextMenuIdAt(group), &cart, cart.GetActionSource()));
+    EXPECT_EQ(Entries(*menu), "Group Name...,-,Delete Group,New Group...");
+    // A part's menu follows its status; the solution adds nothing there.
+    const QModelIndex part = cart.IndexOfComponent(server->GetRunTimeID());
+    menu.reset(BuildContextMenu(cart.ContextMenuIdAt(part), &cart, cart.GetActionSource()));
+    EXPECT_EQ(Entries(*menu), "Set Status[New,Existing,-,Installed],Delete,Copy,Paste");
+    reload(path, original.str());
+
+    // The picture a drag carries: the row's icon, held at the middle of its bottom edge.
+    const QIcon icon = part.data(Qt::DecorationRole).value<QIcon>();
+    ASSERT_FALSE(icon.isNull());
+    const DragPicture picture = DragPictureOf(icon);
+    ASSERT_FALSE(picture.pixmap.isNull());
+    const QSize size = picture.pixmap.deviceIndependentSize().toSize();
+    EXPECT_EQ(picture.hotSpot, QPoint(size.width() / 2, size.height()));
+    EXPECT_FALSE(DragPictureOf(QIcon()).pixmap.isNull()) << "a row without icon still drags a picture";
+}
+
+TEST_F(CartWindowsTest, ACatalogueItemDroppedOnAGroupIsCreatedThereAndTheGroupIsSelected) {
+    FillCart();
+    CShoppingCartChildFrame frame(nullptr, *document);
+    frame.resize(1300, 420);
+    frame.show();
+    Settle();
+    document->CreateGroup();
+    Settle();
+    auto& cart = *document->GetShoppingArea();
+    ASSERT_EQ(cart.GetGroupList().size(), 2u);
+    // The first group is the selected one again, so the drop alone decides where the part goes.
+    cart.GetGroupList()[0]->Select();
+    ASSERT_EQ(cart.GetSelectedGroup(), cart.GetGroupList()[0].get());
+    const auto servers = [&](const Shopping::CShoppingGroup& group) {
+        std::vector<IComponent*> found;
+        group.GetComponentQtyList("G-VX110", found);
+        return found.size();
+    };
+    const std::size_t before = servers(*cart.GetGroupList()[0]);
+    ASSERT_EQ(servers(*cart.GetGroupList()[1]), 0u);
+
+    CShoppingCartView& view = *frame.GetCartView();
+    PointDropClipboard clipboard;
+    clipboard.target = view.viewport();
+    clipboard.at = view.visualRect(view.IndexOfGroup(1)).center();
+    CDatabase::GetInstance()->SetSelectedTemplate(
+        dynamic_cast<TSLY::Services::Database::CTBase*>(CDatabase::GetInstance()->GetTemplate("G-VX110")));
+    EXPECT_EQ(TSLY::Services::Persistent::CClipboardManager::GetInstance()->DoCatalogDrag(),
+              TSLY::Platform::DROP_COPY);
+    Settle();
+    EXPECT_EQ(servers(*cart.GetGroupList()[1]), 1u)
+        << "the new server is filed in the group it was dropped on";
+    EXPECT_EQ(servers(*cart.GetGroupList()[0]), before);
+    EXPECT_EQ(cart.GetSelectedGroup(), cart.GetGroupList()[1].get());
+    // The window shows it under that group.
+    std::vector<IComponent*> filed;
+    cart.GetGroupList()[1]->GetComponentQtyList("G-VX110", filed);
+    ASSERT_EQ(filed.size(), 1u);
+    EXPECT_TRUE(view.IndexOfComponent(filed.front()->GetRunTimeID()).parent() == view.IndexOfGroup(1));
+}
+
+TEST_F(CartWindowsTest, AServerDraggedInTheCartTreeOntoAnotherRackMovesThere) {
+    IComponent* from = Add("G-VR42");
+    IComponent* to = Add("G-VR42");
+    ASSERT_TRUE(from && to);
+    from->Select();
+    IComponent* server = Add("G-VX110");
+    ASSERT_NE(server, nullptr);
+    ASSERT_EQ(server->GetContainer("RACK"), from);
+    const std::string gid = server->GetGlobalId();
+    CShoppingCartChildFrame frame(nullptr, *document);
+    frame.resize(1300, 600);
+    frame.show();
+    Settle();
+    CShoppingCartTreeView& tree = *frame.GetTreeView();
+    const QStandardItemModel& model = *tree.GetItemModel();
+    std::function<QModelIndex(const QModelIndex&, const void*)> find =
+        [&](const QModelIndex& parent, const void* object) -> QModelIndex {
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex index = model.index(row, 0, parent);
+            if (const CTreeEntry* entry = tree.EntryOf(index); entry && entry->GetObject() == object)
+                return index;
+            if (const QModelIndex found = find(index, object); found.isValid())
+                return found;
+        }
+        return {};
+    };
+    const QModelIndex item = find({}, server);
+    const QModelIndex target = find({}, to);
+    ASSERT_TRUE(item.isValid() && target.isValid());
+    tree.scrollTo(target);
+
+    PointDropClipboard clipboard;
+    clipboard.target = tree.viewport();
+    clipboard.at = tree.visualRect(target).center();
+    EXPECT_EQ(tree.DragItem(item), TSLY::Platform::DROP_COPY);
+    EXPECT_TRUE(clipboard.accepted);
+    Settle();
+    // A copy stands in the other rack and the dragged server is gone: moved, not copied.
+    TSLY::Domain::Component::CGarbageCollector::GetInstance()->CleanUp();
+    TSLY::Domain::Component::ComponentList all;
+    TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
+    std::vector<IComponent*> servers;
+    for (IComponent* component : all)
+        if (component->GetGlobalId() == gid && !component->IsReleased())
+            servers.push_back(component);
+    ASSERT_EQ(servers.size(), 1u);
+    EXPECT_EQ(servers.front()->GetContainer("RACK"), to);
+    EXPECT_EQ(document->GetSelectedComponent(), servers.front()) << "the moved server is selected";
 }
 
 } // namespace

@@ -8,14 +8,19 @@
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CGarbageCollector.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "pricing/ui/CPriceAdjustDlg.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CommandIds.h"
 #include "views/CQuoteView.h"
+#include "views/CShoppingCartChildFrame.h"
 #include "views/CSmallDialogs.h"
 
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QStandardItem>
+#include <QTabWidget>
 
 namespace {
 
@@ -120,6 +125,98 @@ TEST_F(CartCommandsTest, TheCartMenuStandsBesideTheConfigurationMenusWhileTheCar
     quote->hide();
     EXPECT_EQ(Frame().GetQuoteView(), nullptr) << "a hidden quote is no quote shown";
     delete quote;
+}
+
+TEST_F(CartCommandsTest, ConfigurationModeOpensTheCartWindowOnceWithTheCartMenuAndExplainsItsPanes) {
+    ASSERT_TRUE(Start({}, {}, true));
+    Frame().SwitchMode(MODE_SOLUTION);
+    Frame().SwitchMode(MODE_CONFIGURATION);
+    QApplication::processEvents();
+    using TSLY::Presentation::Services::Registration::CRegistrator;
+    using namespace TSLY::Presentation::Views::Windows;
+    auto windows = [&] {
+        return Frame().GetRegistrator()->Resources<QMdiSubWindow>(1, CRegistrator::KIND_FRAME);
+    };
+    ASSERT_EQ(windows().size(), 1u);
+    QMdiSubWindow* window = windows().front();
+    EXPECT_TRUE(window->isVisible());
+    auto* tabs = window->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Shopping Cart");
+    EXPECT_EQ(tabs->tabText(1), "Quote");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    auto titles = [&] {
+        QStringList list;
+        for (QAction* action : Frame().menuBar()->actions())
+            list << action->text();
+        return list;
+    };
+    // The window opens on its cart: the cart's menu is there, the quote's is not.
+    EXPECT_TRUE(titles().contains(QStringLiteral("C&art"))) << titles().join(',').toStdString();
+    EXPECT_FALSE(titles().contains(QStringLiteral("&Quote")));
+    tabs->setCurrentIndex(1);
+    EXPECT_TRUE(titles().contains(QStringLiteral("&Quote")));
+    EXPECT_FALSE(titles().contains(QStringLiteral("C&art")));
+    EXPECT_NE(Frame().GetQuoteView(), nullptr);
+    // The quote's menu opens the Discount/Uplift dialog; a manual adjustment chosen there reaches
+    // the cart and the quote.
+    ASSERT_NE(Frame().GetQuoteMenu(), nullptr);
+    EXPECT_TRUE(Frame().GetQuoteMenu()->actions().contains(Frame().Action(ID_ADJUST_PRICE)));
+    script = [](QDialog& dialog) {
+        auto* adjust = dynamic_cast<TSLY::Presentation::Views::Dialogs::CPriceAdjustDlg*>(&dialog);
+        if (!adjust)
+            return int(QDialog::Rejected);
+        adjust->Manual()->click();
+        adjust->accept();
+        return adjust->result();
+    };
+    ASSERT_TRUE(Run(ID_ADJUST_PRICE));
+    script = nullptr;
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs.back(), "discountUplift");
+    EXPECT_FALSE(Doc().GetShoppingArea()->IsAutomaticAdjustment());
+    // Refresh Prices reaches the quote shown and asks first.
+    const std::size_t asked = user.shown.size();
+    user.answers = {false};
+    ASSERT_TRUE(Run(ID_REFRESH_PRICE));
+    ASSERT_EQ(user.shown.size(), asked + 1);
+    EXPECT_EQ(user.shown.back().text, Message("QST_MSG_SET_REFRESH_PRICES"));
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(titles().contains(QStringLiteral("C&art")));
+    EXPECT_EQ(Frame().GetQuoteView(), nullptr) << "the quote tab is hidden";
+
+    // Back and forth between the modes shows the same window again, never a second one.
+    Frame().SwitchMode(MODE_SOLUTION);
+    Frame().SwitchMode(MODE_CONFIGURATION);
+    QApplication::processEvents();
+    ASSERT_EQ(windows().size(), 1u);
+    EXPECT_EQ(windows().front(), window);
+    EXPECT_TRUE(titles().contains(QStringLiteral("C&art")));
+
+    // "What is this?" on an empty place of the cart list and of the quote explains the pane.
+    auto* cart = window->findChild<CShoppingCartView*>();
+    ASSERT_NE(cart, nullptr);
+    EXPECT_EQ(cart->ContextMenuIdAt(QModelIndex()), MENU_CART_VIEW);
+    const auto explain = [&](QMenu* menu, const char* key) {
+        ASSERT_NE(menu, nullptr);
+        QAction* what = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == "What is this?")
+                what = action;
+        ASSERT_NE(what, nullptr);
+        ASSERT_TRUE(what->isEnabled());
+        const std::size_t shown = user.shown.size();
+        what->trigger();
+        ASSERT_EQ(user.shown.size(), shown + 1);
+        EXPECT_EQ(user.shown.back().text, Message(key));
+        EXPECT_FALSE(Message(key).empty());
+        delete menu;
+    };
+    explain(BuildContextMenu(MENU_CART_VIEW, cart, cart->GetActionSource()), "INF_MSG_CART_WHAT_IS_THIS");
+    auto* quote = window->findChild<CQuoteView*>();
+    ASSERT_NE(quote, nullptr);
+    explain(quote->CreateContextMenu(), "INF_MSG_QUOTE_WHAT_IS_THIS");
 }
 
 } // namespace

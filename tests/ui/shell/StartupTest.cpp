@@ -135,7 +135,8 @@ TEST_F(Startup, StoredConfigurationModeOpensTheConfigurationWindow) {
     QStringList top;
     for (QAction* action : frame.menuBar()->actions())
         top << action->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&View", "&Configuration", "Com&ponent", "&Quote", "&Database",
+    // The window opens on its "Shopping Cart" tab: the cart's menu stands beside the configuration's.
+    EXPECT_EQ(top, (QStringList{"&File", "&View", "&Configuration", "Com&ponent", "C&art", "&Database",
                                 "&Window", "&Help"}));
     EXPECT_EQ(VisibleToolBars(frame),
               (std::vector<int>{IDR_STANDARD, IDR_MODES, IDR_CONFIG_VIEW, IDR_CONFIG_COMPONENT,
