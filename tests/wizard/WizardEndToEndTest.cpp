@@ -5,6 +5,8 @@
 #include "wizard/MVCFacade.h"
 #include "wizard/WizardTestEnv.h"
 
+#include <set>
+
 namespace TSLY::Test {
 namespace {
 
@@ -53,11 +55,32 @@ protected:
         }
         return text;
     }
-    IComponent* Server() const {
+    IComponent* Server(size_t index = 0) const {
         for (IComponent* child : document->GetUnConfigured()->GetChildList())
-            if (child->IsA_m("SERVER"))
+            if (child->IsA_m("SERVER") && index-- == 0)
                 return child;
         return nullptr;
+    }
+    // The newest installed part of the key on the section's page, as its list shows it (the
+    // server's own parts of that key come first).
+    std::shared_ptr<IPart> InstalledPart(SectionType section, const std::string& key) const {
+        std::shared_ptr<IPart> found;
+        for (const auto& entry :
+             PartsOf(widgets.Find(WidgetKind::Selector, section), E::UPDATE_INSTALLED_LIST))
+            if (auto part = std::dynamic_pointer_cast<IPart>(entry); part && part->get_Key() == key)
+                found = part;
+        return found;
+    }
+    static std::vector<std::string> Keys(const ComponentList& components) {
+        std::vector<std::string> keys;
+        for (IComponent* each : components)
+            keys.push_back(each->GetTemplate() ? each->GetTemplate()->GetGlobalId() : "?");
+        return keys;
+    }
+    static std::vector<std::string> Options(IComponent* server, const std::string& kind) {
+        ComponentList found;
+        server->GetOptionType(kind, found);
+        return Keys(found);
     }
 };
 
@@ -186,6 +209,163 @@ TEST_F(WizardEndToEnd, CancelFromTheModelSelectionDeletesTheServerAndTheGroupItC
     MVCFacade::GetInstance()->LaunchWizard();
     EXPECT_EQ(Model(), model);
     EXPECT_EQ(document->GetShoppingArea()->GetGroupList().size(), groups);
+}
+
+// The operating systems come with their language editions beneath them; choosing an edition
+// orders its system first. Both belong to the server and come back with the file.
+TEST_F(WizardEndToEnd, LanguageEditionOrdersItsOperatingSystemFirst) {
+    std::vector<std::string> systems, installed, software;
+    std::vector<size_t> editions;
+    widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXR", "G-VX220"); });
+    widgets.steps.push_back([&](RecordingWidget& wizard) {
+        Show("Operating System");
+        RecordingWidget* selector = widgets.Find(WidgetKind::Selector, SectionType::OPERATING_SYSTEM);
+        const PartCollection offered = PartsOf(selector, E::UPDATE_ORDERABLE_LIST);
+        systems = KeysOf(offered);
+        std::shared_ptr<IPart> german;
+        for (const auto& entry : offered) {
+            auto system = std::dynamic_pointer_cast<IPart>(entry);
+            editions.push_back(system->GetChildParts().size());
+            for (const auto& child : system->GetChildParts())
+                if (auto edition = std::dynamic_pointer_cast<IPart>(child);
+                    edition->get_Key() == "G-OSL-LNX-DE")
+                    german = edition;
+        }
+        ASSERT_NE(german, nullptr);
+        EXPECT_EQ(german->get_ParentId(), "G-OS-LNX");
+        selector->Raise(E::INSERT_ORDERABLE, DataType::IPART, german);
+        installed = KeysOf(PartsOf(selector, E::UPDATE_INSTALLED_LIST));
+        // Software is offered by category and belongs to the server too.
+        Show("Software");
+        RecordingWidget* programs = widgets.Find(WidgetKind::Selector, SectionType::SOFTWARE);
+        const PartCollection categories = PartsOf(programs, E::UPDATE_ORDERABLE_LIST);
+        ASSERT_FALSE(categories.empty());
+        auto* management = dynamic_cast<CCategory*>(categories.back().get());
+        ASSERT_NE(management, nullptr);
+        programs->Raise(E::INSERT_ORDERABLE, DataType::IPART,
+                        std::dynamic_pointer_cast<IPart>(management->GetChildParts().front()));
+        software = KeysOf(PartsOf(programs, E::UPDATE_INSTALLED_LIST));
+        Show("Processors");
+        Insert(SectionType::PROCESSOR, "G-CPU-12C24");
+        ASSERT_TRUE(ValidateAll(wizard));
+        wizard.Raise(E::EXIT);
+    });
+    MVCFacade::GetInstance()->LaunchWizard();
+    for (const auto& box : boxes.shown)
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    EXPECT_EQ(systems, (std::vector<std::string>{"G-OS-LNX", "G-OS-WSV"}));
+    EXPECT_EQ(editions, (std::vector<size_t>{2, 1}));
+    EXPECT_EQ(installed, (std::vector<std::string>{"G-OS-LNX", "G-OSL-LNX-DE"}));
+    EXPECT_EQ(software, (std::vector<std::string>{"G-SW-MGMT"}));
+
+    const std::string file = (env->copy.dir / "systems.tp3").string();
+    ASSERT_EQ(Save(file), TSLY::Document::STORAGE_DONE);
+    NewDocument();
+    Load(file);
+    ASSERT_NE(Server(), nullptr);
+    EXPECT_EQ(Options(Server(), "OPERATING_SYSTEM"), installed);
+    EXPECT_EQ(Options(Server(), "SOFTWARE"), software);
+}
+
+// Copy places a second one of an installed part, in the server and in its cart group; Cancel
+// then takes the copy away with the rest.
+TEST_F(WizardEndToEnd, CopyOfAnInstalledPartJoinsServerAndGroupAndCancelTakesIt) {
+    std::vector<std::string> afterCopy;
+    std::vector<int> groupAfterCopy;
+    IComponent* server = nullptr;
+    widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXR", "G-VX220"); });
+    widgets.steps.push_back([&](RecordingWidget& wizard) {
+        server = Server();
+        Show("Memory");
+        Insert(SectionType::MEMORY, "G-MEM-16G");
+        auto installed = InstalledPart(SectionType::MEMORY, "G-MEM-16G");
+        ASSERT_NE(installed, nullptr);
+        widgets.Find(WidgetKind::Selector, SectionType::MEMORY)
+            ->Raise(E::COPY_INSTALLED, DataType::IPART, installed);
+        afterCopy = KeysOf(
+            PartsOf(widgets.Find(WidgetKind::Selector, SectionType::MEMORY), E::UPDATE_INSTALLED_LIST));
+        groupAfterCopy = document->GetShoppingArea()->GetSelectedGroup()->GetComponentList();
+        wizard.Raise(E::CANCEL);
+    });
+    MVCFacade::GetInstance()->LaunchWizard();
+    // The server's own two modules, the one ordered and its copy.
+    EXPECT_EQ(afterCopy, (std::vector<std::string>(4, "G-MEM-16G")));
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(groupAfterCopy.size(), 3u) << ::testing::PrintToString(groupAfterCopy);
+    EXPECT_EQ(Count("MEMORY"), 0);
+    EXPECT_EQ(Server(), nullptr);
+}
+
+// Configure on an installed part opens a whole wizard on it inside the current one; when it
+// closes, the page that opened it is shown again with what it changed.
+TEST_F(WizardEndToEnd, NestedConfigureOpensAWizardOnThePartAndRefreshesThePage) {
+    IComponent* server = NewServer();
+    std::vector<std::string> nestedPages;
+    std::set<std::string> nestedHidden;
+    size_t listsBefore = 0, listsAfter = 0;
+    std::string cardDescription;
+    widgets.steps.push_back([&](RecordingWidget&) {
+        Show("PCI");
+        Insert(SectionType::PCI, "G-CARD-NIC2");
+        RecordingWidget* selector = widgets.Find(WidgetKind::Selector, SectionType::PCI);
+        auto card = InstalledPart(SectionType::PCI, "G-CARD-NIC2");
+        ASSERT_NE(card, nullptr);
+        cardDescription = card->GetComponent(0)->GetDescription();
+        listsBefore = selector->Got(E::UPDATE_INSTALLED_LIST).size();
+        selector->Raise(E::CONFIGURE_SELECTED_MODEL, DataType::IPART, card);
+        listsAfter = selector->Got(E::UPDATE_INSTALLED_LIST).size();
+    });
+    Open(server, [&](RecordingWidget& nested) {
+        nestedPages = static_cast<RecordingWidget*>(nested.content)->PageNames();
+        nestedHidden = nested.hiddenButtons;
+        EXPECT_EQ(nested.banner.first, cardDescription);
+        nested.Raise(E::CANCEL);
+    });
+    EXPECT_EQ(widgets.shown, 2);
+    // A card has no page of its own: the nested wizard shows its summary alone.
+    EXPECT_EQ(nestedPages, (std::vector<std::string>{"Summary"}));
+    EXPECT_EQ(nestedHidden, (std::set<std::string>{ButtonTypes::NEXT_BUTTON, ButtonTypes::BACK_BUTTON}));
+    EXPECT_EQ(listsAfter, listsBefore + 1);
+    // The nested cancel placed nothing, so it took nothing: the card stays in the server.
+    ComponentList cards;
+    server->GetChildsType("PCI_CARD", cards);
+    EXPECT_EQ(Keys(cards), (std::vector<std::string>{"G-CARD-NIC2"}));
+}
+
+// Add and restart with current: a copy of the server with its parts, configured in a fresh
+// wizard; the first server keeps its parts.
+TEST_F(WizardEndToEnd, AddAndRestartWithCurrentConfiguresACopyWithItsParts) {
+    std::string banner;
+    std::vector<std::string> processors, copyProcessors;
+    IComponent* copy = nullptr;
+    widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXR", "G-VX220"); });
+    widgets.steps.push_back([&](RecordingWidget& wizard) {
+        Show("Processors");
+        Insert(SectionType::PROCESSOR, "G-CPU-12C24");
+        processors = KeysOf(
+            PartsOf(widgets.Find(WidgetKind::Selector, SectionType::PROCESSOR), E::UPDATE_INSTALLED_LIST));
+        Show("Memory");
+        Insert(SectionType::MEMORY, "G-MEM-16G");
+        ASSERT_TRUE(ValidateAll(wizard));
+        wizard.Raise(E::RESTART_COPY_WIZARD);
+    });
+    widgets.steps.push_back([&](RecordingWidget& second) {
+        banner = second.banner.first;
+        copy = widgets.Find(WidgetKind::Wizard)->GetSpec().component;
+        Show("Processors");
+        copyProcessors = KeysOf(
+            PartsOf(widgets.Find(WidgetKind::Selector, SectionType::PROCESSOR), E::UPDATE_INSTALLED_LIST));
+        second.Raise(E::EXIT);
+    });
+    MVCFacade::GetInstance()->LaunchWizard();
+    EXPECT_EQ(widgets.shown, 3);
+    ASSERT_NE(Server(0), nullptr);
+    ASSERT_NE(Server(1), nullptr);
+    EXPECT_EQ(copy, Server(1));
+    EXPECT_EQ(banner, Server(0)->GetDescription());
+    EXPECT_EQ(OrderedParts(Server(0)), OrderedParts(Server(1)));
+    EXPECT_EQ(OrderedParts(Server(1)), (std::vector<std::string>{"G-CPU-12C24", "G-MEM-16G"}));
+    EXPECT_EQ(copyProcessors, processors);
 }
 
 } // namespace
