@@ -368,5 +368,78 @@ TEST_F(WizardEndToEnd, AddAndRestartWithCurrentConfiguresACopyWithItsParts) {
     EXPECT_EQ(copyProcessors, processors);
 }
 
+// The blade enclosure: its Main page orders blades and expansion units into its bays, copies a
+// blade and configures one in a wizard of its own; the front and rear pictures show the result.
+TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
+    std::vector<std::string> pages, offered, installed, colours, nestedPages, bladeSummary;
+    std::vector<std::string> info;
+    std::set<std::string> hidden;
+    IComponent* enclosure = nullptr;
+    IComponent* view = nullptr;
+    widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXB", "G-BX700"); });
+    widgets.steps.push_back([&](RecordingWidget& wizard) {
+        enclosure = Server();
+        pages = static_cast<RecordingWidget*>(wizard.content)->PageNames();
+        Show("Main");
+        RecordingWidget* main = widgets.Find(WidgetKind::Selector, SectionType::COMPOUND_MAIN);
+        hidden = main->hiddenButtons;
+        view = main->installedView;
+        offered = KeysOf(PartsOf(main, E::UPDATE_ORDERABLE_LIST));
+        Insert(SectionType::COMPOUND_MAIN, "G-BL20");
+        Insert(SectionType::COMPOUND_MAIN, "G-BXS10");
+        main->Raise(E::COPY_INSTALLED, DataType::IPART, InstalledPart(SectionType::COMPOUND_MAIN, "G-BL20"));
+        // Configure on the first blade: a wizard of its own, in which it gets a processor.
+        main->Raise(E::CONFIGURE_SELECTED_MODEL, DataType::IPART,
+                    InstalledPart(SectionType::COMPOUND_MAIN, "G-BL20"));
+        for (const auto& entry : PartsOf(main, E::UPDATE_INSTALLED_LIST)) {
+            auto part = std::dynamic_pointer_cast<IPart>(entry);
+            installed.push_back(part->get_Key());
+            colours.push_back(part->get_ColorToPaint());
+        }
+        const MVCArgs* lines = widgets.Find(WidgetKind::InstalledInfo, SectionType::COMPOUND_MAIN)
+                                   ->Last(E::UPDATE_INSTALLED_INFO);
+        ASSERT_NE(lines, nullptr);
+        for (const InstalledData& line :
+             (*lines->Get<std::shared_ptr<SectionData>>())->GetInstalledInfoCollection())
+            info.push_back(line.GetTitle() + " " + line.GetData());
+        ASSERT_TRUE(ValidateAll(wizard));
+        wizard.Raise(E::EXIT);
+    });
+    widgets.steps.push_back([&](RecordingWidget& blade) {
+        nestedPages = static_cast<RecordingWidget*>(blade.content)->PageNames();
+        Show("Processors");
+        Insert(SectionType::PROCESSOR, "G-CPU-12C24");
+        Show("Summary");
+        bladeSummary = KeysOf(PartsOf(widgets.Find(WidgetKind::Summary), E::UPDATE_SUMMARY));
+        blade.Raise(E::EXIT);
+    });
+    MVCFacade::GetInstance()->LaunchWizard();
+    for (const auto& box : boxes.shown)
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    EXPECT_EQ(widgets.shown, 3);
+    EXPECT_EQ(pages, (std::vector<std::string>{"Main", "Front, Rear View", "Summary"}));
+    EXPECT_TRUE(hidden.empty()) << ::testing::PrintToString(hidden);
+    EXPECT_EQ(view, enclosure);
+    EXPECT_EQ(offered, (std::vector<std::string>{"G-BL20", "G-BXS10"}));
+    EXPECT_EQ(installed, (std::vector<std::string>{"G-BL20", "G-BXS10", "G-BL20"}));
+    EXPECT_EQ(colours, (std::vector<std::string>{"LawnGreen", "LightPink", "LawnGreen"}));
+    EXPECT_EQ(info, (std::vector<std::string>{"Used Bays 3", "Maximum Bays 6"}));
+    EXPECT_NE(std::find(nestedPages.begin(), nestedPages.end(), "Processors"), nestedPages.end());
+    EXPECT_NE(std::find(nestedPages.begin(), nestedPages.end(), "Operating System"), nestedPages.end());
+    // The blade's summary: the blade, what it was given and the expansion unit beside it.
+    EXPECT_EQ(bladeSummary, (std::vector<std::string>{"G-BL20", "G-CPU-12C24", "G-BXS10"}));
+
+    ASSERT_NE(enclosure, nullptr);
+    ComponentList blades;
+    enclosure->GetChildsType("BLADE_SERVER", blades);
+    EXPECT_EQ(Keys(blades), (std::vector<std::string>{"G-BL20", "G-BL20"}));
+    ComponentList processors;
+    enclosure->GetChildsType("PROCESSOR", processors);
+    EXPECT_EQ(Keys(processors), (std::vector<std::string>{"G-CPU-12C24"}));
+    auto* group = document->GetShoppingArea()->FindGroup(enclosure->GetRunTimeID());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetComponentList().size(), 5u) << ::testing::PrintToString(group->GetComponentList());
+}
+
 } // namespace
 } // namespace TSLY::Test
