@@ -366,6 +366,10 @@ TEST_F(WizardEndToEnd, AddAndRestartWithCurrentConfiguresACopyWithItsParts) {
     EXPECT_EQ(OrderedParts(Server(0)), OrderedParts(Server(1)));
     EXPECT_EQ(OrderedParts(Server(1)), (std::vector<std::string>{"G-CPU-12C24", "G-MEM-16G"}));
     EXPECT_EQ(copyProcessors, processors);
+    // The copy is ordered in the same cart group as the first server.
+    auto* cart = document->GetShoppingArea();
+    ASSERT_NE(cart->FindGroup(Server(0)->GetRunTimeID()), nullptr);
+    EXPECT_EQ(cart->FindGroup(Server(1)->GetRunTimeID()), cart->FindGroup(Server(0)->GetRunTimeID()));
 }
 
 // The blade enclosure: its Main page orders blades and expansion units into its bays, copies a
