@@ -272,6 +272,7 @@ TEST_F(WizardEndToEnd, LanguageEditionOrdersItsOperatingSystemFirst) {
 TEST_F(WizardEndToEnd, CopyOfAnInstalledPartJoinsServerAndGroupAndCancelTakesIt) {
     std::vector<std::string> afterCopy;
     std::vector<int> groupAfterCopy;
+    int processorsBefore = 0, processorsAfter = -1;
     IComponent* server = nullptr;
     widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXR", "G-VX220"); });
     widgets.steps.push_back([&](RecordingWidget& wizard) {
@@ -285,6 +286,13 @@ TEST_F(WizardEndToEnd, CopyOfAnInstalledPartJoinsServerAndGroupAndCancelTakesIt)
         afterCopy = KeysOf(
             PartsOf(widgets.Find(WidgetKind::Selector, SectionType::MEMORY), E::UPDATE_INSTALLED_LIST));
         groupAfterCopy = document->GetShoppingArea()->GetSelectedGroup()->GetComponentList();
+        // A copy with no room left is not kept anywhere: both sockets are taken.
+        Show("Processors");
+        Insert(SectionType::PROCESSOR, "G-CPU-12C24");
+        processorsBefore = Count("PROCESSOR");
+        widgets.Find(WidgetKind::Selector, SectionType::PROCESSOR)
+            ->Raise(E::COPY_INSTALLED, DataType::IPART, InstalledPart(SectionType::PROCESSOR, "G-CPU-12C24"));
+        processorsAfter = Count("PROCESSOR");
         wizard.Raise(E::CANCEL);
     });
     MVCFacade::GetInstance()->LaunchWizard();
@@ -292,6 +300,7 @@ TEST_F(WizardEndToEnd, CopyOfAnInstalledPartJoinsServerAndGroupAndCancelTakesIt)
     EXPECT_EQ(afterCopy, (std::vector<std::string>(4, "G-MEM-16G")));
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(groupAfterCopy.size(), 3u) << ::testing::PrintToString(groupAfterCopy);
+    EXPECT_EQ(processorsAfter, processorsBefore);
     EXPECT_EQ(Count("MEMORY"), 0);
     EXPECT_EQ(Server(), nullptr);
 }
@@ -443,6 +452,75 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
     auto* group = document->GetShoppingArea()->FindGroup(enclosure->GetRunTimeID());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetComponentList().size(), 5u) << ::testing::PrintToString(group->GetComponentList());
+}
+
+// Remove takes an ordered part out again and tells every page; the server itself is never
+// removed through its pages. The Unconfigured page orders parts that wait beside the server in
+// the unconfigured area and in its cart group, and they count in the total.
+TEST_F(WizardEndToEnd, RemoveAndTheUnconfiguredPage) {
+    IComponent* server = nullptr;
+    std::vector<std::string> afterRemove, unconfigured, categories;
+    size_t memoryNotified = 0;
+    bool serverStays = false, looseModule = false, inGroup = false;
+    std::string totalBefore, totalAfter, expectedTotal;
+    widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXR", "G-VX220"); });
+    widgets.steps.push_back([&](RecordingWidget& wizard) {
+        server = Server();
+        Show("Memory");
+        Show("Processors");
+        Insert(SectionType::PROCESSOR, "G-CPU-12C24");
+        RecordingWidget* processors = widgets.Find(WidgetKind::Selector, SectionType::PROCESSOR);
+        const size_t before =
+            widgets.Find(WidgetKind::Selector, SectionType::MEMORY)->Got(E::ITEM_REMOVED).size();
+        processors->Raise(E::REMOVE_INSTALLED, DataType::IPART,
+                          InstalledPart(SectionType::PROCESSOR, "G-CPU-12C24"));
+        afterRemove = KeysOf(PartsOf(processors, E::UPDATE_INSTALLED_LIST));
+        memoryNotified =
+            widgets.Find(WidgetKind::Selector, SectionType::MEMORY)->Got(E::ITEM_REMOVED).size() - before;
+        processors->Raise(E::REMOVE_INSTALLED, DataType::IPART,
+                          std::static_pointer_cast<IPart>(std::make_shared<ComponentPart>(server)));
+        serverStays = Server() == server;
+
+        Show("Unconfigured");
+        totalBefore = *wizard.Last(E::UPDATE_TOTAL)->Get<std::string>();
+        RecordingWidget* loose = widgets.Find(WidgetKind::Selector, SectionType::UNCONFIGURE);
+        std::shared_ptr<IPart> module;
+        for (const auto& entry : PartsOf(loose, E::UPDATE_ORDERABLE_LIST)) {
+            auto* category = dynamic_cast<CCategory*>(entry.get());
+            ASSERT_NE(category, nullptr);
+            categories.push_back(category->get_Description());
+            for (const auto& child : category->GetChildParts())
+                if (auto part = std::dynamic_pointer_cast<IPart>(child); part->get_Key() == "G-MEM-8G")
+                    module = part;
+        }
+        ASSERT_NE(module, nullptr);
+        loose->Raise(E::INSERT_ORDERABLE, DataType::IPART, module);
+        unconfigured = KeysOf(PartsOf(loose, E::UPDATE_INSTALLED_LIST));
+        totalAfter = *wizard.Last(E::UPDATE_TOTAL)->Get<std::string>();
+        for (IComponent* child : document->GetUnConfigured()->GetChildList())
+            if (child->IsA_m("MEMORY")) {
+                looseModule = true;
+                inGroup = document->GetShoppingArea()->FindGroup(child->GetRunTimeID()) ==
+                          document->GetShoppingArea()->FindGroup(server->GetRunTimeID());
+                TSLY::Services::Database::CDatabase::GetInstance()->FormatPrice(
+                    2, server->GetTotalPrice(2) + child->GetTotalPrice(2), expectedTotal);
+            }
+        wizard.Raise(E::CANCEL);
+    });
+    MVCFacade::GetInstance()->LaunchWizard();
+    // The server's own processor stays; the one ordered is gone, and every page heard of it.
+    EXPECT_EQ(afterRemove, (std::vector<std::string>{"G-CPU-12C24"}));
+    EXPECT_EQ(memoryNotified, 1u);
+    EXPECT_TRUE(serverStays);
+    EXPECT_EQ(categories, (std::vector<std::string>{"Processors", "Memory", "Disk drives", "Adapters",
+                                                    "Power supplies"}));
+    EXPECT_EQ(unconfigured, (std::vector<std::string>{"G-MEM-8G"}));
+    EXPECT_TRUE(looseModule);
+    EXPECT_TRUE(inGroup);
+    EXPECT_NE(totalAfter, totalBefore);
+    EXPECT_EQ(totalAfter, expectedTotal);
+    // The cancel took the loose module with the rest.
+    EXPECT_EQ(Count("MEMORY"), 0);
 }
 
 } // namespace
