@@ -71,6 +71,22 @@ protected:
                 found = part;
         return found;
     }
+    // The texts of the messages of the newest event of the id, one a line.
+    static std::string TextOf(const RecordingWidget* widget, int id) {
+        const MVCArgs* args = widget ? widget->Last(id) : nullptr;
+        const auto* data = args ? args->Get<std::shared_ptr<SectionData>>() : nullptr;
+        std::string text;
+        if (data && *data)
+            for (const CMessages& message : (*data)->GetMessageList())
+                text += (text.empty() ? "" : "\n") + message.GetMessage();
+        return text;
+    }
+    // Whether the page may be left, as the tab control asks before it moves.
+    bool LeavePage(const std::string& caption) {
+        auto data = std::make_shared<ValidateData>();
+        widgets.Page(caption)->Raise(E::VALIDATE_SECTION, DataType::VALIDATE_DATA, data);
+        return !data->Cancel();
+    }
     static std::vector<std::string> Keys(const ComponentList& components) {
         std::vector<std::string> keys;
         for (IComponent* each : components)
@@ -235,6 +251,9 @@ TEST_F(WizardEndToEnd, LanguageEditionOrdersItsOperatingSystemFirst) {
         EXPECT_EQ(german->get_ParentId(), "G-OS-LNX");
         selector->Raise(E::INSERT_ORDERABLE, DataType::IPART, german);
         installed = KeysOf(PartsOf(selector, E::UPDATE_INSTALLED_LIST));
+        EXPECT_EQ(TextOf(widgets.Find(WidgetKind::TextBox, SectionType::OPERATING_SYSTEM),
+                         E::UPDATE_SECTION_ADD_INFO),
+                  "Choose a language edition to order it together with its operating system.");
         // Software is offered by category and belongs to the server too.
         Show("Software");
         RecordingWidget* programs = widgets.Find(WidgetKind::Selector, SectionType::SOFTWARE);
@@ -387,6 +406,8 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
     std::vector<std::string> pages, offered, installed, colours, nestedPages, bladeSummary;
     std::vector<std::string> info;
     std::set<std::string> hidden;
+    std::string addInfo, shownEmpty;
+    bool refusedEmpty = false, leftWithBlades = false;
     IComponent* enclosure = nullptr;
     IComponent* view = nullptr;
     widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXB", "G-BX700"); });
@@ -398,6 +419,11 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
         hidden = main->hiddenButtons;
         view = main->installedView;
         offered = KeysOf(PartsOf(main, E::UPDATE_ORDERABLE_LIST));
+        addInfo =
+            TextOf(widgets.Find(WidgetKind::TextBox, SectionType::COMPOUND_MAIN), E::UPDATE_SECTION_ADD_INFO);
+        // An empty enclosure may not be left: the rules say why in the message box.
+        refusedEmpty = !LeavePage("Main");
+        shownEmpty = TextOf(widgets.Find(WidgetKind::MessageBox), E::DISPLAY_MESSAGE);
         Insert(SectionType::COMPOUND_MAIN, "G-BL20");
         Insert(SectionType::COMPOUND_MAIN, "G-BXS10");
         main->Raise(E::COPY_INSTALLED, DataType::IPART, InstalledPart(SectionType::COMPOUND_MAIN, "G-BL20"));
@@ -415,6 +441,7 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
         for (const InstalledData& line :
              (*lines->Get<std::shared_ptr<SectionData>>())->GetInstalledInfoCollection())
             info.push_back(line.GetTitle() + " " + line.GetData());
+        leftWithBlades = LeavePage("Main");
         ASSERT_TRUE(ValidateAll(wizard));
         wizard.Raise(E::EXIT);
     });
@@ -434,6 +461,11 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
     EXPECT_TRUE(hidden.empty()) << ::testing::PrintToString(hidden);
     EXPECT_EQ(view, enclosure);
     EXPECT_EQ(offered, (std::vector<std::string>{"G-BL20", "G-BXS10"}));
+    EXPECT_EQ(addInfo,
+              "Blades take the enclosure's bays; a storage expansion unit serves the blade beside it.");
+    EXPECT_TRUE(refusedEmpty);
+    EXPECT_EQ(shownEmpty, "The enclosure holds no blade server.");
+    EXPECT_TRUE(leftWithBlades);
     EXPECT_EQ(installed, (std::vector<std::string>{"G-BL20", "G-BXS10", "G-BL20"}));
     EXPECT_EQ(colours, (std::vector<std::string>{"LawnGreen", "LightPink", "LawnGreen"}));
     EXPECT_EQ(info, (std::vector<std::string>{"Used Bays 3", "Maximum Bays 6"}));
