@@ -555,5 +555,25 @@ TEST_F(WizardEndToEnd, RemoveAndTheUnconfiguredPage) {
     EXPECT_EQ(Count("MEMORY"), 0);
 }
 
+// A console switch and a UPS ordered with a rack server wait with it as its options until they
+// are racked; the total counts them.
+TEST_F(WizardEndToEnd, ConsoleSwitchAndUpsWaitWithTheServer) {
+    IComponent* server = NewServer();
+    std::vector<std::string> kvm, ups;
+    Open(server, [&](RecordingWidget& wizard) {
+        Show("KVM");
+        Insert(SectionType::KVM, "G-VK8");
+        kvm = KeysOf(PartsOf(widgets.Find(WidgetKind::Selector, SectionType::KVM), E::UPDATE_INSTALLED_LIST));
+        Show("UPS");
+        Insert(SectionType::UPS, "G-VU3K");
+        ups = KeysOf(PartsOf(widgets.Find(WidgetKind::Selector, SectionType::UPS), E::UPDATE_INSTALLED_LIST));
+        wizard.Raise(E::EXIT);
+    });
+    EXPECT_EQ(kvm, (std::vector<std::string>{"G-VK8"}));
+    EXPECT_EQ(ups, (std::vector<std::string>{"G-VU3K"}));
+    EXPECT_EQ(Options(server, "UPS"), (std::vector<std::string>{"G-VU3K"}));
+    EXPECT_EQ(Options(server, "CONSOLE_SWITCH"), (std::vector<std::string>{"G-VK8"}));
+}
+
 } // namespace
 } // namespace TSLY::Test
