@@ -212,8 +212,8 @@ TEST_F(CompatibilityOnDemo, ByBoxFamilyAndComposedString) {
         {"VXT", {"Servers"}, 0, {"G-VT150", "G-VT250"}},
         // Brand only: every family of the brand, through their model tables (the inactive
         // G-VX100 withdrawn).
-        {"/VRN/", {"Servers"}, 0, {"G-VX110", "G-VX220", "G-VX440", "G-VT150", "G-VT250"}},
-        {"/VRN", {"Servers"}, 0, {"G-VX110", "G-VX220", "G-VX440", "G-VT150", "G-VT250"}},
+        {"/VRN/", {"Servers"}, 0, {"G-VX110", "G-VX220", "G-VX440", "G-VT150", "G-VT250", "G-BX700"}},
+        {"/VRN", {"Servers"}, 0, {"G-VX110", "G-VX220", "G-VX440", "G-VT150", "G-VT250", "G-BX700"}},
         {"/VRN/VXT", {"Servers"}, 0, {"G-VT150", "G-VT250"}},
         {"/VRN//VXT/", {"Servers"}, 0, {"G-VT150", "G-VT250"}},
         {"/*/VXT", {"Processors"}, 0, {"G-CPU-8C20", "G-CPU-12C24"}},

@@ -95,10 +95,10 @@ TEST(FamilyQueries, BrandsAndTheirFamilies) {
 
     CTRowList families;
     EXPECT_EQ(db->GetFamilies("VRN", families), 0);
-    EXPECT_EQ(Values(families, "fid"), (CTStringList{"VXR", "VXT"}));
+    EXPECT_EQ(Values(families, "fid"), (CTStringList{"VXR", "VXT", "VXB"}));
     // Appended to what the list held: a list that held rows before is never empty after.
     EXPECT_EQ(db->GetFamilies("VRN", families), 0);
-    EXPECT_EQ(families.size(), 4u);
+    EXPECT_EQ(families.size(), 6u);
     EXPECT_EQ(db->GetFamilies("NONE", families), 0);
     CTRowList none;
     EXPECT_EQ(db->GetFamilies("NONE", none), -1);
@@ -127,8 +127,8 @@ TEST(FamilyQueries, PartsOfTheFamiliesOfABrand) {
 
     CTRowList parts{db->GetTemplate("G-VX110")};
     db->GetAllComponentsByBrand("VRN", parts);
-    EXPECT_EQ(Values(parts, "fmid"),
-              (CTStringList{"FM-VX110", "FM-VX220", "FM-VX440", "FM-VX100", "FM-VT150", "FM-VT250"}));
+    EXPECT_EQ(Values(parts, "fmid"), (CTStringList{"FM-VX110", "FM-VX220", "FM-VX440", "FM-VX100", "FM-VT150",
+                                                   "FM-VT250", "FM-BX700"}));
     db->GetAllComponentsByBrand("NONE", parts);
     EXPECT_TRUE(parts.empty());
 
@@ -247,7 +247,7 @@ TEST(FamilyQueries, ActiveFamiliesHaveCompatiblePartsOfTheName) {
 
     CTRowList active;
     EXPECT_EQ(db->GetActiveFamilies("VRN", "Servers", active), 0);
-    EXPECT_EQ(Values(active, "fid"), (CTStringList{"VXR", "VXT"}));
+    EXPECT_EQ(Values(active, "fid"), (CTStringList{"VXR", "VXT", "VXB"}));
     // No family lists a part of that type.
     active.clear();
     EXPECT_EQ(db->GetActiveFamilies("VRN", "Controllers", active), 0);

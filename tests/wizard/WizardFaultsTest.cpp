@@ -14,19 +14,6 @@ using TSLY::Domain::Configurator::CLocator;
 
 class WizardFaults : public WizardTest {
 protected:
-    IComponent* NewServer() {
-        IComponent* server =
-            CComponentFactory::GetInstance()->CreateBriselObject("G-VX220", 1, nullptr, true);
-        EXPECT_EQ(CLocator::GetInstance()->DropComponent(nullptr, server, document->GetUnConfigured(),
-                                                         nullptr, &kUnconfiguredModes),
-                  7);
-        return server;
-    }
-    static int Count(const std::string& kind) {
-        ComponentList found;
-        CComponentPool::GetInstance()->GetComponentsOfKind(found, kind);
-        return static_cast<int>(found.size());
-    }
     void RefusePlacementInTheUnconfiguredArea() {
         const std::string file = env->copy.path() + "Solutions/GeneralPurpose/Rules/Place.rul";
         std::string rules = ReadFile(file);

@@ -11,27 +11,7 @@ namespace E = MVCEvent;
 using TSLY::Domain::Component::CComponentFactory;
 using TSLY::Domain::Component::CComponentPool;
 
-class WizardPages : public WizardTest {
-protected:
-    IComponent* NewServer(const std::string& key = "G-VX220") {
-        IComponent* server = CComponentFactory::GetInstance()->CreateBriselObject(key, 1, nullptr, true);
-        EXPECT_EQ(TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
-                      nullptr, server, document->GetUnConfigured(), nullptr, &kUnconfiguredModes),
-                  7);
-        return server;
-    }
-    static int Count(const std::string& kind) {
-        ComponentList found;
-        CComponentPool::GetInstance()->GetComponentsOfKind(found, kind);
-        return static_cast<int>(found.size());
-    }
-    void Open(IComponent* server, RecordingFactory::Step step) {
-        widgets.steps.push_back(std::move(step));
-        ContainerCtr container;
-        container.Configure(server);
-        container.Destroy();
-    }
-};
+class WizardPages : public WizardTest {};
 
 TEST_F(WizardPages, ClearingAStorageFlagHidesItsPageAndDeletesItsParts) {
     IComponent* server = NewServer();

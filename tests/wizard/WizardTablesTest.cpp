@@ -7,6 +7,9 @@
 #include "wizard/Controllers.h"
 #include "wizard/WizardTestEnv.h"
 
+#include <map>
+#include <set>
+
 namespace TSLY::Test {
 namespace {
 
@@ -254,6 +257,91 @@ TEST_F(WizardTables, PageSets) {
     const auto summary = PagesOf(rack, [&](RecordingWidget& window) { hidden = window.hiddenButtons; });
     EXPECT_EQ(summary, std::vector<std::string>{"Summary"});
     EXPECT_EQ(hidden, (std::set<std::string>{ButtonTypes::NEXT_BUTTON, ButtonTypes::BACK_BUTTON}));
+}
+
+// The pages follow the server's slots and the catalogue's compatibilities: a unit with adapter
+// slots and controllers alone gets both pages without a group; a server with internal and
+// external storage gets the group with the RAID page first. Each page hides the buttons its
+// parts have no use for.
+TEST_F(WizardTables, PageSetsFollowSlotsAndCompatibilities) {
+    const std::string catalogue = env->Demo() + "Database/common/";
+    auto append = [&](const std::string& file, const std::string& rows) {
+        std::string text = ReadFile(catalogue + file);
+        text.insert(text.rfind("  </DATA>"), rows);
+        WriteFile(catalogue + file, text);
+    };
+    std::string servers = ReadFile(catalogue + "Servers.xml");
+    servers.insert(servers.find("<gid>G-BXS10</gid>") + 18, "\n      <cmpk>BXS10</cmpk>");
+    WriteFile(catalogue + "Servers.xml", servers);
+    append("Compartments.xml",
+           "    <ROW><gid>G-CMP-BXS10-PCI</gid><cmpk>BXS10</cmpk><nm>Slots</nm><desc>Slots</desc>"
+           "<active>true</active><statusint>2</statusint><hidexplr>1</hidexplr>"
+           "<famlst><famk>PCI_SLOT</famk></famlst><wghtcap>5</wghtcap><esid>ES-PCI-2</esid>"
+           "<pciSlots>2</pciSlots></ROW>\n");
+    append("Specifications.xml",
+           "    "
+           "<ROW><sgid>G-BXS10</sgid><cmpType>Controllers</cmpType><tbl>Cards</tbl><cgid>G-CARD-RAID8</"
+           "cgid></ROW>\n"
+           "    <ROW><sgid>G-VX220</sgid><cmpType>External Storage</cmpType><tbl>DiskDrives</tbl>"
+           "<cgid>G-VS12</cgid></ROW>\n");
+    ASSERT_TRUE(env->LoadDemo());
+
+    IComponent* unit = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
+        "G-BXS10", 1, nullptr, false);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(PagesOf(unit), (std::vector<std::string>{"Controllers", "PCI", "Summary"}));
+
+    std::map<std::string, std::set<std::string>> hidden;
+    RecordingWidget* raid = nullptr;
+    std::set<int> raidSections;
+    bool externalTape = false;
+    const auto pages = PagesOf(NewServer(), [&](RecordingWidget&) {
+        for (const char* caption : {"Processors", "Internal", "External", "PCI"}) {
+            RecordingWidget* page = widgets.Page(caption);
+            ASSERT_NE(page, nullptr) << caption;
+            hidden[caption] = widgets.Find(WidgetKind::Selector, page->GetSpec().section)->hiddenButtons;
+        }
+        raid = widgets.Find(WidgetKind::Raid);
+        raidSections = raid->hiddenSections;
+        externalTape = raid->externalTape && !raid->internalTape;
+    });
+    const std::vector<std::string> storage{"Storage/RAID Type",     "Storage/Internal",
+                                           "Storage/External",      "Storage/FC/iSCSI",
+                                           "Storage/External Tape", "Storage/Controllers"};
+    EXPECT_NE(std::search(pages.begin(), pages.end(), storage.begin(), storage.end()), pages.end())
+        << ::testing::PrintToString(pages);
+    const std::set<std::string> both{ButtonTypes::COPY_BUTTON, ButtonTypes::CONFIGURE_BUTTON};
+    EXPECT_EQ(hidden["Processors"], both);
+    EXPECT_EQ(hidden["Internal"], both);
+    EXPECT_EQ(hidden["External"], std::set<std::string>{ButtonTypes::COPY_BUTTON});
+    EXPECT_EQ(hidden["PCI"], both);
+    // The RAID page shows the choices of the storage pages there are: no SCSI or PCI expansion.
+    EXPECT_EQ(raidSections, (std::set<int>{4, 5}));
+    EXPECT_TRUE(externalTape);
+
+    // The enclosure's Main page copies and configures its blades, unless the enclosure is one
+    // n-way server, whose blades are not copied.
+    IComponent* enclosure = NewServer("G-BX700");
+    for (const bool nWay : {false, true}) {
+        if (nWay)
+            enclosure->AddKind("N_WAY");
+        std::set<std::string> main;
+        IComponent* view = nullptr;
+        std::vector<std::pair<int, int>> pictures;
+        PagesOf(enclosure, [&](RecordingWidget&) {
+            RecordingWidget* selector = widgets.Find(WidgetKind::Selector, SectionType::COMPOUND_MAIN);
+            main = selector->hiddenButtons;
+            view = selector->installedView;
+            for (const auto& placed : widgets.Page("Front, Rear View")->placed) {
+                const auto* picture = static_cast<RecordingWidget*>(placed.item);
+                EXPECT_EQ(picture->GetSpec().component, enclosure);
+                pictures.emplace_back(picture->GetSpec().side, placed.column);
+            }
+        });
+        EXPECT_EQ(main, nWay ? std::set<std::string>{ButtonTypes::COPY_BUTTON} : std::set<std::string>{});
+        EXPECT_EQ(view, enclosure);
+        EXPECT_EQ(pictures, (std::vector<std::pair<int, int>>{{0, 1}, {1, 6}}));
+    }
 }
 
 // What the rules answer decides whether a page may be left and whether the messages are shown.

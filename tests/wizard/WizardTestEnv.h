@@ -2,6 +2,8 @@
 // A document on a copy of the demo installation with recording wizard widgets, and helpers that
 // act on the wizard's panels as a user does.
 #include "document/SolutionTestEnv.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/configurator/CLocator.h"
 #include "wizard/ConfigModel.h"
 #include "wizard/ContainerCtr.h"
 #include "wizard/RecordingWidgets.h"
@@ -56,6 +58,27 @@ protected:
         data->SetSectionType(SectionType::ALL);
         window.Raise(MVCEvent::VALIDATE_SECTION, DataType::VALIDATE_DATA, data);
         return !data->Cancel();
+    }
+    // A server of the demo catalogue in the unconfigured area, as the wizard places one.
+    IComponent* NewServer(const std::string& key = "G-VX220") {
+        IComponent* server = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
+            key, 1, nullptr, true);
+        EXPECT_EQ(TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
+                      nullptr, server, document->GetUnConfigured(), nullptr, &kUnconfiguredModes),
+                  7);
+        return server;
+    }
+    static int Count(const std::string& kind) {
+        ComponentList found;
+        TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponentsOfKind(found, kind);
+        return static_cast<int>(found.size());
+    }
+    // The configuration pages of the server, with the step run while they are open.
+    void Open(IComponent* server, RecordingFactory::Step step) {
+        widgets.steps.push_back(std::move(step));
+        ContainerCtr container;
+        container.Configure(server);
+        container.Destroy();
     }
     // The ids of the components the group holds, and the dump of the model.
     std::vector<int> CartIds() const { return document->GetShoppingArea()->GetComponentIds(); }
