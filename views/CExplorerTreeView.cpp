@@ -9,6 +9,7 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
+#include "shell/CommandIds.h"
 #include "shell/QtSolutionMenu.h"
 #include "views/CExplorerTreeModel.h"
 #include "views/CViewHintBridge.h"
@@ -72,6 +73,9 @@ CExplorerTreeView::CExplorerTreeView(QWidget* parent, CBriselDoc& document)
     ExpandCollapse();
     SelectSelectedComponent();
     connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerTreeView::OnUpdate);
+    // A double click on a server opens the wizard's pages on it (the command refuses anything else).
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this] { emit Command(TSLY::Presentation::Commands::ID_COMPONENT_CONFIGSELECTEDWZD); });
 }
 
 void CExplorerTreeView::LoadIcons() {

@@ -9,10 +9,12 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "pricing/CSecurityCtr.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CommandIds.h"
 #include "wizard/MVCEvent.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -34,6 +36,11 @@ protected:
         link = dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument());
         ASSERT_NE(link, nullptr);
         script = [this](QDialog& dialog) { return Act(dialog); };
+        // The price types of a distributor, as the engine's walk chooses among them.
+        auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
+        security->SetAccessLevel(2);
+        security->LoadPriceColumns();
+        Doc().SetPriceFormat(security->GetPriceFormat());
     }
     CBriselDoc& Doc() { return *link->GetDocument(); }
 
@@ -51,16 +58,17 @@ protected:
         auto* box = dialog.findChild<QComboBox*>(name);
         if (!box)
             return false;
-        int at = box->findData(text);
+        int at = -1;
+        for (int i = 0; i < box->count() && at < 0; ++i)
+            if (box->itemData(i).toString() == text)
+                at = i;
         if (at < 0)
             at = box->findText(text, Qt::MatchContains);
         if (at < 0)
             return false;
         box->setFocus();
-        while (box->currentIndex() < at)
-            QTest::keyClick(box, Qt::Key_Down);
-        while (box->currentIndex() > at)
-            QTest::keyClick(box, Qt::Key_Up);
+        for (int step = 0; step < box->count() && box->currentIndex() != at; ++step)
+            QTest::keyClick(box, box->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
         return box->currentIndex() == at;
     }
     static void Click(QDialog& dialog, const std::string& name) {
@@ -70,6 +78,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
     void SelectModel(QDialog& dialog) {
+        EXPECT_TRUE(Choose(dialog, "PriceType", "2"));
         EXPECT_TRUE(Choose(dialog, "Family", "VXR"));
         EXPECT_TRUE(Choose(dialog, "Model", "G-VX220"));
         QApplication::processEvents();
@@ -116,6 +125,24 @@ protected:
             }
             if (page.find("Memory") != std::string::npos && Insert(dialog, "MEM16", true))
                 inserted.push_back("G-MEM-16G");
+            const bool adding = finish != TSLY::Wizard::ButtonTypes::CANCEL_BUTTON;
+            if (adding && page.find("RAID Type") != std::string::npos) {
+                // A new server holds no internal storage yet: the user ticks it, then picks the level.
+                QCheckBox* internal = nullptr;
+                for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+                    if (box->text() == "Internal" && box->isVisible())
+                        internal = box;
+                ASSERT_NE(internal, nullptr);
+                if (!internal->isChecked())
+                    QTest::mouseClick(internal, Qt::LeftButton, {}, QPoint(8, internal->height() / 2));
+                EXPECT_TRUE(internal->isChecked());
+                EXPECT_TRUE(Choose(dialog, "RaidLevel", "3"));
+            }
+            if (adding && page.find("Internal") != std::string::npos) {
+                for (int i = 0; i < 2; ++i)
+                    if (Insert(dialog, "HDD600"))
+                        inserted.push_back("G-HDD-600");
+            }
             // A tab header click must not change the page: only Next and Back do.
             if (auto* tabs = dialog.findChild<QTabWidget*>("WizardTabs"); tabs && tabs->count() > 1) {
                 const int before = tabs->currentIndex();
@@ -181,12 +208,26 @@ TEST_F(WizardWindows, WizardCommandAddsTheChosenServerWithTheInsertedPart) {
     IComponent* server = Server();
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->GetTemplate()->GetGlobalId(), "G-VX220");
+    // The model and cart the engine's own walk gives for the same choices.
     EXPECT_EQ(Parts(server, "PROCESSOR"), (std::vector<std::string>{"G-CPU-12C24"}));
-    EXPECT_EQ(inserted, (std::vector<std::string>{"G-MEM-16G"}));
-    EXPECT_EQ(Parts(server, "MEMORY"), inserted);
+    EXPECT_EQ(inserted, (std::vector<std::string>{"G-MEM-16G", "G-HDD-600", "G-HDD-600"}))
+        << ::testing::PrintToString(pages);
+    EXPECT_EQ(Parts(server, "MEMORY"), (std::vector<std::string>{"G-MEM-16G"}));
+    EXPECT_EQ(Parts(server, "HDD"), (std::vector<std::string>{"G-HDD-600", "G-HDD-600"}));
+    EXPECT_EQ(server->GetIntMode("WIZARD_PRICE_TYPE"), 2);
+    EXPECT_EQ(server->GetRaidMode("DEFAULT_MODE"), 3);
     auto* group = Doc().GetShoppingArea()->FindGroup(server->GetRunTimeID());
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->GetComponentList().front(), server->GetRunTimeID());
+    EXPECT_EQ(group, Doc().GetShoppingArea()->GetSelectedGroup());
+    std::vector<int> ids{server->GetRunTimeID()};
+    for (const char* kind : {"PROCESSOR", "MEMORY", "HDD"}) {
+        TSLY::Domain::Component::ComponentList found;
+        server->GetChildsType(kind, found);
+        for (IComponent* each : found)
+            if (!each->IsAssociated())
+                ids.push_back(each->GetRunTimeID());
+    }
+    EXPECT_EQ(group->GetComponentList(), ids);
 
     // Selected, the server opens in the pages again; a cancelled walk there undoes its inserts.
     Frame().GetCommands().UpdateAll();
