@@ -34,9 +34,8 @@ struct Layout {
 Layout LayoutOf(const PictureFrame& frame) {
     Layout layout{};
     PictureComponent* server = frame.server;
-    layout.scale = PictureScale(frame.scale, [server](std::string_view kind) {
-        return server->IsA_m(std::string(kind)) != 0;
-    });
+    layout.scale = PictureScale(
+        frame.scale, [server](std::string_view kind) { return server->IsA_m(std::string(kind)) != 0; });
     const int w = Px(server->GetWidth(), layout.scale);
     layout.h = Px(server->GetHeight(), layout.scale);
     layout.cornerX = (frame.width - w) / 2;
@@ -59,13 +58,16 @@ int SpaceX(const Layout& layout, const PictureFrame& frame, int cx, double conta
            Px(frame.server->GetWidth() - (containerX + x->GetPositionX() + x->GetLength()), layout.scale);
 }
 
-GridRect RectOf(const PictureFrame& frame, const Layout& layout, PictureComponent* p, int startX, int startY) {
+GridRect RectOf(const PictureFrame& frame, const Layout& layout, PictureComponent* p, int startX,
+                int startY) {
     CVisualObject* container = p->GetContainer();
     if (!container || !container->GetEmptySpace())
         return {};
     SpaceList occupied;
     p->GetOccupiedSpaces(occupied);
-    auto held = [&](const CSpace* z) { return std::find(occupied.begin(), occupied.end(), z) != occupied.end(); };
+    auto held = [&](const CSpace* z) {
+        return std::find(occupied.begin(), occupied.end(), z) != occupied.end();
+    };
     const CSpace* firstX = nullptr;
     const CSpace* firstY = nullptr;
     const CSpace* lastX = nullptr;
@@ -166,8 +168,9 @@ bool Search(const PictureFrame& frame, const Layout& layout, PictureComponent* h
             const int bx = startX + Px(child->GetX(), layout.scale);
             const int by = startY + Px(child->GetY(), layout.scale);
             for (PictureComponent* inner : child->GetChildList()) {
-                const bool found = inner->IsA_m("GROUP") ? Search(frame, layout, inner, bx, by, x, y, hit)
-                                                         : Test(frame, layout, inner, startX, startY, x, y, hit);
+                const bool found = inner->IsA_m("GROUP")
+                                       ? Search(frame, layout, inner, bx, by, x, y, hit)
+                                       : Test(frame, layout, inner, startX, startY, x, y, hit);
                 if (found)
                     return true;
             }

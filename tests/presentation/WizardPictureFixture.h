@@ -64,8 +64,12 @@ public:
     void Install(PicturePiece* piece, const std::vector<std::pair<int, int>>& cells) {
         Hold(piece);
         for (auto [row, column] : cells)
-            GetEmptySpace()->GetSpaceList()[row]->GetSpaceList()[column]->GetSpaceList().front()->AddComponent(
-                piece);
+            GetEmptySpace()
+                ->GetSpaceList()[row]
+                ->GetSpaceList()[column]
+                ->GetSpaceList()
+                .front()
+                ->AddComponent(piece);
     }
 };
 
@@ -90,8 +94,8 @@ struct PictureServer {
         rows->Install(tall, {{0, 0}, {1, 0}, {2, 0}});
         rear->Install(psu, {{0, 1}});
     }
-    PicturePiece* Make(std::initializer_list<const char*> kinds, double x, double y, double w, double h, float d,
-                       double z = 0.0) {
+    PicturePiece* Make(std::initializer_list<const char*> kinds, double x, double y, double w, double h,
+                       float d, double z = 0.0) {
         pieces.push_back(std::make_unique<PicturePiece>(kinds, x, y, w, h, d, z));
         return pieces.back().get();
     }

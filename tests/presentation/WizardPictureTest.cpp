@@ -120,10 +120,10 @@ TEST_F(WizardPicture, ClickFindsTheInstalledComponentOnTheDrawnFace) {
         {PictureSide::Front, 190, 149, nullptr},       // the empty fourth bay
         {PictureSide::Front, 135, 120, nullptr},       // the empty second bay
         {PictureSide::Front, 250, 112, fixture.tall},
-        {PictureSide::Front, 210, 120, nullptr},       // the power supply is at the back
+        {PictureSide::Front, 210, 120, nullptr}, // the power supply is at the back
         {PictureSide::Rear, 210, 120, fixture.psu},
-        {PictureSide::Rear, 105, 120, nullptr},        // the disks are at the front
-        {PictureSide::Front, 20, 20, nullptr},         // outside the outline
+        {PictureSide::Rear, 105, 120, nullptr}, // the disks are at the front
+        {PictureSide::Front, 20, 20, nullptr},  // outside the outline
     };
     for (const Case& c : cases) {
         const PictureHit hit = PictureHitTest(Frame(c.side), c.x, c.y);
@@ -132,9 +132,9 @@ TEST_F(WizardPicture, ClickFindsTheInstalledComponentOnTheDrawnFace) {
         EXPECT_EQ(PictureSelects(Frame(c.side), hit), c.found != nullptr) << c.x << "," << c.y;
     }
     // The server itself, its bays and slots are never selected.
-    for (const PictureComponent* c : {static_cast<PictureComponent*>(fixture.server),
-                                      static_cast<PictureComponent*>(fixture.bays),
-                                      static_cast<PictureComponent*>(fixture.rear)})
+    for (const PictureComponent* c :
+         {static_cast<PictureComponent*>(fixture.server), static_cast<PictureComponent*>(fixture.bays),
+          static_cast<PictureComponent*>(fixture.rear)})
         EXPECT_FALSE(PictureSelects(Frame(), {const_cast<PictureComponent*>(c), true}));
     EXPECT_FALSE(PictureSelects(Frame(), {fixture.disk1, false}));
     // A component whose spaces are not in its holder's tree has no rectangle.
