@@ -92,5 +92,6 @@ void InstallWizardWidgets();
 using WizardLinkOpener = std::function<bool(const QUrl&)>;
 void SetWizardLinkOpener(WizardLinkOpener opener);
 bool OpenWizardLink(const QUrl& url);
+bool IsWebAddress(const QUrl& url);
 
 } // namespace TSLY::Views::Wizard

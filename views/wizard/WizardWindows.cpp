@@ -701,7 +701,7 @@ public:
                                                   : picture.scaled(m_picture->size(), Qt::KeepAspectRatio));
             QString links;
             for (const LinkData& link : info.GetLinks())
-                if (!link.GetDescription().empty() && !link.GetUrl().empty())
+                if (!link.GetDescription().empty() && IsWebAddress(QUrl(Q(link.GetUrl()), QUrl::StrictMode)))
                     links +=
                         QString("<a href=\"%1\">%2</a><br>")
                             .arg(Q(link.GetUrl()).toHtmlEscaped(), Q(link.GetDescription()).toHtmlEscaped());
@@ -743,10 +743,14 @@ void SetWizardLinkOpener(WizardLinkOpener opener) {
     LinkOpener() = std::move(opener);
 }
 
+bool IsWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+}
+
 bool OpenWizardLink(const QUrl& url) {
     // Only web addresses reach the desktop's handler: a link never starts a program or opens a file.
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty())
+    if (!IsWebAddress(url))
         return false;
     if (LinkOpener())
         return LinkOpener()(url);
