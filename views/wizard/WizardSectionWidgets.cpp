@@ -689,8 +689,11 @@ private:
         }
         column->addStretch(1);
         buttons->buttons().front()->setChecked(true);
-        QObject::connect(buttons, &QButtonGroup::idClicked, m_panel,
-                         [this, id, code](int value) { Raise(id, code, value); });
+        // Only a button that becomes chosen raises: a click on the chosen one changes nothing.
+        QObject::connect(buttons, &QButtonGroup::idToggled, m_panel, [this, id, code](int value, bool on) {
+            if (on)
+                Raise(id, code, value);
+        });
         m_choices[static_cast<int>(m_choices.size())] = buttons;
         row->addWidget(group, 1);
         return group;

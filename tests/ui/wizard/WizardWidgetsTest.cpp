@@ -8,6 +8,7 @@
 #include "wizard/WizardData.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -254,6 +255,57 @@ TEST(WizardWidgets, ModelLinksFitTheirPanelAndOpenOnlyWebAddresses) {
     EXPECT_EQ(opened,
               (std::vector<std::string>{"https://support.example.com/vx", "http://www.example.com/"}));
     TSLY::Views::Wizard::SetWizardLinkOpener({});
+    panel->hide();
+}
+
+// Records the memory choices a widget raises, with their values.
+class ChoiceRecorder : public AbstractController {
+public:
+    ChoiceRecorder() {
+        for (int id : {MVCEvent::SET_ADD_MEMORY_OPTION, MVCEvent::SET_ADD_MEMORY_INTERLEAVING,
+                       MVCEvent::SET_ADD_MEMORY_PERFORMANCE})
+            RegisterHandler(id, [this, id](IMVCComponent*, MVCArgs& args) {
+                const auto* value = args.Get<int>();
+                raised.push_back({id, value ? *value : -1});
+            });
+    }
+    std::vector<std::pair<int, int>> raised;
+};
+
+TEST(WizardWidgets, MemoryChoicesRaiseOnlyWhenTheChoiceChanges) {
+    EnsureApplication();
+    QtWizardWidgetFactory factory;
+    auto memory = factory.Create({WidgetKind::Memory});
+    ChoiceRecorder recorder;
+    memory->AddListener(&recorder);
+    QWidget* panel = static_cast<QtWizardWidget*>(memory.get())->GetWidget();
+    panel->resize(600, 220);
+    panel->show();
+    QApplication::processEvents();
+    auto button = [&](const QString& group, const QString& caption) -> QAbstractButton* {
+        for (QGroupBox* box : panel->findChildren<QGroupBox*>())
+            if (box->title() == group)
+                for (QAbstractButton* each : box->findChildren<QAbstractButton*>())
+                    if (each->text() == caption)
+                        return each;
+        return nullptr;
+    };
+    button("Memory Options", "None")->click(); // already chosen
+    button("Memory Options", "Memory Hot Spare")->click();
+    button("Memory Interleaving", "Four Way Interleaving")->click();
+    button("Memory Preferences", "Cost")->click();
+    button("Memory Preferences", "Cost")->click();
+    const std::vector<std::pair<int, int>> expected = {{MVCEvent::SET_ADD_MEMORY_OPTION, 3},
+                                                       {MVCEvent::SET_ADD_MEMORY_INTERLEAVING, 3},
+                                                       {MVCEvent::SET_ADD_MEMORY_PERFORMANCE, 2}};
+    EXPECT_EQ(recorder.raised, expected);
+    // The model's stored choice is shown; an unknown value changes nothing.
+    MVCArgs stored(1, DataType::PROPERTY_MEMORY_OPTION, 2);
+    memory->ProcessEvent(MVCEvent::UPDATE_MEMORY_OPTION_SELECTED, nullptr, stored);
+    EXPECT_TRUE(button("Memory Options", "Memory Mirroring")->isChecked());
+    MVCArgs unknown(1, DataType::PROPERTY_MEMORY_OPTION, 7);
+    memory->ProcessEvent(MVCEvent::UPDATE_MEMORY_OPTION_SELECTED, nullptr, unknown);
+    EXPECT_TRUE(button("Memory Options", "Memory Mirroring")->isChecked());
     panel->hide();
 }
 

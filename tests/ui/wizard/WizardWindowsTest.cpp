@@ -3,18 +3,18 @@
 // configuration added or cancelled.
 #include "ui/shell/ShellTestEnv.h"
 
+#include "database/CDatabase.h"
 #include "database/CTComponent.h"
 #include "document/CBriselDoc.h"
+#include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "platform/FileChooser.h"
 #include "pricing/CSecurityCtr.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CommandIds.h"
-#include "database/CDatabase.h"
-#include "domain/component/CSuite.h"
-#include "platform/FileChooser.h"
 #include "support/ScriptedFileChooser.h"
 #include "views/CBriselView.h"
 #include "views/CExplorerTreeView.h"
@@ -22,12 +22,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
-#include <QSignalSpy>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
