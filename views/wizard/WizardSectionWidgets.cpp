@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -134,7 +135,7 @@ public:
                              });
         }
         RegisterHandler(E::UPDATE_ORDERABLE_LIST, [this](IMVCComponent*, MVCArgs& args) {
-            m_orderable->clear();
+            Clear(m_orderable);
             if (auto data = SectionOf(args, D::SECTION_DATA_PARTS))
                 Fill(m_orderable, data->GetParts(), data->GetPriceType());
             ApplyFilter();
@@ -145,7 +146,7 @@ public:
                 return;
             if (m_picture)
                 m_picture->SetParts(data->GetParts());
-            m_installed->clear();
+            Clear(m_installed);
             Fill(m_installed, data->GetParts(), data->GetPriceType());
         });
         RegisterHandler(E::ITEM_REMOVED, [this](IMVCComponent*, MVCArgs&) {
@@ -189,6 +190,12 @@ private:
         m_panel->Place(button, row, column, width, 2);
         QObject::connect(button, &QPushButton::clicked, m_panel, fn);
         return button;
+    }
+    // Empties the list and lets go of the parts its rows held.
+    void Clear(QTreeWidget* list) {
+        for (QTreeWidgetItemIterator it(list); *it; ++it)
+            m_entries.erase(*it);
+        list->clear();
     }
     void Fill(QTreeWidget* list, const PartCollection& parts, int priceType) {
         for (const auto& entry : parts)
