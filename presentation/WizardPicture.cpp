@@ -138,7 +138,9 @@ void DrawInstalled(const PictureFrame& frame, const Layout& layout, PictureCompo
         box.rect = InGroup(frame, layout, p, RectOf(frame, layout, p, startX, startY), startX, startY);
         box.colour = colour ? colour(p) : std::string();
         box.highlighted = p == highlighted;
-        drawing.items.push_back(box);
+        // A component whose spaces are not in its holder's tree has no place on the picture.
+        if (box.rect.width > 0 && box.rect.height > 0)
+            drawing.items.push_back(box);
         if (p->IsA_m("GROUP"))
             DrawInstalled(frame, layout, p, box.rect.x, box.rect.y, highlighted, colour, drawing);
     }

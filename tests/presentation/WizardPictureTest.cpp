@@ -141,6 +141,8 @@ TEST_F(WizardPicture, ClickFindsTheInstalledComponentOnTheDrawnFace) {
     PicturePiece loose({"HDD"}, 0, 0, 45, 60, 100);
     fixture.bays->Hold(&loose);
     EXPECT_EQ(PictureRect(Frame(), &loose, 100, 50), GridRect{});
+    for (const PictureItem& item : DrawPicture(Frame(), nullptr, {}).items)
+        EXPECT_NE(item.component, &loose) << "drawn nowhere";
 }
 
 } // namespace
