@@ -671,8 +671,16 @@ public:
         SetWidget(m_panel);
     }
     void HideSection(int section) override {
-        if (section >= 0 && section < 3)
-            m_groups[section]->hide();
+        if (section < 0 || section >= 3)
+            return;
+        m_groups[section]->hide();
+        // The groups left are laid out again, options, preferences, then interleaving.
+        auto* row = static_cast<QHBoxLayout*>(m_panel->layout());
+        using namespace MemoryEntry;
+        for (int group : {MEMORY_OPTION_SECTION, MEMORY_PREFERENCES_SECTION, MEMORY_INTERLEAVING_SECTION}) {
+            row->removeWidget(m_groups[group]);
+            row->addWidget(m_groups[group], 1);
+        }
     }
     void HideEntry(int entry) override {
         if (auto found = m_entries.find(entry); found != m_entries.end())

@@ -306,6 +306,21 @@ TEST(WizardWidgets, MemoryChoicesRaiseOnlyWhenTheChoiceChanges) {
     MVCArgs unknown(1, DataType::PROPERTY_MEMORY_OPTION, 7);
     memory->ProcessEvent(MVCEvent::UPDATE_MEMORY_OPTION_SELECTED, nullptr, unknown);
     EXPECT_TRUE(button("Memory Options", "Memory Mirroring")->isChecked());
+
+    // Interleaving stands between options and preferences until a group is hidden; the groups
+    // left then go options, preferences, interleaving.
+    auto x = [&](const QString& group) {
+        for (QGroupBox* box : panel->findChildren<QGroupBox*>())
+            if (box->title() == group)
+                return box->isVisible() ? box->x() : -1;
+        return -2;
+    };
+    EXPECT_LT(x("Memory Interleaving"), x("Memory Preferences"));
+    memory->HideSection(MemoryEntry::MEMORY_OPTION_SECTION);
+    QApplication::processEvents();
+    EXPECT_EQ(x("Memory Options"), -1);
+    EXPECT_LT(x("Memory Preferences"), x("Memory Interleaving"));
+    EXPECT_GE(x("Memory Preferences"), 0);
     panel->hide();
 }
 
