@@ -345,8 +345,11 @@ void CMainFrame::CreateCommands() {
                      (m_pDocument->CanCreateComponents() && m_pDocument->IsTemplateSelected()));
     };
     c.SetHandler(ID_COMPONENT_ADD, [this] {
-        if (m_pDocument && m_pDocument->CreateComponent() >= 0)
+        auto* selectedBefore = m_pDocument ? m_pDocument->GetSelectedComponent() : nullptr;
+        if (m_pDocument && m_pDocument->CreateComponent() >= 0) {
             m_pDocument->UpdateAllViews(HINT_MODEL);
+            ConfigureAddedWithWizard(selectedBefore);
+        }
     });
     c.SetUpdateRule(ID_COMPONENT_ADD, addRule);
     c.SetHandler(ID_COMPONENT_ADDBYQTY, [this] { OnComponentAddByQty(); });
@@ -432,8 +435,6 @@ void CMainFrame::CreateCommands() {
     // Always disabled by design.
     c.Action(ID_CONFIGURATION_BUILDPREFERENCE);
     c.Action(ID_CONFIGURATION_BUILD);
-    c.Action(ID_COMPONENT_ALWAYSADDWZD)->setCheckable(true);
-    c.Action(ID_COMPONENT_ALWAYSADDWZD)->setChecked(true);
     CreateCartCommands();
     CreateWizardCommands();
     CreateExplorerCommands();

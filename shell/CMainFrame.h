@@ -23,6 +23,10 @@ namespace TSLY::Presentation::Views::Windows {
 class CQuoteView;
 }
 
+namespace TSLY::Domain::Component {
+class IComponent;
+}
+
 namespace TSLY::Presentation::Shell {
 
 class CBriselSplash;
@@ -70,6 +74,8 @@ public:
     void SetLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
     using UrlOpener = std::function<bool(const QUrl& url)>;
     void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    // A double click on a component in a view: the wizard's pages when it is a server.
+    void ConfigureSelectedOnDoubleClick();
 
     // Fills each new mode window (workspace or configuration window) with its views; without it
     // they hold a stand-in.
@@ -191,6 +197,9 @@ private:
     // Commands the "Component Connections" window answers while it holds the focus
     // (MainFrameExplorer.cpp).
     void CreateExplorerCommands();
+    // After Add placed a component: the wizard's pages on it when it is a server and the user
+    // chose to always add with the wizard.
+    void ConfigureAddedWithWizard(TSLY::Domain::Component::IComponent* selectedBefore);
     bool CreateToolBar(int resourceId, const QString& title, int group, const std::vector<int>& buttons);
     void DockToolBarRightOf(CToolBarEx* bar, bool show, CToolBarEx* left);
     void ApplyMenu(int resourceId);

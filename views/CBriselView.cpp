@@ -267,6 +267,13 @@ void CBriselView::mousePressEvent(QMouseEvent* event) {
     QAbstractScrollArea::mousePressEvent(event);
 }
 
+// A double click on a server opens the wizard's pages on it.
+void CBriselView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_context.frame && SelectAt(event->position().toPoint()))
+        m_context.frame->ConfigureSelectedOnDoubleClick();
+    event->accept();
+}
+
 void CBriselView::mouseReleaseEvent(QMouseEvent* event) {
     m_bDragArmed = false;
     QAbstractScrollArea::mouseReleaseEvent(event);

@@ -9,6 +9,7 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
+#include "shell/CommandIds.h"
 #include "shell/QtSolutionMenu.h"
 #include "views/CExplorerTreeModel.h"
 #include "views/CViewHintBridge.h"
@@ -74,6 +75,9 @@ CExplorerTreeView::CExplorerTreeView(QWidget* parent, CBriselDoc& document)
     SelectSelectedComponent();
     connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerTreeView::OnUpdate);
     AddWhatIsThis(*this, [this] { OnCommand(Explorer::ID_WHAT_IS_TREE_COMPONENT); });
+    // A double click on a server opens the wizard's pages on it (the command refuses anything else).
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this] { emit Command(TSLY::Presentation::Commands::ID_COMPONENT_CONFIGSELECTEDWZD); });
 }
 
 bool CExplorerTreeView::OnCommand(int id) {

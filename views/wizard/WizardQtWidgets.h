@@ -8,10 +8,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QDialog;
+class QUrl;
 
 namespace TSLY::Views::Wizard {
 
@@ -84,5 +86,12 @@ public:
 
 // Installs the window layer's factory for the program's lifetime.
 void InstallWizardWidgets();
+
+// Opens a link of the model information through the opener (the desktop's handler when none is
+// set); anything but an http or https address is refused. False when refused or not opened.
+using WizardLinkOpener = std::function<bool(const QUrl&)>;
+void SetWizardLinkOpener(WizardLinkOpener opener);
+bool OpenWizardLink(const QUrl& url);
+bool IsWebAddress(const QUrl& url);
 
 } // namespace TSLY::Views::Wizard

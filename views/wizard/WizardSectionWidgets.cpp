@@ -2,6 +2,7 @@
 // information, summary, RAID and memory choices and the server picture.
 #include "domain/component/IComponent.h"
 #include "presentation/WizardSummary.h"
+#include "views/wizard/WizardPictureView.h"
 #include "views/wizard/WizardQtWidgets.h"
 #include "wizard/ConfigSelectCtr.h"
 #include "wizard/WizardData.h"
@@ -16,14 +17,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <functional>
 #include <map>
 
@@ -53,74 +54,11 @@ std::shared_ptr<SectionData> SectionOf(const MVCArgs& args, int code) {
 }
 
 // ---------------------------------------------------------------- server picture
-class PictureView : public QWidget {
-public:
-    PictureView(IComponent* server, float scale, int side = 0)
-        : m_server(server), m_scale(scale), m_rear(side == 1) {}
-    void SetParts(PartCollection parts) {
-        m_parts = std::move(parts);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(211, 211, 211));
-        if (!m_server)
-            return;
-        m_scale = Presentation::PictureScale(
-            m_scale, [&](std::string_view kind) { return m_server->IsA_m(std::string(kind)) != 0; });
-        const int w = static_cast<int>(m_server->GetWidth() / m_scale);
-        const int h = static_cast<int>(m_server->GetHeight() / m_scale);
-        const QPoint corner((width() - w) / 2, (height() - h) / 2);
-        painter.setPen(QPen(Qt::blue, 2));
-        painter.setBrush(Qt::gray);
-        painter.drawRect(corner.x(), corner.y(), w, h);
-        painter.setPen(QPen(Qt::black, 1));
-        // The rear face holds the compartments flush with the back, seen mirrored.
-        const double depth = m_rear ? m_server->GetDepth() : 0.0;
-        for (IComponent* child : m_server->GetChildList()) {
-            if (std::abs(child->GetPositionZ() - (m_rear ? depth - child->GetDepth() : 0.0)) > 0.5)
-                continue;
-            const double x =
-                m_rear ? m_server->GetWidth() - (child->GetX() + child->GetWidth()) : child->GetX();
-            const QRect cell(corner.x() + static_cast<int>(x / m_scale),
-                             corner.y() + h -
-                                 static_cast<int>((child->GetY() + child->GetHeight()) / m_scale),
-                             static_cast<int>(child->GetWidth() / m_scale),
-                             static_cast<int>(child->GetHeight() / m_scale));
-            painter.setBrush(QColor(169, 169, 169));
-            painter.drawRect(cell);
-            for (IComponent* installed : child->GetChildList()) {
-                painter.setBrush(ColourOf(installed));
-                painter.drawRect(cell.x() + static_cast<int>(installed->GetX() / m_scale),
-                                 cell.bottom() -
-                                     static_cast<int>((installed->GetY() + installed->GetHeight()) / m_scale),
-                                 std::max(2, static_cast<int>(installed->GetWidth() / m_scale)),
-                                 std::max(2, static_cast<int>(installed->GetHeight() / m_scale)));
-            }
-        }
-    }
-
-private:
-    QColor ColourOf(IComponent* component) const {
-        for (const auto& entry : m_parts)
-            if (auto* part = dynamic_cast<IPart*>(entry.get()); part && part->GetComponent(0) == component) {
-                const QColor colour(Q(part->get_ColorToPaint()));
-                return colour.isValid() ? colour : QColor(Qt::yellow);
-            }
-        return Qt::yellow;
-    }
-    IComponent* m_server;
-    float m_scale;
-    bool m_rear;
-    PartCollection m_parts;
-};
-
+// The front and rear pictures of a page show the server without selection.
 class ComponentBitmapWidget : public QtWizardWidget {
 public:
     explicit ComponentBitmapWidget(const WidgetSpec& spec) : QtWizardWidget(spec) {
-        m_view = new PictureView(spec.component, Presentation::kDefaultPictureScale, spec.side);
+        m_view = new PictureView(spec.component, Presentation::kDefaultPictureScale, spec.side, false);
         m_view->setObjectName(spec.side == 0 ? "FrontView" : "RearView");
         RegisterHandler(E::UPDATE_INSTALLED_LIST, [this](IMVCComponent*, MVCArgs& args) {
             if (auto data = SectionOf(args, D::SECTION_DATA_PARTS))
@@ -179,10 +117,28 @@ public:
             m_copy->setEnabled(part);
             m_configure->setEnabled(part);
         });
+        // Narrows a long orderable list to the rows whose number or description holds the text.
+        m_filter = new QLineEdit(m_panel);
+        m_filter->setObjectName("OrderableFilter");
+        m_filter->setPlaceholderText("Filter");
+        m_filter->setClearButtonEnabled(true);
+        m_panel->Place(m_filter, 14, 1, 10, 2);
+        QObject::connect(m_filter, &QLineEdit::textChanged, m_panel, [this] { ApplyFilter(); });
+        m_menu = new QMenu(m_panel);
+        m_menu->setObjectName("SelectorMenu");
+        for (QTreeWidget* list : {m_orderable, m_installed}) {
+            list->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(list, &QWidget::customContextMenuRequested, m_panel,
+                             [this, list](const QPoint& at) {
+                                 BuildMenu(list);
+                                 m_menu->popup(list->viewport()->mapToGlobal(at));
+                             });
+        }
         RegisterHandler(E::UPDATE_ORDERABLE_LIST, [this](IMVCComponent*, MVCArgs& args) {
-            m_orderable->clear();
+            Clear(m_orderable);
             if (auto data = SectionOf(args, D::SECTION_DATA_PARTS))
                 Fill(m_orderable, data->GetParts(), data->GetPriceType());
+            ApplyFilter();
         });
         RegisterHandler(E::UPDATE_INSTALLED_LIST, [this](IMVCComponent*, MVCArgs& args) {
             auto data = SectionOf(args, D::SECTION_DATA_PARTS);
@@ -190,10 +146,13 @@ public:
                 return;
             if (m_picture)
                 m_picture->SetParts(data->GetParts());
-            m_installed->clear();
+            Clear(m_installed);
             Fill(m_installed, data->GetParts(), data->GetPriceType());
         });
-        RegisterHandler(E::ITEM_REMOVED, [](IMVCComponent*, MVCArgs&) {});
+        RegisterHandler(E::ITEM_REMOVED, [this](IMVCComponent*, MVCArgs&) {
+            if (m_picture)
+                m_picture->ClearSelectedPart();
+        });
         SetWidget(m_panel);
     }
     void HideButton(const std::string& name) override {
@@ -202,7 +161,7 @@ public:
                 button->hide();
     }
     void SetInstalledView(IComponent* server) override {
-        m_picture = new PictureView(server, Presentation::ScaleFromSize(1.0f));
+        m_picture = new PictureView(server, Presentation::ScaleFromSize(1.0f), 0, true);
         m_picture->setObjectName("InstalledPicture");
         m_panel->Place(m_picture, 4, 12, 10, 10);
         m_installed->hide();
@@ -232,6 +191,12 @@ private:
         QObject::connect(button, &QPushButton::clicked, m_panel, fn);
         return button;
     }
+    // Empties the list and lets go of the parts its rows held.
+    void Clear(QTreeWidget* list) {
+        for (QTreeWidgetItemIterator it(list); *it; ++it)
+            m_entries.erase(*it);
+        list->clear();
+    }
     void Fill(QTreeWidget* list, const PartCollection& parts, int priceType) {
         for (const auto& entry : parts)
             list->addTopLevelItem(Item(entry, priceType));
@@ -254,8 +219,51 @@ private:
         return item;
     }
     std::shared_ptr<IPart> Selected(QTreeWidget* list) const {
+        if (list == m_installed && m_picture)
+            return m_picture->SelectedPart();
         const auto found = m_entries.find(list->currentItem());
         return found == m_entries.end() ? nullptr : std::dynamic_pointer_cast<IPart>(found->second);
+    }
+    // The menu of the list it opens on: "Add" on the orderable parts; "Remove" and, for a part
+    // of the user's own choosing, its status on the installed ones.
+    void BuildMenu(QTreeWidget* list) {
+        m_menu->clear();
+        if (list == m_orderable) {
+            QObject::connect(m_menu->addAction("Add"), &QAction::triggered, m_panel, [this] { Insert(); });
+            return;
+        }
+        QObject::connect(m_menu->addAction("Remove"), &QAction::triggered, m_panel, [this] { Remove(); });
+        auto part = Selected(m_installed);
+        IComponent* component = part ? part->GetComponent() : nullptr;
+        if (!component || component->IsAssociated())
+            return;
+        QMenu* status = m_menu->addMenu("Set Status");
+        for (auto [caption, value] : {std::pair{"New", 1}, {"Existing", 2}}) {
+            QAction* action = status->addAction(caption);
+            action->setCheckable(true);
+            action->setChecked(component->GetExternalStatus() == value);
+            QObject::connect(action, &QAction::triggered, m_panel, [this, part, component, value] {
+                if (component->GetExternalStatus() == value)
+                    return;
+                component->SetExternalStatus(value);
+                Raise(E::COMPONENT_STATUS_CHANGED, D::IPART, part);
+            });
+        }
+    }
+    void ApplyFilter() {
+        const QString text = m_filter->text().trimmed();
+        for (int i = 0; i < m_orderable->topLevelItemCount(); ++i)
+            Filter(m_orderable->topLevelItem(i), text);
+    }
+    // Shows the item when it or one of its children matches; a matching category shows all.
+    static bool Filter(QTreeWidgetItem* item, const QString& text) {
+        const bool match = text.isEmpty() || item->text(0).contains(text, Qt::CaseInsensitive) ||
+                           item->text(1).contains(text, Qt::CaseInsensitive);
+        bool child = false;
+        for (int i = 0; i < item->childCount(); ++i)
+            child |= Filter(item->child(i), match ? QString() : text);
+        item->setHidden(!match && !child);
+        return match || child;
     }
     void Insert() {
         if (auto part = Selected(m_orderable)) {
@@ -274,6 +282,8 @@ private:
     GridPanel* Grid() const override { return m_panel; }
     GridPanel* m_panel;
     QTreeWidget *m_orderable, *m_installed;
+    QLineEdit* m_filter;
+    QMenu* m_menu;
     QPushButton *m_add, *m_remove, *m_copy, *m_configure;
     PictureView* m_picture = nullptr;
     std::map<QTreeWidgetItem*, std::shared_ptr<IPartEntry>> m_entries;
@@ -403,6 +413,11 @@ public:
         m_list->setColumnWidth(1, 450);
         m_list->setColumnWidth(2, 100);
         m_list->setColumnWidth(3, 100);
+        // Part numbers, quantities and prices show whole; the description takes what is left.
+        for (int column : {0, 2, 3})
+            m_list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+        m_list->header()->setStretchLastSection(false);
         m_list->headerItem()->setTextAlignment(2, Qt::AlignRight);
         m_list->headerItem()->setTextAlignment(3, Qt::AlignRight);
         m_panel->Place(title, 1, 1, 3, 1);
@@ -656,8 +671,16 @@ public:
         SetWidget(m_panel);
     }
     void HideSection(int section) override {
-        if (section >= 0 && section < 3)
-            m_groups[section]->hide();
+        if (section < 0 || section >= 3)
+            return;
+        m_groups[section]->hide();
+        // The groups left are laid out again, options, preferences, then interleaving.
+        auto* row = static_cast<QHBoxLayout*>(m_panel->layout());
+        using namespace MemoryEntry;
+        for (int group : {MEMORY_OPTION_SECTION, MEMORY_PREFERENCES_SECTION, MEMORY_INTERLEAVING_SECTION}) {
+            row->removeWidget(m_groups[group]);
+            row->addWidget(m_groups[group], 1);
+        }
     }
     void HideEntry(int entry) override {
         if (auto found = m_entries.find(entry); found != m_entries.end())
@@ -681,8 +704,11 @@ private:
         }
         column->addStretch(1);
         buttons->buttons().front()->setChecked(true);
-        QObject::connect(buttons, &QButtonGroup::idClicked, m_panel,
-                         [this, id, code](int value) { Raise(id, code, value); });
+        // Only a button that becomes chosen raises: a click on the chosen one changes nothing.
+        QObject::connect(buttons, &QButtonGroup::idToggled, m_panel, [this, id, code](int value, bool on) {
+            if (on)
+                Raise(id, code, value);
+        });
         m_choices[static_cast<int>(m_choices.size())] = buttons;
         row->addWidget(group, 1);
         return group;

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -195,6 +196,10 @@ public:
         m_content = new GridPanel(1, 1, m_dialog);
         m_nav = new GridPanel(8, 1, m_dialog);
         m_nav->setFixedHeight(40);
+        // The captions fit their one-cell buttons at the wizard's own small size.
+        QFont navFont = m_nav->font();
+        navFont.setPointSizeF(8.25);
+        m_nav->setFont(navFont);
         layout->addWidget(banner);
         layout->addWidget(labels);
         layout->addWidget(m_content, 1);
@@ -662,18 +667,23 @@ public:
         m_text = new QLabel(m_panel);
         m_text->setWordWrap(true);
         m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_links = new QLabel(m_panel);
+        // The links get two rows of their own and scroll when there are more than fit.
+        auto* links = new QScrollArea(m_panel);
+        links->setObjectName("Links");
+        links->setFrameShape(QFrame::NoFrame);
+        links->setWidgetResizable(true);
+        links->setBackgroundRole(QPalette::Window);
+        m_links = new QLabel;
+        m_links->setObjectName("LinkList");
         m_links->setTextFormat(Qt::RichText);
-        QObject::connect(m_links, &QLabel::linkActivated, m_links, [](const QString& address) {
-            const QUrl url(address);
-            // Only web addresses reach the desktop's handler.
-            if (url.scheme() == "http" || url.scheme() == "https")
-                QDesktopServices::openUrl(url);
-        });
+        m_links->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        links->setWidget(m_links);
+        QObject::connect(m_links, &QLabel::linkActivated, m_links,
+                         [](const QString& address) { OpenWizardLink(QUrl(address, QUrl::StrictMode)); });
         m_panel->Place(m_picture, 2, 1, 9, 4);
         m_panel->Place(m_title, 1, 10, 11, 1);
-        m_panel->Place(m_text, 2, 10, 11, 4);
-        m_panel->Place(m_links, 6, 10, 11, 1);
+        m_panel->Place(m_text, 2, 10, 11, 3);
+        m_panel->Place(links, 5, 10, 11, 2);
         RegisterHandler(E::UPDATE_COMPONENT_INFO, [this](IMVCComponent*, MVCArgs& args) {
             const auto* data = args.Get<std::shared_ptr<ComponentInfoData>>();
             if (args.GetDataType() != D::COMPONENT_INFO || !data || !*data) {
@@ -691,7 +701,7 @@ public:
                                                   : picture.scaled(m_picture->size(), Qt::KeepAspectRatio));
             QString links;
             for (const LinkData& link : info.GetLinks())
-                if (!link.GetDescription().empty() && !link.GetUrl().empty())
+                if (!link.GetDescription().empty() && IsWebAddress(QUrl(Q(link.GetUrl()), QUrl::StrictMode)))
                     links +=
                         QString("<a href=\"%1\">%2</a><br>")
                             .arg(Q(link.GetUrl()).toHtmlEscaped(), Q(link.GetDescription()).toHtmlEscaped());
@@ -722,7 +732,30 @@ public:
     }
 };
 
+WizardLinkOpener& LinkOpener() {
+    static WizardLinkOpener opener;
+    return opener;
+}
+
 } // namespace
+
+void SetWizardLinkOpener(WizardLinkOpener opener) {
+    LinkOpener() = std::move(opener);
+}
+
+bool IsWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+}
+
+bool OpenWizardLink(const QUrl& url) {
+    // Only web addresses reach the desktop's handler: a link never starts a program or opens a file.
+    if (!IsWebAddress(url))
+        return false;
+    if (LinkOpener())
+        return LinkOpener()(url);
+    return QDesktopServices::openUrl(url);
+}
 
 std::unique_ptr<WizardWidget> MakeWindow(const WidgetSpec& spec) {
     switch (spec.kind) {

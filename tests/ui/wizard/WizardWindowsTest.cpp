@@ -3,19 +3,31 @@
 // configuration added or cancelled.
 #include "ui/shell/ShellTestEnv.h"
 
+#include "database/CDatabase.h"
 #include "database/CTComponent.h"
 #include "document/CBriselDoc.h"
+#include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "platform/FileChooser.h"
+#include "pricing/CSecurityCtr.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CommandIds.h"
+#include "support/ScriptedFileChooser.h"
+#include "views/CBriselView.h"
+#include "views/CExplorerTreeView.h"
 #include "wizard/MVCEvent.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -34,6 +46,11 @@ protected:
         link = dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument());
         ASSERT_NE(link, nullptr);
         script = [this](QDialog& dialog) { return Act(dialog); };
+        // The price types of a distributor, as the engine's walk chooses among them.
+        auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
+        security->SetAccessLevel(2);
+        security->LoadPriceColumns();
+        Doc().SetPriceFormat(security->GetPriceFormat());
     }
     CBriselDoc& Doc() { return *link->GetDocument(); }
 
@@ -51,16 +68,17 @@ protected:
         auto* box = dialog.findChild<QComboBox*>(name);
         if (!box)
             return false;
-        int at = box->findData(text);
+        int at = -1;
+        for (int i = 0; i < box->count() && at < 0; ++i)
+            if (box->itemData(i).toString() == text)
+                at = i;
         if (at < 0)
             at = box->findText(text, Qt::MatchContains);
         if (at < 0)
             return false;
         box->setFocus();
-        while (box->currentIndex() < at)
-            QTest::keyClick(box, Qt::Key_Down);
-        while (box->currentIndex() > at)
-            QTest::keyClick(box, Qt::Key_Up);
+        for (int step = 0; step < box->count() && box->currentIndex() != at; ++step)
+            QTest::keyClick(box, box->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
         return box->currentIndex() == at;
     }
     static void Click(QDialog& dialog, const std::string& name) {
@@ -70,6 +88,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
     void SelectModel(QDialog& dialog) {
+        EXPECT_TRUE(Choose(dialog, "PriceType", "2"));
         EXPECT_TRUE(Choose(dialog, "Family", "VXR"));
         EXPECT_TRUE(Choose(dialog, "Model", "G-VX220"));
         QApplication::processEvents();
@@ -109,6 +128,8 @@ protected:
         for (int guard = 0; guard < 40 && next->isVisible() && next->isEnabled(); ++guard) {
             const std::string page = Page(dialog);
             pages.push_back(page);
+            if (onPage)
+                onPage(dialog, page);
             if (page == "Processors") {
                 EXPECT_TRUE(Insert(dialog, "CPU12"));
                 QApplication::processEvents();
@@ -116,6 +137,24 @@ protected:
             }
             if (page.find("Memory") != std::string::npos && Insert(dialog, "MEM16", true))
                 inserted.push_back("G-MEM-16G");
+            const bool adding = finish != TSLY::Wizard::ButtonTypes::CANCEL_BUTTON;
+            if (adding && page.find("RAID Type") != std::string::npos) {
+                // A new server holds no internal storage yet: the user ticks it, then picks the level.
+                QCheckBox* internal = nullptr;
+                for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+                    if (box->text() == "Internal" && box->isVisible())
+                        internal = box;
+                ASSERT_NE(internal, nullptr);
+                if (!internal->isChecked())
+                    QTest::mouseClick(internal, Qt::LeftButton, {}, QPoint(8, internal->height() / 2));
+                EXPECT_TRUE(internal->isChecked());
+                EXPECT_TRUE(Choose(dialog, "RaidLevel", "3"));
+            }
+            if (adding && page.find("Internal") != std::string::npos) {
+                for (int i = 0; i < 2; ++i)
+                    if (Insert(dialog, "HDD600"))
+                        inserted.push_back("G-HDD-600");
+            }
             // A tab header click must not change the page: only Next and Back do.
             if (auto* tabs = dialog.findChild<QTabWidget*>("WizardTabs"); tabs && tabs->count() > 1) {
                 const int before = tabs->currentIndex();
@@ -163,6 +202,7 @@ protected:
     TSLY::Presentation::Shell::CBriselDocLink* link = nullptr;
     std::string finish = TSLY::Wizard::ButtonTypes::EXIT_BUTTON;
     std::vector<std::string> pages, inserted;
+    std::function<void(QDialog&, const std::string&)> onPage;
     std::string total;
 };
 
@@ -181,12 +221,26 @@ TEST_F(WizardWindows, WizardCommandAddsTheChosenServerWithTheInsertedPart) {
     IComponent* server = Server();
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->GetTemplate()->GetGlobalId(), "G-VX220");
+    // The model and cart the engine's own walk gives for the same choices.
     EXPECT_EQ(Parts(server, "PROCESSOR"), (std::vector<std::string>{"G-CPU-12C24"}));
-    EXPECT_EQ(inserted, (std::vector<std::string>{"G-MEM-16G"}));
-    EXPECT_EQ(Parts(server, "MEMORY"), inserted);
+    EXPECT_EQ(inserted, (std::vector<std::string>{"G-MEM-16G", "G-HDD-600", "G-HDD-600"}))
+        << ::testing::PrintToString(pages);
+    EXPECT_EQ(Parts(server, "MEMORY"), (std::vector<std::string>{"G-MEM-16G"}));
+    EXPECT_EQ(Parts(server, "HDD"), (std::vector<std::string>{"G-HDD-600", "G-HDD-600"}));
+    EXPECT_EQ(server->GetIntMode("WIZARD_PRICE_TYPE"), 2);
+    EXPECT_EQ(server->GetRaidMode("DEFAULT_MODE"), 3);
     auto* group = Doc().GetShoppingArea()->FindGroup(server->GetRunTimeID());
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->GetComponentList().front(), server->GetRunTimeID());
+    EXPECT_EQ(group, Doc().GetShoppingArea()->GetSelectedGroup());
+    std::vector<int> ids{server->GetRunTimeID()};
+    for (const char* kind : {"PROCESSOR", "MEMORY", "HDD"}) {
+        TSLY::Domain::Component::ComponentList found;
+        server->GetChildsType(kind, found);
+        for (IComponent* each : found)
+            if (!each->IsAssociated())
+                ids.push_back(each->GetRunTimeID());
+    }
+    EXPECT_EQ(group->GetComponentList(), ids);
 
     // Selected, the server opens in the pages again; a cancelled walk there undoes its inserts.
     Frame().GetCommands().UpdateAll();
@@ -219,6 +273,169 @@ TEST_F(WizardWindows, CancelledWalkLeavesModelAndCartAsTheyWere) {
     EXPECT_EQ(Doc().GetUnConfigured()->GetChildList().size(), unconfigured);
     EXPECT_EQ(Doc().GetShoppingArea()->GetGroupList().size(), groups);
     EXPECT_EQ(Doc().GetShoppingArea()->GetComponentIds(), cart);
+}
+
+TEST_F(WizardWindows, AlwaysAddWithWizardOpensThePagesOnEachServerAdded) {
+    finish = TSLY::Wizard::ButtonTypes::CANCEL_BUTTON;
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    auto add = [&](const char* gid) {
+        database->SetSelectedTemplate(database->GetTemplate(gid));
+        return Run(ID_COMPONENT_ADD);
+    };
+    Frame().GetCommands().UpdateAll();
+    QAction* always = Frame().Action(ID_COMPONENT_ALWAYSADDWZD);
+    EXPECT_TRUE(always->isCheckable());
+    EXPECT_FALSE(always->isChecked());
+    ASSERT_TRUE(add("G-VR42"));
+    ASSERT_TRUE(add("G-VX110"));
+    EXPECT_TRUE(dialogs.empty());
+
+    ASSERT_TRUE(Run(ID_COMPONENT_ALWAYSADDWZD));
+    Frame().GetCommands().UpdateAll();
+    EXPECT_TRUE(always->isChecked());
+    ASSERT_TRUE(add("G-VX220"));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"WizardW"}));
+    // A cancel keeps the server added.
+    std::vector<IComponent*> inside;
+    Doc().GetConfiguration()->GetSuite()->CollectDescendants(inside, 0x7fffffff, 0x7fffffff);
+    EXPECT_EQ(std::count_if(inside.begin(), inside.end(),
+                            [](IComponent* c) { return c->GetTemplate()->GetGlobalId() == "G-VX220"; }),
+              1);
+    // Only servers open the wizard.
+    ASSERT_TRUE(add("G-VR42"));
+    EXPECT_EQ(dialogs.size(), 1u);
+
+    ASSERT_TRUE(Run(ID_COMPONENT_ALWAYSADDWZD));
+    Frame().GetCommands().UpdateAll();
+    EXPECT_FALSE(always->isChecked());
+    ASSERT_TRUE(add("G-VX110"));
+    EXPECT_EQ(dialogs.size(), 1u);
+    for (const auto& box : user.shown)
+        ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
+TEST_F(WizardWindows, ADoubleClickOnAServerOpensItsPages) {
+    TSLY::Test::ScriptedFileChooser chooser;
+    TSLY::Platform::SetFileChooser(&chooser);
+    chooser.paths = {copy.path() + "Samples/TwoRacks.tp3"};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    TSLY::Platform::SetFileChooser(nullptr);
+    Frame().showNormal();
+    Frame().resize(1400, 1050);
+    QApplication::processEvents();
+    finish = TSLY::Wizard::ButtonTypes::CANCEL_BUTTON;
+    using TSLY::Presentation::Views::Windows::CBriselView;
+    CBriselView* view = nullptr;
+    for (CBriselView* each : Frame().findChildren<CBriselView*>())
+        if (each->isVisible())
+            view = each;
+    ASSERT_NE(view, nullptr);
+    IComponent* rack = Doc().GetConfiguration()->GetSuite()->GetChildList().front();
+    IComponent* server = nullptr;
+    std::vector<IComponent*> inside;
+    rack->CollectDescendants(inside, 0x7fffffff, 0x7fffffff);
+    for (IComponent* each : inside)
+        if (!server && each->IsA_m("SERVER"))
+            server = each;
+    ASSERT_NE(server, nullptr);
+    auto pointOf = [&](const IComponent* component) {
+        for (const auto& hit : view->GetLayout().hits)
+            if (hit.component == component)
+                return QPoint((hit.rect.left + hit.rect.right) / 2, (hit.rect.top + hit.rect.bottom) / 2) -
+                       view->ScrollPosition();
+        return QPoint(-1, -1);
+    };
+    // On the rack itself nothing opens; on the server its pages do.
+    const QPoint onRack = pointOf(rack);
+    ASSERT_TRUE(view->viewport()->rect().contains(onRack));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onRack);
+    EXPECT_TRUE(dialogs.empty());
+    const QPoint onServer = pointOf(server);
+    ASSERT_TRUE(view->viewport()->rect().contains(onServer));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onServer);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"WizardW"}));
+    EXPECT_GT(pages.size(), 1u);
+
+    // The explorer's double click asks its window for the same command.
+    TSLY::Presentation::Views::Windows::CExplorerTreeView tree(nullptr, Doc());
+    QSignalSpy commands(&tree, &TSLY::Presentation::Views::Windows::CExplorerTreeView::Command);
+    emit tree.doubleClicked(tree.model()->index(0, 0));
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands.front().front().toInt(), ID_COMPONENT_CONFIGSELECTEDWZD);
+}
+
+// The selector's menu, status and filter on the pages of a server added by the wizard.
+TEST_F(WizardWindows, SelectorMenuSetsTheStatusOfAnInstalledPartAndTheFilterNarrowsTheList) {
+    std::string statusBefore, statusAfter;
+    std::vector<QStringList> menus;
+    int shownWithFilter = -1, shownWithout = -1;
+    onPage = [&](QDialog& dialog, const std::string& page) {
+        if (page != "Processors")
+            return;
+        QTreeWidget* orderable = nullptr;
+        QTreeWidget* installed = nullptr;
+        for (QTreeWidget* list : dialog.findChildren<QTreeWidget*>())
+            if (list->isVisible())
+                (list->objectName() == "Orderable" ? orderable : installed) = list;
+        ASSERT_TRUE(orderable && installed);
+        auto visible = [&] {
+            int count = 0;
+            for (int i = 0; i < orderable->topLevelItemCount(); ++i)
+                count += orderable->topLevelItem(i)->isHidden() ? 0 : 1;
+            return count;
+        };
+        auto* filter = orderable->parentWidget()->findChild<QLineEdit*>("OrderableFilter");
+        ASSERT_NE(filter, nullptr);
+        shownWithout = visible();
+        QTest::keyClicks(filter, "12c");
+        shownWithFilter = visible();
+        filter->clear();
+        auto* menu = orderable->parentWidget()->findChild<QMenu*>("SelectorMenu");
+        ASSERT_NE(menu, nullptr);
+        auto open = [&](QTreeWidget* list) {
+            emit list->customContextMenuRequested(list->visualItemRect(list->currentItem()).center());
+            QStringList texts;
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            menus.push_back(texts);
+            menu->hide();
+        };
+        open(orderable);
+        // The processor the server comes with is part of it; one inserted is the user's own.
+        installed->setCurrentItem(installed->topLevelItem(0));
+        open(installed);
+        ASSERT_TRUE(Insert(dialog, "CPU12"));
+        QApplication::processEvents();
+        const int last = installed->topLevelItemCount() - 1;
+        installed->setCurrentItem(installed->topLevelItem(last));
+        auto status = [&] {
+            std::string text;
+            TSLY::Domain::Component::ComponentList found;
+            Server()->GetChildsType("PROCESSOR", found);
+            for (IComponent* each : found)
+                if (!each->IsAssociated())
+                    text += std::to_string(each->GetExternalStatus());
+            return text;
+        };
+        statusBefore = status();
+        open(installed);
+        QMenu* choices = menu->actions().size() > 1 ? menu->actions()[1]->menu() : nullptr;
+        ASSERT_NE(choices, nullptr);
+        ASSERT_EQ(choices->actions().size(), 2);
+        EXPECT_TRUE(choices->actions()[0]->isChecked()); // New
+        choices->actions()[0]->trigger();                // the ticked one changes nothing
+        EXPECT_EQ(status(), statusBefore);
+        choices->actions()[1]->trigger(); // Existing
+        QApplication::processEvents();
+        statusAfter = status();
+    };
+    finish = TSLY::Wizard::ButtonTypes::CANCEL_BUTTON;
+    ASSERT_TRUE(Run(ID_CONFIGURATION_WIZARD));
+    EXPECT_EQ(menus, (std::vector<QStringList>{{"Add"}, {"Remove"}, {"Remove", "Set Status"}}));
+    EXPECT_EQ(statusBefore, "1");
+    EXPECT_EQ(statusAfter, "2");
+    EXPECT_EQ(shownWithFilter, 1);
+    EXPECT_GT(shownWithout, 1);
 }
 
 } // namespace
