@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace TSLY::Domain::Component {
@@ -234,7 +235,14 @@ void IComponent::SetRunTimeID(int id, bool registerId) {
 // Kinds, place and texts --------------------------------------------------------------------
 
 bool IComponent::IsKind(const char* kind, bool deep) const {
-    return IsKind(std::string(kind ? kind : ""), deep);
+    // Asked with a literal far more often than with a string: compared as it is, never copied.
+    const std::string_view wanted(kind ? kind : "");
+    if (std::find(m_kinds.begin(), m_kinds.end(), wanted) != m_kinds.end())
+        return true;
+    if (!deep)
+        return false;
+    return std::any_of(m_children.begin(), m_children.end(),
+                       [kind](const IComponent* child) { return child->IsKind(kind, true); });
 }
 
 bool IComponent::IsKind(const std::string& kind, bool deep) const {

@@ -93,6 +93,12 @@ const CRackPreferencesDlg* CCableLengthCalculator::Preferences(const CConfigurat
 
 double CCableLengthCalculator::GetRequiredLength(CConfiguration* configuration,
                                                  const Connection::CConnectionSnapshot& snapshot) const {
+    return Required(configuration, snapshot, -1.0);
+}
+
+double CCableLengthCalculator::Required(CConfiguration* configuration,
+                                        const Connection::CConnectionSnapshot& snapshot,
+                                        double cableMetres) const {
     IComponent* from = snapshot.GetEndComponent(1);
     IComponent* to = snapshot.GetEndComponent(2);
     CConnector* fromConnector = snapshot.GetEndConnector(1);
@@ -137,6 +143,18 @@ double CCableLengthCalculator::GetRequiredLength(CConfiguration* configuration,
         kind = 1;
 
     CFinder* finder = CFinder::GetInstance();
+    // Each route starts at its connector, so the two together never run shorter than the
+    // straight way between the connectors: when that alone leaves the cable too short (by more
+    // than rounding could blur), the routes are not walked.
+    if (kind != 0 && cableMetres >= 0.0) {
+        const CFinder::Point a = finder->GetConnectorPoint(from, fromConnector);
+        const CFinder::Point b = finder->GetConnectorPoint(to, toConnector);
+        const double direct = std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
+        const double least = direct + extra + rackDistance + floorDistance;
+        const double blur = 1e-9 * (direct + std::fabs(extra) + rackDistance + floorDistance + 1.0);
+        if ((least - blur) * 0.001 >= cableMetres)
+            return least;
+    }
     if (kind == 0) {
         const CFinder::Point a = finder->GetConnectorPoint(from, fromConnector);
         const CFinder::Point b = finder->GetConnectorPoint(to, toConnector);
@@ -158,7 +176,8 @@ double CCableLengthCalculator::GetRequiredLength(CConfiguration* configuration,
 
 bool CCableLengthCalculator::IsCableLongEnough(CConfiguration* configuration,
                                                const Connection::CConnectionSnapshot& snapshot) const {
-    return snapshot.GetTotalCableLength() > GetRequiredLength(configuration, snapshot) * 0.001;
+    const double total = snapshot.GetTotalCableLength();
+    return total > Required(configuration, snapshot, total) * 0.001;
 }
 
 void CCableLengthCalculator::RemoveShortCables(CConfiguration* configuration,

@@ -30,6 +30,10 @@ public:
 private:
     CCableLengthCalculator() = default;
     static const CRackPreferencesDlg* Preferences(const CConfiguration* configuration);
+    // The length required; given the cable's own length in metres (not negative), a shorter
+    // length that already leaves that cable too short may be handed back instead.
+    double Required(CConfiguration* configuration, const Connection::CConnectionSnapshot& snapshot,
+                    double cableMetres) const;
 
     static CCableLengthCalculator* m_pInstance;
     static inline const CRackPreferencesDlg* s_pPreferences = nullptr;

@@ -248,8 +248,9 @@ int CCabler::Connect(CConfiguration* configuration, const StringList& arguments,
     // own: when they would drop every candidate, the rule has nothing to choose and is not run.
     CCableLengthCalculator* lengths = CCableLengthCalculator::GetInstance();
     if (std::none_of(found.begin(), found.end(), [&](const std::unique_ptr<CConnectionSnapshot>& candidate) {
-            return candidate && !FailsPowerTest(configuration, *candidate) &&
-                   lengths->IsCableLongEnough(configuration, *candidate);
+            // Both tests only ask; the length goes first, as it settles far partners quickly.
+            return candidate && lengths->IsCableLongEnough(configuration, *candidate) &&
+                   !FailsPowerTest(configuration, *candidate);
         }))
         return 0;
     SnapshotList accepted;

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <functional>
 #include <unordered_set>
 
 #include "domain/rules/CablingCodes.h"
@@ -193,11 +195,52 @@ bool CCablingRules::Attempt(Mode mode, IComponent* r, const Side& one, IComponen
     }
 }
 
+namespace {
+// The partners by distance from one component, nearest first and equal distances in list order,
+// handed out one at a time: a component rarely tries more than its first few partners, so the
+// rest are never put in order.
+class NearestFirst {
+public:
+    NearestFirst(const CFinder::Point& from, const std::vector<CFinder::Point>& centres,
+                 const std::vector<size_t>& open) {
+        m_heap.reserve(open.size());
+        for (const size_t index : open) {
+            const CFinder::Point& to = centres[index];
+            m_heap.emplace_back(
+                std::fabs(from[0] - to[0]) + std::fabs(from[1] - to[1]) + std::fabs(from[2] - to[2]), index);
+        }
+        std::make_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+    }
+    bool Next(size_t& index) {
+        if (m_heap.empty())
+            return false;
+        std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+        index = m_heap.back().second;
+        m_heap.pop_back();
+        return true;
+    }
+
+private:
+    std::vector<std::pair<double, size_t>> m_heap;
+};
+} // namespace
+
 void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowSame) {
     // A partner without a connector of the type to join, free or on a free branch of a cable it
     // is joined through, fails every attempt. Connecting only uses connectors and branches up, so
     // it stays unable for the rest of the call: it is passed over without being sorted again.
     PointerSet unable;
+    // Connecting never moves a partner: with the nearest order each centre is taken once.
+    const bool nearest = two.order == Code::CLOSEST;
+    std::vector<CFinder::Point> centres;
+    std::vector<size_t> open;
+    if (nearest) {
+        centres.reserve(two.components.size());
+        for (size_t i = 0; i < two.components.size(); ++i) {
+            centres.push_back(CFinder::GetInstance()->GetCentre(two.components[i]));
+            open.push_back(i);
+        }
+    }
     for (IComponent* r : one.components) {
         // Without a limit a component takes at most as many connections as it has connectors
         // of the type, so that attempts that keep succeeding still end.
@@ -208,6 +251,25 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
                 for (const IComponent* card : Descendants(r))
                     cap += card->GetConnectorCount(one.type);
         }
+        int made = 0;
+        const auto tryPartner = [&](IComponent* c) {
+            if (c == r && !allowSame)
+                return;
+            if (!OffersConnector(c, two)) {
+                unable.insert(c);
+                return;
+            }
+            while (made < cap && Attempt(mode, r, one, c, two, allowSame, false))
+                ++made;
+        };
+        if (nearest) {
+            std::erase_if(open, [&](size_t index) { return unable.contains(two.components[index]); });
+            NearestFirst partners(CFinder::GetInstance()->GetCentre(r), centres, open);
+            size_t index = 0;
+            while (made < cap && partners.Next(index))
+                tryPartner(two.components[index]);
+            continue;
+        }
         ComponentList partners;
         partners.reserve(two.components.size());
         for (IComponent* c : two.components)
@@ -215,18 +277,10 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
                 partners.push_back(c);
         // The orders are stable: the partners left keep the order they have among all.
         OrderFor(two.order, r, partners);
-        int made = 0;
         for (IComponent* c : partners) {
             if (made >= cap)
                 break;
-            if (c == r && !allowSame)
-                continue;
-            if (!OffersConnector(c, two)) {
-                unable.insert(c);
-                continue;
-            }
-            while (made < cap && Attempt(mode, r, one, c, two, allowSame, false))
-                ++made;
+            tryPartner(c);
         }
     }
 }

@@ -105,6 +105,23 @@ public:
     bool CompareReal(double value, int decimals, IComponent* component);
     bool ComponentTerm(IComponent* component, bool deep);
     bool ComponentCondition(IComponent* component, bool deep);
+    // A component condition read once, to be tested on many components at the cost of their own
+    // tests alone.
+    struct ComponentChain {
+        struct Term {
+            int op = 0; // how it joins the value so far: "||" or "&&"; none for the first
+            bool negate = false;
+            int code = 0;
+            std::string text; // of a kind, or the global id after "GID_"
+            bool globalId = false;
+        };
+        std::vector<Term> terms;
+    };
+    // Reads the condition ahead as ComponentCondition does. False, the reading undone, when it
+    // holds anything but plain terms (placement terms, a term it does not know) or meets the end.
+    bool ReadComponentChain(ComponentChain& chain);
+    // What ComponentCondition answers for the component at the place the chain was read from.
+    bool TestComponentChain(const ComponentChain& chain, IComponent* component, bool deep) const;
     bool TemplateTerm(Services::Database::CTComponent* templ);
     bool TemplateCondition(Services::Database::CTComponent* templ);
     bool ConnectorTypeTerm(Services::Database::CTConnector* connector);

@@ -145,6 +145,91 @@ bool CRuleInterpreter::ComponentCondition(IComponent* component, bool deep) {
                      });
 }
 
+bool CRuleInterpreter::ReadComponentChain(ComponentChain& chain) {
+    const Mark start = Remember();
+    const bool wasEnd = m_bEnd;
+    const auto undo = [&] {
+        Return(start);
+        m_bEnd = wasEnd;
+        chain.terms.clear();
+        return false;
+    };
+    int op = 0;
+    while (true) {
+        ComponentChain::Term term;
+        term.op = op;
+        int code = NextToken(0);
+        if (code == OP_NOT) {
+            term.negate = true;
+            code = NextToken(0);
+        }
+        if (m_bEnd)
+            return undo();
+        if (code == TOKEN_IDENTIFIER) {
+            term.text = GetTokenText();
+            if (term.text.rfind("GID_", 0) == 0) {
+                term.globalId = true;
+                term.text = term.text.substr(4);
+            }
+        } else if (code != Keyword::FWD_EXT && code != Keyword::RESULT && code != Keyword::TARGET_CONTAINER &&
+                   code != Keyword::IDENTITY) {
+            return undo();
+        }
+        term.code = code;
+        chain.terms.push_back(std::move(term));
+        const int next = NextToken(0);
+        if (m_bEnd)
+            return undo();
+        if (next == OP_OR || next == OP_AND) {
+            op = next;
+            continue;
+        }
+        if (next == Builtin::CHECK_INSIDE || next == Keyword::PLACED_AT || next == Keyword::NOT_PLACED_AT ||
+            next == Keyword::EMPTY_SPACE)
+            return undo();
+        PushBack();
+        return true;
+    }
+}
+
+bool CRuleInterpreter::TestComponentChain(const ComponentChain& chain, IComponent* component,
+                                          bool deep) const {
+    bool value = false;
+    for (const ComponentChain::Term& term : chain.terms) {
+        bool holds = false;
+        if (component) {
+            switch (term.code) {
+            case TOKEN_IDENTIFIER:
+                holds = term.globalId
+                            ? component->GetTemplate() && component->GetTemplate()->GetGlobalId() == term.text
+                            : component->IsKind(term.text, deep);
+                break;
+            case Keyword::FWD_EXT:
+                holds = component->GetTemplate() && component->GetTemplate()->GetForwardExtension() > 0;
+                break;
+            case Keyword::RESULT:
+                holds = component == m_pThis->GetResult();
+                break;
+            case Keyword::TARGET_CONTAINER:
+                holds = static_cast<CVisualObject*>(component) == m_pThis->GetTargetContainer();
+                break;
+            default: // IDENTITY
+                holds = static_cast<CVisualObject*>(component) == m_pThis->GetLastAdded();
+                break;
+            }
+        }
+        if (term.negate)
+            holds = !holds;
+        if (term.op == OP_OR)
+            value = value || holds;
+        else if (term.op == OP_AND)
+            value = value && holds;
+        else
+            value = holds;
+    }
+    return value;
+}
+
 bool CRuleInterpreter::TemplateTerm(Services::Database::CTComponent* templ) {
     int code = NextToken(0);
     bool negate = false;

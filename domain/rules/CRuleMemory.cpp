@@ -88,7 +88,18 @@ bool CRuleMemory::HoldsObject(CVisualObject* object) {
 }
 
 void CRuleMemory::AddComponent(CVisualObject* object) {
-    if (!object || HoldsObject(object))
+    if (!object)
+        return;
+    if (m_objects.size() >= FEW_OBJECTS) {
+        // With the set whole, one insertion both asks and records.
+        HoldsObject(nullptr);
+        if (!m_objectSet.insert(object))
+            return;
+        m_objects.push_back(object);
+        m_pLastAdded = object;
+        return;
+    }
+    if (HoldsObject(object))
         return;
     m_objects.push_back(object);
     // The set follows only while it is whole; otherwise the next look rebuilds it.

@@ -132,6 +132,28 @@ TEST_F(CablingUnits, RacksApartAddTheirDistanceAndTwiceTheWayToTheChannel) {
     EXPECT_DOUBLE_EQ(Required(*snapshot) - bare, 1200.0 + 600.0);
 }
 
+TEST_F(CablingUnits, BetweenRacksACableServesOnlyWhenLongerThanTheWholeRoute) {
+    IComponent* rack0 = AddRack();
+    AddRack();
+    IComponent* rack2 = AddRack();
+    IComponent* a = Keep(Bare({{"POWER"}}, 0.0, 0.0));
+    IComponent* b = Keep(Bare({{"POWER"}}, 300.0, 0.0));
+    a->SetContainer(rack0);
+    b->SetContainer(rack2);
+    const auto snapshot = Candidate(a, b, "G-CBL-C13C14-2M");
+    SetDistances(0.0f, 0.0f);
+    const double bare = Required(*snapshot);
+    ASSERT_LT(bare, 1900.0);
+    // Two rack gaps separate the racks: each row sets the total route to the length asked.
+    for (const auto& [route, enough] :
+         std::map<double, bool>{{1900.0, true}, {1999.0, true}, {2001.0, false}, {9000.0, false}}) {
+        SetDistances(static_cast<float>((route - bare) / 2.0), 0.0f);
+        EXPECT_NEAR(Required(*snapshot), route, 1e-3);
+        EXPECT_EQ(CCableLengthCalculator::GetInstance()->IsCableLongEnough(configuration, *snapshot), enough)
+            << route;
+    }
+}
+
 TEST_F(CablingUnits, AComponentWithoutARackAddsNoRackDistance) {
     AddRack();
     AddRack();

@@ -357,6 +357,51 @@ TEST_F(InterpreterTest, ForEachWalksTheSelectionAndAReturnEndsIt) {
     EXPECT_TRUE(user.shown.empty());
 }
 
+TEST_F(InterpreterTest, ForEachConditionsReadLeftToRightOverEveryObject) {
+    auto rack = std::make_unique<CGroupComponent>();
+    rack->AddKind("RACK");
+    rack->SetDescription("A");
+    auto server = std::make_unique<CComponent>();
+    server->AddKind("SERVER");
+    server->SetDescription("S");
+    auto disk = std::make_unique<CComponent>();
+    disk->AddKind("DISK");
+    disk->SetDescription("D");
+    const auto fill = [&](CRuleMemory& memory) {
+        memory.AddComponent(rack.get());
+        memory.AddComponent(server.get());
+        memory.AddComponent(disk.get());
+        memory.SetTargetContainer(rack.get());
+    };
+    const struct {
+        const char* condition;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"RACK || SERVER && ! RESULT", {"A", "S"}},
+        // No precedence: (DISK || RACK) && SERVER holds for none.
+        {"DISK || RACK && SERVER", {}},
+        {"! RACK && ! DISK", {"S"}},
+        {"TARGET_CONTAINER || DISK", {"A", "D"}},
+        {"! TARGET_CONTAINER", {"S", "D"}},
+        {"NOTHING || ! NOTHING && DISK", {"D"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.condition);
+        // What follows the loop still runs: the condition leaves the reading where it ends.
+        const Outcome out = Run(std::string("ForEach ( ") + row.condition +
+                                    " ) { AddMessage ( MESSAGE , MSG_VALIDATION_RACK , NAME ( SHORT_NAME , "
+                                    "RESULT ) ) ; } AddMode ( THIS , AFTER ) ; return EXIT;",
+                                {}, fill);
+        EXPECT_EQ(out.result, 7);
+        std::vector<std::string> expected;
+        for (const std::string& name : row.names)
+            expected.push_back("MESSAGE: Rack " + name);
+        EXPECT_EQ(out.messages, expected);
+        EXPECT_EQ(out.strings, std::vector<std::string>{"AFTER"});
+    }
+    EXPECT_TRUE(user.shown.empty());
+}
+
 TEST_F(InterpreterTest, ForEachChildOfTheTargetContainer) {
     auto rack = std::make_unique<CGroupComponent>();
     rack->AddKind("RACK");
