@@ -197,6 +197,7 @@ void BM_LoadSolution(benchmark::State& state) {
     }
     int components = 0;
     double peak = 0;
+    double held = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto document = NewDocument();
@@ -214,6 +215,7 @@ void BM_LoadSolution(benchmark::State& state) {
         }
         state.PauseTiming();
         peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
+        held = static_cast<double>(ProcStatusKiB("VmRSS") - before) * 1024.0;
         TSLY::Domain::Component::ComponentList all;
         CComponentPool::GetInstance()->GetAllComponents(all);
         components = static_cast<int>(all.size());
@@ -225,6 +227,8 @@ void BM_LoadSolution(benchmark::State& state) {
     state.counters["bytes"] = bytes;
     state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
     state.counters["peak_per_file_byte"] = peak / bytes;
+    // What the loaded solution itself holds, by the same count.
+    state.counters["held_per_file_byte"] = held / bytes;
 }
 
 BENCHMARK(BM_SaveSolution)->ArgName("components")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

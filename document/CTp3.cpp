@@ -359,7 +359,8 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
         try {
             m_pXml = CXmlDOM::Create();
             m_pXml->SetSchemaLocation(TSLY::Platform::ResolvePathIgnoringCase(application, grammar));
-            m_pXml->LoadContent(path, content, "FILE", true);
+            // Read as it is taken in: the whole tree of a large file is never held.
+            m_pXml->StreamContent(path, content, "FILE", true);
             DOMElement* root = m_pXml->HasError() ? nullptr : m_pXml->GetRoot();
             if (!root || TagName(root) != "FILE") {
                 // A damaged file is told as such; a solution file the grammar refuses is not read.
@@ -371,13 +372,15 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
                     SetStatus(LOAD_NO_DATA);
                 }
             } else {
-                std::string().swap(content); // the tree holds it now
                 ReadFile();
             }
         } catch (...) {
             CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTp3::LoadDocument. Generic application exception.");
             SetStatus(LOAD_NO_DATA);
         }
+        // The reading holds on to the content, which goes now.
+        if (m_pXml)
+            m_pXml->Close();
         pool->RemoveDeletionListener(this);
     }
     m_pProgress.reset();
@@ -403,9 +406,12 @@ void CTp3::ReadFile() {
     document->DeleteContents();
     document->CleanConfiguration(document->GetConfigurationPosition());
 
-    for (DOMElement* section = root->getFirstElementChild(); section;
-         section = section->getNextElementSibling()) {
+    for (DOMElement* section = m_pXml->FirstChildElement(root); section;
+         section = m_pXml->NextSiblingElement(section)) {
         const std::string name = TagName(section);
+        // The two large sections are read as they come; the others whole.
+        if (name != "SHOPPING_INFO" && name != "CONFIGURATION_INFO")
+            m_pXml->Complete(section);
         if (name == "FILE_INFO") {
             for (DOMElement* child = section->getFirstElementChild(); child;
                  child = child->getNextElementSibling())
@@ -422,6 +428,8 @@ void CTp3::ReadFile() {
         } else if (name == "CONFIGURATION_INFO") {
             ReadConfigurationInfo(section);
         }
+        m_pXml->Complete(section);
+        m_pXml->Discard(section);
     }
 
     auto* factory = TSLY::Domain::Component::CComponentFactory::GetInstance();

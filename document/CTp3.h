@@ -3,6 +3,7 @@
 // active document. A storage serves one save or one load.
 #include "document/IPersistent.h"
 #include "domain/component/CComponentPool.h"
+#include "foundation/IXmlDOM.h"
 #include "platform/ProgressWindow.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -15,10 +16,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-namespace TSLY::Services::XMLManager {
-class IXmlDOM;
-}
 
 namespace TSLY::Domain::Component {
 class CConfigArea;
@@ -160,6 +157,16 @@ private:
         std::unordered_set<const IComponent*>& m_set;
         const IComponent* m_pComponent;
         bool m_bAdded;
+    };
+    // An element read and taken in gives its content back when the reading leaves it.
+    struct DiscardScope {
+        DiscardScope(TSLY::Services::XMLManager::IXmlDOM& xml, DOMElement* element)
+            : m_xml(xml), m_pElement(element) {}
+        ~DiscardScope() { m_xml.Discard(m_pElement); }
+        DiscardScope(const DiscardScope&) = delete;
+        DiscardScope& operator=(const DiscardScope&) = delete;
+        TSLY::Services::XMLManager::IXmlDOM& m_xml;
+        DOMElement* m_pElement;
     };
     // Shown from the checks of a load until its end.
     std::unique_ptr<TSLY::Platform::ProgressWindowScope> m_pProgress;

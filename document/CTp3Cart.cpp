@@ -82,8 +82,8 @@ void CTp3::WriteCartComponent(DOMElement* parent, IComponent* component, int dep
 
 void CTp3::ReadShoppingInfo(DOMElement* section) {
     TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
-    for (DOMElement* groupElement = section->getFirstElementChild(); groupElement;
-         groupElement = groupElement->getNextElementSibling()) {
+    for (DOMElement* groupElement = m_pXml->FirstChildElement(section); groupElement;
+         groupElement = m_pXml->NextSiblingElement(groupElement)) {
         if (TagName(groupElement) != "SHOPPING_GROUP")
             continue;
         const std::string name = Value(groupElement, "NAME");
@@ -97,10 +97,12 @@ void CTp3::ReadShoppingInfo(DOMElement* section) {
             group = cart->CreateGroup();
             group->SetName(name);
         }
-        for (DOMElement* data = groupElement->getFirstElementChild(); data;
-             data = data->getNextElementSibling()) {
+        for (DOMElement* data = m_pXml->FirstChildElement(groupElement); data;
+             data = m_pXml->NextSiblingElement(data)) {
             if (TagName(data) != "COMPONENT_DATA")
                 continue;
+            m_pXml->Complete(data);
+            const DiscardScope discard(*m_pXml, data);
             const std::string gid = Value(data, "GID");
             IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(gid, 1);
             if (!component) {

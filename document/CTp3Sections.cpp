@@ -262,10 +262,12 @@ void CTp3::ApplyCommonValue(const std::string& name, DOMElement* child, ICompone
 }
 
 void CTp3::ReadComponents(DOMElement* list, CVisualObject* owner, int selected) {
-    for (DOMElement* element = list->getFirstElementChild(); element;
-         element = element->getNextElementSibling()) {
+    for (DOMElement* element = m_pXml->FirstChildElement(list); element;
+         element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "COMPONENT")
             continue;
+        m_pXml->Complete(element);
+        const DiscardScope discard(*m_pXml, element);
         IComponent* component = LoadComponent(element);
         if (component) {
             ReadComponent(element, owner, component);
@@ -284,10 +286,12 @@ void CTp3::ReadComponents(DOMElement* list, CVisualObject* owner, int selected) 
 }
 
 void CTp3::ReadOptions(DOMElement* list, CVisualObject* owner, int selected) {
-    for (DOMElement* element = list->getFirstElementChild(); element;
-         element = element->getNextElementSibling()) {
+    for (DOMElement* element = m_pXml->FirstChildElement(list); element;
+         element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "OPTION")
             continue;
+        m_pXml->Complete(element);
+        const DiscardScope discard(*m_pXml, element);
         if (IComponent* option = LoadComponent(element)) {
             // An id the file already used for a component that has its place is not moved.
             if (option->GetContainer()) {
@@ -497,12 +501,10 @@ void CTp3::WriteConfigArea(DOMElement* parent, CConfigArea* area) {
 void CTp3::ReadConfigurationInfo(DOMElement* section) {
     CBriselDoc* document = GetDocument();
     const std::string selected = Value(section, "SELECTED_CONFIGURATION");
-    int count = 0;
-    for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling())
-        count += TagName(child) == "CONFIGURATION" ? 1 : 0;
     bool first = true;
     CConfiguration* chosen = nullptr;
-    for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+    for (DOMElement* child = m_pXml->FirstChildElement(section); child;
+         child = m_pXml->NextSiblingElement(child)) {
         const std::string name = TagName(child);
         if (name == "CONFIG_AREA") {
             ReadConfigArea(child, document->GetUnConfigured());
@@ -512,7 +514,7 @@ void CTp3::ReadConfigurationInfo(DOMElement* section) {
             continue;
         CConfiguration* target = nullptr;
         const std::string configurationName = Value(child, "NAME");
-        if (count == 1 || first) {
+        if (first) {
             target = document->GetConfiguration();
         } else {
             for (CConfiguration* configuration : document->GetConfigurationList())
@@ -542,8 +544,11 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
     CBriselDoc* document = GetDocument();
     const std::string selectedArea = Value(element, "SELECTED_AREA");
     bool activeRead = false;
-    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+    for (DOMElement* child = m_pXml->FirstChildElement(element); child;
+         child = m_pXml->NextSiblingElement(child)) {
         const std::string name = TagName(child);
+        if (name != "CONFIG_AREA" && name != "CONNECTIONS")
+            m_pXml->Complete(child);
         if (name == "AUTOARRANGE") {
             target->SetAutoArrange(Value(child) == "true");
         } else if (name == "RACK_PREFERENCES") {
@@ -610,7 +615,8 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
 void CTp3::ReadConfigArea(DOMElement* element, CConfigArea* area) {
     m_nSelected = Number(Value(element, "SELECTED_COMPONENT"), -1);
     m_pSelection = nullptr;
-    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+    for (DOMElement* child = m_pXml->FirstChildElement(element); child;
+         child = m_pXml->NextSiblingElement(child)) {
         const std::string name = TagName(child);
         if (name == "OPTIONS")
             ReadOptions(child, area, m_nSelected);
@@ -672,10 +678,12 @@ void CTp3::ReadConnectionList(DOMElement* list, CConfiguration* configuration) {
                [this](int rid, IComponent* component) { Register(rid, component); },
                [this](IComponent* component) { ComponentDeleted(component); },
                [this](std::uint32_t status) { SetStatus(status); }, [this] { Step(); });
-    for (DOMElement* element = list->getFirstElementChild(); element;
-         element = element->getNextElementSibling()) {
+    for (DOMElement* element = m_pXml->FirstChildElement(list); element;
+         element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "CONNECTION")
             continue;
+        m_pXml->Complete(element);
+        const DiscardScope discard(*m_pXml, element);
         m_bCableFailure = false;
         if (!ConnectionXml::Read(element, configuration, ids))
             m_bCableFailure = true;

@@ -1,5 +1,8 @@
 #include "foundation/CXmlDOM.h"
 
+#include "foundation/XmlResourceGate.h"
+#include "foundation/XmlStream.h"
+
 #include "foundation/CBriselLog.h"
 #include "platform/AppInfo.h"
 #include "platform/FileAccess.h"
@@ -42,68 +45,6 @@ struct Releaser {
         if (p)
             p->release();
     }
-};
-
-// Decides which DTDs, schemas and external entities a parse may read. Everything else is
-// answered with empty content, so nothing outside the allowed files is ever opened.
-class ResourceGate : public XMLEntityResolver {
-public:
-    ResourceGate(const std::string& installationFolder, const std::string& schemaFile) {
-        if (!installationFolder.empty())
-            m_installation = CanonicalPath(installationFolder);
-        if (!schemaFile.empty()) {
-            m_schema = CanonicalPath(schemaFile);
-            m_schemaFolder = m_schema.parent_path();
-        }
-    }
-
-    InputSource* resolveEntity(XMLResourceIdentifier* id) override {
-        const std::string system = ToUtf8(id->getSystemId());
-        bool remote = false;
-        std::string path = FileAddressToPath(system, remote);
-        if (!remote && !path.empty()) {
-            fs::path p(path);
-            if (p.is_relative()) {
-                bool baseRemote = false;
-                std::string base = FileAddressToPath(ToUtf8(id->getBaseURI()), baseRemote);
-                if (!baseRemote && !base.empty())
-                    p = fs::path(base).parent_path() / p;
-            }
-            fs::path file = CanonicalPath(p.string());
-            const bool grammar = id->getResourceIdentifierType() != XMLResourceIdentifier::ExternalEntity &&
-                                 id->getResourceIdentifierType() != XMLResourceIdentifier::UnKnown;
-            if (!file.empty() &&
-                (IsInsideFolder(file, m_installation) || (!m_schema.empty() && file == m_schema) ||
-                 (grammar && IsInsideFolder(file, m_schemaFolder)))) {
-                // Read here, where a FIFO or device in its place is refused without waiting.
-                std::string content;
-                std::string reason;
-                if (ReadRegularFile(file.string(), content, reason)) {
-                    const std::string& kept = m_contents.emplace_back(std::move(content));
-                    return new MemBufInputSource(reinterpret_cast<const XMLByte*>(kept.data()), kept.size(),
-                                                 XStr(file.string()).get(), false);
-                }
-                CBriselLog::GetInstance()->LogFormat(
-                    LEVEL_WARNING, "CXmlDOM cannot read the external resource %s: %s", system, reason);
-                return Nothing(id);
-            }
-        }
-        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING,
-                                             "CXmlDOM refused to read the external resource %s", system);
-        return Nothing(id);
-    }
-
-private:
-    static InputSource* Nothing(XMLResourceIdentifier* id) {
-        static const XMLByte nothing[1] = {0};
-        return new MemBufInputSource(nothing, 0, id->getSystemId() ? id->getSystemId() : XStr("").get(),
-                                     false);
-    }
-
-    fs::path m_installation;
-    fs::path m_schema;
-    fs::path m_schemaFolder;
-    std::list<std::string> m_contents; // what the parser reads from, for as long as it parses
 };
 
 // The indentation of a loaded file: white-space text beside child elements. The pretty printer
@@ -389,28 +330,36 @@ void CXmlDOM::LoadContent(const std::string& fileName, const std::string& conten
     ParseContent(content, validate);
 }
 
+void CXmlDOM::Configure(GuardedDOMParser& parser, Detail::ResourceGate& gate, bool validate) {
+    if (validate) {
+        parser.setValidationScheme(XercesDOMParser::Val_Auto);
+        parser.setDoSchema(true);
+        if (!m_strSchemaLocation.empty())
+            parser.setExternalNoNamespaceSchemaLocation(XStr(m_strSchemaLocation).get());
+    } else {
+        parser.setValidationScheme(XercesDOMParser::Val_Never);
+    }
+    parser.setDoNamespaces(true);
+    parser.setErrorHandler(this);
+    parser.setXMLEntityResolver(&gate);
+}
+
+std::unique_ptr<InputSource> CXmlDOM::Source(const std::string& content) const {
+    // The file's own name stays its system id: relative grammar names resolve beside it.
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(m_strFileName, ec);
+    return std::make_unique<MemBufInputSource>(reinterpret_cast<const XMLByte*>(content.data()),
+                                               content.size(),
+                                               XStr(ec ? m_strFileName : absolute.string()).get(), false);
+}
+
 bool CXmlDOM::ParseContent(const std::string& content, bool validate) {
     try {
         GuardedDOMParser parser(m_strInstallationFolder.empty());
-        ResourceGate gate(m_strInstallationFolder, validate ? m_strSchemaLocation : std::string());
-        if (validate) {
-            parser.setValidationScheme(XercesDOMParser::Val_Auto);
-            parser.setDoSchema(true);
-            if (!m_strSchemaLocation.empty())
-                parser.setExternalNoNamespaceSchemaLocation(XStr(m_strSchemaLocation).get());
-        } else {
-            parser.setValidationScheme(XercesDOMParser::Val_Never);
-        }
-        parser.setDoNamespaces(true);
-        parser.setErrorHandler(this);
-        parser.setXMLEntityResolver(&gate);
-
-        // The file's own name stays its system id: relative grammar names resolve beside it.
-        std::error_code ec;
-        const fs::path absolute = fs::absolute(m_strFileName, ec);
-        MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
-                                 XStr(ec ? m_strFileName : absolute.string()).get(), false);
-        parser.parse(source);
+        Detail::ResourceGate gate(m_strInstallationFolder, validate ? m_strSchemaLocation : std::string());
+        Configure(parser, gate, validate);
+        std::unique_ptr<InputSource> source = Source(content);
+        parser.parse(*source);
 
         if (!m_bError) {
             DOMDocument* parsed = parser.getDocument();
@@ -445,6 +394,11 @@ DOMElement* CXmlDOM::GetRoot() {
 }
 
 void CXmlDOM::Close() {
+    // A document still being read belongs to its parser, which goes with it.
+    if (m_pStream) {
+        m_pDocument = nullptr;
+        m_pStream.reset();
+    }
     if (m_pDocument)
         m_pDocument->release();
     m_pDocument = nullptr;
@@ -687,7 +641,7 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
     try {
         // The same reading as an outside file's, so that what is imported can be saved and read again.
         GuardedDOMParser parser(true);
-        ResourceGate gate({}, {});
+        Detail::ResourceGate gate({}, {});
         parser.setValidationScheme(XercesDOMParser::Val_Never);
         parser.setDoSchema(false);
         parser.setErrorHandler(this);

@@ -4,10 +4,19 @@
 
 #include <xercesc/sax/ErrorHandler.hpp>
 
+#include <xercesc/sax/InputSource.hpp>
+
 #include <memory>
 #include <string>
 
+namespace TSLY::Platform {
+class GuardedDOMParser;
+}
+
 namespace TSLY::Services::XMLManager {
+namespace Detail {
+class ResourceGate;
+}
 
 class CXmlDOM : public xercesc::ErrorHandler, public IXmlDOM {
 public:
@@ -63,12 +72,26 @@ public:
                       const std::string& value) override;
     void AppendChild(xercesc::DOMNode* child, xercesc::DOMNode* parent) override;
     bool HasError() override;
+    void StreamContent(const std::string& fileName, const std::string& content, const std::string& rootName,
+                       bool validate) override;
+    xercesc::DOMElement* FirstChildElement(xercesc::DOMElement* element) override;
+    xercesc::DOMElement* NextSiblingElement(xercesc::DOMElement* element) override;
+    void Complete(xercesc::DOMElement* element) override;
+    void Discard(xercesc::DOMElement* element) override;
 
 private:
     CXmlDOM() = default;
     void Report(int level, const xercesc::SAXParseException& e);
     // Parses the text as the file's content (the file's name stays its system id).
     bool ParseContent(const std::string& content, bool validate);
+    void Configure(TSLY::Platform::GuardedDOMParser& parser, Detail::ResourceGate& gate, bool validate);
+    // The content under the file's name, which relative grammar names resolve beside.
+    std::unique_ptr<xercesc::InputSource> Source(const std::string& content) const;
+    // Streaming: whether the element's end is still to be read; one more piece read.
+    bool IsOpen(const xercesc::DOMNode* node) const;
+    bool ReadOn();
+
+    struct Stream;
 
     bool m_bError = false;
     int m_nParseErrors = 0; // errors and fatal errors reported by the parser so far
@@ -79,6 +102,7 @@ private:
     bool m_bParsed = false; // the document is the parser's, not one built here
     std::string m_strFileName;
     std::string m_strSaveError;
+    std::unique_ptr<Stream> m_pStream; // the parse a streamed document is still being read by
 };
 
 } // namespace TSLY::Services::XMLManager

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace TSLY::Services::XMLManager;
 using TSLY::Platform::XML_NESTING_LIMIT;
@@ -451,6 +453,86 @@ TEST_F(XmlDomTest, ParserWarningIsLoggedWithoutFailingTheLoad) {
         LogText().find("Warning: CXmlDOM attribute 'V' has already been declared for element 'R', line=1, "
                        "column="),
         std::string::npos);
+}
+
+// A large document is read as it is walked: what the walk has not reached is not in the tree
+// yet, what it gave back is gone, and the walk sees what a document read whole holds.
+TEST_F(XmlDomTest, StreamedDocumentIsReadAsItIsWalkedAndGivesBackWhatWasTakenIn) {
+    WriteFile(dir / "list.xsd",
+              "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='LIST'>"
+              "<xs:complexType><xs:sequence><xs:element name='ITEM' maxOccurs='unbounded'>"
+              "<xs:complexType><xs:sequence><xs:element name='V' minOccurs='0' maxOccurs='unbounded'>"
+              "<xs:complexType><xs:attribute name='N' type='xs:token'/></xs:complexType></xs:element>"
+              "</xs:sequence><xs:attribute name='ID' type='xs:int'/>"
+              "<xs:attribute name='KIND' type='xs:string' default='plain'/></xs:complexType></xs:element>"
+              "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    std::string text = "<LIST>\n";
+    for (int i = 0; i < 50; ++i)
+        text += "  <ITEM ID='" + std::to_string(i) + "'>\n    <V N='  a  b '/>\n    <V N='c'/>\n  </ITEM>\n";
+    text += "</LIST>\n";
+    const std::string path = (dir / "list.xml").string();
+    std::unique_ptr<IXmlDOM> whole(CXmlDOM::Create());
+    whole->SetSchemaLocation((dir / "list.xsd").string());
+    whole->LoadContent(path, text, "LIST", true);
+    ASSERT_FALSE(whole->HasError());
+    std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+    dom->SetSchemaLocation((dir / "list.xsd").string());
+    dom->StreamContent(path, text, "LIST", true);
+    ASSERT_FALSE(dom->HasError());
+    DOMElement* root = dom->GetRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getFirstElementChild(), nullptr);
+
+    int items = 0;
+    DOMElement* same = whole->FirstChildElement(whole->GetRoot());
+    for (DOMElement* item = dom->FirstChildElement(root); item && same;
+         item = dom->NextSiblingElement(item), same = whole->NextSiblingElement(same), ++items) {
+        EXPECT_EQ(dom->GetAttribute(item, "ID"), std::to_string(items));
+        EXPECT_EQ(dom->HasAttribute(item, "KIND"), whole->HasAttribute(same, "KIND"));
+        EXPECT_EQ(dom->GetAttribute(item, "KIND"), whole->GetAttribute(same, "KIND"));
+        EXPECT_EQ(item->getNextElementSibling(), nullptr) << "read ahead of the walk at " << items;
+        dom->Complete(item);
+        ASSERT_NE(item->getLastElementChild(), nullptr);
+        EXPECT_EQ(dom->GetAttribute(item->getFirstElementChild(), "N"), "a b");
+        EXPECT_EQ(dom->GetAttribute(item->getLastElementChild(), "N"), "c");
+        EXPECT_EQ(dom->ToString(item), whole->ToString(same));
+        dom->Discard(item);
+        EXPECT_EQ(item->getFirstChild(), nullptr);
+        if (items > 0)
+            EXPECT_EQ(item->getPreviousElementSibling()->getFirstChild(), nullptr);
+    }
+    EXPECT_EQ(items, 50);
+    EXPECT_EQ(same, nullptr);
+    EXPECT_FALSE(dom->HasError());
+    dom->Close();
+    EXPECT_EQ(dom->GetRoot(), nullptr);
+}
+
+// A fault anywhere in a streamed document, even at its very end, refuses it before any of it
+// is handed out.
+TEST_F(XmlDomTest, StreamedDocumentWithAFaultNearItsEndIsRefusedBeforeItIsWalked) {
+    WriteFile(dir / "list.xsd",
+              "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='LIST'>"
+              "<xs:complexType><xs:sequence><xs:element name='ITEM' maxOccurs='unbounded'/>"
+              "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    std::string items;
+    for (int i = 0; i < 200; ++i)
+        items += "<ITEM/>";
+    const std::vector<std::string> faulty = {"<LIST>" + items + "<OTHER/></LIST>",
+                                             "<LIST>" + items + "<ITEM>",
+                                             "<LIST>" + items + "</LIST><LIST/>"};
+    for (const std::string& text : faulty) {
+        std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+        dom->SetSchemaLocation((dir / "list.xsd").string());
+        dom->StreamContent((dir / "list.xml").string(), text, "LIST", true);
+        EXPECT_TRUE(dom->HasError()) << text.substr(text.size() - 20);
+        EXPECT_EQ(dom->FirstChildElement(dom->GetRoot()), nullptr);
+    }
+    const std::string deep = NestedXml(XML_NESTING_LIMIT + 1);
+    std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+    dom->StreamContent((dir / "deep.xml").string(), deep, "A", false);
+    EXPECT_TRUE(dom->HasError());
+    EXPECT_EQ(dom->FirstChildElement(dom->GetRoot()), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+// The connector types of the catalogue and the matches between its connectors: which plug
+// fits which, directly or through a cable.
+#include "database/CDatabase.h"
+
+#include "database/CPlugMatcher.h"
+#include "database/CTConnector.h"
+#include "database/CTConnectorType.h"
+#include "database/CTPlugElement.h"
+#include "database/CTXmlBase.h"
+#include "database/CTXmlDb.h"
+#include "foundation/CBriselLog.h"
+
+#include <string_view>
+#include <unordered_set>
+
+namespace TSLY::Services::Database {
+
+using TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO;
+using TSLY::Domain::Connection::_TMATCH_PLUG_INFO;
+using TSLY::Domain::Connection::TMatchList;
+
+void CDatabase::LoadConnectorTypes() {
+    m_connectorTypes.clear();
+    if (const CTOwnedRows* rows = GetCompPtrList("ConnectorTypes"))
+        for (const auto& row : *rows)
+            if (auto* type = dynamic_cast<CTConnectorType*>(row.get()))
+                m_connectorTypes.push_back(type);
+}
+
+std::unique_ptr<std::vector<CTPlugElement*>> CDatabase::GetPlugElements(const std::string& name) const {
+    const CTOwnedRows* rows = GetCompPtrList(name);
+    if (!rows)
+        return nullptr;
+    auto plugs = std::make_unique<std::vector<CTPlugElement*>>();
+    for (const auto& row : *rows)
+        if (auto* plug = dynamic_cast<CTPlugElement*>(row.get()))
+            plugs->push_back(plug);
+    return plugs;
+}
+
+void CDatabase::LoadPartialMatches() {
+    const auto cables = GetPlugElements("Cables");
+    const auto assocCables = GetPlugElements("CablesAssociated");
+    const auto adapters = GetPlugElements("Adapters");
+    const auto assocAdapters = GetPlugElements("AdaptersAssociated");
+    const std::vector<CTPlugElement*> none;
+
+    std::vector<CTPlugElement*> allAdapters;
+    std::vector<CTPlugElement*> allCables;
+    for (const auto* list : {adapters.get(), assocAdapters.get()})
+        if (list)
+            allAdapters.insert(allAdapters.end(), list->begin(), list->end());
+    for (const auto* list : {assocCables.get(), assocAdapters.get()})
+        if (list)
+            allCables.insert(allCables.end(), list->begin(), list->end());
+
+    // Read once: each cable shipped with a part gets a search of its own.
+    std::vector<std::string> typeNames;
+    typeNames.reserve(m_connectorTypes.size());
+    for (CTConnectorType* type : m_connectorTypes)
+        typeNames.push_back(type->GetValue("cnttyp"));
+
+    m_pMatchesMap = LoadPartialMatches(cables.get(), adapters ? *adapters : none, typeNames);
+    m_pAssocCablesMap = LoadPartialMatchesByCable(assocCables.get(), adapters ? *adapters : none, typeNames);
+    m_pAssocCablesAndAdaptersMap = LoadPartialMatchesByCable(&allCables, allAdapters, typeNames);
+}
+
+std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTPlugElement*>* cables,
+                                                           const std::vector<CTPlugElement*>& adapters,
+                                                           const std::vector<std::string>& typeNames) {
+    if (!cables) {
+        CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                       "CDatabase::LoadPartialMatches. Could not find cables.");
+        return nullptr;
+    }
+    // Only read from: the lists of the map hold copies of them.
+    CMatchStore forward;
+    CMatchStore backward;
+    CPlugMatcher::MatchIndex forwardIndex;
+    CPlugMatcher::MatchIndex backwardIndex;
+    const CPlugMatcher::PreparedPlugs prepared(adapters);
+    _TMATCH_CONNECTION_INFO work;
+    static const std::string active = "active";
+    std::string scratch;
+    for (CTPlugElement* cable : *cables) {
+        if (cable->ValueView(active, scratch) != "true")
+            continue;
+        work.m_pPlugElement = cable;
+        work.m_path.clear();
+        _TMATCH_PLUG_INFO step;
+        step.m_pPlugElement = cable;
+        work.m_path.push_back(step);
+        const auto& from = cable->GetConnectorFrom();
+        const auto& to = cable->GetConnectorTo();
+        work.m_firstConnectors.assign(from.begin(), from.end());
+        work.m_secondConnectors.assign(to.begin(), to.end());
+        CPlugMatcher::FindPlugMatches(prepared, work, forward, forwardIndex);
+        work.m_firstConnectors.assign(to.begin(), to.end());
+        work.m_secondConnectors.assign(from.begin(), from.end());
+        CPlugMatcher::FindPlugMatches(prepared, work, backward, backwardIndex);
+    }
+    return SetMatches(forward, backward, typeNames);
+}
+
+std::unique_ptr<CDatabase::CMatchesByCableMap>
+CDatabase::LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
+                                     const std::vector<CTPlugElement*>& adapters,
+                                     const std::vector<std::string>& typeNames) {
+    if (!cables) {
+        CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                       "CDatabase::LoadPartialMatchesByCable. Could not find cables.");
+        return nullptr;
+    }
+    auto map = std::make_unique<CMatchesByCableMap>();
+    std::vector<CTPlugElement*> one(1);
+    for (CTPlugElement* cable : *cables) {
+        one.front() = cable;
+        (*map)[cable] = LoadPartialMatches(&one, adapters, typeNames);
+    }
+    return map;
+}
+
+std::unique_ptr<CMatchesMap> CDatabase::SetMatches(const CMatchStore& forward, const CMatchStore& backward,
+                                                   const std::vector<std::string>& types) {
+    auto map = std::make_unique<CMatchesMap>(10);
+    if (types.empty())
+        return map;
+    auto matches = std::make_unique<CConnectorMatches>();
+    // Each pair of types is searched only among the matches that can start at the first type:
+    // most types start none, and the rest start few.
+    const CPlugMatcher::StartIndex forwardStarts(forward);
+    const CPlugMatcher::StartIndex backwardStarts(backward);
+    // Views of the connectors' tags, which stay put once a connector has read its type.
+    std::unordered_set<std::string_view> ends;
+    for (const std::string& typeA : types) {
+        const CPlugMatcher::MatchRefs& forwardFrom = forwardStarts.MatchesStartingAt(typeA);
+        const CPlugMatcher::MatchRefs& backwardFrom = backwardStarts.MatchesStartingAt(typeA);
+        if (forwardFrom.empty() && backwardFrom.empty())
+            continue;
+        // The types the other end of those matches accepts; no other type B can pair.
+        ends.clear();
+        for (const auto* list : {&forwardFrom, &backwardFrom})
+            for (const auto* match : *list)
+                for (const CTConnector* second : match->m_secondConnectors)
+                    if (second)
+                        for (const std::string& tag : second->GetTagList())
+                            ends.insert(tag);
+        for (const std::string& typeB : types) {
+            if (!ends.count(typeB))
+                continue;
+            CPlugMatcher::AddConnectorTypeMatch(typeA, forwardFrom, typeB, matches->GetForward());
+            CPlugMatcher::AddConnectorTypeMatch(typeA, backwardFrom, typeB, matches->GetBackward());
+            if (matches->IsEmpty())
+                continue;
+            map->SetAt(typeA + "<->" + typeB, std::move(matches));
+            matches = std::make_unique<CConnectorMatches>();
+        }
+    }
+    return map;
+}
+
+TMatchList* CDatabase::GetMatches(const std::string& key, int direction) const {
+    if (!m_pMatchesMap)
+        return nullptr;
+    const std::unique_ptr<CConnectorMatches>* matches = m_pMatchesMap->Lookup(key);
+    if (!matches || !*matches)
+        return nullptr;
+    if (direction == 0)
+        return &(*matches)->GetForward();
+    if (direction == 1)
+        return &(*matches)->GetBackward();
+    return nullptr;
+}
+} // namespace TSLY::Services::Database
