@@ -498,8 +498,9 @@ TEST_F(XmlDomTest, StreamedDocumentIsReadAsItIsWalkedAndGivesBackWhatWasTakenIn)
         EXPECT_EQ(dom->ToString(item), whole->ToString(same));
         dom->Discard(item);
         EXPECT_EQ(item->getFirstChild(), nullptr);
-        if (items > 0)
+        if (items > 0) {
             EXPECT_EQ(item->getPreviousElementSibling()->getFirstChild(), nullptr);
+        }
     }
     EXPECT_EQ(items, 50);
     EXPECT_EQ(same, nullptr);
