@@ -559,6 +559,7 @@ void CBriselView::dragEnterEvent(QDragEnterEvent* event) {
 
 void CBriselView::dragLeaveEvent(QDragLeaveEvent* event) {
     TSLY::Ui::QtDropHelper::DragLeave(event);
+    m_pDragHolder = nullptr;
     m_hover = {};
     viewport()->update();
 }
@@ -572,6 +573,12 @@ void CBriselView::dragMoveEvent(QDragMoveEvent* event) {
                                   : nullptr;
     auto* component = dynamic_cast<IComponent*>(holder);
     CSpace* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
+    if (holder && holder != m_pDragHolder) {
+        // The user sees which rack or part the drop would go into.
+        holder->Select();
+        Rebuild();
+    }
+    m_pDragHolder = holder;
     m_hover = {};
     if (component) {
         const PixelRect rect = CModeler::GetInstance()->GetComponentRectAt(component, at.x(), at.y(), suite);
@@ -583,6 +590,7 @@ void CBriselView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CBriselView::dropEvent(QDropEvent* event) {
+    m_pDragHolder = nullptr;
     CVisualObject* suite = Suite();
     if (!suite) {
         event->ignore();

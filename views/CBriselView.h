@@ -105,6 +105,8 @@ private:
     QPoint m_lastMouse{-1, -1};
     QPoint m_buttonDown;
     PixelRect m_hover;
+    // The holder a drag last passed over: it is selected while the pointer stays on it.
+    const TSLY::Domain::Component::CVisualObject* m_pDragHolder = nullptr;
     int m_nPreviousWidth = 0;
     int m_nPreviousHeight = 0;
     std::string m_strRulerPath;

@@ -351,6 +351,8 @@ TEST_F(WorkspaceWindows, ADragMovesAServerFromRackAToRackBKeepingItsId) {
     QApplication::processEvents();
     ASSERT_EQ(clipboard.drags, 2);
     EXPECT_FALSE(clipboard.accepted);
+    // The part the pointer passed over was selected, so the user saw where the drop would go.
+    EXPECT_EQ(Configuration()->GetSelected(), console);
     EXPECT_EQ(Contents(rackB).size(), countB);
     bool still = false;
     for (IComponent* c : Contents(rackB))
