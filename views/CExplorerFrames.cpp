@@ -87,14 +87,10 @@ CConnectionView::CConnectionView(QWidget* parent, CBriselDoc& document)
         new CExplorerRIOConnectionView(nullptr, document)};
     // Each tab carries the picture of its kind from the catalogue's icon strip.
     const QPixmap strip = LoadIconStripPixmap(document);
-    const int side = strip.height();
     for (std::size_t i = 0; i < lists.size(); ++i) {
         m_frames[i] = new CConnectionFrm(this, document, lists[i]);
         const auto& kind = Connections::ConnectionListKinds()[i];
-        const int x = kind.tabImage * side;
-        const QIcon icon =
-            side > 0 && x + side <= strip.width() ? QIcon(strip.copy(x, 0, side, side)) : QIcon();
-        addTab(m_frames[i], icon, QString::fromUtf8(kind.tab));
+        addTab(m_frames[i], StripIcon(strip, kind.tabImage), QString::fromUtf8(kind.tab));
     }
     setCurrentIndex(0);
     connect(this, &QTabWidget::currentChanged, this, [this] { m_document.UpdateAllViews(0x2000); });

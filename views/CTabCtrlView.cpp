@@ -3,6 +3,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "views/CWorkspaceTabFrames.h"
+#include "views/IconStrip.h"
 #include "views/TabFrameFactories.h"
 
 #include <QTabBar>
@@ -20,12 +21,14 @@ CTabCtrlView::CTabCtrlView(WorkspaceContext context, QWidget* parent)
     connect(this, &QTabWidget::currentChanged, this, &CTabCtrlView::OnTabChanged);
 }
 
-int CTabCtrlView::AddTab(QWidget* frame, const QString& text, int /*image*/) {
+int CTabCtrlView::AddTab(QWidget* frame, const QString& text, int image) {
     if (!frame)
         return -1;
-    const int index = addTab(frame, text);
+    if (m_strip.isNull() && m_context.document)
+        m_strip = LoadIconStripPixmap(*m_context.document);
+    const int index = addTab(frame, StripIcon(m_strip, image), text);
     m_tabs.push_back(std::make_unique<CRegistrable>(frame));
-    m_registrator.Register(2, CRegistrator::KIND_FRAME, m_tabs.back().get());
+    m_registrator.Register(m_frameGroup, CRegistrator::KIND_FRAME, m_tabs.back().get());
     return index;
 }
 
@@ -53,6 +56,7 @@ CSolutionView::CSolutionView(WorkspaceContext context, QWidget* parent)
 CConfigurationView::CConfigurationView(WorkspaceContext context, QWidget* parent)
     : CTabCtrlView(std::move(context), parent) {
     setObjectName(QStringLiteral("configurationView"));
+    m_frameGroup = 1;
     AddTab(CreateShoppingCartFrame(m_context, this), QStringLiteral("Shopping Cart"), 12);
     AddTab(CreateQuoteFrame(m_context, this), QStringLiteral("Quote"), 44);
 }

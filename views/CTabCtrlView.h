@@ -4,6 +4,7 @@
 #include "shell/CRegistrator.h"
 #include "views/WorkspaceContext.h"
 
+#include <QPixmap>
 #include <QTabWidget>
 
 namespace TSLY::Presentation::Views::Windows {
@@ -20,12 +21,15 @@ public:
 
 protected:
     WorkspaceContext m_context;
+    // The registration group of the tab frames: 2 for Solution Mode, 1 for Configuration Mode.
+    int m_frameGroup = 2;
 
 private:
     void OnTabChanged(int index);
     Services::Registration::CRegistrator m_registrator;
     Services::Registration::CRegistrable m_registrable{this};
     std::vector<std::unique_ptr<Services::Registration::CRegistrable>> m_tabs;
+    QPixmap m_strip; // the tab pictures
 };
 
 // The solution window's six tabs: "Workspace View", "Component List", "Component Connections",

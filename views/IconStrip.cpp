@@ -17,4 +17,11 @@ QPixmap LoadIconStripPixmap(CBriselDoc& document) {
     return strip;
 }
 
+QIcon StripIcon(const QPixmap& strip, int index) {
+    const int side = strip.height();
+    const int x = index * side;
+    return side > 0 && index >= 0 && x + side <= strip.width() ? QIcon(strip.copy(x, 0, side, side))
+                                                               : QIcon();
+}
+
 } // namespace TSLY::Presentation::Views::Windows

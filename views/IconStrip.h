@@ -1,6 +1,7 @@
 #pragma once
 // The installation's strip of catalogue icons, one square picture after another, as the trees and
 // lists of components show them.
+#include <QIcon>
 #include <QPixmap>
 
 class CBriselDoc;
@@ -9,5 +10,7 @@ namespace TSLY::Presentation::Views::Windows {
 
 // The strip as read from the document's bitmaps; null when it cannot be read.
 QPixmap LoadIconStripPixmap(CBriselDoc& document);
+// The strip's picture at an index; an empty icon when the strip does not reach that far.
+QIcon StripIcon(const QPixmap& strip, int index);
 
 } // namespace TSLY::Presentation::Views::Windows

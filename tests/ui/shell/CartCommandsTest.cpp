@@ -14,6 +14,7 @@
 #include "views/CQuoteView.h"
 #include "views/CShoppingCartChildFrame.h"
 #include "views/CSmallDialogs.h"
+#include "views/CTabCtrlView.h"
 
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -146,6 +147,13 @@ TEST_F(CartCommandsTest, ConfigurationModeOpensTheCartWindowOnceWithTheCartMenuA
     EXPECT_EQ(tabs->tabText(0), "Shopping Cart");
     EXPECT_EQ(tabs->tabText(1), "Quote");
     EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_FALSE(tabs->tabIcon(0).isNull());
+    EXPECT_FALSE(tabs->tabIcon(1).isNull());
+    // Its tab frames count among the Configuration Mode windows, as the quote lookups expect.
+    auto* view = qobject_cast<CTabCtrlView*>(tabs);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetRegistrator().Resources<QWidget>(1, CRegistrator::KIND_FRAME).size(), 2u);
+    EXPECT_TRUE(view->GetRegistrator().Resources<QWidget>(2, CRegistrator::KIND_FRAME).empty());
     auto titles = [&] {
         QStringList list;
         for (QAction* action : Frame().menuBar()->actions())
