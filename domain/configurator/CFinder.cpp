@@ -64,14 +64,6 @@ private:
     std::unordered_set<const IComponent*> m_set;
 };
 
-IComponent* TakeHead(std::vector<IComponent*>& list) {
-    if (list.empty())
-        return nullptr;
-    IComponent* head = list.front();
-    list.erase(list.begin());
-    return head;
-}
-
 std::string ElementAttribute(xercesc::DOMNode* node, const char* name) {
     if (!node || node->getNodeType() != xercesc::DOMNode::ELEMENT_NODE)
         return {};

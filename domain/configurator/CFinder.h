@@ -228,6 +228,8 @@ protected:
     CFinder() = default;
 
 private:
+    // Removes and answers the list's first component; none from an empty list.
+    static Component::IComponent* TakeHead(ComponentList& list);
     void WalkDepthFirst(const ComponentList& starts, const std::string& connectorType,
                         const std::string& followKind, const std::string& containerKind,
                         const std::string& resultKind, ComponentList* out, const std::string& freeType,

@@ -46,14 +46,15 @@ void Descending(Keyed& keyed, std::vector<IComponent*>& list) {
         list.push_back(component);
 }
 
-IComponent* TakeHead(std::vector<IComponent*>& list) {
+} // namespace
+
+IComponent* CFinder::TakeHead(ComponentList& list) {
     if (list.empty())
         return nullptr;
     IComponent* head = list.front();
     list.erase(list.begin());
     return head;
 }
-} // namespace
 
 double CFinder::GetAbsoluteX(const IComponent* component) const {
     return SumOverAncestors(component, [](const IComponent* c) { return c->GetX(); });
