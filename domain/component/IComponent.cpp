@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace TSLY::Domain::Component {
@@ -234,7 +235,12 @@ void IComponent::SetRunTimeID(int id, bool registerId) {
 // Kinds, place and texts --------------------------------------------------------------------
 
 bool IComponent::IsKind(const char* kind, bool deep) const {
-    return IsKind(std::string(kind ? kind : ""), deep);
+    // Asked for every node of every view: compare in place rather than build a string each time.
+    const std::string_view wanted(kind ? kind : "");
+    if (std::any_of(m_kinds.begin(), m_kinds.end(),
+                    [wanted](const std::string& own) { return own == wanted; }))
+        return true;
+    return deep && IsKind(std::string(wanted), true);
 }
 
 bool IComponent::IsKind(const std::string& kind, bool deep) const {
