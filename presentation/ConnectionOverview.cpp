@@ -62,9 +62,8 @@ private:
     std::unordered_map<const IComponent*, EndTexts> m_texts;
 };
 
-OverviewRow Row(IComponent* a, const EndTexts* ta, const std::string& ca, const std::string& cable,
-                const std::string& cb, const EndTexts* tb) {
-    OverviewRow row;
+void FillRow(OverviewRow& row, IComponent* a, const EndTexts* ta, const std::string& ca,
+             const std::string& cable, const std::string& cb, const EndTexts* tb) {
     row.component = a;
     if (ta) {
         row.texts[0] = ta->hostDescription;
@@ -78,7 +77,6 @@ OverviewRow Row(IComponent* a, const EndTexts* ta, const std::string& ca, const 
         row.texts[5] = tb->hostDescription;
         row.texts[6] = tb->place;
     }
-    return row;
 }
 
 } // namespace
@@ -101,8 +99,8 @@ std::vector<OverviewRow> BuildOverviewRows(const TSLY::Domain::Configurator::CCo
         const std::string la = ca ? ca->GetLabel() : std::string();
         const std::string lb = cb ? cb->GetLabel() : std::string();
         const std::string cable = cableComponent ? cableComponent->GetLabel(nullptr) : std::string();
-        rows.push_back(Row(a, ta, la, cable, lb, tb));
-        rows.push_back(Row(b, tb, lb, cable, la, ta));
+        FillRow(rows.emplace_back(), a, ta, la, cable, lb, tb);
+        FillRow(rows.emplace_back(), b, tb, lb, cable, la, ta);
     }
     return rows;
 }
@@ -152,11 +150,21 @@ void SortOverview(std::vector<OverviewRow>& rows, int column, bool ascending) {
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
     });
-    std::vector<OverviewRow> sorted;
-    sorted.reserve(rows.size());
-    for (std::size_t i : order)
-        sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
+    // Each row moves along its cycle of the order, in place.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        OverviewRow held = std::move(rows[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            rows[at] = std::move(rows[from]);
+            order[at] = at;
+            at = from;
+        }
+        rows[at] = std::move(held);
+        order[at] = at;
+    }
 }
 
 std::vector<OverviewRow> RefillOverview(const TSLY::Domain::Configurator::CConfiguration& configuration) {
