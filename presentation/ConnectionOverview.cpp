@@ -6,9 +6,12 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CFinder.h"
-#include "presentation/ListSort.h"
 
 #include <algorithm>
+#include <cctype>
+#include <numeric>
+#include <string>
+#include <unordered_map>
 
 namespace TSLY::Presentation::Overview {
 
@@ -33,40 +36,71 @@ IComponent* Host(IComponent* component) {
     return host ? host : component;
 }
 
-OverviewRow Row(const TSLY::Domain::Connection::CConnection& connection, int from, int to) {
-    OverviewRow row;
-    IComponent* a = connection.GetComponent(from);
-    IComponent* b = connection.GetComponent(to);
-    const auto* ca = connection.GetConnector(from);
-    const auto* cb = connection.GetConnector(to);
+// What the rows show of one end component. A component ends several connections and its place
+// is costly to work out, so each is worked out once per fill.
+struct EndTexts {
+    std::string hostDescription;
+    int hostIcon = 0;
+    std::string place;
+};
+
+class EndTextCache {
+public:
+    explicit EndTextCache(std::size_t expected) { m_texts.reserve(expected); }
+    const EndTexts& Of(IComponent* component) {
+        auto [it, added] = m_texts.try_emplace(component);
+        if (added) {
+            IComponent* host = Host(component);
+            it->second.hostDescription = host->GetDescription();
+            it->second.hostIcon = host->GetIconIndex();
+            it->second.place = component->GetDisplayName();
+        }
+        return it->second;
+    }
+
+private:
+    std::unordered_map<const IComponent*, EndTexts> m_texts;
+};
+
+void FillRow(OverviewRow& row, IComponent* a, const EndTexts* ta, const std::string& ca,
+             const std::string& cable, const std::string& cb, const EndTexts* tb) {
     row.component = a;
-    if (a) {
-        IComponent* host = Host(a);
-        row.texts[0] = host->GetDescription();
-        row.icon = host->GetIconIndex();
-        row.texts[1] = a->GetDisplayName();
+    if (ta) {
+        row.texts[0] = ta->hostDescription;
+        row.icon = ta->hostIcon;
+        row.texts[1] = ta->place;
     }
-    row.texts[2] = ca ? ca->GetLabel() : std::string();
-    row.texts[3] = connection.GetCable() ? connection.GetCable()->GetLabel(nullptr) : std::string();
-    row.texts[4] = cb ? cb->GetLabel() : std::string();
-    if (b) {
-        row.texts[5] = Host(b)->GetDescription();
-        row.texts[6] = b->GetDisplayName();
+    row.texts[2] = ca;
+    row.texts[3] = cable;
+    row.texts[4] = cb;
+    if (tb) {
+        row.texts[5] = tb->hostDescription;
+        row.texts[6] = tb->place;
     }
-    return row;
 }
 
 } // namespace
 
 std::vector<OverviewRow> BuildOverviewRows(const TSLY::Domain::Configurator::CConfiguration& configuration) {
     std::vector<OverviewRow> rows;
-    rows.reserve(configuration.GetConnectionList().size() * 2);
-    for (const auto* connection : configuration.GetConnectionList()) {
-        const IComponent* cable = connection->GetCable();
-        if (cable && cable->GetInternalStatus() == TSLY::Domain::Component::BUILT_IN)
+    const auto& connections = configuration.GetConnectionList();
+    rows.reserve(connections.size() * 2);
+    EndTextCache ends(connections.size());
+    for (const auto* connection : connections) {
+        const IComponent* cableComponent = connection->GetCable();
+        if (cableComponent && cableComponent->GetInternalStatus() == TSLY::Domain::Component::BUILT_IN)
             continue;
-        rows.push_back(Row(*connection, 1, 2));
-        rows.push_back(Row(*connection, 2, 1));
+        IComponent* a = connection->GetComponent(1);
+        IComponent* b = connection->GetComponent(2);
+        const auto* ca = connection->GetConnector(1);
+        const auto* cb = connection->GetConnector(2);
+        const EndTexts* ta = a ? &ends.Of(a) : nullptr;
+        const EndTexts* tb = b ? &ends.Of(b) : nullptr;
+        const std::string la = ca ? ca->GetLabel() : std::string();
+        const std::string lb = cb ? cb->GetLabel() : std::string();
+        const std::string cable = cableComponent ? cableComponent->GetLabel(nullptr) : std::string();
+        FillRow(rows.emplace_back(), a, ta, la, cable, lb, tb);
+        FillRow(rows.emplace_back(), b, tb, lb, cable, la, ta);
     }
     return rows;
 }
@@ -101,10 +135,36 @@ void SortOverview(std::vector<OverviewRow>& rows, int column, bool ascending) {
     if (column < 0 || column >= OVERVIEW_COLUMNS)
         return;
     const auto index = static_cast<std::size_t>(column);
-    const int parameter = SortParameter(SortType::Text, ascending);
-    std::stable_sort(rows.begin(), rows.end(), [&](const OverviewRow& a, const OverviewRow& b) {
-        return CompareListTexts(a.texts[index], b.texts[index], parameter) < 0;
+    // Folding each text once and moving the rows once keeps a sort of a large list n log n in
+    // cheap comparisons; folded texts order as the list's case-blind comparison does.
+    std::vector<std::string> keys;
+    keys.reserve(rows.size());
+    for (const auto& row : rows) {
+        std::string key = row.texts[index];
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        keys.push_back(std::move(key));
+    }
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
     });
+    // Each row moves along its cycle of the order, in place.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        OverviewRow held = std::move(rows[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            rows[at] = std::move(rows[from]);
+            order[at] = at;
+            at = from;
+        }
+        rows[at] = std::move(held);
+        order[at] = at;
+    }
 }
 
 std::vector<OverviewRow> RefillOverview(const TSLY::Domain::Configurator::CConfiguration& configuration) {

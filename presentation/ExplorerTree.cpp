@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace TSLY::Presentation::Explorer {
@@ -48,6 +50,23 @@ bool ContainerIsUnconfigured(const IComponent& component) {
     return container && container->IsKind("UNCONFIGURED", false);
 }
 
+// What one build shares: the selected component, and the icons already read, by template, as
+// reading one from the catalogue is the costly part of a node.
+class Build {
+public:
+    explicit Build(const IComponent* selected) : selected(selected) {}
+    int Icon(const IComponent& component) {
+        auto [it, added] = m_icons.try_emplace(component.GetTemplate(), 0);
+        if (added)
+            it->second = component.GetIconIndex();
+        return it->second;
+    }
+    const IComponent* const selected;
+
+private:
+    std::unordered_map<const void*, int> m_icons;
+};
+
 ExplorerNode RecordNode(CSimpleData* record) {
     ExplorerNode node;
     node.kind = ExplorerNodeKind::Record;
@@ -77,7 +96,7 @@ struct Siblings {
 // Inserts the node of a component (or, in display mode 1, its children) among the siblings;
 // parent is the node whose image a mode-3 child takes, when there is one.
 void AddComponent(IComponent& component, Siblings& siblings, ExplorerNode* parent, bool insideKit,
-                  int displayMode, const IComponent* selected) {
+                  int displayMode, Build& build) {
     if (component.IsKitMember() && !insideKit) {
         const auto* box = component.GetContainer("BOX");
         const IComponent* linked = component.GetLinkedComponent();
@@ -91,7 +110,7 @@ void AddComponent(IComponent& component, Siblings& siblings, ExplorerNode* paren
         own.kind = ExplorerNodeKind::Component;
         own.key = "R:" + std::to_string(component.GetRunTimeID());
         own.label = ComponentLabel(component, insideKit, displayMode);
-        own.icon = component.GetIconIndex();
+        own.icon = build.Icon(component);
         own.component = &component;
         own.contextMenu = ContextMenuOfStatus(component.GetInternalStatus());
         if (displayMode == 3 && parent && !ContainerIsUnconfigured(component))
@@ -105,19 +124,19 @@ void AddComponent(IComponent& component, Siblings& siblings, ExplorerNode* paren
         if (child->GetInternalStatus() == Status::BUILT_IN && child->GetChildList().empty())
             continue;
         AddComponent(*child, childSiblings, holder, kit, displayMode == 2 ? 3 : child->GetExplorerDisplay(),
-                     selected);
+                     build);
     }
     if (hasItem) {
         ownChildren.MoveInto(own.children);
         for (CSimpleData* record : component.GetSimpleDataList())
             own.children.push_back(RecordNode(record));
-        if (&component == selected && component.IsKind("MOTHER_BOARD", false))
+        if (&component == build.selected && component.IsKind("MOTHER_BOARD", false))
             own.expanded = true;
         siblings.Place(std::move(own), PlacedLast(component));
     }
 }
 
-ExplorerNode AreaNode(CConfigArea& area, bool lastToFirst, const IComponent* selected) {
+ExplorerNode AreaNode(CConfigArea& area, bool lastToFirst, Build& build) {
     ExplorerNode node;
     node.kind = ExplorerNodeKind::Area;
     node.key = "A:" + area.GetGlobalId();
@@ -127,7 +146,7 @@ ExplorerNode AreaNode(CConfigArea& area, bool lastToFirst, const IComponent* sel
     const auto& children = area.GetChildList();
     Siblings siblings;
     auto add = [&](IComponent* child) {
-        AddComponent(*child, siblings, &node, false, child->GetExplorerDisplay(), selected);
+        AddComponent(*child, siblings, &node, false, child->GetExplorerDisplay(), build);
     };
     if (lastToFirst)
         std::for_each(children.rbegin(), children.rend(), add);
@@ -138,7 +157,8 @@ ExplorerNode AreaNode(CConfigArea& area, bool lastToFirst, const IComponent* sel
     return node;
 }
 
-void AddCables(ExplorerNode& suite, const TSLY::Domain::Configurator::CConfiguration& configuration) {
+void AddCables(ExplorerNode& suite, const TSLY::Domain::Configurator::CConfiguration& configuration,
+               Build& build) {
     ExplorerNode cables;
     cables.kind = ExplorerNodeKind::CableCategory;
     cables.key = "K:0";
@@ -163,7 +183,7 @@ void AddCables(ExplorerNode& suite, const TSLY::Domain::Configurator::CConfigura
             node.kind = ExplorerNodeKind::Cable;
             node.key = "W:" + std::to_string(cable->GetRunTimeID());
             node.label = cable->GetLabel(nullptr);
-            node.icon = cable->GetIconIndex();
+            node.icon = build.Icon(*cable);
             node.component = cable;
             node.contextMenu = ContextMenuOfStatus(cable->GetInternalStatus());
             const int category = ConnectionCategory(*cable);
@@ -286,9 +306,9 @@ ExplorerNode BuildExplorerTree(const CBriselDoc& document) {
     root.configuration = configuration;
     if (!configuration)
         return root;
-    const IComponent* selected = document.GetSelectedComponent();
+    Build build(document.GetSelectedComponent());
     if (auto* suite = configuration->GetSuite()) {
-        ExplorerNode node = AreaNode(*suite, true, selected);
+        ExplorerNode node = AreaNode(*suite, true, build);
         ExplorerNode options;
         options.kind = ExplorerNodeKind::Options;
         options.key = "O";
@@ -297,18 +317,18 @@ ExplorerNode BuildExplorerTree(const CBriselDoc& document) {
         options.expanded = true;
         Siblings siblings;
         for (IComponent* option : suite->GetAttachedList())
-            AddComponent(*option, siblings, &options, false, option->GetExplorerDisplay(), selected);
+            AddComponent(*option, siblings, &options, false, option->GetExplorerDisplay(), build);
         siblings.MoveInto(options.children);
         node.children.push_back(std::move(options));
-        AddCables(node, *configuration);
+        AddCables(node, *configuration, build);
         root.children.push_back(std::move(node));
     }
     if (auto* floor = configuration->GetFloor())
-        root.children.push_back(AreaNode(*floor, false, selected));
+        root.children.push_back(AreaNode(*floor, false, build));
     const auto* profile = TSLY::Domain::Configurator::CSolutionCtr::GetInstance();
     if (auto* unconfigured = document.GetUnConfigured();
         unconfigured && profile && profile->IsConfigAreaSupported(UNCONFIGURED_AREA))
-        root.children.push_back(AreaNode(*unconfigured, false, selected));
+        root.children.push_back(AreaNode(*unconfigured, false, build));
     return root;
 }
 

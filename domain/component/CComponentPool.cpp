@@ -7,6 +7,7 @@
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/CBriselLog.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <unordered_set>
@@ -59,16 +60,36 @@ void CComponentPool::NotifyDeleted(const IComponent* component) {
         listener->ComponentDeleted(component);
 }
 
+void CComponentPool::Index(int id, IComponent* component) {
+    m_byId[id].push_back(component);
+}
+
+void CComponentPool::Unindex(int id, const IComponent* component) {
+    const auto it = m_byId.find(id);
+    if (it == m_byId.end())
+        return;
+    auto& entries = it->second;
+    if (const auto at = std::find(entries.begin(), entries.end(), component); at != entries.end())
+        entries.erase(at);
+    if (entries.empty())
+        m_byId.erase(it);
+}
+
+const std::vector<IComponent*>* CComponentPool::Entries(int id) const {
+    const auto it = m_byId.find(id);
+    return it != m_byId.end() ? &it->second : nullptr;
+}
+
 bool CComponentPool::AddComponent(IComponent* component) {
     if (!component)
         return true;
     std::lock_guard lock(m_lock);
     const int id = component->GetRunTimeID();
-    auto [first, last] = m_components.equal_range(id);
-    for (auto it = first; it != last; ++it)
-        if (it->second == component)
-            return false;
+    if (const auto* entries = Entries(id);
+        entries && std::find(entries->begin(), entries->end(), component) != entries->end())
+        return false;
     m_components.emplace(id, component);
+    Index(id, component);
     return true;
 }
 
@@ -90,6 +111,7 @@ bool CComponentPool::RemoveComponent(IComponent* component) {
     for (auto it = first; it != last; ++it)
         if (it->second == component) {
             m_components.erase(it);
+            Unindex(id, component);
             erased = true;
             break;
         }
@@ -97,6 +119,7 @@ bool CComponentPool::RemoveComponent(IComponent* component) {
         // An entry left under another id must not outlive the component.
         for (auto it = m_components.begin(); it != m_components.end(); ++it)
             if (it->second == component) {
+                Unindex(it->first, component);
                 m_components.erase(it);
                 erased = true;
                 break;
@@ -115,6 +138,8 @@ bool CComponentPool::ChangeId(int oldId, int newId, IComponent* component) {
         if (it->second == component) {
             m_components.erase(it);
             m_components.emplace(newId, component);
+            Unindex(oldId, component);
+            Index(newId, component);
             moved = true;
             break;
         }
@@ -126,26 +151,28 @@ bool CComponentPool::ChangeId(int oldId, int newId, IComponent* component) {
 int CComponentPool::CountComponents(int id, bool all) {
     std::lock_guard lock(m_lock);
     int count = 0;
-    auto [first, last] = m_components.equal_range(id);
-    for (auto it = first; it != last; ++it)
-        if (all || !it->second->IsReleased())
-            ++count;
+    if (const auto* entries = Entries(id))
+        for (const IComponent* component : *entries)
+            if (all || !component->IsReleased())
+                ++count;
     return count;
 }
 
 IComponent* CComponentPool::GetComponent(int id) {
     std::lock_guard lock(m_lock);
-    auto [first, last] = m_components.equal_range(id);
-    for (auto it = first; it != last; ++it)
-        if (!it->second->IsReleased())
-            return it->second;
-    return first != last ? first->second : nullptr;
+    const auto* entries = Entries(id);
+    if (!entries)
+        return nullptr;
+    for (IComponent* component : *entries)
+        if (!component->IsReleased())
+            return component;
+    return entries->front();
 }
 
 IComponent* CComponentPool::FindFirstComponent(int id) {
     std::lock_guard lock(m_lock);
-    auto it = m_components.find(id);
-    return it != m_components.end() ? it->second : nullptr;
+    const auto* entries = Entries(id);
+    return entries ? entries->front() : nullptr;
 }
 
 int CComponentPool::GetComponentsById(int id, ComponentList& list) {
@@ -201,6 +228,7 @@ int CComponentPool::CleanUp(bool forgetOnly) {
     const int before = static_cast<int>(m_components.size());
     if (forgetOnly) {
         m_components.clear();
+        m_byId.clear();
         return before;
     }
     // The queue deletes what it holds first, with the rules of an ordinary deletion.
@@ -231,6 +259,7 @@ int CComponentPool::CleanUp(bool forgetOnly) {
     }
     const int left = static_cast<int>(m_components.size());
     m_components.clear();
+    m_byId.clear();
     m_bCleaning = 0;
     return before - left;
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace TSLY::Domain::Shopping {
@@ -68,10 +69,17 @@ private:
     bool IsReferencedElsewhere(int id, const IComponent* component) const;
     // Before the catalogue drops its rows, every component made from them is deleted.
     static void LetGoOfTheCatalogue();
+    void Index(int id, IComponent* component);
+    void Unindex(int id, const IComponent* component);
+    const std::vector<IComponent*>* Entries(int id) const;
 
     static CComponentPool* m_pInstance;
 
     std::multimap<int, IComponent*> m_components;
+    // The same entries by id, each id's in the order they came: a look-up by id is asked for
+    // every node of every view, and a walk down the ordered map misses the cache at each level
+    // once the solution is large.
+    std::unordered_map<int, std::vector<IComponent*>> m_byId;
     unsigned char m_bCleaning = 0;
     std::recursive_mutex m_lock;
     Shopping::CShoppingArea* m_pShoppingArea = nullptr;

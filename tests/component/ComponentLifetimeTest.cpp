@@ -225,6 +225,42 @@ TEST_F(LifetimeTest, APartSharedWithACopyStaysListedUntilTheLastCopyGoes) {
     delete owner;
 }
 
+TEST_F(LifetimeTest, ThePoolAnswersByIdAsCopiesShareMoveAndLeaveIt) {
+    auto* first = new CComponent;
+    auto* second = new CComponent;
+    auto* third = new CComponent;
+    const int id = first->GetRunTimeID();
+    second->SetRunTimeID(id, false);
+    third->SetRunTimeID(id, false);
+    EXPECT_EQ(Pool()->CountComponents(id, true), 3);
+    EXPECT_EQ(Pool()->GetComponent(id), first);
+
+    // A released copy gives way to the next one that came, though it stays the first entry.
+    first->ReleaseSubtree();
+    EXPECT_EQ(Pool()->GetComponent(id), second);
+    EXPECT_EQ(Pool()->FindFirstComponent(id), first);
+    EXPECT_EQ(Pool()->CountComponents(id, false), 2);
+
+    const int moved = third->GetRunTimeID() + 1000;
+    second->SetRunTimeID(moved, false);
+    EXPECT_EQ(Pool()->GetComponent(moved), second);
+    EXPECT_EQ(Pool()->CountComponents(id, true), 2);
+    delete first;
+    EXPECT_EQ(Pool()->GetComponent(id), third);
+    ComponentList byId;
+    EXPECT_EQ(Pool()->GetComponentsById(id, byId), 1);
+    delete third;
+    delete second;
+    EXPECT_EQ(Pool()->GetComponent(id), nullptr);
+    EXPECT_EQ(Pool()->GetComponent(moved), nullptr);
+    EXPECT_EQ(Pool()->CountComponents(id, true), 0);
+    // A removed component leaves no entry behind, so the next one that takes the id is found.
+    auto* next = new CComponent;
+    next->SetRunTimeID(id, false);
+    EXPECT_EQ(Pool()->GetComponent(id), next);
+    delete next;
+}
+
 TEST_F(LifetimeTest, AGroupTakesOnlyComponentsThatNoOtherContainerHolds) {
     auto* shelf = new Counted<CGroupComponent>;
     auto* rack = new Counted<CContainer>;

@@ -1,4 +1,5 @@
 #include "presentation/ListSort.h"
+#include "presentation/ConnectionOverview.h"
 #include "presentation/ConnectionTexts.h"
 
 #include <gtest/gtest.h>
@@ -75,4 +76,33 @@ TEST(ConnectionTextsTest, NetworkTypeNamesOneTable) {
 }
 
 } // namespace
+// The overview orders a column case-blind, as the lists compare texts, and keeps rows with
+// equal texts in the order they came, both ways; every row keeps its own texts.
+TEST(OverviewSort, OrdersAColumnCaseBlindAndStablyBothWays) {
+    const char* const locations[] = {"rack 2", "Rack 10", "RACK 2", "bay", "Rack 1", "rack 2", "", "Zed"};
+    std::vector<Overview::OverviewRow> rows;
+    for (const char* location : locations) {
+        auto& row = rows.emplace_back();
+        row.texts[1] = location;
+        row.texts[0] = std::to_string(rows.size() - 1);
+    }
+    const auto order = [&](const std::vector<Overview::OverviewRow>& sorted) {
+        std::string out;
+        for (const auto& row : sorted) {
+            EXPECT_EQ(row.texts[1], locations[std::stoul(row.texts[0])]);
+            out += row.texts[0];
+        }
+        return out;
+    };
+    auto up = rows;
+    Overview::SortOverview(up, 1, true);
+    EXPECT_EQ(order(up), "63410257");
+    auto down = rows;
+    Overview::SortOverview(down, 1, false);
+    EXPECT_EQ(order(down), "70251436");
+    auto untouched = rows;
+    Overview::SortOverview(untouched, Overview::OVERVIEW_COLUMNS, true);
+    EXPECT_EQ(order(untouched), "01234567");
+}
+
 } // namespace TSLY::Presentation
