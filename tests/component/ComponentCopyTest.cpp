@@ -34,7 +34,7 @@ protected:
         server->SetRaidMode("ARRAY_1", 5);
         server->SetBoolMode("ADD_INTERNAL_STORAGE_MODE", 1);
         CEmptySpace* memory = Compartment(*server, "G-CMP-VX220-MEM")->GetEmptySpace();
-        memory->AddReservedSpace(memory->FindSpaceByName("DIMM_16"));
+        memory->AddReservedSpace(memory->FindSpaceByName("MEMORY_SLOT_16"));
         server->FindConnector("CN-VX220-ETH1")->SetConnected(true);
         Factory()->AddConnectorOfType("POWER_IN", server.get());
         ASSERT_EQ(server->GetConnectorCount("POWER_IN"), 2);
@@ -109,7 +109,7 @@ protected:
         const SpaceList& reserved =
             Compartment(copy, "G-CMP-VX220-MEM")->GetEmptySpace()->GetReservedSpaces();
         ASSERT_EQ(reserved.size(), 1u);
-        EXPECT_EQ(reserved.front()->GetName(), "DIMM_16");
+        EXPECT_EQ(reserved.front()->GetName(), "MEMORY_SLOT_16");
     }
 
     std::unique_ptr<IComponent> server;

@@ -78,8 +78,16 @@ TEST(CatalogueMenu, TheBundledTreeOfEachCountry) {
         ASSERT_NE(servers, nullptr);
         EXPECT_TRUE(servers->IsTop());
         EXPECT_TRUE(servers->IsDefault());
-        EXPECT_EQ(Names(servers),
-                  (std::vector<std::string>{"VX rack servers", "VT tower servers", "Withdrawn servers"}));
+        EXPECT_EQ(Names(servers), (std::vector<std::string>{"VX rack servers", "VT tower servers",
+                                                            "VX blade systems", "Withdrawn servers"}));
+        EXPECT_EQ(PartIds(Folder(servers, "VT tower servers")),
+                  (std::vector<std::string>{"G-VT150", "G-VT250"}));
+        EXPECT_EQ(PartIds(Folder(servers, "VX blade systems")),
+                  (std::vector<std::string>{"G-BX700", "G-BL20", "G-BXS10"}));
+        const CMenuEntry* systems = Folder(Folder(root, "Software"), "Operating systems");
+        ASSERT_NE(systems, nullptr);
+        EXPECT_EQ(PartIds(systems), (std::vector<std::string>{"G-OS-LNX", "G-OSL-LNX-EN", "G-OSL-LNX-DE",
+                                                              "G-OS-WSV", "G-OSL-WSV-EN"}));
         const CMenuEntry* withdrawn = Folder(servers, "Withdrawn servers");
         ASSERT_NE(withdrawn, nullptr);
         EXPECT_TRUE(withdrawn->IsWithdrawn());

@@ -61,7 +61,7 @@ TEST(CatalogueNotes, EveryNoteTheCatalogueNamesIsInstalled) {
         EXPECT_NE(db->FindTable("TechnicalInformation")->FindFirstByKey("pKey", *folder->GetTid()), nullptr)
             << *folder->GetTid();
     }
-    EXPECT_EQ(families, 2);
+    EXPECT_EQ(families, 3);
 
     // Another country's catalogue does not touch the notes.
     std::string before;

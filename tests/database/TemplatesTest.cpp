@@ -146,9 +146,10 @@ TEST_F(DemoTemplates, ContainersCompartmentsAndTheirSpaces) {
     CTEmptySpace* sockets = (*compartments)[0]->GetEmptySpaces();
     ASSERT_NE(sockets, nullptr);
     EXPECT_EQ(sockets->GetValue("esid"), "ES-CPU-2");
-    EXPECT_EQ(DepthSpaces(*sockets), (std::vector<std::pair<std::string, CTStringList>>{
-                                         {"CPU_1", {"EMPTY_SPACE", "PROCESSOR", "CPU_1"}},
-                                         {"CPU_2", {"EMPTY_SPACE", "PROCESSOR", "CPU_2"}}}));
+    EXPECT_EQ(DepthSpaces(*sockets),
+              (std::vector<std::pair<std::string, CTStringList>>{
+                  {"PROCESSOR_SLOT_1", {"EMPTY_SPACE", "PROCESSOR", "PROCESSOR_SLOT_1"}},
+                  {"PROCESSOR_SLOT_2", {"EMPTY_SPACE", "PROCESSOR", "PROCESSOR_SLOT_2"}}}));
     // A space family of two rows gives both kinds.
     CTEmptySpace* bays = (*compartments)[2]->GetEmptySpaces();
     ASSERT_NE(bays, nullptr);

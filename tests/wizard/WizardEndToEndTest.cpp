@@ -286,6 +286,51 @@ TEST_F(WizardEndToEnd, LanguageEditionOrdersItsOperatingSystemFirst) {
     EXPECT_EQ(Options(Server(), "SOFTWARE"), software);
 }
 
+// A power cord ordered on its page belongs to the server as its option, is listed as
+// installed, goes into the cart group and comes back with the file.
+TEST_F(WizardEndToEnd, PowerCordBecomesAnOptionOfTheServer) {
+    std::vector<std::string> offered, installed, afterRemove;
+    widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXR", "G-VX220"); });
+    widgets.steps.push_back([&](RecordingWidget& wizard) {
+        Show("Power Cord");
+        RecordingWidget* selector = widgets.Find(WidgetKind::Selector, SectionType::POWER_CORD);
+        offered = KeysOf(PartsOf(selector, E::UPDATE_ORDERABLE_LIST));
+        Insert(SectionType::POWER_CORD, "G-CBL-C19C20-2M");
+        Insert(SectionType::POWER_CORD, "G-CBL-C13C14-2M");
+        Insert(SectionType::POWER_CORD, "G-CBL-C13C14-2M");
+        installed = KeysOf(PartsOf(selector, E::UPDATE_INSTALLED_LIST));
+        // Removing one takes it out of the server again.
+        selector->Raise(E::REMOVE_INSTALLED, DataType::IPART,
+                        InstalledPart(SectionType::POWER_CORD, "G-CBL-C19C20-2M"));
+        afterRemove = KeysOf(PartsOf(selector, E::UPDATE_INSTALLED_LIST));
+        ASSERT_TRUE(ValidateAll(wizard));
+        wizard.Raise(E::EXIT);
+    });
+    MVCFacade::GetInstance()->LaunchWizard();
+    for (const auto& box : boxes.shown)
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    EXPECT_EQ(offered, (std::vector<std::string>{"G-CBL-C13C14-2M", "G-CBL-C19C20-2M"}));
+    EXPECT_EQ(installed, (std::vector<std::string>{"G-CBL-C19C20-2M", "G-CBL-C13C14-2M", "G-CBL-C13C14-2M"}));
+    EXPECT_EQ(afterRemove, (std::vector<std::string>{"G-CBL-C13C14-2M", "G-CBL-C13C14-2M"}));
+    IComponent* server = Server();
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(Options(server, "POWER_CORD"), afterRemove);
+    ComponentList cords;
+    server->GetOptionType("POWER_CORD", cords);
+    auto* cart = document->GetShoppingArea()->FindGroup(server->GetRunTimeID());
+    ASSERT_NE(cart, nullptr);
+    const std::vector<int> ids = cart->GetComponentList();
+    for (IComponent* cord : cords)
+        EXPECT_NE(std::find(ids.begin(), ids.end(), cord->GetRunTimeID()), ids.end());
+
+    const std::string file = (env->copy.dir / "cords.tp3").string();
+    ASSERT_EQ(Save(file), TSLY::Document::STORAGE_DONE);
+    NewDocument();
+    Load(file);
+    ASSERT_NE(Server(), nullptr);
+    EXPECT_EQ(Options(Server(), "POWER_CORD"), afterRemove);
+}
+
 // Copy places a second one of an installed part, in the server and in its cart group; Cancel
 // then takes the copy away with the rest.
 TEST_F(WizardEndToEnd, CopyOfAnInstalledPartJoinsServerAndGroupAndCancelTakesIt) {

@@ -5,6 +5,7 @@
 #include "domain/configurator/CLocator.h"
 #include "wizard/CatalogModel.h"
 #include "wizard/Controllers.h"
+#include "wizard/SectionTable.h"
 #include "wizard/WizardTestEnv.h"
 
 #include <map>
@@ -403,6 +404,50 @@ TEST_F(WizardTables, ValidationMatrix) {
         EXPECT_EQ((*shown)->GetMessageList().front().GetMessage(),
                   "The server needs at least one processor.");
     });
+}
+
+// The slot lines of a page count the parts the server comes with as well as those added: the
+// demo tower has one standard processor, memory module, power supply and disk.
+TEST_F(WizardTables, InstalledLinesCountTheStandardPartsInTheirSlots) {
+    struct Case {
+        const char* caption;
+        SectionType section;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {"Processors", SectionType::PROCESSOR, {"Used Slots 1", "Maximum Slots 1"}},
+        {"Memory",
+         SectionType::MEMORY,
+         {"Used Slots 1", "Maximum Slots 4", "Installed Memory 8GB", "Maximum Memory 64GB"}},
+        {"Power Supply Units", SectionType::PSU, {"Used Bays 1", "Maximum Bays 2"}},
+    };
+    for (const char* key : {"G-VT250", "G-VT150"}) {
+        PagesOf(NewServer(key), [&](RecordingWidget&) {
+            for (const Case& each : cases) {
+                Show(each.caption);
+                RecordingWidget* info = widgets.Find(WidgetKind::InstalledInfo, each.section);
+                ASSERT_NE(info, nullptr) << key << " " << each.caption;
+                const MVCArgs* args = info->Last(E::UPDATE_INSTALLED_INFO);
+                ASSERT_NE(args, nullptr) << key << " " << each.caption;
+                std::vector<std::string> lines;
+                for (const InstalledData& line :
+                     (*args->Get<std::shared_ptr<SectionData>>())->GetInstalledInfoCollection())
+                    lines.push_back(line.GetTitle() + " " + line.GetData());
+                EXPECT_EQ(lines, each.lines) << key << " " << each.caption;
+            }
+        });
+    }
+    // An added processor fills the second socket of the rack server.
+    IComponent* rack = NewServer("G-VX220");
+    const auto before = InstalledInfoLines(SectionType::PROCESSOR, rack);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[1].GetData(), "2");
+    const int standard = std::stoi(before[0].GetData());
+    PagesOf(rack, [&](RecordingWidget&) {
+        Show("Processors");
+        Insert(SectionType::PROCESSOR, "G-CPU-12C24");
+    });
+    EXPECT_EQ(InstalledInfoLines(SectionType::PROCESSOR, rack)[0].GetData(), std::to_string(standard + 1));
 }
 
 } // namespace
