@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace TSLY::Domain::Rules {
@@ -76,6 +77,13 @@ void CRuleManager::Destroy() {
 void CRuleManager::DeleteAll() {
     m_files.clear();
     m_names.clear();
+    ForgetFunctions();
+}
+
+void CRuleManager::ForgetFunctions() const {
+    m_masters.clear();
+    m_mastersSolution.clear();
+    m_mastersIni = nullptr;
 }
 
 std::string CRuleManager::CurrentSolution() {
@@ -94,6 +102,7 @@ void CRuleManager::ReadRuleFileList(std::vector<std::string>& names, std::vector
 }
 
 bool CRuleManager::LoadRuleFiles(const std::string& installationDir) {
+    ForgetFunctions();
     CIni* ini = CIni::GetInstance();
     const std::string solution = CurrentSolution();
     const std::string solutionPath = TSLY::Platform::NormalisePath(
@@ -147,20 +156,32 @@ CTokenizer* CRuleManager::Lookup(const std::string& name) const {
 }
 
 CTokenizer* CRuleManager::FindFunction(const std::string& function) const {
-    std::string master;
-    bool found = false;
-    ForEachSolution(CurrentSolution(), [&](xercesc::DOMElement* solution) {
-        xercesc::DOMNodeList* functions = CIni::GetInstance()->GetNodes("rules_ini", "FUNCTION", solution);
-        for (XMLSize_t i = 0; functions && i < functions->getLength(); ++i) {
-            if (EqualsNoCase(Attribute(functions->item(i), "V"), function)) {
-                master = Attribute(functions->item(i), "MASTER_FILE");
-                found = true;
-                return false;
+    // Every rule run asks for its function: the settings are walked once per solution and
+    // settings store, and again after the rule files are loaded anew.
+    const std::string solution = CurrentSolution();
+    const CIni* ini = CIni::GetInstance();
+    if (ini != m_mastersIni || !EqualsNoCase(solution, m_mastersSolution)) {
+        ForgetFunctions();
+        m_mastersIni = ini;
+        m_mastersSolution = solution;
+    }
+    const std::string key = ToLower(function);
+    auto known = m_masters.find(key);
+    if (known == m_masters.end()) {
+        std::optional<std::string> master;
+        ForEachSolution(solution, [&](xercesc::DOMElement* node) {
+            xercesc::DOMNodeList* functions = CIni::GetInstance()->GetNodes("rules_ini", "FUNCTION", node);
+            for (XMLSize_t i = 0; functions && i < functions->getLength(); ++i) {
+                if (EqualsNoCase(Attribute(functions->item(i), "V"), function)) {
+                    master = Attribute(functions->item(i), "MASTER_FILE");
+                    return false;
+                }
             }
-        }
-        return true;
-    });
-    return found ? Lookup(master) : nullptr;
+            return true;
+        });
+        known = m_masters.emplace(key, std::move(master)).first;
+    }
+    return known->second ? Lookup(*known->second) : nullptr;
 }
 
 } // namespace TSLY::Domain::Rules

@@ -5,8 +5,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace TSLY::Services::INIManager {
+class CIni;
+}
 
 namespace TSLY::Domain::Rules {
 
@@ -32,10 +37,16 @@ public:
 private:
     CRuleManager() = default;
     static std::string CurrentSolution();
+    void ForgetFunctions() const;
     static CRuleManager* m_pInstance;
 
     std::map<std::string, std::unique_ptr<CTokenizer>> m_files;        // by full path
     std::map<std::string, std::map<std::string, std::string>> m_names; // solution -> name -> path
+    // Function (lower case) -> its master file's name, or none when the settings lack it; valid
+    // for the solution and the settings store they were read from.
+    mutable std::map<std::string, std::optional<std::string>> m_masters;
+    mutable std::string m_mastersSolution;
+    mutable const Services::INIManager::CIni* m_mastersIni = nullptr;
 };
 
 } // namespace TSLY::Domain::Rules

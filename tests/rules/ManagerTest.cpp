@@ -128,6 +128,27 @@ TEST_F(ManagerTest, EachSolutionRunsItsOwnFileOfAName) {
     EXPECT_EQ(RunFunction("Place"), RESULT_EMPTY);
 }
 
+TEST_F(ManagerTest, AFunctionFollowsTheSettingsOfTheLastLoad) {
+    WriteFile(Rules() + "A.rul", "return EXIT;");
+    WriteFile(Rules() + "B.rul", "return HALT;");
+    const std::string files =
+        "<RULE_FILE NAME=\"A.rul\" PATH=\"Rules\\\"/><RULE_FILE NAME=\"B.rul\" PATH=\"Rules\\\"/>";
+    WriteRulesIni("<SOLUTION V=\"General Purpose\">" + files +
+                  "<FUNCTION V=\"Run\" MASTER_FILE=\"A.rul\"/></SOLUTION>\n");
+    ASSERT_TRUE(Load(copy.path()));
+    EXPECT_EQ(RunFunction("Run"), RESULT_EXIT);
+    EXPECT_EQ(RunFunction("RUN"), RESULT_EXIT);
+    EXPECT_EQ(RunFunction("Later"), RESULT_EMPTY);
+
+    // Both the function found and the one missing before follow the new settings.
+    WriteRulesIni("<SOLUTION V=\"General Purpose\">" + files +
+                  "<FUNCTION V=\"Run\" MASTER_FILE=\"B.rul\"/>"
+                  "<FUNCTION V=\"Later\" MASTER_FILE=\"A.rul\"/></SOLUTION>\n");
+    ASSERT_TRUE(Load(copy.path()));
+    EXPECT_EQ(RunFunction("Run"), RESULT_HALT);
+    EXPECT_EQ(RunFunction("Later"), RESULT_EXIT);
+}
+
 TEST_F(ManagerTest, SolutionsThatDifferInCaseCountAndNamesLoadOnce) {
     WriteFile(Rules() + "A.rul", "return EXIT;");
     fs::create_directories(Rules() + "Second");
