@@ -119,6 +119,10 @@ GridRect InGroup(const PictureFrame& frame, const Layout& layout, PictureCompone
     if (!group || !group->IsA_m("GROUP"))
         return rect;
     const GridRect whole = RectOf(frame, layout, group, startX, startY);
+    // A group that is itself a compartment of the server takes no space of its own: its members
+    // keep the places of their spaces.
+    if (whole.width <= 0 || whole.height <= 0)
+        return rect;
     const int dx = whole.width - rect.width;
     const int dy = whole.height - rect.height;
     const bool unit = p->IsA_m("EXPANSION_UNIT") != 0;

@@ -76,6 +76,11 @@ public:
     void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
     // A double click on a component in a view: the wizard's pages when it is a server.
     void ConfigureSelectedOnDoubleClick();
+    // After Add or the catalogue tree placed a component: the wizard's pages on it when it is a
+    // server and the user chose to always add with the wizard. Add knows the placed component
+    // as the selection that replaced the one before, a drop by the component itself.
+    void ConfigureAddedWithWizard(TSLY::Domain::Component::IComponent* selectedBefore);
+    void ConfigureDroppedWithWizard(TSLY::Domain::Component::IComponent* dropped);
 
     // Fills each new mode window (workspace or configuration window) with its views; without it
     // they hold a stand-in.
@@ -197,9 +202,6 @@ private:
     // Commands the "Component Connections" window answers while it holds the focus
     // (MainFrameExplorer.cpp).
     void CreateExplorerCommands();
-    // After Add placed a component: the wizard's pages on it when it is a server and the user
-    // chose to always add with the wizard.
-    void ConfigureAddedWithWizard(TSLY::Domain::Component::IComponent* selectedBefore);
     bool CreateToolBar(int resourceId, const QString& title, int group, const std::vector<int>& buttons);
     void DockToolBarRightOf(CToolBarEx* bar, bool show, CToolBarEx* left);
     void ApplyMenu(int resourceId);

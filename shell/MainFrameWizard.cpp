@@ -1,6 +1,6 @@
 // The main window's wizard commands: the wizard from its model selection, the wizard's pages on
 // the server selected in the document (also on a double click in a workspace or explorer), and
-// the choice of opening them on every server the Add command places.
+// the choice of opening them on every server the Add command or the catalogue tree places.
 #include "document/CBriselDoc.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CFinder.h"
@@ -89,8 +89,15 @@ void CMainFrame::ConfigureAddedWithWizard(IComponent* selectedBefore) {
         return;
     // A placed component becomes the selection; an unchanged selection means nothing was placed.
     IComponent* selected = WizardDocument(m_pDocument)->GetSelectedComponent();
-    if (selected && selected != selectedBefore && selected->IsA_m("SERVER"))
-        Configure(m_pDocument, *m_pCommands, selected);
+    if (selected != selectedBefore)
+        ConfigureDroppedWithWizard(selected);
+}
+
+void CMainFrame::ConfigureDroppedWithWizard(IComponent* dropped) {
+    if (!property(kAlwaysAddWithWizard).toBool() || !WizardDocument(m_pDocument))
+        return;
+    if (dropped && dropped->IsA_m("SERVER"))
+        Configure(m_pDocument, *m_pCommands, dropped);
 }
 
 void CMainFrame::ConfigureSelectedOnDoubleClick() {

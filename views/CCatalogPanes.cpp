@@ -56,6 +56,13 @@ CatalogPanes AttachCatalogPanes(CMainFrame& frame, CBriselDoc& document) {
         owner->GetCommands().UpdateAll();
     };
     panes.tree->SetContextMenuFiller(fill);
+    panes.tree->SetPlacedHook(
+        [owner](TSLY::Domain::Component::IComponent* before, TSLY::Domain::Component::IComponent* dropped) {
+            if (dropped)
+                owner->ConfigureDroppedWithWizard(dropped);
+            else
+                owner->ConfigureAddedWithWizard(before);
+        });
     panes.information->SetContextMenuFiller(fill);
 
     // Parts dragged out of the tree land on the workspace windows.

@@ -4,6 +4,8 @@
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
 #include "document/CClipboardManager.h"
+#include "document/CDragDropCache.h"
+#include "platform/Clipboard.h"
 #include "views/CCatalogTreeModel.h"
 #include "views/CViewHintBridge.h"
 
@@ -83,8 +85,12 @@ void CMainTreeView::AddCurrent(const QModelIndex& index) {
     const Catalogue::CatalogNode* node = m_pModel->NodeOf(index);
     if (!node || !node->row)
         return;
-    if (m_document.CreateComponent() == CBriselDoc::DONE)
+    auto* selectedBefore = m_document.GetSelectedComponent();
+    if (m_document.CreateComponent() == CBriselDoc::DONE) {
         m_document.UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
+        if (m_placed)
+            m_placed(selectedBefore, nullptr);
+    }
 }
 
 void CMainTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -132,7 +138,13 @@ int CMainTreeView::StartCatalogDrag() {
     if (!node || !node->row)
         return 0;
     m_document.SelectTemplate(node->row);
-    return TSLY::Services::Persistent::CClipboardManager::GetInstance()->DoCatalogDrag();
+    const int effect = TSLY::Services::Persistent::CClipboardManager::GetInstance()->DoCatalogDrag();
+    // The drag's own outcome: the cache is reset when each drag starts.
+    auto* cache = TSLY::Services::Persistent::CDragDropCache::GetInstance();
+    if (effect == TSLY::Platform::DROP_COPY && cache->GetDropResult() == 2 && cache->GetDroppedComponent() &&
+        m_placed)
+        m_placed(nullptr, cache->GetDroppedComponent());
+    return effect;
 }
 
 void CMainTreeView::startDrag(Qt::DropActions /*supportedActions*/) {

@@ -10,6 +10,10 @@
 
 class CBriselDoc;
 
+namespace TSLY::Domain::Component {
+class IComponent;
+}
+
 namespace TSLY::Presentation::Shell {
 class CComponentsDlg;
 }
@@ -37,6 +41,11 @@ public:
     QMenu* CreateContextMenu(QWidget* parent);
     // Runs the drag of the selected part; the drop effect (none without a part).
     int StartCatalogDrag();
+    // Told of each part the tree placed: by a double click or Insert with the selection before
+    // (the placed part is then the selection), by a drop with the dropped part.
+    using PlacedHook = std::function<void(TSLY::Domain::Component::IComponent* selectedBefore,
+                                          TSLY::Domain::Component::IComponent* dropped)>;
+    void SetPlacedHook(PlacedHook hook) { m_placed = std::move(hook); }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -59,6 +68,7 @@ private:
     bool m_bExpandedAll = false;
     bool m_bSelecting = false;
     MenuFiller m_fillMenu;
+    PlacedHook m_placed;
 };
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -45,7 +45,13 @@ bool CSuiteDropTarget::eventFilter(QObject* watched, QEvent* event) {
             return false;
         // The road of Add: the selected template built and placed by the configuration. The
         // source broadcasts the change once the drag has ended with a copy.
+        auto* selectedBefore = m_document.GetSelectedComponent();
         if (m_document.CreateComponent() == CBriselDoc::DONE) {
+            // Recorded for the source as every drop into a configuration records it; the placed
+            // component is the new selection.
+            auto* placed = m_document.GetSelectedComponent();
+            CDragDropCache::GetInstance()->SetDroppedComponent(placed != selectedBefore ? placed : nullptr);
+            CDragDropCache::GetInstance()->SetDropResult(2);
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
         } else {

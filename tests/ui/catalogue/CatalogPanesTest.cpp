@@ -267,6 +267,40 @@ TEST_F(CatalogPanesTest, InsertAndDoubleClickAddThePartAndNothingForAFolder) {
     EXPECT_EQ(Placed("G-VX110")->GetContainer("RACK"), Placed("G-VR42"));
 }
 
+TEST_F(CatalogPanesTest, AlwaysAddWithWizardAlsoOpensThePagesOnServersTheTreePlaces) {
+    ASSERT_TRUE(Run(ID_COMPONENT_ALWAYSADDWZD));
+    // A rack is no server: Insert places it without the wizard.
+    Pick(Part({"Racks"}, "G-VR42"));
+    QTest::keyClick(panes.tree, Qt::Key_Insert);
+    ASSERT_NE(Placed("G-VR42"), nullptr);
+    EXPECT_TRUE(dialogs.empty());
+    // A double click places the server and opens its pages.
+    const QModelIndex server = Part({"Servers", "VX rack servers"}, "G-VX110");
+    Pick(server);
+    QTest::mouseDClick(panes.tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       panes.tree->visualRect(server).center());
+    ASSERT_NE(Placed("G-VX110"), nullptr);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"WizardW"}));
+    // So does a drop onto the workspace; a refused drop opens nothing.
+    DroppingClipboard clipboard;
+    clipboard.target = Frame().GetMdiArea()->viewport();
+    TSLY::Platform::SetClipboard(&clipboard);
+    Pick(Part({"Servers", "VX rack servers"}, "G-VX220"));
+    EXPECT_EQ(panes.tree->StartCatalogDrag(), TSLY::Platform::DROP_COPY);
+    ASSERT_NE(Placed("G-VX220"), nullptr);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"WizardW", "WizardW"}));
+    Pick(Find(Model().RootIndex(), "Racks"));
+    EXPECT_EQ(panes.tree->StartCatalogDrag(), TSLY::Platform::DROP_NONE);
+    EXPECT_EQ(dialogs.size(), 2u);
+    // Turned off, the tree places servers without the wizard.
+    ASSERT_TRUE(Run(ID_COMPONENT_ALWAYSADDWZD));
+    Pick(Part({"Servers", "VX rack servers"}, "G-VX440"));
+    EXPECT_EQ(panes.tree->StartCatalogDrag(), TSLY::Platform::DROP_COPY);
+    ASSERT_NE(Placed("G-VX440"), nullptr);
+    EXPECT_EQ(dialogs.size(), 2u);
+    TSLY::Platform::SetClipboard(nullptr);
+}
+
 TEST_F(CatalogPanesTest, AFolderSelectsItsFamilyAndTheRootClearsTheTemplate) {
     auto* database = TSLY::Services::Database::CDatabase::GetInstance();
     const QModelIndex family = Find(Find(Model().RootIndex(), "Servers"), "VX rack servers");

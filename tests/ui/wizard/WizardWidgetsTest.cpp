@@ -157,7 +157,7 @@ TEST(WizardWidgets, PicturesShowBothFacesAndTheSelectorsPictureSelectsByClick) {
     page.show();
     QApplication::processEvents();
     const QImage image = page.grab().toImage();
-    image.save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-picture.png");
+    image.save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-picture-sample.png");
     auto* frontView = static_cast<TSLY::Views::Wizard::PictureView*>(
         static_cast<QtWizardWidget*>(front.get())->GetWidget());
     const auto drawn = frontView->Drawing();

@@ -18,6 +18,7 @@
 #include "support/ScriptedFileChooser.h"
 #include "views/CBriselView.h"
 #include "views/CExplorerTreeView.h"
+#include "views/wizard/WizardPictureView.h"
 #include "wizard/MVCEvent.h"
 
 #include <QCheckBox>
@@ -89,8 +90,8 @@ protected:
     }
     void SelectModel(QDialog& dialog) {
         EXPECT_TRUE(Choose(dialog, "PriceType", "2"));
-        EXPECT_TRUE(Choose(dialog, "Family", "VXR"));
-        EXPECT_TRUE(Choose(dialog, "Model", "G-VX220"));
+        EXPECT_TRUE(Choose(dialog, "Family", QString::fromStdString(family)));
+        EXPECT_TRUE(Choose(dialog, "Model", QString::fromStdString(model)));
         QApplication::processEvents();
         dialog.grab().save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-selection.png");
         Click(dialog, "CONFIGURE_BUTTON");
@@ -155,6 +156,14 @@ protected:
                     if (Insert(dialog, "HDD600"))
                         inserted.push_back("G-HDD-600");
             }
+            if (page.find("Front, Rear View") != std::string::npos) {
+                QApplication::processEvents();
+                dialog.grab().save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-picture.png");
+                for (QWidget* widget : dialog.findChildren<QWidget*>())
+                    if (auto* view = dynamic_cast<TSLY::Views::Wizard::PictureView*>(widget);
+                        view && view->isVisible())
+                        pictures.push_back(view->Drawing());
+            }
             // A tab header click must not change the page: only Next and Back do.
             if (auto* tabs = dialog.findChild<QTabWidget*>("WizardTabs"); tabs && tabs->count() > 1) {
                 const int before = tabs->currentIndex();
@@ -163,7 +172,9 @@ protected:
                                   tabs->tabBar()->tabRect(other).center());
                 EXPECT_EQ(tabs->currentIndex(), before) << page;
             }
-            if (finish == TSLY::Wizard::ButtonTypes::CANCEL_BUTTON && pages.size() >= 3)
+            // A cancelled walk stops after a few pages, or once the pictures are taken.
+            if (finish == TSLY::Wizard::ButtonTypes::CANCEL_BUTTON &&
+                (pages.size() >= 3 || !pictures.empty()))
                 break;
             Click(dialog, "NEXT_BUTTON");
             QApplication::processEvents();
@@ -201,9 +212,11 @@ protected:
 
     TSLY::Presentation::Shell::CBriselDocLink* link = nullptr;
     std::string finish = TSLY::Wizard::ButtonTypes::EXIT_BUTTON;
+    std::string family = "VXR", model = "G-VX220";
     std::vector<std::string> pages, inserted;
     std::function<void(QDialog&, const std::string&)> onPage;
     std::string total;
+    std::vector<TSLY::Presentation::PictureDrawing> pictures; // front and rear, as shown
 };
 
 TEST_F(WizardWindows, WizardCommandAddsTheChosenServerWithTheInsertedPart) {
@@ -259,6 +272,44 @@ TEST_F(WizardWindows, WizardCommandAddsTheChosenServerWithTheInsertedPart) {
     ASSERT_EQ(Server(), server);
     EXPECT_EQ(Parts(server, "PROCESSOR"), (std::vector<std::string>{"G-CPU-12C24"}));
     EXPECT_EQ(Doc().GetShoppingArea()->GetComponentIds(), cart);
+}
+
+TEST_F(WizardWindows, TheEnclosuresFrontAndRearViewShowsItsBladeBays) {
+    family = "VXB";
+    model = "G-BX700";
+    finish = TSLY::Wizard::ButtonTypes::CANCEL_BUTTON;
+    // Two blades in the bays first, so the picture has something in them.
+    onPage = [this](QDialog& dialog, const std::string& page) {
+        if (page == "Main" && inserted.empty())
+            for (int i = 0; i < 2; ++i)
+                if (Insert(dialog, "BL20"))
+                    inserted.push_back("G-BL20");
+        QApplication::processEvents();
+    };
+    ASSERT_TRUE(Run(ID_CONFIGURATION_WIZARD));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"ConfigSelectW", "WizardW"}));
+    ASSERT_EQ(pictures.size(), 2u) << ::testing::PrintToString(pages);
+    const auto& front = pictures[0];
+    std::vector<TSLY::Presentation::GridRect> bays;
+    for (const auto& item : front.items)
+        if (item.kind == TSLY::Presentation::PictureItem::Kind::Cell)
+            bays.push_back(item.rect);
+    ASSERT_EQ(bays.size(), 6u) << "six blade bays side by side";
+    for (size_t i = 0; i < bays.size(); ++i) {
+        EXPECT_GT(bays[i].width, 20);
+        EXPECT_GT(bays[i].height, bays[i].width) << "a blade stands upright";
+        EXPECT_GE(bays[i].x, front.outline.x);
+        EXPECT_LE(bays[i].x + bays[i].width, front.outline.x + front.outline.width);
+        EXPECT_GE(bays[i].y, front.outline.y);
+        EXPECT_LE(bays[i].y + bays[i].height, front.outline.y + front.outline.height);
+        if (i > 0) {
+            EXPECT_EQ(bays[i].y, bays[0].y);
+            EXPECT_NE(bays[i].x, bays[i - 1].x);
+        }
+    }
+    EXPECT_TRUE(pictures[1].drawn) << "the rear shows the outline";
+    for (const auto& box : user.shown)
+        ADD_FAILURE() << box.caption << ": " << box.text;
 }
 
 TEST_F(WizardWindows, CancelledWalkLeavesModelAndCartAsTheyWere) {
