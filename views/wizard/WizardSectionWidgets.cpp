@@ -319,7 +319,7 @@ private:
         title->setFont(font);
         title->setFrameShape(QFrame::Box);
         title->setAlignment(Qt::AlignCenter);
-        title->setMinimumWidth(title->sizeHint().width() * 3 / 2);
+        title->setMinimumWidth(title->sizeHint().width() + 24);
         m_layout->addWidget(title);
         for (const InstalledData& line : lines) {
             auto* cell = new QWidget(m_strip);
@@ -330,7 +330,7 @@ private:
                 auto* label = new QLabel(Q(text), cell);
                 label->setFrameShape(QFrame::Box);
                 label->setAlignment(Qt::AlignCenter);
-                label->setMinimumWidth(label->sizeHint().width() * 3 / 2);
+                label->setMinimumWidth(label->sizeHint().width() + 16);
                 column->addWidget(label);
             }
             m_layout->addWidget(cell);
