@@ -98,6 +98,13 @@ void FitOntoPage(DisplayList& list, int pageRight) {
 } // namespace
 
 // The resource table and the floor plan are the workspace windows' drawings, placed on paper.
+namespace {
+// Logical units per printed point on the job's paper (letter height when it gives none).
+double UnitsPerPoint(const PrintJob& job) {
+    return LOGICAL_HEIGHT / (72.0 * (job.paperHeightInches > 0 ? job.paperHeightInches : 11.0));
+}
+} // namespace
+
 DisplayList ResourceTableDrawing(const CBriselDoc* document, const CConfiguration* configuration,
                                  const PrintJob* job, int pageRight) {
     DisplayList list;
@@ -111,8 +118,7 @@ DisplayList ResourceTableDrawing(const CBriselDoc* document, const CConfiguratio
             settings.bayQuantity = preferences->GetBayQty();
     ResourceTableTarget target;
     target.printing = true;
-    target.unitsPerPoint =
-        LOGICAL_HEIGHT / (72.0 * (job->paperHeightInches > 0 ? job->paperHeightInches : 11.0));
+    target.unitsPerPoint = UnitsPerPoint(*job);
     target.offsetX = ResourcesReportOffsetX;
     target.offsetY = ResourcesReportOffsetY;
     DrawResourceTable(list, configuration->GetSuite(), settings, *job->measure, target);
@@ -135,8 +141,7 @@ DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* c
     target.originX = -5;
     target.originY = Lg(300);
     target.scale = 10;
-    target.unitsPerPoint =
-        LOGICAL_HEIGHT / (72.0 * (job->paperHeightInches > 0 ? job->paperHeightInches : 11.0));
+    target.unitsPerPoint = UnitsPerPoint(*job);
     DrawFloorPlan(list, configuration->GetSuite(), settings, *job->measure, target);
     FitOntoPage(list, pageRight);
     return list;

@@ -141,13 +141,13 @@ int mk_UnConfigReport::PrintPage(int page) {
 // --- Parts list to order ------------------------------------------------------------------------
 
 int mk_OrderReport::Collect() {
-    m_suite.clear();
+    m_lines.clear();
     m_floor.clear();
     if (!m_pConfiguration)
         return 0;
     ComponentList suite;
     m_pConfiguration->GetSuite()->Collect(suite, NEW_MASK, ORDERED_INTERNAL_MASK);
-    m_suite = MergeByDescription(suite, true);
+    m_lines = MergeByDescription(suite, true);
     ComponentList floor;
     m_pConfiguration->GetFloor()->Collect(floor, NEW_MASK, ORDERED_INTERNAL_MASK);
     m_floor = MergeByDescription(floor, false);
@@ -178,9 +178,9 @@ int mk_OrderReport::Collect() {
                 ++it;
             }
         }
-        m_suite.push_back(std::move(line));
+        m_lines.push_back(std::move(line));
     }
-    SortByPartNumber(m_suite);
+    SortByPartNumber(m_lines);
     SortByPartNumber(m_floor);
     return 0;
 }
@@ -198,7 +198,7 @@ int mk_OrderReport::CountPages() {
     Begin();
     Header();
     const int L = LineHeight(ReportFont(4));
-    const Pagination suite = Paginate(static_cast<int>(m_suite.size()), 0, m_nBodyTop, m_nBodyBottom, L);
+    const Pagination suite = Paginate(static_cast<int>(m_lines.size()), 0, m_nBodyTop, m_nBodyBottom, L);
     m_nSuitePages = suite.pages;
     m_nPageCount = suite.pages;
     // The floor's parts start on a page of their own.
@@ -217,7 +217,7 @@ int mk_OrderReport::PrintPage(int page) {
     if (page > m_nSuitePages)
         PrintPartLines(m_floor, page - m_nSuitePages);
     else
-        PrintPartLines(m_suite, page);
+        PrintPartLines(m_lines, page);
     return 0;
 }
 

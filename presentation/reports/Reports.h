@@ -55,7 +55,7 @@ struct QuoteLine {
     double extended[2] = {0, 0};
 };
 
-class mk_QuoteReport : public mk_Report {
+class mk_QuoteReport : public mk_LineReport<QuoteLine, 8> {
 public:
     // A price-column row ("type", "desc", "msg1", "msg2") per column; either may be none.
     mk_QuoteReport(const TSLY::Services::Database::CTXmlBase* columnA,
@@ -63,7 +63,6 @@ public:
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
-    const std::vector<QuoteLine>& Lines() const { return m_lines; }
     double Total(int column) const { return m_total[column]; }
     int TotalQuantity() const { return m_nTotalQuantity; }
 
@@ -72,9 +71,7 @@ private:
     void FitNumberColumns();
     int ColumnType(int column) const;
     const TSLY::Services::Database::CTXmlBase* m_pColumn[2];
-    Column m_cols[8];
     Font m_numberFont[8];
-    std::vector<QuoteLine> m_lines;
     double m_total[2] = {0, 0};
     int m_nTotalQuantity = 0;
 };
@@ -148,15 +145,14 @@ public:
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
-    const std::vector<PartLine>& SuiteLines() const { return m_suite; }
+    const std::vector<PartLine>& SuiteLines() const { return m_lines; }
     const std::vector<PartLine>& FloorLines() const { return m_floor; }
     int GetSuitePages() const { return m_nSuitePages; }
 
 private:
     void Header();
     CConfiguration* m_pConfiguration;
-    std::vector<PartLine> m_suite;
-    std::vector<PartLine> m_floor;
+    std::vector<PartLine> m_floor; // the suite's lines are the inherited ones
     int m_nPrinting = 0;
     int m_nSuitePages = 1;
 };
