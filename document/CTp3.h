@@ -158,10 +158,12 @@ private:
         const IComponent* m_pComponent;
         bool m_bAdded;
     };
-    // An element read and taken in gives its content back when the reading leaves it.
+    // An element is read whole on entry and gives its content back when the reading leaves it.
     struct DiscardScope {
         DiscardScope(TSLY::Services::XMLManager::IXmlDOM& xml, DOMElement* element)
-            : m_xml(xml), m_pElement(element) {}
+            : m_xml(xml), m_pElement(element) {
+            m_xml.Complete(m_pElement);
+        }
         ~DiscardScope() { m_xml.Discard(m_pElement); }
         DiscardScope(const DiscardScope&) = delete;
         DiscardScope& operator=(const DiscardScope&) = delete;

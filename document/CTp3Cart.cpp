@@ -101,7 +101,6 @@ void CTp3::ReadShoppingInfo(DOMElement* section) {
              data = m_pXml->NextSiblingElement(data)) {
             if (TagName(data) != "COMPONENT_DATA")
                 continue;
-            m_pXml->Complete(data);
             const DiscardScope discard(*m_pXml, data);
             const std::string gid = Value(data, "GID");
             IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(gid, 1);

@@ -266,7 +266,6 @@ void CTp3::ReadComponents(DOMElement* list, CVisualObject* owner, int selected) 
          element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "COMPONENT")
             continue;
-        m_pXml->Complete(element);
         const DiscardScope discard(*m_pXml, element);
         IComponent* component = LoadComponent(element);
         if (component) {
@@ -290,7 +289,6 @@ void CTp3::ReadOptions(DOMElement* list, CVisualObject* owner, int selected) {
          element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "OPTION")
             continue;
-        m_pXml->Complete(element);
         const DiscardScope discard(*m_pXml, element);
         if (IComponent* option = LoadComponent(element)) {
             // An id the file already used for a component that has its place is not moved.
@@ -682,7 +680,6 @@ void CTp3::ReadConnectionList(DOMElement* list, CConfiguration* configuration) {
          element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "CONNECTION")
             continue;
-        m_pXml->Complete(element);
         const DiscardScope discard(*m_pXml, element);
         m_bCableFailure = false;
         if (!ConnectionXml::Read(element, configuration, ids))

@@ -21,6 +21,12 @@ public:
     ~CBriselDocLink() override;
 
     CBriselDoc* GetDocument() const { return m_pDocument.get(); }
+
+    // The catalogue document behind a shell document; none when it is not a link to one.
+    static CBriselDoc* DocumentOf(IShellDocument* document) {
+        auto* link = dynamic_cast<CBriselDocLink*>(document);
+        return link ? link->GetDocument() : nullptr;
+    }
     TSLY::Document::CDocumentCommands& GetCommands() const { return *m_pCommands; }
     // The window layer's dialogs for the document's commands; none: those commands do nothing.
     void SetDialogs(TSLY::Document::IDocumentDialogs* dialogs);

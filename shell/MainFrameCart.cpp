@@ -22,22 +22,15 @@ using namespace TSLY::Presentation::Commands;
 using TSLY::Presentation::Services::Registration::CRegistrator;
 using TSLY::Presentation::Views::Windows::CQuoteView;
 
-namespace {
-
-CBriselDoc* CartDocument(IShellDocument* document) {
-    auto* link = dynamic_cast<CBriselDocLink*>(document);
-    return link ? link->GetDocument() : nullptr;
-}
-
-} // namespace
-
 void CMainFrame::CreateCartCommands() {
     auto& c = *m_pCommands;
     c.Describe(ID_CART_NEWGROUP, QStringLiteral("New Group..."));
     c.Describe(ID_CART_GROUPNAME, QStringLiteral("Group Name..."));
     c.Describe(ID_CART_DELETEGROUP, QStringLiteral("Delete Group"));
     // The group commands are always offered where they are routed; they need the solution document.
-    const auto withDocument = [this](QAction& a) { a.setEnabled(CartDocument(m_pDocument) != nullptr); };
+    const auto withDocument = [this](QAction& a) {
+        a.setEnabled(CBriselDocLink::DocumentOf(m_pDocument) != nullptr);
+    };
     c.SetHandler(ID_CART_NEWGROUP, [this] { OnCartNewGroup(); });
     c.SetUpdateRule(ID_CART_NEWGROUP, withDocument);
     c.SetHandler(ID_CART_GROUPNAME, [this] { OnCartGroupName(); });
@@ -72,12 +65,12 @@ void CMainFrame::EnableCartMenu(bool enable) {
 }
 
 void CMainFrame::OnCartNewGroup() {
-    if (CBriselDoc* document = CartDocument(m_pDocument))
+    if (CBriselDoc* document = CBriselDocLink::DocumentOf(m_pDocument))
         document->CreateGroup();
 }
 
 void CMainFrame::OnCartGroupName() {
-    CBriselDoc* document = CartDocument(m_pDocument);
+    CBriselDoc* document = CBriselDocLink::DocumentOf(m_pDocument);
     if (!document)
         return;
     std::string name = document->GetSelectedGroupName();
@@ -96,7 +89,7 @@ void CMainFrame::OnCartGroupName() {
 }
 
 void CMainFrame::OnCartDeleteGroup() {
-    CBriselDoc* document = CartDocument(m_pDocument);
+    CBriselDoc* document = CBriselDocLink::DocumentOf(m_pDocument);
     if (!document)
         return;
     std::vector<std::string> arguments{document->GetSelectedGroupName()};

@@ -25,11 +25,6 @@ namespace {
 // The frame's choice, off until the user turns it on.
 constexpr const char* kAlwaysAddWithWizard = "alwaysAddWithWizard";
 
-CBriselDoc* WizardDocument(IShellDocument* document) {
-    auto* link = dynamic_cast<CBriselDocLink*>(document);
-    return link ? link->GetDocument() : nullptr;
-}
-
 // The wizard configures servers: the selection, or the component it is an inner part of.
 IComponent* ServerOf(IComponent* selected) {
     IComponent* valid =
@@ -39,14 +34,14 @@ IComponent* ServerOf(IComponent* selected) {
 }
 
 IComponent* SelectedServer(IShellDocument* document) {
-    CBriselDoc* doc = WizardDocument(document);
+    CBriselDoc* doc = CBriselDocLink::DocumentOf(document);
     return doc ? ServerOf(doc->GetSelectedComponent()) : nullptr;
 }
 
 // The wizard's pages on the server; the document then holds unsaved work.
 void Configure(IShellDocument* document, CCommandRegistry& commands, IComponent* server) {
     TSLY::Wizard::MVCFacade::GetInstance()->ReloadComponent(server);
-    if (CBriselDoc* doc = WizardDocument(document)) {
+    if (CBriselDoc* doc = CBriselDocLink::DocumentOf(document)) {
         doc->SetModifiedFlag(true);
         doc->SetStatusDocto(true);
     }
@@ -64,13 +59,13 @@ void CMainFrame::CreateWizardCommands() {
         [frame](const QUrl& url) { return frame && frame->m_urlOpener ? frame->m_urlOpener(url) : false; });
     auto& c = *m_pCommands;
     c.SetHandler(ID_CONFIGURATION_WIZARD, [this] {
-        if (!WizardDocument(m_pDocument))
+        if (!CBriselDocLink::DocumentOf(m_pDocument))
             return;
         TSLY::Wizard::MVCFacade::GetInstance()->LaunchWizard();
         m_pCommands->UpdateAll();
     });
     c.SetUpdateRule(ID_CONFIGURATION_WIZARD,
-                    [this](QAction& a) { a.setEnabled(WizardDocument(m_pDocument) != nullptr); });
+                    [this](QAction& a) { a.setEnabled(CBriselDocLink::DocumentOf(m_pDocument) != nullptr); });
     c.SetHandler(ID_COMPONENT_CONFIGSELECTEDWZD, [this] {
         if (auto* server = SelectedServer(m_pDocument))
             Configure(m_pDocument, *m_pCommands, server);
@@ -85,16 +80,16 @@ void CMainFrame::CreateWizardCommands() {
 }
 
 void CMainFrame::ConfigureAddedWithWizard(IComponent* selectedBefore) {
-    if (!property(kAlwaysAddWithWizard).toBool() || !WizardDocument(m_pDocument))
+    if (!property(kAlwaysAddWithWizard).toBool() || !CBriselDocLink::DocumentOf(m_pDocument))
         return;
     // A placed component becomes the selection; an unchanged selection means nothing was placed.
-    IComponent* selected = WizardDocument(m_pDocument)->GetSelectedComponent();
+    IComponent* selected = CBriselDocLink::DocumentOf(m_pDocument)->GetSelectedComponent();
     if (selected != selectedBefore)
         ConfigureDroppedWithWizard(selected);
 }
 
 void CMainFrame::ConfigureDroppedWithWizard(IComponent* dropped) {
-    if (!property(kAlwaysAddWithWizard).toBool() || !WizardDocument(m_pDocument))
+    if (!property(kAlwaysAddWithWizard).toBool() || !CBriselDocLink::DocumentOf(m_pDocument))
         return;
     if (dropped && dropped->IsA_m("SERVER"))
         Configure(m_pDocument, *m_pCommands, dropped);

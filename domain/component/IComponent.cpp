@@ -246,12 +246,7 @@ bool IComponent::IsKind(const char* kind, bool deep) const {
 }
 
 bool IComponent::IsKind(const std::string& kind, bool deep) const {
-    if (std::find(m_kinds.begin(), m_kinds.end(), kind) != m_kinds.end())
-        return true;
-    if (!deep)
-        return false;
-    return std::any_of(m_children.begin(), m_children.end(),
-                       [&kind](const IComponent* child) { return child->IsKind(kind, true); });
+    return IComponent::IsKind(kind.c_str(), deep);
 }
 
 void IComponent::AddKinds(const KindList& kinds) {

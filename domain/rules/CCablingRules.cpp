@@ -39,33 +39,7 @@ using namespace Cabling;
 
 namespace {
 
-namespace Fn {
-constexpr int DELETE_MATCH = 0x20000018;
-constexpr int FIND_CONNECTION = 0x20000019;
-constexpr int FIND_LOOP = 0x2000001B;
-constexpr int FIND_CON_DEVICE = 0x2000001C;
-constexpr int CONNECT = 0x2000001E;
-constexpr int FIND_MATCH = 0x2000001F;
-constexpr int DELETE_CONNECTION = 0x20000020;
-constexpr int CONNECT_REDUNDANT = 0x20000021;
-constexpr int COMP1 = 0x20000028;
-constexpr int COMP1_CONN = 0x20000029;
-constexpr int COMP2 = 0x2000002A;
-constexpr int COMP2_CONN = 0x2000002B;
-constexpr int FIND_CABLE = 0x2000002C;
-constexpr int CABLE_CONN1 = 0x2000002D;
-constexpr int CABLE_CONN2 = 0x2000002E;
-constexpr int FIND_CABLES_PER_GROUP_USED = 0x20000032;
-constexpr int CONNECT_IT_SELF = 0x20000037;
-constexpr int NUM_CABLES = 0x2000003F;
-constexpr int CONNECT_VIRTUAL = 0x2000005C;
-constexpr int SUM_CONNECTOR = 0x2000005F;
-constexpr int COMPONENT_CONNECTED = 0x20000065;
-constexpr int FIND_IN_CHAIN = 0x2000001A;
-constexpr int FIND_LEVEL = 0x20000030;
-constexpr int FIND_COMP_CONNECTED = 0x20000031;
-constexpr int FIND_CHAINS_CONNECTED = 0x20000038;
-} // namespace Fn
+namespace Fn = ::TSLY::Domain::Rules::Builtin;
 
 using Place = CRuleInterpreter::Mark;
 

@@ -34,14 +34,13 @@
 namespace TSLY::Domain::Rules {
 
 using Component::CConnector;
+using Configurator::AllBelow;
 using Configurator::CConfiguration;
 using Configurator::CFinder;
-using Configurator::CollectAllBelow;
 using Connection::CConnection;
 using Connection::CConnectionRecord;
 using Connection::CConnectionSnapshot;
 using namespace Cabling;
-using Place = CRuleInterpreter::Mark;
 
 // Connect and disconnect ---------------------------------------------------------------------
 
@@ -179,8 +178,8 @@ bool CCablingRules::TryOnce(Mode mode, IComponent* r, const std::string& type1, 
 
 bool CCablingRules::Attempt(Mode mode, IComponent* r, const Side& one, IComponent* c, const Side& two,
                             bool allowSame, bool checkCapacity) {
-    const ComponentList firstCards = one.includeCards ? Descendants(r) : ComponentList{};
-    const ComponentList secondCards = two.includeCards ? Descendants(c) : ComponentList{};
+    const ComponentList firstCards = one.includeCards ? AllBelow(r) : ComponentList{};
+    const ComponentList secondCards = two.includeCards ? AllBelow(c) : ComponentList{};
     IComponent* current = r;
     size_t next = 0;
     while (true) {
@@ -248,7 +247,7 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
         if (cap < 0) {
             cap = r->GetConnectorCount(one.type);
             if (one.includeCards)
-                for (const IComponent* card : Descendants(r))
+                for (const IComponent* card : AllBelow(r))
                     cap += card->GetConnectorCount(one.type);
         }
         int made = 0;
@@ -297,7 +296,7 @@ bool CCablingRules::OffersConnector(IComponent* component, const Side& side) {
     if (offers(component))
         return true;
     if (side.includeCards)
-        for (const IComponent* card : Descendants(component))
+        for (const IComponent* card : AllBelow(component))
             if (offers(card))
                 return true;
     return false;

@@ -33,7 +33,6 @@ namespace TSLY::Domain::Rules {
 using Component::CConnector;
 using Configurator::CConfiguration;
 using Configurator::CFinder;
-using Configurator::CollectAllBelow;
 using Connection::CConnection;
 using Connection::CConnectionRecord;
 using Connection::CConnectionSnapshot;

@@ -17,7 +17,6 @@ PictureView::PictureView(IComponent* server, float scale, int side, bool canSele
 
 void PictureView::SetParts(PartCollection parts) {
     m_parts = std::move(parts);
-    m_hasParts = true;
     update();
 }
 
@@ -32,8 +31,6 @@ Presentation::PictureFrame PictureView::Frame() const {
 }
 
 std::string PictureView::ColourOf(const IComponent* component) const {
-    if (!m_hasParts)
-        return {};
     for (const auto& entry : m_parts)
         if (auto* part = dynamic_cast<IPart*>(entry.get()); part && part->GetComponent() == component)
             return part->get_ColorToPaint();

@@ -35,7 +35,6 @@ private:
     float m_scale;
     Presentation::PictureSide m_side;
     bool m_canSelect;
-    bool m_hasParts = false;
     TSLY::Wizard::PartCollection m_parts;
     TSLY::Domain::Component::IComponent* m_highlighted = nullptr;
     std::shared_ptr<TSLY::Wizard::IPart> m_selected;
