@@ -27,6 +27,7 @@
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
 #include "support/BenchInstallation.h"
+#include "support/ProcMemory.h"
 #include "support/SyntheticCatalogue.h"
 
 #include <benchmark/benchmark.h>
@@ -48,21 +49,8 @@ std::string g_installation; // ends in "/"
 std::string g_solution;     // ends in "/"
 const char* const kCountry = "US";
 
-// Resident memory of this process in KiB, from /proc: the current value or the peak.
-long ProcStatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
-
-// Starts a new peak: the kernel's high-water mark falls back to the current size.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using TSLY::Bench::ProcStatusKiB;
+using TSLY::Bench::ResetPeak;
 
 // The counters of every case; a case with a counter of its own would break the CSV output.
 void ReportCase(benchmark::State& state, long rssBefore, const std::vector<std::string>& files,

@@ -29,6 +29,7 @@
 #include "platform/InstallKey.h"
 #include "platform/Registry.h"
 #include "platform/XercesScope.h"
+#include "support/ProcMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -55,21 +56,8 @@ constexpr int SERVERS_PER_RACK = 30;
 constexpr int PDUS_PER_RACK = 9;
 constexpr int COMPONENTS_PER_RACK = 1 + SERVERS_PER_RACK + PDUS_PER_RACK;
 
-// Resident memory of this process in KiB, from /proc: the current value or the peak.
-long ProcStatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
-
-// Starts a new peak: the kernel's high-water mark falls back to the current size.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using TSLY::Bench::ProcStatusKiB;
+using TSLY::Bench::ResetPeak;
 
 class Installation {
 public:

@@ -239,7 +239,6 @@ private:
     bool m_bQuoteMenu = false;
     QMenu* m_pCartMenu = nullptr;
     bool m_bCartMenu = false;
-    bool m_bCartCreated = false;
     int m_nCurrentMenu = 0;
     int m_nMode = 2;
     int m_nLastMode = 2;

@@ -108,7 +108,6 @@ void CMainFrame::NewShopping() {
     m_registrator.Register(1, CRegistrator::KIND_FRAME, &frame->GetRegistable());
     m_pMdi->addSubWindow(frame);
     frame->showMaximized();
-    m_bCartCreated = true;
 }
 
 CQuoteView* CMainFrame::GetQuoteView() const {

@@ -3,9 +3,6 @@
 #include "shell/CRegistrator.h"
 #include "shell/CommandIds.h"
 
-#include <charconv>
-#include <string>
-#include <system_error>
 #include <vector>
 
 namespace TSLY::Presentation::Shell::MainFrameTable {
@@ -131,11 +128,5 @@ inline const Description kDescriptions[] = {
     {ID_HELP_CONTENTS, "Contents", "Displays the table of contents for the online documentation.\nContents",
      "F1"},
 };
-
-inline int ReadInt(const std::string& text, int fallback) {
-    int value = fallback;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? value : fallback;
-}
 
 } // namespace TSLY::Presentation::Shell::MainFrameTable

@@ -17,6 +17,10 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+#include <charconv>
+#include <string>
+#include <system_error>
+
 using namespace TSLY::Presentation::Commands;
 using TSLY::Domain::Configurator::CSolutionCtr;
 using TSLY::Presentation::Services::Registration::CRegistrator;
@@ -26,6 +30,14 @@ using TSLY::Services::Security::CSecurityCtr;
 namespace TSLY::Presentation::Shell {
 
 using namespace MainFrameTable;
+
+namespace {
+int ReadInt(const std::string& text, int fallback) {
+    int value = fallback;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : fallback;
+}
+} // namespace
 
 std::vector<CSolutionChildFrame*> CMainFrame::Workspaces() {
     return m_registrator.Resources<CSolutionChildFrame>(2, KIND_FRAME);
@@ -53,14 +65,11 @@ void CMainFrame::ShowModeElements(int mode) {
         if (mode == MODE_CONFIGURATION) {
             NewShopping();
             m_pLastFrame = m_pMdi->currentSubWindow();
+            EnableCartMenu(true);
         } else {
             OpenWorkspaceWindow(
                 QString::fromStdString(m_pDocument ? m_pDocument->GetConfigurationName() : "Suite 1"));
             SyncWorkspaces();
-        }
-        if (m_bCartCreated) {
-            EnableCartMenu(true);
-            m_bCartCreated = false;
         }
     } else {
         for (QMdiSubWindow* window : windows)

@@ -1,5 +1,7 @@
 #include "shell/QtSolutionMenu.h"
 
+#include "domain/configurator/CSolutionCtr.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -87,6 +89,14 @@ void QtSolutionMenu::RemoveItem(int position) {
     const auto entries = Entries();
     if (m_pPopup && position >= 0 && position < entries.size())
         m_pPopup->removeAction(entries[position]);
+}
+
+void CustomizeContextMenu(QMenu& menu, int menuId, QtSolutionMenu::ActionOf actionOf) {
+    const auto* profile = TSLY::Domain::Configurator::CSolutionCtr::GetInstance();
+    if (!profile)
+        return;
+    QtSolutionMenu adapter(&menu, std::move(actionOf));
+    profile->CustomizeMenu(adapter, menuId);
 }
 
 } // namespace TSLY::Presentation::Shell

@@ -44,4 +44,7 @@ private:
     std::vector<std::unique_ptr<QtSolutionMenu>> m_children;
 };
 
+// Lets the solution profile, when there is one, adjust a context menu by its resource id.
+void CustomizeContextMenu(QMenu& menu, int menuId, QtSolutionMenu::ActionOf actionOf);
+
 } // namespace TSLY::Presentation::Shell

@@ -13,7 +13,6 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CFinder.h"
-#include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
 #include "platform/Clipboard.h"
@@ -402,12 +401,9 @@ void CBriselView::ShowContextMenu(const QPoint& point) {
 }
 
 void CBriselView::CustomizeMenu(QMenu& menu, int menuId) {
-    const auto* profile = Domain::Configurator::CSolutionCtr::GetInstance();
-    if (!profile)
-        return;
     Shell::CMainFrame* frame = m_context.frame;
-    Shell::QtSolutionMenu adapter(&menu, [frame](int id) { return frame ? frame->Action(id) : nullptr; });
-    profile->CustomizeMenu(adapter, menuId);
+    Shell::CustomizeContextMenu(menu, menuId,
+                                [frame](int id) { return frame ? frame->Action(id) : nullptr; });
 }
 
 void CBriselView::keyPressEvent(QKeyEvent* event) {

@@ -1,4 +1,5 @@
 #include "views/CCatalogTreeModel.h"
+#include "views/IconStrip.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -44,13 +45,8 @@ void CCatalogTreeModel::Relabel() {
 }
 
 void CCatalogTreeModel::SetIconStrip(const QPixmap& strip) {
-    m_icons.clear();
-    const int side = strip.height();
-    if (side <= 0)
-        return;
-    for (int x = 0; x + side <= strip.width(); x += side)
-        m_icons.emplace_back(strip.copy(x, 0, side, side));
-    if (m_bHasRoot)
+    m_icons = SplitIconStrip(strip);
+    if (m_bHasRoot && strip.height() > 0)
         emit dataChanged(RootIndex(), RootIndex());
 }
 

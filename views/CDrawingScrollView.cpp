@@ -2,6 +2,7 @@
 
 #include "views/CDisplayListPainter.h"
 #include "views/CViewHintBridge.h"
+#include "views/ScrollKeys.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -60,30 +61,7 @@ void CDrawingScrollView::paintEvent(QPaintEvent*) {
 }
 
 void CDrawingScrollView::keyPressEvent(QKeyEvent* event) {
-    QScrollBar* vertical = verticalScrollBar();
-    QScrollBar* horizontal = horizontalScrollBar();
-    switch (event->key()) {
-    case Qt::Key_PageUp:
-        vertical->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
-    case Qt::Key_PageDown:
-        vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
-    case Qt::Key_End:
-    case Qt::Key_Right:
-        horizontal->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-        horizontal->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
-    case Qt::Key_Up:
-        vertical->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        break;
-    case Qt::Key_Down:
-        vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
-    default:
+    if (!ScrollByKey(*this, event->key())) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

@@ -3,6 +3,7 @@
 #include "document/CBriselDoc.h"
 #include "presentation/ExplorerActions.h"
 #include "views/CViewHintBridge.h"
+#include "views/ScrollKeys.h"
 #include "views/WhatIsThisAction.h"
 
 #include <QContextMenuEvent>
@@ -105,33 +106,8 @@ void CExplorerDetailScrollView::paintEvent(QPaintEvent*) {
 }
 
 void CExplorerDetailScrollView::keyPressEvent(QKeyEvent* event) {
-    QScrollBar* h = horizontalScrollBar();
-    QScrollBar* v = verticalScrollBar();
-    switch (event->key()) {
-    case Qt::Key_PageUp:
-        v->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
-    case Qt::Key_PageDown:
-        v->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
-    case Qt::Key_End:
-    case Qt::Key_Right:
-        h->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-        h->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
-    case Qt::Key_Up:
-        v->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        break;
-    case Qt::Key_Down:
-        v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
-    default:
+    if (!ScrollByKey(*this, event->key()))
         QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
 }
 
 QMenu* CExplorerDetailScrollView::CreateContextMenu(QWidget* parent) {

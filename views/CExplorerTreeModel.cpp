@@ -1,4 +1,5 @@
 #include "views/CExplorerTreeModel.h"
+#include "views/IconStrip.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -104,10 +105,7 @@ void CExplorerTreeModel::Merge(Item& shown, ExplorerNode& fresh) {
 }
 
 void CExplorerTreeModel::SetIconStrip(const QPixmap& strip) {
-    m_icons.clear();
-    const int side = strip.height();
-    for (int x = 0; side > 0 && x + side <= strip.width(); x += side)
-        m_icons.emplace_back(strip.copy(x, 0, side, side));
+    m_icons = SplitIconStrip(strip);
 }
 
 CExplorerTreeModel::Item* CExplorerTreeModel::ItemOf(const QModelIndex& index) const {

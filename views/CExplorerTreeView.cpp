@@ -8,7 +8,6 @@
 #include "domain/component/CSuite.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
-#include "domain/configurator/CSolutionCtr.h"
 #include "shell/CommandIds.h"
 #include "shell/QtSolutionMenu.h"
 #include "views/CExplorerTreeModel.h"
@@ -200,15 +199,12 @@ QMenu* CExplorerTreeView::CreateContextMenu(const ExplorerNode& node, QWidget* p
     const bool cable = node.component && node.component->IsKind("CABLE", false);
     FillMenu(*menu, Explorer::ContextMenuItems(node.contextMenu, cable), this);
     // The solution profile may change the entries for the current solution.
-    if (const auto* profile = TSLY::Domain::Configurator::CSolutionCtr::GetInstance()) {
-        TSLY::Presentation::Shell::QtSolutionMenu adapter(menu, [menu](int id) -> QAction* {
-            for (QAction* action : menu->findChildren<QAction*>())
-                if (action->data().toInt() == id)
-                    return action;
-            return nullptr;
-        });
-        profile->CustomizeMenu(adapter, node.contextMenu);
-    }
+    TSLY::Presentation::Shell::CustomizeContextMenu(*menu, node.contextMenu, [menu](int id) -> QAction* {
+        for (QAction* action : menu->findChildren<QAction*>())
+            if (action->data().toInt() == id)
+                return action;
+        return nullptr;
+    });
     return menu;
 }
 

@@ -1,6 +1,7 @@
 #include "views/CListViewEx.h"
 
 #include "presentation/ListSort.h"
+#include "views/IconStrip.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -78,10 +79,7 @@ void CListRowsModel::SortRows(int column, int parameter) {
 }
 
 void CListRowsModel::SetIconStrip(const QPixmap& strip) {
-    m_icons.clear();
-    const int side = strip.height();
-    for (int x = 0; side > 0 && x + side <= strip.width(); x += side)
-        m_icons.emplace_back(strip.copy(x, 0, side, side));
+    m_icons = SplitIconStrip(strip);
 }
 
 int CListRowsModel::rowCount(const QModelIndex& parent) const {

@@ -3,7 +3,6 @@
 
 #include "document/CBriselDoc.h"
 #include "document/ui/QtClipboard.h"
-#include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CMessageList.h"
 #include "presentation/CartTree.h"
 #include "shell/QtSolutionMenu.h"
@@ -35,14 +34,7 @@ void AddItems(QMenu* menu, const std::vector<TSLY::Presentation::Cart::MenuItem>
 } // namespace
 
 std::vector<QIcon> LoadIconStrip(CBriselDoc& document) {
-    std::vector<QIcon> icons;
-    const QPixmap strip = LoadIconStripPixmap(document);
-    const int side = strip.height();
-    if (side <= 0)
-        return icons;
-    for (int x = 0; x + side <= strip.width(); x += side)
-        icons.emplace_back(strip.copy(x, 0, side, side));
-    return icons;
+    return SplitIconStrip(LoadIconStripPixmap(document));
 }
 
 QIcon IconAt(const std::vector<QIcon>& icons, int index) {
@@ -93,10 +85,7 @@ QMenu* BuildContextMenu(int menuId, QWidget* parent, const ActionOf& actionOf) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("contextMenu%1").arg(menuId));
     AddItems(menu, TSLY::Presentation::Cart::ContextMenuItems(menuId), actionOf);
-    TSLY::Presentation::Shell::QtSolutionMenu solutionMenu(
-        menu, [&actionOf](int id) { return actionOf ? actionOf(id) : nullptr; });
-    if (auto* profile = TSLY::Domain::Configurator::CSolutionCtr::GetInstance())
-        profile->CustomizeMenu(solutionMenu, menuId);
+    TSLY::Presentation::Shell::CustomizeContextMenu(*menu, menuId, actionOf);
     return menu;
 }
 

@@ -17,6 +17,14 @@ QPixmap LoadIconStripPixmap(CBriselDoc& document) {
     return strip;
 }
 
+std::vector<QIcon> SplitIconStrip(const QPixmap& strip) {
+    std::vector<QIcon> icons;
+    const int side = strip.height();
+    for (int x = 0; side > 0 && x + side <= strip.width(); x += side)
+        icons.emplace_back(strip.copy(x, 0, side, side));
+    return icons;
+}
+
 QIcon StripIcon(const QPixmap& strip, int index) {
     const int side = strip.height();
     const int x = index * side;

@@ -4,12 +4,16 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <vector>
+
 class CBriselDoc;
 
 namespace TSLY::Presentation::Views::Windows {
 
 // The strip as read from the document's bitmaps; null when it cannot be read.
 QPixmap LoadIconStripPixmap(CBriselDoc& document);
+// The strip's pictures, in order, each as wide as the strip is high; none for an empty strip.
+std::vector<QIcon> SplitIconStrip(const QPixmap& strip);
 // The strip's picture at an index; an empty icon when the strip does not reach that far.
 QIcon StripIcon(const QPixmap& strip, int index);
 
