@@ -194,4 +194,17 @@ Domain::Component::CVisualObject* HitTest(const WorkspaceLayout& layout, int px,
     return found;
 }
 
+std::ptrdiff_t StepThroughList(std::size_t size, std::ptrdiff_t anchor, bool forward,
+                               const std::function<bool(std::size_t)>& skipped) {
+    const auto n = static_cast<std::ptrdiff_t>(size);
+    if (anchor < 0 || anchor >= n)
+        anchor = forward ? -1 : n;
+    for (std::ptrdiff_t step = 1; step <= n; ++step) {
+        const std::ptrdiff_t i = (((forward ? anchor + step : anchor - step) % n) + n) % n;
+        if (!skipped(static_cast<std::size_t>(i)))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace TSLY::Presentation

@@ -5,7 +5,9 @@
 // touching the model or allocating.
 #include "presentation/CModeler.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,5 +112,12 @@ void AddWorkspaceLinks(WorkspaceLayout& layout, TSLY::Domain::Component::ICompon
 // first in list order among overlapping ones), or the suite. Allocates nothing.
 TSLY::Domain::Component::CVisualObject* HitTest(const WorkspaceLayout& layout, int px, int py,
                                                 PixelRect* rect = nullptr);
+
+// Page Up/Down in the workspace and the floor: the index of the next listed part after `anchor`
+// (or before it), going round the list's end and passing the skipped ones; -1 when every part is
+// skipped. Without an anchor (-1) the walk starts at the list's first part forward and its last
+// backward.
+std::ptrdiff_t StepThroughList(std::size_t size, std::ptrdiff_t anchor, bool forward,
+                               const std::function<bool(std::size_t)>& skipped);
 
 } // namespace TSLY::Presentation

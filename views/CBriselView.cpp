@@ -17,6 +17,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Clipboard.h"
 #include "presentation/WorkspaceDrawing.h"
+#include "presentation/WorkspaceLayout.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/IShellDocument.h"
@@ -469,19 +470,10 @@ void CBriselView::Navigate(int direction) {
         return std::any_of(std::begin(Skipped), std::end(Skipped),
                            [c](const char* k) { return c->IsKind(k, false); });
     };
-    const std::ptrdiff_t anchor = at == list.end() ? -1 : at - list.begin();
-    IComponent* target = nullptr;
-    if (direction == 1) {
-        for (std::ptrdiff_t i = anchor + 1; i < static_cast<std::ptrdiff_t>(list.size()) && !target; ++i)
-            target = skip(list[static_cast<std::size_t>(i)]) ? nullptr : list[static_cast<std::size_t>(i)];
-        for (std::size_t i = 0; i < list.size() && !target; ++i)
-            target = skip(list[i]) ? nullptr : list[i];
-    } else {
-        for (std::ptrdiff_t i = anchor - 1; i >= 0 && !target; --i)
-            target = skip(list[static_cast<std::size_t>(i)]) ? nullptr : list[static_cast<std::size_t>(i)];
-        for (std::size_t i = list.size(); i > 0 && !target; --i)
-            target = skip(list[i - 1]) ? nullptr : list[i - 1];
-    }
+    const std::ptrdiff_t i =
+        Presentation::StepThroughList(list.size(), at == list.end() ? -1 : at - list.begin(), direction == 1,
+                                      [&](std::size_t k) { return skip(list[k]); });
+    IComponent* target = i < 0 ? nullptr : list[static_cast<std::size_t>(i)];
     if (!target)
         return;
     target->Select();

@@ -11,6 +11,7 @@
 #include "foundation/CMessageList.h"
 #include "presentation/CModeler.h"
 #include "presentation/WorkspaceDrawing.h"
+#include "presentation/WorkspaceLayout.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "views/CBriselView.h"
@@ -281,15 +282,10 @@ void CFloorView::Navigate(int direction) {
     auto at = std::find(list.begin(), list.end(), current);
     if (at == list.end())
         at = std::find(list.begin(), list.end(), dynamic_cast<IComponent*>(current->GetContainer()));
-    const std::ptrdiff_t anchor = at == list.end() ? -1 : at - list.begin();
-    const auto n = static_cast<std::ptrdiff_t>(list.size());
-    IComponent* target = nullptr;
-    for (std::ptrdiff_t step = 1; step <= n && !target; ++step) {
-        std::ptrdiff_t i = direction == 1 ? anchor + step : anchor - step;
-        i = ((i % n) + n) % n;
-        if (!skip(list[static_cast<std::size_t>(i)]))
-            target = list[static_cast<std::size_t>(i)];
-    }
+    const std::ptrdiff_t i =
+        Presentation::StepThroughList(list.size(), at == list.end() ? -1 : at - list.begin(), direction == 1,
+                                      [&](std::size_t k) { return skip(list[k]); });
+    IComponent* target = i < 0 ? nullptr : list[static_cast<std::size_t>(i)];
     if (!target)
         return;
     target->Select();

@@ -38,6 +38,25 @@ TEST(WorkspaceLinks, EndPointsOnAFarComponent) {
     }
 }
 
+TEST(WorkspaceKeys, PagingStepsRoundTheListPastSkippedParts) {
+    // Five parts, the one at 3 skipped.
+    const auto skipped = [](std::size_t k) { return k == 3; };
+    struct Case {
+        std::ptrdiff_t anchor;
+        bool forward;
+        std::ptrdiff_t expected;
+    };
+    for (const Case& c : {Case{0, true, 1}, Case{2, true, 4}, Case{4, true, 0}, Case{4, false, 2},
+                          Case{0, false, 4}, Case{-1, true, 0}, Case{-1, false, 4}, Case{9, false, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.anchor << (c.forward ? " forward" : " backward"));
+        EXPECT_EQ(StepThroughList(5, c.anchor, c.forward, skipped), c.expected);
+    }
+    // A lone listed part steps onto itself; nothing listed, nothing found.
+    EXPECT_EQ(StepThroughList(4, 3, true, [](std::size_t k) { return k != 3; }), 3);
+    EXPECT_EQ(StepThroughList(3, 1, false, [](std::size_t) { return true; }), -1);
+    EXPECT_EQ(StepThroughList(0, -1, true, skipped), -1);
+}
+
 TEST(WorkspaceLinks, ConnectionTabsChooseTheirKind) {
     const char* expected[] = {"POWER_CONNECTION",   "FC_CONNECTION",   "CONSOLE_CONNECTION",
                               "NETWORK_CONNECTION", "SCSI_CONNECTION", "RIO_CONNECTION"};
