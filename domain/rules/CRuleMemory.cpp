@@ -34,10 +34,25 @@ IComponent* AsComponent(CVisualObject* object) {
     return object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr;
 }
 
-// The memories whose subtree is still waiting. Rule runs are confined to one thread.
+// The memories whose subtree is still waiting. Rule runs keep to one thread; what a thread keeps
+// here is never destroyed, since a memory may be destroyed after the thread's own objects.
 std::vector<const CRuleMemory*>& Waiting() {
-    thread_local std::vector<const CRuleMemory*> waiting;
-    return waiting;
+    thread_local auto* waiting = new std::vector<const CRuleMemory*>;
+    return *waiting;
+}
+
+// Lists and a set of a suite's size, kept from one memory to the next: every placement run over
+// a large suite would otherwise take fresh pages for them, and that costs more than the walk.
+struct Spare {
+    Component::ComponentList descendants;
+    VisualObjectList objects;
+    PointerSet objectSet;
+    std::size_t setHeld = 0; // the most objects the spare set held: its size follows
+};
+
+Spare& Spares() {
+    thread_local auto* spare = new Spare;
+    return *spare;
 }
 
 } // namespace
@@ -45,6 +60,16 @@ std::vector<const CRuleMemory*>& Waiting() {
 CRuleMemory::~CRuleMemory() {
     if (m_pWaiting)
         std::erase(Waiting(), this);
+    Spare& spare = Spares();
+    if (m_objects.capacity() > spare.objects.capacity()) {
+        m_objects.clear();
+        m_objects.swap(spare.objects);
+    }
+    if (m_objectSet.size() > spare.setHeld) {
+        spare.setHeld = m_objectSet.size();
+        m_objectSet.clear();
+        std::swap(m_objectSet, spare.objectSet);
+    }
 }
 
 void CRuleMemory::AddSubtree(CVisualObject* container) {
@@ -56,12 +81,25 @@ void CRuleMemory::AddSubtree(CVisualObject* container) {
 }
 
 void CRuleMemory::AddSubtreeNow(CVisualObject* container) const {
-    Component::ComponentList descendants;
+    Spare& spare = Spares();
+    // No walk runs rules, so the spare list is never in two walks at once.
+    Component::ComponentList& descendants = spare.descendants;
+    descendants.clear();
     container->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
-    m_objects.reserve(m_objects.size() + descendants.size() + 1);
+    const std::size_t needed = m_objects.size() + descendants.size() + 1;
+    if (m_objects.capacity() < needed && spare.objects.capacity() >= needed) {
+        spare.objects.assign(m_objects.begin(), m_objects.end());
+        m_objects.swap(spare.objects);
+    }
+    m_objects.reserve(needed);
+    if (m_objectSet.empty() && needed > FEW_OBJECTS && spare.setHeld > 0) {
+        std::swap(m_objectSet, spare.objectSet);
+        spare.setHeld = 0;
+    }
     for (IComponent* descendant : descendants)
         AddObject(descendant);
     AddObject(container);
+    descendants.clear();
 }
 
 void CRuleMemory::Fill() const {
