@@ -508,8 +508,7 @@ void CRuleInterpreter::FindForEach(TokenPosition start, ComponentList& component
                 for (IComponent* component : components) {
                     m_cursor = space;
                     m_bPushBack = false;
-                    turns.insert(turns.end(),
-                                 static_cast<size_t>(m_pPlacement->EmptySpaceCount(component)),
+                    turns.insert(turns.end(), static_cast<size_t>(m_pPlacement->EmptySpaceCount(component)),
                                  component);
                 }
                 components.swap(turns);

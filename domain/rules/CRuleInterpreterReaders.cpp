@@ -125,8 +125,9 @@ bool CRuleInterpreter::TermHolds(const ComponentChain::Term& term, IComponent* c
         return false;
     switch (term.code) {
     case TOKEN_IDENTIFIER:
-        return term.globalId ? component->GetTemplate() && component->GetTemplate()->GetGlobalId() == term.text
-                             : component->IsKind(term.text, deep);
+        return term.globalId
+                   ? component->GetTemplate() && component->GetTemplate()->GetGlobalId() == term.text
+                   : component->IsKind(term.text, deep);
     case Keyword::FWD_EXT:
         return component->GetTemplate() && component->GetTemplate()->GetForwardExtension() > 0;
     case Keyword::RESULT:

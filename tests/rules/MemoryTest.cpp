@@ -270,4 +270,17 @@ TEST_F(MemoryTest, AWaitingSubtreeHoldsWhatTheWalkMadeAtOnceWouldHold) {
     EXPECT_TRUE(cleared.GetObjects().empty());
 }
 
+// The lists of a long memory outlive it for the next one, which must start from nothing.
+TEST_F(MemoryTest, ALongMemoryGoneLeavesNothingHeldToTheNext) {
+    auto group = std::make_unique<CGroupComponent>();
+    for (int i = 0; i < 100; ++i)
+        group->AddChild(new CComponent, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        CRuleMemory memory;
+        memory.AddSubtree(group.get());
+        EXPECT_EQ(memory.GetObjects().size(), 101u) << round;
+        EXPECT_EQ(memory.GetObjects().back(), group.get());
+    }
+}
+
 } // namespace
