@@ -9,7 +9,9 @@
 // BM_AddRack and BM_AddServer add one rack into the suite, or one server into an empty rack,
 // through the same road in a suite that holds `racks` full racks (40 servers asked for, with
 // the PDUs and console switches that serve them, all in the cart); the add is undone after each
-// iteration, outside the timing. The time of an add should not depend on the suite around it.
+// iteration, outside the timing. The time of an add should not depend on the suite around it;
+// a rack's still does, linearly (racks 3 and 30): its placement rule asks for every unplaced rack
+// and every suite in a memory that holds the whole suite.
 //
 //   bench_RackFill --benchmark_filter='BM_Add(Rack|Server)'
 //
@@ -219,7 +221,7 @@ void BM_AddRack(benchmark::State& state) {
 void BM_AddServer(benchmark::State& state) {
     AddIntoSuite(state, true);
 }
-BENCHMARK(BM_AddRack)->ArgName("racks")->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddRack)->ArgName("racks")->Arg(0)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddServer)->ArgName("racks")->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -136,11 +136,7 @@ void BM_RuleMemoryFill(benchmark::State& state) {
     for (auto _ : state) {
         CRuleFunctionCall call;
         call.Memory().AddArgument("VALIDATE_SUITE");
-        TSLY::Domain::Component::ComponentList descendants;
-        suite->CollectDescendants(descendants, 0x7FFFFFFF, 0x7FFFFFFF);
-        for (auto* component : descendants)
-            call.Memory().AddComponent(component);
-        call.Memory().AddComponent(suite.get());
+        call.Memory().AddSubtree(suite.get());
         held = call.Memory().GetObjects().size();
         done += call.RunFunction("Bench") == 7;
     }

@@ -18,6 +18,26 @@ void CCompositeComponent::CollectChildren(ComponentList& list, int externalMask,
 
 thread_local DescendantWalkScope::Walk* DescendantWalkScope::t_current = nullptr;
 
+namespace {
+
+// The set of a long walk (a whole suite's) is kept for the next one: growing it afresh each time
+// takes fresh pages, which costs more than the walk itself. Never destroyed, since a walk may
+// run after the thread's own objects are gone.
+struct SpareSet {
+    PointerSet set;       // empty
+    std::size_t held = 0; // the most it held, which its size follows
+};
+
+SpareSet& Spare() {
+    thread_local auto* spare = new SpareSet;
+    return *spare;
+}
+
+// Below this a walk grows its own set.
+constexpr std::size_t LONG_LIST = 1024;
+
+} // namespace
+
 DescendantWalkScope::DescendantWalkScope(ComponentList& list) {
     if (t_current && t_current->list == &list)
         return;
@@ -28,8 +48,15 @@ DescendantWalkScope::DescendantWalkScope(ComponentList& list) {
 }
 
 DescendantWalkScope::~DescendantWalkScope() {
-    if (m_bOwner)
-        t_current = m_own.outer;
+    if (!m_bOwner)
+        return;
+    t_current = m_own.outer;
+    SpareSet& spare = Spare();
+    if (m_own.listed.size() > spare.held) {
+        spare.held = m_own.listed.size();
+        m_own.listed.clear();
+        std::swap(m_own.listed, spare.set);
+    }
 }
 
 bool DescendantWalkScope::Listed(const IComponent* component) {
@@ -39,6 +66,15 @@ bool DescendantWalkScope::Listed(const IComponent* component) {
     const ComponentList& list = *walk.list;
     if (list.size() < SHORT_LIST)
         return std::find(list.begin(), list.end(), component) != list.end();
+    if (list.size() >= LONG_LIST && walk.seen < LONG_LIST && Spare().held >= list.size()) {
+        // Long already: the spare set takes what the walk's own one holds, and its place.
+        SpareSet& spare = Spare();
+        for (std::size_t i = 0; i < walk.seen; ++i)
+            spare.set.insert(list[i]);
+        std::swap(walk.listed, spare.set);
+        spare.set.clear();
+        spare.held = 0;
+    }
     for (; walk.seen < list.size(); ++walk.seen)
         walk.listed.insert(list[walk.seen]);
     return walk.listed.contains(component);

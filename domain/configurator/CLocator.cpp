@@ -58,16 +58,6 @@ void CLocator::Destroy() {
     m_pInstance = nullptr;
 }
 
-void CLocator::AddSubtree(CRuleMemory& memory, CVisualObject* container) {
-    if (!container)
-        return;
-    Component::ComponentList descendants;
-    container->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
-    for (IComponent* descendant : descendants)
-        memory.AddComponent(descendant);
-    memory.AddComponent(container);
-}
-
 int CLocator::Naming(CConfiguration* configuration, IComponent* component) {
     CRuleFunctionCall call;
     CRuleMemory& memory = call.Memory();
@@ -87,7 +77,7 @@ int CLocator::ApplyAutoArrangeOn(CConfiguration* configuration, CVisualObject* a
     memory.AddArgument("IGNORE_MESSAGE");
     memory.AddArgument("AAON_SWITCHING");
     memory.SetTargetContainer(host);
-    AddSubtree(memory, host);
+    memory.AddSubtree(host);
     if (configuration)
         memory.SetConfiguration(configuration);
     IComponent* rack = nullptr;
@@ -155,7 +145,7 @@ int CLocator::DropComponent(CConfiguration* configuration, IComponent* component
             memory.AddComponent(member);
     }
     memory.AddComponent(component);
-    AddSubtree(memory, container);
+    memory.AddSubtree(container);
     memory.AddComponentAdded(component);
     memory.SetTargetContainer(container);
     if (configuration)
@@ -214,7 +204,7 @@ bool CLocator::Place(CConfiguration* configuration, IComponent* component, CVisu
     }
     int result = NOT_PLACED;
     if (copy && containerCopy) {
-        AddSubtree(memory, containerCopy);
+        memory.AddSubtree(containerCopy);
         memory.AddComponent(copy);
         memory.AddComponentAdded(copy);
         memory.SetTargetContainer(containerCopy);
@@ -250,7 +240,7 @@ int CLocator::Delete(CConfiguration* configuration, IComponent* component, const
         memory.AddArgument(configuration->IsAutoArrange() ? "AAON_DELETING" : "AAOFF_DELETING");
     if (tray)
         real = tray->GetContainer();
-    AddSubtree(memory, real);
+    memory.AddSubtree(real);
     memory.AddComponentToDelete(component);
     memory.SetTargetContainer(real);
     bool asked = false;
@@ -293,7 +283,7 @@ bool CLocator::Compatible(IComponent* component, CVisualObject* target) {
     CRuleFunctionCall call;
     CRuleMemory& memory = call.Memory();
     memory.AddComponent(component);
-    AddSubtree(memory, target);
+    memory.AddSubtree(target);
     memory.AddComponentAdded(component);
     memory.SetTargetContainer(target);
     return call.RunFunction("Compatible") == RULE_DONE;
@@ -366,6 +356,8 @@ void CLocator::DeleteLeftOver(CConfiguration* configuration, CRuleMemory& memory
     if (result != RULE_DONE)
         return;
     Component::ComponentList& left = memory.GetAutoDeleted();
+    if (!left.empty())
+        CRuleMemory::FillWaiting(); // a subtree still waiting is walked before anything goes
     while (!left.empty()) {
         IComponent* component = left.front();
         left.erase(left.begin());

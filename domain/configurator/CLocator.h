@@ -70,8 +70,6 @@ public:
 
 private:
     CLocator() = default;
-    // Every descendant of the container, then the container, as the memory's objects.
-    static void AddSubtree(Rules::CRuleMemory& memory, Component::CVisualObject* container);
 
     static CLocator* m_pInstance;
 };

@@ -275,8 +275,25 @@ void CPlacementRules::FilterTemplatesByCondition(const TemplateList& items, Temp
 }
 
 void CPlacementRules::CollectUnplaced(ComponentList& out) {
+    const VisualObjectList& objects = Memory()->GetObjects();
+    // A plain condition (read once when there is more than one candidate) tests the component
+    // alone, so what a container holds, left out in the end, is not looked at: in a memory that
+    // holds a whole suite that is nearly everything.
+    std::size_t count = 0;
+    for (auto it = objects.begin(); it != objects.end() && count < 2; ++it)
+        count += AsComponent(*it) ? 1 : 0;
+    CRuleInterpreter& rules = *m_pInterpreter;
+    CRuleInterpreter::ComponentChain chain;
+    if (count > 1 && rules.ReadComponentChain(chain)) {
+        for (CVisualObject* object : objects)
+            if (object && !object->GetContainer())
+                if (IComponent* component = AsComponent(object);
+                    component && rules.TestComponentChain(chain, component, false))
+                    out.push_back(component);
+        return;
+    }
     ComponentList candidates;
-    for (CVisualObject* object : Memory()->GetObjects())
+    for (CVisualObject* object : objects)
         if (IComponent* component = AsComponent(object))
             candidates.push_back(component);
     ComponentList kept;

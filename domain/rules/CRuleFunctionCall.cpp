@@ -36,9 +36,11 @@ CRuleFunctionCall::~CRuleFunctionCall() = default;
 
 int CRuleFunctionCall::RunFunction(const std::string& function) {
     ++Runs();
-    if (Replacement())
+    if (Replacement()) {
+        CRuleMemory::FillWaiting(); // what stands in for the rules may change the model
         if (const int result = Replacement()(function, *m_pMemory); result != RUN_REAL)
             return result;
+    }
     CTokenizer* file = CRuleManager::GetInstance()->FindFunction(function);
     if (!file) {
         CBriselLog::GetInstance()->LogFormat(
@@ -50,9 +52,11 @@ int CRuleFunctionCall::RunFunction(const std::string& function) {
 
 int CRuleFunctionCall::RunFile(const std::string& fileName) {
     ++Runs();
-    if (Replacement())
+    if (Replacement()) {
+        CRuleMemory::FillWaiting(); // what stands in for the rules may change the model
         if (const int result = Replacement()(fileName, *m_pMemory); result != RUN_REAL)
             return result;
+    }
     CTokenizer* file = CRuleManager::GetInstance()->Lookup(fileName);
     if (!file) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CRuleFunctionCall::RunFile. No rule file %s",

@@ -88,6 +88,7 @@ int CRuleInterpreter::Run(CTokenizer* tokenizer) {
         return RESULT_EMPTY;
     const int result = RunFile(tokenizer);
     if (budget.IsOutermost() && CRuleRunBudget::Spent()) {
+        CRuleMemory::FillWaiting();
         budget.EndNotDone(file, [this](IComponent* component) { ForgetComponent(component); });
         return RESULT_EMPTY;
     }
@@ -422,6 +423,7 @@ int CRuleInterpreter::ForEachStatement() {
         NextToken(OP_CLOSE_PAREN);
         components = m_pThis->GetSorted();
     } else if (form == Keyword::CHILD_COMP) {
+        CRuleMemory::FillWaiting();
         NextToken(OP_OPEN_BRACKET);
         const TokenPosition condition = m_cursor;
         while (true) {
@@ -461,33 +463,8 @@ int CRuleInterpreter::ForEachStatement() {
     } else {
         m_cursor = start;
         m_bPushBack = false;
-        m_pPlacement->Find(components);
-        if (NextToken(0) == OP_COMMA) {
-            if (NextToken(0) == Keyword::EMPTY_SPACE) {
-                // Each component once for every free space of the kind it has.
-                if (components.empty()) {
-                    NextToken(OP_OPEN_PAREN);
-                    SkipToCloseParen();
-                    NextToken(OP_CLOSE_PAREN);
-                } else {
-                    const TokenPosition space = m_cursor;
-                    ComponentList turns;
-                    for (IComponent* component : components) {
-                        m_cursor = space;
-                        m_bPushBack = false;
-                        turns.insert(turns.end(),
-                                     static_cast<size_t>(m_pPlacement->EmptySpaceCount(component)),
-                                     component);
-                    }
-                    components.swap(turns);
-                }
-            } else {
-                PushBack();
-            }
-        } else {
-            PushBack();
-        }
-        NextToken(OP_CLOSE_PAREN);
+        if (!FindFirstForSingleTurn(components))
+            FindForEach(start, components);
     }
     if (m_bEnd)
         return 0;
@@ -511,6 +488,98 @@ int CRuleInterpreter::ForEachStatement() {
             return result & STOP_FLAG ? result : 0;
     }
     return result;
+}
+
+void CRuleInterpreter::FindForEach(TokenPosition start, ComponentList& components) {
+    CRuleMemory::FillWaiting();
+    m_cursor = start;
+    m_bPushBack = false;
+    m_pPlacement->Find(components);
+    if (NextToken(0) == OP_COMMA) {
+        if (NextToken(0) == Keyword::EMPTY_SPACE) {
+            // Each component once for every free space of the kind it has.
+            if (components.empty()) {
+                NextToken(OP_OPEN_PAREN);
+                SkipToCloseParen();
+                NextToken(OP_CLOSE_PAREN);
+            } else {
+                const TokenPosition space = m_cursor;
+                ComponentList turns;
+                for (IComponent* component : components) {
+                    m_cursor = space;
+                    m_bPushBack = false;
+                    turns.insert(turns.end(), static_cast<size_t>(m_pPlacement->EmptySpaceCount(component)),
+                                 component);
+                }
+                components.swap(turns);
+            }
+        } else {
+            PushBack();
+        }
+    } else {
+        PushBack();
+    }
+    NextToken(OP_CLOSE_PAREN);
+}
+
+// The memory may still owe the walk of a large subtree: a loop that ends in its first turn needs
+// only the first component that passes, and a plain condition tests nothing but the component,
+// so the others are left untested and the walk is made only when the objects held so far hold
+// no component that passes.
+bool CRuleInterpreter::FindFirstForSingleTurn(ComponentList& components) {
+    if (!m_pThis->HasWaitingSubtree())
+        return false;
+    const Mark start = Remember();
+    const bool wasEnd = m_bEnd;
+    ComponentChain chain;
+    if (!ReadComponentChain(chain) || NextToken(0) != OP_CLOSE_PAREN || m_bEnd || !BlockEndsEveryTurn()) {
+        Return(start);
+        m_bEnd = wasEnd;
+        return false;
+    }
+    const VisualObjectList& objects = m_pThis->GetObjectsSoFar();
+    for (std::size_t i = 0;; ++i) {
+        if (i == objects.size()) {
+            if (!m_pThis->HasWaitingSubtree())
+                return true;
+            m_pThis->Fill();
+            if (i == objects.size())
+                return true;
+        }
+        IComponent* component = Arguments::AsComponent(objects[i]);
+        if (component && TestComponentChain(chain, component, false)) {
+            components.push_back(component);
+            return true;
+        }
+    }
+}
+
+bool CRuleInterpreter::BlockEndsEveryTurn() {
+    const Mark start = Remember();
+    const bool wasEnd = m_bEnd;
+    bool returns = false;
+    if (NextToken(0) == OP_OPEN_BRACE) {
+        // A "return" that opens a statement of the block itself: after "{", ";" or "}". One that
+        // follows an "if (...)" without braces may be passed over, and is not counted.
+        int depth = 1;
+        int previous = OP_OPEN_BRACE;
+        while (depth > 0 && !returns) {
+            const int code = NextToken(0);
+            if (m_bEnd)
+                break;
+            if (code == OP_OPEN_BRACE)
+                ++depth;
+            else if (code == OP_CLOSE_BRACE)
+                --depth;
+            else if (depth == 1 && code == Keyword::RETURN &&
+                     (previous == OP_OPEN_BRACE || previous == OP_CLOSE_BRACE || previous == OP_SEMICOLON))
+                returns = true;
+            previous = code;
+        }
+    }
+    Return(start);
+    m_bEnd = wasEnd;
+    return returns;
 }
 
 // Conditions and calls -----------------------------------------------------------------------
@@ -561,6 +630,8 @@ void CRuleInterpreter::ProcedureCall() {
 }
 
 bool CRuleInterpreter::CallFunction(int code, bool& result) {
+    // A built-in may change the model: the memories walk what they still owe first.
+    CRuleMemory::FillWaiting();
     switch (code) {
     case Builtin::CAN_EXECUTE_RULE:
         result = CanExecuteRule();
@@ -594,6 +665,7 @@ bool CRuleInterpreter::CallFunction(int code, bool& result) {
 }
 
 void CRuleInterpreter::CallProcedure(int code) {
+    CRuleMemory::FillWaiting();
     switch (code) {
     case Builtin::DELETE_RULE:
         DeleteRule();

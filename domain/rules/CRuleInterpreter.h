@@ -122,6 +122,10 @@ public:
     bool ReadComponentChain(ComponentChain& chain);
     // What ComponentCondition answers for the component at the place the chain was read from.
     bool TestComponentChain(const ComponentChain& chain, IComponent* component, bool deep) const;
+    // Reads one term, its "!" included; false when it is no plain term (nothing is given back).
+    bool ReadPlainTerm(ComponentChain::Term& term);
+    // Whether the component passes the term, its "!" left aside.
+    bool TermHolds(const ComponentChain::Term& term, IComponent* component, bool deep) const;
     bool TemplateTerm(Services::Database::CTComponent* templ);
     bool TemplateCondition(Services::Database::CTComponent* templ);
     bool ConnectorTypeTerm(Services::Database::CTConnector* connector);
@@ -160,6 +164,14 @@ private:
     void IncludeStatement();
     void RunRulesStatement();
     int ForEachStatement();
+    // The components a loop runs over, read by the finding built-ins.
+    void FindForEach(TokenPosition start, ComponentList& components);
+    // For a loop that can run one turn only: the first component that passes. False, nothing
+    // read, when the loop is of another kind.
+    bool FindFirstForSingleTurn(ComponentList& components);
+    // True when the block ahead returns among its own statements, so that a turn of a loop over
+    // it always ends the loop. Nothing is read.
+    bool BlockEndsEveryTurn();
     template <typename ReadTerm, typename OtherCode> bool ReadChain(ReadTerm term, OtherCode other);
     bool Condition();
     bool Term();

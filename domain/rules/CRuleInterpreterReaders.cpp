@@ -100,35 +100,55 @@ bool CRuleInterpreter::CompareReal(double value, int decimals, IComponent* compo
     return Relate(relation, Truncate(value * factor), Truncate(other * factor));
 }
 
+bool CRuleInterpreter::ReadPlainTerm(ComponentChain::Term& term) {
+    term.code = NextToken(0);
+    if (term.code == OP_NOT) {
+        term.negate = true;
+        term.code = NextToken(0);
+    }
+    if (m_bEnd)
+        return false;
+    if (term.code == TOKEN_IDENTIFIER) {
+        term.text = GetTokenText();
+        if (term.text.rfind("GID_", 0) == 0) {
+            term.globalId = true;
+            term.text = term.text.substr(4);
+        }
+        return true;
+    }
+    return term.code == Keyword::FWD_EXT || term.code == Keyword::RESULT ||
+           term.code == Keyword::TARGET_CONTAINER || term.code == Keyword::IDENTITY;
+}
+
+bool CRuleInterpreter::TermHolds(const ComponentChain::Term& term, IComponent* component, bool deep) const {
+    if (!component)
+        return false;
+    switch (term.code) {
+    case TOKEN_IDENTIFIER:
+        return term.globalId
+                   ? component->GetTemplate() && component->GetTemplate()->GetGlobalId() == term.text
+                   : component->IsKind(term.text, deep);
+    case Keyword::FWD_EXT:
+        return component->GetTemplate() && component->GetTemplate()->GetForwardExtension() > 0;
+    case Keyword::RESULT:
+        return component == m_pThis->GetResult();
+    case Keyword::TARGET_CONTAINER:
+        return static_cast<CVisualObject*>(component) == m_pThis->GetTargetContainer();
+    case Keyword::IDENTITY:
+        return static_cast<CVisualObject*>(component) == m_pThis->GetLastAdded();
+    default:
+        return false;
+    }
+}
+
 bool CRuleInterpreter::ComponentTerm(IComponent* component, bool deep) {
-    int code = NextToken(0);
-    bool negate = false;
-    if (code == OP_NOT) {
-        negate = true;
-        code = NextToken(0);
-    }
-    bool value = false;
-    if (code == TOKEN_IDENTIFIER) {
-        const std::string text = GetTokenText();
-        if (!component)
-            value = false;
-        else if (text.rfind("GID_", 0) == 0)
-            value = component->GetTemplate() && component->GetTemplate()->GetGlobalId() == text.substr(4);
-        else
-            value = component->IsKind(text, deep);
-    } else if (code == Keyword::FWD_EXT) {
-        value = component && component->GetTemplate() && component->GetTemplate()->GetForwardExtension() > 0;
-    } else if (code == Keyword::RESULT) {
-        value = component && component == m_pThis->GetResult();
-    } else if (code == Keyword::TARGET_CONTAINER) {
-        value = component && static_cast<CVisualObject*>(component) == m_pThis->GetTargetContainer();
-    } else if (code == Keyword::IDENTITY) {
-        value = component && static_cast<CVisualObject*>(component) == m_pThis->GetLastAdded();
-    } else {
+    ComponentChain::Term term;
+    if (!ReadPlainTerm(term)) {
+        // An unknown word is left for the caller and reads as false.
         PushBack();
-        value = false;
+        return term.negate;
     }
-    return negate ? !value : value;
+    return TermHolds(term, component, deep) != term.negate;
 }
 
 bool CRuleInterpreter::ComponentCondition(IComponent* component, bool deep) {
@@ -158,24 +178,8 @@ bool CRuleInterpreter::ReadComponentChain(ComponentChain& chain) {
     while (true) {
         ComponentChain::Term term;
         term.op = op;
-        int code = NextToken(0);
-        if (code == OP_NOT) {
-            term.negate = true;
-            code = NextToken(0);
-        }
-        if (m_bEnd)
+        if (!ReadPlainTerm(term))
             return undo();
-        if (code == TOKEN_IDENTIFIER) {
-            term.text = GetTokenText();
-            if (term.text.rfind("GID_", 0) == 0) {
-                term.globalId = true;
-                term.text = term.text.substr(4);
-            }
-        } else if (code != Keyword::FWD_EXT && code != Keyword::RESULT && code != Keyword::TARGET_CONTAINER &&
-                   code != Keyword::IDENTITY) {
-            return undo();
-        }
-        term.code = code;
         chain.terms.push_back(std::move(term));
         const int next = NextToken(0);
         if (m_bEnd)
@@ -196,30 +200,7 @@ bool CRuleInterpreter::TestComponentChain(const ComponentChain& chain, IComponen
                                           bool deep) const {
     bool value = false;
     for (const ComponentChain::Term& term : chain.terms) {
-        bool holds = false;
-        if (component) {
-            switch (term.code) {
-            case TOKEN_IDENTIFIER:
-                holds = term.globalId
-                            ? component->GetTemplate() && component->GetTemplate()->GetGlobalId() == term.text
-                            : component->IsKind(term.text, deep);
-                break;
-            case Keyword::FWD_EXT:
-                holds = component->GetTemplate() && component->GetTemplate()->GetForwardExtension() > 0;
-                break;
-            case Keyword::RESULT:
-                holds = component == m_pThis->GetResult();
-                break;
-            case Keyword::TARGET_CONTAINER:
-                holds = static_cast<CVisualObject*>(component) == m_pThis->GetTargetContainer();
-                break;
-            default: // IDENTITY
-                holds = static_cast<CVisualObject*>(component) == m_pThis->GetLastAdded();
-                break;
-            }
-        }
-        if (term.negate)
-            holds = !holds;
+        const bool holds = TermHolds(term, component, deep) != term.negate;
         if (term.op == OP_OR)
             value = value || holds;
         else if (term.op == OP_AND)

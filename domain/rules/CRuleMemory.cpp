@@ -1,5 +1,6 @@
 #include "domain/rules/CRuleMemory.h"
 
+#include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/rules/CRuleInterpreter.h"
 
@@ -33,7 +34,87 @@ IComponent* AsComponent(CVisualObject* object) {
     return object && object->IsKind("COMPONENT", false) ? static_cast<IComponent*>(object) : nullptr;
 }
 
+// The memories whose subtree is still waiting. Rule runs keep to one thread; what a thread keeps
+// here is never destroyed, since a memory may be destroyed after the thread's own objects.
+std::vector<const CRuleMemory*>& Waiting() {
+    thread_local auto* waiting = new std::vector<const CRuleMemory*>;
+    return *waiting;
+}
+
+// Lists and a set of a suite's size, kept from one memory to the next: every placement run over
+// a large suite would otherwise take fresh pages for them, and that costs more than the walk.
+struct Spare {
+    Component::ComponentList descendants;
+    VisualObjectList objects;
+    PointerSet objectSet;
+    std::size_t setHeld = 0; // the most objects the spare set held: its size follows
+};
+
+Spare& Spares() {
+    thread_local auto* spare = new Spare;
+    return *spare;
+}
+
 } // namespace
+
+CRuleMemory::~CRuleMemory() {
+    if (m_pWaiting)
+        std::erase(Waiting(), this);
+    Spare& spare = Spares();
+    if (m_objects.capacity() > spare.objects.capacity()) {
+        m_objects.clear();
+        m_objects.swap(spare.objects);
+    }
+    if (m_objectSet.size() > spare.setHeld) {
+        spare.setHeld = m_objectSet.size();
+        m_objectSet.clear();
+        std::swap(m_objectSet, spare.objectSet);
+    }
+}
+
+void CRuleMemory::AddSubtree(CVisualObject* container) {
+    if (!container)
+        return;
+    Fill();
+    m_pWaiting = container;
+    Waiting().push_back(this);
+}
+
+void CRuleMemory::AddSubtreeNow(CVisualObject* container) const {
+    Spare& spare = Spares();
+    // No walk runs rules, so the spare list is never in two walks at once.
+    Component::ComponentList& descendants = spare.descendants;
+    descendants.clear();
+    container->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+    const std::size_t needed = m_objects.size() + descendants.size() + 1;
+    if (m_objects.capacity() < needed && spare.objects.capacity() >= needed) {
+        spare.objects.assign(m_objects.begin(), m_objects.end());
+        m_objects.swap(spare.objects);
+    }
+    m_objects.reserve(needed);
+    if (m_objectSet.empty() && needed > FEW_OBJECTS && spare.setHeld > 0) {
+        std::swap(m_objectSet, spare.objectSet);
+        spare.setHeld = 0;
+    }
+    for (IComponent* descendant : descendants)
+        AddObject(descendant);
+    AddObject(container);
+    descendants.clear();
+}
+
+void CRuleMemory::Fill() const {
+    if (!m_pWaiting)
+        return;
+    CVisualObject* container = m_pWaiting;
+    m_pWaiting = nullptr;
+    std::erase(Waiting(), this);
+    AddSubtreeNow(container);
+}
+
+void CRuleMemory::FillWaiting() {
+    while (!Waiting().empty())
+        Waiting().back()->Fill();
+}
 
 std::unique_ptr<IRule> CRuleMemory::CreateInterpreter() {
     return std::make_unique<CRuleInterpreter>();
@@ -67,6 +148,7 @@ void CRuleMemory::AddMatch(Connection::CConnectionSnapshot* match) {
 }
 
 void CRuleMemory::AddComponents(const VisualObjectList& list) {
+    Fill();
     if (list.empty())
         return;
     for (CVisualObject* object : list)
@@ -74,7 +156,7 @@ void CRuleMemory::AddComponents(const VisualObjectList& list) {
     m_pLastAdded = list.back();
 }
 
-bool CRuleMemory::HoldsObject(CVisualObject* object) {
+bool CRuleMemory::HoldsObject(CVisualObject* object) const {
     if (m_objects.size() < FEW_OBJECTS) {
         m_objectSet.clear(); // a set left from a longer list that callers emptied is stale
         return Contains(m_objects, object);
@@ -88,6 +170,11 @@ bool CRuleMemory::HoldsObject(CVisualObject* object) {
 }
 
 void CRuleMemory::AddComponent(CVisualObject* object) {
+    Fill();
+    AddObject(object);
+}
+
+void CRuleMemory::AddObject(CVisualObject* object) const {
     if (!object)
         return;
     if (m_objects.size() >= FEW_OBJECTS) {
@@ -122,6 +209,7 @@ void CRuleMemory::AddSimpleData(Configurator::CSimpleData* record) {
 }
 
 void CRuleMemory::RemoveObject(CVisualObject* object) {
+    Fill();
     if (RemoveFirst(m_objects, object))
         m_objectSet.erase(object);
 }
@@ -157,6 +245,10 @@ void CRuleMemory::Clear() {
     m_templates.clear();
     m_objects.clear();
     m_objectSet.clear();
+    if (m_pWaiting) {
+        m_pWaiting = nullptr;
+        std::erase(Waiting(), this);
+    }
     m_pSelected = nullptr;
     m_pFrom = nullptr;
     m_pTo = nullptr;
@@ -185,6 +277,7 @@ void CRuleMemory::AddComponentToDelete(IComponent* component) {
 
 void CRuleMemory::CollectObjects(const std::string& kind, ComponentList& out, int externalMask,
                                  int internalMask) const {
+    Fill();
     for (CVisualObject* object : m_objects) {
         IComponent* component = AsComponent(object);
         if (component && object->IsKind(kind, false) && (object->GetExternalStatus() & externalMask) &&
@@ -234,6 +327,7 @@ void CRuleMemory::RemoveObjectTree(IComponent* component) {
 void CRuleMemory::Forget(CVisualObject* object) {
     if (!object)
         return;
+    Fill();
     if (std::erase(m_objects, object) > 0)
         m_objectSet.erase(object);
     IComponent* component = AsComponent(object);
@@ -265,6 +359,7 @@ void CRuleMemory::CollectChildrenOfObjects(const std::string& kind, ComponentLis
 }
 
 IComponent* CRuleMemory::FindObject(const std::string& kind) const {
+    Fill();
     for (CVisualObject* object : m_objects)
         if (IComponent* component = AsComponent(object); component && object->IsKind(kind, false))
             return component;
@@ -274,6 +369,7 @@ IComponent* CRuleMemory::FindObject(const std::string& kind) const {
 CVisualObject* CRuleMemory::GetObjectByName(const std::string& word) const {
     if (word == "RESULT")
         return m_pResult;
+    Fill();
     for (CVisualObject* object : m_objects)
         if (object && object->IsKind(word, false))
             return object;
@@ -296,6 +392,7 @@ bool CRuleMemory::HasArgument(const std::string& text) const {
 }
 
 void CRuleMemory::CollectObjectsOfKind(const std::string& kind, VisualObjectList& out) const {
+    Fill();
     for (CVisualObject* object : m_objects)
         if (object && object->IsKind(kind, false))
             out.push_back(object);

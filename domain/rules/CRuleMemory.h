@@ -15,7 +15,7 @@ using SimpleDataList = std::vector<Configurator::CSimpleData*>;
 class CRuleMemory : public IRuleMemory {
 public:
     CRuleMemory() = default;
-    ~CRuleMemory() override = default;
+    ~CRuleMemory() override;
     CRuleMemory(const CRuleMemory&) = delete;
     CRuleMemory& operator=(const CRuleMemory&) = delete;
 
@@ -30,6 +30,11 @@ public:
     void AddMatch(Connection::CConnectionSnapshot* match) override;
     void AddComponents(const VisualObjectList& list) override;
     void AddComponent(CVisualObject* object) override;
+    // Every descendant of the container, then the container, as AddComponent adds them. The
+    // subtree is walked only when the objects are first looked at, or before the model may
+    // change (FillWaiting): a rule that answers from the objects it meets first never pays for
+    // the rest of a large suite.
+    void AddSubtree(CVisualObject* container);
     void AddTemplates(const TemplateList& list) override;
     void AddTemplate(Services::Database::CTComponent* templ) override;
     void AddSimpleData(Configurator::CSimpleData* record) override;
@@ -45,7 +50,10 @@ public:
     void AddComponentAdded(IComponent* component) override;
     void SetSelected(IComponent* component) override { m_pSelected = component; }
     void AddComponentToDelete(IComponent* component) override;
-    VisualObjectList& GetObjects() override { return m_objects; }
+    VisualObjectList& GetObjects() override {
+        Fill();
+        return m_objects;
+    }
     ComponentList& GetSorted() override { return m_sorted; }
     ComponentList& GetComponentsToDelete() override { return m_toDelete; }
     void CollectObjects(const std::string& kind, ComponentList& out, int externalMask,
@@ -68,7 +76,10 @@ public:
     void SetResultRecord(Configurator::CSimpleData* record) { m_pResultRecord = record; }
     Configurator::CSimpleData* GetResultRecord() const { return m_pResultRecord; }
     Configurator::CConfiguration* GetConfiguration() const { return m_pConfiguration; }
-    CVisualObject* GetLastAdded() const { return m_pLastAdded; }
+    CVisualObject* GetLastAdded() const {
+        Fill();
+        return m_pLastAdded;
+    }
     ComponentList& GetComponentsAdded() { return m_added; }
     ComponentList& GetAutoAdded() { return m_autoAdded; }
     ComponentList& GetAutoAddedShell() { return m_autoAddedShell; }
@@ -97,10 +108,21 @@ public:
     void CollectObjectsOfKind(const std::string& kind, VisualObjectList& out) const;
     bool IsRuleDisabled(const std::string& number) const;
 
+    // The objects held so far: a subtree still waiting is not among them yet.
+    const VisualObjectList& GetObjectsSoFar() const { return m_objects; }
+    bool HasWaitingSubtree() const { return m_pWaiting != nullptr; }
+    // Walks the subtree still waiting into the objects.
+    void Fill() const;
+    // Walks the waiting subtree of every memory: the model may change after this, and a walk
+    // made later would see the changed model.
+    static void FillWaiting();
+
 private:
     // True when the objects hold the object. Callers may change the objects through
     // GetObjects(); the set beside them is rebuilt whenever its size no longer matches theirs.
-    bool HoldsObject(CVisualObject* object);
+    bool HoldsObject(CVisualObject* object) const;
+    void AddObject(CVisualObject* object) const;
+    void AddSubtreeNow(CVisualObject* container) const;
 
     MatchList m_matches;
     Connection::CConnectionRecord m_matchInfo;
@@ -117,9 +139,11 @@ private:
     ComponentList m_sorted;
     ComponentList m_toDelete;
     IComponent* m_pResult = nullptr;
-    CVisualObject* m_pLastAdded = nullptr;
-    VisualObjectList m_objects;
-    PointerSet m_objectSet; // the objects, once they are many
+    // The objects, filled on first look from the subtree still waiting (see AddSubtree).
+    mutable CVisualObject* m_pLastAdded = nullptr;
+    mutable VisualObjectList m_objects;
+    mutable PointerSet m_objectSet; // the objects, once they are many
+    mutable CVisualObject* m_pWaiting = nullptr;
     StringList m_disabledRules;
     CVisualObject* m_pTargetContainer = nullptr;
     Configurator::CConfiguration* m_pConfiguration = nullptr;

@@ -107,6 +107,32 @@ TEST_F(TreeTest, CollectDescendantsIntoALongListSkipsWhatItHolds) {
     EXPECT_EQ(withCable, expected);
 }
 
+// Long walks one after the other: a walk takes up the set an earlier one grew, and must not
+// believe its list holds what only the earlier list held.
+TEST_F(TreeTest, LongWalksOneAfterTheOtherSkipOnlyWhatTheirOwnListHolds) {
+    std::vector<std::unique_ptr<CComponent>> fillers;
+    ComponentList head;
+    for (int i = 0; i < 1500; ++i) {
+        fillers.push_back(std::make_unique<CComponent>());
+        head.push_back(fillers.back().get());
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ComponentList withManual = head;
+        withManual.push_back(manual);
+        rack->CollectDescendants(withManual, ALL_EXT, ALL_INT);
+        ComponentList expected = head;
+        expected.insert(expected.end(), {manual, server, option, board, cable});
+        EXPECT_EQ(withManual, expected);
+
+        ComponentList without = head;
+        rack->CollectDescendants(without, ALL_EXT, ALL_INT);
+        expected = head;
+        expected.insert(expected.end(), {server, option, board, cable, manual});
+        EXPECT_EQ(without, expected);
+    }
+}
+
 TEST_F(TreeTest, KindTestsAreExactAndReachDescendantsWhenDeep) {
     board->AddKind("RACK_RAIL");
     EXPECT_TRUE(rack->IsKind("GROUP", false));

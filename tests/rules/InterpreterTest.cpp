@@ -21,6 +21,7 @@ protected:
         std::vector<std::string> strings;
         std::vector<std::string> messages;                        // "style: text"
         TSLY::Domain::Component::IComponent* component = nullptr; // RESULT after the run
+        bool waiting = false;                                     // a subtree never walked
     };
     Outcome Run(const std::string& text, const std::vector<std::string>& arguments = {},
                 const std::function<void(CRuleMemory&)>& fill = {}) {
@@ -34,6 +35,7 @@ protected:
         out.result = rules.Run(file.get());
         out.strings = memory->GetStrings();
         out.component = memory->GetResult();
+        out.waiting = memory->HasWaitingSubtree();
         for (CMessages* message : memory->GetMessages()) {
             out.messages.push_back(message->GetStyle() + ": " + message->GetMessage());
             delete message;
@@ -398,6 +400,68 @@ TEST_F(InterpreterTest, ForEachConditionsReadLeftToRightOverEveryObject) {
             expected.push_back("MESSAGE: Rack " + name);
         EXPECT_EQ(out.messages, expected);
         EXPECT_EQ(out.strings, std::vector<std::string>{"AFTER"});
+    }
+    EXPECT_TRUE(user.shown.empty());
+}
+
+// A loop that ends in its first turn tests the objects only until one passes: a subtree still
+// waiting in the memory is walked when the objects held so far hold none, or before a built-in
+// runs. Each answer is the one a memory filled at once gives.
+TEST_F(InterpreterTest, AOneTurnLoopAnswersAsOverAFullMemory) {
+    auto suite = std::make_unique<CGroupComponent>();
+    suite->AddKind("SUITE");
+    const auto make = [](auto* component, const char* kind, const char* name) {
+        component->AddKind(kind);
+        component->SetDescription(name);
+        return component;
+    };
+    auto* rack1 = make(new CGroupComponent, "RACK", "R1");
+    auto* rack2 = make(new CGroupComponent, "RACK", "R2");
+    rack1->AddChild(make(new CComponent, "SERVER", "S1"), nullptr);
+    rack2->AddChild(make(new CComponent, "SERVER", "S2"), nullptr);
+    suite->AddChild(rack1, nullptr);
+    suite->AddChild(rack2, nullptr);
+    auto added = std::make_unique<CComponent>();
+    make(added.get(), "SERVER", "N");
+    const auto atOnce = [&](CRuleMemory& memory) {
+        memory.AddComponent(added.get());
+        ComponentList descendants;
+        suite->CollectDescendants(descendants, 0x7FFFFFFF, 0x7FFFFFFF);
+        for (auto* descendant : descendants)
+            memory.AddComponent(descendant);
+        memory.AddComponent(suite.get());
+    };
+    const auto waiting = [&](CRuleMemory& memory) {
+        memory.AddComponent(added.get());
+        memory.AddSubtree(suite.get());
+    };
+    const struct {
+        const char* text;
+        const char* result; // the description of RESULT after the run
+        bool walked;
+    } rows[] = {
+        {"ForEach ( SERVER ) { return EXIT; } return HALT;", "N", false},
+        {"ForEach ( RACK ) { return EXIT; } return HALT;", "R1", true},
+        {"ForEach ( NOTHING ) { return EXIT; } return HALT;", "", true},
+        {"ForEach ( ! RACK && SERVER ) { if ( Mode ( X ) ) { return HALT; } return EXIT; } return 5;", "N",
+         true},
+        // No return of its own: every turn runs, over every object.
+        {"ForEach ( RACK ) { if ( Mode ( X ) ) { return HALT; } } return EXIT;", "R2", true},
+        {"ForEach ( SERVER ) { ForEach ( RACK && ! RESULT ) { return EXIT; } return HALT; } return 5;", "R1",
+         true},
+        {"ForEach ( IDENTITY ) { return EXIT; } return HALT;", "", true},
+        {"ForEach ( SERVER ) { AddMode ( THIS , SEEN ) ; return EXIT; } return HALT;", "N", true},
+        {"ForEach ( SERVER || RACK , EMPTY_SPACE ( BAY ) ) { return EXIT; } return HALT;", "", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const Outcome expected = Run(row.text, {}, atOnce);
+        const Outcome lazy = Run(row.text, {}, waiting);
+        EXPECT_EQ(lazy.result, expected.result);
+        EXPECT_EQ(lazy.component, expected.component);
+        EXPECT_EQ(lazy.strings, expected.strings);
+        EXPECT_EQ(lazy.component ? lazy.component->GetDescription() : std::string(), row.result);
+        EXPECT_EQ(lazy.waiting, !row.walked);
     }
     EXPECT_TRUE(user.shown.empty());
 }

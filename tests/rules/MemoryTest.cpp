@@ -2,11 +2,13 @@
 #include "RulesTestEnv.h"
 
 #include "domain/component/CComponent.h"
+#include "domain/component/CGroupComponent.h"
 #include "domain/rules/CRuleInterpreter.h"
 #include "foundation/CMessages.h"
 
 using namespace TSLY::Domain::Rules;
 using TSLY::Domain::Component::CComponent;
+using TSLY::Domain::Component::CGroupComponent;
 using TSLY::Domain::Connection::CConnectionSnapshot;
 
 namespace {
@@ -184,6 +186,101 @@ TEST_F(MemoryTest, ManyObjectsStayUniqueThroughEveryChange) {
     for (CComponent* part : parts)
         memory.AddComponent(part);
     EXPECT_EQ(memory.GetObjects().size(), 100u);
+}
+
+// A subtree handed over whole is walked only when the objects are first looked at; what the
+// memory then holds is what the walk made at once would have left, repeats and last object
+// included, and the walk is made before the model may change.
+TEST_F(MemoryTest, AWaitingSubtreeHoldsWhatTheWalkMadeAtOnceWouldHold) {
+    auto suite = std::make_unique<CGroupComponent>();
+    suite->AddKind("SUITE");
+    auto* rackA = new CGroupComponent;
+    auto* rackB = new CGroupComponent;
+    auto* server = new CComponent;
+    auto* disk = new CComponent;
+    auto* other = new CComponent;
+    rackA->AddChild(server, nullptr);
+    rackA->AddChild(disk, nullptr);
+    rackB->AddChild(other, nullptr);
+    suite->AddChild(rackA, nullptr);
+    suite->AddChild(rackB, nullptr);
+    auto* cable = new CComponent; // associated, in no container: its holder deletes it
+    server->AddVirtualComponent(cable);
+    rackA->AddVirtualComponent(other); // met before its own rack lists it
+    CComponent* loose = Make("PART");
+
+    const auto atOnce = [&](CRuleMemory& memory, TSLY::Domain::Component::CVisualObject* container) {
+        ComponentList descendants;
+        container->CollectDescendants(descendants, 0x7FFFFFFF, 0x7FFFFFFF);
+        for (IComponent* descendant : descendants)
+            memory.AddComponent(descendant);
+        memory.AddComponent(container);
+    };
+    for (const bool looseFirst : {false, true}) {
+        SCOPED_TRACE(looseFirst);
+        CRuleMemory expected;
+        CRuleMemory waiting;
+        for (CRuleMemory* memory : {&expected, &waiting})
+            if (looseFirst) {
+                memory->AddComponent(loose);
+                memory->AddComponent(disk); // held before the walk meets it
+            }
+        atOnce(expected, suite.get());
+        waiting.AddSubtree(suite.get());
+        EXPECT_TRUE(waiting.HasWaitingSubtree());
+        EXPECT_EQ(waiting.GetObjectsSoFar().size(), looseFirst ? 2u : 0u);
+        EXPECT_EQ(waiting.GetObjects(), expected.GetObjects());
+        EXPECT_EQ(waiting.GetLastAdded(), expected.GetLastAdded());
+        EXPECT_FALSE(waiting.HasWaitingSubtree());
+    }
+    // A container already held: the last object added is the walk's, not the container.
+    {
+        CRuleMemory expected;
+        CRuleMemory waiting;
+        expected.AddComponent(rackA);
+        waiting.AddComponent(rackA);
+        atOnce(expected, rackA);
+        waiting.AddSubtree(rackA);
+        EXPECT_EQ(waiting.GetLastAdded(), expected.GetLastAdded());
+        EXPECT_EQ(waiting.GetObjects(), expected.GetObjects());
+    }
+
+    // Walked before the model changes, the memory keeps the model it was given.
+    CRuleMemory before;
+    atOnce(before, suite.get());
+    CRuleMemory waiting;
+    waiting.AddSubtree(suite.get());
+    waiting.AddComponentAdded(loose); // no look at the objects
+    EXPECT_TRUE(waiting.HasWaitingSubtree());
+    CRuleMemory::FillWaiting();
+    EXPECT_FALSE(waiting.HasWaitingSubtree());
+    auto* added = new CComponent;
+    rackB->AddChild(added, nullptr);
+    EXPECT_EQ(waiting.GetObjects(), before.GetObjects());
+
+    // A memory cleared or gone is no longer walked.
+    {
+        CRuleMemory gone;
+        gone.AddSubtree(suite.get());
+    }
+    CRuleMemory cleared;
+    cleared.AddSubtree(suite.get());
+    cleared.Clear();
+    CRuleMemory::FillWaiting();
+    EXPECT_TRUE(cleared.GetObjects().empty());
+}
+
+// The lists of a long memory outlive it for the next one, which must start from nothing.
+TEST_F(MemoryTest, ALongMemoryGoneLeavesNothingHeldToTheNext) {
+    auto group = std::make_unique<CGroupComponent>();
+    for (int i = 0; i < 100; ++i)
+        group->AddChild(new CComponent, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        CRuleMemory memory;
+        memory.AddSubtree(group.get());
+        EXPECT_EQ(memory.GetObjects().size(), 101u) << round;
+        EXPECT_EQ(memory.GetObjects().back(), group.get());
+    }
 }
 
 } // namespace
