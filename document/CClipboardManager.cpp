@@ -160,7 +160,13 @@ int CClipboardManager::DoCatalogDrag() {
     DoDragDrop(component, &effect);
     cache->SetCatalogDrag(false);
     cache->SetSourceComponent(nullptr);
+    IComponent* dropped = cache->GetDropResult() == DROP_PLACED ? cache->GetDroppedComponent() : nullptr;
+    cache->SetDroppedComponent(nullptr);
+    cache->SetDropResult(0);
     Payload::Discard(component);
+    // The drop kept the temporary's run-time id, which kept it out of the cart while both lived.
+    if (dropped && effect == TSLY::Platform::DROP_COPY)
+        TSLY::Domain::Component::CComponentPool::GetInstance()->AddToShoppingArea(dropped);
     if (effect == TSLY::Platform::DROP_COPY)
         if (CBriselDoc* document = CBriselDoc::GetActiveDocument())
             document->UpdateAllViews(1);
