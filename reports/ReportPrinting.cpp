@@ -6,11 +6,13 @@
 #include "shell/DialogRunner.h"
 #include "views/CDisplayListPainter.h"
 
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace TSLY::Presentation::Reports {
 
@@ -87,6 +89,10 @@ int PrintSelection(const std::vector<CNodeData>& selection, CBriselDoc* document
 std::unique_ptr<QPrintPreviewDialog> CreatePreview(const std::vector<CNodeData>& selection,
                                                    CBriselDoc* document, QPrinter& printer, QWidget* parent) {
     auto preview = std::make_unique<QPrintPreviewDialog>(&printer, parent);
+    // Its own size hint is little more than its tool bar: a page would show as a thumbnail.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        preview->resize(screen->availableGeometry().size() * 9 / 10);
     std::shared_ptr<mk_BriselReport> run = Prepare(selection, document);
     QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
                      [run, document](QPrinter* target) { PaintRun(*run, document, *target); });

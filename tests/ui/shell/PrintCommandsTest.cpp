@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -50,6 +51,29 @@ TEST_F(PrintCommands, PrintWritesThePdfFileAndPreviewOpens) {
     Frame().Action(ID_FILE_PRINT_PREVIEW)->trigger();
     EXPECT_TRUE(previewed);
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "printReportDlg"), 2);
+}
+
+// The preview opens large enough to read a page, whatever small size its tool bar asks for.
+TEST_F(PrintCommands, ThePreviewTakesMostOfTheScreen) {
+    ASSERT_TRUE(Start({}, {}, true));
+    QSize previewSize;
+    QRect area;
+    script = [&](QDialog& dialog) {
+        if (auto* print = qobject_cast<TSLY::Presentation::Reports::CPrintReportDlg*>(&dialog)) {
+            print->Tick(print->TreeWidget()->topLevelItem(0), true);
+            return static_cast<int>(QDialog::Accepted);
+        }
+        if (qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+            previewSize = dialog.size();
+            area = dialog.screen()->availableGeometry();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    Frame().Action(ID_FILE_PRINT_PREVIEW)->trigger();
+    ASSERT_TRUE(previewSize.isValid());
+    EXPECT_GE(previewSize.width(), area.width() * 2 / 3) << previewSize.width() << " of " << area.width();
+    EXPECT_GE(previewSize.height(), area.height() * 2 / 3) << previewSize.height() << " of " << area.height();
+    EXPECT_LE(previewSize.height(), area.height());
 }
 
 } // namespace
