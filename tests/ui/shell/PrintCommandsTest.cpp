@@ -76,4 +76,28 @@ TEST_F(PrintCommands, ThePreviewTakesMostOfTheScreen) {
     EXPECT_LE(previewSize.height(), area.height());
 }
 
+// A PDF file that cannot be written is said, never passed over as printed.
+TEST_F(PrintCommands, APdfFileThatCannotBeWrittenIsReported) {
+    ASSERT_TRUE(Start({}, {}, true));
+    const std::string path = std::string(TESSALY_BINARY_DIR) + "/no-such-folder/tessaly-print.pdf";
+    TSLY::Test::ScriptedFileChooser chooser;
+    chooser.paths.push_back(path);
+    script = [&](QDialog& dialog) {
+        if (auto* print = qobject_cast<TSLY::Presentation::Reports::CPrintReportDlg*>(&dialog)) {
+            QComboBox* printers = print->PrinterBox();
+            printers->setCurrentIndex(
+                printers->findText(TSLY::Presentation::Reports::CPrintReportDlg::PDF_ENTRY));
+            print->Tick(print->TreeWidget()->topLevelItem(0), true);
+            return static_cast<int>(QDialog::Accepted);
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    const std::size_t before = user.shown.size();
+    Frame().Action(ID_FILE_PRINT)->trigger();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(user.shown.size(), before + 1);
+    EXPECT_EQ(user.shown.back().kind, TSLY::Platform::MessageKind::Error);
+    EXPECT_NE(user.shown.back().text.find(path), std::string::npos) << user.shown.back().text;
+}
+
 } // namespace
