@@ -160,7 +160,12 @@ int CClipboardManager::DoCatalogDrag() {
     DoDragDrop(component, &effect);
     cache->SetCatalogDrag(false);
     cache->SetSourceComponent(nullptr);
+    // The outcome stays in the cache: the tree reads it to open the wizard on a dropped server.
+    IComponent* dropped = cache->GetDropResult() == DROP_PLACED ? cache->GetDroppedComponent() : nullptr;
     Payload::Discard(component);
+    // The drop kept the temporary's run-time id, which kept it out of the cart while both lived.
+    if (dropped && effect == TSLY::Platform::DROP_COPY)
+        TSLY::Domain::Component::CComponentPool::GetInstance()->AddToShoppingArea(dropped);
     if (effect == TSLY::Platform::DROP_COPY)
         if (CBriselDoc* document = CBriselDoc::GetActiveDocument())
             document->UpdateAllViews(1);

@@ -1,16 +1,19 @@
 #include "reports/ReportPrinting.h"
 
 #include "document/CBriselDoc.h"
+#include "foundation/CMessageList.h"
 #include "platform/FileChooser.h"
 #include "reports/CPrintReportDlg.h"
 #include "shell/DialogRunner.h"
 #include "views/CDisplayListPainter.h"
 
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace TSLY::Presentation::Reports {
 
@@ -57,7 +60,7 @@ int PaintRun(mk_BriselReport& run, CBriselDoc* document, QPrinter& printer) {
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer))
-        return 0;
+        return PRINT_FAILED;
     // The whole sheet, whatever margins the printer keeps.
     const QRectF sheet = painter.window();
     for (int page = 1; page <= pages; ++page) {
@@ -87,6 +90,10 @@ int PrintSelection(const std::vector<CNodeData>& selection, CBriselDoc* document
 std::unique_ptr<QPrintPreviewDialog> CreatePreview(const std::vector<CNodeData>& selection,
                                                    CBriselDoc* document, QPrinter& printer, QWidget* parent) {
     auto preview = std::make_unique<QPrintPreviewDialog>(&printer, parent);
+    // Its own size hint is little more than its tool bar: a page would show as a thumbnail.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        preview->resize(screen->availableGeometry().size() * 9 / 10);
     std::shared_ptr<mk_BriselReport> run = Prepare(selection, document);
     QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
                      [run, document](QPrinter* target) { PaintRun(*run, document, *target); });
@@ -131,7 +138,17 @@ bool RunPrintCommand(QWidget* parent, CBriselDoc* document, PrintMode mode, std:
         document->SetPrintPreview(false);
         return true;
     }
-    return PrintSelection(selection, document, printer) > 0;
+    const int printed = PrintSelection(selection, document, printer);
+    if (printed == PRINT_FAILED) {
+        // A file that cannot be written, or a printer that refuses the job, is said.
+        const QString where =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        std::vector<std::string> arguments{where.toStdString()};
+        std::string text;
+        CMessageList::GetInstance()->GetMessage("ERR_MSG_PRINT_FAILED", arguments, text);
+        CMessageList::GetInstance()->DisplayErrorMessage(text);
+    }
+    return printed > 0;
 }
 
 } // namespace TSLY::Presentation::Reports

@@ -19,7 +19,11 @@ namespace TSLY::Presentation::Reports {
 // The paper table's code of the printer's paper.
 int PaperCodeOf(const QPrinter& printer);
 
-// Collects, counts and paints every page of the selection on the printer; the number of pages.
+// The printer (or its output file) could not be opened.
+inline constexpr int PRINT_FAILED = -1;
+
+// Collects, counts and paints every page of the selection on the printer; the number of pages,
+// or PRINT_FAILED.
 int PrintSelection(const std::vector<Views::Print::CNodeData>& selection, CBriselDoc* document,
                    QPrinter& printer);
 

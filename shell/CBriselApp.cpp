@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QTimer>
 
 #include <strings.h>
@@ -239,6 +240,11 @@ void CBriselApp::InstallWindowServices() {
     m_pProgressWindow = std::make_unique<TSLY::Platform::QtProgressWindow>(m_pMainFrame.get());
     TSLY::Platform::SetProgressWindow(m_pProgressWindow.get());
     TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Install();
+    if (auto* report = TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Instance())
+        report->SetConnectionsAction([frame = QPointer<CMainFrame>(m_pMainFrame.get())] {
+            if (frame)
+                frame->ShowComponentConnections();
+        });
     TSLY::Presentation::Views::Dialogs::CAutoConnectPreferencesWindow::Install(m_pMainFrame.get());
     TSLY::Presentation::Views::Dialogs::CRackPreferencesWindow::Install(m_pMainFrame.get());
     m_pDocumentDialogs = std::make_unique<CDocumentDialogs>(m_pMainFrame.get());

@@ -663,8 +663,12 @@ void CMainFrame::OnAdjustPrice() {
     TSLY::Domain::Shopping::CPriceAdjustment edited = m_pDocument->GetAdjustment();
     CPriceAdjustDlg dialog(this);
     dialog.SetPriceAdjustment(&edited);
-    if (RunModal(dialog) == QDialog::Accepted)
-        m_pDocument->SetAdjustment(edited);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    m_pDocument->SetAdjustment(edited);
+    // The adjusted prices are saved with the solution: closing now must ask first.
+    m_pDocument->SetStatusDocto(true);
+    m_pDocument->SetModifiedFlag(true);
 }
 
 void CMainFrame::OnAutoArrangeOff() {

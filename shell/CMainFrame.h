@@ -94,6 +94,8 @@ public:
     void ShowModeElements(int mode);
     void HideModeElements(int mode);
     void SwitchMode(int target);
+    // The component connections of the active workspace, in Solution Mode.
+    void ShowComponentConnections();
     void ChangeAppMode(int mode);
     void UpdateModes();
     int GetCurrentMenu() const { return m_nCurrentMenu; }

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 
 #include <charconv>
 #include <string>
@@ -418,6 +419,19 @@ bool CMainFrame::SwitchWindowPane(bool next) {
             }
     pane->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+// Where the Validation Report sends the user to make the connections it misses.
+void CMainFrame::ShowComponentConnections() {
+    constexpr int CONNECTIONS_TAB = 2;
+    if (m_nMode == MODE_CONFIGURATION)
+        SwitchMode(MODE_SOLUTION);
+    if (m_nMode != MODE_SOLUTION)
+        return;
+    auto* frame = qobject_cast<CSolutionChildFrame*>(m_pMdi->currentSubWindow());
+    if (auto* tabs = frame ? frame->findChild<QTabWidget*>() : nullptr;
+        tabs && tabs->count() > CONNECTIONS_TAB)
+        tabs->setCurrentIndex(CONNECTIONS_TAB);
 }
 
 } // namespace TSLY::Presentation::Shell

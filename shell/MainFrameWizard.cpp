@@ -62,6 +62,8 @@ void CMainFrame::CreateWizardCommands() {
         if (!CBriselDocLink::DocumentOf(m_pDocument))
             return;
         TSLY::Wizard::MVCFacade::GetInstance()->LaunchWizard();
+        // The servers it added (or a cancel's removals) are shown in every window at once.
+        m_pDocument->UpdateAllViews(HINT_MODEL);
         m_pCommands->UpdateAll();
     });
     c.SetUpdateRule(ID_CONFIGURATION_WIZARD,

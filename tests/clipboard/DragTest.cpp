@@ -250,6 +250,8 @@ TEST_F(DragTest, ACatalogueDragDropsANewComponentAndLeavesNoTemporaryBehind) {
     IComponent* dropped = target->GetChildList().front();
     EXPECT_EQ(dropped->GetGlobalId(), "G-VX110");
     EXPECT_EQ(Live(dropped->GetRunTimeID()), 1);
+    EXPECT_EQ(SelectedGroup(), std::vector<int>{dropped->GetRunTimeID()})
+        << "a part dropped from the catalogue is priced in the cart like an added one";
     database->SetSelectedTemplate(nullptr);
 }
 

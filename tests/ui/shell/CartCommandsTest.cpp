@@ -228,3 +228,35 @@ TEST_F(CartCommandsTest, ConfigurationModeOpensTheCartWindowOnceWithTheCartMenuA
 }
 
 } // namespace
+
+namespace {
+
+// The adjustment is part of the solution: a discount given after the last save must not be lost
+// by closing without the save question; a cancelled dialog changes nothing.
+TEST_F(CartCommandsTest, ADiscountChangedInTheDialogIsUnsavedWorkAndACancelIsNot) {
+    ASSERT_TRUE(Start({}, {}, true));
+    Frame().SwitchMode(MODE_CONFIGURATION);
+    QApplication::processEvents();
+    Doc().SetStatusDocto(false);
+    Doc().SetModifiedFlag(false);
+    using TSLY::Presentation::Views::Dialogs::CPriceAdjustDlg;
+    script = [](QDialog&) { return int(QDialog::Rejected); };
+    ASSERT_TRUE(Run(ID_ADJUST_PRICE));
+    EXPECT_FALSE(Doc().GetStatusDocto());
+    EXPECT_FALSE(Doc().IsModified());
+
+    script = [](QDialog& dialog) {
+        auto* adjust = dynamic_cast<CPriceAdjustDlg*>(&dialog);
+        if (!adjust)
+            return int(QDialog::Rejected);
+        adjust->CategoryRow(0).edit->setText("10");
+        adjust->accept();
+        return adjust->result();
+    };
+    ASSERT_TRUE(Run(ID_ADJUST_PRICE));
+    script = nullptr;
+    EXPECT_TRUE(Doc().GetStatusDocto()) << "closing now must ask to save the discount";
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+} // namespace

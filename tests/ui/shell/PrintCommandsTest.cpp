@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -50,6 +51,53 @@ TEST_F(PrintCommands, PrintWritesThePdfFileAndPreviewOpens) {
     Frame().Action(ID_FILE_PRINT_PREVIEW)->trigger();
     EXPECT_TRUE(previewed);
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "printReportDlg"), 2);
+}
+
+// The preview opens large enough to read a page, whatever small size its tool bar asks for.
+TEST_F(PrintCommands, ThePreviewTakesMostOfTheScreen) {
+    ASSERT_TRUE(Start({}, {}, true));
+    QSize previewSize;
+    QRect area;
+    script = [&](QDialog& dialog) {
+        if (auto* print = qobject_cast<TSLY::Presentation::Reports::CPrintReportDlg*>(&dialog)) {
+            print->Tick(print->TreeWidget()->topLevelItem(0), true);
+            return static_cast<int>(QDialog::Accepted);
+        }
+        if (qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+            previewSize = dialog.size();
+            area = dialog.screen()->availableGeometry();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    Frame().Action(ID_FILE_PRINT_PREVIEW)->trigger();
+    ASSERT_TRUE(previewSize.isValid());
+    EXPECT_GE(previewSize.width(), area.width() * 2 / 3) << previewSize.width() << " of " << area.width();
+    EXPECT_GE(previewSize.height(), area.height() * 2 / 3) << previewSize.height() << " of " << area.height();
+    EXPECT_LE(previewSize.height(), area.height());
+}
+
+// A PDF file that cannot be written is said, never passed over as printed.
+TEST_F(PrintCommands, APdfFileThatCannotBeWrittenIsReported) {
+    ASSERT_TRUE(Start({}, {}, true));
+    const std::string path = std::string(TESSALY_BINARY_DIR) + "/no-such-folder/tessaly-print.pdf";
+    TSLY::Test::ScriptedFileChooser chooser;
+    chooser.paths.push_back(path);
+    script = [&](QDialog& dialog) {
+        if (auto* print = qobject_cast<TSLY::Presentation::Reports::CPrintReportDlg*>(&dialog)) {
+            QComboBox* printers = print->PrinterBox();
+            printers->setCurrentIndex(
+                printers->findText(TSLY::Presentation::Reports::CPrintReportDlg::PDF_ENTRY));
+            print->Tick(print->TreeWidget()->topLevelItem(0), true);
+            return static_cast<int>(QDialog::Accepted);
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    const std::size_t before = user.shown.size();
+    Frame().Action(ID_FILE_PRINT)->trigger();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(user.shown.size(), before + 1);
+    EXPECT_EQ(user.shown.back().kind, TSLY::Platform::MessageKind::Error);
+    EXPECT_NE(user.shown.back().text.find(path), std::string::npos) << user.shown.back().text;
 }
 
 } // namespace

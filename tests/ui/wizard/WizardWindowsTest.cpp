@@ -6,6 +6,7 @@
 #include "database/CDatabase.h"
 #include "database/CTComponent.h"
 #include "document/CBriselDoc.h"
+#include "domain/component/CGarbageCollector.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
@@ -18,6 +19,7 @@
 #include "support/ScriptedFileChooser.h"
 #include "views/CBriselView.h"
 #include "views/CExplorerTreeView.h"
+#include "views/CShoppingCartChildFrame.h"
 #include "views/wizard/WizardPictureView.h"
 #include "wizard/MVCEvent.h"
 
@@ -89,7 +91,9 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
     void SelectModel(QDialog& dialog) {
-        EXPECT_TRUE(Choose(dialog, "PriceType", "2"));
+        if (pickPriceType) {
+            EXPECT_TRUE(Choose(dialog, "PriceType", "2"));
+        }
         EXPECT_TRUE(Choose(dialog, "Family", QString::fromStdString(family)));
         EXPECT_TRUE(Choose(dialog, "Model", QString::fromStdString(model)));
         QApplication::processEvents();
@@ -213,6 +217,7 @@ protected:
     TSLY::Presentation::Shell::CBriselDocLink* link = nullptr;
     std::string finish = TSLY::Wizard::ButtonTypes::EXIT_BUTTON;
     std::string family = "VXR", model = "G-VX220";
+    bool pickPriceType = true;
     std::vector<std::string> pages, inserted;
     std::function<void(QDialog&, const std::string&)> onPage;
     std::string total;
@@ -487,6 +492,39 @@ TEST_F(WizardWindows, SelectorMenuSetsTheStatusOfAnInstalledPartAndTheFilterNarr
     EXPECT_EQ(statusAfter, "2");
     EXPECT_EQ(shownWithFilter, 1);
     EXPECT_GT(shownWithout, 1);
+}
+
+} // namespace
+} // namespace TSLY::Test
+
+namespace TSLY::Test {
+namespace {
+
+// A server taken as it comes, with the first user's access level and in the Configuration Mode
+// window, is in the model, the cart and the cart window after Add and Exit.
+TEST_F(WizardWindows, AServerAddedUnchangedIsShownInTheCartWindowAtOnce) {
+    auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
+    security->SetAccessLevel(0);
+    security->LoadPriceColumns();
+    Doc().SetPriceFormat(security->GetPriceFormat());
+    Frame().SwitchMode(MODE_CONFIGURATION);
+    QApplication::processEvents();
+    model = "G-VX110";
+    pickPriceType = false;
+    onPage = [](QDialog&, const std::string&) {};
+    ASSERT_TRUE(Run(ID_CONFIGURATION_WIZARD));
+    for (const auto& box : user.shown)
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    // The program's idle time empties the deletion queue.
+    TSLY::Domain::Component::CGarbageCollector::GetInstance()->CleanUp();
+    QApplication::processEvents();
+    IComponent* server = Server();
+    ASSERT_NE(server, nullptr) << ::testing::PrintToString(pages);
+    EXPECT_NE(Doc().GetShoppingArea()->FindGroup(server->GetRunTimeID()), nullptr);
+    // The cart window shows it at once, without another change to make it redraw.
+    auto* cart = Frame().findChild<TSLY::Presentation::Views::Windows::CShoppingCartView*>();
+    ASSERT_NE(cart, nullptr);
+    EXPECT_TRUE(cart->IndexOfComponent(server->GetRunTimeID()).isValid());
 }
 
 } // namespace
