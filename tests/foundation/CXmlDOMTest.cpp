@@ -498,9 +498,8 @@ TEST_F(XmlDomTest, StreamedDocumentIsReadAsItIsWalkedAndGivesBackWhatWasTakenIn)
         EXPECT_EQ(dom->ToString(item), whole->ToString(same));
         dom->Discard(item);
         EXPECT_EQ(item->getFirstChild(), nullptr);
-        if (items > 0) {
-            EXPECT_EQ(item->getPreviousElementSibling()->getFirstChild(), nullptr);
-        }
+        // The items the walk has moved past have left the tree.
+        EXPECT_EQ(item->getPreviousElementSibling(), nullptr) << items;
     }
     EXPECT_EQ(items, 50);
     EXPECT_EQ(same, nullptr);
