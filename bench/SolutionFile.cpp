@@ -9,7 +9,8 @@
 // file once per iteration; BM_LoadSolution reads it into a fresh document once per iteration
 // (making and deleting the document is not timed), saving it first when no case did. Counters:
 // the file's bytes, and for the load its peak resident memory over the file's size
-// (peak_per_file_byte: the highest resident size during the load less the size before it).
+// (peak_per_file_byte: the highest resident size during the load less the size before it; the
+// kernel's high-water mark is reset before each load, and a case that cannot reset it fails).
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
 #include "document/CFileManager.h"
@@ -66,9 +67,18 @@ long ProcStatusKiB(const char* field) {
     return -1;
 }
 
-// Starts a new peak: the kernel's high-water mark falls back to the current size.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
+// Starts a new peak: the kernel's high-water mark falls back to the current size. False when it
+// did not, and the mark would still hold an earlier peak (the solution's making and saving).
+bool ResetPeak() {
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+        if (!clear.flush())
+            return false;
+    }
+    const long resident = ProcStatusKiB("VmRSS");
+    const long peak = ProcStatusKiB("VmHWM");
+    return resident > 0 && peak >= resident && peak - resident < 1024;
 }
 
 class Installation {
@@ -205,8 +215,12 @@ void BM_LoadSolution(benchmark::State& state) {
         // Memory freed before comes back from the system, so that the peak is the load's own.
         malloc_trim(0);
         const long before = ProcStatusKiB("VmRSS");
-        ResetPeak();
+        const bool reset = ResetPeak();
         state.ResumeTiming();
+        if (!reset) {
+            state.SkipWithError("the peak of resident memory could not be reset");
+            break;
+        }
         CTp3 storage(document.get());
         const std::uint32_t result = storage.LoadFile(path);
         if (result != CTp3::LOAD_DONE) {
