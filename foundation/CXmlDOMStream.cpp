@@ -70,11 +70,10 @@ DOMElement* StreamParser::createElementNS(const XMLCh* namespaceURI, const XMLCh
     });
 }
 
-DOMAttr* StreamParser::createAttrNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix, const XMLCh* localName,
-                                    const XMLCh* qName) {
-    return MakeIn(m_pElementDocument ? m_pElementDocument : fDocument, [&] {
-        return GuardedDOMParser::createAttrNS(namespaceURI, elemPrefix, localName, qName);
-    });
+DOMAttr* StreamParser::createAttrNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
+                                    const XMLCh* localName, const XMLCh* qName) {
+    return MakeIn(m_pElementDocument ? m_pElementDocument : fDocument,
+                  [&] { return GuardedDOMParser::createAttrNS(namespaceURI, elemPrefix, localName, qName); });
 }
 
 DOMText* StreamParser::createText(const XMLCh* text, XMLSize_t length) {

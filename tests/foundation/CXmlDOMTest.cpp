@@ -559,7 +559,8 @@ TEST_F(XmlDomTest, ALongStreamedWalkSeesTheWholeDocumentAndKeepsWhatItDidNotGive
                           static_cast<std::size_t>(items % 40));
             } else if (parts == 3) {
                 EXPECT_EQ(dom->GetAttribute(part, "K"), "k" + std::to_string(items));
-                EXPECT_EQ(dom->GetAttribute(part, "KIND"), whole->GetAttribute(same->getLastElementChild(), "KIND"));
+                EXPECT_EQ(dom->GetAttribute(part, "KIND"),
+                          whole->GetAttribute(same->getLastElementChild(), "KIND"));
             }
             dom->Discard(part);
         }
