@@ -7,7 +7,6 @@
 #include <xercesc/dom/impl/DOMDocumentImpl.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 
-
 XERCES_CPP_NAMESPACE_USE
 
 namespace TSLY::Services::XMLManager {
