@@ -135,7 +135,7 @@ void StreamParser::startElement(const XMLElementDecl& elemDecl, const unsigned i
     m_bInParserDocument = elemDecl.hasAttDefs();
     for (XMLSize_t i = 0; i < attrCount && !m_bInParserDocument; ++i)
         m_bInParserDocument = attrList.elementAt(i)->getType() == XMLAttDef::ID;
-    // An empty element ends inside, and the next element may start from its end.
+    // Only an element with declared attributes can have been given defaults to take off again.
     const bool inParserDocument = m_bInParserDocument;
     try {
         GuardedDOMParser::startElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
