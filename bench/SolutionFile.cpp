@@ -229,6 +229,8 @@ void BM_LoadSolution(benchmark::State& state) {
         }
         state.PauseTiming();
         peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
+        // What the load freed goes back first, so that only what the solution keeps is counted.
+        malloc_trim(0);
         held = static_cast<double>(ProcStatusKiB("VmRSS") - before) * 1024.0;
         TSLY::Domain::Component::ComponentList all;
         CComponentPool::GetInstance()->GetAllComponents(all);
