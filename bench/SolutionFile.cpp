@@ -9,7 +9,8 @@
 // file once per iteration; BM_LoadSolution reads it into a fresh document once per iteration
 // (making and deleting the document is not timed), saving it first when no case did. Counters:
 // the file's bytes, and for the load its peak resident memory over the file's size
-// (peak_per_file_byte: the highest resident size during the load less the size before it).
+// (peak_per_file_byte: the highest resident size during the load less the size before it; the
+// kernel's high-water mark is reset before each load, and a case that cannot reset it fails).
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
 #include "document/CFileManager.h"
@@ -193,8 +194,12 @@ void BM_LoadSolution(benchmark::State& state) {
         // Memory freed before comes back from the system, so that the peak is the load's own.
         malloc_trim(0);
         const long before = ProcStatusKiB("VmRSS");
-        ResetPeak();
+        const bool reset = ResetPeak();
         state.ResumeTiming();
+        if (!reset) {
+            state.SkipWithError("the peak of resident memory could not be reset");
+            break;
+        }
         CTp3 storage(document.get());
         const std::uint32_t result = storage.LoadFile(path);
         if (result != CTp3::LOAD_DONE) {
@@ -203,6 +208,8 @@ void BM_LoadSolution(benchmark::State& state) {
         }
         state.PauseTiming();
         peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
+        // What the load freed goes back first, so that only what the solution keeps is counted.
+        malloc_trim(0);
         held = static_cast<double>(ProcStatusKiB("VmRSS") - before) * 1024.0;
         TSLY::Domain::Component::ComponentList all;
         CComponentPool::GetInstance()->GetAllComponents(all);

@@ -348,9 +348,12 @@ std::unique_ptr<InputSource> CXmlDOM::Source(const std::string& content) const {
     // The file's own name stays its system id: relative grammar names resolve beside it.
     std::error_code ec;
     const fs::path absolute = fs::absolute(m_strFileName, ec);
-    return std::make_unique<MemBufInputSource>(reinterpret_cast<const XMLByte*>(content.data()),
-                                               content.size(),
-                                               XStr(ec ? m_strFileName : absolute.string()).get(), false);
+    auto source =
+        std::make_unique<MemBufInputSource>(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
+                                            XStr(ec ? m_strFileName : absolute.string()).get(), false);
+    // The content outlives the parse: the parser reads it in place, without a copy of its own.
+    source->setCopyBufToStream(false);
+    return source;
 }
 
 bool CXmlDOM::ParseContent(const std::string& content, bool validate) {

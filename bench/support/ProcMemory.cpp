@@ -16,8 +16,16 @@ long ProcStatusKiB(const char* field) {
     return -1;
 }
 
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
+bool ResetPeak() {
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+        if (!clear.flush())
+            return false;
+    }
+    const long resident = ProcStatusKiB("VmRSS");
+    const long peak = ProcStatusKiB("VmHWM");
+    return resident > 0 && peak >= resident && peak - resident < 1024;
 }
 
 } // namespace TSLY::Bench

@@ -7,7 +7,8 @@ namespace TSLY::Bench {
 // ("VmHWM"); -1 when the field cannot be read.
 long ProcStatusKiB(const char* field);
 
-// Starts a new peak: the kernel's high-water mark falls back to the current size.
-void ResetPeak();
+// Starts a new peak: the kernel's high-water mark falls back to the current size. False when it
+// did not, and the mark would still hold an earlier peak.
+bool ResetPeak();
 
 } // namespace TSLY::Bench

@@ -498,15 +498,87 @@ TEST_F(XmlDomTest, StreamedDocumentIsReadAsItIsWalkedAndGivesBackWhatWasTakenIn)
         EXPECT_EQ(dom->ToString(item), whole->ToString(same));
         dom->Discard(item);
         EXPECT_EQ(item->getFirstChild(), nullptr);
-        if (items > 0) {
-            EXPECT_EQ(item->getPreviousElementSibling()->getFirstChild(), nullptr);
-        }
+        // The items the walk has moved past have left the tree.
+        EXPECT_EQ(item->getPreviousElementSibling(), nullptr) << items;
     }
     EXPECT_EQ(items, 50);
     EXPECT_EQ(same, nullptr);
     EXPECT_FALSE(dom->HasError());
     dom->Close();
     EXPECT_EQ(dom->GetRoot(), nullptr);
+}
+
+// A long walk through elements the grammar leaves open (nested, with text, character data,
+// comments, elements with identifiers and defaults beside them, and elements the walk passes
+// without giving them back) sees what a document read whole holds, all the way through.
+TEST_F(XmlDomTest, ALongStreamedWalkSeesTheWholeDocumentAndKeepsWhatItDidNotGiveBack) {
+    WriteFile(dir / "open.xsd",
+              "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='LIST'>"
+              "<xs:complexType><xs:sequence><xs:any minOccurs='0' maxOccurs='unbounded' "
+              "processContents='lax'/></xs:sequence></xs:complexType></xs:element>"
+              "<xs:element name='KEYED'><xs:complexType><xs:attribute name='K' type='xs:ID'/>"
+              "<xs:attribute name='KIND' type='xs:string' default='plain'/></xs:complexType></xs:element>"
+              "</xs:schema>");
+    constexpr int ITEMS = 3000;
+    std::string text = "<LIST>\n  <!-- the items -->\n";
+    for (int i = 0; i < ITEMS; ++i) {
+        const std::string n = std::to_string(i);
+        text += "  <ITEM N='" + n + "'>item " + n + "<![CDATA[<raw & " + n + ">]]>\n    <PART N='a" + n +
+                "'><SUB V='" + std::string(static_cast<std::size_t>(i % 40), 'x') +
+                "'/><!-- sub -->\n    </PART>\n    <PART N='b'/>\n    <KEYED K='k" + n + "'/>\n  </ITEM>\n";
+        if (i % 7 == 0)
+            text += "  <KEPT N='" + n + "'>kept " + n + "</KEPT>\n";
+    }
+    text += "</LIST>\n";
+    const std::string path = (dir / "open.xml").string();
+    std::unique_ptr<IXmlDOM> whole(CXmlDOM::Create());
+    whole->SetSchemaLocation((dir / "open.xsd").string());
+    whole->LoadContent(path, text, "LIST", true);
+    ASSERT_FALSE(whole->HasError());
+    std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+    dom->SetSchemaLocation((dir / "open.xsd").string());
+    dom->StreamContent(path, text, "LIST", true);
+    ASSERT_FALSE(dom->HasError());
+
+    int items = 0;
+    int kept = 0;
+    DOMElement* same = whole->FirstChildElement(whole->GetRoot());
+    for (DOMElement* item = dom->FirstChildElement(dom->GetRoot()); item && same;
+         item = dom->NextSiblingElement(item), same = whole->NextSiblingElement(same)) {
+        if (xercesc::XMLString::equals(item->getTagName(), u"KEPT")) {
+            ++kept;
+            continue;
+        }
+        dom->Complete(item);
+        ASSERT_EQ(dom->ToString(item), whole->ToString(same)) << "item " << items;
+        int parts = 0;
+        for (DOMElement* part = dom->FirstChildElement(item); part; part = dom->NextSiblingElement(part)) {
+            dom->Complete(part);
+            if (++parts == 1) {
+                EXPECT_EQ(dom->GetAttribute(part->getFirstElementChild(), "V").size(),
+                          static_cast<std::size_t>(items % 40));
+            } else if (parts == 3) {
+                EXPECT_EQ(dom->GetAttribute(part, "K"), "k" + std::to_string(items));
+                EXPECT_EQ(dom->GetAttribute(part, "KIND"),
+                          whole->GetAttribute(same->getLastElementChild(), "KIND"));
+            }
+            dom->Discard(part);
+        }
+        EXPECT_EQ(parts, 3);
+        dom->Discard(item);
+        ++items;
+    }
+    EXPECT_EQ(items, ITEMS);
+    EXPECT_EQ(kept, (ITEMS + 6) / 7);
+    EXPECT_EQ(same, nullptr);
+    // Only what the walk did not give back is left, as it was read.
+    int left = 0;
+    for (DOMElement* element = dom->GetRoot()->getFirstElementChild(); element;
+         element = element->getNextElementSibling(), ++left)
+        EXPECT_EQ(dom->GetText(element), "kept " + std::to_string(left * 7));
+    EXPECT_EQ(left, kept);
+    EXPECT_FALSE(dom->HasError());
+    dom->Close();
 }
 
 // A fault anywhere in a streamed document, even at its very end, refuses it before any of it
