@@ -28,7 +28,16 @@ template <class T> struct Value {
 };
 using Narrow = std::uint16_t;
 using Wide = std::uint32_t;
-constexpr std::uintptr_t kNarrowBit = 1; // in the block's address, which is never odd
+// In the block's address, which is a multiple of four.
+constexpr std::uintptr_t kNarrowBit = 1;
+constexpr std::uintptr_t kBorrowedBit = 2;
+constexpr std::uintptr_t kTagBits = kNarrowBit | kBorrowedBit;
+constexpr std::size_t kBlockAlignment = 4;
+// The pieces of an arena double from the first to the largest: a small table wastes little at
+// the end of its last piece, a large one takes the room of many rows at once, still from the
+// heap (not a mapping of its own).
+constexpr std::size_t kFirstArenaPiece = 1024 - 32;
+constexpr std::size_t kLargestArenaPiece = 64 * 1024 - 64;
 constexpr std::size_t kNarrowMost = std::numeric_limits<Narrow>::max();
 
 bool FitsNarrow(std::size_t valueRoom, std::size_t textRoom, std::size_t lastPosition) {
@@ -48,8 +57,13 @@ template <class T> const char* Texts(const Header<T>* block) {
     return reinterpret_cast<const char*>(Values(block) + block->valueRoom);
 }
 
-template <class T> Header<T>* Allocate(std::size_t valueRoom, std::size_t textRoom) {
-    void* memory = ::operator new(sizeof(Header<T>) + valueRoom * sizeof(Value<T>) + textRoom);
+template <class T> std::size_t BlockSize(std::size_t valueRoom, std::size_t textRoom) {
+    return sizeof(Header<T>) + valueRoom * sizeof(Value<T>) + textRoom;
+}
+
+template <class T> Header<T>* Allocate(std::size_t valueRoom, std::size_t textRoom, RowTextArena* arena) {
+    const std::size_t bytes = BlockSize<T>(valueRoom, textRoom);
+    void* memory = arena ? arena->Take(bytes) : ::operator new(bytes);
     auto* block = static_cast<Header<T>*>(memory);
     block->count = 0;
     block->valueRoom = static_cast<T>(valueRoom);
@@ -109,17 +123,42 @@ template <class T> bool IsExact(const Header<T>* block, std::size_t live) {
 
 } // namespace
 
+void* RowTextArena::Take(std::size_t bytes) {
+    bytes = (bytes + kBlockAlignment - 1) & ~(kBlockAlignment - 1);
+    if (bytes > m_nLeft) {
+        // A block larger than a piece gets a piece of its own; the room left in the current
+        // piece stays for the blocks to come.
+        const std::size_t piece = std::clamp(m_nReserved, kFirstArenaPiece, kLargestArenaPiece);
+        const std::size_t size = std::max(bytes, piece);
+        m_pieces.push_back(std::make_unique_for_overwrite<char[]>(size));
+        m_nReserved += size;
+        if (size > piece)
+            return m_pieces.back().get();
+        m_pNext = m_pieces.back().get();
+        m_nLeft = size;
+    }
+    void* block = m_pNext;
+    m_pNext += bytes;
+    m_nLeft -= bytes;
+    return block;
+}
+
 // Calls f with the block as the header of its width; with none, gives back what f gives for
 // a null wide block.
 template <class F> decltype(auto) RowTexts::Visit(F&& f) const {
-    void* block = reinterpret_cast<void*>(m_block & ~kNarrowBit);
+    void* block = reinterpret_cast<void*>(m_block & ~kTagBits);
     if (m_block & kNarrowBit)
         return f(static_cast<Header<Narrow>*>(block));
     return f(static_cast<Header<Wide>*>(block));
 }
 
+void RowTexts::Free(std::uintptr_t block) {
+    if (!(block & kBorrowedBit))
+        ::operator delete(reinterpret_cast<void*>(block & ~kTagBits));
+}
+
 RowTexts::~RowTexts() {
-    ::operator delete(reinterpret_cast<void*>(m_block & ~kNarrowBit));
+    Free(m_block);
 }
 
 std::size_t RowTexts::Count() const {
@@ -138,14 +177,17 @@ std::size_t RowTexts::LastPosition() const {
     return m_block ? Visit([](auto* block) { return LastPositionOf(block); }) : 0;
 }
 
-std::uintptr_t RowTexts::AllocateBlock(std::size_t valueRoom, std::size_t textRoom, std::size_t lastPosition) {
+std::uintptr_t RowTexts::AllocateBlock(std::size_t valueRoom, std::size_t textRoom, std::size_t lastPosition,
+                                       RowTextArena* arena) {
+    const std::uintptr_t borrowed = arena ? kBorrowedBit : 0;
     if (FitsNarrow(valueRoom, textRoom, lastPosition))
-        return reinterpret_cast<std::uintptr_t>(Allocate<Narrow>(valueRoom, textRoom)) | kNarrowBit;
-    return reinterpret_cast<std::uintptr_t>(Allocate<Wide>(valueRoom, textRoom));
+        return reinterpret_cast<std::uintptr_t>(Allocate<Narrow>(valueRoom, textRoom, arena)) | kNarrowBit |
+               borrowed;
+    return reinterpret_cast<std::uintptr_t>(Allocate<Wide>(valueRoom, textRoom, arena)) | borrowed;
 }
 
 void RowTexts::CopyInto(std::uintptr_t target) const {
-    void* to = reinterpret_cast<void*>(target & ~kNarrowBit);
+    void* to = reinterpret_cast<void*>(target & ~kTagBits);
     Visit([&](auto* from) {
         if (target & kNarrowBit)
             CopyTexts(from, static_cast<Header<Narrow>*>(to));
@@ -155,10 +197,10 @@ void RowTexts::CopyInto(std::uintptr_t target) const {
 }
 
 void RowTexts::Rebuild(std::size_t valueRoom, std::size_t textRoom, std::size_t lastPosition) {
-    const std::uintptr_t block = AllocateBlock(valueRoom, textRoom, lastPosition);
+    const std::uintptr_t block = AllocateBlock(valueRoom, textRoom, lastPosition, nullptr);
     if (m_block) {
         CopyInto(block);
-        ::operator delete(reinterpret_cast<void*>(m_block & ~kNarrowBit));
+        Free(m_block);
     }
     m_block = block;
 }
@@ -260,7 +302,7 @@ void RowTexts::Compact() {
         return;
     const std::size_t count = Count();
     if (count == 0) {
-        ::operator delete(reinterpret_cast<void*>(m_block & ~kNarrowBit));
+        Free(m_block);
         m_block = 0;
         return;
     }
@@ -283,6 +325,14 @@ void RowTexts::Reserve(std::size_t count, std::size_t bytes, RowTexts& spare) {
 }
 
 void RowTexts::Compact(RowTexts& spare) {
+    CompactInto(spare, nullptr);
+}
+
+void RowTexts::Compact(RowTexts& spare, RowTextArena& arena) {
+    CompactInto(spare, &arena);
+}
+
+void RowTexts::CompactInto(RowTexts& spare, RowTextArena* arena) {
     if (!m_block)
         return;
     const std::size_t count = Count();
@@ -295,8 +345,10 @@ void RowTexts::Compact(RowTexts& spare) {
     }
     RowTexts room;
     room.m_block = m_block;
-    m_block = AllocateBlock(count, live, last);
+    m_block = AllocateBlock(count, live, last, arena);
     room.CopyInto(m_block);
+    if (room.m_block & kBorrowedBit)
+        return; // room that belongs to an arena is no spare room
     room.Visit([](auto* block) {
         block->count = 0;
         block->textSize = 0;

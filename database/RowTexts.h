@@ -5,10 +5,29 @@
 // size it needs (see Compact).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace TSLY::Services::Database {
+
+// Room that the rows of one table take their texts from as they are read, in large pieces: no
+// allocation of its own per row, and no allocator's overhead per row. What it lends is given
+// back only with the arena, which must outlive every row that borrows from it.
+class RowTextArena {
+public:
+    // Room of at least this many bytes, aligned for a block of texts.
+    void* Take(std::size_t bytes);
+    // The bytes of the pieces taken from the system.
+    std::size_t Reserved() const { return m_nReserved; }
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_pieces;
+    char* m_pNext = nullptr;
+    std::size_t m_nLeft = 0;
+    std::size_t m_nReserved = 0;
+};
 
 class RowTexts {
 public:
@@ -32,6 +51,8 @@ public:
     // the room it leaves back to the spare, emptied.
     void Reserve(std::size_t count, std::size_t bytes, RowTexts& spare);
     void Compact(RowTexts& spare);
+    // The same, with the exact block of texts taken from the arena.
+    void Compact(RowTexts& spare, RowTextArena& arena);
 
     std::size_t Count() const;
     // The bytes the texts take (replaced texts not yet compacted away included).
@@ -41,7 +62,8 @@ private:
     // Calls f with the block's header of the width it was made with (see RowTexts.cpp).
     template <class F> decltype(auto) Visit(F&& f) const;
     // A block of the narrowest width these fit in, as m_block holds it.
-    static std::uintptr_t AllocateBlock(std::size_t valueRoom, std::size_t textRoom, std::size_t lastPosition);
+    static std::uintptr_t AllocateBlock(std::size_t valueRoom, std::size_t textRoom, std::size_t lastPosition,
+                                        RowTextArena* arena);
     // Appends the live texts to the empty block given as m_block holds it.
     void CopyInto(std::uintptr_t target) const;
     // Moves the texts into a block with at least this much room, dropping replaced texts.
@@ -49,7 +71,12 @@ private:
     std::size_t LiveBytes() const;
     std::size_t LastPosition() const;
 
-    // The block's address; its lowest bit (never set in an address) tells a narrow block.
+    // Gives a block back to the heap, unless it was borrowed from an arena.
+    static void Free(std::uintptr_t block);
+    void CompactInto(RowTexts& spare, RowTextArena* arena);
+
+    // The block's address; its two lowest bits (never set in an address) tell a narrow block
+    // and one borrowed from an arena.
     std::uintptr_t m_block = 0;
 };
 

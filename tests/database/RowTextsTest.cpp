@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace TSLY::Services::Database;
 
@@ -179,4 +180,37 @@ TEST(RowTexts, TextsAndPositionsPastSixteenBitsReadBackWhole) {
     EXPECT_EQ(texts.Find(65536).value_or("none"), "three");
     EXPECT_EQ(texts.Find(3).value_or("none"), "three");
     EXPECT_EQ(texts.Find(0).value_or("none"), "none");
+}
+
+// Rows compacted into an arena keep their texts there, side by side, and a row that changes
+// afterwards takes room of its own without disturbing the others; the arena's pieces stay
+// close to what the rows use.
+TEST(RowTexts, RowsCompactedIntoAnArenaReadBackAndChangeAlone) {
+    RowTextArena arena;
+    RowTexts spare;
+    std::vector<RowTexts> rows(500);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].Reserve(4, 64, spare);
+        rows[i].Store(1, "row " + std::to_string(i));
+        rows[i].Store(2, i % 7 == 0 ? std::string(3000, 'x') : std::string("short"));
+        rows[i].Compact(spare, arena);
+    }
+    std::size_t used = 0;
+    for (const RowTexts& row : rows)
+        used += row.Bytes();
+    EXPECT_LT(arena.Reserved(), 2 * used + 1024);
+
+    rows[3].Store(2, "a longer text than the row's exact room"); // moves out of the arena
+    rows[4].Store(1, "r4");                                      // shorter: stays in place
+    rows[5].Erase(1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string first = i == 4 ? "r4" : "row " + std::to_string(i);
+        const std::string second = i == 3   ? "a longer text than the row's exact room"
+                                   : i % 7 == 0 ? std::string(3000, 'x')
+                                                : std::string("short");
+        EXPECT_EQ(rows[i].Find(1).value_or("none"), i == 5 ? "none" : first) << i;
+        EXPECT_EQ(rows[i].Find(2).value_or("none"), second) << i;
+    }
+    rows[6].Compact();
+    EXPECT_EQ(rows[6].Find(1).value_or("none"), "row 6");
 }
