@@ -90,7 +90,7 @@ private:
     TSLY::CClassicMap<std::string> m_longToShort{17};
     std::map<std::string, int> m_positions;
     std::unordered_map<std::string, int> m_positionIndex; // the same, for lookups
-    RowTextArena m_textArena; // before the parent rows, which borrow from it
+    RowTextArena m_textArena;                             // before the parent rows, which borrow from it
     CTOwnedRows m_parentRows;
     std::string m_strName;
 };

@@ -235,11 +235,11 @@ void RowTexts::Store(std::uint32_t position, std::string_view text) {
     const std::size_t count = Count();
     const std::size_t needed = held ? count : count + 1;
     const std::size_t last = std::max<std::size_t>(LastPosition(), position);
-    const bool fits =
-        m_block && Visit([&](auto* block) {
-            return needed <= block->valueRoom && block->textSize + text.size() <= block->textRoom &&
-                   (!(m_block & kNarrowBit) || last <= kNarrowMost);
-        });
+    const bool fits = m_block && Visit([&](auto* block) {
+                          return needed <= block->valueRoom &&
+                                 block->textSize + text.size() <= block->textRoom &&
+                                 (!(m_block & kNarrowBit) || last <= kNarrowMost);
+                      });
     std::string kept;
     if (!fits) {
         std::size_t valueRoom = 0;

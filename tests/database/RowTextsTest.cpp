@@ -1,8 +1,8 @@
 // The plain texts a row holds: replaced by shorter and longer texts, cleared, inherited, and
 // copied from another row, each read back whole whatever the order they came in.
+#include "database/RowTexts.h"
 #include "database/CTDdl.h"
 #include "database/CTXmlBase.h"
-#include "database/RowTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -205,7 +205,7 @@ TEST(RowTexts, RowsCompactedIntoAnArenaReadBackAndChangeAlone) {
     rows[5].Erase(1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string first = i == 4 ? "r4" : "row " + std::to_string(i);
-        const std::string second = i == 3   ? "a longer text than the row's exact room"
+        const std::string second = i == 3       ? "a longer text than the row's exact room"
                                    : i % 7 == 0 ? std::string(3000, 'x')
                                                 : std::string("short");
         EXPECT_EQ(rows[i].Find(1).value_or("none"), i == 5 ? "none" : first) << i;
