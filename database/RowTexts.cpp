@@ -101,6 +101,15 @@ template <class From, class To> void CopyTexts(const Header<From>* from, Header<
     // With no replaced text among them (a row as it was read), the texts move as one piece
     // and keep their offsets.
     const bool whole = to->textSize == 0 && live == from->textSize;
+    if constexpr (std::is_same_v<From, To>) {
+        if (whole) {
+            std::memcpy(copies, values, from->count * sizeof(Value<To>));
+            std::memcpy(Texts(to), Texts(from), live);
+            to->textSize = static_cast<To>(live);
+            to->count = from->count;
+            return;
+        }
+    }
     for (std::size_t i = 0; i < from->count; ++i) {
         const std::size_t offset = whole ? values[i].offset : to->textSize;
         copies[i] = Value<To>{static_cast<To>(values[i].position), static_cast<To>(offset),
