@@ -250,6 +250,19 @@ void CTData::ClearLinks() {
     m_pSubKey = nullptr;
     m_strNlsLinkField.clear();
     m_strSubLinkField.clear();
+    // A table file is read once (a new load makes a new reader): only a read cut short in a row
+    // keeps its state.
+    if (m_nOpenElements != 0 || !m_openRows.empty())
+        return;
+    m_openElements = std::vector<CTDataElement>();
+    m_topSlots = CTDataSlotList();
+    m_spareTexts.Compact(); // it holds no text: its room goes
+    m_storedBy = {};
+    m_required = {};
+    m_bRequiredReady = false;
+    m_defaults = {};
+    m_bDefaultsReady = false;
+    m_strLinkText = {};
 }
 
 bool CTData::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XMLCh* /*qName*/,
@@ -532,6 +545,13 @@ const std::string& CTData::LinkText(const CTXmlBase& row, const std::string& fie
     return m_strLinkText;
 }
 
+void CTData::CompactRow(CTXmlBase& row) {
+    if (m_pDdl)
+        row.CompactValues(m_spareTexts, m_pDdl->GetTextArena());
+    else
+        row.CompactValues(m_spareTexts);
+}
+
 bool CTData::RowEnded() {
     if ((++m_nRowsEnded & 0x3F) == 0)
         TSLY::Platform::HeapGrowthScope::AdviseGrowth(); // before the rows to come fill it
@@ -541,7 +561,7 @@ bool CTData::RowEnded() {
     m_openRows.pop_back();
 
     if (row->IsParent()) {
-        row->CompactValues(m_spareTexts);
+        CompactRow(*row);
         if (m_pDdl)
             m_pDdl->AddParentRow(std::move(row));
         return true;
@@ -567,7 +587,7 @@ bool CTData::RowEnded() {
         row->Merge(*national);
     }
     row->SetDdl(m_pDdl);
-    row->CompactValues(m_spareTexts);
+    CompactRow(*row);
     m_nValueHint = std::max(m_nValueHint, row->GetValueCount());
     m_nTextHint = std::max(m_nTextHint, row->GetValueBytes());
     CTXmlBase* raw = row.get();

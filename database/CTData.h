@@ -110,7 +110,9 @@ public:
     void SetGlobalIndex(const std::string& field, CTKey* key);
     void SetNlsLink(CTKey* key, const std::string& linkField);
     void SetSubLink(CTKey* key, const std::string& linkField);
-    // The parts are needed only while the table loads; they are deleted afterwards.
+    // The parts are needed only while the table loads; they are deleted afterwards. The room
+    // for reading rows (names met, open elements, a row's spare text room) goes with them, so
+    // that the tables read next use it again.
     void ClearLinks();
 
     bool startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
@@ -159,6 +161,8 @@ private:
     [[gnu::noinline]] void LogUnknownField(const XMLCh* localName, const CTDataElement* enclosing) const;
     CTDataElement* TopElement() { return m_nOpenElements ? &m_openElements[m_nOpenElements - 1] : nullptr; }
     bool RowEnded();
+    // Gives the row its texts in one exact block, from the definition's arena where there is one.
+    void CompactRow(CTXmlBase& row);
     bool FieldEnded();
     bool VerifyRequiredFieldsInRow(const CTXmlBase& row, std::uint32_t serial);
     // The row's value of a link field, in a room reused from row to row.

@@ -5,6 +5,7 @@
 #include "database/CTField.h"
 #include "database/CTKey.h"
 #include "database/CTRowList.h"
+#include "database/RowTexts.h"
 #include "foundation/CClassicMap.h"
 
 #include <xercesc/sax2/Attributes.hpp>
@@ -56,6 +57,9 @@ public:
 
     void AddParentRow(std::unique_ptr<CTXmlBase> row);
     const CTOwnedRows& GetParentRows() const { return m_parentRows; }
+    // Where the rows read for this definition keep their texts: it lives as long as the
+    // definition, which outlives the table's rows and holds its parent rows.
+    RowTextArena& GetTextArena() { return m_textArena; }
 
     void SetTemplate(const std::string& t) { m_strTemplate = t; }
     const std::string& GetTemplate() const { return m_strTemplate; }
@@ -86,6 +90,7 @@ private:
     TSLY::CClassicMap<std::string> m_longToShort{17};
     std::map<std::string, int> m_positions;
     std::unordered_map<std::string, int> m_positionIndex; // the same, for lookups
+    RowTextArena m_textArena;                             // before the parent rows, which borrow from it
     CTOwnedRows m_parentRows;
     std::string m_strName;
 };

@@ -43,6 +43,11 @@ void CTXmlBase::CompactValues(RowTexts& spare) {
     CompactFields();
 }
 
+void CTXmlBase::CompactValues(RowTexts& spare, RowTextArena& arena) {
+    m_texts.Compact(spare, arena);
+    CompactFields();
+}
+
 void CTXmlBase::CompactFields() {
     if (!m_pExtras)
         return;

@@ -134,6 +134,8 @@ public:
         m_texts.Reserve(count, bytes, spare);
     }
     void CompactValues(RowTexts& spare);
+    // The same with the texts' exact block taken from the table's arena.
+    void CompactValues(RowTexts& spare, RowTextArena& arena);
     std::size_t GetValueCount() const { return m_texts.Count(); }
     std::size_t GetValueBytes() const { return m_texts.Bytes(); }
     int GetSizeHint() const { return m_nSizeHint; }

@@ -1,13 +1,33 @@
 #pragma once
 // The plain texts of one row, by value position, in a single heap block: a small header, the
-// sorted list of where each text lies, then the texts back to back. A row that is read once
-// and rarely changed costs one allocation of the size it needs (see Compact).
+// sorted list of where each text lies, then the texts back to back, its numbers sixteen bits
+// wide where they fit. A row that is read once and rarely changed costs one allocation of the
+// size it needs (see Compact).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace TSLY::Services::Database {
+
+// Room that the rows of one table take their texts from as they are read, in large pieces: no
+// allocation of its own per row, and no allocator's overhead per row. What it lends is given
+// back only with the arena, which must outlive every row that borrows from it.
+class RowTextArena {
+public:
+    // Room of at least this many bytes, aligned for a block of texts.
+    void* Take(std::size_t bytes);
+    // The bytes of the pieces taken from the system.
+    std::size_t Reserved() const { return m_nReserved; }
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_pieces;
+    char* m_pNext = nullptr;
+    std::size_t m_nLeft = 0;
+    std::size_t m_nReserved = 0;
+};
 
 class RowTexts {
 public:
@@ -31,37 +51,33 @@ public:
     // the room it leaves back to the spare, emptied.
     void Reserve(std::size_t count, std::size_t bytes, RowTexts& spare);
     void Compact(RowTexts& spare);
+    // The same, with the exact block of texts taken from the arena.
+    void Compact(RowTexts& spare, RowTextArena& arena);
 
-    std::size_t Count() const { return m_block ? m_block->count : 0; }
+    std::size_t Count() const;
     // The bytes the texts take (replaced texts not yet compacted away included).
-    std::size_t Bytes() const { return m_block ? m_block->textSize : 0; }
+    std::size_t Bytes() const;
 
 private:
-    struct Header {
-        std::uint32_t count;
-        std::uint32_t valueRoom;
-        std::uint32_t textSize;
-        std::uint32_t textRoom;
-    };
-    struct Value {
-        std::uint32_t position;
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
-    static Header* Allocate(std::size_t valueRoom, std::size_t textRoom);
-    static Value* Values(Header* block) { return reinterpret_cast<Value*>(block + 1); }
-    static const Value* Values(const Header* block) { return reinterpret_cast<const Value*>(block + 1); }
-    static char* Texts(Header* block) { return reinterpret_cast<char*>(Values(block) + block->valueRoom); }
-    static const char* Texts(const Header* block) {
-        return reinterpret_cast<const char*>(Values(block) + block->valueRoom);
-    }
-    // Appends the live texts of one block to another with room for them.
-    static void CopyTexts(const Header* from, Header* to);
+    // Calls f with the block's header of the width it was made with (see RowTexts.cpp).
+    template <class F> decltype(auto) Visit(F&& f) const;
+    // A block of the narrowest width these fit in, as m_block holds it.
+    static std::uintptr_t AllocateBlock(std::size_t valueRoom, std::size_t textRoom, std::size_t lastPosition,
+                                        RowTextArena* arena);
+    // Appends the live texts to the empty block given as m_block holds it.
+    void CopyInto(std::uintptr_t target) const;
     // Moves the texts into a block with at least this much room, dropping replaced texts.
-    void Rebuild(std::size_t valueRoom, std::size_t textRoom);
+    void Rebuild(std::size_t valueRoom, std::size_t textRoom, std::size_t lastPosition);
     std::size_t LiveBytes() const;
+    std::size_t LastPosition() const;
 
-    Header* m_block = nullptr;
+    // Gives a block back to the heap, unless it was borrowed from an arena.
+    static void Free(std::uintptr_t block);
+    void CompactInto(RowTexts& spare, RowTextArena* arena);
+
+    // The block's address; its two lowest bits (never set in an address) tell a narrow block
+    // and one borrowed from an arena.
+    std::uintptr_t m_block = 0;
 };
 
 } // namespace TSLY::Services::Database

@@ -1,11 +1,13 @@
 // The plain texts a row holds: replaced by shorter and longer texts, cleared, inherited, and
 // copied from another row, each read back whole whatever the order they came in.
+#include "database/RowTexts.h"
 #include "database/CTDdl.h"
 #include "database/CTXmlBase.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace TSLY::Services::Database;
 
@@ -129,4 +131,86 @@ TEST(RowTexts, RoomPassedFromRowToRowLeavesEachRowItsOwnTexts) {
     second.SetValue("c", "later");
     EXPECT_EQ(second.GetValue("c"), "later");
     EXPECT_EQ(second.GetValue("a"), "second a");
+}
+
+// Texts, positions and rooms past sixteen bits: the row's texts move to wide numbers and read
+// back the same, before and after compacting, and a long text replaced by a short one compacts
+// back to the narrow numbers.
+TEST(RowTexts, TextsAndPositionsPastSixteenBitsReadBackWhole) {
+    const std::string big(70000, 'b');
+    const std::string mid(40000, 'm');
+    RowTexts texts;
+    texts.Store(3, "three");
+    texts.Store(1, "one");
+    texts.Store(2, mid);
+    texts.Store(4, mid); // the room passes 65,535 bytes
+    texts.Store(70000, "far");
+    texts.Store(5, big);
+    auto check = [&] {
+        EXPECT_EQ(texts.Find(1).value_or("none"), "one");
+        EXPECT_EQ(texts.Find(2).value_or("none"), mid);
+        EXPECT_EQ(texts.Find(3).value_or("none"), "three");
+        EXPECT_EQ(texts.Find(4).value_or("none"), mid);
+        EXPECT_EQ(texts.Find(5).value_or("none"), big);
+        EXPECT_EQ(texts.Find(70000).value_or("none"), "far");
+        EXPECT_FALSE(texts.Find(70000 - 65536).has_value()); // no wrap-around of the position
+        EXPECT_FALSE(texts.Find(0).has_value());
+    };
+    check();
+    texts.Compact();
+    check();
+    EXPECT_EQ(texts.Count(), 6u);
+    EXPECT_EQ(texts.Bytes(), 3 + 5 + 3 + 2 * mid.size() + big.size());
+
+    // Short again: the same texts in a narrow block, read back alike.
+    texts.Erase(70000);
+    texts.Store(5, "five");
+    texts.Store(2, "two");
+    texts.Store(4, "four");
+    RowTexts spare;
+    texts.Compact(spare);
+    EXPECT_EQ(texts.Bytes(), std::string("onetwothreefourfive").size());
+    EXPECT_EQ(texts.Find(2).value_or("none"), "two");
+    EXPECT_EQ(texts.Find(5).value_or("none"), "five");
+    EXPECT_FALSE(texts.Find(70000).has_value());
+    EXPECT_EQ(spare.Count(), 0u);
+
+    // A view of its own text stored again under a far position.
+    texts.Store(65536, *texts.Find(3));
+    EXPECT_EQ(texts.Find(65536).value_or("none"), "three");
+    EXPECT_EQ(texts.Find(3).value_or("none"), "three");
+    EXPECT_EQ(texts.Find(0).value_or("none"), "none");
+}
+
+// Rows compacted into an arena keep their texts there, side by side, and a row that changes
+// afterwards takes room of its own without disturbing the others; the arena's pieces stay
+// close to what the rows use.
+TEST(RowTexts, RowsCompactedIntoAnArenaReadBackAndChangeAlone) {
+    RowTextArena arena;
+    RowTexts spare;
+    std::vector<RowTexts> rows(500);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].Reserve(4, 64, spare);
+        rows[i].Store(1, "row " + std::to_string(i));
+        rows[i].Store(2, i % 7 == 0 ? std::string(3000, 'x') : std::string("short"));
+        rows[i].Compact(spare, arena);
+    }
+    std::size_t used = 0;
+    for (const RowTexts& row : rows)
+        used += row.Bytes();
+    EXPECT_LT(arena.Reserved(), 2 * used + 1024);
+
+    rows[3].Store(2, "a longer text than the row's exact room"); // moves out of the arena
+    rows[4].Store(1, "r4");                                      // shorter: stays in place
+    rows[5].Erase(1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string first = i == 4 ? "r4" : "row " + std::to_string(i);
+        const std::string second = i == 3       ? "a longer text than the row's exact room"
+                                   : i % 7 == 0 ? std::string(3000, 'x')
+                                                : std::string("short");
+        EXPECT_EQ(rows[i].Find(1).value_or("none"), i == 5 ? "none" : first) << i;
+        EXPECT_EQ(rows[i].Find(2).value_or("none"), second) << i;
+    }
+    rows[6].Compact();
+    EXPECT_EQ(rows[6].Find(1).value_or("none"), "row 6");
 }
