@@ -4,6 +4,7 @@
 
 #include "database/CTConnector.h"
 #include "database/CTPlugElement.h"
+#include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/CConnectorGroup.h"
@@ -326,6 +327,12 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
 
 bool CCablingRules::OffersConnector(IComponent* component, const Side& side) {
     const auto offers = [&side](const IComponent* each) {
+        // A free connector of the type always makes a group: the walk along the used ones is
+        // needed only without one.
+        if (const Component::CBasicDevice* device = each->GetDevice())
+            for (const CConnector* connector : device->GetConnectorList())
+                if (!connector->IsConnected() && connector->IsEnabled() && connector->AcceptsType(side.type))
+                    return true;
         Component::ConnectorGroupList groups;
         each->GetConnectorGroups(2, groups, {}, side.type);
         const bool any = !groups.empty();
