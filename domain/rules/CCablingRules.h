@@ -88,6 +88,8 @@ private:
     int CountCables(const std::string& word, bool negate) const;
     bool CableTest();
     int ConnectorSum();
+    // "kind [PLACED_AT ( place )]"; place is left as it was without PLACED_AT.
+    void ReadPlacedKind(std::string& kind, std::string& placed);
     // The ends chosen from COMP_FROM and COMP_TO by kind, and the connective word read.
     ComponentList SelectEnds(int& connective);
     // "CONNECTOR" "(" type ")" after a comma.
