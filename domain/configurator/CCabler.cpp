@@ -150,11 +150,10 @@ int CCabler::AutoConnect(CConfiguration* configuration) {
     std::string text;
     CMessageList::GetInstance()->GetMessage("INF_MSG_CONNECTING_COMPONENTS", text);
     Platform::BusyWindowScope busy("Auto Connect", text);
-    Component::ComponentList components;
+    // Each part of the suite's, its descendants first: a part below another comes with it.
     if (configuration->GetSuite())
-        CollectAllBelow(configuration->GetSuite(), components);
-    for (IComponent* component : components)
-        AddToRuleMemory(memory, component);
+        for (IComponent* component : configuration->GetSuite()->GetChildList())
+            AddToRuleMemory(memory, component);
     memory.AddArguments(preferences->GetOptionWords());
     memory.AddArgument("ASK_MIX_VOLTAGE_LEVEL");
     configuration->SetPlacing(true);

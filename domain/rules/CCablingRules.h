@@ -65,7 +65,7 @@ private:
     Connection::CConnectionRecord& Record();
     ComponentList MemoryComponents() const;
     // Reads "K ( condition [, CONNECTOR ( type [, INCLUDE_CARDS ] ) ] )".
-    void ReadSide(Side& side, bool skipWhenEmpty, bool& skipped);
+    void ReadSide(Side& side, const ComponentList& memory, bool skipWhenEmpty, bool& skipped);
     // side "," side: false when the first side found nothing and, as asked, was passed over.
     bool ReadTwoSides(Side& one, Side& two, bool skipWhenFirstEmpty);
     void ReadConnectorSpec(Side& side);

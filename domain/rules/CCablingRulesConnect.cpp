@@ -128,12 +128,12 @@ void CCablingRules::ReadConnectorSpec(Side& side) {
     rules.NextToken(OP_CLOSE_PAREN);
 }
 
-void CCablingRules::ReadSide(Side& side, bool skipWhenEmpty, bool& skipped) {
+void CCablingRules::ReadSide(Side& side, const ComponentList& memory, bool skipWhenEmpty, bool& skipped) {
     CRuleInterpreter& rules = *m_pInterpreter;
     skipped = false;
     side.order = rules.NextToken(0);
     rules.NextToken(OP_OPEN_PAREN);
-    Arguments::KeepSatisfying(rules, MemoryComponents(), side.components);
+    Arguments::KeepSatisfying(rules, memory, side.components);
     OrderWhole(side.order, side.components);
     if (skipWhenEmpty && side.components.empty()) {
         rules.SkipToCloseParen(); // the side's own parenthesis
@@ -350,12 +350,14 @@ bool CCablingRules::OffersConnector(IComponent* component, const Side& side) {
 }
 
 bool CCablingRules::ReadTwoSides(Side& one, Side& two, bool skipWhenFirstEmpty) {
+    // Reading the first side changes nothing in the memory: both choose among the same list.
+    const ComponentList memory = MemoryComponents();
     bool skipped = false;
-    ReadSide(one, skipWhenFirstEmpty, skipped);
+    ReadSide(one, memory, skipWhenFirstEmpty, skipped);
     if (skipped)
         return false;
     m_pInterpreter->NextToken(OP_COMMA);
-    ReadSide(two, false, skipped);
+    ReadSide(two, memory, false, skipped);
     return true;
 }
 
