@@ -189,7 +189,8 @@ double CDatabase::GetLongestChain(const std::string& firstType) const {
                     double chain = 0.0;
                     for (const _TMATCH_PLUG_INFO& step : match->m_path)
                         if (step.m_pPlugElement)
-                            chain += std::max(0.0, static_cast<double>(step.m_pPlugElement->GetCableLength()));
+                            chain +=
+                                std::max(0.0, static_cast<double>(step.m_pPlugElement->GetCableLength()));
                     longest = std::max(longest, chain);
                 }
         });

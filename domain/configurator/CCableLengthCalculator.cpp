@@ -191,7 +191,8 @@ double CCableLengthCalculator::GetLeastRackDistance(CConfiguration* configuratio
 int CCableLengthCalculator::GetRackIndex(CConfiguration* configuration, const IComponent* component) {
     if (!component)
         return -1;
-    return RackIndex(configuration, component->IsKind("RACK", false) ? component : component->GetContainer("RACK"));
+    return RackIndex(configuration,
+                     component->IsKind("RACK", false) ? component : component->GetContainer("RACK"));
 }
 
 double CCableLengthCalculator::GetLeastExtension(const IComponent* component) {

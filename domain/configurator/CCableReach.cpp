@@ -58,14 +58,15 @@ CCableReach::CCableReach(CConfiguration* configuration, const std::vector<ICompo
                               ? static_cast<int>(configuration->GetSuite()->GetChildList().size())
                               : 0;
         // The rack distance grows or shrinks with the racks apart: its least is at one end.
-        m_leastRackDistance = std::min({0.0, lengths->GetLeastRackDistance(configuration, 0, -1),
-                                        lengths->GetLeastRackDistance(configuration, 0, 1),
-                                        lengths->GetLeastRackDistance(configuration, 0, std::max(1, racks - 1))});
+        m_leastRackDistance =
+            std::min({0.0, lengths->GetLeastRackDistance(configuration, 0, -1),
+                      lengths->GetLeastRackDistance(configuration, 0, 1),
+                      lengths->GetLeastRackDistance(configuration, 0, std::max(1, racks - 1))});
     }
 }
 
-CCableReach::Ends CCableReach::Measure(IComponent* component, int direction, const std::string& type, bool cards,
-                                       std::vector<std::string>* matchTypes) const {
+CCableReach::Ends CCableReach::Measure(IComponent* component, int direction, const std::string& type,
+                                       bool cards, std::vector<std::string>* matchTypes) const {
     Ends ends;
     std::vector<IComponent*> members{component};
     if (cards)
@@ -149,10 +150,11 @@ double CCableReach::LeastLength(const Ends& partner) const {
         return FAR;
     double way = 0.0;
     for (size_t axis = 0; axis < 3; ++axis)
-        way += std::max({0.0, partner.low[axis] - m_searched.high[axis], m_searched.low[axis] - partner.high[axis]});
+        way += std::max(
+            {0.0, partner.low[axis] - m_searched.high[axis], m_searched.low[axis] - partner.high[axis]});
     return way + m_searched.extension + partner.extension +
            CCableLengthCalculator::GetInstance()->GetLeastRackDistance(m_pConfiguration, m_searched.rack,
-                                                                      partner.rack);
+                                                                       partner.rack);
 }
 
 void CCableReach::Begin(IComponent* component, const std::string& type, bool cards) {
@@ -172,20 +174,23 @@ void CCableReach::CollectNew(std::vector<size_t>& out) {
         m_handedOut[partner] = m_nSearch;
         out.push_back(partner);
     };
-    if (!m_bBounded || !m_searched.any) {
+    if (!m_bBounded) {
         for (size_t i = 0; i < m_partners.size(); ++i)
             take(i);
         return;
     }
-    // Along x alone the way is shorter still: the partners whose box starts too far on either
-    // side are never looked at.
-    const double along = m_longest - m_searched.extension - m_partnerExtension - m_leastRackDistance;
-    const double from = m_searched.low[0] - along - m_widest;
-    const double to = m_searched.high[0] + along;
-    auto it = std::lower_bound(m_byX.begin(), m_byX.end(), std::pair{from, size_t{0}});
-    for (; it != m_byX.end() && it->first <= to; ++it)
-        if (!m_isLoose[it->second])
-            take(it->second);
+    if (m_searched.any) {
+        // Along x alone the way is shorter still: the partners whose box starts too far on
+        // either side are never looked at.
+        const double along = m_longest - m_searched.extension - m_partnerExtension - m_leastRackDistance;
+        const double from = m_searched.low[0] - along - m_widest;
+        const double to = m_searched.high[0] + along;
+        auto it = std::lower_bound(m_byX.begin(), m_byX.end(), std::pair{from, size_t{0}});
+        for (; it != m_byX.end() && it->first <= to; ++it)
+            if (!m_isLoose[it->second])
+                take(it->second);
+    }
+    // The partners whose ends left the box they were indexed with, or that need no length.
     for (const size_t partner : m_loose)
         take(partner);
 }
@@ -203,7 +208,8 @@ void CCableReach::Update(IComponent* partner) {
     } else {
         for (size_t n = m_nSeen; n < connections.size(); ++n)
             for (const int end : {1, 2})
-                if (const auto owner = m_owner.find(connections[n]->GetComponent(end)); owner != m_owner.end())
+                if (const auto owner = m_owner.find(connections[n]->GetComponent(end));
+                    owner != m_owner.end())
                     MeasurePartner(owner->second);
     }
     if (const auto owner = m_owner.find(partner); owner != m_owner.end())

@@ -245,7 +245,7 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
     // it stays unable for the rest of the call: it is passed over without being sorted again.
     PointerSet unable;
     // Connecting never moves a partner: with the nearest order each centre is taken once, and
-    // the partners out of every cable's reach are passed over by rack.
+    // the partners out of every cable's reach are passed over (see CCableReach).
     const bool nearest = two.order == Code::CLOSEST;
     std::vector<CFinder::Point> centres;
     std::optional<Configurator::CCableReach> reach;

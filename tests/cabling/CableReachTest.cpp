@@ -11,8 +11,8 @@
 
 using namespace TSLY::Domain::Component;
 using TSLY::Domain::Configurator::CCableLengthCalculator;
-using TSLY::Domain::Configurator::CCableReach;
 using TSLY::Domain::Configurator::CCabler;
+using TSLY::Domain::Configurator::CCableReach;
 
 namespace {
 
@@ -30,19 +30,22 @@ protected:
         for (int r = 0; r < racks; ++r) {
             IComponent* rack = AddRack();
             row.racks.push_back(rack);
-            for (const char* gid : {"G-VX110", "G-VX110", "G-PDU-L8", "G-VX110", "G-VX110", "G-VK8", "G-VX110",
-                                    "G-VX110", "G-VX110", "G-VX110", "G-VX110", "G-VX110"}) {
+            for (const char* gid : {"G-VX110", "G-VX110", "G-PDU-L8", "G-VX110", "G-VX110", "G-VK8",
+                                    "G-VX110", "G-VX110", "G-VX110", "G-VX110", "G-VX110", "G-VX110"}) {
                 IComponent* component = AddTo(rack, gid);
                 const std::string part = gid;
-                (part == "G-PDU-L8" ? row.pdus : part == "G-VK8" ? row.switches : row.servers).push_back(component);
+                (part == "G-PDU-L8" ? row.pdus
+                 : part == "G-VK8"  ? row.switches
+                                    : row.servers)
+                    .push_back(component);
             }
         }
         return row;
     }
     // Checks every server against every partner; the number of partners passed over. Without a
     // free connector of the type on either end, a partner is out of reach in the same rack too.
-    int CheckPassedOver(const Row& row, const std::vector<IComponent*>& partners, const std::string& serverType,
-                        const std::string& partnerType) {
+    int CheckPassedOver(const Row& row, const std::vector<IComponent*>& partners,
+                        const std::string& serverType, const std::string& partnerType) {
         CCableReach reach(configuration, partners, partnerType, false);
         CCableLengthCalculator* lengths = CCableLengthCalculator::GetInstance();
         int passedOver = 0;
@@ -60,7 +63,8 @@ protected:
                     << "a partner of the server's own rack was passed over";
                 ++passedOver;
                 CCabler::SnapshotList found;
-                CCabler::GetInstance()->FindConnectionMatches(server, serverType, partner, partnerType, found);
+                CCabler::GetInstance()->FindConnectionMatches(server, serverType, partner, partnerType,
+                                                              found);
                 for (const auto& candidate : found)
                     EXPECT_FALSE(lengths->IsCableLongEnough(configuration, *candidate))
                         << "a partner within a cable's reach was passed over";
