@@ -130,6 +130,7 @@ bool CDatabase::CleanUp() {
     m_pMatchesMap.reset();
     m_pAssocCablesMap.reset();
     m_pAssocCablesAndAdaptersMap.reset();
+    m_longestChains.clear();
     m_loadableTables.clear();
     m_connectorTypes.clear();
     m_tableMap.RemoveAll();

@@ -135,6 +135,10 @@ public:
     TSLY::Domain::Connection::TMatchList* GetMatches(const std::string& key, int direction) const;
     CMatchesByCableMap* GetAssocCablesMap() const { return m_pAssocCablesMap.get(); }
     CMatchesByCableMap* GetAssocCablesAndAdaptersMap() const { return m_pAssocCablesAndAdaptersMap.get(); }
+    // The longest cable chain, in metres, of any match whose key starts with the type, among the
+    // catalogue's matches and those of the cables shipped with parts: no candidate from that
+    // type is longer. Kept until the matches are loaded again.
+    double GetLongestChain(const std::string& firstType) const;
 
     // Cables, adapters and the names of connectors on one part.
     const CTOwnedRows* GetCablePtrList() const;
@@ -281,6 +285,7 @@ private:
     std::unique_ptr<CMatchesMap> m_pMatchesMap;
     std::unique_ptr<CMatchesByCableMap> m_pAssocCablesMap;
     std::unique_ptr<CMatchesByCableMap> m_pAssocCablesAndAdaptersMap;
+    mutable std::unordered_map<std::string, double> m_longestChains;
     long m_nLastLogTime = 0;
     std::unique_ptr<std::map<int, CTXmlBase*>> m_pPriceColumnMap; // rows of "PDesc"
     std::unique_ptr<std::map<int, std::string>> m_pEncryptionLevelMap;

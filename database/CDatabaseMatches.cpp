@@ -10,6 +10,7 @@
 #include "database/CTXmlDb.h"
 #include "foundation/CBriselLog.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
@@ -60,6 +61,7 @@ void CDatabase::LoadPartialMatches() {
     for (CTConnectorType* type : m_connectorTypes)
         typeNames.push_back(type->GetValue("cnttyp"));
 
+    m_longestChains.clear();
     m_pMatchesMap = LoadPartialMatches(cables.get(), adapters ? *adapters : none, typeNames);
     m_pAssocCablesMap = LoadPartialMatchesByCable(assocCables.get(), adapters ? *adapters : none, typeNames);
     m_pAssocCablesAndAdaptersMap = LoadPartialMatchesByCable(&allCables, allAdapters, typeNames);
@@ -171,4 +173,37 @@ TMatchList* CDatabase::GetMatches(const std::string& key, int direction) const {
         return &(*matches)->GetBackward();
     return nullptr;
 }
+
+double CDatabase::GetLongestChain(const std::string& firstType) const {
+    if (const auto known = m_longestChains.find(firstType); known != m_longestChains.end())
+        return known->second;
+    const std::string prefix = firstType + "<->";
+    double longest = 0.0;
+    const auto measure = [&](const CMatchesMap& map) {
+        map.ForEach([&](const std::string& key, const std::unique_ptr<CConnectorMatches>& matches) {
+            if (!matches || key.compare(0, prefix.size(), prefix) != 0)
+                return;
+            for (const TMatchList* list : {&matches->GetForward(), &matches->GetBackward()})
+                for (const auto& match : *list) {
+                    // A length below zero would only shorten a chain: it counts as none.
+                    double chain = 0.0;
+                    for (const _TMATCH_PLUG_INFO& step : match->m_path)
+                        if (step.m_pPlugElement)
+                            chain +=
+                                std::max(0.0, static_cast<double>(step.m_pPlugElement->GetCableLength()));
+                    longest = std::max(longest, chain);
+                }
+        });
+    };
+    if (m_pMatchesMap)
+        measure(*m_pMatchesMap);
+    for (const CMatchesByCableMap* byCable : {m_pAssocCablesMap.get(), m_pAssocCablesAndAdaptersMap.get()})
+        if (byCable)
+            for (const auto& [cable, map] : *byCable)
+                if (map)
+                    measure(*map);
+    m_longestChains.emplace(firstType, longest);
+    return longest;
+}
+
 } // namespace TSLY::Services::Database

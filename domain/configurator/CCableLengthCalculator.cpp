@@ -174,6 +174,36 @@ double CCableLengthCalculator::Required(CConfiguration* configuration,
     return best;
 }
 
+double CCableLengthCalculator::GetLeastRackDistance(CConfiguration* configuration, int fromRack,
+                                                    int toRack) const {
+    const CRackPreferencesDlg* preferences = Preferences(configuration);
+    if (!preferences)
+        return 0.0;
+    const double betweenRacks = preferences->GetDistanceRacks('m');
+    const double floorDistance = 2.0 * preferences->GetDistanceFloor('m');
+    if (fromRack >= 0 && toRack >= 0 && fromRack != toRack)
+        return std::abs(fromRack - toRack) * betweenRacks + floorDistance;
+    // One rack, or one end outside the suite's racks: at most the floor distance, when it is
+    // below zero.
+    return std::min(0.0, floorDistance);
+}
+
+int CCableLengthCalculator::GetRackIndex(CConfiguration* configuration, const IComponent* component) {
+    if (!component)
+        return -1;
+    return RackIndex(configuration,
+                     component->IsKind("RACK", false) ? component : component->GetContainer("RACK"));
+}
+
+double CCableLengthCalculator::GetLeastExtension(const IComponent* component) {
+    double least = std::min(0.0, static_cast<double>(component->GetFrontExtension()));
+    Component::VisualObjectList containers;
+    ExtendingContainers(component, containers);
+    for (CVisualObject* container : containers)
+        least += std::min(0.0, static_cast<double>(static_cast<IComponent*>(container)->GetFrontExtension()));
+    return least;
+}
+
 bool CCableLengthCalculator::IsCableLongEnough(CConfiguration* configuration,
                                                const Connection::CConnectionSnapshot& snapshot) const {
     const double total = snapshot.GetTotalCableLength();

@@ -23,6 +23,17 @@ public:
     // Removes and deletes every candidate whose cables are not long enough.
     void RemoveShortCables(CConfiguration* configuration, Connection::SnapshotList& candidates) const;
 
+    // Below what every required length stays, in millimetres, to let a search pass over partners
+    // out of any cable's reach without building candidates; the straight way between the two
+    // end connectors comes on top:
+    // - the rack and floor distances between components in these racks of the suite (-1: none);
+    double GetLeastRackDistance(CConfiguration* configuration, int fromRack, int toRack) const;
+    // - the position of the component's rack in the suite, or -1 (the rack distance is then none);
+    static int GetRackIndex(CConfiguration* configuration, const Component::IComponent* component);
+    // - what the front extensions of the component and its extending containers add at least
+    //   (never above 0).
+    static double GetLeastExtension(const Component::IComponent* component);
+
     // The rack preferences that hold the distances: the measured configuration's; tests may give
     // their own.
     static void SetPreferences(const CRackPreferencesDlg* preferences) { s_pPreferences = preferences; }

@@ -150,11 +150,10 @@ int CCabler::AutoConnect(CConfiguration* configuration) {
     std::string text;
     CMessageList::GetInstance()->GetMessage("INF_MSG_CONNECTING_COMPONENTS", text);
     Platform::BusyWindowScope busy("Auto Connect", text);
-    Component::ComponentList components;
+    // Each part of the suite's, its descendants first: a part below another comes with it.
     if (configuration->GetSuite())
-        CollectAllBelow(configuration->GetSuite(), components);
-    for (IComponent* component : components)
-        AddToRuleMemory(memory, component);
+        for (IComponent* component : configuration->GetSuite()->GetChildList())
+            AddToRuleMemory(memory, component);
     memory.AddArguments(preferences->GetOptionWords());
     memory.AddArgument("ASK_MIX_VOLTAGE_LEVEL");
     configuration->SetPlacing(true);
@@ -247,10 +246,11 @@ int CCabler::Connect(CConfiguration* configuration, const StringList& arguments,
     // The rule only chooses among the candidates, and the filters after it judge each one on its
     // own: when they would drop every candidate, the rule has nothing to choose and is not run.
     CCableLengthCalculator* lengths = CCableLengthCalculator::GetInstance();
+    PowerVerdicts verdicts;
     if (std::none_of(found.begin(), found.end(), [&](const std::unique_ptr<CConnectionSnapshot>& candidate) {
             // Both tests only ask; the length goes first, as it settles far partners quickly.
             return candidate && lengths->IsCableLongEnough(configuration, *candidate) &&
-                   !FailsPowerTest(configuration, *candidate);
+                   !FailsPowerTest(configuration, *candidate, verdicts);
         }))
         return 0;
     SnapshotList accepted;
@@ -329,7 +329,8 @@ bool CCabler::ConnectPastedComponents(IComponent* pasted, CConfiguration* config
     return call.RunFile("ConnectionsPaste.rul") == RULE_DONE;
 }
 
-bool CCabler::FailsPowerTest(CConfiguration* configuration, const CConnectionSnapshot& candidate) const {
+bool CCabler::FailsPowerTest(CConfiguration* configuration, const CConnectionSnapshot& candidate,
+                             PowerVerdicts& verdicts) const {
     const CConnector* end1 = candidate.GetEndConnector(1);
     const CConnector* end2 = candidate.GetEndConnector(2);
     IComponent* source = nullptr;
@@ -345,19 +346,26 @@ bool CCabler::FailsPowerTest(CConfiguration* configuration, const CConnectionSna
     }
     if (!source || !consumer)
         return false;
+    for (const PowerVerdict& known : verdicts)
+        if (known.source == source && known.consumer == consumer)
+            return known.fails;
+    bool fails = false;
     if (!consumer->IsKind("POWER_DEVICE", false)) {
         Component::ComponentList devices;
         CFinder::GetInstance()->FollowChain(consumer, "COMPONENT", "POWER_DEVICE", "POWER_IN", devices);
-        if (!devices.empty() && devices.front()->GetVoltageType() != source->GetVoltageType())
-            return true;
+        fails = !devices.empty() && devices.front()->GetVoltageType() != source->GetVoltageType();
     }
-    return configuration &&
-           !configuration->CanAddCurrentLoad(configuration->GetVoltageType(source), source, consumer);
+    if (!fails)
+        fails = configuration &&
+                !configuration->CanAddCurrentLoad(configuration->GetVoltageType(source), source, consumer);
+    verdicts.push_back({source, consumer, fails});
+    return fails;
 }
 
 void CCabler::ApplyPowerFilter(CConfiguration* configuration, SnapshotList& candidates) const {
-    std::erase_if(candidates, [this, configuration](const std::unique_ptr<CConnectionSnapshot>& candidate) {
-        return FailsPowerTest(configuration, *candidate);
+    PowerVerdicts verdicts;
+    std::erase_if(candidates, [&](const std::unique_ptr<CConnectionSnapshot>& candidate) {
+        return FailsPowerTest(configuration, *candidate, verdicts);
     });
 }
 

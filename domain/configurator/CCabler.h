@@ -100,10 +100,18 @@ private:
     int RunCandidateRule(const char* rule, CConfiguration* configuration, const StringList& arguments,
                          Component::IComponent* from, Component::IComponent* to,
                          Component::CVisualObject* target, SnapshotList& found, SnapshotList& accepted);
+    // The verdicts of one filtering pass by source and consumer: nothing changes within a pass,
+    // and every candidate between the same two ends gets the same verdict.
+    struct PowerVerdict {
+        const Component::IComponent* source;
+        const Component::IComponent* consumer;
+        bool fails;
+    };
+    using PowerVerdicts = std::vector<PowerVerdict>;
     void ApplyPowerFilter(CConfiguration* configuration, SnapshotList& candidates) const;
     // True when the power filter drops the candidate: another voltage, or not enough current left.
-    bool FailsPowerTest(CConfiguration* configuration,
-                        const Connection::CConnectionSnapshot& candidate) const;
+    bool FailsPowerTest(CConfiguration* configuration, const Connection::CConnectionSnapshot& candidate,
+                        PowerVerdicts& verdicts) const;
 
     static CCabler* m_pInstance;
 };

@@ -65,7 +65,7 @@ private:
     Connection::CConnectionRecord& Record();
     ComponentList MemoryComponents() const;
     // Reads "K ( condition [, CONNECTOR ( type [, INCLUDE_CARDS ] ) ] )".
-    void ReadSide(Side& side, bool skipWhenEmpty, bool& skipped);
+    void ReadSide(Side& side, const ComponentList& memory, bool skipWhenEmpty, bool& skipped);
     // side "," side: false when the first side found nothing and, as asked, was passed over.
     bool ReadTwoSides(Side& one, Side& two, bool skipWhenFirstEmpty);
     void ReadConnectorSpec(Side& side);
@@ -88,6 +88,8 @@ private:
     int CountCables(const std::string& word, bool negate) const;
     bool CableTest();
     int ConnectorSum();
+    // "kind [PLACED_AT ( place )]"; place is left as it was without PLACED_AT.
+    void ReadPlacedKind(std::string& kind, std::string& placed);
     // The ends chosen from COMP_FROM and COMP_TO by kind, and the connective word read.
     ComponentList SelectEnds(int& connective);
     // "CONNECTOR" "(" type ")" after a comma.

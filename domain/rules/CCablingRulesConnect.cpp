@@ -4,12 +4,14 @@
 
 #include "database/CTConnector.h"
 #include "database/CTPlugElement.h"
+#include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/CConnectorGroup.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
+#include "domain/configurator/CCableReach.h"
 #include "domain/configurator/CCabler.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
@@ -27,6 +29,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_set>
 
 #include "domain/rules/CablingCodes.h"
@@ -125,12 +128,12 @@ void CCablingRules::ReadConnectorSpec(Side& side) {
     rules.NextToken(OP_CLOSE_PAREN);
 }
 
-void CCablingRules::ReadSide(Side& side, bool skipWhenEmpty, bool& skipped) {
+void CCablingRules::ReadSide(Side& side, const ComponentList& memory, bool skipWhenEmpty, bool& skipped) {
     CRuleInterpreter& rules = *m_pInterpreter;
     skipped = false;
     side.order = rules.NextToken(0);
     rules.NextToken(OP_OPEN_PAREN);
-    Arguments::KeepSatisfying(rules, MemoryComponents(), side.components);
+    Arguments::KeepSatisfying(rules, memory, side.components);
     OrderWhole(side.order, side.components);
     if (skipWhenEmpty && side.components.empty()) {
         rules.SkipToCloseParen(); // the side's own parenthesis
@@ -200,13 +203,14 @@ namespace {
 // rest are never put in order.
 class NearestFirst {
 public:
-    NearestFirst(const CFinder::Point& from, const std::vector<CFinder::Point>& centres,
-                 const std::vector<size_t>& open) {
-        m_heap.reserve(open.size());
-        for (const size_t index : open) {
-            const CFinder::Point& to = centres[index];
-            m_heap.emplace_back(
-                std::fabs(from[0] - to[0]) + std::fabs(from[1] - to[1]) + std::fabs(from[2] - to[2]), index);
+    NearestFirst(const CFinder::Point& from, const std::vector<CFinder::Point>& centres)
+        : m_from(from), m_centres(centres) {}
+    void Add(const std::vector<size_t>& partners) {
+        for (const size_t index : partners) {
+            const Key key(Distance(index), index);
+            // Those before the last handed out had their turn already.
+            if (!m_handedOut || m_last < key)
+                m_heap.push_back(key);
         }
         std::make_heap(m_heap.begin(), m_heap.end(), std::greater<>());
     }
@@ -214,13 +218,24 @@ public:
         if (m_heap.empty())
             return false;
         std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
-        index = m_heap.back().second;
+        m_last = m_heap.back();
+        m_handedOut = true;
+        index = m_last.second;
         m_heap.pop_back();
         return true;
     }
 
 private:
-    std::vector<std::pair<double, size_t>> m_heap;
+    using Key = std::pair<double, size_t>;
+    double Distance(size_t index) const {
+        const CFinder::Point& to = m_centres[index];
+        return std::fabs(m_from[0] - to[0]) + std::fabs(m_from[1] - to[1]) + std::fabs(m_from[2] - to[2]);
+    }
+    CFinder::Point m_from;
+    const std::vector<CFinder::Point>& m_centres;
+    std::vector<Key> m_heap;
+    Key m_last{};
+    bool m_handedOut = false;
 };
 } // namespace
 
@@ -229,17 +244,21 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
     // is joined through, fails every attempt. Connecting only uses connectors and branches up, so
     // it stays unable for the rest of the call: it is passed over without being sorted again.
     PointerSet unable;
-    // Connecting never moves a partner: with the nearest order each centre is taken once.
+    // Connecting never moves a partner: with the nearest order each centre is taken once, and
+    // the partners out of every cable's reach are passed over (see CCableReach).
     const bool nearest = two.order == Code::CLOSEST;
     std::vector<CFinder::Point> centres;
-    std::vector<size_t> open;
+    std::optional<Configurator::CCableReach> reach;
     if (nearest) {
         centres.reserve(two.components.size());
-        for (size_t i = 0; i < two.components.size(); ++i) {
-            centres.push_back(CFinder::GetInstance()->GetCentre(two.components[i]));
-            open.push_back(i);
-        }
+        for (IComponent* partner : two.components)
+            centres.push_back(CFinder::GetInstance()->GetCentre(partner));
+        // Only a cable's length can fail a connection there; the other modes know no length.
+        if (CConfiguration* configuration = m_pInterpreter->GetThisMemory()->GetConfiguration();
+            configuration && mode == Mode::Nearest)
+            reach.emplace(configuration, two.components, two.type, two.includeCards);
     }
+    std::vector<size_t> within;
     for (IComponent* r : one.components) {
         // Without a limit a component takes at most as many connections as it has connectors
         // of the type, so that attempts that keep succeeding still end.
@@ -253,20 +272,42 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
         int made = 0;
         const auto tryPartner = [&](IComponent* c) {
             if (c == r && !allowSame)
-                return;
+                return false;
             if (!OffersConnector(c, two)) {
                 unable.insert(c);
-                return;
+                return false;
             }
-            while (made < cap && Attempt(mode, r, one, c, two, allowSame, false))
+            bool any = false;
+            while (made < cap && Attempt(mode, r, one, c, two, allowSame, false)) {
                 ++made;
+                any = true;
+                if (reach)
+                    reach->Update(c);
+            }
+            return any;
         };
         if (nearest) {
-            std::erase_if(open, [&](size_t index) { return unable.contains(two.components[index]); });
-            NearestFirst partners(CFinder::GetInstance()->GetCentre(r), centres, open);
+            NearestFirst partners(CFinder::GetInstance()->GetCentre(r), centres);
+            // The partners within reach and not unable; what was made may reach further, and
+            // those newly in reach join after the last one tried, as in the order of all.
+            const auto addOpen = [&] {
+                within.clear();
+                if (reach) {
+                    reach->CollectNew(within);
+                } else {
+                    for (size_t i = 0; i < two.components.size(); ++i)
+                        within.push_back(i);
+                }
+                std::erase_if(within, [&](size_t index) { return unable.contains(two.components[index]); });
+                partners.Add(within);
+            };
+            if (reach)
+                reach->Begin(r, one.type, one.includeCards);
+            addOpen();
             size_t index = 0;
             while (made < cap && partners.Next(index))
-                tryPartner(two.components[index]);
+                if (tryPartner(two.components[index]) && reach && made < cap)
+                    addOpen();
             continue;
         }
         ComponentList partners;
@@ -286,6 +327,12 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
 
 bool CCablingRules::OffersConnector(IComponent* component, const Side& side) {
     const auto offers = [&side](const IComponent* each) {
+        // A free connector of the type always makes a group: the walk along the used ones is
+        // needed only without one.
+        if (const Component::CBasicDevice* device = each->GetDevice())
+            for (const CConnector* connector : device->GetConnectorList())
+                if (!connector->IsConnected() && connector->IsEnabled() && connector->AcceptsType(side.type))
+                    return true;
         Component::ConnectorGroupList groups;
         each->GetConnectorGroups(2, groups, {}, side.type);
         const bool any = !groups.empty();
@@ -303,12 +350,14 @@ bool CCablingRules::OffersConnector(IComponent* component, const Side& side) {
 }
 
 bool CCablingRules::ReadTwoSides(Side& one, Side& two, bool skipWhenFirstEmpty) {
+    // Reading the first side changes nothing in the memory: both choose among the same list.
+    const ComponentList memory = MemoryComponents();
     bool skipped = false;
-    ReadSide(one, skipWhenFirstEmpty, skipped);
+    ReadSide(one, memory, skipWhenFirstEmpty, skipped);
     if (skipped)
         return false;
     m_pInterpreter->NextToken(OP_COMMA);
-    ReadSide(two, false, skipped);
+    ReadSide(two, memory, false, skipped);
     return true;
 }
 

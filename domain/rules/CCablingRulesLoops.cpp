@@ -90,33 +90,35 @@ bool CCablingRules::FindLoop() {
     return false;
 }
 
+void CCablingRules::ReadPlacedKind(std::string& kind, std::string& placed) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.NextToken(0);
+    kind = rules.GetTokenText();
+    if (rules.NextToken(0) == Code::PLACED_AT) {
+        rules.NextToken(OP_OPEN_PAREN);
+        rules.NextToken(0);
+        placed = rules.GetTokenText();
+        rules.NextToken(OP_CLOSE_PAREN);
+    } else {
+        rules.PushBack();
+    }
+}
+
 ComponentList CCablingRules::SelectEnds(int& connective) {
     CRuleInterpreter& rules = *m_pInterpreter;
     CRuleMemory* memory = rules.GetThisMemory();
     IComponent* from = memory->GetConnectionEnd(1);
     IComponent* to = memory->GetConnectionEnd(2);
     // W1 [PLACED_AT ( P1 )] then PLUS / OR W2 [PLACED_AT ( P2 )], or ONLY, or nothing more.
-    auto readKind = [&rules](std::string& kind, std::string& placed) {
-        rules.NextToken(0);
-        kind = rules.GetTokenText();
-        if (rules.NextToken(0) == Code::PLACED_AT) {
-            rules.NextToken(OP_OPEN_PAREN);
-            rules.NextToken(0);
-            placed = rules.GetTokenText();
-            rules.NextToken(OP_CLOSE_PAREN);
-        } else {
-            rules.PushBack();
-        }
-    };
     auto fits = [](const IComponent* c, const std::string& kind, const std::string& placed) {
         return c && c->IsKind(kind, false) && (placed.empty() || c->GetContainer(placed));
     };
     std::string w1, p1, w2, p2;
-    readKind(w1, p1);
+    ReadPlacedKind(w1, p1);
     ComponentList ends;
     connective = rules.NextToken(0);
     if (connective == Code::PLUS || connective == Code::OR) {
-        readKind(w2, p2);
+        ReadPlacedKind(w2, p2);
         if ((fits(from, w1, p1) && fits(to, w2, p2)) || (fits(to, w1, p1) && fits(from, w2, p2)))
             ends = {to, from};
     } else if (connective == Code::ONLY) {
@@ -352,19 +354,10 @@ bool CCablingRules::SearchConnected(
 bool CCablingRules::FindInChain() {
     CRuleInterpreter& rules = *m_pInterpreter;
     return SearchConnected(
-        [&rules](std::string& follow, std::string& placedAt) {
+        [this, &rules](std::string& follow, std::string& placedAt) {
             rules.NextToken(Code::FOLLOWCHAIN);
             rules.NextToken(OP_OPEN_PAREN);
-            rules.NextToken(0);
-            follow = rules.GetTokenText();
-            if (rules.NextToken(0) == Code::PLACED_AT) {
-                rules.NextToken(OP_OPEN_PAREN);
-                rules.NextToken(0);
-                placedAt = rules.GetTokenText();
-                rules.NextToken(OP_CLOSE_PAREN);
-            } else {
-                rules.PushBack();
-            }
+            ReadPlacedKind(follow, placedAt);
             rules.NextToken(OP_CLOSE_PAREN);
             rules.NextToken(OP_COMMA);
         },
