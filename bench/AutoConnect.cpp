@@ -90,9 +90,6 @@ void BM_AutoConnectSuite(benchmark::State& state) {
     CBriselDoc document;
     CBriselDoc::SetActiveDocument(&document);
     CConfiguration* configuration = document.GetConfiguration();
-    document.GetRackPreferencesDlg()->SetMeasureType('m');
-    document.GetRackPreferencesDlg()->SetDistanceRacks(600.0f);
-    document.GetRackPreferencesDlg()->SetDistanceFloor(300.0f);
     CAutoConnectPreferencesDlg::SetRunner(
         [](CAutoConnectPreferencesDlg&) { return CAutoConnectPreferencesDlg::IDOK; });
     double connections = 0;
@@ -101,6 +98,10 @@ void BM_AutoConnectSuite(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         configuration->Reset();
+        // A reset takes the catalogue's distances back: the cables must cross real ones.
+        document.GetRackPreferencesDlg()->SetMeasureType('m');
+        document.GetRackPreferencesDlg()->SetDistanceRacks(600.0f);
+        document.GetRackPreferencesDlg()->SetDistanceFloor(300.0f);
         servers = BuildSuite(configuration, static_cast<int>(state.range(0)));
         const long before = CRuleFunctionCall::GetRunCount();
         state.ResumeTiming();
