@@ -20,6 +20,17 @@ namespace {
 
 class PrintCommands : public TSLY::Test::ShellFixture {};
 
+// The "Print" dialog with its first report ticked for the PDF file entry; false for other dialogs.
+bool PrintFirstReportToPdf(QDialog& dialog) {
+    auto* print = qobject_cast<TSLY::Presentation::Reports::CPrintReportDlg*>(&dialog);
+    if (!print)
+        return false;
+    QComboBox* printers = print->PrinterBox();
+    printers->setCurrentIndex(printers->findText(TSLY::Presentation::Reports::CPrintReportDlg::PDF_ENTRY));
+    print->Tick(print->TreeWidget()->topLevelItem(0), true);
+    return true;
+}
+
 TEST_F(PrintCommands, PrintWritesThePdfFileAndPreviewOpens) {
     ASSERT_TRUE(Start({}, {}, true));
     Frame().GetCommands().UpdateAll();
@@ -32,13 +43,8 @@ TEST_F(PrintCommands, PrintWritesThePdfFileAndPreviewOpens) {
     chooser.paths.push_back(path);
     bool previewed = false;
     script = [&](QDialog& dialog) {
-        if (auto* print = qobject_cast<TSLY::Presentation::Reports::CPrintReportDlg*>(&dialog)) {
-            QComboBox* printers = print->PrinterBox();
-            printers->setCurrentIndex(
-                printers->findText(TSLY::Presentation::Reports::CPrintReportDlg::PDF_ENTRY));
-            print->Tick(print->TreeWidget()->topLevelItem(0), true);
+        if (PrintFirstReportToPdf(dialog))
             return static_cast<int>(QDialog::Accepted);
-        }
         previewed = previewed || qobject_cast<QPrintPreviewDialog*>(&dialog) != nullptr;
         return static_cast<int>(QDialog::Rejected);
     };
@@ -83,13 +89,8 @@ TEST_F(PrintCommands, APdfFileThatCannotBeWrittenIsReported) {
     TSLY::Test::ScriptedFileChooser chooser;
     chooser.paths.push_back(path);
     script = [&](QDialog& dialog) {
-        if (auto* print = qobject_cast<TSLY::Presentation::Reports::CPrintReportDlg*>(&dialog)) {
-            QComboBox* printers = print->PrinterBox();
-            printers->setCurrentIndex(
-                printers->findText(TSLY::Presentation::Reports::CPrintReportDlg::PDF_ENTRY));
-            print->Tick(print->TreeWidget()->topLevelItem(0), true);
+        if (PrintFirstReportToPdf(dialog))
             return static_cast<int>(QDialog::Accepted);
-        }
         return static_cast<int>(QDialog::Rejected);
     };
     const std::size_t before = user.shown.size();
