@@ -21,8 +21,9 @@ fi
 # The copy is made once, so a user's settings and logs survive the next run.
 if [ ! -d build/installation ]; then
   cp -r installation build/installation
-else
+elif [ -d installation/Messages ]; then
   # Messages are never the user's: a newer build's texts replace older ones.
+  mkdir -p build/installation/Messages
   cp -ru installation/Messages/. build/installation/Messages/
 fi
 exec ./build/tessaly "$@"
