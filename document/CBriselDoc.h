@@ -175,6 +175,11 @@ public:
     void SetStatusDocto(bool flag) { m_bStatusDocto = flag; }
     bool IsModified() const;
     void SetModifiedFlag(bool flag);
+    // A change the solution file keeps: closing must ask before it is lost.
+    void MarkUnsaved() {
+        SetStatusDocto(true);
+        SetModifiedFlag(true);
+    }
     void SetOpenOrigin(int origin) { m_nOpenOrigin = origin; }
     void SetWorkingMode(int mode) { m_nWorkingMode = mode; }
     unsigned GetViewMode() const { return m_nViewMode; }

@@ -179,8 +179,7 @@ void FindAPart::Recompute() {
 }
 
 void FindAPart::Changed() {
-    m_pDocument->SetStatusDocto(true);
-    m_pDocument->SetModifiedFlag(true);
+    m_pDocument->MarkUnsaved();
     m_pDocument->UpdateAllViews(HINT_COMPONENTS);
 }
 

@@ -37,12 +37,6 @@ CShoppingGroup* LiveGroup(CBriselDoc& document, const CShoppingGroup* group) {
     return nullptr;
 }
 
-// Prices and groups are kept in the solution file: the close question must come.
-void MarkUnsaved(CBriselDoc& document) {
-    document.SetStatusDocto(true);
-    document.SetModifiedFlag(true);
-}
-
 void DeleteRowComponents(CBriselDoc& document, const QuoteTable& table, CShoppingGroup& group,
                          const QuoteRow& row) {
     const std::vector<std::string> keep{"KEEP_DELETING_COMPONENT"};
@@ -103,7 +97,7 @@ bool ApplyAdjustedPrice(CBriselDoc& document, const QuoteTable& table, const Quo
             changed = true;
         }
     if (changed)
-        MarkUnsaved(document);
+        document.MarkUnsaved();
     return changed;
 }
 
@@ -115,7 +109,7 @@ bool RefreshPrices(CBriselDoc& document) {
     // Applying the adjustment tells every view.
     const TSLY::Domain::Shopping::CPriceAdjustment adjustment = document.GetAdjustment();
     document.SetAdjustment(adjustment);
-    MarkUnsaved(document);
+    document.MarkUnsaved();
     return true;
 }
 
@@ -130,7 +124,7 @@ bool DeleteTickedRows(CBriselDoc& document, const QuoteTable& table) {
             continue;
         if (root.ticked) {
             document.GetShoppingArea()->DeleteGroup(group);
-            MarkUnsaved(document);
+            document.MarkUnsaved();
             continue;
         }
         for (const QuoteRow& row : root.children)

@@ -395,10 +395,8 @@ void CBriselDocLink::RackPreferences() {
     if (!configuration || !preferences)
         return;
     const auto outcome = TSLY::Domain::Configurator::EditRackPreferences(*configuration, *preferences);
-    if (outcome.changed) {
-        SetStatusDocto(true);
-        SetModifiedFlag(true);
-    }
+    if (outcome.changed)
+        MarkUnsaved();
     for (long hint : outcome.hints)
         UpdateAllViews(hint);
 }

@@ -667,8 +667,7 @@ void CMainFrame::OnAdjustPrice() {
         return;
     m_pDocument->SetAdjustment(edited);
     // The adjusted prices are saved with the solution: closing now must ask first.
-    m_pDocument->SetStatusDocto(true);
-    m_pDocument->SetModifiedFlag(true);
+    m_pDocument->MarkUnsaved();
 }
 
 void CMainFrame::OnAutoArrangeOff() {
@@ -676,8 +675,7 @@ void CMainFrame::OnAutoArrangeOff() {
         return;
     CMessageList::GetInstance()->DisplayInfoMessageKey("INF_MSG_AUTOARRANGE_OFF");
     m_pDocument->SetAutoArrange(false);
-    m_pDocument->SetStatusDocto(true);
-    m_pDocument->SetModifiedFlag(true);
+    m_pDocument->MarkUnsaved();
     SetSolutionAutoArrange(false);
 }
 

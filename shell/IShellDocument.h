@@ -26,6 +26,11 @@ public:
     virtual void SetStatusDocto(bool unsaved) = 0;
     virtual bool IsModified() const = 0;
     virtual void SetModifiedFlag(bool modified) = 0;
+    // A change the solution file keeps: closing must ask before it is lost.
+    void MarkUnsaved() {
+        SetStatusDocto(true);
+        SetModifiedFlag(true);
+    }
     virtual std::string GetTitle() const = 0;
     virtual void SetTitle(const std::string& title) = 0;
 

@@ -74,8 +74,7 @@ void CMainFrame::OnWorkspaceName() {
         return;
     frame->SetConfigurationName(to);
     // The name is saved with the solution: it is work a close must not lose unasked.
-    m_pDocument->SetStatusDocto(true);
-    m_pDocument->SetModifiedFlag(true);
+    m_pDocument->MarkUnsaved();
     m_pDocument->UpdateAllViews(HINT_WORKSPACES);
 }
 

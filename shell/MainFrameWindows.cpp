@@ -12,11 +12,12 @@
 #include "shell/IShellDocument.h"
 #include "shell/MainFrameCommandTable.h"
 
+#include "views/CTabCtrlView.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTabWidget>
 
 #include <charconv>
 #include <string>
@@ -423,15 +424,14 @@ bool CMainFrame::SwitchWindowPane(bool next) {
 
 // Where the Validation Report sends the user to make the connections it misses.
 void CMainFrame::ShowComponentConnections() {
-    constexpr int CONNECTIONS_TAB = 2;
+    using TSLY::Presentation::Views::Windows::CSolutionView;
     if (m_nMode == MODE_CONFIGURATION)
         SwitchMode(MODE_SOLUTION);
     if (m_nMode != MODE_SOLUTION)
         return;
     auto* frame = qobject_cast<CSolutionChildFrame*>(m_pMdi->currentSubWindow());
-    if (auto* tabs = frame ? frame->findChild<QTabWidget*>() : nullptr;
-        tabs && tabs->count() > CONNECTIONS_TAB)
-        tabs->setCurrentIndex(CONNECTIONS_TAB);
+    if (auto* tabs = frame ? frame->findChild<CSolutionView*>() : nullptr)
+        tabs->setCurrentIndex(CSolutionView::COMPONENT_CONNECTIONS_TAB);
 }
 
 } // namespace TSLY::Presentation::Shell

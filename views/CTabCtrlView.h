@@ -37,6 +37,7 @@ private:
 class CSolutionView : public CTabCtrlView {
     Q_OBJECT
 public:
+    static constexpr int COMPONENT_CONNECTIONS_TAB = 2; // its place in the order above
     CSolutionView(WorkspaceContext context, QWidget* parent);
 };
 
