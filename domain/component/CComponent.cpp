@@ -5,7 +5,7 @@
 namespace TSLY::Domain::Component {
 
 CComponent::CComponent() {
-    m_kinds.insert(m_kinds.begin(), "COMPONENT");
+    PrependKind("COMPONENT");
 }
 
 void CComponent::CollectDescendants(ComponentList& list, int, int) {

@@ -39,6 +39,8 @@ public:
     bool IsKind(const std::string& kind, bool deep) const override;
     int GetHideGuiLocation() const override { return 0; }
     int GetBayCount() const override { return 0; }
+    // An area's AddChild adds the child to the area's own lists and changes no other component
+    // that a walk reads: a rule memory that still owes the walk of an area relies on it.
     using CVisualObject::AddChild;
     // The component keeps no place in the area; it takes the area's name.
     void AttachChild(IComponent* component) override;

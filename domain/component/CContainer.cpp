@@ -10,8 +10,8 @@
 namespace TSLY::Domain::Component {
 
 CContainer::CContainer() {
-    m_kinds.insert(m_kinds.begin(), "CONTAINER");
-    m_kinds.insert(m_kinds.begin(), "COMPONENT");
+    PrependKind("CONTAINER");
+    PrependKind("COMPONENT");
 }
 
 void CContainer::RemoveChild(IComponent* child) {

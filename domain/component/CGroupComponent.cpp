@@ -8,8 +8,8 @@
 namespace TSLY::Domain::Component {
 
 CGroupComponent::CGroupComponent() {
-    m_kinds.insert(m_kinds.begin(), "GROUP");
-    m_kinds.insert(m_kinds.begin(), "COMPONENT");
+    PrependKind("GROUP");
+    PrependKind("COMPONENT");
     SetEmptySpace(std::make_unique<CEmptySpace>(this));
 }
 

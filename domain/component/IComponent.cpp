@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace TSLY::Domain::Component {
@@ -52,6 +53,26 @@ int& IdSearchStart() {
 
 CComponentPool* Pool() {
     return CComponentPool::GetInstance();
+}
+
+// How many live components hold each kind. Never destroyed: components may outlive statics.
+struct KindCensus {
+    std::mutex lock;
+    std::unordered_map<std::string, long> counts;
+};
+
+KindCensus& Census() {
+    static auto* census = new KindCensus;
+    return *census;
+}
+
+void CountKinds(KindList::const_iterator first, KindList::const_iterator last, long delta) {
+    if (first == last)
+        return;
+    KindCensus& census = Census();
+    const std::lock_guard lock(census.lock);
+    for (; first != last; ++first)
+        census.counts[*first] += delta;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -86,6 +107,7 @@ IComponent::IComponent()
 
 IComponent::~IComponent() {
     m_bDestroying = true;
+    CountKinds(m_kinds.begin(), m_kinds.end(), -1);
     CComponentPool* pool = Pool();
     pool->NotifyDeleted(this);
     const int entries = pool->CountComponents(m_nRunTimeId, true);
@@ -249,13 +271,31 @@ bool IComponent::IsKind(const std::string& kind, bool deep) const {
     return IComponent::IsKind(kind.c_str(), deep);
 }
 
+void IComponent::AddKind(const std::string& kind) {
+    m_kinds.push_back(kind);
+    CountKinds(m_kinds.end() - 1, m_kinds.end(), 1);
+}
+
 void IComponent::AddKinds(const KindList& kinds) {
     m_kinds.insert(m_kinds.end(), kinds.begin(), kinds.end());
+    CountKinds(m_kinds.end() - static_cast<std::ptrdiff_t>(kinds.size()), m_kinds.end(), 1);
+}
+
+void IComponent::PrependKind(const char* kind) {
+    m_kinds.insert(m_kinds.begin(), kind);
+    CountKinds(m_kinds.begin(), m_kinds.begin() + 1, 1);
+}
+
+bool IComponent::AnyHasKind(const std::string& kind) {
+    KindCensus& census = Census();
+    const std::lock_guard lock(census.lock);
+    const auto it = census.counts.find(kind);
+    return it != census.counts.end() && it->second > 0;
 }
 
 void IComponent::SetKitMember(bool flag) {
     if (!m_bKitMember && flag)
-        m_kinds.push_back("KIT_MEMBER");
+        AddKind("KIT_MEMBER");
     m_bKitMember = flag ? 1 : 0;
 }
 

@@ -150,8 +150,11 @@ public:
 
     // Kinds.
     int IsA_m(const std::string& kind) const { return IsKind(kind, false) ? 1 : 0; }
-    void AddKind(const std::string& kind) { m_kinds.push_back(kind); }
+    void AddKind(const std::string& kind);
     void AddKinds(const KindList& kinds);
+    // True when a live component has the kind: where none has, a search for it among
+    // components finds nothing and need not be made.
+    static bool AnyHasKind(const std::string& kind);
     const KindList& GetKinds() const { return m_kinds; }
     void AddOptionName(const std::string& name) { m_optionNames.push_back(name); }
     const std::vector<std::string>& GetOptionNames() const { return m_optionNames; }
@@ -315,6 +318,8 @@ public:
 
 protected:
     IComponent();
+    // The kinds of a component's own class come first.
+    void PrependKind(const char* kind);
 
     unsigned char m_bAssociated = 0;
     unsigned char m_bKitMember = 0;

@@ -123,6 +123,7 @@ private:
     void PlaceKinds(ComponentList& candidates, bool withPlacedAt);
     void SortByProperty(ComponentList& candidates);
     static void OrderStandardFirst(ComponentList& candidates);
+    bool PlaceOneWhileWaiting();
     void PlaceOne(bool rotate);
     void PlaceAll();
     void Place() { PlaceOne(false); }

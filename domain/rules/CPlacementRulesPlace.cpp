@@ -4,6 +4,7 @@
 #include "database/CDatabase.h"
 #include "database/CTComponent.h"
 #include "domain/component/CComponentFactory.h"
+#include "domain/component/CConfigArea.h"
 #include "domain/component/CFloor.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
@@ -11,6 +12,7 @@
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/rules/CPlacementRules.h"
 #include "domain/rules/CRuleInterpreter.h"
+#include "domain/rules/CRuleMemory.h"
 #include "domain/rules/CRuleRunBudget.h"
 #include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
@@ -127,7 +129,75 @@ void CPlacementRules::PlaceKinds(ComponentList& candidates, bool withPlacedAt) {
     }
 }
 
+// The memory may owe the walk of a whole suite, which a single placement seldom needs: its one
+// candidate is the first unplaced object that passes, and objects held before the walk come
+// first; the containers of a kind that no component has are areas, which the walk meets only as
+// its container. Placing into an area adds the candidate to the area's lists and changes nothing
+// else a walk reads, and the candidate's tree leaves the memory at once: a walk made later, which
+// passes over what left the memory, gives what the walk owed now would have given.
+bool CPlacementRules::PlaceOneWhileWaiting() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    CRuleMemory* memory = Memory();
+    if (!memory->IsOnlyOneWaiting())
+        return false;
+    CVisualObject* waiting = memory->GetWaitingSubtree();
+    const VisualObjectList& held = memory->GetObjectsSoFar();
+    if (!dynamic_cast<Component::CConfigArea*>(waiting) || memory->RemovedWhileWaiting(waiting) ||
+        std::find(held.begin(), held.end(), waiting) != held.end())
+        return false;
+    CRuleInterpreter::ComponentChain chain;
+    std::string kind;
+    if (!rules.PeekPlainPlacement(chain, kind) || IComponent::AnyHasKind(kind))
+        return false;
+    // IDENTITY asks for the last object added, which only the walk knows.
+    if (std::any_of(chain.terms.begin(), chain.terms.end(),
+                    [](const auto& term) { return term.code == Keyword::IDENTITY; }))
+        return false;
+    // CollectUnplaced reads the condition as a chain only when the objects hold more than one
+    // component; a child of the area that the walk adds counts.
+    const auto walked = [&](IComponent* child) {
+        return child && AsComponent(child) && (child->GetExternalStatus() & Component::ALL_EXT) &&
+               (child->GetInternalStatus() & Component::ALL_INT) && !memory->RemovedWhileWaiting(child) &&
+               std::find(held.begin(), held.end(), child) == held.end();
+    };
+    const auto components = std::count_if(held.begin(), held.end(), [](CVisualObject* o) { return AsComponent(o); });
+    const ComponentList& children = waiting->GetChildList();
+    if (components == 0 || (components == 1 && std::none_of(children.begin(), children.end(), walked)))
+        return false;
+    IComponent* candidate = nullptr;
+    for (CVisualObject* object : held)
+        if (IComponent* component = AsComponent(object);
+            component && !component->GetContainer() && rules.TestComponentChain(chain, component, false)) {
+            candidate = component;
+            break;
+        }
+    if (!candidate)
+        return false;
+    VisualObjectList containers;
+    for (CVisualObject* object : held)
+        if (object && object->IsKind(kind, false)) {
+            if (!dynamic_cast<Component::CConfigArea*>(object))
+                return false;
+            containers.push_back(object);
+        }
+    if (waiting->IsKind(kind, false))
+        containers.push_back(waiting);
+    // The statement is read as PlaceKinds reads it.
+    rules.ReadComponentChain(chain);
+    rules.NextToken(Keyword::IN);
+    rules.NextToken(TOKEN_IDENTIFIER);
+    rules.NextToken(0);
+    rules.PushBack();
+    ComponentList candidates{candidate};
+    PlaceInto(candidates, containers, PlaceOptions{});
+    return true;
+}
+
 void CPlacementRules::PlaceOne(bool rotate) {
+    if (!rotate && PlaceOneWhileWaiting())
+        return;
+    // The model changes: the memories walk what they still owe first.
+    CRuleMemory::FillWaiting();
     ComponentList unplaced;
     CollectUnplaced(unplaced);
     ComponentList candidates;

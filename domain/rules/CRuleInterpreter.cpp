@@ -629,9 +629,28 @@ void CRuleInterpreter::ProcedureCall() {
     NextToken(OP_SEMICOLON);
 }
 
+namespace {
+
+// Built-ins that only read the memory and the model: a walk still owed, made later, sees what
+// it would have seen now.
+bool OnlyReads(int function) {
+    switch (function) {
+    case Builtin::MODE:
+    case Builtin::TARGET_CONTAINER:
+    case Builtin::COMPONENT_ADDED:
+    case Builtin::NOT_PLACED_COMPONENT_ADDED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool CRuleInterpreter::CallFunction(int code, bool& result) {
     // A built-in may change the model: the memories walk what they still owe first.
-    CRuleMemory::FillWaiting();
+    if (!OnlyReads(code))
+        CRuleMemory::FillWaiting();
     switch (code) {
     case Builtin::CAN_EXECUTE_RULE:
         result = CanExecuteRule();
@@ -665,7 +684,9 @@ bool CRuleInterpreter::CallFunction(int code, bool& result) {
 }
 
 void CRuleInterpreter::CallProcedure(int code) {
-    CRuleMemory::FillWaiting();
+    // "Place" sees for itself whether the walk can wait (CPlacementRules::PlaceOne).
+    if (code != Builtin::PLACE)
+        CRuleMemory::FillWaiting();
     switch (code) {
     case Builtin::DELETE_RULE:
         DeleteRule();

@@ -120,6 +120,10 @@ public:
     // Reads the condition ahead as ComponentCondition does. False, the reading undone, when it
     // holds anything but plain terms (placement terms, a term it does not know) or meets the end.
     bool ReadComponentChain(ComponentChain& chain);
+    // Reads ahead "condition IN kind )" of a placement whose condition is a chain of plain terms
+    // and which names one kind without options; the reading is given back. False for any other
+    // form.
+    bool PeekPlainPlacement(ComponentChain& chain, std::string& kind);
     // What ComponentCondition answers for the component at the place the chain was read from.
     bool TestComponentChain(const ComponentChain& chain, IComponent* component, bool deep) const;
     // Reads one term, its "!" included; false when it is no plain term (nothing is given back).

@@ -196,6 +196,19 @@ bool CRuleInterpreter::ReadComponentChain(ComponentChain& chain) {
     }
 }
 
+bool CRuleInterpreter::PeekPlainPlacement(ComponentChain& chain, std::string& kind) {
+    const Mark start = Remember();
+    const bool wasEnd = m_bEnd;
+    bool plain = ReadComponentChain(chain) && NextToken(0) == Keyword::IN && NextToken(0) == TOKEN_IDENTIFIER;
+    if (plain) {
+        kind = GetTokenText();
+        plain = NextToken(0) == OP_CLOSE_PAREN && !m_bEnd;
+    }
+    Return(start);
+    m_bEnd = wasEnd;
+    return plain;
+}
+
 bool CRuleInterpreter::TestComponentChain(const ComponentChain& chain, IComponent* component,
                                           bool deep) const {
     bool value = false;

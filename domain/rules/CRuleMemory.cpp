@@ -96,10 +96,26 @@ void CRuleMemory::AddSubtreeNow(CVisualObject* container) const {
         std::swap(m_objectSet, spare.objectSet);
         spare.setHeld = 0;
     }
+    const bool removals = !m_removedHeld.empty() || !m_removedWalked.empty();
+    const auto add = [this, removals](CVisualObject* object) {
+        if (removals && object) {
+            if (m_removedWalked.erase(object)) {
+                // Added, then taken out again: it was the last added, and is now passed over.
+                m_pLastAdded = object;
+                m_removedHeld.insert(object);
+                return;
+            }
+            if (m_removedHeld.contains(object))
+                return;
+        }
+        AddObject(object);
+    };
     for (IComponent* descendant : descendants)
-        AddObject(descendant);
-    AddObject(container);
+        add(descendant);
+    add(container);
     descendants.clear();
+    m_removedHeld.clear();
+    m_removedWalked.clear();
 }
 
 void CRuleMemory::Fill() const {
@@ -109,6 +125,10 @@ void CRuleMemory::Fill() const {
     m_pWaiting = nullptr;
     std::erase(Waiting(), this);
     AddSubtreeNow(container);
+}
+
+bool CRuleMemory::IsOnlyOneWaiting() const {
+    return m_pWaiting && Waiting().size() == 1 && Waiting().front() == this;
 }
 
 void CRuleMemory::FillWaiting() {
@@ -209,6 +229,16 @@ void CRuleMemory::AddSimpleData(Configurator::CSimpleData* record) {
 }
 
 void CRuleMemory::RemoveObject(CVisualObject* object) {
+    if (m_pWaiting && object) {
+        // The walk still owes its objects; it will pass this one over.
+        if (RemoveFirst(m_objects, object)) {
+            m_objectSet.erase(object);
+            m_removedHeld.insert(object);
+        } else if (!m_removedHeld.contains(object)) {
+            m_removedWalked.insert(object);
+        }
+        return;
+    }
     Fill();
     if (RemoveFirst(m_objects, object))
         m_objectSet.erase(object);
@@ -249,6 +279,8 @@ void CRuleMemory::Clear() {
         m_pWaiting = nullptr;
         std::erase(Waiting(), this);
     }
+    m_removedHeld.clear();
+    m_removedWalked.clear();
     m_pSelected = nullptr;
     m_pFrom = nullptr;
     m_pTo = nullptr;

@@ -111,6 +111,13 @@ public:
     // The objects held so far: a subtree still waiting is not among them yet.
     const VisualObjectList& GetObjectsSoFar() const { return m_objects; }
     bool HasWaitingSubtree() const { return m_pWaiting != nullptr; }
+    CVisualObject* GetWaitingSubtree() const { return m_pWaiting; }
+    // True when the object was taken out while the subtree waits: the walk passes it over.
+    bool RemovedWhileWaiting(const CVisualObject* object) const {
+        return m_removedHeld.contains(object) || m_removedWalked.contains(object);
+    }
+    // True when this memory is the only one whose subtree waits.
+    bool IsOnlyOneWaiting() const;
     // Walks the subtree still waiting into the objects.
     void Fill() const;
     // Walks the waiting subtree of every memory: the model may change after this, and a walk
@@ -144,6 +151,11 @@ private:
     mutable VisualObjectList m_objects;
     mutable PointerSet m_objectSet; // the objects, once they are many
     mutable CVisualObject* m_pWaiting = nullptr;
+    // Taken out while the subtree waits: objects that were held already, and objects the walk
+    // would have added. A walk that skips them adds what an immediate walk followed by the
+    // removals would have left, and sets the last added object as that walk did.
+    mutable PointerSet m_removedHeld;
+    mutable PointerSet m_removedWalked;
     StringList m_disabledRules;
     CVisualObject* m_pTargetContainer = nullptr;
     Configurator::CConfiguration* m_pConfiguration = nullptr;
