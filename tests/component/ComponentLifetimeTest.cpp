@@ -492,3 +492,56 @@ TEST_F(CatalogueLifetime, ReloadingTheCatalogueDeletesEveryComponentFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// What kinds live components hold is known at every moment: a kind is there while one
+// component holding it lives, whichever way it got the kind, and gone with the last of them.
+TEST_F(CatalogueLifetime, TheKindsOfLiveComponentsAreKnown) {
+    const struct {
+        const char* kind;
+        std::function<IComponent*()> make;
+    } rows[] = {
+        {"LIFETIME_OWN",
+         [] {
+             auto* part = new CComponent;
+             part->AddKind("LIFETIME_OWN");
+             return part;
+         }},
+        {"LIFETIME_LISTED",
+         [] {
+             auto* part = new CContainer;
+             part->AddKinds({"LIFETIME_LISTED", "LIFETIME_LISTED"});
+             return part;
+         }},
+        {"GID_G-VX110", [] { return Factory()->CreateBriselObject("G-VX110", 1, nullptr, false); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        ASSERT_FALSE(IComponent::AnyHasKind(row.kind));
+        std::unique_ptr<IComponent> first(row.make());
+        // A copy of a catalogue part takes its kinds as the original did.
+        std::unique_ptr<IComponent> second(first->GetTemplate() ? first->Clone(0) : row.make());
+        ASSERT_TRUE(second);
+        EXPECT_TRUE(IComponent::AnyHasKind(row.kind));
+        first.reset();
+        EXPECT_TRUE(IComponent::AnyHasKind(row.kind));
+        second.reset();
+        EXPECT_FALSE(IComponent::AnyHasKind(row.kind));
+    }
+    // The kinds of a component's class and of a kit member.
+    auto group = std::make_unique<CGroupComponent>();
+    group->SetKitMember(true);
+    EXPECT_TRUE(IComponent::AnyHasKind("GROUP"));
+    EXPECT_TRUE(IComponent::AnyHasKind("KIT_MEMBER"));
+    // Reloading the catalogue deletes every component, and their kinds go with them.
+    IComponent* server = Factory()->CreateBriselObject("G-VX220", 1, nullptr, false);
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(IComponent::AnyHasKind("GID_G-VX220"));
+    group.release(); // the pool deletes it with the rest
+    ASSERT_TRUE(env.LoadDemo()) << env.LogText();
+    EXPECT_FALSE(IComponent::AnyHasKind("GID_G-VX220"));
+    EXPECT_FALSE(IComponent::AnyHasKind("KIT_MEMBER"));
+}
+
+} // namespace

@@ -272,4 +272,96 @@ TEST_F(PlacingTest, PlaceAllAltFollowsTheSequenceOfTheConfigurationItWorksOn) {
     EXPECT_TRUE(user.shown.empty());
 }
 
+// A rack dropped on a suite of racks, over a memory that still owes the walk of the suite: the
+// rack lands where it lands over a memory walked at once, and the memory, looked at afterwards,
+// holds the same objects in the same order with the same last one.
+TEST_F(PlacingTest, APlacementOverAWaitingSuiteAnswersAsOverAWalkedOne) {
+    const struct {
+        const char* text;
+        bool suiteHeld; // the suite among the objects before its walk
+        bool stillWaiting;
+    } rows[] = {
+        {"Place ( RACK IN SUITE ) ; if ( NotPlacedComponentAdded ( RACK ) ) { return HALT; } return EXIT;", false,
+         true},
+        {"if ( ComponentAdded ( RACK ) ) { Place ( RACK IN SUITE ) ; } ForEach ( RACK ) { AddMode ( THIS , R ) ; } "
+         "return EXIT;",
+         false, false},
+        {"Place ( RACK IN FLOOR ) ; Place ( RACK IN SUITE ) ; return EXIT;", false, true},
+        {"Place ( RACK IN SUITE ) ; return EXIT;", true, false},
+        {"Place ( RACK IN RACK ) ; return EXIT;", false, false},
+        {"Place ( RACK IN SUITE , FLOOR ) ; return EXIT;", false, false},
+        {"Place ( IDENTITY IN SUITE ) ; return EXIT;", false, false},
+        {"Place ( SERVER IN SUITE ) ; return EXIT;", false, false},
+    };
+    struct Answer {
+        int result = 0;
+        int at = -1; // the new rack's place in the suite's row
+        std::vector<int> objects;
+        int last = -1;
+        bool waiting = false;
+    };
+    const auto answer = [&](const char* text, bool suiteHeld, bool walkFirst) {
+        TSLY::Domain::Configurator::CConfiguration configuration("Suite 1");
+        CSuite* suite = configuration.GetSuite();
+        for (int r = 0; r < 2; ++r) {
+            auto* rack = TSLY::Test::Make<CContainer>("G-VR42");
+            EXPECT_TRUE(IsPlaced(rack->AddChild(TSLY::Test::Make<CContainer>("G-VX110"), nullptr, 0, 0, 0)));
+            EXPECT_EQ(suite->AddChild(rack, nullptr, 0, 0, 0), PLACE_DONE);
+        }
+        auto* added = TSLY::Test::Make<CContainer>("G-VR42");
+        // Every object by its place in one list, the same for either memory.
+        ComponentList known;
+        suite->CollectDescendants(known, ALL_EXT, ALL_INT);
+        known.push_back(added);
+        added->CollectDescendants(known, ALL_EXT, ALL_INT);
+        const auto label = [&](const CVisualObject* object) {
+            if (object == suite)
+                return -2;
+            const auto it = std::find(known.begin(), known.end(), object);
+            return it == known.end() ? -3 : static_cast<int>(it - known.begin());
+        };
+        Answer out;
+        out.result = Run(
+            text,
+            [&](CRuleMemory& memory) {
+                memory.SetConfiguration(&configuration);
+                if (suiteHeld)
+                    memory.AddComponent(suite);
+                memory.AddComponent(added);
+                memory.AddSubtree(suite);
+                memory.AddComponentAdded(added);
+                memory.SetTargetContainer(suite);
+                if (walkFirst)
+                    memory.Fill();
+            },
+            [&](CRuleMemory& memory) {
+                out.waiting = memory.HasWaitingSubtree();
+                for (const CVisualObject* object : memory.GetObjects())
+                    out.objects.push_back(label(object));
+                out.last = label(memory.GetLastAdded());
+            });
+        const ComponentList& row = suite->GetChildList();
+        if (const auto it = std::find(row.begin(), row.end(), added); it != row.end())
+            out.at = static_cast<int>(it - row.begin());
+        if (!added->GetContainer())
+            delete added;
+        return out;
+    };
+    ASSERT_FALSE(IComponent::AnyHasKind("SUITE"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const Answer walked = answer(row.text, row.suiteHeld, true);
+        const Answer waiting = answer(row.text, row.suiteHeld, false);
+        EXPECT_EQ(waiting.result, walked.result);
+        EXPECT_EQ(waiting.at, walked.at);
+        EXPECT_EQ(waiting.objects, walked.objects);
+        EXPECT_EQ(waiting.last, walked.last);
+        EXPECT_EQ(waiting.waiting, row.stillWaiting);
+        EXPECT_FALSE(walked.waiting);
+    }
+    // The rack lands at the end of the row.
+    EXPECT_EQ(answer(rows[0].text, false, false).at, 2);
+    EXPECT_TRUE(user.shown.empty());
+}
+
 } // namespace

@@ -406,7 +406,7 @@ TEST_F(InterpreterTest, ForEachConditionsReadLeftToRightOverEveryObject) {
 
 // A loop that ends in its first turn tests the objects only until one passes: a subtree still
 // waiting in the memory is walked when the objects held so far hold none, or before a built-in
-// runs. Each answer is the one a memory filled at once gives.
+// that may change the model runs. Each answer is the one a memory filled at once gives.
 TEST_F(InterpreterTest, AOneTurnLoopAnswersAsOverAFullMemory) {
     auto suite = std::make_unique<CGroupComponent>();
     suite->AddKind("SUITE");
@@ -444,7 +444,7 @@ TEST_F(InterpreterTest, AOneTurnLoopAnswersAsOverAFullMemory) {
         {"ForEach ( RACK ) { return EXIT; } return HALT;", "R1", true},
         {"ForEach ( NOTHING ) { return EXIT; } return HALT;", "", true},
         {"ForEach ( ! RACK && SERVER ) { if ( Mode ( X ) ) { return HALT; } return EXIT; } return 5;", "N",
-         true},
+         false},
         // No return of its own: every turn runs, over every object.
         {"ForEach ( RACK ) { if ( Mode ( X ) ) { return HALT; } } return EXIT;", "R2", true},
         {"ForEach ( SERVER ) { ForEach ( RACK && ! RESULT ) { return EXIT; } return HALT; } return 5;", "R1",

@@ -270,6 +270,81 @@ TEST_F(MemoryTest, AWaitingSubtreeHoldsWhatTheWalkMadeAtOnceWouldHold) {
     EXPECT_TRUE(cleared.GetObjects().empty());
 }
 
+// Objects taken out while the subtree waits stay out of the walk made later, which then holds
+// what the walk made at once followed by the same removals would hold, last object included;
+// so does a walk made after a part entered the subtree and left the memory with its tree.
+TEST_F(MemoryTest, ObjectsTakenOutWhileTheSubtreeWaitsStayOut) {
+    auto suite = std::make_unique<CGroupComponent>();
+    auto* rackA = new CGroupComponent;
+    auto* rackB = new CGroupComponent;
+    auto* server = new CComponent;
+    auto* disk = new CComponent;
+    rackA->AddChild(server, nullptr);
+    rackA->AddChild(disk, nullptr);
+    suite->AddChild(rackA, nullptr);
+    suite->AddChild(rackB, nullptr);
+    auto* cable = new CComponent; // associated, in no container
+    server->AddVirtualComponent(cable);
+    CComponent* loose = Make("PART");
+    CComponent* stranger = Make("PART"); // in neither the objects nor the subtree
+    using Object = TSLY::Domain::Component::CVisualObject*;
+    const auto atOnce = [&](CRuleMemory& memory) {
+        ComponentList descendants;
+        suite->CollectDescendants(descendants, 0x7FFFFFFF, 0x7FFFFFFF);
+        for (IComponent* descendant : descendants)
+            memory.AddComponent(descendant);
+        memory.AddComponent(suite.get());
+    };
+    const struct {
+        const char* name;
+        std::vector<Object> removed;
+    } rows[] = {
+        {"nothing", {}},
+        {"one held before", {loose}},
+        {"one the walk meets, held before too", {disk}},
+        {"one only the walk meets", {server, cable}},
+        {"twice, and one never held", {server, server, stranger}},
+        {"the container itself", {suite.get()}},
+        {"everything", {loose, disk, rackA, server, cable, rackB, suite.get()}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CRuleMemory expected;
+        CRuleMemory waiting;
+        for (CRuleMemory* memory : {&expected, &waiting}) {
+            memory->AddComponent(loose);
+            memory->AddComponent(disk);
+        }
+        atOnce(expected);
+        waiting.AddSubtree(suite.get());
+        for (Object object : row.removed) {
+            expected.RemoveObject(object);
+            waiting.RemoveObject(object);
+        }
+        EXPECT_TRUE(waiting.HasWaitingSubtree());
+        EXPECT_EQ(waiting.GetObjects(), expected.GetObjects());
+        EXPECT_EQ(waiting.GetLastAdded(), expected.GetLastAdded());
+    }
+
+    // A rack with a server enters the suite after the hand-over and leaves the memory with its
+    // tree, as a placement does.
+    auto* rackC = new CGroupComponent;
+    auto* inC = new CComponent;
+    rackC->AddChild(inC, nullptr);
+    CRuleMemory expected;
+    CRuleMemory waiting;
+    for (CRuleMemory* memory : {&expected, &waiting})
+        memory->AddComponent(rackC);
+    atOnce(expected);
+    waiting.AddSubtree(suite.get());
+    suite->AddChild(rackC, nullptr);
+    for (CRuleMemory* memory : {&expected, &waiting})
+        memory->RemoveObjectTree(rackC);
+    EXPECT_EQ(waiting.GetObjects(), expected.GetObjects());
+    EXPECT_EQ(waiting.GetLastAdded(), suite.get());
+    EXPECT_EQ(expected.GetLastAdded(), suite.get());
+}
+
 // The lists of a long memory outlive it for the next one, which must start from nothing.
 TEST_F(MemoryTest, ALongMemoryGoneLeavesNothingHeldToTheNext) {
     auto group = std::make_unique<CGroupComponent>();
