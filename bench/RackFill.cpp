@@ -9,9 +9,10 @@
 // BM_AddRack and BM_AddServer add one rack into the suite, or one server into an empty rack,
 // through the same road in a suite that holds `racks` full racks (40 servers asked for, with
 // the PDUs and console switches that serve them, all in the cart); the add is undone after each
-// iteration, outside the timing. The time of an add should not depend on the suite around it;
-// a rack's still does, linearly (racks 3 and 30): its placement rule asks for every unplaced rack
-// and every suite in a memory that holds the whole suite.
+// iteration, outside the timing. The time of an add should not depend on the suite around it
+// (racks 0, 3 and 30): the rack's placement rule is handed the whole suite, but takes its one
+// unplaced rack from what the memory held before the suite and the suite as the only container
+// of its kind, so the suite is never walked.
 //
 //   bench_RackFill --benchmark_filter='BM_Add(Rack|Server)'
 //

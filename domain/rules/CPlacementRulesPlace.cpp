@@ -160,7 +160,8 @@ bool CPlacementRules::PlaceOneWhileWaiting() {
                (child->GetInternalStatus() & Component::ALL_INT) && !memory->RemovedWhileWaiting(child) &&
                std::find(held.begin(), held.end(), child) == held.end();
     };
-    const auto components = std::count_if(held.begin(), held.end(), [](CVisualObject* o) { return AsComponent(o); });
+    const auto components =
+        std::count_if(held.begin(), held.end(), [](CVisualObject* o) { return AsComponent(o); });
     const ComponentList& children = waiting->GetChildList();
     if (components == 0 || (components == 1 && std::none_of(children.begin(), children.end(), walked)))
         return false;
@@ -183,7 +184,8 @@ bool CPlacementRules::PlaceOneWhileWaiting() {
     if (waiting->IsKind(kind, false))
         containers.push_back(waiting);
     // The statement is read as PlaceKinds reads it.
-    rules.ReadComponentChain(chain);
+    CRuleInterpreter::ComponentChain read;
+    rules.ReadComponentChain(read);
     rules.NextToken(Keyword::IN);
     rules.NextToken(TOKEN_IDENTIFIER);
     rules.NextToken(0);

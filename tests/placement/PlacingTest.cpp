@@ -281,9 +281,10 @@ TEST_F(PlacingTest, APlacementOverAWaitingSuiteAnswersAsOverAWalkedOne) {
         bool suiteHeld; // the suite among the objects before its walk
         bool stillWaiting;
     } rows[] = {
-        {"Place ( RACK IN SUITE ) ; if ( NotPlacedComponentAdded ( RACK ) ) { return HALT; } return EXIT;", false,
-         true},
-        {"if ( ComponentAdded ( RACK ) ) { Place ( RACK IN SUITE ) ; } ForEach ( RACK ) { AddMode ( THIS , R ) ; } "
+        {"Place ( RACK IN SUITE ) ; if ( NotPlacedComponentAdded ( RACK ) ) { return HALT; } return EXIT;",
+         false, true},
+        {"if ( ComponentAdded ( RACK ) ) { Place ( RACK IN SUITE ) ; } ForEach ( RACK ) { AddMode ( THIS , R "
+         ") ; } "
          "return EXIT;",
          false, false},
         {"Place ( RACK IN FLOOR ) ; Place ( RACK IN SUITE ) ; return EXIT;", false, true},
