@@ -449,7 +449,7 @@ TEST_F(WizardEndToEnd, AddAndRestartWithCurrentConfiguresACopyWithItsParts) {
 // blade and configures one in a wizard of its own; the front and rear pictures show the result.
 TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
     std::vector<std::string> pages, offered, installed, colours, nestedPages, bladeSummary;
-    std::vector<std::string> info;
+    std::vector<std::string> info, modulesOffered, management, managementInfo;
     std::set<std::string> hidden;
     std::string addInfo, shownEmpty;
     bool refusedEmpty = false, leftWithBlades = false;
@@ -487,6 +487,21 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
              (*lines->Get<std::shared_ptr<SectionData>>())->GetInstalledInfoCollection())
             info.push_back(line.GetTitle() + " " + line.GetData());
         leftWithBlades = LeavePage("Main");
+        // The rear's module pages: the network modules on offer, the management module the
+        // enclosure comes with in one of its two bays.
+        Show("Network Modules");
+        modulesOffered = KeysOf(PartsOf(widgets.Find(WidgetKind::Selector, SectionType::NETWORK_MODULE),
+                                        E::UPDATE_ORDERABLE_LIST));
+        Show("Mgmt Modules");
+        for (const auto& entry : PartsOf(widgets.Find(WidgetKind::Selector, SectionType::MANAGEMENT_MODULE),
+                                         E::UPDATE_INSTALLED_LIST))
+            management.push_back(std::dynamic_pointer_cast<IPart>(entry)->get_Key());
+        const MVCArgs* bays = widgets.Find(WidgetKind::InstalledInfo, SectionType::MANAGEMENT_MODULE)
+                                  ->Last(E::UPDATE_INSTALLED_INFO);
+        ASSERT_NE(bays, nullptr);
+        for (const InstalledData& line :
+             (*bays->Get<std::shared_ptr<SectionData>>())->GetInstalledInfoCollection())
+            managementInfo.push_back(line.GetTitle() + " " + line.GetData());
         ASSERT_TRUE(ValidateAll(wizard));
         wizard.Raise(E::EXIT);
     });
@@ -502,7 +517,8 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
     for (const auto& box : boxes.shown)
         ADD_FAILURE() << box.caption << ": " << box.text;
     EXPECT_EQ(widgets.shown, 3);
-    EXPECT_EQ(pages, (std::vector<std::string>{"Main", "Front, Rear View", "Summary"}));
+    EXPECT_EQ(pages, (std::vector<std::string>{"Main", "Network Modules", "Mgmt Modules", "Front, Rear View",
+                                               "Power Supply Units", "Summary"}));
     EXPECT_TRUE(hidden.empty()) << ::testing::PrintToString(hidden);
     EXPECT_EQ(view, enclosure);
     EXPECT_EQ(offered, (std::vector<std::string>{"G-BL20", "G-BXS10"}));
@@ -514,6 +530,9 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
     EXPECT_EQ(installed, (std::vector<std::string>{"G-BL20", "G-BXS10", "G-BL20"}));
     EXPECT_EQ(colours, (std::vector<std::string>{"LawnGreen", "LightPink", "LawnGreen"}));
     EXPECT_EQ(info, (std::vector<std::string>{"Used Bays 3", "Maximum Bays 6"}));
+    EXPECT_EQ(modulesOffered, (std::vector<std::string>{"G-QXM-ETH16", "G-QXM-PT16"}));
+    EXPECT_EQ(management, (std::vector<std::string>{"G-QXM-MGMT"}));
+    EXPECT_EQ(managementInfo, (std::vector<std::string>{"Used Bays 1", "Maximum Bays 2"}));
     EXPECT_NE(std::find(nestedPages.begin(), nestedPages.end(), "Processors"), nestedPages.end());
     EXPECT_NE(std::find(nestedPages.begin(), nestedPages.end(), "Operating System"), nestedPages.end());
     // The blade's summary: the blade, what it was given and the expansion unit beside it.
