@@ -331,6 +331,56 @@ TEST_F(WizardEndToEnd, PowerCordBecomesAnOptionOfTheServer) {
     EXPECT_EQ(Options(Server(), "POWER_CORD"), afterRemove);
 }
 
+// The Others page offers the accessories of the server's family by their categories; one
+// ordered there belongs to the server as its option, joins its cart group and the file.
+TEST_F(WizardEndToEnd, AccessoriesOfTheOthersPageBecomeOptionsOfTheServer) {
+    std::vector<std::string> categories, installed;
+    std::vector<std::vector<std::string>> offered;
+    std::string addInfo;
+    widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXR", "G-VX220"); });
+    widgets.steps.push_back([&](RecordingWidget& wizard) {
+        Show("Others");
+        RecordingWidget* selector = widgets.Find(WidgetKind::Selector, SectionType::OTHERS);
+        for (const auto& entry : PartsOf(selector, E::UPDATE_ORDERABLE_LIST)) {
+            auto* category = dynamic_cast<CCategory*>(entry.get());
+            ASSERT_NE(category, nullptr);
+            categories.push_back(category->get_Description());
+            offered.push_back(KeysOf(category->GetChildParts()));
+            selector->Raise(E::INSERT_ORDERABLE, DataType::IPART,
+                            std::dynamic_pointer_cast<IPart>(category->GetChildParts().front()));
+        }
+        installed = KeysOf(PartsOf(selector, E::UPDATE_INSTALLED_LIST));
+        addInfo = TextOf(widgets.Find(WidgetKind::TextBox, SectionType::OTHERS), E::UPDATE_SECTION_ADD_INFO);
+        ASSERT_TRUE(ValidateAll(wizard));
+        wizard.Raise(E::EXIT);
+    });
+    MVCFacade::GetInstance()->LaunchWizard();
+    for (const auto& box : boxes.shown)
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    EXPECT_EQ(addInfo, "Rails, cable arms and bezels are ordered with the server and shipped with it.");
+    EXPECT_EQ(categories, (std::vector<std::string>{"Rail kits", "Cable management", "Bezels and locks"}));
+    EXPECT_EQ(offered, (std::vector<std::vector<std::string>>{
+                           {"G-ACC-RAIL-S", "G-ACC-RAIL-F"}, {"G-ACC-CMA"}, {"G-ACC-BEZEL"}}));
+    EXPECT_EQ(installed, (std::vector<std::string>{"G-ACC-RAIL-S", "G-ACC-CMA", "G-ACC-BEZEL"}));
+    IComponent* server = Server();
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(Options(server, "OTHERS"), installed);
+    ComponentList accessories;
+    server->GetOptionType("OTHERS", accessories);
+    auto* cart = document->GetShoppingArea()->FindGroup(server->GetRunTimeID());
+    ASSERT_NE(cart, nullptr);
+    const std::vector<int> ids = cart->GetComponentList();
+    for (IComponent* accessory : accessories)
+        EXPECT_NE(std::find(ids.begin(), ids.end(), accessory->GetRunTimeID()), ids.end());
+
+    const std::string file = (env->copy.dir / "accessories.tp3").string();
+    ASSERT_EQ(Save(file), TSLY::Document::STORAGE_DONE);
+    NewDocument();
+    Load(file);
+    ASSERT_NE(Server(), nullptr);
+    EXPECT_EQ(Options(Server(), "OTHERS"), installed);
+}
+
 // Copy places a second one of an installed part, in the server and in its cart group; Cancel
 // then takes the copy away with the rest.
 TEST_F(WizardEndToEnd, CopyOfAnInstalledPartJoinsServerAndGroupAndCancelTakesIt) {

@@ -329,6 +329,38 @@ TEST_F(WizardWindows, TheEnclosuresFrontAndRearViewShowsItsBladeBays) {
         ADD_FAILURE() << box.caption << ": " << box.text;
 }
 
+TEST_F(WizardWindows, TheOthersPageOrdersAnAccessoryByItsCategory) {
+    QStringList categories;
+    int installed = -1;
+    onPage = [&](QDialog& dialog, const std::string& page) {
+        if (page != "Others")
+            return;
+        for (QTreeWidget* list : dialog.findChildren<QTreeWidget*>("Orderable"))
+            if (list->isVisible())
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    categories << list->topLevelItem(i)->text(0);
+        EXPECT_TRUE(Insert(dialog, "RKS"));
+        QApplication::processEvents();
+        for (QTreeWidget* list : dialog.findChildren<QTreeWidget*>())
+            if (list->isVisible() && list->objectName() != "Orderable")
+                installed = std::max(installed, list->topLevelItemCount());
+        dialog.grab().save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-others.png");
+    };
+    ASSERT_TRUE(Run(ID_CONFIGURATION_WIZARD));
+    EXPECT_NE(std::find(pages.begin(), pages.end(), "Others"), pages.end())
+        << ::testing::PrintToString(pages);
+    EXPECT_EQ(categories.size(), 3) << categories.join(", ").toStdString();
+    EXPECT_GE(installed, 1);
+    // Added with the server, the rail kit is its option.
+    ASSERT_NE(Server(), nullptr);
+    TSLY::Domain::Component::ComponentList accessories;
+    Server()->GetOptionType("OTHERS", accessories);
+    ASSERT_EQ(accessories.size(), 1u);
+    EXPECT_EQ(accessories.front()->GetGlobalId(), "G-ACC-RAIL-S");
+    for (const auto& box : user.shown)
+        ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
 TEST_F(WizardWindows, CancelledWalkLeavesModelAndCartAsTheyWere) {
     const size_t unconfigured = Doc().GetUnConfigured()->GetChildList().size();
     const size_t groups = Doc().GetShoppingArea()->GetGroupList().size();
