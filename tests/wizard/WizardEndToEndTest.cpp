@@ -501,7 +501,7 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
     std::vector<std::string> pages, offered, installed, colours, nestedPages, bladeSummary;
     std::vector<std::string> info, modulesOffered, management, managementInfo;
     std::set<std::string> hidden;
-    std::string addInfo, shownEmpty;
+    std::string addInfo, shownEmpty, moduleInfo;
     bool refusedEmpty = false, leftWithBlades = false;
     IComponent* enclosure = nullptr;
     IComponent* view = nullptr;
@@ -542,6 +542,8 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
         Show("Network Modules");
         modulesOffered = KeysOf(PartsOf(widgets.Find(WidgetKind::Selector, SectionType::NETWORK_MODULE),
                                         E::UPDATE_ORDERABLE_LIST));
+        moduleInfo = TextOf(widgets.Find(WidgetKind::TextBox, SectionType::NETWORK_MODULE),
+                            E::UPDATE_SECTION_ADD_INFO);
         Show("Mgmt Modules");
         for (const auto& entry : PartsOf(widgets.Find(WidgetKind::Selector, SectionType::MANAGEMENT_MODULE),
                                          E::UPDATE_INSTALLED_LIST))
@@ -581,6 +583,8 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
     EXPECT_EQ(colours, (std::vector<std::string>{"LawnGreen", "LightPink", "LawnGreen"}));
     EXPECT_EQ(info, (std::vector<std::string>{"Used Bays 3", "Maximum Bays 6"}));
     EXPECT_EQ(modulesOffered, (std::vector<std::string>{"G-QXM-ETH16", "G-QXM-PT16"}));
+    EXPECT_EQ(moduleInfo,
+              "Each network module takes one of the enclosure's four rear bays and serves every blade.");
     EXPECT_EQ(management, (std::vector<std::string>{"G-QXM-MGMT"}));
     EXPECT_EQ(managementInfo, (std::vector<std::string>{"Used Bays 1", "Maximum Bays 2"}));
     EXPECT_NE(std::find(nestedPages.begin(), nestedPages.end(), "Processors"), nestedPages.end());
