@@ -130,6 +130,16 @@ def storage_detail(c, width, height):
             c.fill(x, r * 6 + 1, x + 3, r * 6 + 5, (110, 110, 118))
 
 
+def blade_detail(c, width, height):
+    # six upright blade bays, each blade with its handle at the top and its light at the bottom
+    for i in range(6):
+        left = 9 + 7 * i
+        c.frame(left, 3, left + 5, height - 3, (90, 92, 98))
+        c.fill(left + 1, 4, left + 4, height - 4, (150, 154, 160))
+        c.fill(left + 2, 6, left + 3, 8, (110, 114, 120))
+        c.fill(left + 1, height - 8, left + 3, height - 6, (40, 200, 70))
+
+
 def tower():
     width, height = px(200), px(440)
     c = Canvas(width, height, (60, 62, 68))
@@ -179,6 +189,7 @@ def main():
         "Server1U.bmp": box(1, (196, 200, 206), (90, 92, 98), server_detail),
         "Server2U.bmp": box(2, (196, 200, 206), (90, 92, 98), server_detail),
         "Server4U.bmp": box(4, (196, 200, 206), (90, 92, 98), server_detail),
+        "Blade7U.bmp": box(7, (196, 200, 206), (90, 92, 98), blade_detail),
         "Pdu1U.bmp": box(1, (44, 44, 48), (15, 15, 15), pdu_detail),
         "Ups2U.bmp": box(2, (52, 54, 58), (20, 20, 22), ups_detail),
         "Kvm1U.bmp": box(1, (70, 96, 140), (30, 40, 60), kvm_detail),

@@ -136,7 +136,7 @@ TEST(FamilyQueries, PartsOfTheFamiliesOfABrand) {
     EXPECT_EQ(Values(parts, "fmid"), (CTStringList{"FM-VT150", "FM-VT250"}));
     // The brand "*" reads the family's rows of the specifications instead.
     db->GetAllComponentsByFamilyBrand("*", "VXT", parts);
-    EXPECT_EQ(parts.size(), 22u);
+    EXPECT_EQ(parts.size(), 23u); // with the tower lock of the accessories
     for (const CTXmlBase* row : parts)
         EXPECT_EQ(row->GetValue("sgid"), "VXT");
 }

@@ -57,6 +57,12 @@ protected:
 
 TEST_F(SolutionLoadTest, TheInstallationsSampleOpensAsTheSolutionItWasMadeFrom) {
     BuildSample();
+    FitPowerSupplies();
+    // A standard part is saved without prices; read back, it shows the catalogue's.
+    const std::string made = (env->copy.dir / "made.tp3").string();
+    ASSERT_EQ(Save(made), TSLY::Document::STORAGE_DONE);
+    NewDocument();
+    ASSERT_EQ(Load(made), CTp3::LOAD_DONE);
     const std::string expected = Dump();
     NewDocument();
     ASSERT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_DONE);
@@ -341,10 +347,9 @@ TEST_F(SolutionLoadTest, IdsThatMakeAComponentItsOwnPartAreRefusedWithoutHarm) {
     text.insert(end, whole + "<OPTION GID=\"G-VR42\" RID=\"0\"><OPTIONS/><COMPONENTS/></OPTION>");
     // The second server inside itself.
     const std::size_t server = text.find("<COMPONENT GID=\"G-VX110\" RID=\"3\">");
-    const std::size_t children = text.find("<COMPONENTS/>", server);
-    text.replace(children, 13,
-                 "<COMPONENTS><COMPONENT GID=\"G-VX110\" RID=\"3\"><SPACES_LOCATION><SPACE V=\"U_1\"/>"
-                 "</SPACES_LOCATION></COMPONENT></COMPONENTS>");
+    const std::size_t children = text.find("<COMPONENTS>", server);
+    text.insert(children + 12, "<COMPONENT GID=\"G-VX110\" RID=\"3\"><SPACES_LOCATION><SPACE V=\"U_1\"/>"
+                               "</SPACES_LOCATION></COMPONENT>");
     EXPECT_EQ(Load(Write(text)), CTp3::LOAD_NO_DATA);
     IComponent* memory = Find("G-MEM-16G");
     ASSERT_NE(memory, nullptr);
@@ -354,8 +359,11 @@ TEST_F(SolutionLoadTest, IdsThatMakeAComponentItsOwnPartAreRefusedWithoutHarm) {
     const auto& racks = document->GetConfiguration()->GetSuite()->GetChildList();
     ASSERT_EQ(racks.size(), 2u);
     EXPECT_EQ(racks[0]->GetChildList().size(), 2u);
-    for (IComponent* child : racks[0]->GetChildList())
-        EXPECT_TRUE(child->GetChildList().empty());
+    // Each server holds only its power supply bays.
+    for (IComponent* child : racks[0]->GetChildList()) {
+        ASSERT_EQ(child->GetChildList().size(), 1u);
+        EXPECT_FALSE(child->GetChildList().front()->IsKind("SERVER", false));
+    }
     NewDocument(); // everything is deleted once
 }
 

@@ -3,6 +3,7 @@
 // day, a scripted user, and a dump of everything a solution file carries.
 #include "database/CDatabase.h"
 #include "database/CNoteList.h"
+#include "database/CTCompartment.h"
 #include "database/CTPlugElement.h"
 #include "document/CBriselDoc.h"
 #include "document/CFileManager.h"
@@ -210,6 +211,36 @@ protected:
         doc.GetAutoConnectOptions(other)["ADD_UPS"] = "ADD_UPS";
         doc.GetAutoConnectOptions(other)["REDUNDANCY"] = "NO_REDUNDANT";
         doc.SetConfigurationPosition(0);
+    }
+
+    // The sample's servers with their power supply bays and the standard power supply each
+    // comes with, made as the factory makes them for a part picked from the catalogue.
+    void FitPowerSupplies() {
+        using namespace TSLY::Domain::Component;
+        using namespace TSLY::Services::Database;
+        CComponentFactory* factory = CComponentFactory::GetInstance();
+        ComponentList all;
+        CComponentPool::GetInstance()->GetAllComponents(all);
+        for (IComponent* server : all) {
+            auto* row =
+                server->IsKind("SERVER", false) ? dynamic_cast<CTComponent*>(server->GetTemplate()) : nullptr;
+            if (!row || !row->GetCompartments())
+                continue;
+            for (CTCompartment* bays : *row->GetCompartments()) {
+                if (!bays->ContainsListValue("PSU_SLOT"))
+                    continue;
+                IComponent* compartment =
+                    factory->CreateDependentObject(bays, 0, server, false, server->GetNommUse(), nullptr);
+                ASSERT_EQ(server->AddChild(compartment, nullptr), PLACE_DONE);
+            }
+            CTRowList supplies;
+            if (const CTRowList* parts = row->GetListField("ComponentAssociated"))
+                for (CTXmlBase* part : *parts)
+                    if (part->GetValue("tbl") == "PowerSupply")
+                        supplies.push_back(part);
+            factory->BuildAssociatedParts(server, &supplies, nullptr, nullptr);
+            ASSERT_EQ(server->GetConnectorCount("POWER_IN"), 1) << server->GetGlobalId();
+        }
     }
 
     using CConfiguration = TSLY::Domain::Configurator::CConfiguration;

@@ -34,22 +34,25 @@ protected:
 TEST_F(ExplorerListTest, ListsEverythingBelowTheSelectionInTreeOrder) {
     EXPECT_TRUE(BuildExplorerList(nullptr).empty());
     const auto rows = BuildExplorerList(FindNode(tree, "R:0"));
-    ASSERT_EQ(rows.size(), 3u);
+    // Each server with its power supply (its built-in bays have no row), the option after them.
+    ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].component, FindNode(tree, "R:3")->component);
-    EXPECT_EQ(rows[1].component, FindNode(tree, "R:2")->component);
-    EXPECT_EQ(rows[2].component, FindNode(tree, "R:6")->component);
+    EXPECT_EQ(rows[1].component, FindNode(tree, "R:11")->component);
+    EXPECT_EQ(rows[2].component, FindNode(tree, "R:2")->component);
+    EXPECT_EQ(rows[3].component, FindNode(tree, "R:6")->component);
+    EXPECT_EQ(rows[4].component, FindNode(tree, "R:9")->component);
     EXPECT_EQ(rows[0].texts[0], "VX110 1U rack server, 2 sockets, 8 DIMM slots, 4 drive bays");
     EXPECT_EQ(rows[0].texts[1], rows[0].component->GetPartNumber());
     EXPECT_EQ(rows[0].texts[3], rows[0].component->GetDisplayName());
     // The status column follows the external status.
     rows[0].component->SetExternalStatus(TSLY::Domain::Component::NEW);
-    rows[1].component->SetExternalStatus(TSLY::Domain::Component::EXISTING);
+    rows[2].component->SetExternalStatus(TSLY::Domain::Component::EXISTING);
     const auto marked = BuildExplorerList(FindNode(tree, "R:0"));
     EXPECT_EQ(marked[0].texts[2], "New");
-    EXPECT_EQ(marked[1].texts[2], "Existing");
+    EXPECT_EQ(marked[2].texts[2], "Existing");
     // The root lists every component of every area, and neither areas nor category nodes.
     const auto all = BuildExplorerList(&tree);
-    EXPECT_EQ(all.size(), 8u);
+    EXPECT_EQ(all.size(), 10u);
     for (const auto& row : all)
         EXPECT_NE(row.component, nullptr);
 }

@@ -38,6 +38,13 @@ protected:
     ConnectionListData List(ConnectionKind kind, IComponent* component) {
         return BuildConnectionList(kind, *document->GetConfiguration(), component);
     }
+    // The row of the component in the list; the row count when it has none.
+    static std::size_t RowOf(const ConnectionListData& list, const IComponent* component) {
+        std::size_t row = 0;
+        while (row < list.rows.size() && list.rows[row].component != component)
+            ++row;
+        return row;
+    }
     Explorer::ExplorerNode tree;
 };
 
@@ -46,7 +53,8 @@ TEST_F(ExplorerSampleTest, EveryCableIsListedOnceUnderItsCategory) {
     for (const auto* connection : document->GetConfiguration()->GetConnectionList())
         if (connection->GetCable())
             cables.insert(connection->GetCable());
-    ASSERT_EQ(cables.size(), 2u);
+    // Two console cables and the two servers' power cords.
+    ASSERT_EQ(cables.size(), 4u);
     const auto& console = Explorer::FindNode(tree, "K:2")->children;
     ASSERT_EQ(console.size(), 2u);
     for (const auto& node : console)
@@ -95,10 +103,18 @@ TEST_F(ExplorerSampleTest, PowerListOffersTheSwitchAndConnectsIt) {
     IComponent* console = Node("R:5");
     ASSERT_TRUE(pdu && console);
     ConnectionListData list = List(ConnectionKind::Power, pdu);
-    // Fifteen candidates through three cables lead to one row of the switch.
+    // Fifteen candidates through three cables lead to one row of the switch, beside the rows of
+    // the two servers auto-connect plugged in.
     EXPECT_GT(list.matches.size(), 1u);
-    ASSERT_EQ(list.rows.size(), 1u);
-    const ConnectionRow& row = list.rows[0];
+    ASSERT_EQ(list.rows.size(), 3u);
+    const std::size_t at = RowOf(list, console);
+    ASSERT_LT(at, list.rows.size());
+    for (const ConnectionRow& other : list.rows)
+        if (other.component != console) {
+            EXPECT_TRUE(other.component->IsKind("SERVER", false));
+            EXPECT_NE(other.connection, nullptr);
+        }
+    const ConnectionRow& row = list.rows[at];
     EXPECT_EQ(row.connection, nullptr);
     EXPECT_EQ(row.component, console);
     ASSERT_EQ(row.texts.size(), ListKind(ConnectionKind::Power).columns.size());
@@ -109,11 +125,12 @@ TEST_F(ExplorerSampleTest, PowerListOffersTheSwitchAndConnectsIt) {
     EXPECT_NE(row.texts[5].find('/'), std::string::npos);
     EXPECT_EQ(row.texts.back(), "");
 
-    const auto elements = RowPlugElements(list, 0);
+    const auto elements = RowPlugElements(list, static_cast<int>(at));
     ASSERT_EQ(elements.size(), 3u);
     EXPECT_EQ(std::set<CTPlugElement*>(elements.begin(), elements.end()).size(), 3u);
-    EXPECT_EQ(MatchToConnect(list, 0, nullptr), nullptr) << "no element chosen connects nothing";
-    auto* match = MatchToConnect(list, 0, elements[0]);
+    EXPECT_EQ(MatchToConnect(list, static_cast<int>(at), nullptr), nullptr)
+        << "no element chosen connects nothing";
+    auto* match = MatchToConnect(list, static_cast<int>(at), elements[0]);
     ASSERT_NE(match, nullptr);
     EXPECT_EQ(match->GetEndComponent(2), console);
 
@@ -121,11 +138,11 @@ TEST_F(ExplorerSampleTest, PowerListOffersTheSwitchAndConnectsIt) {
     document->AddConnection(match, true);
     EXPECT_EQ(document->GetConfiguration()->GetConnectionList().size(), before + 1);
     list = List(ConnectionKind::Power, pdu);
-    ASSERT_FALSE(list.rows.empty());
-    ASSERT_NE(list.rows[0].connection, nullptr);
-    EXPECT_EQ(list.rows[0].component, console);
-    EXPECT_EQ(RowAfterChange(list, console), 0);
-    EXPECT_EQ(RowPlugElements(list, 0), std::vector<CTPlugElement*>{elements[0]});
+    const std::size_t now = RowOf(list, console);
+    ASSERT_LT(now, list.rows.size());
+    ASSERT_NE(list.rows[now].connection, nullptr);
+    EXPECT_EQ(RowAfterChange(list, console), static_cast<int>(now));
+    EXPECT_EQ(RowPlugElements(list, static_cast<int>(now)), std::vector<CTPlugElement*>{elements[0]});
 }
 
 TEST_F(ExplorerSampleTest, AComponentOutsideARackHasEmptyLists) {
@@ -139,7 +156,7 @@ TEST_F(ExplorerSampleTest, AComponentOutsideARackHasEmptyLists) {
 TEST_F(ExplorerSampleTest, PlugElementsOrderByMarksColourAndLength) {
     IComponent* pdu = Node("R:4");
     const ConnectionListData list = List(ConnectionKind::Power, pdu);
-    auto elements = RowPlugElements(list, 0);
+    auto elements = RowPlugElements(list, static_cast<int>(RowOf(list, Node("R:5"))));
     ASSERT_EQ(elements.size(), 3u);
     // One metre, one metre and two metres.
     auto byLength = elements;
@@ -188,7 +205,7 @@ TEST_F(ExplorerSampleTest, DetailSheetCountsPortsAndPower) {
     EXPECT_EQ(sheet.header, "Connected/Available");
     ASSERT_EQ(sheet.lines.size(), 4u);
     EXPECT_EQ(sheet.lines[0].label, "Power Inlets  (NEMA L5-30 plug):");
-    EXPECT_EQ(sheet.lines[1].figures, "0/8");
+    EXPECT_EQ(sheet.lines[1].figures, "2/8"); // both servers plugged in
     EXPECT_EQ(sheet.lines[2].label, "Power (Watts):" + std::string(21, ' '));
     EXPECT_EQ(sheet.lines[2].figures, FigureFraction(configuration->GetChainPowerDraw(pdu),
                                                      configuration->GetRemainingPowerCapacity(pdu)));

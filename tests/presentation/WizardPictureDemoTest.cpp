@@ -60,7 +60,7 @@ TEST_F(WizardPictureDemo, EveryServerShowsSeparateCellsInsideItsOutline) {
         const char* gid;
         size_t front, rear; // bays and slots reachable from outside on each face
     } servers[] = {{"G-VT250", 4, 6}, {"G-VT150", 4, 6}, {"G-VX110", 4, 4}, {"G-VX100", 4, 4},
-                   {"G-VX220", 8, 7}, {"G-VX440", 8, 9}, {"G-BX700", 6, 0}};
+                   {"G-VX220", 8, 7}, {"G-VX440", 8, 9}, {"G-BX700", 6, 14}};
     for (const auto& s : servers) {
         PictureComponent* server = Server(s.gid);
         ASSERT_NE(server, nullptr);

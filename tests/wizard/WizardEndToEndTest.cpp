@@ -331,6 +331,56 @@ TEST_F(WizardEndToEnd, PowerCordBecomesAnOptionOfTheServer) {
     EXPECT_EQ(Options(Server(), "POWER_CORD"), afterRemove);
 }
 
+// The Others page offers the accessories of the server's family by their categories; one
+// ordered there belongs to the server as its option, joins its cart group and the file.
+TEST_F(WizardEndToEnd, AccessoriesOfTheOthersPageBecomeOptionsOfTheServer) {
+    std::vector<std::string> categories, installed;
+    std::vector<std::vector<std::string>> offered;
+    std::string addInfo;
+    widgets.steps.push_back([&](RecordingWidget& window) { SelectAndConfigure(window, "VXR", "G-VX220"); });
+    widgets.steps.push_back([&](RecordingWidget& wizard) {
+        Show("Others");
+        RecordingWidget* selector = widgets.Find(WidgetKind::Selector, SectionType::OTHERS);
+        for (const auto& entry : PartsOf(selector, E::UPDATE_ORDERABLE_LIST)) {
+            auto* category = dynamic_cast<CCategory*>(entry.get());
+            ASSERT_NE(category, nullptr);
+            categories.push_back(category->get_Description());
+            offered.push_back(KeysOf(category->GetChildParts()));
+            selector->Raise(E::INSERT_ORDERABLE, DataType::IPART,
+                            std::dynamic_pointer_cast<IPart>(category->GetChildParts().front()));
+        }
+        installed = KeysOf(PartsOf(selector, E::UPDATE_INSTALLED_LIST));
+        addInfo = TextOf(widgets.Find(WidgetKind::TextBox, SectionType::OTHERS), E::UPDATE_SECTION_ADD_INFO);
+        ASSERT_TRUE(ValidateAll(wizard));
+        wizard.Raise(E::EXIT);
+    });
+    MVCFacade::GetInstance()->LaunchWizard();
+    for (const auto& box : boxes.shown)
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    EXPECT_EQ(addInfo, "Rails, cable arms and bezels are ordered with the server and shipped with it.");
+    EXPECT_EQ(categories, (std::vector<std::string>{"Rail kits", "Cable management", "Bezels and locks"}));
+    EXPECT_EQ(offered, (std::vector<std::vector<std::string>>{
+                           {"G-ACC-RAIL-S", "G-ACC-RAIL-F"}, {"G-ACC-CMA"}, {"G-ACC-BEZEL"}}));
+    EXPECT_EQ(installed, (std::vector<std::string>{"G-ACC-RAIL-S", "G-ACC-CMA", "G-ACC-BEZEL"}));
+    IComponent* server = Server();
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(Options(server, "OTHERS"), installed);
+    ComponentList accessories;
+    server->GetOptionType("OTHERS", accessories);
+    auto* cart = document->GetShoppingArea()->FindGroup(server->GetRunTimeID());
+    ASSERT_NE(cart, nullptr);
+    const std::vector<int> ids = cart->GetComponentList();
+    for (IComponent* accessory : accessories)
+        EXPECT_NE(std::find(ids.begin(), ids.end(), accessory->GetRunTimeID()), ids.end());
+
+    const std::string file = (env->copy.dir / "accessories.tp3").string();
+    ASSERT_EQ(Save(file), TSLY::Document::STORAGE_DONE);
+    NewDocument();
+    Load(file);
+    ASSERT_NE(Server(), nullptr);
+    EXPECT_EQ(Options(Server(), "OTHERS"), installed);
+}
+
 // Copy places a second one of an installed part, in the server and in its cart group; Cancel
 // then takes the copy away with the rest.
 TEST_F(WizardEndToEnd, CopyOfAnInstalledPartJoinsServerAndGroupAndCancelTakesIt) {
@@ -449,9 +499,9 @@ TEST_F(WizardEndToEnd, AddAndRestartWithCurrentConfiguresACopyWithItsParts) {
 // blade and configures one in a wizard of its own; the front and rear pictures show the result.
 TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
     std::vector<std::string> pages, offered, installed, colours, nestedPages, bladeSummary;
-    std::vector<std::string> info;
+    std::vector<std::string> info, modulesOffered, management, managementInfo;
     std::set<std::string> hidden;
-    std::string addInfo, shownEmpty;
+    std::string addInfo, shownEmpty, moduleInfo;
     bool refusedEmpty = false, leftWithBlades = false;
     IComponent* enclosure = nullptr;
     IComponent* view = nullptr;
@@ -487,6 +537,23 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
              (*lines->Get<std::shared_ptr<SectionData>>())->GetInstalledInfoCollection())
             info.push_back(line.GetTitle() + " " + line.GetData());
         leftWithBlades = LeavePage("Main");
+        // The rear's module pages: the network modules on offer, the management module the
+        // enclosure comes with in one of its two bays.
+        Show("Network Modules");
+        modulesOffered = KeysOf(PartsOf(widgets.Find(WidgetKind::Selector, SectionType::NETWORK_MODULE),
+                                        E::UPDATE_ORDERABLE_LIST));
+        moduleInfo = TextOf(widgets.Find(WidgetKind::TextBox, SectionType::NETWORK_MODULE),
+                            E::UPDATE_SECTION_ADD_INFO);
+        Show("Mgmt Modules");
+        for (const auto& entry : PartsOf(widgets.Find(WidgetKind::Selector, SectionType::MANAGEMENT_MODULE),
+                                         E::UPDATE_INSTALLED_LIST))
+            management.push_back(std::dynamic_pointer_cast<IPart>(entry)->get_Key());
+        const MVCArgs* bays = widgets.Find(WidgetKind::InstalledInfo, SectionType::MANAGEMENT_MODULE)
+                                  ->Last(E::UPDATE_INSTALLED_INFO);
+        ASSERT_NE(bays, nullptr);
+        for (const InstalledData& line :
+             (*bays->Get<std::shared_ptr<SectionData>>())->GetInstalledInfoCollection())
+            managementInfo.push_back(line.GetTitle() + " " + line.GetData());
         ASSERT_TRUE(ValidateAll(wizard));
         wizard.Raise(E::EXIT);
     });
@@ -502,7 +569,8 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
     for (const auto& box : boxes.shown)
         ADD_FAILURE() << box.caption << ": " << box.text;
     EXPECT_EQ(widgets.shown, 3);
-    EXPECT_EQ(pages, (std::vector<std::string>{"Main", "Front, Rear View", "Summary"}));
+    EXPECT_EQ(pages, (std::vector<std::string>{"Main", "Network Modules", "Mgmt Modules", "Front, Rear View",
+                                               "Power Supply Units", "Summary"}));
     EXPECT_TRUE(hidden.empty()) << ::testing::PrintToString(hidden);
     EXPECT_EQ(view, enclosure);
     EXPECT_EQ(offered, (std::vector<std::string>{"G-BL20", "G-BXS10"}));
@@ -514,6 +582,11 @@ TEST_F(WizardEndToEnd, BladeEnclosureOrdersCopiesAndConfiguresItsBlades) {
     EXPECT_EQ(installed, (std::vector<std::string>{"G-BL20", "G-BXS10", "G-BL20"}));
     EXPECT_EQ(colours, (std::vector<std::string>{"LawnGreen", "LightPink", "LawnGreen"}));
     EXPECT_EQ(info, (std::vector<std::string>{"Used Bays 3", "Maximum Bays 6"}));
+    EXPECT_EQ(modulesOffered, (std::vector<std::string>{"G-QXM-ETH16", "G-QXM-PT16"}));
+    EXPECT_EQ(moduleInfo,
+              "Each network module takes one of the enclosure's four rear bays and serves every blade.");
+    EXPECT_EQ(management, (std::vector<std::string>{"G-QXM-MGMT"}));
+    EXPECT_EQ(managementInfo, (std::vector<std::string>{"Used Bays 1", "Maximum Bays 2"}));
     EXPECT_NE(std::find(nestedPages.begin(), nestedPages.end(), "Processors"), nestedPages.end());
     EXPECT_NE(std::find(nestedPages.begin(), nestedPages.end(), "Operating System"), nestedPages.end());
     // The blade's summary: the blade, what it was given and the expansion unit beside it.

@@ -105,7 +105,7 @@ TEST_F(ExplorerWindowsTest, ComponentListShowsTheTreeAndWhatLiesBelowItsSelectio
     const auto expected = Explorer::BuildExplorerList(tree.GetSelectedNode());
     const auto shown = Shown(*frame.GetList());
     ASSERT_EQ(shown.size(), expected.size());
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 5u); // the two servers, their power supplies and the memory option
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i], Texts({expected[i].texts.begin(), expected[i].texts.end()}));
 
@@ -116,7 +116,7 @@ TEST_F(ExplorerWindowsTest, ComponentListShowsTheTreeAndWhatLiesBelowItsSelectio
     EXPECT_EQ(frame.GetList()->GetRows()->rowCount(), 2);
     Click(tree, "A:SUITE");
     EXPECT_EQ(tree.GetSelectedNode()->key, "A:SUITE");
-    EXPECT_EQ(frame.GetList()->GetRows()->rowCount(), 9);
+    EXPECT_EQ(frame.GetList()->GetRows()->rowCount(), 13);
     // A header click sorts the component column up, the next down.
     Explorer::SharedSortDirections().Reset();
     frame.GetList()->SortByColumn(0);
@@ -234,15 +234,25 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     ASSERT_EQ(sheet.lines.size(), 1u);
     EXPECT_EQ(sheet.lines[0].figures, "1/1");
 
-    // The PDU: the switch is a candidate; Connect with the first cable makes the connection.
+    // The PDU: the switch is a candidate beside the two servers; Connect with the first cable
+    // makes the connection.
     Click(tree, "R:4");
     tabs.setCurrentIndex(0);
     Settle();
     auto* power = tabs.GetFrame(0)->GetList();
-    ASSERT_EQ(power->GetRows()->rowCount(), 1);
-    EXPECT_FALSE(power->GetRows()->GetRows()[0].marked);
+    ASSERT_EQ(power->GetRows()->rowCount(), 3);
+    IComponent* kvm = ComponentOf(tree, "R:5");
+    const auto candidates = Connections::BuildConnectionList(Connections::ConnectionKind::Power,
+                                                             *document->GetConfiguration(), pdu);
+    int row = 0;
+    while (row < 3 && candidates.rows[static_cast<std::size_t>(row)].component != kvm)
+        ++row;
+    ASSERT_LT(row, 3);
+    EXPECT_EQ(Shown(*power)[static_cast<std::size_t>(row)],
+              Texts(candidates.rows[static_cast<std::size_t>(row)].texts));
+    EXPECT_FALSE(power->GetRows()->GetRows()[static_cast<std::size_t>(row)].marked);
     QTest::mouseClick(power->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      power->visualRect(power->GetRows()->index(0, 0)).center());
+                      power->visualRect(power->GetRows()->index(row, 0)).center());
     Settle();
     ASSERT_EQ(power->GetComboBox()->count(), 3);
     EXPECT_TRUE(power->GetComboBox()->currentText().startsWith(QStringLiteral("[PC1314-")));
@@ -250,16 +260,19 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     EXPECT_TRUE(power->Connect());
     Settle();
     EXPECT_EQ(document->GetConfiguration()->GetConnectionList().size(), before + 1);
-    ASSERT_GE(power->GetRows()->rowCount(), 1);
-    EXPECT_TRUE(power->GetRows()->GetRows()[0].marked);
-    EXPECT_EQ(power->GetSelectionMark(), 0);
-    EXPECT_EQ(power->GetComboBox()->count(), 1) << "a connection shows its own cable";
     const auto powerData = Connections::BuildConnectionList(Connections::ConnectionKind::Power,
                                                             *document->GetConfiguration(), pdu);
-    EXPECT_EQ(Shown(*power)[0], Texts(powerData.rows[0].texts));
+    const int now = Connections::RowAfterChange(powerData, kvm);
+    ASSERT_GE(now, 0);
+    ASSERT_GT(power->GetRows()->rowCount(), now);
+    EXPECT_TRUE(power->GetRows()->GetRows()[static_cast<std::size_t>(now)].marked);
+    EXPECT_EQ(power->GetSelectionMark(), now);
+    EXPECT_EQ(power->GetComboBox()->count(), 1) << "a connection shows its own cable";
+    EXPECT_EQ(Shown(*power)[static_cast<std::size_t>(now)],
+              Texts(powerData.rows[static_cast<std::size_t>(now)].texts));
     const auto pduSheet = frame.GetDetail()->CurrentSheet();
     ASSERT_GE(pduSheet.lines.size(), 2u);
-    EXPECT_EQ(pduSheet.lines[1].figures, "1/8") << "one outlet now feeds the switch";
+    EXPECT_EQ(pduSheet.lines[1].figures, "3/8") << "the two servers' outlets and now the switch's";
 
     // The frame's own bars open no menu (the main window's toolbar menu included).
     QWidget* bar = frame.GetToolBar(2, TOOLBAR_AUTO_CONNECT);

@@ -178,7 +178,7 @@ protected:
             }
             // A cancelled walk stops after a few pages, or once the pictures are taken.
             if (finish == TSLY::Wizard::ButtonTypes::CANCEL_BUTTON &&
-                (pages.size() >= 3 || !pictures.empty()))
+                (pages.size() >= cancelAfter || !pictures.empty()))
                 break;
             Click(dialog, "NEXT_BUTTON");
             QApplication::processEvents();
@@ -218,6 +218,7 @@ protected:
     std::string finish = TSLY::Wizard::ButtonTypes::EXIT_BUTTON;
     std::string family = "VXR", model = "G-VX220";
     bool pickPriceType = true;
+    size_t cancelAfter = 3; // pages a cancelled walk shows
     std::vector<std::string> pages, inserted;
     std::function<void(QDialog&, const std::string&)> onPage;
     std::string total;
@@ -283,6 +284,7 @@ TEST_F(WizardWindows, TheEnclosuresFrontAndRearViewShowsItsBladeBays) {
     family = "VXB";
     model = "G-BX700";
     finish = TSLY::Wizard::ButtonTypes::CANCEL_BUTTON;
+    cancelAfter = 4; // the module pages come before the view
     // Two blades in the bays first, so the picture has something in them.
     onPage = [this](QDialog& dialog, const std::string& page) {
         if (page == "Main" && inserted.empty())
@@ -312,7 +314,49 @@ TEST_F(WizardWindows, TheEnclosuresFrontAndRearViewShowsItsBladeBays) {
             EXPECT_NE(bays[i].x, bays[i - 1].x);
         }
     }
-    EXPECT_TRUE(pictures[1].drawn) << "the rear shows the outline";
+    // The rear: bays for power supplies, fans, network and management modules, with the power
+    // supplies, fans and management module the enclosure comes with.
+    const auto& rear = pictures[1];
+    EXPECT_TRUE(rear.drawn);
+    size_t cells = 0, boxes = 0;
+    for (const auto& item : rear.items) {
+        cells += item.kind == TSLY::Presentation::PictureItem::Kind::Cell ? 1 : 0;
+        boxes += item.kind == TSLY::Presentation::PictureItem::Kind::Box ? 1 : 0;
+    }
+    EXPECT_EQ(cells, 14u);
+    EXPECT_EQ(boxes, 7u);
+    for (const auto& box : user.shown)
+        ADD_FAILURE() << box.caption << ": " << box.text;
+}
+
+TEST_F(WizardWindows, TheOthersPageOrdersAnAccessoryByItsCategory) {
+    QStringList categories;
+    int installed = -1;
+    onPage = [&](QDialog& dialog, const std::string& page) {
+        if (page != "Others")
+            return;
+        for (QTreeWidget* list : dialog.findChildren<QTreeWidget*>("Orderable"))
+            if (list->isVisible())
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    categories << list->topLevelItem(i)->text(0);
+        EXPECT_TRUE(Insert(dialog, "RKS"));
+        QApplication::processEvents();
+        for (QTreeWidget* list : dialog.findChildren<QTreeWidget*>())
+            if (list->isVisible() && list->objectName() != "Orderable")
+                installed = std::max(installed, list->topLevelItemCount());
+        dialog.grab().save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-others.png");
+    };
+    ASSERT_TRUE(Run(ID_CONFIGURATION_WIZARD));
+    EXPECT_NE(std::find(pages.begin(), pages.end(), "Others"), pages.end())
+        << ::testing::PrintToString(pages);
+    EXPECT_EQ(categories.size(), 3) << categories.join(", ").toStdString();
+    EXPECT_GE(installed, 1);
+    // Added with the server, the rail kit is its option.
+    ASSERT_NE(Server(), nullptr);
+    TSLY::Domain::Component::ComponentList accessories;
+    Server()->GetOptionType("OTHERS", accessories);
+    ASSERT_EQ(accessories.size(), 1u);
+    EXPECT_EQ(accessories.front()->GetGlobalId(), "G-ACC-RAIL-S");
     for (const auto& box : user.shown)
         ADD_FAILURE() << box.caption << ": " << box.text;
 }
