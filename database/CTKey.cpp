@@ -194,8 +194,11 @@ bool CTKey::Add(CTXmlBase* row, const std::string& field, bool known) {
             std::uint32_t offset = 0;
             if (m_collected.size() >= UINT32_MAX || !Store(text, offset))
                 return false;
+            std::uint32_t prefix = 0;
+            for (std::size_t i = 0; i < 4; ++i)
+                prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0U);
             m_collected.push_back(Collected{offset, static_cast<std::uint32_t>(text.size()), row,
-                                            static_cast<std::uint32_t>(m_collected.size())});
+                                            static_cast<std::uint32_t>(m_collected.size()), prefix});
             return true;
         }
         return Insert(row, text);
@@ -222,8 +225,11 @@ void CTKey::SortCollected() {
         return;
     // Stable: rows with equal texts stay in the order they came. (A key's texts repeat much,
     // and a merge sort gains from the runs that the rows' order leaves.)
-    std::stable_sort(m_collected.begin(), m_collected.end(),
-                     [this](const Collected& a, const Collected& b) { return Text(a) < Text(b); });
+    std::stable_sort(m_collected.begin(), m_collected.end(), [this](const Collected& a, const Collected& b) {
+        // Zeros past the end order a text before any longer one it begins: prefixes that differ
+        // order the texts as they do.
+        return a.prefix != b.prefix ? a.prefix < b.prefix : Text(a) < Text(b);
+    });
     m_bCollectedSorted = true;
 }
 

@@ -97,6 +97,9 @@ private:
         std::uint32_t length;
         CTXmlBase* row;
         std::uint32_t order; // the place among the rows collected
+        // The text's first four bytes, big-endian, zeros past its end: most comparisons of a
+        // sort end here, without reading the texts.
+        std::uint32_t prefix;
     };
     std::string_view Text(const Entry& e) const { return {m_texts.data() + e.offset, e.length}; }
     std::string_view Text(const Collected& c) const { return {m_texts.data() + c.offset, c.length}; }
