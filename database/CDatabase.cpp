@@ -399,6 +399,7 @@ bool CDatabase::LoadTables() {
     sub.reset();
     if (!result)
         return false;
+    m_globalIndex.ShrinkToFit();
     if (!LoadForeignValues())
         return false;
     CBriselLog::GetInstance()->Log(LEVEL_INFO, "Loading PartialMatches Begin.");

@@ -192,10 +192,13 @@ bool CTKey::Add(CTXmlBase* row, const std::string& field, bool known) {
             if (!m_collected.empty() && text < Text(m_collected.back()))
                 m_bCollectedSorted = false;
             std::uint32_t offset = 0;
-            if (!Store(text, offset))
+            if (m_collected.size() >= UINT32_MAX || !Store(text, offset))
                 return false;
-            m_collected.push_back(
-                Collected{offset, static_cast<std::uint32_t>(text.size()), row, m_collected.size()});
+            std::uint32_t prefix = 0;
+            for (std::size_t i = 0; i < 4; ++i)
+                prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0U);
+            m_collected.push_back(Collected{offset, static_cast<std::uint32_t>(text.size()), row,
+                                            static_cast<std::uint32_t>(m_collected.size()), prefix});
             return true;
         }
         return Insert(row, text);
@@ -220,9 +223,13 @@ void CTKey::StartCollecting() {
 void CTKey::SortCollected() {
     if (m_bCollectedSorted)
         return;
-    // Stable: rows with equal texts stay in the order they came.
-    std::stable_sort(m_collected.begin(), m_collected.end(),
-                     [this](const Collected& a, const Collected& b) { return Text(a) < Text(b); });
+    // Stable: rows with equal texts stay in the order they came. (A key's texts repeat much,
+    // and a merge sort gains from the runs that the rows' order leaves.)
+    std::stable_sort(m_collected.begin(), m_collected.end(), [this](const Collected& a, const Collected& b) {
+        // Zeros past the end order a text before any longer one it begins: prefixes that differ
+        // order the texts as they do.
+        return a.prefix != b.prefix ? a.prefix < b.prefix : Text(a) < Text(b);
+    });
     m_bCollectedSorted = true;
 }
 
@@ -243,9 +250,9 @@ std::size_t CTKey::FirstRefused() {
                                      [this](const Entry& e, std::string_view t) { return Text(e) < t; });
         from = held;
         if (held != m_entries.end() && Text(*held) == text)
-            first = std::min(first, m_collected[i].order);
+            first = std::min<std::size_t>(first, m_collected[i].order);
         else if (end - i > 1)
-            first = std::min(first, m_collected[i + 1].order);
+            first = std::min<std::size_t>(first, m_collected[i + 1].order);
         i = end;
     }
     return first;
@@ -264,7 +271,10 @@ void CTKey::FinishCollecting(std::size_t limit) {
     // Merged from the back into room made once: the entries held before come first among
     // equal texts, as they came first.
     const std::size_t held = m_entries.size();
-    m_entries.reserve(held + kept);
+    // A key that takes the rows of table after table (the global index) grows by steps, not
+    // by a copy of itself per table; ShrinkToFit gives the room left back at the end.
+    if (held + kept > m_entries.capacity())
+        m_entries.reserve(std::max(held + kept, held == 0 ? 0 : m_entries.capacity() * 3 / 2));
     m_entries.resize(held + kept);
     auto out = m_entries.end();
     auto old = m_entries.begin() + static_cast<std::ptrdiff_t>(held);
@@ -287,6 +297,13 @@ void CTKey::FinishCollecting(std::size_t limit) {
     m_bCollectedSorted = true;
     if (m_nForgotten > 0)
         Forget(0);
+    if (held == 0)
+        ShrinkToFit();
+}
+
+void CTKey::ShrinkToFit() {
+    if (m_entries.capacity() - m_entries.size() > m_entries.size() / 8)
+        m_entries.shrink_to_fit();
     if (m_texts.capacity() - m_texts.size() > m_texts.size() / 8)
         m_texts.shrink_to_fit();
 }

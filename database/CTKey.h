@@ -64,6 +64,8 @@ public:
     std::size_t FirstRefused();
     // Enters the collected rows that came before limit (all with npos) and ends collecting.
     void FinishCollecting(std::size_t limit);
+    // Gives back the room a key that took many tables' rows keeps for the next ones.
+    void ShrinkToFit();
 
     int Find(const std::string& value, CTRowList* rows) const;
     int FindAppend(const std::string& value, CTRowList* rows) const;
@@ -94,7 +96,10 @@ private:
         std::uint32_t offset;
         std::uint32_t length;
         CTXmlBase* row;
-        std::size_t order;
+        std::uint32_t order; // the place among the rows collected
+        // The text's first four bytes, big-endian, zeros past its end: most comparisons of a
+        // sort end here, without reading the texts.
+        std::uint32_t prefix;
     };
     std::string_view Text(const Entry& e) const { return {m_texts.data() + e.offset, e.length}; }
     std::string_view Text(const Collected& c) const { return {m_texts.data() + c.offset, c.length}; }

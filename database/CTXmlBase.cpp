@@ -302,40 +302,49 @@ std::string CTXmlBase::GetValueByName(const std::string& longName) const {
     return LookupValue(shortName, false);
 }
 
-std::string CTXmlBase::TypedText(const std::string& name, int typeA, int typeB, const char* logFormat,
-                                 const char* error) const {
-    const std::string text = LookupValue(name, true);
+std::optional<std::string> CTXmlBase::TypedText(const std::string& name, int typeA, int typeB,
+                                                const char* logFormat, const char* error) const {
+    std::string text;
+    if (name.find('.') == std::string::npos) {
+        // A plain name is found once, through its value position (reads of every row's numbers
+        // at the end of a load pass here).
+        const auto found = FindValueAt(m_pDdl ? m_pDdl->GetFieldPosition(name) : -1, name);
+        if (!found)
+            return std::nullopt;
+        text.assign(TrimView(*found));
+    } else {
+        if (!HasField(name))
+            return std::nullopt;
+        text = Trim(LookupValue(name, true));
+    }
     const int type = GetFieldType(name);
     if (type != typeA && type != typeB) {
         if (m_pDdl)
             CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, logFormat, name, m_pDdl->GetName());
         throw CTXmlException(FormatText(error, name.c_str()));
     }
-    return Trim(text);
+    return text;
 }
 
 int CTXmlBase::GetIntValue(const std::string& name) const {
-    if (!HasField(name))
-        return 0;
-    return static_cast<int>(
-        ParseLongC(TypedText(name, 1, 2, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s",
-                             "Field [%s] is not of type int")));
+    const auto text =
+        TypedText(name, 1, 2, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s",
+                  "Field [%s] is not of type int");
+    return text ? static_cast<int>(ParseLongC(*text)) : 0;
 }
 
 int CTXmlBase::GetLongValue(const std::string& name) const {
-    if (!HasField(name))
-        return 0;
-    return static_cast<int>(
-        ParseLongC(TypedText(name, 1, 2, "CTXmlBase::GetLongValue() %s field is not of LONG type in table %s",
-                             "Field [%s] is not of type long")));
+    const auto text =
+        TypedText(name, 1, 2, "CTXmlBase::GetLongValue() %s field is not of LONG type in table %s",
+                  "Field [%s] is not of type long");
+    return text ? static_cast<int>(ParseLongC(*text)) : 0;
 }
 
 double CTXmlBase::GetDoubleValue(const std::string& name) const {
-    if (!HasField(name))
-        return 0.0;
-    return ParseDoubleC(TypedText(name, 3, 4,
-                                  "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s",
-                                  "Field [%s] is not of type double"));
+    const auto text =
+        TypedText(name, 3, 4, "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s",
+                  "Field [%s] is not of type double");
+    return text ? ParseDoubleC(*text) : 0.0;
 }
 
 float CTXmlBase::GetFloatValue(const std::string& name) const {

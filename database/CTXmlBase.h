@@ -164,9 +164,10 @@ private:
     // The row's own text at a value position; none when it holds none there.
     std::optional<std::string_view> TextAt(int position) const;
     void StoreAt(int position, std::string_view text);
-    // The trimmed text of a field declared with one of two type codes; else the typed read fails.
-    std::string TypedText(const std::string& name, int typeA, int typeB, const char* logFormat,
-                          const char* error) const;
+    // The trimmed text of a field declared with one of two type codes, none where the row has no
+    // such field; else the typed read fails.
+    std::optional<std::string> TypedText(const std::string& name, int typeA, int typeB, const char* logFormat,
+                                         const char* error) const;
 
     bool m_bParent = false;
     // The texts of the plain fields the row holds, by the definition's value positions:

@@ -226,6 +226,22 @@ std::optional<std::string_view> RowTexts::Find(std::uint32_t position) const {
 }
 
 void RowTexts::Store(std::uint32_t position, std::string_view text) {
+    // A row is read field by field in the order of its positions into room made for it: a new
+    // last text that fits is appended without a search.
+    if (m_block && Visit([&](auto* block) {
+            using T = std::remove_reference_t<decltype(block->count)>;
+            const std::size_t count = block->count;
+            Value<T>* end = Values(block) + count;
+            if ((count != 0 && end[-1].position >= position) || count >= block->valueRoom ||
+                block->textSize + text.size() > block->textRoom || position > std::numeric_limits<T>::max())
+                return false;
+            std::memmove(Texts(block) + block->textSize, text.data(), text.size());
+            *end = Value<T>{static_cast<T>(position), block->textSize, static_cast<T>(text.size())};
+            block->textSize = static_cast<T>(block->textSize + text.size());
+            ++block->count;
+            return true;
+        }))
+        return;
     bool held = false;
     bool done = false;
     if (m_block)

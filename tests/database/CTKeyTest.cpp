@@ -258,6 +258,39 @@ TEST_F(KeyTest, CollectedRowsEnterAsOneByOne) {
     }
 }
 
+// Texts collected over several loads (as the global index takes table after table) end in
+// byte order whatever their first bytes share: a text before the longer ones it begins, bytes
+// past ASCII after it, equal texts in the order they came; the trimmed key finds them all.
+TEST_F(KeyTest, CollectedTextsEnterInByteOrderOverSeveralLoads) {
+    CTKey key;
+    Configure(key, false);
+    ASSERT_TRUE(key.CreateLock());
+    const std::vector<std::vector<std::string>> loads = {
+        {"abcde", "a", "ab", "", "abcdf", "abcd", "\xC3\xA9", "Z", "abcde", "b"},
+        {"ab", "abc", "\xC3\xA9t\xC3\xA9", "a", "zz"},
+        {"abcd", "Zebra"}};
+    std::vector<std::pair<std::string, CTXmlBase*>> expected;
+    for (const auto& load : loads) {
+        key.StartCollecting();
+        for (const auto& text : load) {
+            expected.emplace_back(text, Row(text));
+            ASSERT_TRUE(key.AddNewRow(expected.back().second));
+        }
+        key.FinishCollecting(key.FirstRefused());
+    }
+    key.ShrinkToFit();
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    CTRowList wanted;
+    for (const auto& [text, row] : expected)
+        wanted.push_back(row);
+    CTRowList all;
+    key.GetAllRows(&all);
+    EXPECT_EQ(all, wanted);
+    for (const auto& [text, row] : expected)
+        EXPECT_NE(key.FindFirst(text), nullptr) << text;
+}
+
 // The key keeps its texts in one block that is rebuilt once removed texts outweigh the rest:
 // every row stays found under its own text through removals, a rebuild and a later load.
 TEST_F(KeyTest, TextsStayRightThroughRemovalsAndLaterLoads) {

@@ -183,6 +183,30 @@ TEST_F(RowTest, TypedReadsCheckTheDeclaredType) {
     }
 }
 
+// A typed read takes the text GetValue finds: up the parent rows (of this definition or
+// another), the row's own text first; a dotted name reads as no field.
+TEST_F(RowTest, TypedReadsTakeTheTextGetValueFinds) {
+    auto parent = Row();
+    parent->SetValue("n", "7");
+    parent->SetValue("d", " 2.5 ");
+    auto row = Row();
+    row->SetParent(parent.get());
+    CTDdl other;
+    CTXmlBase foreign;
+    foreign.SetDdl(&other);
+    foreign.SetValue("h", "4.25");
+    parent->SetParent(&foreign);
+    EXPECT_EQ(row->GetIntValue("n"), 7);
+    EXPECT_DOUBLE_EQ(row->GetDoubleValue("d"), 2.5);
+    EXPECT_FLOAT_EQ(row->GetFloatValue("h"), 4.25f);
+    row->SetValue("n", " 9");
+    EXPECT_EQ(row->GetIntValue("n"), 9);
+    EXPECT_EQ(parent->GetIntValue("n"), 7);
+    row->SetField("famlst", Families());
+    EXPECT_EQ(row->GetIntValue("famlst.dsize"), 0);
+    EXPECT_EQ(Raised([&] { foreign.GetIntValue("h"); }), "Field [h] is not of type int");
+}
+
 TEST_F(RowTest, DataFieldAttributes) {
     auto data = Families();
     EXPECT_EQ(data->GetAttributeValue("DSIZE"), "7.9");

@@ -182,6 +182,33 @@ TEST(RowTexts, TextsAndPositionsPastSixteenBitsReadBackWhole) {
     EXPECT_EQ(texts.Find(0).value_or("none"), "none");
 }
 
+// Texts stored in the order of their positions into room made beforehand, as a row is read:
+// each lands after the others, a view of an earlier one included, until the room or the
+// narrow numbers run out and the texts move on.
+TEST(RowTexts, TextsAppendedInOrderIntoReservedRoomReadBackWhole) {
+    RowTexts texts;
+    texts.Reserve(4, 32);
+    texts.Store(1, "one");
+    texts.Store(2, "two");
+    texts.Store(3, *texts.Find(1));
+    texts.Store(70000, "far");                // past sixteen bits, with room left: wide numbers now
+    texts.Store(70001, std::string(40, 'x')); // past the room
+    EXPECT_EQ(texts.Find(1).value_or("none"), "one");
+    EXPECT_EQ(texts.Find(2).value_or("none"), "two");
+    EXPECT_EQ(texts.Find(3).value_or("none"), "one");
+    EXPECT_EQ(texts.Find(70000).value_or("none"), "far");
+    EXPECT_EQ(texts.Find(70001).value_or("none"), std::string(40, 'x'));
+    EXPECT_FALSE(texts.Find(70000 - 65536).has_value());
+    EXPECT_EQ(texts.Count(), 5u);
+    // A position before the last one goes to its place among the others.
+    texts.Store(0, "zero");
+    texts.Store(2, "2");
+    EXPECT_EQ(texts.Find(0).value_or("none"), "zero");
+    EXPECT_EQ(texts.Find(2).value_or("none"), "2");
+    EXPECT_EQ(texts.Find(3).value_or("none"), "one");
+    EXPECT_EQ(texts.Count(), 6u);
+}
+
 // Rows compacted into an arena keep their texts there, side by side, and a row that changes
 // afterwards takes room of its own without disturbing the others; the arena's pieces stay
 // close to what the rows use.
