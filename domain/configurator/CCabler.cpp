@@ -253,13 +253,26 @@ int CCabler::Connect(CConfiguration* configuration, const StringList& arguments,
                    !FailsPowerTest(configuration, *candidate, verdicts);
         }))
         return 0;
+    // The verdicts hold while the rule leaves the connections as they were.
+    const auto connectionCount = [configuration] {
+        return configuration ? configuration->GetConnectionList().size() : 0;
+    };
+    const auto lastConnection = [configuration]() -> const Connection::CConnection* {
+        return configuration && !configuration->GetConnectionList().empty()
+                   ? configuration->GetConnectionList().back()
+                   : nullptr;
+    };
+    const size_t countBefore = connectionCount();
+    const Connection::CConnection* lastBefore = lastConnection();
     SnapshotList accepted;
     if (RunCandidateRule("Connect", configuration, arguments, firstHost, secondHost,
                          first->GetContainer("RACK"), found, accepted) != RULE_DONE)
         return 0;
     for (auto& candidate : accepted)
         candidates.push_back(std::move(candidate));
-    ApplyPowerFilter(configuration, candidates);
+    if (connectionCount() != countBefore || lastConnection() != lastBefore)
+        verdicts.clear();
+    ApplyPowerFilter(configuration, candidates, verdicts);
     CCableLengthCalculator::GetInstance()->RemoveShortCables(configuration, candidates);
     return 0;
 }
@@ -362,8 +375,8 @@ bool CCabler::FailsPowerTest(CConfiguration* configuration, const CConnectionSna
     return fails;
 }
 
-void CCabler::ApplyPowerFilter(CConfiguration* configuration, SnapshotList& candidates) const {
-    PowerVerdicts verdicts;
+void CCabler::ApplyPowerFilter(CConfiguration* configuration, SnapshotList& candidates,
+                               PowerVerdicts& verdicts) const {
     std::erase_if(candidates, [&](const std::unique_ptr<CConnectionSnapshot>& candidate) {
         return FailsPowerTest(configuration, *candidate, verdicts);
     });
