@@ -148,12 +148,14 @@ TEST_F(AutoConnectPinned, FullRacksApartGetTheSameConnectionsCableForCable) {
     std::vector<std::string> expected;
     for (std::string line; std::getline(golden, line);)
         expected.push_back(line);
-    // What was made, beside the build, for a look at what changed.
-    std::ofstream actual("FullRacks4.actual.txt");
-    for (const std::string& line : made)
-        actual << line << "\n";
     ASSERT_EQ(made.size(), 256u);
     EXPECT_EQ(made, expected);
+    if (made != expected) {
+        // What was made, beside the build, for a look at what changed.
+        std::ofstream actual("FullRacks4.actual.txt");
+        for (const std::string& line : made)
+            actual << line << "\n";
+    }
 }
 
 } // namespace
