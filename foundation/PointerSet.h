@@ -27,6 +27,15 @@ public:
                 return false;
         }
     }
+    // Room for this many pointers without growing on the way: one block instead of a doubling for
+    // each power of two, each one writing and rehashing all that came before.
+    void reserve(std::size_t count) {
+        std::size_t slots = m_slots.empty() ? 64 : m_slots.size();
+        while ((count + 1) * 2 > slots)
+            slots *= 2;
+        if (slots > m_slots.size())
+            Rehash(slots);
+    }
     // True when the pointer was not in the set yet. The null pointer is never held.
     bool insert(const void* pointer) {
         if (!pointer)
@@ -79,8 +88,9 @@ private:
         bits ^= bits >> 33;
         return static_cast<std::size_t>(bits) & (m_slots.size() - 1);
     }
-    void Grow() {
-        std::vector<const void*> old(m_slots.empty() ? 64 : m_slots.size() * 2, nullptr);
+    void Grow() { Rehash(m_slots.empty() ? 64 : m_slots.size() * 2); }
+    void Rehash(std::size_t slots) {
+        std::vector<const void*> old(slots, nullptr);
         old.swap(m_slots);
         m_nSize = 0;
         for (const void* pointer : old)

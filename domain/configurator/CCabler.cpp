@@ -127,14 +127,22 @@ std::string CCabler::GetConnectionKindName(const std::string& type1, const std::
     return "UNDEFINED_CONNECTION";
 }
 
-void CCabler::AddToRuleMemory(Rules::CRuleMemory& memory, IComponent* component) {
+namespace {
+// The component's descendants, then the component, appended.
+void AppendWithDescendants(IComponent* component, Component::VisualObjectList& out) {
     if (!component)
         return;
     Component::ComponentList descendants;
     CollectAllBelow(component, descendants);
-    for (IComponent* descendant : descendants)
-        memory.AddComponent(descendant);
-    memory.AddComponent(component);
+    out.insert(out.end(), descendants.begin(), descendants.end());
+    out.push_back(component);
+}
+} // namespace
+
+void CCabler::AddToRuleMemory(Rules::CRuleMemory& memory, IComponent* component) {
+    Component::VisualObjectList objects;
+    AppendWithDescendants(component, objects);
+    memory.AddComponents(objects);
 }
 
 int CCabler::AutoConnect(CConfiguration* configuration) {
@@ -150,10 +158,14 @@ int CCabler::AutoConnect(CConfiguration* configuration) {
     std::string text;
     CMessageList::GetInstance()->GetMessage("INF_MSG_CONNECTING_COMPONENTS", text);
     Platform::BusyWindowScope busy("Auto Connect", text);
-    // Each part of the suite's, its descendants first: a part below another comes with it.
-    if (configuration->GetSuite())
+    // Each part of the suite's, its descendants first: a part below another comes with it. The
+    // memory takes them in one step, its room made once for the whole suite.
+    if (configuration->GetSuite()) {
+        Component::VisualObjectList objects;
         for (IComponent* component : configuration->GetSuite()->GetChildList())
-            AddToRuleMemory(memory, component);
+            AppendWithDescendants(component, objects);
+        memory.AddComponents(objects);
+    }
     memory.AddArguments(preferences->GetOptionWords());
     memory.AddArgument("ASK_MIX_VOLTAGE_LEVEL");
     configuration->SetPlacing(true);
@@ -253,13 +265,26 @@ int CCabler::Connect(CConfiguration* configuration, const StringList& arguments,
                    !FailsPowerTest(configuration, *candidate, verdicts);
         }))
         return 0;
+    // The verdicts hold while the rule leaves the connections as they were.
+    const auto connectionCount = [configuration] {
+        return configuration ? configuration->GetConnectionList().size() : 0;
+    };
+    const auto lastConnection = [configuration]() -> const Connection::CConnection* {
+        return configuration && !configuration->GetConnectionList().empty()
+                   ? configuration->GetConnectionList().back()
+                   : nullptr;
+    };
+    const size_t countBefore = connectionCount();
+    const Connection::CConnection* lastBefore = lastConnection();
     SnapshotList accepted;
     if (RunCandidateRule("Connect", configuration, arguments, firstHost, secondHost,
                          first->GetContainer("RACK"), found, accepted) != RULE_DONE)
         return 0;
     for (auto& candidate : accepted)
         candidates.push_back(std::move(candidate));
-    ApplyPowerFilter(configuration, candidates);
+    if (connectionCount() != countBefore || lastConnection() != lastBefore)
+        verdicts.clear();
+    ApplyPowerFilter(configuration, candidates, verdicts);
     CCableLengthCalculator::GetInstance()->RemoveShortCables(configuration, candidates);
     return 0;
 }
@@ -362,8 +387,8 @@ bool CCabler::FailsPowerTest(CConfiguration* configuration, const CConnectionSna
     return fails;
 }
 
-void CCabler::ApplyPowerFilter(CConfiguration* configuration, SnapshotList& candidates) const {
-    PowerVerdicts verdicts;
+void CCabler::ApplyPowerFilter(CConfiguration* configuration, SnapshotList& candidates,
+                               PowerVerdicts& verdicts) const {
     std::erase_if(candidates, [&](const std::unique_ptr<CConnectionSnapshot>& candidate) {
         return FailsPowerTest(configuration, *candidate, verdicts);
     });

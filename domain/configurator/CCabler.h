@@ -108,7 +108,9 @@ private:
         bool fails;
     };
     using PowerVerdicts = std::vector<PowerVerdict>;
-    void ApplyPowerFilter(CConfiguration* configuration, SnapshotList& candidates) const;
+    // Drops the candidates that fail the power test; verdicts known from the same state are used.
+    void ApplyPowerFilter(CConfiguration* configuration, SnapshotList& candidates,
+                          PowerVerdicts& verdicts) const;
     // True when the power filter drops the candidate: another voltage, or not enough current left.
     bool FailsPowerTest(CConfiguration* configuration, const Connection::CConnectionSnapshot& candidate,
                         PowerVerdicts& verdicts) const;

@@ -166,7 +166,12 @@ public:
 
 private:
     float GetChainDraw(Component::IComponent* component, int kind, int voltage) const;
+    // The same, over the component's downstream chain already followed.
+    float GetChainDraw(Component::IComponent* component, const std::vector<Component::IComponent*>& chain,
+                       int kind, int voltage) const;
     float GetRemainingCapacity(Component::IComponent* component, int kind, int voltage) const;
+    // The same, with the component's own chain draw already known.
+    float GetRemainingCapacity(Component::IComponent* component, int kind, int voltage, float own) const;
     bool PassesPowerInputTest(Component::IComponent* source, Component::IComponent* consumer) const;
     // Disconnects and deletes every connection.
     void DeleteConnections();

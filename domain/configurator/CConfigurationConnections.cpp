@@ -256,8 +256,12 @@ float CConfiguration::GetCurrent(const IComponent* component, int voltage) const
 float CConfiguration::GetChainDraw(IComponent* component, int kind, int voltage) const {
     if (!component)
         return 0.0f;
+    return GetChainDraw(component, DownstreamChain(component), kind, voltage);
+}
+
+float CConfiguration::GetChainDraw(IComponent* component, const Component::ComponentList& chain, int kind,
+                                   int voltage) const {
     CFinder* finder = CFinder::GetInstance();
-    const Component::ComponentList chain = DownstreamChain(component);
     Component::ComponentList feeders;
     finder->FilterByKind(chain, "POWER_DEVICE", feeders, false);
     float draw = 0.0f;
@@ -282,12 +286,15 @@ float CConfiguration::GetChainCurrentDraw(IComponent* component, int voltage) co
 float CConfiguration::GetRemainingCapacity(IComponent* component, int kind, int voltage) const {
     if (!component)
         return 0.0f;
+    return GetRemainingCapacity(component, kind, voltage, GetChainDraw(component, kind, voltage));
+}
+
+float CConfiguration::GetRemainingCapacity(IComponent* component, int kind, int voltage, float own) const {
     Component::ComponentList upstream;
     CFinder::GetInstance()->CollectUpstream(component, "COMPONENT", "POWER_DEVICE", "POWER_IN", upstream);
     const auto capacity = [kind](const IComponent* c) {
         return kind == 1 ? c->GetPowerCapacity() : c->GetCurrentCapacity();
     };
-    const float own = GetChainDraw(component, kind, voltage);
     float remaining = capacity(component);
     for (IComponent* device : upstream) {
         if (device == component)
@@ -309,10 +316,11 @@ bool CConfiguration::CanAddCurrentLoad(int voltage, IComponent* source, ICompone
     if (!source || !consumer)
         return false;
     CFinder* finder = CFinder::GetInstance();
-    const float remaining = GetRemainingCurrentCapacity(source, voltage);
-    const float drawSource = GetChainCurrentDraw(source, voltage);
-    const float drawConsumer = GetChainCurrentDraw(consumer, voltage);
+    // The source's chain is followed once: its draw and what is left of its capacity use it.
     const Component::ComponentList chain = DownstreamChain(source);
+    const float drawSource = GetChainDraw(source, chain, 2, voltage);
+    const float remaining = GetRemainingCapacity(source, 2, voltage, drawSource);
+    const float drawConsumer = GetChainCurrentDraw(consumer, voltage);
     Component::ComponentList feeders;
     finder->FilterByKind(chain, "POWER_DEVICE", feeders, false);
     ConnectorList linked;

@@ -189,6 +189,8 @@ public:
     // Largest centre Y first; among equal ones the later comes first.
     void SortByYDescending(ComponentList& list) const;
     void SortByYAscending(ComponentList& list) const;
+    // The same order, with the members' centres beside them in that order.
+    void SortByYAscending(ComponentList& list, std::vector<Point>& centres) const;
     void SortByXAscending(ComponentList& list) const;
     void SortByXDescending(ComponentList& list) const;
     void SortByDistance(const Component::IComponent* reference, ComponentList& list) const;

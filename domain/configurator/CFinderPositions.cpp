@@ -26,6 +26,17 @@ template <typename Read> double SumOverAncestors(const IComponent* component, Re
         sum += read(c);
     return sum;
 }
+
+// The three sums of SumOverAncestors in one walk up the containers.
+CFinder::Point AbsolutePosition(const IComponent* component) {
+    CFinder::Point sum{};
+    for (const IComponent* c = component; c; c = ComponentContainer(c)) {
+        sum[0] += c->GetX();
+        sum[1] += c->GetY();
+        sum[2] += c->GetPositionZ();
+    }
+    return sum;
+}
 using Keyed = std::vector<std::pair<double, IComponent*>>;
 
 // Insertion before the first placed element with a strictly greater key keeps equal keys in
@@ -69,15 +80,15 @@ double CFinder::GetAbsoluteZ(const IComponent* component) const {
 }
 
 CFinder::Point CFinder::GetCentre(const IComponent* component) const {
-    return {GetAbsoluteX(component) + component->GetWidth() / 2.0,
-            GetAbsoluteY(component) + component->GetHeight() / 2.0,
-            GetAbsoluteZ(component) + static_cast<double>(component->GetDepth()) / 2.0};
+    const Point at = AbsolutePosition(component);
+    return {at[0] + component->GetWidth() / 2.0, at[1] + component->GetHeight() / 2.0,
+            at[2] + static_cast<double>(component->GetDepth()) / 2.0};
 }
 
 CFinder::Point CFinder::GetConnectorPoint(const IComponent* component, const CConnector* connector) const {
-    return {GetAbsoluteX(component) + connector->GetOffsetX(),
-            GetAbsoluteY(component) + connector->GetOffsetY(),
-            GetAbsoluteZ(component) + connector->GetOffsetZ()};
+    const Point at = AbsolutePosition(component);
+    return {at[0] + connector->GetOffsetX(), at[1] + connector->GetOffsetY(),
+            at[2] + connector->GetOffsetZ()};
 }
 
 double CFinder::GetDistance(const IComponent* a, const IComponent* b) const {
@@ -138,6 +149,30 @@ void CFinder::SortByYAscending(ComponentList& list) const {
     for (IComponent* component : list)
         keyed.emplace_back(GetCentre(component)[1], component);
     Ascending(keyed, list);
+}
+
+void CFinder::SortByYAscending(ComponentList& list, std::vector<Point>& centres) const {
+    centres.clear();
+    centres.reserve(list.size());
+    std::vector<std::pair<double, std::size_t>> keyed;
+    keyed.reserve(list.size());
+    for (IComponent* component : list) {
+        centres.push_back(GetCentre(component));
+        keyed.emplace_back(centres.back()[1], keyed.size());
+    }
+    // Stable on the key alone, as the sort without centres.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ComponentList sorted;
+    std::vector<Point> sortedCentres;
+    sorted.reserve(list.size());
+    sortedCentres.reserve(list.size());
+    for (const auto& [key, index] : keyed) {
+        sorted.push_back(list[index]);
+        sortedCentres.push_back(centres[index]);
+    }
+    list.swap(sorted);
+    centres.swap(sortedCentres);
 }
 
 void CFinder::SortByXAscending(ComponentList& list) const {

@@ -4,6 +4,7 @@
 #include "domain/rules/CBuiltinSet.h"
 #include "domain/rules/IRuleMemory.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ private:
         int order = 0;
         std::string type = "CONNECTOR";
         bool includeCards = false;
+        // The components' centres in their order, when ordering them measured them.
+        std::vector<std::array<double, 3>> centres;
     };
 
     Connection::CConnectionRecord& Record();

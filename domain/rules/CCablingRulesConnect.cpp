@@ -134,7 +134,11 @@ void CCablingRules::ReadSide(Side& side, const ComponentList& memory, bool skipW
     side.order = rules.NextToken(0);
     rules.NextToken(OP_OPEN_PAREN);
     Arguments::KeepSatisfying(rules, memory, side.components);
-    OrderWhole(side.order, side.components);
+    // The centres the ordering measures are those a nearest-first search starts from: kept.
+    if (side.order == Code::LOWEST_TO_HIGHEST)
+        CFinder::GetInstance()->SortByYAscending(side.components, side.centres);
+    else
+        OrderWhole(side.order, side.components);
     if (skipWhenEmpty && side.components.empty()) {
         rules.SkipToCloseParen(); // the side's own parenthesis
         rules.NextToken(OP_CLOSE_PAREN);
@@ -259,7 +263,9 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
             reach.emplace(configuration, two.components, two.type, two.includeCards);
     }
     std::vector<size_t> within;
-    for (IComponent* r : one.components) {
+    const bool measured = one.centres.size() == one.components.size();
+    for (size_t at = 0; at < one.components.size(); ++at) {
+        IComponent* r = one.components[at];
         // Without a limit a component takes at most as many connections as it has connectors
         // of the type, so that attempts that keep succeeding still end.
         int cap = limit;
@@ -287,7 +293,8 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
             return any;
         };
         if (nearest) {
-            NearestFirst partners(CFinder::GetInstance()->GetCentre(r), centres);
+            // Connecting moves nothing: the centre measured when the side was ordered holds.
+            NearestFirst partners(measured ? one.centres[at] : CFinder::GetInstance()->GetCentre(r), centres);
             // The partners within reach and not unable; what was made may reach further, and
             // those newly in reach join after the last one tried, as in the order of all.
             const auto addOpen = [&] {
@@ -402,10 +409,11 @@ void CCablingRules::ConnectRedundant() {
                 if (redundant) {
                     decided = Attempt(Mode::Power, r, one, c, two, false, false);
                 } else {
-                    Side plainOne = one;
-                    Side plainTwo = two;
-                    plainOne.includeCards = false;
-                    plainTwo.includeCards = false;
+                    // An attempt reads a side's type and cards alone.
+                    Side plainOne;
+                    Side plainTwo;
+                    plainOne.type = one.type;
+                    plainTwo.type = two.type;
                     int guard = r->GetConnectorCount(one.type);
                     while (guard-- > 0 && Attempt(Mode::Nearest, r, plainOne, c, plainTwo, false, false))
                         rightFirst = !rightFirst;

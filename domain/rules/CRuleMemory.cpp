@@ -171,6 +171,11 @@ void CRuleMemory::AddComponents(const VisualObjectList& list) {
     Fill();
     if (list.empty())
         return;
+    // A whole memory handed over at once: its lists take their room in one step.
+    const std::size_t needed = m_objects.size() + list.size();
+    m_objects.reserve(needed);
+    if (needed > FEW_OBJECTS)
+        m_objectSet.reserve(needed);
     for (CVisualObject* object : list)
         AddComponent(object);
     m_pLastAdded = list.back();

@@ -52,13 +52,8 @@ int CValidator::Validate(CConfiguration* configuration, Rules::StringList& argum
     CRuleFunctionCall call;
     CRuleMemory& memory = call.Memory();
     memory.SetTargetContainer(component);
-    if (component) {
-        Component::ComponentList descendants;
-        component->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
-        for (Component::IComponent* descendant : descendants)
-            memory.AddComponent(descendant);
-        memory.AddComponent(component);
-    }
+    // The component's descendants, then the component; walked when the rules first look.
+    memory.AddSubtree(component);
     memory.AddArguments(arguments);
     if (extras)
         for (Component::IComponent* extra : *extras)

@@ -79,6 +79,17 @@ void KeepSatisfying(CRuleInterpreter& rules, const ComponentList& candidates, Co
         rules.ComponentCondition(nullptr, deep);
         return;
     }
+    // A condition of plain terms is read once and tested on every candidate: in a memory that
+    // holds a whole suite the reading would otherwise be repeated for each of its components.
+    if (candidates.size() > 1) {
+        CRuleInterpreter::ComponentChain chain;
+        if (rules.ReadComponentChain(chain)) {
+            for (IComponent* candidate : candidates)
+                if (rules.TestComponentChain(chain, candidate, deep))
+                    kept.push_back(candidate);
+            return;
+        }
+    }
     const CRuleInterpreter::Mark start = rules.Remember();
     CRuleInterpreter::Mark end = start;
     for (IComponent* candidate : candidates) {

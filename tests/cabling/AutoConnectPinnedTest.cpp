@@ -7,8 +7,11 @@
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CConnector.h"
 #include "domain/configurator/CConnection.h"
+#include "support/TestEnv.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -50,6 +53,34 @@ protected:
                             End(connection, 2, labels) + " " + (cable ? cable->GetPartNumber() : "-"));
         }
         return lines;
+    }
+    // Full racks a real distance apart, as the auto-connect benchmark builds them: per rack four
+    // blocks of a PDU amid four and four servers and a switch after them, then servers until the
+    // rack takes no more; the PDUs and switches serve 32 of them, the others find no outlet.
+    void BuildFullRacks(int racks) {
+        auto* preferences = document->GetRackPreferencesDlg();
+        preferences->SetDistanceRacks(600.0f);
+        preferences->SetDistanceFloor(300.0f);
+        for (int r = 0; r < racks; ++r) {
+            IComponent* rack = AddRack();
+            int asked = 0;
+            const auto add = [&](const char* gid) {
+                IComponent* component = Create(gid);
+                if (rack->AddChild(component, nullptr, 0, 0, 0) != PLACE_DONE)
+                    delete component;
+            };
+            const auto addServers = [&](int count) {
+                for (int s = 0; s < count && asked < 40; ++s, ++asked)
+                    add("G-VX110");
+            };
+            for (int block = 0; block < 4; ++block) {
+                addServers(4);
+                add("G-PDU-L8");
+                addServers(4);
+                add("G-VK8");
+            }
+            addServers(40 - asked);
+        }
     }
 };
 
@@ -106,6 +137,25 @@ TEST_F(AutoConnectPinned, AFewRacksGetTheSameConnectionsCableForCable) {
     for (const std::string& line : made)
         listing << "        \"" << line << "\",\n";
     EXPECT_EQ(made, expected) << listing.str();
+}
+
+TEST_F(AutoConnectPinned, FullRacksApartGetTheSameConnectionsCableForCable) {
+    // Racks a real distance apart: the far PDUs and switches are out of every cable's reach.
+    BuildFullRacks(4);
+    ASSERT_EQ(configuration->DoAutoConnect(), 7);
+    const std::vector<std::string> made = Connections();
+    std::ifstream golden(TSLY::Test::TestDataDir() + "/cabling/FullRacks4.txt");
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(golden, line);)
+        expected.push_back(line);
+    ASSERT_EQ(made.size(), 256u);
+    EXPECT_EQ(made, expected);
+    if (made != expected) {
+        // What was made, beside the build, for a look at what changed.
+        std::ofstream actual("FullRacks4.actual.txt");
+        for (const std::string& line : made)
+            actual << line << "\n";
+    }
 }
 
 } // namespace

@@ -121,6 +121,16 @@ TEST_F(FinderTest, OrderingsKeepTheirTieRules) {
          "e d a c b"},
         {"YAscending", [](const CFinder* f, const IComponent*, List& l) { f->SortByYAscending(l); },
          "b c a d e"},
+        // The same order, each centre beside its component.
+        {"YAscendingMeasured",
+         [](const CFinder* f, const IComponent*, List& l) {
+             std::vector<CFinder::Point> centres;
+             f->SortByYAscending(l, centres);
+             ASSERT_EQ(centres.size(), l.size());
+             for (std::size_t i = 0; i < l.size(); ++i)
+                 EXPECT_EQ(centres[i], f->GetCentre(l[i]));
+         },
+         "b c a d e"},
         {"XAscending", [](const CFinder* f, const IComponent*, List& l) { f->SortByXAscending(l); },
          "c a e b d"},
         {"XDescending", [](const CFinder* f, const IComponent*, List& l) { f->SortByXDescending(l); },

@@ -1,5 +1,5 @@
-// The pointer set against the standard set over a long run of inserts and erases, with the
-// clusters that open addressing builds when many pointers lie close together.
+// The pointer set against the standard set over a long run of inserts, erases and room made
+// ahead, with the clusters that open addressing builds when many pointers lie close together.
 #include "foundation/PointerSet.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,9 @@ TEST(PointerSetTest, AnswersAsTheStandardSetThroughInsertsAndErases) {
         } else {
             EXPECT_EQ(set.insert(pointer), expected.insert(pointer).second);
         }
+        // Room made ahead, now and then, keeps what the set holds.
+        if (step % 5003 == 1)
+            set.reserve(expected.size() + static_cast<std::size_t>(step) % 4096);
         if (step % 997 == 0) {
             for (const char& each : block) {
                 ASSERT_EQ(set.contains(&each), expected.contains(&each)) << step;
