@@ -259,12 +259,29 @@ void IComponent::SetRunTimeID(int id, bool registerId) {
 bool IComponent::IsKind(const char* kind, bool deep) const {
     // Asked with a literal far more often than with a string: compared as it is, never copied.
     const std::string_view wanted(kind ? kind : "");
-    if (std::find(m_kinds.begin(), m_kinds.end(), wanted) != m_kinds.end())
+    return HoldsKind(wanted, KindBit(wanted), deep);
+}
+
+bool IComponent::HoldsKind(std::string_view kind, std::uint64_t bit, bool deep) const {
+    if ((m_kindBits & bit) && std::find(m_kinds.begin(), m_kinds.end(), kind) != m_kinds.end())
         return true;
     if (!deep)
         return false;
     return std::any_of(m_children.begin(), m_children.end(),
-                       [kind](const IComponent* child) { return child->IsKind(kind, true); });
+                       [kind, bit](const IComponent* child) { return child->HoldsKind(kind, bit, true); });
+}
+
+std::uint64_t IComponent::KindBit(std::string_view kind) {
+    std::uint32_t hash = 2166136261U;
+    for (const char c : kind)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+    return std::uint64_t{1} << (hash % 64);
+}
+
+void IComponent::MarkKinds(KindList::const_iterator first, KindList::const_iterator last) {
+    for (auto it = first; it != last; ++it)
+        m_kindBits |= KindBit(*it);
+    CountKinds(first, last, 1);
 }
 
 bool IComponent::IsKind(const std::string& kind, bool deep) const {
@@ -273,17 +290,17 @@ bool IComponent::IsKind(const std::string& kind, bool deep) const {
 
 void IComponent::AddKind(const std::string& kind) {
     m_kinds.push_back(kind);
-    CountKinds(m_kinds.end() - 1, m_kinds.end(), 1);
+    MarkKinds(m_kinds.end() - 1, m_kinds.end());
 }
 
 void IComponent::AddKinds(const KindList& kinds) {
     m_kinds.insert(m_kinds.end(), kinds.begin(), kinds.end());
-    CountKinds(m_kinds.end() - static_cast<std::ptrdiff_t>(kinds.size()), m_kinds.end(), 1);
+    MarkKinds(m_kinds.end() - static_cast<std::ptrdiff_t>(kinds.size()), m_kinds.end());
 }
 
 void IComponent::PrependKind(const char* kind) {
     m_kinds.insert(m_kinds.begin(), kind);
-    CountKinds(m_kinds.begin(), m_kinds.begin() + 1, 1);
+    MarkKinds(m_kinds.begin(), m_kinds.begin() + 1);
 }
 
 bool IComponent::AnyHasKind(const std::string& kind) {

@@ -6,9 +6,11 @@
 #include "domain/component/IModeOwner.h"
 #include "domain/component/IPricer.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -323,6 +325,9 @@ protected:
 
     unsigned char m_bAssociated = 0;
     unsigned char m_bKitMember = 0;
+    // One bit per kind, by a hash of its name: most kind tests fail, and this answers them
+    // without reading the kind list, which a scan of a large suite finds out of cache.
+    std::uint64_t m_kindBits = 0;
     int m_nHideView = 0;
     int m_nHideGuiLocation = 0;
     int m_nHidePrintLocation = 0;
@@ -372,6 +377,11 @@ protected:
 private:
     friend class TurnMemo;
     friend class CComponentPool;
+
+    bool HoldsKind(std::string_view kind, std::uint64_t bit, bool deep) const;
+    static std::uint64_t KindBit(std::string_view kind);
+    // Kinds just written into the list: their bits and the census of live kinds.
+    void MarkKinds(KindList::const_iterator first, KindList::const_iterator last);
 
     // Takes the component out of whichever list of this one holds it; true when one did.
     bool RemoveFromLists(const IComponent* component);

@@ -524,6 +524,10 @@ TEST_F(CatalogueLifetime, TheKindsOfLiveComponentsAreKnown) {
         std::unique_ptr<IComponent> second(first->GetTemplate() ? first->Clone(0) : row.make());
         ASSERT_TRUE(second);
         EXPECT_TRUE(IComponent::AnyHasKind(row.kind));
+        // Every road that writes a kind makes the component answer to it.
+        EXPECT_TRUE(first->IsKind(row.kind, false));
+        EXPECT_TRUE(second->IsKind(std::string(row.kind), false));
+        EXPECT_FALSE(first->IsKind("LIFETIME_NONE", false));
         first.reset();
         EXPECT_TRUE(IComponent::AnyHasKind(row.kind));
         second.reset();
@@ -534,6 +538,8 @@ TEST_F(CatalogueLifetime, TheKindsOfLiveComponentsAreKnown) {
     group->SetKitMember(true);
     EXPECT_TRUE(IComponent::AnyHasKind("GROUP"));
     EXPECT_TRUE(IComponent::AnyHasKind("KIT_MEMBER"));
+    EXPECT_TRUE(group->IsKind("GROUP", false));
+    EXPECT_TRUE(group->IsKind("KIT_MEMBER", false));
     // Reloading the catalogue deletes every component, and their kinds go with them.
     IComponent* server = Factory()->CreateBriselObject("G-VX220", 1, nullptr, false);
     ASSERT_TRUE(server);
