@@ -208,6 +208,8 @@ bool CDatabase::LoadDb(const std::string& indexFile) {
                                              ToUtf8(e.getMessage()));
         return false;
     }
+    // The load's files name a few grammar files between them: each is read once.
+    const CatalogueGrammarCache grammars;
 
     bool result = false;
     try {

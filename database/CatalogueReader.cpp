@@ -14,7 +14,11 @@
 #include <xercesc/sax2/DeclHandler.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace TSLY::Services::Database {
 
@@ -29,6 +33,7 @@ namespace {
 class CatalogueGuard : public xercesc::ContentHandler, public xercesc::DeclHandler {
 public:
     explicit CatalogueGuard(xercesc::ContentHandler* target) : m_target(target) {}
+    void SetTarget(xercesc::ContentHandler* target) { m_target = target; }
 
     void setDocumentLocator(const xercesc::Locator* const locator) override {
         m_locator = locator;
@@ -98,7 +103,10 @@ private:
 // The reader with its guard, which lives exactly as long as the reader that calls it.
 class GuardedReader : public xercesc::SAX2XMLReaderImpl {
 public:
-    GuardedReader(xercesc::DefaultHandler* handler, xercesc::XMLEntityResolver* resolver) : m_guard(handler) {
+    // A reader that keeps grammars validates every later file against the grammars it read first.
+    GuardedReader(xercesc::DefaultHandler* handler, xercesc::XMLEntityResolver* resolver,
+                  bool keepGrammars = false)
+        : m_guard(handler) {
         setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
         setFeature(xercesc::XMLUni::fgXercesSchema, true);
         setFeature(xercesc::XMLUni::fgXercesSchemaFullChecking, false);
@@ -111,6 +119,13 @@ public:
         setXMLEntityResolver(resolver);
         setContentHandler(&m_guard);
         setDeclarationHandler(&m_guard);
+        setErrorHandler(handler);
+        if (keepGrammars)
+            setFeature(xercesc::XMLUni::fgXercesCacheGrammarFromParse, true);
+    }
+
+    void Retarget(xercesc::DefaultHandler* handler) {
+        m_guard.SetTarget(handler);
         setErrorHandler(handler);
     }
 
@@ -134,24 +149,168 @@ std::unique_ptr<xercesc::SAX2XMLReaderImpl> CreateCatalogueReader(xercesc::Defau
     return std::make_unique<GuardedReader>(handler, resolver);
 }
 
+struct CatalogueGrammarCache::Entry {
+    explicit Entry(xercesc::DefaultHandler* handler)
+        : resolver(TSLY::Platform::GetAppPath()), reader(handler, &resolver, true) {}
+    TableGrammarResolver resolver;
+    GuardedReader reader;
+    bool busy = false; // a parse in a handler of another parse needs its own reader
+};
+
+namespace {
+thread_local CatalogueGrammarCache* t_grammarCache = nullptr;
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+} // namespace
+
+CatalogueGrammarCache::CatalogueGrammarCache() : m_outer(t_grammarCache) {
+    t_grammarCache = this;
+}
+
+CatalogueGrammarCache::~CatalogueGrammarCache() {
+    t_grammarCache = m_outer;
+}
+
+std::string NamedNoNamespaceSchema(const std::string& path) {
+    // The root's start tag lies within the file's first few kilobytes; a longer prologue is
+    // simply read without the cache.
+    char buffer[8192];
+    std::ifstream in(path, std::ios::binary);
+    in.read(buffer, sizeof buffer);
+    const std::string head(buffer, static_cast<std::size_t>(in.gcount()));
+    std::size_t i = head.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    for (;;) { // the prologue: declaration, comments, processing instructions
+        while (i < head.size() && IsSpace(head[i]))
+            ++i;
+        if (head.compare(i, 4, "<!--") == 0) {
+            const std::size_t close = head.find("-->", i + 4);
+            if (close == std::string::npos)
+                return {};
+            i = close + 3;
+        } else if (head.compare(i, 2, "<?") == 0) {
+            const std::size_t close = head.find("?>", i + 2);
+            if (close == std::string::npos)
+                return {};
+            i = close + 2;
+        } else {
+            break;
+        }
+    }
+    if (i >= head.size() || head[i] != '<' || head.compare(i, 2, "<!") == 0)
+        return {};
+    ++i;
+    while (i < head.size() && !IsSpace(head[i]) && head[i] != '>' && head[i] != '/')
+        ++i;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (;;) {
+        while (i < head.size() && IsSpace(head[i]))
+            ++i;
+        if (i >= head.size())
+            return {};
+        if (head[i] == '>' || head[i] == '/')
+            break;
+        const std::size_t nameStart = i;
+        while (i < head.size() && !IsSpace(head[i]) && head[i] != '=' && head[i] != '>')
+            ++i;
+        std::string name = head.substr(nameStart, i - nameStart);
+        while (i < head.size() && IsSpace(head[i]))
+            ++i;
+        if (i >= head.size() || head[i] != '=')
+            return {};
+        ++i;
+        while (i < head.size() && IsSpace(head[i]))
+            ++i;
+        if (i >= head.size() || (head[i] != '"' && head[i] != '\''))
+            return {};
+        const std::size_t close = head.find(head[i], i + 1);
+        if (close == std::string::npos)
+            return {};
+        attributes.emplace_back(std::move(name), head.substr(i + 1, close - i - 1));
+        i = close + 1;
+    }
+    static const std::string kInstance = "http://www.w3.org/2001/XMLSchema-instance";
+    std::string named;
+    int found = 0;
+    for (const auto& [name, value] : attributes) {
+        if (value.find('&') != std::string::npos || value.find('<') != std::string::npos)
+            return {}; // a value the parser would read otherwise than as written
+        const std::size_t colon = name.find(':');
+        if (colon == std::string::npos || name.compare(0, colon, "xmlns") == 0)
+            continue;
+        const std::string prefix = "xmlns:" + name.substr(0, colon);
+        const bool instance = std::any_of(attributes.begin(), attributes.end(), [&](const auto& a) {
+            return a.first == prefix && a.second == kInstance;
+        });
+        if (!instance)
+            continue;
+        if (EndsWith(name, ":schemaLocation"))
+            return {};
+        if (EndsWith(name, ":noNamespaceSchemaLocation")) {
+            named = value;
+            ++found;
+        }
+    }
+    if (found != 1 || named.empty() || IsSpace(named.front()) || IsSpace(named.back()))
+        return {};
+    return named;
+}
+
 CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
                                   const bool& stopped, const CatalogueParseTexts& texts) {
     CBriselLog* log = CBriselLog::GetInstance();
+    CatalogueGrammarCache* const cache = t_grammarCache;
+    CatalogueGrammarCache::Entry* kept = nullptr;
+    std::string grammarFile;
+    CatalogueParse outcome = CatalogueParse::Failed;
     try {
-        TableGrammarResolver resolver(TSLY::Platform::GetAppPath());
-        auto reader = CreateCatalogueReader(handler, &resolver);
+        if (cache) {
+            const std::string named = NamedNoNamespaceSchema(path);
+            std::error_code ec;
+            const std::filesystem::path document = std::filesystem::absolute(path, ec);
+            if (!named.empty() && !ec) {
+                const std::filesystem::path file =
+                    TableGrammarResolver::AddressToPath(named, document.string());
+                // A refused grammar is refused (and logged) by every file's own parse.
+                if (!file.empty() && TableGrammarResolver(TSLY::Platform::GetAppPath()).IsAllowed(file))
+                    grammarFile = file.string();
+            }
+            if (!grammarFile.empty()) {
+                auto& entry = cache->m_entries[grammarFile];
+                if (!entry)
+                    entry = std::make_unique<CatalogueGrammarCache::Entry>(handler);
+                if (!entry->busy) {
+                    kept = entry.get();
+                    kept->busy = true;
+                    kept->reader.Retarget(handler);
+                }
+            }
+        }
+        std::unique_ptr<TableGrammarResolver> ownResolver;
+        std::unique_ptr<xercesc::SAX2XMLReaderImpl> ownReader;
+        xercesc::SAX2XMLReaderImpl* reader = kept ? &kept->reader : nullptr;
+        if (!reader) {
+            ownResolver = std::make_unique<TableGrammarResolver>(TSLY::Platform::GetAppPath());
+            ownReader = CreateCatalogueReader(handler, ownResolver.get());
+            reader = ownReader.get();
+        }
         xercesc::XMLPScanToken token;
         xercesc::LocalFileInputSource source(XStr(path).get());
         if (!reader->parseFirst(source, token)) {
             log->LogFormat(LEVEL_ERROR, texts.firstFailed, path);
-            return CatalogueParse::FirstFailed;
+            outcome = CatalogueParse::FirstFailed;
+        } else {
+            bool more = true;
+            while (more && !stopped && reader->getErrorCount() == 0)
+                more = reader->parseNext(token);
+            if (more)
+                reader->parseReset(token);
+            outcome = reader->getErrorCount() == 0 ? CatalogueParse::Done : CatalogueParse::Failed;
         }
-        bool more = true;
-        while (more && !stopped && reader->getErrorCount() == 0)
-            more = reader->parseNext(token);
-        if (more)
-            reader->parseReset(token);
-        return reader->getErrorCount() == 0 ? CatalogueParse::Done : CatalogueParse::Failed;
     } catch (const xercesc::SAXParseException& e) {
         log->LogPrintf(LEVEL_FATAL, texts.parseProblem, ToUtf8(e.getMessage()).c_str(),
                        static_cast<int>(e.getLineNumber()), static_cast<int>(e.getColumnNumber()));
@@ -162,7 +321,13 @@ CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandl
     } catch (...) {
         log->Log(LEVEL_FATAL, texts.otherProblem);
     }
-    return CatalogueParse::Failed;
+    if (kept) {
+        kept->busy = false;
+        // A stopped parse may not have read its grammar whole: the next file starts afresh.
+        if (outcome != CatalogueParse::Done || stopped)
+            cache->m_entries.erase(grammarFile);
+    }
+    return outcome;
 }
 
 void LogParseProblem(int level, const xercesc::SAXParseException& e) {

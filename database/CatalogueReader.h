@@ -9,6 +9,7 @@
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,34 @@ enum class CatalogueParse {
 // steps) is set. Problems are logged with the caller's texts; nothing is thrown.
 CatalogueParse ParseCatalogueFile(const std::string& path, xercesc::DefaultHandler* handler,
                                   const bool& stopped, const CatalogueParseTexts& texts);
+
+// While one lives, the catalogue files this thread parses read each grammar file once: a file whose
+// root names its grammar file plainly (xsi:noNamespaceSchemaLocation, no document type, no other
+// schema location) is parsed by a reader kept for that grammar file, which validates it against
+// the grammar it read the first time. Files naming different grammar files never share a reader,
+// since the parser keys every grammar without a target namespace under one name. Anything else
+// is parsed by a fresh reader as before. A reader whose parse failed is dropped, so that the next
+// file reads its grammar again and meets the same problems. Lives within a XercesScope.
+class CatalogueGrammarCache {
+public:
+    CatalogueGrammarCache();
+    ~CatalogueGrammarCache();
+    CatalogueGrammarCache(const CatalogueGrammarCache&) = delete;
+    CatalogueGrammarCache& operator=(const CatalogueGrammarCache&) = delete;
+
+    struct Entry;
+
+private:
+    friend CatalogueParse ParseCatalogueFile(const std::string&, xercesc::DefaultHandler*, const bool&,
+                                             const CatalogueParseTexts&);
+    std::map<std::string, std::unique_ptr<Entry>> m_entries; // by the grammar file's canonical path
+    CatalogueGrammarCache* m_outer;
+};
+
+// The grammar file a catalogue file's root names with xsi:noNamespaceSchemaLocation, exactly as
+// written; empty when the file's start is anything but plain (a document type, a schema
+// location, an entity reference in the value, no such attribute).
+std::string NamedNoNamespaceSchema(const std::string& path);
 
 // Logs a problem the reader reported, with its line and column.
 void LogParseProblem(int level, const xercesc::SAXParseException& e);
