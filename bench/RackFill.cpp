@@ -12,7 +12,8 @@
 // iteration, outside the timing. The time of an add should not depend on the suite around it
 // (racks 0, 3 and 30): the rack's placement rule is handed the whole suite, but takes its one
 // unplaced rack from what the memory held before the suite and the suite as the only container
-// of its kind, so the suite is never walked.
+// of its kind, so the suite is never walked. The undo, which does walk the suite, is followed by
+// a scrub of the caches, so that every size starts its add from the same cold caches.
 //
 //   bench_RackFill --benchmark_filter='BM_Add(Rack|Server)'
 //
@@ -43,6 +44,7 @@
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -172,6 +174,18 @@ void AddFullRack(CConfiguration* configuration) {
         place("G-VX110");
 }
 
+// Leaves the caches as a user's add finds them, after the window painted and the untimed undo of
+// the last add (which walks the whole suite) ran: the same for every size of suite, so what is
+// timed is the add's own work.
+void ScrubCaches() {
+    static std::vector<unsigned char> scrub(std::size_t{64} << 20);
+    static unsigned char round = 0;
+    ++round;
+    for (std::size_t i = 0; i < scrub.size(); i += 64)
+        scrub[i] = round;
+    benchmark::DoNotOptimize(scrub.data());
+}
+
 // One add through the document into a suite of state.range(0) full racks: a rack into the
 // suite when `server` is false, else a server into an empty rack of its own.
 void AddIntoSuite(benchmark::State& state, bool server) {
@@ -204,6 +218,7 @@ void AddIntoSuite(benchmark::State& state, bool server) {
             ++added;
             document.DeleteComponent(document.GetSelectedComponent());
         }
+        ScrubCaches();
         state.ResumeTiming();
     }
     database->SetSelectedTemplate(nullptr);
