@@ -236,28 +236,7 @@ bool CPlacementRules::GetTemplateProperty(Services::Database::CTComponent* templ
 // Candidate filtering ------------------------------------------------------------------------
 
 void CPlacementRules::FilterByCondition(const ComponentList& items, ComponentList& kept) {
-    CRuleInterpreter& rules = *m_pInterpreter;
-    const CRuleInterpreter::Mark start = rules.Remember();
-    if (items.empty()) {
-        rules.ComponentCondition(nullptr, false);
-        return;
-    }
-    // Only the items' own tests differ from one to the next: a condition of plain terms is read
-    // once, any other again for each item.
-    if (items.size() > 1) {
-        CRuleInterpreter::ComponentChain chain;
-        if (rules.ReadComponentChain(chain)) {
-            for (IComponent* item : items)
-                if (rules.TestComponentChain(chain, item, false))
-                    kept.push_back(item);
-            return;
-        }
-    }
-    for (IComponent* item : items) {
-        rules.Return(start);
-        if (rules.ComponentCondition(item, false))
-            kept.push_back(item);
-    }
+    Arguments::KeepSatisfying(*m_pInterpreter, items, kept, false);
 }
 
 void CPlacementRules::FilterTemplatesByCondition(const TemplateList& items, TemplateList& kept) {
