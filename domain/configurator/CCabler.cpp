@@ -266,23 +266,14 @@ int CCabler::Connect(CConfiguration* configuration, const StringList& arguments,
         }))
         return 0;
     // The verdicts hold while the rule leaves the connections as they were.
-    const auto connectionCount = [configuration] {
-        return configuration ? configuration->GetConnectionList().size() : 0;
-    };
-    const auto lastConnection = [configuration]() -> const Connection::CConnection* {
-        return configuration && !configuration->GetConnectionList().empty()
-                   ? configuration->GetConnectionList().back()
-                   : nullptr;
-    };
-    const size_t countBefore = connectionCount();
-    const Connection::CConnection* lastBefore = lastConnection();
+    const unsigned long changesBefore = configuration ? configuration->GetConnectionChanges() : 0;
     SnapshotList accepted;
     if (RunCandidateRule("Connect", configuration, arguments, firstHost, secondHost,
                          first->GetContainer("RACK"), found, accepted) != RULE_DONE)
         return 0;
     for (auto& candidate : accepted)
         candidates.push_back(std::move(candidate));
-    if (connectionCount() != countBefore || lastConnection() != lastBefore)
+    if (configuration && configuration->GetConnectionChanges() != changesBefore)
         verdicts.clear();
     ApplyPowerFilter(configuration, candidates, verdicts);
     CCableLengthCalculator::GetInstance()->RemoveShortCables(configuration, candidates);

@@ -117,6 +117,9 @@ public:
 
     // The live connections; the configuration owns them.
     const ConnectionList& GetConnectionList() const { return m_connections; }
+    // Grows with every connection added to or taken from the list: equal counts mean an
+    // unchanged list, which a count of connections or the last one's address cannot tell.
+    unsigned long GetConnectionChanges() const { return m_connectionChanges; }
     // Takes a released connection out of the list (its owner deletes it).
     void RemoveFromConnectionList(Connection::CConnection* connection);
     // The fifteen auto-connect options of this configuration.
@@ -198,6 +201,7 @@ private:
         ~ConnectionHolder();
     };
     ConnectionList m_connections;
+    unsigned long m_connectionChanges = 0;
     std::unique_ptr<CAutoConnectPreferencesDlg> m_pAutoConnectPreferences;
     bool m_bPlacing = false;
     ConnectionHolder m_connectionHolder{this};

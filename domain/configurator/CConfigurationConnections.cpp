@@ -58,6 +58,7 @@ void CConfiguration::DeleteConnections() {
     while (!m_connections.empty()) {
         CConnection* connection = m_connections.front();
         m_connections.erase(m_connections.begin());
+        ++m_connectionChanges;
         connection->SetConfiguration(nullptr);
         connection->Disconnect();
         delete connection;
@@ -65,7 +66,8 @@ void CConfiguration::DeleteConnections() {
 }
 
 void CConfiguration::RemoveFromConnectionList(CConnection* connection) {
-    std::erase(m_connections, connection);
+    if (std::erase(m_connections, connection) > 0)
+        ++m_connectionChanges;
 }
 
 int CConfiguration::DoAutoConnect() {
@@ -84,6 +86,7 @@ int CConfiguration::AddConnection(CConnectionSnapshot* candidate, bool connect) 
     auto* connection = new CConnection(this);
     connection->FillFromMatch(*candidate);
     m_connections.push_back(connection);
+    ++m_connectionChanges;
     if (connect)
         ConnectThroughCable(connection);
     return 0;
@@ -123,6 +126,7 @@ int CConfiguration::ConnectThroughCable(CConnection* connection) {
         auto* derived = new CConnection(this);
         derived->FillFromSnapshot(snapshot);
         m_connections.push_back(derived);
+        ++m_connectionChanges;
     }
     return 0;
 }

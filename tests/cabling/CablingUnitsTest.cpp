@@ -223,6 +223,20 @@ TEST_F(CablingUnits, DisconnectingAComponentLeavesNoConnectionListedOrRegistered
     EXPECT_EQ(server->GetUsedConnectorCount("POWER_IN"), 0);
 }
 
+// A connection taken out and another made in its place leave the list as long as before, and
+// the new one may take the old one's address: only the change count tells the list changed.
+TEST_F(CablingUnits, AConnectionReplacedInPlaceCountsAsAChange) {
+    IComponent* server = Keep(Bare({{"POWER_IN"}}));
+    IComponent* pdu = Keep(Bare({{"POWER_OUT"}}));
+    const auto candidate = Candidate(server, pdu, "G-CBL-C13C14-2M", 0, 0);
+    configuration->AddConnection(candidate.get(), true);
+    const unsigned long before = configuration->GetConnectionChanges();
+    configuration->DisconnectComponent(server, "POWER_IN");
+    configuration->AddConnection(candidate.get(), true);
+    ASSERT_EQ(configuration->GetConnectionList().size(), 1u);
+    EXPECT_GT(configuration->GetConnectionChanges(), before);
+}
+
 TEST_F(CablingUnits, ASharedCableGivesOneDerivedConnectionPerOtherBranch) {
     // A cable with one plug on its single side and three branches.
     const std::string connectors = catalogue.Demo() + "Database/common/Connectors.xml";
