@@ -2,6 +2,7 @@
 // The base of everything that can be placed in a solution: components and configuration areas.
 #include "domain/component/ComponentConstants.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,16 +128,21 @@ protected:
     // The current configuration of the active document; none without one.
     static Configurator::CConfiguration* CurrentConfiguration();
 
-    ObjectRect m_rect;
-    int m_nAddedBy = 0;
-    int m_nRunTimeId = -1;
-    std::string m_strName;
+    // What a scan over a large suite asks of each object (its kinds, statuses and container) sits
+    // beside the vtable pointer, in the object's first cache line: a suite far larger than the
+    // cache then costs one line per object and test, not two or three.
+    // One bit per kind of a component, by a hash of its name (see IComponent::KindBit).
+    std::uint64_t m_kindBits = 0;
     int m_nExternalStatus = NEW;
     int m_nInternalStatus = SIMPLE;
-    std::unique_ptr<CEmptySpace> m_pEmptySpace;
     CVisualObject* m_pContainer = nullptr;
+    int m_nAddedBy = 0;
+    int m_nRunTimeId = -1;
     unsigned char m_bFlag = 1;
     unsigned char m_bReleased = 0;
+    ObjectRect m_rect;
+    std::string m_strName;
+    std::unique_ptr<CEmptySpace> m_pEmptySpace;
 };
 
 } // namespace TSLY::Domain::Component

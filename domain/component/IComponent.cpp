@@ -33,6 +33,11 @@ using Configurator::CFinder;
 
 namespace {
 
+// Every scan asks each object whether it is a component: that kind has a bit of its own, so the
+// bit alone answers and the kind list is never read for it. The other kinds share the rest.
+constexpr std::string_view COMPONENT_KIND = "COMPONENT";
+constexpr std::uint64_t COMPONENT_KIND_BIT = std::uint64_t{1} << 63;
+
 // The process-wide table of run-time ids and its lock. The pool keeps the other direction.
 std::map<int, IComponent*>& IdTable() {
     static std::map<int, IComponent*> table;
@@ -263,7 +268,8 @@ bool IComponent::IsKind(const char* kind, bool deep) const {
 }
 
 bool IComponent::HoldsKind(std::string_view kind, std::uint64_t bit, bool deep) const {
-    if ((m_kindBits & bit) && std::find(m_kinds.begin(), m_kinds.end(), kind) != m_kinds.end())
+    if ((m_kindBits & bit) &&
+        (bit == COMPONENT_KIND_BIT || std::find(m_kinds.begin(), m_kinds.end(), kind) != m_kinds.end()))
         return true;
     if (!deep)
         return false;
@@ -272,10 +278,12 @@ bool IComponent::HoldsKind(std::string_view kind, std::uint64_t bit, bool deep) 
 }
 
 std::uint64_t IComponent::KindBit(std::string_view kind) {
+    if (kind == COMPONENT_KIND)
+        return COMPONENT_KIND_BIT;
     std::uint32_t hash = 2166136261U;
     for (const char c : kind)
         hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
-    return std::uint64_t{1} << (hash % 64);
+    return std::uint64_t{1} << (hash % 63);
 }
 
 void IComponent::MarkKinds(KindList::const_iterator first, KindList::const_iterator last) {

@@ -325,9 +325,6 @@ protected:
 
     unsigned char m_bAssociated = 0;
     unsigned char m_bKitMember = 0;
-    // One bit per kind, by a hash of its name: most kind tests fail, and this answers them
-    // without reading the kind list, which a scan of a large suite finds out of cache.
-    std::uint64_t m_kindBits = 0;
     int m_nHideView = 0;
     int m_nHideGuiLocation = 0;
     int m_nHidePrintLocation = 0;

@@ -26,6 +26,9 @@ using Services::Database::CMenuEntry;
 using Choices = CAutoConnectPreferencesDlg::CatalogChoices;
 using Texts = std::vector<std::string>;
 
+// A rack too small for the power and console devices that auto-connect would add.
+const std::string SMALL_RACK = "SMALL_RACK_11U";
+
 CAutoConnectPreferencesDlg::Runner& InstalledRunner() {
     static CAutoConnectPreferencesDlg::Runner runner;
     return runner;
@@ -210,11 +213,12 @@ void CAutoConnectPreferencesDlg::ShowOptions() {
     CConfiguration* configuration = m_pConfiguration;
     if (!configuration && Component::IModelContext::GetActive())
         configuration = Component::IModelContext::GetActive()->GetConfiguration();
-    if (configuration && configuration->GetSuite()) {
+    // Most suites hold no small rack at all: the census says so without walking the suite.
+    if (configuration && configuration->GetSuite() && Component::IComponent::AnyHasKind(SMALL_RACK)) {
         Component::ComponentList held;
         CollectAllBelow(configuration->GetSuite(), held);
         for (const Component::IComponent* component : held)
-            if (component->IsKind("SMALL_RACK_11U", false)) {
+            if (component->IsKind(SMALL_RACK, false)) {
                 m_bSmallRack = true;
                 Enable(EXISTING_POWER_LABEL, false);
                 SetOption("USER_EXISTING_POWER", "USE_EXISTING_PD");

@@ -139,6 +139,11 @@ TEST_F(TreeTest, KindTestsAreExactAndReachDescendantsWhenDeep) {
     EXPECT_FALSE(rack->IsKind("RACK_RAIL", false));
     EXPECT_TRUE(rack->IsKind("RACK_RAIL", true));
     EXPECT_FALSE(rack->IsKind("rack_rail", true));
+    // The component kind has a bit of its own, which answers alone: for that name only.
+    EXPECT_TRUE(board->IsKind("COMPONENT", false));
+    EXPECT_TRUE(rack->IsKind(std::string("COMPONENT"), false));
+    EXPECT_FALSE(rack->IsKind("COMPONENTS", true));
+    EXPECT_FALSE(rack->IsKind("COMPONEN", true));
     EXPECT_EQ(rack->HasKind("RACK_RAIL", true), 1);
     EXPECT_FALSE(rack->IsAnyKind({}));
     EXPECT_TRUE(board->IsAnyKind({"X", "RACK_RAIL"}));
