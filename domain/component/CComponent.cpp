@@ -1,5 +1,6 @@
 #include "domain/component/CComponent.h"
 
+#include "domain/component/CVirtualComponentList.h"
 #include "domain/component/TemplateFields.h"
 
 namespace TSLY::Domain::Component {
@@ -9,8 +10,10 @@ CComponent::CComponent() {
 }
 
 void CComponent::CollectDescendants(ComponentList& list, int, int) {
-    const ComponentList& associated = GetAssociatedComponents(true);
-    list.insert(list.end(), associated.begin(), associated.end());
+    CVirtualComponentList* associated = GetVirtualList();
+    for (auto position = associated->GetHeadPosition(); position != associated->End();)
+        if (IComponent* component = associated->GetNext(position))
+            list.push_back(component);
 }
 
 int CComponent::AddChild(IComponent*, const KindList*, int, int, int) {

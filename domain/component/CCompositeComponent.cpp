@@ -87,8 +87,12 @@ void CCompositeComponent::CollectDescendants(ComponentList& list, int externalMa
             list.push_back(child);
         child->CollectDescendants(list, externalMask, internalMask);
     }
-    for (IComponent* component : GetAssociatedComponents(true))
-        if (!DescendantWalkScope::Listed(component) && Passes(component, externalMask, internalMask))
+    // Read straight from the ids: a suite-wide walk then writes no list of each component's own.
+    CVirtualComponentList* associated = GetVirtualList();
+    for (auto position = associated->GetHeadPosition(); position != associated->End();)
+        if (IComponent* component = associated->GetNext(position);
+            component && !DescendantWalkScope::Listed(component) &&
+            Passes(component, externalMask, internalMask))
             list.push_back(component);
 }
 

@@ -30,11 +30,18 @@ bool CConnector::IsSamePlacement(const CConnector& other) const {
     return m_nPosH == other.m_nPosH && m_nPosW == other.m_nPosW && m_nPosD == other.m_nPosD;
 }
 
-void CConnector::AddAcceptedTypes(const std::vector<std::string>& types) {
-    m_acceptedTypes.insert(m_acceptedTypes.end(), types.begin(), types.end());
+void CConnector::AddAcceptedType(const std::string& type) {
+    m_acceptedTypes.push_back(type);
+    m_typeBits |= TypeBit(type);
 }
 
-bool CConnector::AcceptsType(const std::string& type) const {
+void CConnector::AddAcceptedTypes(const std::vector<std::string>& types) {
+    m_acceptedTypes.reserve(m_acceptedTypes.size() + types.size());
+    for (const std::string& type : types)
+        AddAcceptedType(type);
+}
+
+bool CConnector::AcceptsListedType(const std::string& type) const {
     return std::find(m_acceptedTypes.begin(), m_acceptedTypes.end(), type) != m_acceptedTypes.end();
 }
 

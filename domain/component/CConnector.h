@@ -1,6 +1,7 @@
 #pragma once
 // One connector of a placed component: the connector types it accepts, the connections that
 // use it and where it sits on the component.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,11 @@ public:
     int GetOrientation() const { return m_nOrientation; }
 
     void AddAcceptedTypes(const std::vector<std::string>& types);
-    void AddAcceptedType(const std::string& type) { m_acceptedTypes.push_back(type); }
+    void AddAcceptedType(const std::string& type);
     const std::vector<std::string>& GetAcceptedTypes() const { return m_acceptedTypes; }
-    bool AcceptsType(const std::string& type) const;
+    bool AcceptsType(const std::string& type) const {
+        return (m_typeBits & TypeBit(type)) && AcceptsListedType(type);
+    }
 
     void AddConnection(Connection::CConnection* connection);
     void RemoveConnection(Connection::CConnection* connection);
@@ -79,7 +82,19 @@ public:
 
 private:
     friend class TurnMemo;
+    // A bit per accepted type, by its length and last character: a device's connectors are all
+    // asked for a type on every connection, and most refuse it without reading their type list.
+    static std::uint64_t TypeBit(const std::string& type) {
+        const std::size_t size = type.size();
+        const unsigned last = size ? static_cast<unsigned char>(type[size - 1]) : 0U;
+        return std::uint64_t{1} << ((static_cast<unsigned>(size) * 5U + last) % 64U);
+    }
+    bool AcceptsListedType(const std::string& type) const;
 
+    // What every such test reads sits beside the vtable pointer, in the first cache line.
+    std::uint64_t m_typeBits = 0;
+    unsigned char m_bConnected = 0;
+    unsigned char m_bEnabled = 1;
     int m_nPosH = 0;
     int m_nPosW = 0;
     int m_nPosD = 0;
@@ -94,8 +109,6 @@ private:
     // Held per connector: one catalogue row serves every component of its part.
     std::string m_strName;
     std::string m_strShortName;
-    unsigned char m_bConnected = 0;
-    unsigned char m_bEnabled = 1;
 };
 
 } // namespace TSLY::Domain::Component

@@ -323,6 +323,21 @@ protected:
     // The kinds of a component's own class come first.
     void PrependKind(const char* kind);
 
+    // What the walks and scans of a whole suite read of each component (its children, device,
+    // associated list, place, size and kinds) is kept together, next to the object's first line.
+    std::unique_ptr<CBasicDevice> m_pDevice;
+    ComponentList m_children;
+    std::unique_ptr<CVirtualComponentList> m_pVirtualList;
+    double m_dY = 0.0;
+    double m_dHeight = 0.0;
+    double m_dX = 0.0;
+    double m_dZ = 0.0;
+    double m_dWidth = 0.0;
+    float m_fDepth = 0.0f;
+    float m_fWeight = 0.0f;
+    Services::Database::CTComponent* m_pTemplate = nullptr;
+    KindList m_kinds;
+    ComponentList m_associatedList;
     unsigned char m_bAssociated = 0;
     unsigned char m_bKitMember = 0;
     int m_nHideView = 0;
@@ -335,16 +350,9 @@ protected:
     int m_nEiaLengthPos = 0;
     int m_nSpanX = 0;
     int m_nSpanY = 0;
-    float m_fDepth = 0.0f;
-    float m_fWeight = 0.0f;
-    double m_dHeight = 0.0;
-    double m_dWidth = 0.0;
     double m_dFloorX = -1.0;
     double m_dFloorY = -1.0;
     double m_dFloorZ = -1.0;
-    double m_dX = 0.0;
-    double m_dY = 0.0;
-    double m_dZ = 0.0;
     int m_nOrientation = 0;
     int m_nFlags = -1;
     std::string m_strCustomName;
@@ -357,17 +365,11 @@ protected:
     std::string m_strDescription;
     std::string m_strToolTip;
     std::vector<std::string> m_optionNames;
-    std::unique_ptr<CBasicDevice> m_pDevice;
-    ComponentList m_associatedList;
-    std::unique_ptr<CVirtualComponentList> m_pVirtualList;
-    ComponentList m_children;
     ComponentList m_attached;
-    Services::Database::CTComponent* m_pTemplate = nullptr;
     SimpleDataList m_simpleData;
     std::unique_ptr<Shopping::CPriceList> m_pPriceList;
     std::unique_ptr<CModeList> m_pModeList;
     int m_nLinkedId = -1;
-    KindList m_kinds;
     int m_nNommUse = 0;
     std::vector<std::string> m_attributes;
 

@@ -44,6 +44,23 @@ protected:
     }
 };
 
+TEST(ConnectorTypes, AConnectorAcceptsExactlyTheTypesGivenItByEitherRoad) {
+    CConnector one;
+    one.AddAcceptedType("POWER_IN");
+    CConnector many;
+    many.AddAcceptedTypes({"CONSOLE", "POWER_IN", "USB"});
+    for (const CConnector* connector : {&one, &many}) {
+        EXPECT_TRUE(connector->AcceptsType("POWER_IN"));
+        // The same length and last character as an accepted type: only the name tells.
+        EXPECT_FALSE(connector->AcceptsType("PxxxRxxN"));
+        EXPECT_FALSE(connector->AcceptsType("POWER_OUT"));
+        EXPECT_FALSE(connector->AcceptsType(""));
+    }
+    EXPECT_TRUE(many.AcceptsType("CONSOLE") && many.AcceptsType("USB"));
+    EXPECT_FALSE(one.AcceptsType("USB"));
+    EXPECT_EQ(many.GetAcceptedTypes(), (std::vector<std::string>{"CONSOLE", "POWER_IN", "USB"}));
+}
+
 TEST_F(DeviceTest, QueriesSeeOnlyEnabledConnectorsOfTheType) {
     CComponent server;
     CConnector* console = MakeConnector({"CONSOLE"});
