@@ -67,9 +67,7 @@ void CTXmlBase::AddListValue(const std::string& text, bool atHead) {
 }
 
 void CTXmlBase::LinkAssociations(CDatabase*, CTXmlDb*) {}
-void CTXmlBase::InitDevice(CDatabase* database, CTXmlDb*) {
-    m_pDatabase = database;
-}
+void CTXmlBase::InitDevice(CDatabase*, CTXmlDb*) {}
 void CTXmlBase::LoadSpaces() {}
 
 bool CTXmlBase::ContainsAnyListValue(const CTStringList& values) const {
@@ -164,7 +162,7 @@ bool CTXmlBase::AddFamilyKeys(const CTRowList* rows) {
 }
 
 void CTXmlBase::SetParentFlag(const std::string& rowType) {
-    m_bParent = EqualsNoCase(rowType, "parent");
+    MarkParent(EqualsNoCase(rowType, "parent"));
 }
 
 std::optional<std::string_view> CTXmlBase::OwnText(const std::string& name) const {
@@ -178,14 +176,14 @@ bool CTXmlBase::StoresText(const std::string& name) const {
 }
 
 bool CTXmlBase::StoresTextInChain(const std::string& name) const {
-    for (const CTXmlBase* row = this; row; row = row->m_pParent)
+    for (const CTXmlBase* row = this; row; row = row->GetParent())
         if (row->StoresText(name))
             return true;
     return false;
 }
 
 bool CTXmlBase::HasField(const std::string& name) const {
-    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+    for (const CTXmlBase* row = this; row; row = row->GetParent()) {
         if (const DataFieldMap* fields = row->DataFields(); fields && fields->Contains(name))
             return true;
         if (row->StoresText(name))
@@ -195,7 +193,7 @@ bool CTXmlBase::HasField(const std::string& name) const {
 }
 
 bool CTXmlBase::HasFieldAt(int position, const std::string& name) const {
-    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+    for (const CTXmlBase* row = this; row; row = row->GetParent()) {
         if (const DataFieldMap* fields = row->DataFields(); fields && fields->Contains(name))
             return true;
         // Rows of one table share the definition and so the positions.
@@ -210,7 +208,7 @@ std::string CTXmlBase::LookupValue(const std::string& name, bool raise) const {
     if (dot != std::string::npos)
         return GetFieldAttribute(name.substr(0, dot), name.substr(dot + 1), raise);
     // Up the parent rows in a loop: a chain of parent rows may be long.
-    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+    for (const CTXmlBase* row = this; row; row = row->GetParent()) {
         if (const DataFieldMap* fields = row->DataFields())
             if (const auto* field = fields->Lookup(name))
                 return (*field)->GetValue();
@@ -235,7 +233,7 @@ std::string_view CTXmlBase::ValueViewAt(int position, const std::string& name, s
 }
 
 CDField* CTXmlBase::FindFieldValue(const std::string& name) const {
-    for (const CTXmlBase* row = this; row; row = row->m_pParent)
+    for (const CTXmlBase* row = this; row; row = row->GetParent())
         if (const DataFieldMap* fields = row->DataFields())
             if (const auto* field = fields->Lookup(name))
                 return field->get();
@@ -385,7 +383,7 @@ bool CTXmlBase::GetListValues(const std::string& path, CTStringList& values, boo
 }
 
 std::optional<std::string_view> CTXmlBase::FindValueAt(int position, const std::string& name) const {
-    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+    for (const CTXmlBase* row = this; row; row = row->GetParent()) {
         if (const DataFieldMap* fields = row->DataFields())
             if (const auto* field = fields->Lookup(name))
                 return std::string_view((*field)->GetValue());
@@ -433,7 +431,6 @@ bool CTXmlBase::GetAllValues(ValueMap& values) const {
 }
 
 bool CTXmlBase::Merge(const CTXmlBase& other) {
-    m_nSizeHint = other.m_nSizeHint;
     if (!other.m_pDdl)
         return true;
     other.m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
@@ -448,8 +445,8 @@ bool CTXmlBase::Merge(const CTXmlBase& other) {
             }
         } else if (const auto own = other.OwnText(n)) {
             SetValue(n, std::string(*own));
-        } else if (other.m_pParent && other.m_pParent->StoresTextInChain(n)) {
-            SetValue(n, other.m_pParent->GetValue(n));
+        } else if (const CTXmlBase* parent = other.GetParent(); parent && parent->StoresTextInChain(n)) {
+            SetValue(n, parent->GetValue(n));
         }
     });
     return true;
