@@ -211,7 +211,7 @@ std::string CTXmlBase::LookupValue(const std::string& name, bool raise) const {
     for (const CTXmlBase* row = this; row; row = row->GetParent()) {
         if (const DataFieldMap* fields = row->DataFields())
             if (const auto* field = fields->Lookup(name))
-                return (*field)->GetValue();
+                return std::string((*field)->GetValue());
         if (const auto text = row->OwnText(name))
             return std::string(*text);
     }
@@ -376,7 +376,7 @@ bool CTXmlBase::GetListValues(const std::string& path, CTStringList& values, boo
     if (!data)
         return false;
     if (!hasRest) {
-        values.push_back(data->GetValue());
+        values.emplace_back(data->GetValue());
         return true;
     }
     return data->GetValues(rest, values);
@@ -386,7 +386,7 @@ std::optional<std::string_view> CTXmlBase::FindValueAt(int position, const std::
     for (const CTXmlBase* row = this; row; row = row->GetParent()) {
         if (const DataFieldMap* fields = row->DataFields())
             if (const auto* field = fields->Lookup(name))
-                return std::string_view((*field)->GetValue());
+                return (*field)->GetValue();
         // Rows of one table share the definition and so the positions.
         if (const auto text = row->m_pDdl == m_pDdl ? row->TextAt(position) : row->OwnText(name))
             return text;

@@ -692,9 +692,9 @@ void CTXmlDb::WriteDataField(IXmlDOM& dom, const CDField& field, CTField* defini
         });
     }
     if (definition && definition->HasSyn())
-        dom.SetAttribute(element, definition->GetSyn(), field.GetValue());
+        dom.SetAttribute(element, definition->GetSyn(), std::string(field.GetValue()));
     else
-        AppendText(dom, element, field.GetValue());
+        AppendText(dom, element, std::string(field.GetValue()));
     const CDField::ChildMap* children = field.GetChildMap();
     if (!children)
         return;
