@@ -300,20 +300,22 @@ std::string CTXmlBase::GetValueByName(const std::string& longName) const {
     return LookupValue(shortName, false);
 }
 
-std::optional<std::string> CTXmlBase::TypedText(const std::string& name, int typeA, int typeB,
-                                                const char* logFormat, const char* error) const {
-    std::string text;
+std::optional<std::string_view> CTXmlBase::TypedText(const std::string& name, int typeA, int typeB,
+                                                     const char* logFormat, const char* error,
+                                                     std::string& scratch) const {
+    std::string_view text;
     if (name.find('.') == std::string::npos) {
         // A plain name is found once, through its value position (reads of every row's numbers
-        // at the end of a load pass here).
+        // at the end of a load pass here), and read where the row keeps it.
         const auto found = FindValueAt(m_pDdl ? m_pDdl->GetFieldPosition(name) : -1, name);
         if (!found)
             return std::nullopt;
-        text.assign(TrimView(*found));
+        text = TrimView(*found);
     } else {
         if (!HasField(name))
             return std::nullopt;
-        text = Trim(LookupValue(name, true));
+        scratch = Trim(LookupValue(name, true));
+        text = scratch;
     }
     const int type = GetFieldType(name);
     if (type != typeA && type != typeB) {
@@ -325,23 +327,26 @@ std::optional<std::string> CTXmlBase::TypedText(const std::string& name, int typ
 }
 
 int CTXmlBase::GetIntValue(const std::string& name) const {
+    std::string scratch;
     const auto text =
         TypedText(name, 1, 2, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s",
-                  "Field [%s] is not of type int");
+                  "Field [%s] is not of type int", scratch);
     return text ? static_cast<int>(ParseLongC(*text)) : 0;
 }
 
 int CTXmlBase::GetLongValue(const std::string& name) const {
+    std::string scratch;
     const auto text =
         TypedText(name, 1, 2, "CTXmlBase::GetLongValue() %s field is not of LONG type in table %s",
-                  "Field [%s] is not of type long");
+                  "Field [%s] is not of type long", scratch);
     return text ? static_cast<int>(ParseLongC(*text)) : 0;
 }
 
 double CTXmlBase::GetDoubleValue(const std::string& name) const {
+    std::string scratch;
     const auto text =
         TypedText(name, 3, 4, "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s",
-                  "Field [%s] is not of type double");
+                  "Field [%s] is not of type double", scratch);
     return text ? ParseDoubleC(*text) : 0.0;
 }
 

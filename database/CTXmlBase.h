@@ -167,8 +167,9 @@ private:
     void StoreAt(int position, std::string_view text);
     // The trimmed text of a field declared with one of two type codes, none where the row has no
     // such field; else the typed read fails.
-    std::optional<std::string> TypedText(const std::string& name, int typeA, int typeB, const char* logFormat,
-                                         const char* error) const;
+    std::optional<std::string_view> TypedText(const std::string& name, int typeA, int typeB,
+                                              const char* logFormat, const char* error,
+                                              std::string& scratch) const;
 
     // The texts of the plain fields the row holds, by the definition's value positions:
     // absent fields take no room.
