@@ -5,7 +5,10 @@
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <stdexcept>
 
 namespace TSLY::Services::Database {
 
@@ -14,6 +17,47 @@ std::string Format(const char* format, const std::string& a) {
     return FormatText(format, a.c_str());
 }
 } // namespace
+
+void CDField::Text::Release() {
+    if (static_cast<unsigned char>(m_room[kInPlace]) == kOnHeap) {
+        char* heap = nullptr;
+        std::memcpy(&heap, m_room, sizeof heap);
+        delete[] heap;
+    }
+    m_room[kInPlace] = 0;
+}
+
+void CDField::Text::Assign(std::string_view text) {
+    // The text may be a view of this one: it is copied before the room is given back.
+    if (text.size() <= kInPlace) {
+        char copy[kInPlace];
+        std::memcpy(copy, text.data(), text.size());
+        Release();
+        std::memcpy(m_room, copy, text.size());
+        m_room[kInPlace] = static_cast<char>(text.size());
+        return;
+    }
+    if (text.size() > UINT32_MAX)
+        throw std::length_error("a data field's text is too long");
+    char* heap = new char[text.size()];
+    std::memcpy(heap, text.data(), text.size());
+    Release();
+    const auto size = static_cast<std::uint32_t>(text.size());
+    std::memcpy(m_room, &heap, sizeof heap);
+    std::memcpy(m_room + sizeof heap, &size, sizeof size);
+    m_room[kInPlace] = static_cast<char>(kOnHeap);
+}
+
+std::string_view CDField::Text::View() const {
+    const auto tag = static_cast<unsigned char>(m_room[kInPlace]);
+    if (tag != kOnHeap)
+        return {m_room, tag};
+    const char* heap = nullptr;
+    std::uint32_t size = 0;
+    std::memcpy(&heap, m_room, sizeof heap);
+    std::memcpy(&size, m_room + sizeof heap, sizeof size);
+    return {heap, size};
+}
 
 CDField::CDField() = default;
 
@@ -77,7 +121,7 @@ bool CDField::GetValues(const std::string& path, CTStringList& values) const {
     if (const ChildList* children = GetChildren(first)) {
         for (const auto& child : *children) {
             if (rest.empty())
-                values.push_back(child->GetValue());
+                values.emplace_back(child->GetValue());
             else
                 child->GetValues(rest, values);
         }
@@ -147,7 +191,7 @@ void CDField::Compact() {
 }
 
 bool CDField::CopyFrom(const CDField& other) {
-    m_strValue = other.m_strValue;
+    m_value.Assign(other.m_value.View());
     m_pDefinition = other.m_pDefinition;
     other.m_attributes.ForEach(
         [this](const std::string& name, const std::string& text) { SetAttribute(name, text); });

@@ -4,6 +4,7 @@
 #include "database/CTRowList.h"
 #include "foundation/CClassicMap.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,8 +27,9 @@ public:
     CDField(const CDField&) = delete;
     CDField& operator=(const CDField&) = delete;
 
-    void SetValue(std::string_view text) { m_strValue.assign(text); }
-    const std::string& GetValue() const { return m_strValue; }
+    void SetValue(std::string_view text) { m_value.Assign(text); }
+    // Valid until the value changes.
+    std::string_view GetValue() const { return m_value.View(); }
     void SetDefinition(CTField* definition) { m_pDefinition = definition; }
     CTField* GetDefinition() const { return m_pDefinition; }
 
@@ -61,8 +63,29 @@ public:
     void BindDefinition(CTField* definition);
 
 private:
+    // The field's own text: up to 15 bytes in place, longer on the heap. A catalogue holds a
+    // data field for each element of its list fields, most of them with a short text or none,
+    // and half the room of a std::string makes the field fit a smaller heap block.
+    class Text {
+    public:
+        Text() = default;
+        ~Text() { Release(); }
+        Text(const Text&) = delete;
+        Text& operator=(const Text&) = delete;
+        void Assign(std::string_view text);
+        std::string_view View() const;
+
+    private:
+        // Bytes 0-14 hold a short text, byte 15 its length; a long text's address and length
+        // lie in bytes 0-7 and 8-11, and byte 15 holds kOnHeap.
+        static constexpr unsigned char kOnHeap = 0xFF;
+        static constexpr std::size_t kInPlace = 15;
+        void Release();
+        alignas(8) char m_room[16] = {};
+    };
+
     CTField* m_pDefinition = nullptr;
-    std::string m_strValue;
+    Text m_value;
     AttributeMap m_attributes;
     ChildMap m_children;
 };

@@ -11,7 +11,8 @@ class CTKey;
 
 class CTBase : public CTXmlBase {
 public:
-    CTBase() { m_nType = 2; }
+    CTBase() = default;
+    int GetType() const override { return 2; }
 
     virtual std::string GetGlobalId() const { return GetValue("gid"); }
 

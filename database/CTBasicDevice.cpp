@@ -58,7 +58,14 @@ void CTBasicDevice::AddAssociatedPart(CTPlugElement* row, int quantity, bool ada
                 entry.pMatches = found->second.get();
         }
     }
-    m_associated[row] = entry;
+    if (!m_pAssociated)
+        m_pAssociated = std::make_unique<AssociatedMap>();
+    (*m_pAssociated)[row] = entry;
+}
+
+const CTBasicDevice::AssociatedMap& CTBasicDevice::GetAssociated() const {
+    static const AssociatedMap none;
+    return m_pAssociated ? *m_pAssociated : none;
 }
 
 } // namespace TSLY::Services::Database

@@ -5,6 +5,7 @@
 #include "database/CTRowList.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,9 @@ public:
     using ConnectorList = std::vector<CTConnector*>;
     using AssociatedMap = std::map<CTPlugElement*, AssociatedEntry>;
 
+    // Part of every component row, never a base: no virtual destructor.
     CTBasicDevice() = default;
-    virtual ~CTBasicDevice() = default;
+    ~CTBasicDevice() = default;
     CTBasicDevice(const CTBasicDevice&) = delete;
     CTBasicDevice& operator=(const CTBasicDevice&) = delete;
 
@@ -55,7 +57,7 @@ public:
     CDatabase* GetDatabase() const { return m_pDatabase; }
     int GetRedundancy() const { return m_nRedundancy; }
     const ConnectorList& GetConnectors() const { return m_connectors; }
-    const AssociatedMap& GetAssociated() const { return m_associated; }
+    const AssociatedMap& GetAssociated() const;
     // The current drawn at a voltage code: 100 low, 200 high, else 0.
     float GetVoltageValue(int voltage) const;
 
@@ -71,10 +73,12 @@ private:
     float m_fPower = 0.0f;
     float m_fPowerCapacity = 0.0f;
     int m_nVoltage = 0;
+    int m_nRedundancy = 0;
     CDatabase* m_pDatabase = nullptr;
     ConnectorList m_connectors;
-    AssociatedMap m_associated;
-    int m_nRedundancy = 0;
+    // Made when the first part comes: most components come with none, and a record is part
+    // of every component row.
+    std::unique_ptr<AssociatedMap> m_pAssociated;
 };
 
 } // namespace TSLY::Services::Database

@@ -6,7 +6,8 @@ namespace TSLY::Services::Database {
 
 class CTCompartment : public CTContainer {
 public:
-    CTCompartment() { m_nType = 5; }
+    CTCompartment() = default;
+    int GetType() const override { return 5; }
 
     std::string GetCompartmentName() const override { return GetNameField(); }
 };

@@ -27,9 +27,7 @@ int PickBits(int value, std::initializer_list<std::pair<int, int>> tests) {
 }
 } // namespace
 
-CTComponent::CTComponent() {
-    m_nType = 3;
-}
+CTComponent::CTComponent() = default;
 
 CTComponent::~CTComponent() = default;
 

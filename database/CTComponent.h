@@ -24,6 +24,7 @@ public:
 
     CTComponent();
     ~CTComponent() override;
+    int GetType() const override { return 3; }
 
     void LinkAssociations(CDatabase* database, CTXmlDb* table) override;
     void InitDevice(CDatabase* database, CTXmlDb* table) override;

@@ -11,7 +11,8 @@ namespace TSLY::Services::Database {
 
 class CTConnector : public CTXmlBase {
 public:
-    CTConnector() { m_nType = 7; }
+    CTConnector() = default;
+    int GetType() const override { return 7; }
 
     // The first call adds the connector's type to the tags.
     const CTStringList& GetTagList() const override;

@@ -6,7 +6,8 @@ namespace TSLY::Services::Database {
 
 class CTConnectorType : public CTBase {
 public:
-    CTConnectorType() { m_nType = 8; }
+    CTConnectorType() = default;
+    int GetType() const override { return 8; }
 };
 
 } // namespace TSLY::Services::Database

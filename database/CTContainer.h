@@ -9,7 +9,8 @@ namespace TSLY::Services::Database {
 
 class CTContainer : public CTComponent {
 public:
-    CTContainer() { m_nType = 4; }
+    CTContainer() = default;
+    int GetType() const override { return 4; }
 
     // A container writes no size and balance lines.
     void LogCenterOfGravity() override {}

@@ -287,7 +287,6 @@ bool CTData::RowStarted(const XMLCh* type) {
         m_nRowKind = static_cast<int>(RowKindOf(m_pDdl ? m_pDdl->GetTemplate() : std::string()));
     std::unique_ptr<CTXmlBase> row = CreateRow(static_cast<RowKind>(m_nRowKind), parent, m_pDatabase);
     row->SetDdl(m_pDdl);
-    row->SetSizeHint(m_pDdl ? m_pDdl->GetFieldCount() : 20);
     row->ReserveValues(m_nValueHint, m_nTextHint, m_spareTexts);
     row->MarkParent(parent);
     const std::uint32_t serial = ++m_nRowSerial;

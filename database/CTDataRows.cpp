@@ -197,7 +197,7 @@ bool CTData::FinishCollecting() {
 
 void CTData::LogDataField(const std::string& name, const CDField& field) const {
     CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, "  Begin->[%s]=%s", name.c_str(),
-                                         field.GetValue().c_str());
+                                         std::string(field.GetValue()).c_str());
     field.GetAttributes().ForEach([&](const std::string& attribute, const std::string& value) {
         CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, "   %s.[%s]=%s", name.c_str(), attribute.c_str(),
                                              value.c_str());

@@ -368,7 +368,7 @@ void CTDump::WriteLists() {
 }
 
 void CTDump::WriteListValue(const CDField& field, const std::string& indent, const std::string& name) {
-    Write("\n" + indent + "[" + name + "]{" + field.GetValue() + "} ");
+    Write("\n" + indent + "[" + name + "]{" + std::string(field.GetValue()) + "} ");
     if (!field.GetAttributes().empty()) {
         std::string attributes = " Attribs: ";
         bool first = true;

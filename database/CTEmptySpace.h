@@ -17,7 +17,8 @@ class CTEmptySpace : public CTBase {
 public:
     using HeightSpaceList = std::vector<std::unique_ptr<CTYSpace>>;
 
-    CTEmptySpace() { m_nType = 14; }
+    CTEmptySpace() = default;
+    int GetType() const override { return 14; }
 
     void LoadSpaces() override;
 

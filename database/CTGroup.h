@@ -6,7 +6,8 @@ namespace TSLY::Services::Database {
 
 class CTGroup : public CTComponent {
 public:
-    CTGroup() { m_nType = 6; }
+    CTGroup() = default;
+    int GetType() const override { return 6; }
 };
 
 } // namespace TSLY::Services::Database

@@ -12,7 +12,8 @@ class CTPlugElement : public CTComponent {
 public:
     using ConnectorList = std::vector<CTConnector*>;
 
-    CTPlugElement() { m_nType = 9; }
+    CTPlugElement() = default;
+    int GetType() const override { return 9; }
 
     float GetCableLength() const override { return GetFloatValue("cbllen"); }
     std::string GetOptionPartNumber() const override { return GetValue("optpn"); }

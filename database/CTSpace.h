@@ -13,7 +13,8 @@ class CTSpace : public CTXmlBase {
 public:
     using SpaceList = std::vector<std::unique_ptr<CTSpace>>;
 
-    CTSpace() { m_nType = 10; }
+    CTSpace() = default;
+    int GetType() const override { return 10; }
 
     void SetSize(float size) { m_fSize = size; }
     float GetSize() const { return m_fSize; }

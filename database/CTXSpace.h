@@ -6,7 +6,8 @@ namespace TSLY::Services::Database {
 
 class CTXSpace : public CTSpace {
 public:
-    CTXSpace() { m_nType = 11; }
+    CTXSpace() = default;
+    int GetType() const override { return 11; }
 };
 
 } // namespace TSLY::Services::Database

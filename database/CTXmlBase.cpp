@@ -67,9 +67,7 @@ void CTXmlBase::AddListValue(const std::string& text, bool atHead) {
 }
 
 void CTXmlBase::LinkAssociations(CDatabase*, CTXmlDb*) {}
-void CTXmlBase::InitDevice(CDatabase* database, CTXmlDb*) {
-    m_pDatabase = database;
-}
+void CTXmlBase::InitDevice(CDatabase*, CTXmlDb*) {}
 void CTXmlBase::LoadSpaces() {}
 
 bool CTXmlBase::ContainsAnyListValue(const CTStringList& values) const {
@@ -164,7 +162,7 @@ bool CTXmlBase::AddFamilyKeys(const CTRowList* rows) {
 }
 
 void CTXmlBase::SetParentFlag(const std::string& rowType) {
-    m_bParent = EqualsNoCase(rowType, "parent");
+    MarkParent(EqualsNoCase(rowType, "parent"));
 }
 
 std::optional<std::string_view> CTXmlBase::OwnText(const std::string& name) const {
@@ -178,14 +176,14 @@ bool CTXmlBase::StoresText(const std::string& name) const {
 }
 
 bool CTXmlBase::StoresTextInChain(const std::string& name) const {
-    for (const CTXmlBase* row = this; row; row = row->m_pParent)
+    for (const CTXmlBase* row = this; row; row = row->GetParent())
         if (row->StoresText(name))
             return true;
     return false;
 }
 
 bool CTXmlBase::HasField(const std::string& name) const {
-    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+    for (const CTXmlBase* row = this; row; row = row->GetParent()) {
         if (const DataFieldMap* fields = row->DataFields(); fields && fields->Contains(name))
             return true;
         if (row->StoresText(name))
@@ -195,7 +193,7 @@ bool CTXmlBase::HasField(const std::string& name) const {
 }
 
 bool CTXmlBase::HasFieldAt(int position, const std::string& name) const {
-    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+    for (const CTXmlBase* row = this; row; row = row->GetParent()) {
         if (const DataFieldMap* fields = row->DataFields(); fields && fields->Contains(name))
             return true;
         // Rows of one table share the definition and so the positions.
@@ -210,10 +208,10 @@ std::string CTXmlBase::LookupValue(const std::string& name, bool raise) const {
     if (dot != std::string::npos)
         return GetFieldAttribute(name.substr(0, dot), name.substr(dot + 1), raise);
     // Up the parent rows in a loop: a chain of parent rows may be long.
-    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+    for (const CTXmlBase* row = this; row; row = row->GetParent()) {
         if (const DataFieldMap* fields = row->DataFields())
             if (const auto* field = fields->Lookup(name))
-                return (*field)->GetValue();
+                return std::string((*field)->GetValue());
         if (const auto text = row->OwnText(name))
             return std::string(*text);
     }
@@ -235,7 +233,7 @@ std::string_view CTXmlBase::ValueViewAt(int position, const std::string& name, s
 }
 
 CDField* CTXmlBase::FindFieldValue(const std::string& name) const {
-    for (const CTXmlBase* row = this; row; row = row->m_pParent)
+    for (const CTXmlBase* row = this; row; row = row->GetParent())
         if (const DataFieldMap* fields = row->DataFields())
             if (const auto* field = fields->Lookup(name))
                 return field->get();
@@ -302,20 +300,22 @@ std::string CTXmlBase::GetValueByName(const std::string& longName) const {
     return LookupValue(shortName, false);
 }
 
-std::optional<std::string> CTXmlBase::TypedText(const std::string& name, int typeA, int typeB,
-                                                const char* logFormat, const char* error) const {
-    std::string text;
+std::optional<std::string_view> CTXmlBase::TypedText(const std::string& name, int typeA, int typeB,
+                                                     const char* logFormat, const char* error,
+                                                     std::string& scratch) const {
+    std::string_view text;
     if (name.find('.') == std::string::npos) {
         // A plain name is found once, through its value position (reads of every row's numbers
-        // at the end of a load pass here).
+        // at the end of a load pass here), and read where the row keeps it.
         const auto found = FindValueAt(m_pDdl ? m_pDdl->GetFieldPosition(name) : -1, name);
         if (!found)
             return std::nullopt;
-        text.assign(TrimView(*found));
+        text = TrimView(*found);
     } else {
         if (!HasField(name))
             return std::nullopt;
-        text = Trim(LookupValue(name, true));
+        scratch = Trim(LookupValue(name, true));
+        text = scratch;
     }
     const int type = GetFieldType(name);
     if (type != typeA && type != typeB) {
@@ -327,23 +327,26 @@ std::optional<std::string> CTXmlBase::TypedText(const std::string& name, int typ
 }
 
 int CTXmlBase::GetIntValue(const std::string& name) const {
+    std::string scratch;
     const auto text =
         TypedText(name, 1, 2, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s",
-                  "Field [%s] is not of type int");
+                  "Field [%s] is not of type int", scratch);
     return text ? static_cast<int>(ParseLongC(*text)) : 0;
 }
 
 int CTXmlBase::GetLongValue(const std::string& name) const {
+    std::string scratch;
     const auto text =
         TypedText(name, 1, 2, "CTXmlBase::GetLongValue() %s field is not of LONG type in table %s",
-                  "Field [%s] is not of type long");
+                  "Field [%s] is not of type long", scratch);
     return text ? static_cast<int>(ParseLongC(*text)) : 0;
 }
 
 double CTXmlBase::GetDoubleValue(const std::string& name) const {
+    std::string scratch;
     const auto text =
         TypedText(name, 3, 4, "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s",
-                  "Field [%s] is not of type double");
+                  "Field [%s] is not of type double", scratch);
     return text ? ParseDoubleC(*text) : 0.0;
 }
 
@@ -378,17 +381,17 @@ bool CTXmlBase::GetListValues(const std::string& path, CTStringList& values, boo
     if (!data)
         return false;
     if (!hasRest) {
-        values.push_back(data->GetValue());
+        values.emplace_back(data->GetValue());
         return true;
     }
     return data->GetValues(rest, values);
 }
 
 std::optional<std::string_view> CTXmlBase::FindValueAt(int position, const std::string& name) const {
-    for (const CTXmlBase* row = this; row; row = row->m_pParent) {
+    for (const CTXmlBase* row = this; row; row = row->GetParent()) {
         if (const DataFieldMap* fields = row->DataFields())
             if (const auto* field = fields->Lookup(name))
-                return std::string_view((*field)->GetValue());
+                return (*field)->GetValue();
         // Rows of one table share the definition and so the positions.
         if (const auto text = row->m_pDdl == m_pDdl ? row->TextAt(position) : row->OwnText(name))
             return text;
@@ -433,7 +436,6 @@ bool CTXmlBase::GetAllValues(ValueMap& values) const {
 }
 
 bool CTXmlBase::Merge(const CTXmlBase& other) {
-    m_nSizeHint = other.m_nSizeHint;
     if (!other.m_pDdl)
         return true;
     other.m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
@@ -448,8 +450,8 @@ bool CTXmlBase::Merge(const CTXmlBase& other) {
             }
         } else if (const auto own = other.OwnText(n)) {
             SetValue(n, std::string(*own));
-        } else if (other.m_pParent && other.m_pParent->StoresTextInChain(n)) {
-            SetValue(n, other.m_pParent->GetValue(n));
+        } else if (const CTXmlBase* parent = other.GetParent(); parent && parent->StoresTextInChain(n)) {
+            SetValue(n, parent->GetValue(n));
         }
     });
     return true;

@@ -39,7 +39,8 @@ public:
     virtual bool ContainsAnyListValue(const CTStringList& values) const;
     virtual bool ContainsListValue(const char* text) const;
     virtual bool ContainsListValue(const std::string& text) const;
-    virtual int GetType() const { return m_nType; }
+    // The class of the row; each row class names its own.
+    virtual int GetType() const { return 1; }
     virtual const CTStringList& GetTagList() const;
     virtual CTRowList* GetListField(const std::string& name) const;
     // GetListField for a name already in lower case: no lower-case copy of it is made.
@@ -56,7 +57,9 @@ public:
     bool AddForeignRows(const std::string& name, const CTRowList& rows);
     bool AddFamilyKeys(const CTRowList* rows);
     void SetParentFlag(const std::string& rowType);
-    void MarkParent(bool parent) { m_bParent = parent; }
+    void MarkParent(bool parent) {
+        m_parentLink = (m_parentLink & ~kParentFlag) | (parent ? kParentFlag : 0);
+    }
 
     // Reading.
     bool HasField(const std::string& name) const;
@@ -121,10 +124,11 @@ public:
 
     CTDdl* GetDdl() const { return m_pDdl; }
     void SetDdl(CTDdl* ddl) { m_pDdl = ddl; }
-    CTXmlBase* GetParent() const { return m_pParent; }
-    void SetParent(CTXmlBase* parent) { m_pParent = parent; }
-    bool IsParent() const { return m_bParent; }
-    void SetSizeHint(int hint) { m_nSizeHint = hint; }
+    CTXmlBase* GetParent() const { return reinterpret_cast<CTXmlBase*>(m_parentLink & ~kParentFlag); }
+    void SetParent(CTXmlBase* parent) {
+        m_parentLink = reinterpret_cast<std::uintptr_t>(parent) | (m_parentLink & kParentFlag);
+    }
+    bool IsParent() const { return (m_parentLink & kParentFlag) != 0; }
     // Room for the plain texts a row of the table is expected to hold.
     void ReserveValues(std::size_t count, std::size_t bytes) { m_texts.Reserve(count, bytes); }
     // Gives back the room the texts and the data fields do not use (once the row is read whole).
@@ -138,20 +142,17 @@ public:
     void CompactValues(RowTexts& spare, RowTextArena& arena);
     std::size_t GetValueCount() const { return m_texts.Count(); }
     std::size_t GetValueBytes() const { return m_texts.Bytes(); }
-    int GetSizeHint() const { return m_nSizeHint; }
     const DataFieldMap* GetIndexMap() const {
         return m_pExtras && !m_pExtras->fields.empty() ? &m_pExtras->fields : nullptr;
     }
-    CDatabase* GetDatabase() const { return m_pDatabase; }
-
-protected:
-    CDatabase* m_pDatabase = nullptr;
-    // A row is allocated by the hundred thousand: what most rows hold lies here, packed, and
-    // what few hold (tags, data fields, foreign rows) in one block of its own when it comes.
-    std::int32_t m_nSizeHint = 20;
-    std::int16_t m_nType = 1;
 
 private:
+    // A row is allocated by the hundred thousand: what most rows hold lies here, packed, and
+    // what few hold (tags, data fields, foreign rows) in one block of its own when it comes.
+    // The row's class needs no field (GetType), and the parent-row flag takes the lowest bit
+    // of the link to the row it inherits from (rows lie at even addresses).
+    static constexpr std::uintptr_t kParentFlag = 1;
+
     struct Extras {
         CTStringList tags;
         DataFieldMap fields;
@@ -166,15 +167,15 @@ private:
     void StoreAt(int position, std::string_view text);
     // The trimmed text of a field declared with one of two type codes, none where the row has no
     // such field; else the typed read fails.
-    std::optional<std::string> TypedText(const std::string& name, int typeA, int typeB, const char* logFormat,
-                                         const char* error) const;
+    std::optional<std::string_view> TypedText(const std::string& name, int typeA, int typeB,
+                                              const char* logFormat, const char* error,
+                                              std::string& scratch) const;
 
-    bool m_bParent = false;
     // The texts of the plain fields the row holds, by the definition's value positions:
     // absent fields take no room.
     RowTexts m_texts;
     CTDdl* m_pDdl = nullptr;
-    CTXmlBase* m_pParent = nullptr;
+    std::uintptr_t m_parentLink = 0;
     std::unique_ptr<Extras> m_pExtras;
 };
 

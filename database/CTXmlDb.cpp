@@ -462,7 +462,6 @@ int CTXmlDb::AddNewRow(const std::string& keyValue, const std::map<std::string, 
                        bool commit) {
     auto row = std::make_unique<CTXmlBase>();
     row->SetDdl(m_pDdl.get());
-    row->SetSizeHint(m_pDdl->GetFieldCount());
     // A new row is completed as a row read from the file would be, so that the written
     // table loads again: defaults, the key it was asked for, the required fields.
     m_pDdl->GetFieldMap().ForEach([&](const std::string&, const std::unique_ptr<CTField>& field) {
@@ -693,9 +692,9 @@ void CTXmlDb::WriteDataField(IXmlDOM& dom, const CDField& field, CTField* defini
         });
     }
     if (definition && definition->HasSyn())
-        dom.SetAttribute(element, definition->GetSyn(), field.GetValue());
+        dom.SetAttribute(element, definition->GetSyn(), std::string(field.GetValue()));
     else
-        AppendText(dom, element, field.GetValue());
+        AppendText(dom, element, std::string(field.GetValue()));
     const CDField::ChildMap* children = field.GetChildMap();
     if (!children)
         return;

@@ -6,7 +6,8 @@ namespace TSLY::Services::Database {
 
 class CTYSpace : public CTSpace {
 public:
-    CTYSpace() { m_nType = 12; }
+    CTYSpace() = default;
+    int GetType() const override { return 12; }
 };
 
 } // namespace TSLY::Services::Database

@@ -6,7 +6,8 @@ namespace TSLY::Services::Database {
 
 class CTZSpace : public CTSpace {
 public:
-    CTZSpace() { m_nType = 13; }
+    CTZSpace() = default;
+    int GetType() const override { return 13; }
 };
 
 } // namespace TSLY::Services::Database

@@ -28,11 +28,74 @@ template <class T> struct Value {
 };
 using Narrow = std::uint16_t;
 using Wide = std::uint32_t;
-// In the block's address, which is a multiple of four.
+// In the block's address, which is a multiple of eight.
 constexpr std::uintptr_t kNarrowBit = 1;
 constexpr std::uintptr_t kBorrowedBit = 2;
-constexpr std::uintptr_t kTagBits = kNarrowBit | kBorrowedBit;
-constexpr std::size_t kBlockAlignment = 4;
+constexpr std::uintptr_t kPackedBit = 4;
+constexpr std::uintptr_t kTagBits = kNarrowBit | kBorrowedBit | kPackedBit;
+constexpr std::size_t kBlockAlignment = 8;
+
+// A packed block, which only an arena holds (a row read whole and not changed since): a byte
+// with the count, the positions, the lengths, then the texts in the order of their positions.
+// A catalogue row's texts so cost two bytes each besides the text, where a narrow block's list
+// costs six; a row whose positions, count or texts pass a byte keeps a narrow or wide block.
+// A row that changes moves its texts to a block of its own first.
+constexpr std::size_t kPackedMost = 255;
+struct Packed {
+    const std::uint8_t* bytes;
+    std::size_t Count() const { return bytes[0]; }
+    const std::uint8_t* Positions() const { return bytes + 1; }
+    const std::uint8_t* Lengths() const { return bytes + 1 + Count(); }
+    const char* Texts() const { return reinterpret_cast<const char*>(bytes + 1 + 2 * Count()); }
+    std::size_t Bytes() const {
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < Count(); ++i)
+            total += Lengths()[i];
+        return total;
+    }
+};
+Packed PackedOf(std::uintptr_t block) {
+    return Packed{reinterpret_cast<const std::uint8_t*>(block & ~kTagBits)};
+}
+
+// Appends the texts of a packed block to an empty block of either width with room for them.
+template <class To> void CopyPacked(const Packed& from, Header<To>* to) {
+    Value<To>* copies = Values(to);
+    std::size_t offset = to->textSize;
+    for (std::size_t i = 0; i < from.Count(); ++i) {
+        copies[to->count + i] = Value<To>{static_cast<To>(from.Positions()[i]), static_cast<To>(offset),
+                                          static_cast<To>(from.Lengths()[i])};
+        offset += from.Lengths()[i];
+    }
+    std::memcpy(Texts(to) + to->textSize, from.Texts(), offset - to->textSize);
+    to->textSize = static_cast<To>(offset);
+    to->count = static_cast<To>(to->count + from.Count());
+}
+
+// Whether the live texts of a block fit a packed one.
+template <class T> bool FitsPacked(const Header<T>* block) {
+    if (block->count == 0 || block->count > kPackedMost || LastPositionOf(block) > kPackedMost)
+        return false;
+    const Value<T>* values = Values(block);
+    return std::all_of(values, values + block->count,
+                       [](const Value<T>& v) { return v.length <= kPackedMost; });
+}
+
+// The live texts of a block in a packed block taken from the arena, as m_block holds it.
+template <class T> std::uintptr_t PackFrom(const Header<T>* block, std::size_t live, RowTextArena& arena) {
+    const std::size_t count = block->count;
+    auto* bytes = static_cast<std::uint8_t*>(arena.Take(1 + 2 * count + live));
+    bytes[0] = static_cast<std::uint8_t>(count);
+    char* text = reinterpret_cast<char*>(bytes + 1 + 2 * count);
+    const Value<T>* values = Values(block);
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes[1 + i] = static_cast<std::uint8_t>(values[i].position);
+        bytes[1 + count + i] = static_cast<std::uint8_t>(values[i].length);
+        std::memcpy(text, Texts(block) + values[i].offset, values[i].length);
+        text += values[i].length;
+    }
+    return reinterpret_cast<std::uintptr_t>(bytes) | kPackedBit | kBorrowedBit;
+}
 // The pieces of an arena double from the first to the largest: a small table wastes little at
 // the end of its last piece, a large one takes the room of many rows at once, still from the
 // heap (not a mapping of its own).
@@ -170,19 +233,33 @@ RowTexts::~RowTexts() {
     Free(m_block);
 }
 
+bool RowTexts::IsPacked() const {
+    return (m_block & kPackedBit) != 0;
+}
+
 std::size_t RowTexts::Count() const {
+    if (IsPacked())
+        return PackedOf(m_block).Count();
     return m_block ? Visit([](auto* block) { return static_cast<std::size_t>(block->count); }) : 0;
 }
 
 std::size_t RowTexts::Bytes() const {
+    if (IsPacked())
+        return PackedOf(m_block).Bytes();
     return m_block ? Visit([](auto* block) { return static_cast<std::size_t>(block->textSize); }) : 0;
 }
 
 std::size_t RowTexts::LiveBytes() const {
+    if (IsPacked())
+        return PackedOf(m_block).Bytes();
     return m_block ? Visit([](auto* block) { return LiveBytesOf(block); }) : 0;
 }
 
 std::size_t RowTexts::LastPosition() const {
+    if (IsPacked()) {
+        const Packed packed = PackedOf(m_block);
+        return packed.Positions()[packed.Count() - 1];
+    }
     return m_block ? Visit([](auto* block) { return LastPositionOf(block); }) : 0;
 }
 
@@ -197,6 +274,13 @@ std::uintptr_t RowTexts::AllocateBlock(std::size_t valueRoom, std::size_t textRo
 
 void RowTexts::CopyInto(std::uintptr_t target) const {
     void* to = reinterpret_cast<void*>(target & ~kTagBits);
+    if (IsPacked()) {
+        if (target & kNarrowBit)
+            CopyPacked(PackedOf(m_block), static_cast<Header<Narrow>*>(to));
+        else
+            CopyPacked(PackedOf(m_block), static_cast<Header<Wide>*>(to));
+        return;
+    }
     Visit([&](auto* from) {
         if (target & kNarrowBit)
             CopyTexts(from, static_cast<Header<Narrow>*>(to));
@@ -217,6 +301,16 @@ void RowTexts::Rebuild(std::size_t valueRoom, std::size_t textRoom, std::size_t 
 std::optional<std::string_view> RowTexts::Find(std::uint32_t position) const {
     if (!m_block)
         return std::nullopt;
+    if (IsPacked()) {
+        const Packed packed = PackedOf(m_block);
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < packed.Count() && packed.Positions()[i] <= position; ++i) {
+            if (packed.Positions()[i] == position)
+                return std::string_view(packed.Texts() + offset, packed.Lengths()[i]);
+            offset += packed.Lengths()[i];
+        }
+        return std::nullopt;
+    }
     return Visit([position](const auto* block) -> std::optional<std::string_view> {
         const auto* it = LowerBound(block, position);
         if (it == Values(block) + block->count || it->position != position)
@@ -225,7 +319,14 @@ std::optional<std::string_view> RowTexts::Find(std::uint32_t position) const {
     });
 }
 
+void RowTexts::Unpack() {
+    // The packed block stays in its arena: a view of one of its texts stays readable.
+    if (IsPacked())
+        Rebuild(Count(), LiveBytes(), LastPosition());
+}
+
 void RowTexts::Store(std::uint32_t position, std::string_view text) {
+    Unpack();
     // A row is read field by field in the order of its positions into room made for it: a new
     // last text that fits is appended without a search.
     if (m_block && Visit([&](auto* block) {
@@ -306,6 +407,7 @@ void RowTexts::Store(std::uint32_t position, std::string_view text) {
 void RowTexts::Erase(std::uint32_t position) {
     if (!m_block)
         return;
+    Unpack();
     Visit([position](auto* block) {
         auto* end = Values(block) + block->count;
         auto* it = LowerBound(block, position);
@@ -317,14 +419,15 @@ void RowTexts::Erase(std::uint32_t position) {
 }
 
 void RowTexts::Reserve(std::size_t count, std::size_t bytes) {
-    if (m_block && Visit([&](auto* block) { return block->valueRoom >= count && block->textRoom >= bytes; }))
+    if (m_block && !IsPacked() &&
+        Visit([&](auto* block) { return block->valueRoom >= count && block->textRoom >= bytes; }))
         return;
     Rebuild(std::max(count, Count()), std::max(bytes, LiveBytes()), LastPosition());
 }
 
 void RowTexts::Compact() {
-    if (!m_block)
-        return;
+    if (!m_block || IsPacked())
+        return; // a packed block is exact
     const std::size_t count = Count();
     if (count == 0) {
         Free(m_block);
@@ -340,7 +443,7 @@ void RowTexts::Compact() {
 }
 
 void RowTexts::Reserve(std::size_t count, std::size_t bytes, RowTexts& spare) {
-    if (!m_block && spare.m_block &&
+    if (!m_block && spare.m_block && !spare.IsPacked() &&
         spare.Visit([&](auto* block) { return block->valueRoom >= count && block->textRoom >= bytes; })) {
         m_block = spare.m_block;
         spare.m_block = 0;
@@ -358,20 +461,25 @@ void RowTexts::Compact(RowTexts& spare, RowTextArena& arena) {
 }
 
 void RowTexts::CompactInto(RowTexts& spare, RowTextArena* arena) {
-    if (!m_block)
+    if (!m_block || IsPacked())
         return;
     const std::size_t count = Count();
     const std::size_t live = LiveBytes();
     const std::size_t last = LastPosition();
-    if (count == 0 || (Visit([&](auto* block) { return IsExact(block, live); }) &&
-                       ((m_block & kNarrowBit) || !FitsNarrow(count, live, last)))) {
+    const bool packed = arena && Visit([](auto* block) { return FitsPacked(block); });
+    if (!packed && (count == 0 || (Visit([&](auto* block) { return IsExact(block, live); }) &&
+                                   ((m_block & kNarrowBit) || !FitsNarrow(count, live, last))))) {
         Compact();
         return;
     }
     RowTexts room;
     room.m_block = m_block;
-    m_block = AllocateBlock(count, live, last, arena);
-    room.CopyInto(m_block);
+    if (packed) {
+        m_block = room.Visit([&](auto* block) { return PackFrom(block, live, *arena); });
+    } else {
+        m_block = AllocateBlock(count, live, last, arena);
+        room.CopyInto(m_block);
+    }
     if (room.m_block & kBorrowedBit)
         return; // room that belongs to an arena is no spare room
     room.Visit([](auto* block) {

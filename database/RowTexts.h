@@ -2,7 +2,7 @@
 // The plain texts of one row, by value position, in a single heap block: a small header, the
 // sorted list of where each text lies, then the texts back to back, its numbers sixteen bits
 // wide where they fit. A row that is read once and rarely changed costs one allocation of the
-// size it needs (see Compact).
+// size it needs (see Compact), or room in its table's arena with its list packed in bytes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -71,12 +71,16 @@ private:
     std::size_t LiveBytes() const;
     std::size_t LastPosition() const;
 
+    // A packed block (see RowTexts.cpp) is read in place; a change moves its texts first.
+    bool IsPacked() const;
+    void Unpack();
+
     // Gives a block back to the heap, unless it was borrowed from an arena.
     static void Free(std::uintptr_t block);
     void CompactInto(RowTexts& spare, RowTextArena* arena);
 
-    // The block's address; its two lowest bits (never set in an address) tell a narrow block
-    // and one borrowed from an arena.
+    // The block's address; its three lowest bits (never set in an address) tell a narrow block,
+    // one borrowed from an arena and a packed one.
     std::uintptr_t m_block = 0;
 };
 

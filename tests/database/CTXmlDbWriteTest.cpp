@@ -30,7 +30,9 @@ namespace {
 
 // With layout, the text of a list element beside its children is taken for the file's layout.
 void DumpField(std::ostringstream& out, const CDField& field, bool layout) {
-    out << "{" << (layout && field.GetChildMap() ? Trim(field.GetValue()) : field.GetValue());
+    out << "{"
+        << (layout && field.GetChildMap() ? Trim(std::string(field.GetValue()))
+                                          : std::string(field.GetValue()));
     std::vector<std::string> attributes = field.GetAttributes().Keys();
     std::sort(attributes.begin(), attributes.end());
     for (const auto& a : attributes)

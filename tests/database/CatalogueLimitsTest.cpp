@@ -66,7 +66,7 @@ std::string Bottom(const CTXmlBase* row) {
     const CDField* field = row ? row->FindFieldValue("deep") : nullptr;
     while (field && field->GetChildren("s"))
         field = field->GetChildren("s")->front().get();
-    return field ? field->GetValue() : "(none)";
+    return field ? std::string(field->GetValue()) : "(none)";
 }
 
 int Depth(const CTField* field) {

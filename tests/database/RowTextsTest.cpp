@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace TSLY::Services::Database;
@@ -240,4 +243,68 @@ TEST(RowTexts, RowsCompactedIntoAnArenaReadBackAndChangeAlone) {
     }
     rows[6].Compact();
     EXPECT_EQ(rows[6].Find(1).value_or("none"), "row 6");
+}
+
+// Rows compacted into an arena at the edges of what a byte holds (a position, a text length,
+// the number of texts) read back the same as rows past them, empty texts and gaps included;
+// each then changes in all ways, its own texts given back to it, without touching the others.
+TEST(RowTexts, ArenaRowsAtTheEdgesOfAByteReadBackAndChangeAlone) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint32_t, std::string>> texts;
+    };
+    std::vector<std::pair<std::uint32_t, std::string>> many;
+    for (std::uint32_t p = 0; p < 256; ++p)
+        many.emplace_back(p, std::to_string(p));
+    std::vector<std::pair<std::uint32_t, std::string>> most(many.begin(), many.end() - 1);
+    const std::vector<Case> cases = {
+        {"gaps and an empty text", {{2, "two"}, {0, ""}, {7, "seven"}, {40, "forty"}}},
+        {"last position a byte holds", {{1, "one"}, {255, "far"}}},
+        {"a position past a byte", {{1, "one"}, {256, "farther"}}},
+        {"longest text a byte counts", {{3, std::string(255, 'l')}, {4, "four"}}},
+        {"a text past a byte", {{3, std::string(256, 'L')}, {4, "four"}}},
+        {"most texts a byte counts", most},
+        {"more texts than a byte counts", many},
+    };
+    RowTextArena arena;
+    RowTexts spare;
+    std::vector<RowTexts> rows(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        rows[i].Reserve(8, 64, spare);
+        for (const auto& [position, text] : cases[i].texts)
+            rows[i].Store(position, text);
+        rows[i].Compact(spare, arena);
+    }
+    auto check = [&](std::size_t i, const std::map<std::uint32_t, std::string>& expected) {
+        std::size_t bytes = 0;
+        for (std::uint32_t p = 0; p < 1300; ++p) {
+            const auto found = rows[i].Find(p);
+            const auto it = expected.find(p);
+            ASSERT_EQ(found.has_value(), it != expected.end()) << cases[i].what << " at " << p;
+            if (found) {
+                EXPECT_EQ(*found, it->second) << cases[i].what << " at " << p;
+                bytes += found->size();
+            }
+        }
+        EXPECT_EQ(rows[i].Count(), expected.size()) << cases[i].what;
+        EXPECT_EQ(rows[i].Bytes(), bytes) << cases[i].what;
+    };
+    std::vector<std::map<std::uint32_t, std::string>> expected;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        expected.emplace_back(cases[i].texts.begin(), cases[i].texts.end());
+        check(i, expected[i]);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::uint32_t first = expected[i].begin()->first;
+        const std::uint32_t last = expected[i].rbegin()->first;
+        rows[i].Store(first + 1000, *rows[i].Find(last)); // a view of its own text, far away
+        expected[i][first + 1000] = expected[i][last];
+        rows[i].Store(last, "x"); // shorter, or as long
+        expected[i][last] = "x";
+        rows[i].Erase(first);
+        expected[i].erase(first);
+        rows[i].Reserve(64, 4096);
+        for (std::size_t k = 0; k < cases.size(); ++k)
+            check(k, expected[k]);
+    }
 }

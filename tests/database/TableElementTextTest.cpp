@@ -20,7 +20,7 @@ std::vector<std::string> Values(const CDField::ChildList* children) {
     std::vector<std::string> out;
     if (children)
         for (const auto& child : *children)
-            out.push_back(child->GetValue());
+            out.emplace_back(child->GetValue());
     return out;
 }
 
