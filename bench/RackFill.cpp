@@ -12,12 +12,18 @@
 // iteration, outside the timing. The time of an add should not depend on the suite around it
 // (racks 0, 3 and 30): the rack's placement rule is handed the whole suite, but takes its one
 // unplaced rack from what the memory held before the suite and the suite as the only container
-// of its kind, so the suite is never walked. The undo, which does walk the suite, is followed by
-// a scrub of the caches, so that every size starts its add from the same cold caches.
+// of its kind, so the suite is never walked. The undo is followed by a scrub of the caches, so
+// that every size starts its add from the same cold caches.
 //
-//   bench_RackFill --benchmark_filter='BM_Add(Rack|Server)'
+// BM_DeleteRack deletes a rack just added (outside the timing) from the same suites, as the
+// Delete command does, after the same scrub. Its time should not depend on the suite either: the
+// deletion rule is handed the whole suite, but the rack leaves it before anything looks at what
+// the suite holds, and the rack selected after it is the suite's first.
 //
-// Runs on a copy of the bundled installation; per_add is the time of one add. Functions the
+//   bench_RackFill --benchmark_filter='BM_(Add|Delete)(Rack|Server)'
+//
+// Runs on a copy of the bundled installation; per_add is the time of one add, per_delete of one
+// delete. Functions the
 // installation does not define yet are stood in for by rules that accept everything.
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
@@ -174,9 +180,8 @@ void AddFullRack(CConfiguration* configuration) {
         place("G-VX110");
 }
 
-// Leaves the caches as a user's add finds them, after the window painted and the untimed undo of
-// the last add (which walks the whole suite) ran: the same for every size of suite, so what is
-// timed is the add's own work.
+// Leaves the caches as a user's add or delete finds them, after the window painted and the untimed
+// step before it ran: the same for every size of suite, so what is timed is the step's own work.
 void ScrubCaches() {
     static std::vector<unsigned char> scrub(std::size_t{64} << 20);
     static unsigned char round = 0;
@@ -186,9 +191,12 @@ void ScrubCaches() {
     benchmark::DoNotOptimize(scrub.data());
 }
 
-// One add through the document into a suite of state.range(0) full racks: a rack into the
-// suite when `server` is false, else a server into an empty rack of its own.
-void AddIntoSuite(benchmark::State& state, bool server) {
+enum class Step { AddRack, AddServer, DeleteRack };
+
+// One step through the document in a suite of state.range(0) full racks: a rack added into the
+// suite, a server added into an empty rack of its own, or a rack just added deleted again. What
+// the step leaves is undone outside the timing.
+void StepInSuite(benchmark::State& state, Step step) {
     CBriselDoc document;
     CBriselDoc::SetActiveDocument(&document);
     document.SetWorkingMode(2);
@@ -201,22 +209,33 @@ void AddIntoSuite(benchmark::State& state, bool server) {
     TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
     const auto components = static_cast<double>(all.size());
     IComponent* rack = nullptr;
+    const bool server = step == Step::AddServer;
     if (server) {
         rack = CreatePart("G-VR42");
         configuration->GetSuite()->AddChild(rack, nullptr, 0, 0, 0);
     }
     database->SetSelectedTemplate(database->GetTemplate(server ? "G-VX110" : "G-VR42"));
-    int added = 0;
+    int done = 0;
     for (auto _ : state) {
         state.PauseTiming();
         configuration->SetActiveArea(configuration->GetSuite());
         configuration->SetSelected(rack);
-        state.ResumeTiming();
-        const bool done = document.CreateComponent() == CBriselDoc::DONE;
-        state.PauseTiming();
-        if (done) {
-            ++added;
-            document.DeleteComponent(document.GetSelectedComponent());
+        if (step == Step::DeleteRack) {
+            IComponent* added =
+                document.CreateComponent() == CBriselDoc::DONE ? document.GetSelectedComponent() : nullptr;
+            ScrubCaches();
+            state.ResumeTiming();
+            if (added && document.DeleteComponent(added) == CBriselDoc::DONE)
+                ++done;
+            state.PauseTiming();
+        } else {
+            state.ResumeTiming();
+            const bool added = document.CreateComponent() == CBriselDoc::DONE;
+            state.PauseTiming();
+            if (added) {
+                ++done;
+                document.DeleteComponent(document.GetSelectedComponent());
+            }
         }
         ScrubCaches();
         state.ResumeTiming();
@@ -224,21 +243,25 @@ void AddIntoSuite(benchmark::State& state, bool server) {
     database->SetSelectedTemplate(nullptr);
     configuration->Reset();
     CBriselDoc::SetActiveDocument(nullptr);
-    if (added != static_cast<int>(state.iterations()))
-        state.SkipWithError("an add was refused");
+    if (done != static_cast<int>(state.iterations()))
+        state.SkipWithError(step == Step::DeleteRack ? "a delete was refused" : "an add was refused");
     state.counters["components"] = components;
-    state.counters["per_add"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters[step == Step::DeleteRack ? "per_delete" : "per_add"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_AddRack(benchmark::State& state) {
-    AddIntoSuite(state, false);
+    StepInSuite(state, Step::AddRack);
 }
 void BM_AddServer(benchmark::State& state) {
-    AddIntoSuite(state, true);
+    StepInSuite(state, Step::AddServer);
+}
+void BM_DeleteRack(benchmark::State& state) {
+    StepInSuite(state, Step::DeleteRack);
 }
 BENCHMARK(BM_AddRack)->ArgName("racks")->Arg(0)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddServer)->ArgName("racks")->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRack)->ArgName("racks")->Arg(0)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -38,9 +37,10 @@ namespace {
 constexpr std::string_view COMPONENT_KIND = "COMPONENT";
 constexpr std::uint64_t COMPONENT_KIND_BIT = std::uint64_t{1} << 63;
 
-// The process-wide table of run-time ids and its lock. The pool keeps the other direction.
-std::map<int, IComponent*>& IdTable() {
-    static std::map<int, IComponent*> table;
+// The process-wide table of run-time ids and its lock. The pool keeps the other direction. Hashed:
+// a component made in a large suite looks up a line or two, not a path down a tree.
+std::unordered_map<int, IComponent*>& IdTable() {
+    static std::unordered_map<int, IComponent*> table;
     return table;
 }
 
@@ -204,7 +204,7 @@ bool IComponent::AssignRunTimeID(IComponent* component) {
     std::lock_guard lock(IdLock());
     auto& table = IdTable();
     int id = IdSearchStart();
-    for (auto it = table.lower_bound(id); it != table.end() && it->first == id; ++it)
+    while (table.contains(id))
         ++id;
     table[id] = component;
     IdSearchStart() = id + 1;

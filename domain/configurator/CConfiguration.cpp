@@ -27,6 +27,21 @@ using Component::IComponent;
 namespace {
 constexpr int RULE_DONE = 7;
 
+// The area's first descendant, as a walk of the whole area lists it: the walk stops at the first
+// child that lists anything, so a large suite is not walked to select its first part.
+IComponent* FirstDescendant(Component::CConfigArea& area) {
+    Component::ComponentList descendants;
+    for (IComponent* child : area.GetChildList()) {
+        if ((child->GetExternalStatus() & Component::ALL_EXT) &&
+            (child->GetInternalStatus() & Component::ALL_INT))
+            return child;
+        child->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+        if (!descendants.empty())
+            return descendants.front();
+    }
+    return nullptr;
+}
+
 // The settings store is read only when an installation is known; a bare configuration (as the
 // model's own tests make) has no solution and no automatic arrangement.
 TSLY::Services::INIManager::CIni* Settings() {
@@ -205,16 +220,24 @@ void CConfiguration::SelectAfterChange(CVisualObject* object) {
             m_pActiveArea->SelectComponent(nullptr);
         return;
     }
-    Component::ComponentList descendants;
-    object->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
     if (object->IsKind("SUITE", false) || object->IsKind("FLOOR", false) ||
         object->IsKind("UNCONFIGURED", false)) {
-        if (descendants.empty())
-            object->Select();
+        IComponent* first = nullptr;
+        if (auto* area = dynamic_cast<Component::CConfigArea*>(object)) {
+            first = FirstDescendant(*area);
+        } else {
+            Component::ComponentList descendants;
+            object->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+            first = descendants.empty() ? nullptr : descendants.front();
+        }
+        if (first)
+            first->Select();
         else
-            descendants.front()->Select();
+            object->Select();
         return;
     }
+    Component::ComponentList descendants;
+    object->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
     auto* component = dynamic_cast<IComponent*>(object);
     if (!component)
         return;

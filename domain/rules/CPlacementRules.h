@@ -140,6 +140,7 @@ private:
     void Extract();
     void ExtractBoxes();
     void RemoveContainer();
+    bool KeepLeavingWhileWaiting(const ComponentList& leaving);
 
     // Finding.
     bool FindBuiltin();

@@ -138,7 +138,7 @@ void CPlacementRules::PlaceKinds(ComponentList& candidates, bool withPlacedAt) {
 bool CPlacementRules::PlaceOneWhileWaiting() {
     CRuleInterpreter& rules = *m_pInterpreter;
     CRuleMemory* memory = Memory();
-    if (!memory->IsOnlyOneWaiting())
+    if (!memory->IsOnlyOneWaiting() || memory->HasChildLeftWhileWaiting())
         return false;
     CVisualObject* waiting = memory->GetWaitingSubtree();
     const VisualObjectList& held = memory->GetObjectsSoFar();
@@ -603,9 +603,31 @@ void CPlacementRules::RemoveContainer() {
         if (components.empty())
             rules.SkipToCloseParen();
     }
+    ComponentList leaving;
     for (IComponent* component : components)
         if (!(component->GetExternalStatus() & Component::INSTALLED))
-            component->DetachFromContainer();
+            leaving.push_back(component);
+    // The model changes: the memories walk what they still owe first, unless only racks leave
+    // the one area still waiting, which keeps what their walks gave.
+    if (!KeepLeavingWhileWaiting(leaving))
+        CRuleMemory::FillWaiting();
+    for (IComponent* component : leaving)
+        component->DetachFromContainer();
+}
+
+// A child that leaves its area with no connection changes nothing else a walk of the area
+// reads: its own walk, made now, stands in its place when the area's walk is made.
+bool CPlacementRules::KeepLeavingWhileWaiting(const ComponentList& leaving) {
+    CRuleMemory* memory = Memory();
+    if (leaving.empty() || !memory->IsOnlyOneWaiting())
+        return false;
+    CVisualObject* waiting = memory->GetWaitingSubtree();
+    for (IComponent* component : leaving)
+        if (component->GetContainer() != waiting || component->HasConnections())
+            return false;
+    // A child that cannot be kept leaves the others kept: their walks are still the walk owed.
+    return std::all_of(leaving.begin(), leaving.end(),
+                       [memory](IComponent* component) { return memory->KeepChildWhileWaiting(component); });
 }
 
 } // namespace TSLY::Domain::Rules

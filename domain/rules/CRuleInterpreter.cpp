@@ -639,6 +639,7 @@ bool OnlyReads(int function) {
     case Builtin::TARGET_CONTAINER:
     case Builtin::COMPONENT_ADDED:
     case Builtin::NOT_PLACED_COMPONENT_ADDED:
+    case Builtin::COMPONENT_TO_DELETE:
         return true;
     default:
         return false;
@@ -684,8 +685,9 @@ bool CRuleInterpreter::CallFunction(int code, bool& result) {
 }
 
 void CRuleInterpreter::CallProcedure(int code) {
-    // "Place" sees for itself whether the walk can wait (CPlacementRules::PlaceOne).
-    if (code != Builtin::PLACE)
+    // "Place" and "RemoveContainer" see for themselves whether the walk can wait
+    // (CPlacementRules::PlaceOne, CPlacementRules::RemoveContainer).
+    if (code != Builtin::PLACE && code != Builtin::REMOVE_CONTAINER)
         CRuleMemory::FillWaiting();
     switch (code) {
     case Builtin::DELETE_RULE:

@@ -1,6 +1,8 @@
 #include "domain/rules/CRuleMemory.h"
 
+#include "domain/component/CConfigArea.h"
 #include "domain/component/ComponentConstants.h"
+#include "domain/component/DescendantWalk.h"
 #include "domain/component/IComponent.h"
 #include "domain/rules/CRuleInterpreter.h"
 
@@ -85,7 +87,7 @@ void CRuleMemory::AddSubtreeNow(CVisualObject* container) const {
     // No walk runs rules, so the spare list is never in two walks at once.
     Component::ComponentList& descendants = spare.descendants;
     descendants.clear();
-    container->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+    CollectWaiting(container, descendants);
     const std::size_t needed = m_objects.size() + descendants.size() + 1;
     if (m_objects.capacity() < needed && spare.objects.capacity() >= needed) {
         spare.objects.assign(m_objects.begin(), m_objects.end());
@@ -116,6 +118,59 @@ void CRuleMemory::AddSubtreeNow(CVisualObject* container) const {
     descendants.clear();
     m_removedHeld.clear();
     m_removedWalked.clear();
+}
+
+namespace {
+
+bool Walked(const IComponent* child) {
+    return (child->GetExternalStatus() & Component::ALL_EXT) &&
+           (child->GetInternalStatus() & Component::ALL_INT);
+}
+
+} // namespace
+
+void CRuleMemory::CollectWaiting(CVisualObject* container, Component::ComponentList& descendants) const {
+    if (m_keptChildren.empty()) {
+        container->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+        return;
+    }
+    // The area's own walk over the children it had, each kept child giving what it gave then;
+    // one scope for them all, as the area's walk has.
+    {
+        const Component::DescendantWalkScope scope(descendants);
+        for (IComponent* child : m_childrenBefore) {
+            const auto kept = std::find_if(m_keptChildren.begin(), m_keptChildren.end(),
+                                           [child](const KeptChild& each) { return each.child == child; });
+            if (kept != m_keptChildren.end()) {
+                descendants.insert(descendants.end(), kept->walk.begin(), kept->walk.end());
+                continue;
+            }
+            if (Walked(child))
+                descendants.push_back(child);
+            child->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
+        }
+    }
+    m_childrenBefore.clear();
+    m_keptChildren.clear();
+}
+
+bool CRuleMemory::KeepChildWhileWaiting(IComponent* child) {
+    // The walk is replayed as an area makes it.
+    if (!child || !dynamic_cast<Component::CConfigArea*>(m_pWaiting))
+        return false;
+    const Component::ComponentList& children = m_pWaiting->GetChildList();
+    if (std::find(children.begin(), children.end(), child) == children.end() ||
+        std::any_of(m_keptChildren.begin(), m_keptChildren.end(),
+                    [child](const KeptChild& each) { return each.child == child; }))
+        return false;
+    if (m_keptChildren.empty())
+        m_childrenBefore = children;
+    KeptChild kept{child, {}};
+    if (Walked(child))
+        kept.walk.push_back(child);
+    child->CollectDescendants(kept.walk, Component::ALL_EXT, Component::ALL_INT);
+    m_keptChildren.push_back(std::move(kept));
+    return true;
 }
 
 void CRuleMemory::Fill() const {
@@ -284,6 +339,8 @@ void CRuleMemory::Clear() {
         m_pWaiting = nullptr;
         std::erase(Waiting(), this);
     }
+    m_childrenBefore.clear();
+    m_keptChildren.clear();
     m_removedHeld.clear();
     m_removedWalked.clear();
     m_pSelected = nullptr;

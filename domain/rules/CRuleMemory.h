@@ -118,6 +118,14 @@ public:
     }
     // True when this memory is the only one whose subtree waits.
     bool IsOnlyOneWaiting() const;
+    // A child of the waiting area is about to leave it: the walk owed sees the area as it stood
+    // before, so the child's own walk is made now and takes its place among the area's children
+    // later. Only the child's leaving may change the model until the walk is made. False, and
+    // nothing kept, when no area waits or the child is none of its children.
+    bool KeepChildWhileWaiting(IComponent* child);
+    // True when a child left the waiting area: the area's children no longer show what the walk
+    // owed will hold.
+    bool HasChildLeftWhileWaiting() const { return !m_keptChildren.empty(); }
     // Walks the subtree still waiting into the objects.
     void Fill() const;
     // Walks the waiting subtree of every memory: the model may change after this, and a walk
@@ -130,6 +138,8 @@ private:
     bool HoldsObject(CVisualObject* object) const;
     void AddObject(CVisualObject* object) const;
     void AddSubtreeNow(CVisualObject* container) const;
+    // The descendants of the waiting container as a walk made before any kept child left.
+    void CollectWaiting(CVisualObject* container, Component::ComponentList& descendants) const;
 
     MatchList m_matches;
     Connection::CConnectionRecord m_matchInfo;
@@ -156,6 +166,14 @@ private:
     // removals would have left, and sets the last added object as that walk did.
     mutable PointerSet m_removedHeld;
     mutable PointerSet m_removedWalked;
+    // The children of the waiting area before the first kept child left, and what each kept
+    // child's walk listed then.
+    struct KeptChild {
+        IComponent* child = nullptr;
+        Component::ComponentList walk;
+    };
+    mutable Component::ComponentList m_childrenBefore;
+    mutable std::vector<KeptChild> m_keptChildren;
     StringList m_disabledRules;
     CVisualObject* m_pTargetContainer = nullptr;
     Configurator::CConfiguration* m_pConfiguration = nullptr;

@@ -188,6 +188,11 @@ TEST_F(ConfigurationTest, WhatIsShownAfterAChangeAndTheStatusOfTheSelection) {
     EXPECT_EQ(configuration->GetSelectedStatus(), static_cast<int>(0x80000000u));
     configuration->SelectAfterChange(suite); // an area shows its first descendant
     EXPECT_EQ(configuration->GetSelectedComponent(), rack);
+    const int rackStatus = rack->GetExternalStatus();
+    rack->SetExternalStatus(0); // a rack the walk passes over: the first part in it
+    configuration->SelectAfterChange(suite);
+    EXPECT_EQ(configuration->GetSelectedComponent(), server);
+    rack->SetExternalStatus(rackStatus);
     configuration->SelectAfterChange(server); // nothing below it: its rack, without rack units
     EXPECT_EQ(configuration->GetSelectedComponent(), rack);
     server->AddKind("UNIT_COMPONENT");

@@ -365,4 +365,84 @@ TEST_F(PlacingTest, APlacementOverAWaitingSuiteAnswersAsOverAWalkedOne) {
     EXPECT_TRUE(user.shown.empty());
 }
 
+// A rack deleted from a suite of racks, over a memory that still owes the walk of the suite: the
+// rack leaves as it leaves a memory walked at once, and the memory, looked at afterwards, holds
+// the same objects in the same order with the same last one, the rack's among them.
+TEST_F(PlacingTest, ARackLeavingAWaitingSuiteAnswersAsFromAWalkedOne) {
+    const struct {
+        const char* text;
+        bool stillWaiting;
+    } rows[] = {
+        {"RemoveContainer ( COMP_TO_DELETE ) ; return EXIT;", true},
+        {"if ( ComponentToDelete ( RACK ) ) { RemoveContainer ( COMP_TO_DELETE ) ; } return EXIT;", true},
+        {"RemoveContainer ( COMP_TO_DELETE ) ; ForEach ( SERVER ) { AddMode ( THIS , R ) ; } return EXIT;",
+         false},
+        {"RemoveContainer ( COMP_TO_DELETE ) ; Place ( RACK IN SUITE ) ; return EXIT;", false},
+        {"RemoveContainer ( SERVER ) ; return EXIT;", false},
+    };
+    struct Answer {
+        int result = 0;
+        std::vector<int> row; // the suite's racks
+        std::vector<int> objects;
+        int last = -1;
+        bool waiting = false;
+    };
+    const auto answer = [&](const char* text, bool walkFirst) {
+        TSLY::Domain::Configurator::CConfiguration configuration("Suite 1");
+        CSuite* suite = configuration.GetSuite();
+        for (int r = 0; r < 3; ++r) {
+            auto* rack = TSLY::Test::Make<CContainer>("G-VR42");
+            EXPECT_TRUE(IsPlaced(rack->AddChild(TSLY::Test::Make<CContainer>("G-VX110"), nullptr, 0, 0, 0)));
+            EXPECT_EQ(suite->AddChild(rack, nullptr, 0, 0, 0), PLACE_DONE);
+        }
+        IComponent* leaving = suite->GetChildList()[1];
+        ComponentList known;
+        suite->CollectDescendants(known, ALL_EXT, ALL_INT);
+        const auto label = [&](const CVisualObject* object) {
+            if (object == suite)
+                return -2;
+            const auto it = std::find(known.begin(), known.end(), object);
+            return it == known.end() ? -3 : static_cast<int>(it - known.begin());
+        };
+        Answer out;
+        out.result = Run(
+            text,
+            [&](CRuleMemory& memory) {
+                memory.SetConfiguration(&configuration);
+                memory.AddSubtree(suite);
+                memory.AddComponentToDelete(leaving);
+                memory.SetTargetContainer(suite);
+                if (walkFirst)
+                    memory.Fill();
+            },
+            [&](CRuleMemory& memory) {
+                out.waiting = memory.HasWaitingSubtree();
+                for (const CVisualObject* object : memory.GetObjects())
+                    out.objects.push_back(label(object));
+                out.last = label(memory.GetLastAdded());
+            });
+        for (const IComponent* rack : suite->GetChildList())
+            out.row.push_back(label(rack));
+        if (!leaving->GetContainer())
+            delete leaving;
+        return out;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const Answer walked = answer(row.text, true);
+        const Answer waiting = answer(row.text, false);
+        EXPECT_EQ(waiting.result, walked.result);
+        EXPECT_EQ(waiting.row, walked.row);
+        EXPECT_EQ(waiting.objects, walked.objects);
+        EXPECT_EQ(waiting.last, walked.last);
+        EXPECT_EQ(waiting.waiting, row.stillWaiting);
+        EXPECT_FALSE(walked.waiting);
+    }
+    // The rack left the row, and the memory still holds it with its server.
+    const Answer gone = answer(rows[0].text, false);
+    EXPECT_EQ(gone.row.size(), 2u);
+    EXPECT_EQ(gone.objects.size(), 7u);
+    EXPECT_TRUE(user.shown.empty());
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "domain/component/CComponent.h"
 #include "domain/component/CGroupComponent.h"
+#include "domain/component/CSuite.h"
 #include "domain/rules/CRuleInterpreter.h"
 #include "foundation/CMessages.h"
 
@@ -343,6 +344,60 @@ TEST_F(MemoryTest, ObjectsTakenOutWhileTheSubtreeWaitsStayOut) {
     EXPECT_EQ(waiting.GetObjects(), expected.GetObjects());
     EXPECT_EQ(waiting.GetLastAdded(), suite.get());
     EXPECT_EQ(expected.GetLastAdded(), suite.get());
+}
+
+// Racks that leave the waiting suite, kept first, are walked where they stood: the walk made
+// later holds what the walk made before they left would hold, associated parts met once.
+TEST_F(MemoryTest, RacksLeavingTheWaitingSuiteAreWalkedWhereTheyStood) {
+    const auto atOnce = [](CRuleMemory& memory, TSLY::Domain::Component::CVisualObject* container) {
+        ComponentList descendants;
+        container->CollectDescendants(descendants, 0x7FFFFFFF, 0x7FFFFFFF);
+        for (IComponent* descendant : descendants)
+            memory.AddComponent(descendant);
+        memory.AddComponent(container);
+    };
+    const struct {
+        const char* name;
+        std::vector<int> leaving;
+    } rows[] = {{"the first", {0}}, {"the middle one", {1}}, {"the last", {2}}, {"two, last first", {2, 0}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TSLY::Domain::Component::CSuite suite;
+        std::vector<CGroupComponent*> racks;
+        for (int r = 0; r < 3; ++r) {
+            racks.push_back(new CGroupComponent);
+            racks.back()->AddKind("RACK");
+            racks.back()->SetExternalStatus(1);
+            racks.back()->SetInternalStatus(1);
+            auto* server = new CComponent;
+            server->SetExternalStatus(r == 1 ? 0 : 1); // one the walk passes over
+            server->SetInternalStatus(1);
+            racks.back()->AddChild(server, nullptr);
+            ASSERT_EQ(suite.AddChild(racks.back(), nullptr, 0, 0, 0), 0);
+        }
+        // Listed by the first rack, then met again through the last.
+        racks[2]->AddVirtualComponent(racks[0]->GetChildList().front());
+        CComponent* loose = Make("PART");
+        CRuleMemory expected;
+        CRuleMemory waiting;
+        for (CRuleMemory* memory : {&expected, &waiting})
+            memory->AddComponent(loose);
+        atOnce(expected, &suite);
+        waiting.AddSubtree(&suite);
+        EXPECT_FALSE(
+            waiting.KeepChildWhileWaiting(racks[0]->GetChildList().front())); // no child of the suite
+        std::vector<std::unique_ptr<IComponent>> gone;
+        for (const int r : row.leaving) {
+            ASSERT_TRUE(waiting.KeepChildWhileWaiting(racks[static_cast<size_t>(r)]));
+            EXPECT_FALSE(waiting.KeepChildWhileWaiting(racks[static_cast<size_t>(r)])); // kept once
+            racks[static_cast<size_t>(r)]->DetachFromContainer();
+            gone.emplace_back(racks[static_cast<size_t>(r)]);
+        }
+        EXPECT_TRUE(waiting.HasChildLeftWhileWaiting());
+        EXPECT_EQ(waiting.GetObjects(), expected.GetObjects());
+        EXPECT_EQ(waiting.GetLastAdded(), expected.GetLastAdded());
+        EXPECT_FALSE(waiting.HasChildLeftWhileWaiting());
+    }
 }
 
 // The lists of a long memory outlive it for the next one, which must start from nothing.
