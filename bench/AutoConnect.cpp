@@ -1,7 +1,7 @@
 // Auto-connect of a whole suite through the demo rules: 1 to 64 racks, each asked for forty 1U
 // servers beside the PDUs and console switches that serve them (a rack takes 34; the 32 with an
 // outlet and a port get power and console). The suite is built before each run and emptied after
-// it, outside the timing.
+// it, outside the timing, and the caches are scrubbed before each run, so every size starts cold.
 //
 //   bench_AutoConnect [benchmark options]
 //
@@ -27,6 +27,7 @@
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "platform/XercesScope.h"
+#include "support/CacheScrub.h"
 #include "support/DemoInstallation.h"
 
 #include <benchmark/benchmark.h>
@@ -104,6 +105,8 @@ void BM_AutoConnectSuite(benchmark::State& state) {
         document.GetRackPreferencesDlg()->SetDistanceFloor(300.0f);
         servers = BuildSuite(configuration, static_cast<int>(state.range(0)));
         const long before = CRuleFunctionCall::GetRunCount();
+        // A small suite would otherwise start in the caches its building just filled.
+        TSLY::Bench::ScrubCaches();
         state.ResumeTiming();
         if (configuration->DoAutoConnect() != 7)
             state.SkipWithError("the auto-connect rule did not end done");

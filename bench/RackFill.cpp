@@ -42,6 +42,7 @@
 #include "platform/InstallKey.h"
 #include "platform/Registry.h"
 #include "platform/XercesScope.h"
+#include "support/CacheScrub.h"
 
 #include <benchmark/benchmark.h>
 
@@ -180,16 +181,7 @@ void AddFullRack(CConfiguration* configuration) {
         place("G-VX110");
 }
 
-// Leaves the caches as a user's add or delete finds them, after the window painted and the untimed
-// step before it ran: the same for every size of suite, so what is timed is the step's own work.
-void ScrubCaches() {
-    static std::vector<unsigned char> scrub(std::size_t{64} << 20);
-    static unsigned char round = 0;
-    ++round;
-    for (std::size_t i = 0; i < scrub.size(); i += 64)
-        scrub[i] = round;
-    benchmark::DoNotOptimize(scrub.data());
-}
+using TSLY::Bench::ScrubCaches;
 
 enum class Step { AddRack, AddServer, DeleteRack };
 
