@@ -272,6 +272,25 @@ TEST_F(PlacingTest, PlaceAllAltFollowsTheSequenceOfTheConfigurationItWorksOn) {
     EXPECT_TRUE(user.shown.empty());
 }
 
+// A suite of `racks` racks, each holding one server.
+CSuite* SuiteOfRacks(TSLY::Domain::Configurator::CConfiguration& configuration, int racks) {
+    CSuite* suite = configuration.GetSuite();
+    for (int r = 0; r < racks; ++r) {
+        auto* rack = TSLY::Test::Make<CContainer>("G-VR42");
+        EXPECT_TRUE(IsPlaced(rack->AddChild(TSLY::Test::Make<CContainer>("G-VX110"), nullptr, 0, 0, 0)));
+        EXPECT_EQ(suite->AddChild(rack, nullptr, 0, 0, 0), PLACE_DONE);
+    }
+    return suite;
+}
+
+// An object by its place in `known`, the same for either memory: -2 the suite, -3 unknown.
+int Label(const ComponentList& known, const CSuite* suite, const CVisualObject* object) {
+    if (object == suite)
+        return -2;
+    const auto it = std::find(known.begin(), known.end(), object);
+    return it == known.end() ? -3 : static_cast<int>(it - known.begin());
+}
+
 // A rack dropped on a suite of racks, over a memory that still owes the walk of the suite: the
 // rack lands where it lands over a memory walked at once, and the memory, looked at afterwards,
 // holds the same objects in the same order with the same last one.
@@ -303,24 +322,14 @@ TEST_F(PlacingTest, APlacementOverAWaitingSuiteAnswersAsOverAWalkedOne) {
     };
     const auto answer = [&](const char* text, bool suiteHeld, bool walkFirst) {
         TSLY::Domain::Configurator::CConfiguration configuration("Suite 1");
-        CSuite* suite = configuration.GetSuite();
-        for (int r = 0; r < 2; ++r) {
-            auto* rack = TSLY::Test::Make<CContainer>("G-VR42");
-            EXPECT_TRUE(IsPlaced(rack->AddChild(TSLY::Test::Make<CContainer>("G-VX110"), nullptr, 0, 0, 0)));
-            EXPECT_EQ(suite->AddChild(rack, nullptr, 0, 0, 0), PLACE_DONE);
-        }
+        CSuite* suite = SuiteOfRacks(configuration, 2);
         auto* added = TSLY::Test::Make<CContainer>("G-VR42");
         // Every object by its place in one list, the same for either memory.
         ComponentList known;
         suite->CollectDescendants(known, ALL_EXT, ALL_INT);
         known.push_back(added);
         added->CollectDescendants(known, ALL_EXT, ALL_INT);
-        const auto label = [&](const CVisualObject* object) {
-            if (object == suite)
-                return -2;
-            const auto it = std::find(known.begin(), known.end(), object);
-            return it == known.end() ? -3 : static_cast<int>(it - known.begin());
-        };
+        const auto label = [&](const CVisualObject* object) { return Label(known, suite, object); };
         Answer out;
         out.result = Run(
             text,
@@ -389,21 +398,11 @@ TEST_F(PlacingTest, ARackLeavingAWaitingSuiteAnswersAsFromAWalkedOne) {
     };
     const auto answer = [&](const char* text, bool walkFirst) {
         TSLY::Domain::Configurator::CConfiguration configuration("Suite 1");
-        CSuite* suite = configuration.GetSuite();
-        for (int r = 0; r < 3; ++r) {
-            auto* rack = TSLY::Test::Make<CContainer>("G-VR42");
-            EXPECT_TRUE(IsPlaced(rack->AddChild(TSLY::Test::Make<CContainer>("G-VX110"), nullptr, 0, 0, 0)));
-            EXPECT_EQ(suite->AddChild(rack, nullptr, 0, 0, 0), PLACE_DONE);
-        }
+        CSuite* suite = SuiteOfRacks(configuration, 3);
         IComponent* leaving = suite->GetChildList()[1];
         ComponentList known;
         suite->CollectDescendants(known, ALL_EXT, ALL_INT);
-        const auto label = [&](const CVisualObject* object) {
-            if (object == suite)
-                return -2;
-            const auto it = std::find(known.begin(), known.end(), object);
-            return it == known.end() ? -3 : static_cast<int>(it - known.begin());
-        };
+        const auto label = [&](const CVisualObject* object) { return Label(known, suite, object); };
         Answer out;
         out.result = Run(
             text,
