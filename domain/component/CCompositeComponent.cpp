@@ -10,7 +10,7 @@ namespace TSLY::Domain::Component {
 
 void CCompositeComponent::CollectChildren(ComponentList& list, int externalMask, int internalMask) {
     for (IComponent* child : m_children) {
-        if (Passes(child, externalMask, internalMask))
+        if (WalkLists(child, externalMask, internalMask))
             list.push_back(child);
         child->CollectChildren(list, externalMask, internalMask);
     }
@@ -83,7 +83,7 @@ bool DescendantWalkScope::Listed(const IComponent* component) {
 void CCompositeComponent::CollectDescendants(ComponentList& list, int externalMask, int internalMask) {
     const DescendantWalkScope scope(list);
     for (IComponent* child : m_children) {
-        if (Passes(child, externalMask, internalMask))
+        if (WalkLists(child, externalMask, internalMask))
             list.push_back(child);
         child->CollectDescendants(list, externalMask, internalMask);
     }
@@ -92,7 +92,7 @@ void CCompositeComponent::CollectDescendants(ComponentList& list, int externalMa
     for (auto position = associated->GetHeadPosition(); position != associated->End();)
         if (IComponent* component = associated->GetNext(position);
             component && !DescendantWalkScope::Listed(component) &&
-            Passes(component, externalMask, internalMask))
+            WalkLists(component, externalMask, internalMask))
             list.push_back(component);
 }
 

@@ -19,10 +19,6 @@ protected:
     CCompositeComponent() = default;
     // HasConnections over the components not visited yet.
     bool ConnectedWithin(VisitedComponents& visited) const;
-    static bool Passes(const IComponent* component, int externalMask, int internalMask) {
-        return (component->GetExternalStatus() & externalMask) != 0 &&
-               (component->GetInternalStatus() & internalMask) != 0;
-    }
 };
 
 } // namespace TSLY::Domain::Component

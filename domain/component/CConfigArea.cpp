@@ -12,11 +12,6 @@ namespace TSLY::Domain::Component {
 
 namespace {
 
-bool Passes(const IComponent* component, int externalMask, int internalMask) {
-    return (component->GetExternalStatus() & externalMask) != 0 &&
-           (component->GetInternalStatus() & internalMask) != 0;
-}
-
 // The parts a component is built into do not count as installed on their own.
 constexpr int BUILT_INTO = BUILT_IN | EMBEDDED_IN | INTEGRATED_IN;
 
@@ -113,7 +108,7 @@ bool CConfigArea::DetachComponent(IComponent* component) {
 
 void CConfigArea::CollectChildren(ComponentList& list, int externalMask, int internalMask) {
     for (IComponent* child : m_children) {
-        if (Passes(child, externalMask, internalMask))
+        if (WalkLists(child, externalMask, internalMask))
             list.push_back(child);
         child->CollectChildren(list, externalMask, internalMask);
     }
@@ -122,7 +117,7 @@ void CConfigArea::CollectChildren(ComponentList& list, int externalMask, int int
 void CConfigArea::CollectDescendants(ComponentList& list, int externalMask, int internalMask) {
     const DescendantWalkScope scope(list); // one walk for every rack of the area
     for (IComponent* child : m_children) {
-        if (Passes(child, externalMask, internalMask))
+        if (WalkLists(child, externalMask, internalMask))
             list.push_back(child);
         child->CollectDescendants(list, externalMask, internalMask);
     }
@@ -131,7 +126,7 @@ void CConfigArea::CollectDescendants(ComponentList& list, int externalMask, int 
 void CConfigArea::Collect(ComponentList& list, int externalMask, int internalMask) {
     CollectDescendants(list, externalMask, internalMask);
     for (IComponent* attached : m_attached)
-        if (Passes(attached, externalMask, internalMask))
+        if (WalkLists(attached, externalMask, internalMask))
             list.push_back(attached);
 }
 

@@ -7,6 +7,12 @@
 
 namespace TSLY::Domain::Component {
 
+// True when a walk with these status masks lists the object; by default, a walk of everything.
+inline bool WalkLists(const CVisualObject* object, int externalMask = ALL_EXT, int internalMask = ALL_INT) {
+    return (object->GetExternalStatus() & externalMask) != 0 &&
+           (object->GetInternalStatus() & internalMask) != 0;
+}
+
 class DescendantWalkScope {
 public:
     explicit DescendantWalkScope(ComponentList& list);

@@ -4,6 +4,7 @@
 #include "domain/component/CFloor.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/ComponentConstants.h"
+#include "domain/component/DescendantWalk.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CLocator.h"
@@ -32,8 +33,7 @@ constexpr int RULE_DONE = 7;
 IComponent* FirstDescendant(Component::CConfigArea& area) {
     Component::ComponentList descendants;
     for (IComponent* child : area.GetChildList()) {
-        if ((child->GetExternalStatus() & Component::ALL_EXT) &&
-            (child->GetInternalStatus() & Component::ALL_INT))
+        if (Component::WalkLists(child))
             return child;
         child->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
         if (!descendants.empty())

@@ -7,6 +7,7 @@
 #include "domain/component/CConfigArea.h"
 #include "domain/component/CFloor.h"
 #include "domain/component/ComponentConstants.h"
+#include "domain/component/DescendantWalk.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
@@ -156,8 +157,8 @@ bool CPlacementRules::PlaceOneWhileWaiting() {
     // CollectUnplaced reads the condition as a chain only when the objects hold more than one
     // component; a child of the area that the walk adds counts.
     const auto walked = [&](IComponent* child) {
-        return child && AsComponent(child) && (child->GetExternalStatus() & Component::ALL_EXT) &&
-               (child->GetInternalStatus() & Component::ALL_INT) && !memory->RemovedWhileWaiting(child) &&
+        return child && AsComponent(child) && Component::WalkLists(child) &&
+               !memory->RemovedWhileWaiting(child) &&
                std::find(held.begin(), held.end(), child) == held.end();
     };
     const auto components =

@@ -120,15 +120,6 @@ void CRuleMemory::AddSubtreeNow(CVisualObject* container) const {
     m_removedWalked.clear();
 }
 
-namespace {
-
-bool Walked(const IComponent* child) {
-    return (child->GetExternalStatus() & Component::ALL_EXT) &&
-           (child->GetInternalStatus() & Component::ALL_INT);
-}
-
-} // namespace
-
 void CRuleMemory::CollectWaiting(CVisualObject* container, Component::ComponentList& descendants) const {
     if (m_keptChildren.empty()) {
         container->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
@@ -145,7 +136,7 @@ void CRuleMemory::CollectWaiting(CVisualObject* container, Component::ComponentL
                 descendants.insert(descendants.end(), kept->walk.begin(), kept->walk.end());
                 continue;
             }
-            if (Walked(child))
+            if (Component::WalkLists(child))
                 descendants.push_back(child);
             child->CollectDescendants(descendants, Component::ALL_EXT, Component::ALL_INT);
         }
@@ -166,7 +157,7 @@ bool CRuleMemory::KeepChildWhileWaiting(IComponent* child) {
     if (m_keptChildren.empty())
         m_childrenBefore = children;
     KeptChild kept{child, {}};
-    if (Walked(child))
+    if (Component::WalkLists(child))
         kept.walk.push_back(child);
     child->CollectDescendants(kept.walk, Component::ALL_EXT, Component::ALL_INT);
     m_keptChildren.push_back(std::move(kept));
