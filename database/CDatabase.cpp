@@ -501,19 +501,32 @@ bool CDatabase::LinkForeignTable(CTXmlDb* table, CTFKey* foreignKey, CTKey* key)
     CTRowList found;
     CTXmlBase::ListPath path(field);
     // Rows next to each other often name the same rows, and linking changes no key: the last
-    // search's rows are taken again for the same values.
+    // search's rows are taken again for the same values, and the rows that find them hold their
+    // list (or their family keys) in common.
     CTStringList searched;
     bool haveSearched = false;
+    CTXmlBase::SharedRows sharedRows;
+    CTXmlBase::SharedTags sharedKeys;
     for (const auto& row : *rows) {
         row->GetListValues(path, values);
         if (!haveSearched || values != searched) {
             key->FindAll(values, &found);
             searched = values;
             haveSearched = true;
+            sharedRows = {};
+            sharedKeys = {};
         }
         if (!found.empty()) {
-            result =
-                foreignKey->IsFamily() ? row->AddFamilyKeys(&found) : row->AddForeignRows(reference, found);
+            if (foreignKey->IsFamily()) {
+                if (sharedKeys.empty())
+                    sharedKeys = CTXmlBase::SharedTags(CTXmlBase::FamilyKeysOf(found));
+                row->AddFamilyKeys(sharedKeys);
+                result = true;
+            } else {
+                if (sharedRows.empty())
+                    sharedRows = CTXmlBase::SharedRows(CTRowList(found.begin(), found.end()));
+                result = row->AddForeignRows(reference, sharedRows);
+            }
             continue;
         }
         // A plain field's value is the one just read (none: empty).

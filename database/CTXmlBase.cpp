@@ -30,7 +30,7 @@ CTXmlBase::Extras& CTXmlBase::TakeExtras() {
 
 const CTStringList& CTXmlBase::GetTagList() const {
     static const CTStringList none;
-    return m_pExtras ? m_pExtras->tags : none;
+    return m_pExtras ? m_pExtras->tags.Get() : none;
 }
 
 void CTXmlBase::CompactValues() {
@@ -59,7 +59,7 @@ void CTXmlBase::CompactFields() {
 }
 
 void CTXmlBase::AddListValue(const std::string& text, bool atHead) {
-    CTStringList& tags = TakeExtras().tags;
+    CTStringList& tags = TakeExtras().tags.Mutable();
     if (atHead)
         tags.insert(tags.begin(), text);
     else
@@ -89,7 +89,8 @@ bool CTXmlBase::ContainsListValue(const std::string& text) const {
 }
 
 CTRowList* CTXmlBase::GetListField(const std::string& name) const {
-    return m_pExtras ? m_pExtras->foreign.Lookup(ToLower(name)) : nullptr;
+    // Its readers only read it; the row changes it only through AddForeignRows.
+    return const_cast<CTRowList*>(FindListField(ToLower(name)));
 }
 
 std::optional<std::string_view> CTXmlBase::TextAt(int position) const {
@@ -131,10 +132,23 @@ bool CTXmlBase::SetField(const std::string& name, std::unique_ptr<CDField> field
 
 bool CTXmlBase::AddForeignRows(const std::string& name, const CTRowList& rows) {
     ForeignRowMap& foreign = TakeExtras().foreign;
-    if (CTRowList* list = foreign.Lookup(name))
-        list->insert(list->end(), rows.begin(), rows.end());
-    else
-        foreign.SetAt(name, CTRowList(rows.begin(), rows.end()));
+    if (SharedRows* held = foreign.Lookup(name)) {
+        CTRowList& list = held->Mutable();
+        list.insert(list.end(), rows.begin(), rows.end());
+    } else {
+        foreign.SetAt(name, SharedRows(CTRowList(rows.begin(), rows.end())));
+    }
+    return true;
+}
+
+bool CTXmlBase::AddForeignRows(const std::string& name, const SharedRows& rows) {
+    ForeignRowMap& foreign = TakeExtras().foreign;
+    if (SharedRows* held = foreign.Lookup(name)) {
+        CTRowList& list = held->Mutable();
+        list.insert(list.end(), rows.Get().begin(), rows.Get().end());
+    } else {
+        foreign.SetAt(name, rows);
+    }
     return true;
 }
 
@@ -143,22 +157,39 @@ bool CTXmlBase::AddFamilyKeys(const CTRowList* rows) {
         return false;
     if (rows->empty())
         return true;
+    AddFamilyKeys(SharedTags(FamilyKeysOf(*rows)));
+    return true;
+}
+
+CTStringList CTXmlBase::FamilyKeysOf(const CTRowList& rows) {
     static const std::string familyKey = "famk";
-    CTStringList& tags = TakeExtras().tags;
-    tags.reserve(tags.size() + rows->size());
+    CTStringList keys;
+    keys.reserve(rows.size());
     // The family rows of one table share a definition: the key's position is looked up once.
     const CTDdl* ddl = nullptr;
     int position = -1;
-    for (const CTXmlBase* row : *rows) {
+    for (const CTXmlBase* row : rows) {
         if (!row)
             continue;
         if (row->m_pDdl != ddl) {
             ddl = row->m_pDdl;
             position = ddl ? ddl->GetFieldPosition(familyKey) : -1;
         }
-        tags.emplace_back(row->FindValueAt(position, familyKey).value_or(std::string_view()));
+        keys.emplace_back(row->FindValueAt(position, familyKey).value_or(std::string_view()));
     }
-    return true;
+    return keys;
+}
+
+void CTXmlBase::AddFamilyKeys(const SharedTags& keys) {
+    SharedTags& tags = TakeExtras().tags;
+    if (keys.empty())
+        return;
+    if (tags.empty()) {
+        tags = keys;
+        return;
+    }
+    CTStringList& own = tags.Mutable();
+    own.insert(own.end(), keys.Get().begin(), keys.Get().end());
 }
 
 void CTXmlBase::SetParentFlag(const std::string& rowType) {

@@ -5,6 +5,7 @@
 #include "database/CDField.h"
 #include "database/CTRowList.h"
 #include "database/RowTexts.h"
+#include "database/SharedList.h"
 #include "foundation/CClassicMap.h"
 
 #include <cstdint>
@@ -24,7 +25,10 @@ class CTXmlBase {
 public:
     // Small maps: a row has a few list fields and foreign lists at most.
     using DataFieldMap = TSLY::CClassicSmallMap<std::unique_ptr<CDField>>;
-    using ForeignRowMap = TSLY::CClassicSmallMap<CTRowList>;
+    // Rows that name the same foreign rows hold one list in common.
+    using SharedRows = SharedList<CTRowList>;
+    using SharedTags = SharedList<CTStringList>;
+    using ForeignRowMap = TSLY::CClassicSmallMap<SharedRows>;
     using ValueMap = TSLY::CClassicMap<std::string>;
 
     CTXmlBase();
@@ -45,7 +49,8 @@ public:
     virtual CTRowList* GetListField(const std::string& name) const;
     // GetListField for a name already in lower case: no lower-case copy of it is made.
     const CTRowList* FindListField(const std::string& lowerName) const {
-        return m_pExtras ? m_pExtras->foreign.Lookup(lowerName) : nullptr;
+        const SharedRows* rows = m_pExtras ? m_pExtras->foreign.Lookup(lowerName) : nullptr;
+        return rows ? &rows->Get() : nullptr;
     }
 
     // Storing.
@@ -55,7 +60,15 @@ public:
     void SetValueAt(int position, std::string_view text);
     bool SetField(const std::string& name, std::unique_ptr<CDField> field);
     bool AddForeignRows(const std::string& name, const CTRowList& rows);
+    // The same with a list other rows may hold too: a row that has none by the name holds it in
+    // common with them.
+    bool AddForeignRows(const std::string& name, const SharedRows& rows);
     bool AddFamilyKeys(const CTRowList* rows);
+    // The family keys of the rows (their "famk" texts, empty where they have none), as
+    // AddFamilyKeys adds them.
+    static CTStringList FamilyKeysOf(const CTRowList& rows);
+    // Adds family keys made by FamilyKeysOf; a row with no tags yet holds them in common.
+    void AddFamilyKeys(const SharedTags& keys);
     void SetParentFlag(const std::string& rowType);
     void MarkParent(bool parent) {
         m_parentLink = (m_parentLink & ~kParentFlag) | (parent ? kParentFlag : 0);
@@ -154,7 +167,7 @@ private:
     static constexpr std::uintptr_t kParentFlag = 1;
 
     struct Extras {
-        CTStringList tags;
+        SharedTags tags;
         DataFieldMap fields;
         ForeignRowMap foreign;
     };

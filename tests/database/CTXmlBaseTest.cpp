@@ -255,6 +255,41 @@ TEST_F(RowTest, TagsAndFamilyKeys) {
     EXPECT_EQ(row->GetListField("fam")->front(), family.get());
 }
 
+// Rows that hold one list in common: a change to one row's list leaves the others' lists as
+// they were, whichever row changes first.
+TEST_F(RowTest, RowsHoldingOneListKeepTheirOwnThroughChanges) {
+    auto rack = Row();
+    rack->SetValue("famk", "RACK");
+    auto tower = Row();
+    tower->SetValue("famk", "TOWER");
+    auto a = Row();
+    auto b = Row();
+    auto c = Row();
+    const CTRowList racks{rack.get()};
+    const CTRowList towers{tower.get()};
+    {
+        const CTXmlBase::SharedRows rows(racks);
+        const CTXmlBase::SharedTags keys(CTXmlBase::FamilyKeysOf(racks));
+        for (CTXmlBase* row : {a.get(), b.get(), c.get()}) {
+            EXPECT_TRUE(row->AddForeignRows("fam", rows));
+            row->AddFamilyKeys(keys);
+        }
+    }
+    EXPECT_EQ(a->GetListField("fam"), b->GetListField("fam"));
+    b->AddForeignRows("fam", towers);
+    b->AddListValue("FIRST", true);
+    c->AddFamilyKeys(&towers);
+    EXPECT_EQ(*a->GetListField("fam"), racks);
+    EXPECT_EQ(*b->GetListField("fam"), (CTRowList{rack.get(), tower.get()}));
+    EXPECT_EQ(*c->GetListField("fam"), racks);
+    EXPECT_EQ(a->GetTagList(), (CTStringList{"RACK"}));
+    EXPECT_EQ(b->GetTagList(), (CTStringList{"FIRST", "RACK"}));
+    EXPECT_EQ(c->GetTagList(), (CTStringList{"RACK", "TOWER"}));
+    a.reset();
+    EXPECT_EQ(*c->GetListField("fam"), racks);
+    EXPECT_EQ(CTXmlBase::FamilyKeysOf(CTRowList{nullptr, tower.get()}), (CTStringList{"TOWER"}));
+}
+
 TEST_F(RowTest, MergeTakesTheOtherRowsValues) {
     CTDdl otherDdl;
     auto f = std::make_unique<CTField>();
