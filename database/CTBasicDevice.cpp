@@ -14,13 +14,21 @@ void CTBasicDevice::SetVoltageType(std::string_view type) {
 }
 
 void CTBasicDevice::SetConnectors(const CTRowList* rows) {
-    m_connectors.clear();
+    m_connectors = {};
     if (!rows)
         return;
-    m_connectors.reserve(rows->size());
+    ConnectorList connectors;
+    connectors.reserve(rows->size());
     for (CTXmlBase* row : *rows)
         if (auto* connector = dynamic_cast<CTConnector*>(row))
-            m_connectors.push_back(connector);
+            connectors.push_back(connector);
+    if (!connectors.empty())
+        m_connectors = SharedList<ConnectorList>(std::move(connectors));
+}
+
+void CTBasicDevice::ShareConnectorsWith(const CTBasicDevice& other) {
+    if (&other != this && !m_connectors.empty() && other.m_connectors.Get() == m_connectors.Get())
+        m_connectors = other.m_connectors;
 }
 
 float CTBasicDevice::GetVoltageValue(int voltage) const {

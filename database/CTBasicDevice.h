@@ -3,6 +3,7 @@
 // the connector rows, and the cables and adapters that come with the part.
 #include "database/CConnectorMatches.h"
 #include "database/CTRowList.h"
+#include "database/SharedList.h"
 
 #include <map>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     void SetRedundancy(int type) { m_nRedundancy = type; }
     // Keeps the connector rows of the list; rows of another class are left out.
     void SetConnectors(const CTRowList* rows);
+    // Holds the other record's connector list in common when it is the same as its own: rows
+    // next to each other mostly name the same connectors.
+    void ShareConnectorsWith(const CTBasicDevice& other);
 
     int GetInputs() const { return m_nInputs; }
     float GetCurrentCapacity() const { return m_fCurrentCapacity; }
@@ -56,7 +60,7 @@ public:
     int GetVoltage() const { return m_nVoltage; }
     CDatabase* GetDatabase() const { return m_pDatabase; }
     int GetRedundancy() const { return m_nRedundancy; }
-    const ConnectorList& GetConnectors() const { return m_connectors; }
+    const ConnectorList& GetConnectors() const { return m_connectors.Get(); }
     const AssociatedMap& GetAssociated() const;
     // The current drawn at a voltage code: 100 low, 200 high, else 0.
     float GetVoltageValue(int voltage) const;
@@ -75,7 +79,7 @@ private:
     int m_nVoltage = 0;
     int m_nRedundancy = 0;
     CDatabase* m_pDatabase = nullptr;
-    ConnectorList m_connectors;
+    SharedList<ConnectorList> m_connectors;
     // Made when the first part comes: most components come with none, and a record is part
     // of every component row.
     std::unique_ptr<AssociatedMap> m_pAssociated;

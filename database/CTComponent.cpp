@@ -32,8 +32,16 @@ CTComponent::CTComponent() = default;
 CTComponent::~CTComponent() = default;
 
 void CTComponent::InitDevices(CDatabase* database, CTXmlDb* table, const CTOwnedRows& rows) {
-    for (const auto& row : rows)
+    const CTBasicDevice* previous = nullptr;
+    for (const auto& row : rows) {
         row->InitDevice(database, table);
+        auto* component = dynamic_cast<CTComponent*>(row.get());
+        if (!component)
+            continue;
+        if (previous)
+            component->m_device.ShareConnectorsWith(*previous);
+        previous = &component->m_device;
+    }
 }
 
 void CTComponent::InitDevice(CDatabase* database, CTXmlDb* table) {

@@ -148,9 +148,22 @@ TEST_F(TemplateRecords, DeviceRecordTakesPowerDataAndConnectorRows) {
     fresh.SetVoltageType("HV");
     EXPECT_EQ(fresh.GetVoltage(), 0);
 
+    // A record holding the same connectors in common keeps them when the other's change; one
+    // with other connectors keeps its own.
+    CTBasicDevice same;
+    same.SetConnectors(server->GetListField("connector"));
+    same.ShareConnectorsWith(*device);
+    EXPECT_EQ(&same.GetConnectors(), &device->GetConnectors());
+    const CTRowList onlySecond{second};
+    CTBasicDevice other;
+    other.SetConnectors(&onlySecond);
+    other.ShareConnectorsWith(*device);
+    EXPECT_EQ(other.GetConnectors(), (CTBasicDevice::ConnectorList{second}));
+
     // Without connector rows the list is empty.
     device->SetConnectors(nullptr);
     EXPECT_TRUE(device->GetConnectors().empty());
+    EXPECT_EQ(same.GetConnectors(), (CTBasicDevice::ConnectorList{first, second}));
 }
 
 TEST_F(TemplateRecords, AssociatedCablesAndAdaptersComeWithTheirQuantities) {
