@@ -34,12 +34,8 @@ void AddAssociated(ComponentList& list) {
 
 void CPlacementRules::Find(ComponentList& selection) {
     CRuleInterpreter& rules = *m_pInterpreter;
-    ComponentList candidates;
-    for (CVisualObject* object : Memory()->GetObjects())
-        if (IComponent* component = AsComponent(object))
-            candidates.push_back(component);
     ComponentList found;
-    FilterByCondition(candidates, found);
+    Arguments::KeepSatisfyingObjects(rules, Memory()->GetObjects(), found);
     if (rules.NextToken(0) == OP_OPEN_BRACKET)
         FilterByCriteria(found, selection);
     else {
