@@ -117,8 +117,8 @@ bool CPlacementRules::CountCompared(bool& result) {
     // Past the number compared with, every count compares alike: "FF_RACK >= 1" is settled by
     // the first two components met, not by a pass over a whole suite.
     const CRuleInterpreter::Mark afterChain = rules.Remember();
-    const bool plain = rules.NextToken(0) != OP_OPEN_BRACKET && IsRelation(rules.NextToken(0)) &&
-                       rules.NextToken(0) == TOKEN_INTEGER;
+    // No criteria in brackets: the relation follows the condition.
+    const bool plain = IsRelation(rules.NextToken(0)) && rules.NextToken(0) == TOKEN_INTEGER;
     const int compared = plain ? ParseInt(rules.GetTokenText()) : 0;
     if (!plain || compared < 0 || compared == std::numeric_limits<int>::max()) {
         rules.Return(start);
