@@ -59,7 +59,9 @@ IComponent* CComponentFactory::CopyComponent(IComponent* source) {
     CComponentPool* pool = CComponentPool::GetInstance();
     for (std::size_t i = 0; i < copies.made.size(); ++i) {
         const auto [from, to] = copies.made[i];
-        for (int id : from->GetVirtualList()->GetIds()) {
+        // A copy of the ids: copying a member may add to the lists.
+        const std::vector<int> ids = from->GetVirtualList()->GetIds();
+        for (int id : ids) {
             auto known = copies.ids.find(id);
             if (known != copies.ids.end()) {
                 to->AddVirtualComponentId(known->second);

@@ -60,8 +60,28 @@ void CComponentPool::NotifyDeleted(const IComponent* component) {
         listener->ComponentDeleted(component);
 }
 
+namespace {
+// Ids from here on are looked up by hash alone: a file may give any id, and the dense array
+// grows only as far as the ids handed out in order reach.
+constexpr int DENSE_IDS = 1 << 20;
+} // namespace
+
+void CComponentPool::SetOnly(int id, IComponent* component) {
+    if (id < 0 || id >= DENSE_IDS)
+        return;
+    const auto slot = static_cast<std::size_t>(id);
+    if (slot >= m_only.size()) {
+        if (!component)
+            return;
+        m_only.resize(std::max(slot + 1, m_only.size() * 2), nullptr);
+    }
+    m_only[slot] = component;
+}
+
 void CComponentPool::Index(int id, IComponent* component) {
-    m_byId[id].push_back(component);
+    auto& entries = m_byId[id];
+    entries.push_back(component);
+    SetOnly(id, entries.size() == 1 ? component : nullptr);
 }
 
 void CComponentPool::Unindex(int id, const IComponent* component) {
@@ -71,6 +91,7 @@ void CComponentPool::Unindex(int id, const IComponent* component) {
     auto& entries = it->second;
     if (const auto at = std::find(entries.begin(), entries.end(), component); at != entries.end())
         entries.erase(at);
+    SetOnly(id, entries.size() == 1 ? entries.front() : nullptr);
     if (entries.empty())
         m_byId.erase(it);
 }
@@ -150,6 +171,8 @@ bool CComponentPool::ChangeId(int oldId, int newId, IComponent* component) {
 
 int CComponentPool::CountComponents(int id, bool all) {
     std::lock_guard lock(m_lock);
+    if (const IComponent* only = Only(id))
+        return all || !only->IsReleased() ? 1 : 0;
     int count = 0;
     if (const auto* entries = Entries(id))
         for (const IComponent* component : *entries)
@@ -160,6 +183,8 @@ int CComponentPool::CountComponents(int id, bool all) {
 
 IComponent* CComponentPool::GetComponent(int id) {
     std::lock_guard lock(m_lock);
+    if (IComponent* only = Only(id))
+        return only;
     const auto* entries = Entries(id);
     if (!entries)
         return nullptr;
@@ -229,6 +254,7 @@ int CComponentPool::CleanUp(bool forgetOnly) {
     if (forgetOnly) {
         m_components.clear();
         m_byId.clear();
+        m_only.clear();
         return before;
     }
     // The queue deletes what it holds first, with the rules of an ordinary deletion.
@@ -260,6 +286,7 @@ int CComponentPool::CleanUp(bool forgetOnly) {
     const int left = static_cast<int>(m_components.size());
     m_components.clear();
     m_byId.clear();
+    m_only.clear();
     m_bCleaning = 0;
     return before - left;
 }

@@ -72,6 +72,12 @@ private:
     void Index(int id, IComponent* component);
     void Unindex(int id, const IComponent* component);
     const std::vector<IComponent*>* Entries(int id) const;
+    // The component of an id that has exactly one entry, else none.
+    IComponent* Only(int id) const {
+        return id >= 0 && static_cast<std::size_t>(id) < m_only.size() ? m_only[static_cast<std::size_t>(id)]
+                                                                       : nullptr;
+    }
+    void SetOnly(int id, IComponent* component);
 
     static CComponentPool* m_pInstance;
 
@@ -80,6 +86,10 @@ private:
     // every node of every view, and a walk down the ordered map misses the cache at each level
     // once the solution is large.
     std::unordered_map<int, std::vector<IComponent*>> m_byId;
+    // By id, the component of each id that has one entry alone, as nearly every id has: one read
+    // in a dense array where the hashed look-up reads a bucket, a node and the entries, each a
+    // miss in a suite too large for the cache.
+    std::vector<IComponent*> m_only;
     unsigned char m_bCleaning = 0;
     std::recursive_mutex m_lock;
     Shopping::CShoppingArea* m_pShoppingArea = nullptr;

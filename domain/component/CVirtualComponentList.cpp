@@ -58,7 +58,7 @@ void CVirtualComponentList::ForgetId(int id) {
         lists.push_back(it->second);
     Holders().erase(id);
     for (CVirtualComponentList* list : lists)
-        list->m_ids.remove(id);
+        std::erase(list->m_ids, id);
 }
 
 void CVirtualComponentList::AddId(int id) {
@@ -142,7 +142,7 @@ bool CVirtualComponentList::RemoveComponent(const IComponent* component) {
 
 void CVirtualComponentList::Append(const CVirtualComponentList& other) {
     // A copy first: the other list may be this one.
-    const std::list<int> ids = other.m_ids;
+    const std::vector<int> ids = other.m_ids;
     for (int id : ids)
         AddId(id);
 }

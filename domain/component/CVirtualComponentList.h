@@ -5,13 +5,14 @@
 // freed id is not taken for the one that went.
 #include "domain/component/CVisualObject.h"
 
-#include <list>
+#include <vector>
 
 namespace TSLY::Domain::Component {
 
 class CVirtualComponentList {
 public:
-    using Position = std::list<int>::iterator;
+    // A position stays good until the list changes.
+    using Position = std::vector<int>::iterator;
 
     CVirtualComponentList() = default;
     CVirtualComponentList(const CVirtualComponentList& other);
@@ -50,14 +51,16 @@ public:
 
     void Append(const CVirtualComponentList& other);
     void Assign(const CVirtualComponentList& other);
-    const std::list<int>& GetIds() const { return m_ids; }
+    const std::vector<int>& GetIds() const { return m_ids; }
 
 private:
     // The holders' index: one entry per id held by a list.
     void Enter(int id);
     void Leave(int id);
 
-    std::list<int> m_ids;
+    // In one block: a walk over a suite reads every component's list, and a node apiece would
+    // cost a cache miss for each id.
+    std::vector<int> m_ids;
 };
 
 } // namespace TSLY::Domain::Component

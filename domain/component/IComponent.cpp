@@ -102,8 +102,7 @@ int LeadingNumber(const std::string& text) {
 
 } // namespace
 
-IComponent::IComponent()
-    : m_pVirtualList(std::make_unique<CVirtualComponentList>()), m_pModeList(std::make_unique<CModeList>()) {
+IComponent::IComponent() : m_pModeList(std::make_unique<CModeList>()) {
     m_nRunTimeId = -1;
     SetName(m_strDescription);
     AssignRunTimeID(this);
@@ -127,7 +126,7 @@ IComponent::~IComponent() {
     }
     CConfigArea::ForgetComponent(this);
     m_pDevice.reset();
-    m_pVirtualList.reset();
+    m_virtualList.RemoveAll();
     ReleaseRunTimeID(this, m_nRunTimeId);
     pool->RemoveComponent(this);
     // With the last component of the id gone, no list may keep it: the id is free for others.
@@ -142,7 +141,7 @@ void IComponent::ForgetRelations() {
                 held->m_pContainer = nullptr;
         list->clear();
     }
-    m_pVirtualList->RemoveAll();
+    m_virtualList.RemoveAll();
     m_associatedList.clear();
     m_pContainer = nullptr;
 }
@@ -150,8 +149,8 @@ void IComponent::ForgetRelations() {
 void IComponent::ReleaseAssociated(int entriesUnderOwnId) {
     CComponentPool* pool = Pool();
     const bool kit = IsKind("KIT", false);
-    while (!m_pVirtualList->IsEmpty()) {
-        IComponent* member = m_pVirtualList->RemoveHead();
+    while (!m_virtualList.IsEmpty()) {
+        IComponent* member = m_virtualList.RemoveHead();
         if (!member || member == this || member->m_bDestroying)
             continue;
         if (kit) {
@@ -517,7 +516,7 @@ void IComponent::DebugDump(int depth) const {
                   GetLabel(nullptr).c_str(), static_cast<const void*>(this));
     std::string text = line;
     ComponentList associated;
-    m_pVirtualList->GetComponents(associated, true);
+    m_virtualList.GetComponents(associated, true);
     for (const IComponent* component : associated) {
         std::snprintf(line, sizeof line, "\n%sCA rid=[%d] [%s] 0x%p", indent.c_str(),
                       component->GetRunTimeID(), component->GetLabel(nullptr).c_str(),

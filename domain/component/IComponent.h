@@ -1,6 +1,7 @@
 #pragma once
 // The abstract placed component: its template, device, place, texts, kinds, children,
 // attached and associated components, prices, modes and run-time id.
+#include "domain/component/CVirtualComponentList.h"
 #include "domain/component/CVisualObject.h"
 #include "domain/component/GridRecord.h"
 #include "domain/component/IModeOwner.h"
@@ -34,7 +35,6 @@ class CBasicDevice;
 class CConnector;
 class CConnectorGroup;
 class CModeList;
-class CVirtualComponentList;
 
 using ConnectorList = std::vector<CConnector*>;
 using ConnectorGroupList = std::vector<CConnectorGroup*>;
@@ -175,7 +175,7 @@ public:
     void GetOptionType(const std::string& kind, ComponentList& out) const;
     void GetChildsType(const std::string& kind, ComponentList& out);
     void GetAllLoaded(ComponentList& out);
-    CVirtualComponentList* GetVirtualList() const { return m_pVirtualList.get(); }
+    CVirtualComponentList* GetVirtualList() const { return &m_virtualList; }
 
     // Place and orientation.
     double GetFloorX() const { return m_dFloorX == -1.0 ? GetX() : m_dFloorX; }
@@ -327,7 +327,8 @@ protected:
     // associated list, place, size and kinds) is kept together, next to the object's first line.
     std::unique_ptr<CBasicDevice> m_pDevice;
     ComponentList m_children;
-    std::unique_ptr<CVirtualComponentList> m_pVirtualList;
+    // In the object itself: a walk reads every component's list, most of them empty.
+    mutable CVirtualComponentList m_virtualList;
     double m_dY = 0.0;
     double m_dHeight = 0.0;
     double m_dX = 0.0;

@@ -89,15 +89,15 @@ void IComponent::DetachFromContainer() {
 }
 
 void IComponent::AddVirtualComponent(const IComponent* component) {
-    m_pVirtualList->AddComponent(component);
+    m_virtualList.AddComponent(component);
 }
 
 void IComponent::AddVirtualComponentId(int id) {
-    m_pVirtualList->AddId(id);
+    m_virtualList.AddId(id);
 }
 
 const ComponentList& IComponent::GetAssociatedComponents(bool includeContained) {
-    m_pVirtualList->GetComponents(m_associatedList, includeContained);
+    m_virtualList.GetComponents(m_associatedList, includeContained);
     return m_associatedList;
 }
 

@@ -283,12 +283,8 @@ void CPlacementRules::CollectUnplaced(ComponentList& out) {
 }
 
 IComponent* CPlacementRules::FirstMatchingObject() {
-    ComponentList candidates;
-    for (CVisualObject* object : Memory()->GetObjects())
-        if (IComponent* component = AsComponent(object))
-            candidates.push_back(component);
     ComponentList kept;
-    FilterByCondition(candidates, kept);
+    Arguments::KeepSatisfyingObjects(*m_pInterpreter, Memory()->GetObjects(), kept);
     return kept.empty() ? nullptr : kept.front();
 }
 

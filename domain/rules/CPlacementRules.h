@@ -40,6 +40,10 @@ public:
     bool Find(ComponentList* selection);
     // Only the selection of the plain form, without the count relation.
     void Find(ComponentList& selection);
+    // The plain form compared with a whole number and nothing selected: the count is taken only
+    // as far as the comparison can tell. False, nothing read, when the arguments are of another
+    // form.
+    bool CountCompared(bool& result);
     // A placement term inside a component condition ("CheckInside", "PLACED_AT",
     // "NOT_PLACED_AT", "EMPTY_SPACE"), read from its own name.
     bool ConditionTerm(IComponent* component);

@@ -13,12 +13,16 @@
 #include "domain/rules/CRuleInterpreter.h"
 #include "domain/rules/RuleArguments.h"
 #include "domain/rules/RuleCodes.h"
+#include "domain/rules/RuleInterpreterText.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace TSLY::Domain::Rules {
 
 using Arguments::AsComponent;
+using InterpreterText::IsRelation;
+using InterpreterText::ParseInt;
 
 namespace {
 
@@ -34,12 +38,8 @@ void AddAssociated(ComponentList& list) {
 
 void CPlacementRules::Find(ComponentList& selection) {
     CRuleInterpreter& rules = *m_pInterpreter;
-    ComponentList candidates;
-    for (CVisualObject* object : Memory()->GetObjects())
-        if (IComponent* component = AsComponent(object))
-            candidates.push_back(component);
     ComponentList found;
-    FilterByCondition(candidates, found);
+    Arguments::KeepSatisfyingObjects(rules, Memory()->GetObjects(), found);
     if (rules.NextToken(0) == OP_OPEN_BRACKET)
         FilterByCriteria(found, selection);
     else {
@@ -55,6 +55,8 @@ bool CPlacementRules::Find(ComponentList* selection) {
     if (first == TOKEN_IDENTIFIER || first == OP_NOT || first == Keyword::FWD_EXT ||
         first == Keyword::RESULT || first == Keyword::TARGET_CONTAINER || first == Keyword::IDENTITY) {
         rules.PushBack();
+        if (bool result = false; !selection && CountCompared(result))
+            return result;
         ComponentList found;
         Find(found);
         if (selection)
@@ -99,6 +101,40 @@ bool CPlacementRules::Find(ComponentList* selection) {
     default:
         return rules.CompareInt(0, nullptr);
     }
+}
+
+bool CPlacementRules::CountCompared(bool& result) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    const VisualObjectList& objects = Memory()->GetObjects();
+    // As the selection would read it: a plain condition, read once, over two components or more.
+    std::size_t components = 0;
+    for (auto it = objects.begin(); it != objects.end() && components < 2; ++it)
+        components += AsComponent(*it) ? 1 : 0;
+    const CRuleInterpreter::Mark start = rules.Remember();
+    CRuleInterpreter::ComponentChain chain;
+    if (components < 2 || !rules.ReadComponentChain(chain))
+        return false;
+    // Past the number compared with, every count compares alike: "FF_RACK >= 1" is settled by
+    // the first two components met, not by a pass over a whole suite.
+    const CRuleInterpreter::Mark afterChain = rules.Remember();
+    // No criteria in brackets: the relation follows the condition.
+    const bool plain = IsRelation(rules.NextToken(0)) && rules.NextToken(0) == TOKEN_INTEGER;
+    const int compared = plain ? ParseInt(rules.GetTokenText()) : 0;
+    if (!plain || compared < 0 || compared == std::numeric_limits<int>::max()) {
+        rules.Return(start);
+        return false;
+    }
+    rules.Return(afterChain);
+    rules.NextToken(0);
+    rules.PushBack();
+    const int enough = compared + 1;
+    int count = 0;
+    for (CVisualObject* object : objects)
+        if (IComponent* component = AsComponent(object);
+            component && rules.TestComponentChain(chain, component, false) && ++count == enough)
+            break;
+    result = rules.CompareInt(count, nullptr);
+    return true;
 }
 
 bool CPlacementRules::FindBuiltin() {

@@ -465,9 +465,7 @@ void CRuleInterpreter::ForgetComponent(IComponent* component) {
 void CRuleInterpreter::TransferAll(CRuleMemory* from, CRuleMemory* to) {
     if (!from || !to || from == to)
         return;
-    VisualObjectList objects;
-    objects.swap(from->GetObjects());
-    to->AddComponents(objects);
+    to->TakeObjects(*from);
     to->AddTemplates(from->GetTemplates());
     from->GetTemplates().clear();
     to->AddArguments(from->GetStrings());

@@ -227,6 +227,26 @@ void CRuleMemory::AddComponents(const VisualObjectList& list) {
     m_pLastAdded = list.back();
 }
 
+void CRuleMemory::TakeObjects(CRuleMemory& from) {
+    if (&from == this)
+        return;
+    from.Fill();
+    Fill();
+    // Into an empty memory a long list whose set is whole (so it holds each object once) moves as
+    // it stands, with its set: nothing to ask or to hash again, and no pass over a suite's objects.
+    if (m_objects.empty() && from.m_objects.size() >= FEW_OBJECTS &&
+        from.m_objectSet.size() == from.m_objects.size()) {
+        m_objects.swap(from.m_objects);
+        std::swap(m_objectSet, from.m_objectSet);
+        from.m_objects.clear();
+        m_pLastAdded = m_objects.back();
+        return;
+    }
+    VisualObjectList objects;
+    objects.swap(from.m_objects);
+    AddComponents(objects);
+}
+
 bool CRuleMemory::HoldsObject(CVisualObject* object) const {
     if (m_objects.size() < FEW_OBJECTS) {
         m_objectSet.clear(); // a set left from a longer list that callers emptied is stale

@@ -35,6 +35,9 @@ public:
     // change (FillWaiting): a rule that answers from the objects it meets first never pays for
     // the rest of a large suite.
     void AddSubtree(CVisualObject* container);
+    // Moves every object of the other memory to the end of these, as AddComponents of the list
+    // taken from it would; the other memory is left without objects.
+    void TakeObjects(CRuleMemory& from);
     void AddTemplates(const TemplateList& list) override;
     void AddTemplate(Services::Database::CTComponent* templ) override;
     void AddSimpleData(Configurator::CSimpleData* record) override;

@@ -101,6 +101,29 @@ void KeepSatisfying(CRuleInterpreter& rules, const ComponentList& candidates, Co
     rules.Return(end);
 }
 
+void KeepSatisfyingObjects(CRuleInterpreter& rules, const VisualObjectList& objects, ComponentList& kept,
+                           bool deep) {
+    // A plain condition is tested as each component is met: gathering the components first and
+    // testing them after would look at every object of a large memory twice, and by the second
+    // look the first ones have left the cache.
+    std::size_t count = 0;
+    for (auto it = objects.begin(); it != objects.end() && count < 2; ++it)
+        count += AsComponent(*it) ? 1 : 0;
+    CRuleInterpreter::ComponentChain chain;
+    if (count > 1 && rules.ReadComponentChain(chain)) {
+        for (Component::CVisualObject* object : objects)
+            if (IComponent* component = AsComponent(object);
+                component && rules.TestComponentChain(chain, component, deep))
+                kept.push_back(component);
+        return;
+    }
+    ComponentList candidates;
+    for (Component::CVisualObject* object : objects)
+        if (IComponent* component = AsComponent(object))
+            candidates.push_back(component);
+    KeepSatisfying(rules, candidates, kept, deep);
+}
+
 bool ReadJoinedTerms(CRuleInterpreter& rules, const std::function<bool()>& term) {
     bool value = term();
     while (!rules.AtEnd()) {

@@ -43,6 +43,9 @@ bool ReadComponents(CRuleInterpreter& rules, std::initializer_list<int> accepted
 // after the condition. Without candidates the condition is read once, without a component.
 void KeepSatisfying(CRuleInterpreter& rules, const ComponentList& candidates, ComponentList& kept,
                     bool deep = false);
+// The same for the components among the objects, each object looked at once.
+void KeepSatisfyingObjects(CRuleInterpreter& rules, const VisualObjectList& objects, ComponentList& kept,
+                           bool deep = false);
 
 // Reads term { ( "||" | "&&" ) term }, evaluated from left to right; every term is read.
 bool ReadJoinedTerms(CRuleInterpreter& rules, const std::function<bool()>& term);

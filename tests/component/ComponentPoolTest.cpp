@@ -71,6 +71,41 @@ TEST_F(PoolTest, IdLookupsPreferUnreleasedComponents) {
     EXPECT_EQ(pool()->GetComponent(99), nullptr);
 }
 
+// An id goes from one component to several and back, and may lie anywhere: every look-up
+// answers as the entries under the id say.
+TEST_F(PoolTest, IdLookupsFollowTheEntriesAsTheyComeAndGo) {
+    auto* first = new CComponent;
+    auto* second = new CComponent;
+    const int id = first->GetRunTimeID();
+    const int secondId = second->GetRunTimeID();
+    EXPECT_EQ(pool()->GetComponent(id), first);
+    EXPECT_EQ(pool()->CountComponents(id, false), 1);
+
+    second->SetRunTimeID(id, false);
+    EXPECT_EQ(pool()->GetComponent(secondId), nullptr);
+    EXPECT_EQ(pool()->CountComponents(id, true), 2);
+    first->ReleaseSubtree();
+    EXPECT_EQ(pool()->GetComponent(id), second);
+    delete second;
+    EXPECT_EQ(pool()->GetComponent(id), first); // released, but the only one left
+    EXPECT_EQ(pool()->CountComponents(id, false), 0);
+    EXPECT_EQ(pool()->CountComponents(id, true), 1);
+
+    for (const int far : {5'000'000, 1 << 20, (1 << 20) - 1}) {
+        first->SetRunTimeID(far, true);
+        EXPECT_EQ(pool()->GetComponent(far), first) << far;
+        EXPECT_EQ(pool()->GetComponent(id), nullptr) << far;
+        EXPECT_EQ(pool()->CountComponents(far, true), 1) << far;
+        first->SetRunTimeID(id, true);
+        EXPECT_EQ(pool()->GetComponent(far), nullptr) << far;
+        EXPECT_EQ(pool()->GetComponent(id), first) << far;
+    }
+    EXPECT_EQ(pool()->GetComponent(-1), nullptr);
+    delete first;
+    EXPECT_EQ(pool()->GetComponent(id), nullptr);
+    EXPECT_EQ(pool()->CountComponents(id, true), 0);
+}
+
 TEST_F(PoolTest, KindLookupTakesTheFirstMatchOfEachId) {
     auto* part = new CComponent;
     auto* container = new CContainer;

@@ -466,6 +466,49 @@ TEST_F(InterpreterTest, AOneTurnLoopAnswersAsOverAFullMemory) {
     EXPECT_TRUE(user.shown.empty());
 }
 
+// A count compared with a whole number may stop counting once the comparison is settled: every
+// relation and number answers as the whole count does, and the text after it reads on.
+TEST_F(InterpreterTest, ACountComparedWithANumberAnswersAsTheWholeCount) {
+    std::vector<std::unique_ptr<CComponent>> parts;
+    const auto fill = [&parts](CRuleMemory& memory) {
+        for (const auto& part : parts)
+            memory.AddComponent(part.get());
+    };
+    for (int i = 0; i < 40; ++i) {
+        parts.push_back(std::make_unique<CComponent>());
+        parts.back()->AddKind(i % 8 == 3 ? "SERVER" : i == 20 ? "RACK" : "PART");
+    }
+    const int yes = Run("return EXIT;").result;
+    const int no = Run("return HALT;").result;
+    ASSERT_NE(yes, no);
+    const struct {
+        const char* condition;
+        bool holds;
+    } rows[] = {
+        {"Find ( SERVER >= 1 )", true},
+        {"Find ( SERVER == 5 )", true},
+        {"Find ( SERVER == 4 )", false},
+        {"Find ( SERVER > 4 )", true},
+        {"Find ( SERVER > 5 )", false},
+        {"Find ( SERVER < 5 )", false},
+        {"Find ( SERVER <= 5 )", true},
+        {"Find ( SERVER != 5 )", false},
+        {"Find ( SERVER != 0 )", true},
+        {"Find ( RACK == 1 ) && Find ( RACK < 2 )", true},
+        {"Find ( NOTHING == 0 )", true},
+        {"Find ( NOTHING >= 1 ) || Find ( ! PART == 6 )", true},
+        {"Find ( ! PART >= 7 )", false},
+        {"Find ( SERVER || RACK == 6 ) && Find ( SERVER && ! RACK > 4 )", true},
+        {"Find ( SERVER )", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.condition);
+        const std::string text = std::string("if ( ") + row.condition + " ) { return EXIT; } return HALT;";
+        EXPECT_EQ(Run(text, {}, fill).result, row.holds ? yes : no);
+    }
+    EXPECT_TRUE(user.shown.empty());
+}
+
 TEST_F(InterpreterTest, ForEachChildOfTheTargetContainer) {
     auto rack = std::make_unique<CGroupComponent>();
     rack->AddKind("RACK");

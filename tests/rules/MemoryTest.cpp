@@ -189,6 +189,47 @@ TEST_F(MemoryTest, ManyObjectsStayUniqueThroughEveryChange) {
     EXPECT_EQ(memory.GetObjects().size(), 100u);
 }
 
+// A long list moves between memories whole, also back again, and each memory then refuses
+// repeats and takes new objects as if its objects had been added one by one; a list a caller
+// changed itself moves object by object.
+TEST_F(MemoryTest, ALongListMovedWholeStillRefusesRepeats) {
+    std::vector<CComponent*> parts;
+    for (int i = 0; i < 40; ++i)
+        parts.push_back(Make("PART"));
+    CRuleMemory from, to;
+    for (CComponent* part : parts)
+        from.AddComponent(part);
+    from.AddComponent(parts[3]); // last added, though already held
+    CRuleInterpreter::TransferAll(&from, &to);
+    ASSERT_EQ(to.GetObjects().size(), 40u);
+    EXPECT_EQ(to.GetObjects().front(), parts.front());
+    EXPECT_EQ(to.GetLastAdded(), parts.back());
+    EXPECT_TRUE(from.GetObjects().empty());
+    to.AddComponent(parts[7]);
+    to.RemoveObject(parts[8]);
+    to.AddComponent(parts[8]);
+    EXPECT_EQ(to.GetObjects().size(), 40u);
+    EXPECT_EQ(to.GetObjects().back(), parts[8]);
+    from.AddComponent(parts[5]);
+    from.AddComponent(parts[5]);
+    EXPECT_EQ(from.GetObjects(), (VisualObjectList{parts[5]}));
+
+    // Back into a memory that holds one of them already: that one is not repeated.
+    CRuleInterpreter::TransferAll(&to, &from);
+    EXPECT_EQ(from.GetObjects().size(), 40u);
+    EXPECT_EQ(from.GetObjects().front(), parts[5]);
+
+    // Repeats a caller put in the list itself are dropped on the way.
+    from.GetObjects().push_back(parts[0]);
+    from.GetObjects().push_back(parts[1]);
+    CRuleInterpreter::TransferAll(&from, &to);
+    EXPECT_EQ(to.GetObjects().size(), 40u);
+    EXPECT_EQ(to.GetLastAdded(), parts[1]);
+    for (CComponent* part : parts)
+        to.AddComponent(part);
+    EXPECT_EQ(to.GetObjects().size(), 40u);
+}
+
 // A subtree handed over whole is walked only when the objects are first looked at; what the
 // memory then holds is what the walk made at once would have left, repeats and last object
 // included, and the walk is made before the model may change.
