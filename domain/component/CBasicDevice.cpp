@@ -249,14 +249,15 @@ void CBasicDevice::GetConnectorGroups(int direction, ConnectorGroupList& groups,
                 candidates.push_back(connector);
                 continue;
             }
-            // One free connector stands for every free one at the same place.
+            // One free connector stands for every free one at the same place. The flags and the
+            // place sit in the connector's first line: the type lists are read last.
             const bool represented =
                 std::any_of(candidates.begin(), candidates.end(), [connector](const CConnector* candidate) {
+                    if (candidate->IsConnected() || !candidate->IsSamePlacement(*connector))
+                        return false;
                     const auto& types = connector->GetAcceptedTypes();
-                    const bool acceptsAll =
-                        std::all_of(types.begin(), types.end(),
-                                    [candidate](const auto& t) { return candidate->AcceptsType(t); });
-                    return acceptsAll && !candidate->IsConnected() && candidate->IsSamePlacement(*connector);
+                    return std::all_of(types.begin(), types.end(),
+                                       [candidate](const auto& t) { return candidate->AcceptsType(t); });
                 });
             if (!represented)
                 candidates.push_back(connector);

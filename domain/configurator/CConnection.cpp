@@ -176,6 +176,7 @@ void CConnection::FillFromSnapshot(CConnectionSnapshot& snapshot) {
     m_pFromComponent = snapshot.GetEndComponent(FROM);
     m_pToComponent = snapshot.GetEndComponent(TO);
     BuildPath(snapshot);
+    MeasureWalks();
     m_pFromConnector = snapshot.GetEndConnector(FROM);
     m_pToConnector = snapshot.GetEndConnector(TO);
     m_pFromPathConnector = m_path.empty() ? nullptr : m_path.front()->GetConnector(1);
@@ -332,6 +333,8 @@ void CConnection::Release() {
         Deleting().erase(component);
     }
     m_pCable = nullptr;
+    m_nWalkFrom = 0;
+    m_nWalkTo = 0;
     m_strName = UNDEFINED;
     if (m_pToConnector)
         m_pToConnector->RemoveConnection(this);
@@ -385,22 +388,39 @@ void CConnection::Disconnect() {
     Release();
 }
 
+void CConnection::MeasureWalks() {
+    const std::string cableId = m_pCable ? m_pCable->GetGlobalId() : std::string();
+    // A walk stops at the connection's own cable, unless that is a main adapter.
+    const auto stops = [&cableId](const CConnectionSegment& segment) {
+        const IComponent* component = segment.GetComponent();
+        const CTPlugElement* plug = PlugOf(component);
+        return component && !cableId.empty() && component->GetGlobalId() == cableId &&
+               !(plug && plug->IsMainAdapter());
+    };
+    const auto steps = [&](auto first, auto last) {
+        return static_cast<size_t>(
+            std::find_if(first, last, [&stops](const auto& segment) { return stops(*segment); }) - first);
+    };
+    m_nWalkFrom = steps(m_path.begin(), m_path.end());
+    m_nWalkTo = steps(m_path.rbegin(), m_path.rend());
+}
+
 void CConnection::WalkPathFromEnd(int direction, int ownerId, CConnector* start,
                                   std::vector<Component::CConnectorGroup*>& groups) {
+    // The path is fixed once built: how far a walk goes from each end was measured then. A
+    // device asks every used connector on each search, mostly of plain cables that offer
+    // nothing; those are answered without reading the ends or the path.
+    if (m_nWalkFrom == 0 && m_nWalkTo == 0)
+        return;
     const int walkingEnd = GetEndIndex(ownerId, start);
     if (walkingEnd != FROM && walkingEnd != TO)
         return;
-    const std::string cableId = m_pCable ? m_pCable->GetGlobalId() : std::string();
     std::vector<const CConnectionSegment*> walked;
     const size_t count = m_path.size();
-    for (size_t n = 0; n < count; ++n) {
+    const size_t steps = std::min(count, walkingEnd == FROM ? m_nWalkFrom : m_nWalkTo);
+    for (size_t n = 0; n < steps; ++n) {
         const CConnectionSegment* segment =
             walkingEnd == FROM ? m_path[n].get() : m_path[count - 1 - n].get();
-        const IComponent* component = segment->GetComponent();
-        const CTPlugElement* plug = PlugOf(component);
-        if (component && !cableId.empty() && component->GetGlobalId() == cableId &&
-            !(plug && plug->IsMainAdapter()))
-            break;
         walked.push_back(segment);
         segment->AddBranchGroups(walkingEnd, direction, start, walked, groups);
     }

@@ -90,6 +90,8 @@ public:
 
 private:
     void BuildPath(CConnectionSnapshot& snapshot);
+    // How many segments a walk from each end takes before it stops (see WalkPathFromEnd).
+    void MeasureWalks();
     void SwitchScsiChannels(bool making);
 
     int m_nOwnerId = -1;
@@ -104,6 +106,8 @@ private:
     Component::IComponent* m_pToComponent = nullptr;
     Component::IComponent* m_pCable = nullptr;
     bool m_bReleased = false;
+    std::size_t m_nWalkFrom = 0;
+    std::size_t m_nWalkTo = 0;
 };
 
 } // namespace TSLY::Domain::Connection
