@@ -46,9 +46,10 @@ float CBasicDevice::GetCurrent(int voltage) const {
 
 template <typename Test>
 void CBasicDevice::Select(ConnectorList& list, const std::string& type, Test test) const {
+    const CConnector::TypeKey key = CConnector::KeyOf(type);
     for (const ConnectorList* source : {&m_connectors, &m_addedConnectors})
         for (CConnector* connector : *source)
-            if (connector->IsEnabled() && connector->AcceptsType(type) && test(connector))
+            if (connector->IsEnabled() && connector->AcceptsType(key) && test(connector))
                 list.push_back(connector);
 }
 
@@ -240,10 +241,11 @@ void CBasicDevice::GetConnectorGroups(int direction, ConnectorGroupList& groups,
         excluded.push_back(group->GetSecond());
 
     ConnectorList candidates;
+    const CConnector::TypeKey key = CConnector::KeyOf(type);
     for (const ConnectorList* source : {&m_connectors, &m_addedConnectors})
         for (CConnector* connector : *source) {
             if (std::find(excluded.begin(), excluded.end(), connector) != excluded.end() ||
-                !connector->AcceptsType(type) || !connector->IsEnabled())
+                !connector->AcceptsType(key) || !connector->IsEnabled())
                 continue;
             if (candidates.empty() || connector->IsConnected()) {
                 candidates.push_back(connector);

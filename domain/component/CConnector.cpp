@@ -5,6 +5,8 @@
 #include "domain/configurator/CConnection.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace TSLY::Domain::Component {
 
@@ -30,9 +32,48 @@ bool CConnector::IsSamePlacement(const CConnector& other) const {
     return m_nPosH == other.m_nPosH && m_nPosW == other.m_nPosW && m_nPosD == other.m_nPosD;
 }
 
+namespace {
+// Every type a connector accepted, with its bit while bits last.
+struct TypeIds {
+    std::mutex lock;
+    std::unordered_map<std::string, std::uint64_t> bits;
+    bool full = false;
+};
+
+TypeIds& Ids() {
+    static TypeIds ids;
+    return ids;
+}
+} // namespace
+
+std::uint64_t CConnector::IdBit(const std::string& type, bool add) {
+    TypeIds& ids = Ids();
+    const std::lock_guard guard(ids.lock);
+    if (const auto it = ids.bits.find(type); it != ids.bits.end())
+        return it->second;
+    if (!add || ids.bits.size() >= 64) {
+        ids.full = ids.full || add;
+        return 0;
+    }
+    const std::uint64_t bit = std::uint64_t{1} << ids.bits.size();
+    ids.bits.emplace(type, bit);
+    return bit;
+}
+
+CConnector::TypeKey CConnector::KeyOf(const std::string& type) {
+    TypeKey key;
+    key.type = &type;
+    key.bit = IdBit(type, false);
+    // A type without a bit is accepted by no connector, unless bits ran out before it came.
+    const std::lock_guard guard(Ids().lock);
+    key.exact = key.bit != 0 || !Ids().full;
+    return key;
+}
+
 void CConnector::AddAcceptedType(const std::string& type) {
     m_acceptedTypes.push_back(type);
     m_typeBits |= TypeBit(type);
+    m_typeIds |= IdBit(type, true);
 }
 
 void CConnector::AddAcceptedTypes(const std::vector<std::string>& types) {

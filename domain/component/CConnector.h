@@ -50,6 +50,18 @@ public:
     bool AcceptsType(const std::string& type) const {
         return (m_typeBits & TypeBit(type)) && AcceptsListedType(type);
     }
+    // A type looked up once to ask many connectors about it: the first types connectors accept
+    // have a bit each, so the answer for those needs neither the type list nor a comparison.
+    struct TypeKey {
+        const std::string* type = nullptr;
+        std::uint64_t bit = 0;
+        bool exact = false;
+    };
+    // The key stays good while the type lives; connectors made later are answered by it too.
+    static TypeKey KeyOf(const std::string& type);
+    bool AcceptsType(const TypeKey& key) const {
+        return key.exact ? (m_typeIds & key.bit) != 0 : AcceptsType(*key.type);
+    }
 
     void AddConnection(Connection::CConnection* connection);
     void RemoveConnection(Connection::CConnection* connection);
@@ -90,9 +102,14 @@ private:
         return std::uint64_t{1} << ((static_cast<unsigned>(size) * 5U + last) % 64U);
     }
     bool AcceptsListedType(const std::string& type) const;
+    // The bit of a type in the catalogue of accepted types, given one when there is room; none
+    // once every bit is taken.
+    static std::uint64_t IdBit(const std::string& type, bool add);
 
     // What every such test reads sits beside the vtable pointer, in the first cache line.
     std::uint64_t m_typeBits = 0;
+    // The exact bits of the accepted types that have one (see TypeKey).
+    std::uint64_t m_typeIds = 0;
     unsigned char m_bConnected = 0;
     unsigned char m_bEnabled = 1;
     int m_nPosH = 0;

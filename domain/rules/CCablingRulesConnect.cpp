@@ -333,12 +333,13 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
 }
 
 bool CCablingRules::OffersConnector(IComponent* component, const Side& side) {
-    const auto offers = [&side](const IComponent* each) {
+    const CConnector::TypeKey key = CConnector::KeyOf(side.type);
+    const auto offers = [&side, &key](const IComponent* each) {
         // A free connector of the type always makes a group: the walk along the used ones is
         // needed only without one.
         if (const Component::CBasicDevice* device = each->GetDevice())
             for (const CConnector* connector : device->GetConnectorList())
-                if (!connector->IsConnected() && connector->IsEnabled() && connector->AcceptsType(side.type))
+                if (!connector->IsConnected() && connector->IsEnabled() && connector->AcceptsType(key))
                     return true;
         Component::ConnectorGroupList groups;
         each->GetConnectorGroups(2, groups, {}, side.type);
