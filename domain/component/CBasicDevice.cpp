@@ -20,6 +20,16 @@ CBasicDevice::~CBasicDevice() {
         delete connector;
 }
 
+void CBasicDevice::AddConnector(std::unique_ptr<CConnector> connector) {
+    m_typeIds |= connector->GetTypeIds();
+    m_connectors.push_back(connector.release());
+}
+
+void CBasicDevice::AddAddedConnector(std::unique_ptr<CConnector> connector) {
+    m_typeIds |= connector->GetTypeIds();
+    m_addedConnectors.push_back(connector.release());
+}
+
 float CBasicDevice::GetPower() const {
     return DevicePower(m_pTemplate) + m_fSupplyPower;
 }
@@ -47,6 +57,8 @@ float CBasicDevice::GetCurrent(int voltage) const {
 template <typename Test>
 void CBasicDevice::Select(ConnectorList& list, const std::string& type, Test test) const {
     const CConnector::TypeKey key = CConnector::KeyOf(type);
+    if (key.exact && (m_typeIds & key.bit) == 0)
+        return;
     for (const ConnectorList* source : {&m_connectors, &m_addedConnectors})
         for (CConnector* connector : *source)
             if (connector->IsEnabled() && connector->AcceptsType(key) && test(connector))
@@ -236,12 +248,14 @@ float CBasicDevice::GetPowerLoad(int mode, const ConnectorList& connectors, int 
 
 void CBasicDevice::GetConnectorGroups(int direction, ConnectorGroupList& groups,
                                       const ConnectorGroupList& leaveOut, const std::string& type) const {
+    const CConnector::TypeKey key = CConnector::KeyOf(type);
+    if (key.exact && (m_typeIds & key.bit) == 0)
+        return;
     ConnectorList excluded;
     for (const CConnectorGroup* group : leaveOut)
         excluded.push_back(group->GetSecond());
 
     ConnectorList candidates;
-    const CConnector::TypeKey key = CConnector::KeyOf(type);
     for (const ConnectorList* source : {&m_connectors, &m_addedConnectors})
         for (CConnector* connector : *source) {
             if (std::find(excluded.begin(), excluded.end(), connector) != excluded.end() ||

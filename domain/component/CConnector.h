@@ -59,6 +59,7 @@ public:
     };
     // The key stays good while the type lives; connectors made later are answered by it too.
     static TypeKey KeyOf(const std::string& type);
+    std::uint64_t GetTypeIds() const { return m_typeIds; }
     bool AcceptsType(const TypeKey& key) const {
         return key.exact ? (m_typeIds & key.bit) != 0 : AcceptsType(*key.type);
     }

@@ -128,6 +128,25 @@ TEST_F(DeviceTest, QueriesSeeOnlyEnabledConnectorsOfTheType) {
     EXPECT_EQ(server.RemoveAddedConnector("RIO"), nullptr);
 }
 
+TEST_F(DeviceTest, ATypeNoConnectorHadIsFoundOnceAConnectorBringsIt) {
+    CComponent component;
+    Equip(component, {MakeConnector({"POWER_IN"}), MakeConnector({"CONSOLE"})});
+    CBasicDevice* device = component.GetDevice();
+    EXPECT_EQ(device->GetConnectorCount("DEVICE_TEST_NEW"), 0);
+    CBasicDevice::ConnectorGroupList groups;
+    device->GetConnectorGroups(2, groups, {}, "DEVICE_TEST_NEW");
+    EXPECT_TRUE(groups.empty());
+    device->AddAddedConnector(std::unique_ptr<CConnector>(MakeConnector({"DEVICE_TEST_NEW"})));
+    device->AddConnector(std::unique_ptr<CConnector>(MakeConnector({"CONSOLE", "DEVICE_TEST_NEW"})));
+    EXPECT_EQ(device->GetConnectorCount("DEVICE_TEST_NEW"), 2);
+    EXPECT_EQ(device->GetFreeConnectorCount("DEVICE_TEST_NEW"), 2);
+    EXPECT_EQ(device->GetConnectorCount("CONSOLE"), 2);
+    device->GetConnectorGroups(2, groups, {}, "DEVICE_TEST_NEW");
+    EXPECT_FALSE(groups.empty());
+    for (CConnectorGroup* group : groups)
+        delete group;
+}
+
 TEST_F(DeviceTest, RemovingAnAddedConnectorTakesTheNewestOfTheType) {
     CComponent server;
     CBasicDevice* device = Equip(server, {});
