@@ -46,13 +46,13 @@ TypeIds& Ids() {
 }
 } // namespace
 
-std::uint64_t CConnector::IdBit(const std::string& type, bool add) {
+std::uint64_t CConnector::IdBit(const std::string& type) {
     TypeIds& ids = Ids();
     const std::lock_guard guard(ids.lock);
     if (const auto it = ids.bits.find(type); it != ids.bits.end())
         return it->second;
-    if (!add || ids.bits.size() >= 64) {
-        ids.full = ids.full || add;
+    if (ids.bits.size() >= 64) {
+        ids.full = true;
         return 0;
     }
     const std::uint64_t bit = std::uint64_t{1} << ids.bits.size();
@@ -63,17 +63,19 @@ std::uint64_t CConnector::IdBit(const std::string& type, bool add) {
 CConnector::TypeKey CConnector::KeyOf(const std::string& type) {
     TypeKey key;
     key.type = &type;
-    key.bit = IdBit(type, false);
+    TypeIds& ids = Ids();
+    const std::lock_guard guard(ids.lock);
+    if (const auto it = ids.bits.find(type); it != ids.bits.end())
+        key.bit = it->second;
     // A type without a bit is accepted by no connector, unless bits ran out before it came.
-    const std::lock_guard guard(Ids().lock);
-    key.exact = key.bit != 0 || !Ids().full;
+    key.exact = key.bit != 0 || !ids.full;
     return key;
 }
 
 void CConnector::AddAcceptedType(const std::string& type) {
     m_acceptedTypes.push_back(type);
     m_typeBits |= TypeBit(type);
-    m_typeIds |= IdBit(type, true);
+    m_typeIds |= IdBit(type);
 }
 
 void CConnector::AddAcceptedTypes(const std::vector<std::string>& types) {

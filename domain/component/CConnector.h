@@ -103,9 +103,9 @@ private:
         return std::uint64_t{1} << ((static_cast<unsigned>(size) * 5U + last) % 64U);
     }
     bool AcceptsListedType(const std::string& type) const;
-    // The bit of a type in the catalogue of accepted types, given one when there is room; none
-    // once every bit is taken.
-    static std::uint64_t IdBit(const std::string& type, bool add);
+    // The bit of an accepted type, given one when it has none and there is room; none once every
+    // bit is taken.
+    static std::uint64_t IdBit(const std::string& type);
 
     // What every such test reads sits beside the vtable pointer, in the first cache line.
     std::uint64_t m_typeBits = 0;

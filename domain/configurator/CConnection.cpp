@@ -390,19 +390,18 @@ void CConnection::Disconnect() {
 
 void CConnection::MeasureWalks() {
     const std::string cableId = m_pCable ? m_pCable->GetGlobalId() : std::string();
-    // A walk stops at the connection's own cable, unless that is a main adapter.
-    const auto stops = [&cableId](const CConnectionSegment& segment) {
-        const IComponent* component = segment.GetComponent();
+    // A walk stops at a part of the connection's own cable, unless that is a main adapter.
+    std::vector<bool> stops;
+    stops.reserve(m_path.size());
+    for (const auto& segment : m_path) {
+        const IComponent* component = segment->GetComponent();
         const CTPlugElement* plug = PlugOf(component);
-        return component && !cableId.empty() && component->GetGlobalId() == cableId &&
-               !(plug && plug->IsMainAdapter());
-    };
-    const auto steps = [&](auto first, auto last) {
-        return static_cast<size_t>(
-            std::find_if(first, last, [&stops](const auto& segment) { return stops(*segment); }) - first);
-    };
-    m_nWalkFrom = steps(m_path.begin(), m_path.end());
-    m_nWalkTo = steps(m_path.rbegin(), m_path.rend());
+        stops.push_back(component && !cableId.empty() &&
+                        (component == m_pCable || component->GetGlobalId() == cableId) &&
+                        !(plug && plug->IsMainAdapter()));
+    }
+    m_nWalkFrom = static_cast<size_t>(std::find(stops.begin(), stops.end(), true) - stops.begin());
+    m_nWalkTo = static_cast<size_t>(std::find(stops.rbegin(), stops.rend(), true) - stops.rbegin());
 }
 
 void CConnection::WalkPathFromEnd(int direction, int ownerId, CConnector* start,
