@@ -91,14 +91,19 @@ bool CConnector::AcceptsListedType(const std::string& type) const {
 void CConnector::AddConnection(CConnection* connection) {
     m_connections.push_back(connection);
     m_bConnected = 1;
+    if (connection->MayOfferBranches())
+        m_bBranches = 1;
 }
 
 void CConnector::RemoveConnection(CConnection* connection) {
     auto it = std::find(m_connections.begin(), m_connections.end(), connection);
     if (it != m_connections.end())
         m_connections.erase(it);
-    if (m_connections.empty())
+    // The flag may stay set for those left: it only spares reading them.
+    if (m_connections.empty()) {
         m_bConnected = 0;
+        m_bBranches = 0;
+    }
 }
 
 void CConnector::RemoveAllConnections() {
@@ -110,9 +115,14 @@ void CConnector::RemoveAllConnections() {
         delete connection;
     }
     m_bConnected = 0;
+    m_bBranches = 0;
 }
 
 void CConnector::WalkConnections(int direction, int ownerId, std::vector<CConnectorGroup*>& groups) {
+    // Most used connectors hold plain cables, whose walks offer nothing: their connections are
+    // not read at all.
+    if (!m_bBranches)
+        return;
     // The walk may change nothing here, but a copy keeps the loop safe if it does.
     const std::vector<CConnection*> connections = m_connections;
     for (CConnection* connection : connections)

@@ -113,6 +113,9 @@ private:
     std::uint64_t m_typeIds = 0;
     unsigned char m_bConnected = 0;
     unsigned char m_bEnabled = 1;
+    // Whether a connection of it may offer branch groups (see WalkConnections); never false
+    // when one does.
+    unsigned char m_bBranches = 0;
     int m_nPosH = 0;
     int m_nPosW = 0;
     int m_nPosD = 0;

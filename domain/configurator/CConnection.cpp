@@ -172,6 +172,8 @@ void CConnection::BuildPath(CConnectionSnapshot& snapshot) {
 
 void CConnection::FillFromSnapshot(CConnectionSnapshot& snapshot) {
     m_bReleased = false;
+    // The path's connectors list the connection before it is measured.
+    m_bMeasured = false;
     m_strName = snapshot.GetName();
     m_pFromComponent = snapshot.GetEndComponent(FROM);
     m_pToComponent = snapshot.GetEndComponent(TO);
@@ -333,6 +335,7 @@ void CConnection::Release() {
         Deleting().erase(component);
     }
     m_pCable = nullptr;
+    m_bMeasured = false;
     m_nWalkFrom = 0;
     m_nWalkTo = 0;
     m_strName = UNDEFINED;
@@ -400,6 +403,7 @@ void CConnection::MeasureWalks() {
                         (component == m_pCable || component->GetGlobalId() == cableId) &&
                         !(plug && plug->IsMainAdapter()));
     }
+    m_bMeasured = true;
     m_nWalkFrom = static_cast<size_t>(std::find(stops.begin(), stops.end(), true) - stops.begin());
     m_nWalkTo = static_cast<size_t>(std::find(stops.rbegin(), stops.rend(), true) - stops.rbegin());
 }
