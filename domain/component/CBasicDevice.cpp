@@ -144,18 +144,9 @@ Services::Database::CTPlugElement* CBasicDevice::FindAssociatedPlugElement(const
     return nullptr;
 }
 
-namespace {
-// Whether an entry gives candidates to GetAssociatedMatches.
-bool Stocked(const CBasicDevice::AssociatedEntry& entry) {
-    return entry.nUseCount != 0 && entry.pMatches;
-}
-} // namespace
-
 void CBasicDevice::SetAssociatedEntry(Services::Database::CTPlugElement* element,
                                       const AssociatedEntry& entry) {
-    AssociatedEntry& held = m_associated[element];
-    m_nStocked += (Stocked(entry) ? 1 : 0) - (Stocked(held) ? 1 : 0);
-    held = entry;
+    m_associated[element] = entry;
 }
 
 const CBasicDevice::AssociatedEntry*
@@ -168,19 +159,14 @@ void CBasicDevice::UpdateAssociatedUse(int operation, Services::Database::CTPlug
     auto it = m_associated.find(element);
     if (it == m_associated.end())
         return;
-    const bool was = Stocked(it->second);
     if (operation == 1)
         ++it->second.nUseCount;
     else if (operation == 0)
         --it->second.nUseCount;
-    m_nStocked += (Stocked(it->second) ? 1 : 0) - (was ? 1 : 0);
 }
 
 void CBasicDevice::GetAssociatedMatches(int end, const std::string& type,
                                         std::vector<Connection::TMatchList*>& lists) const {
-    // Asked for every owner of every pair tried: most have nothing in stock.
-    if (m_nStocked == 0)
-        return;
     for (const auto& [element, entry] : m_associated) {
         if (entry.nUseCount == 0 || !entry.pMatches)
             continue;

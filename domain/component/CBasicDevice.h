@@ -100,8 +100,6 @@ private:
     // Every type bit of every connector the device was given (see CConnector::TypeKey): a scan
     // for a type none of them has reads none of them.
     std::uint64_t m_typeIds = 0;
-    // How many associated entries are in use and have matches.
-    int m_nStocked = 0;
     ConnectorList m_connectors;
     ConnectorList m_addedConnectors;
     float m_fSupplyPower = 0.0f;
