@@ -20,6 +20,16 @@ CBasicDevice::~CBasicDevice() {
         delete connector;
 }
 
+void CBasicDevice::AddConnector(std::unique_ptr<CConnector> connector) {
+    m_typeIds |= connector->GetTypeIds();
+    m_connectors.push_back(connector.release());
+}
+
+void CBasicDevice::AddAddedConnector(std::unique_ptr<CConnector> connector) {
+    m_typeIds |= connector->GetTypeIds();
+    m_addedConnectors.push_back(connector.release());
+}
+
 float CBasicDevice::GetPower() const {
     return DevicePower(m_pTemplate) + m_fSupplyPower;
 }
@@ -46,9 +56,12 @@ float CBasicDevice::GetCurrent(int voltage) const {
 
 template <typename Test>
 void CBasicDevice::Select(ConnectorList& list, const std::string& type, Test test) const {
+    const CConnector::TypeKey key = CConnector::KeyOf(type);
+    if (key.exact && (m_typeIds & key.bit) == 0)
+        return;
     for (const ConnectorList* source : {&m_connectors, &m_addedConnectors})
         for (CConnector* connector : *source)
-            if (connector->IsEnabled() && connector->AcceptsType(type) && test(connector))
+            if (connector->IsEnabled() && connector->AcceptsType(key) && test(connector))
                 list.push_back(connector);
 }
 
@@ -235,6 +248,9 @@ float CBasicDevice::GetPowerLoad(int mode, const ConnectorList& connectors, int 
 
 void CBasicDevice::GetConnectorGroups(int direction, ConnectorGroupList& groups,
                                       const ConnectorGroupList& leaveOut, const std::string& type) const {
+    const CConnector::TypeKey key = CConnector::KeyOf(type);
+    if (key.exact && (m_typeIds & key.bit) == 0)
+        return;
     ConnectorList excluded;
     for (const CConnectorGroup* group : leaveOut)
         excluded.push_back(group->GetSecond());
@@ -243,20 +259,21 @@ void CBasicDevice::GetConnectorGroups(int direction, ConnectorGroupList& groups,
     for (const ConnectorList* source : {&m_connectors, &m_addedConnectors})
         for (CConnector* connector : *source) {
             if (std::find(excluded.begin(), excluded.end(), connector) != excluded.end() ||
-                !connector->AcceptsType(type) || !connector->IsEnabled())
+                !connector->AcceptsType(key) || !connector->IsEnabled())
                 continue;
             if (candidates.empty() || connector->IsConnected()) {
                 candidates.push_back(connector);
                 continue;
             }
-            // One free connector stands for every free one at the same place.
+            // One free connector stands for every free one at the same place. The flags and the
+            // place sit in the connector's first line: the type lists are read last.
             const bool represented =
                 std::any_of(candidates.begin(), candidates.end(), [connector](const CConnector* candidate) {
+                    if (candidate->IsConnected() || !candidate->IsSamePlacement(*connector))
+                        return false;
                     const auto& types = connector->GetAcceptedTypes();
-                    const bool acceptsAll =
-                        std::all_of(types.begin(), types.end(),
-                                    [candidate](const auto& t) { return candidate->AcceptsType(t); });
-                    return acceptsAll && !candidate->IsConnected() && candidate->IsSamePlacement(*connector);
+                    return std::all_of(types.begin(), types.end(),
+                                       [candidate](const auto& t) { return candidate->AcceptsType(t); });
                 });
             if (!represented)
                 candidates.push_back(connector);

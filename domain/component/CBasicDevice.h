@@ -3,6 +3,7 @@
 // come with it.
 #include "database/CConnectorMatches.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,11 +44,9 @@ public:
     Services::Database::CTBasicDevice* GetTemplate() const { return m_pTemplate; }
     void SetTemplate(Services::Database::CTBasicDevice* row) { m_pTemplate = row; }
 
-    // The device owns the connectors it is given.
-    void AddConnector(std::unique_ptr<CConnector> connector) { m_connectors.push_back(connector.release()); }
-    void AddAddedConnector(std::unique_ptr<CConnector> connector) {
-        m_addedConnectors.push_back(connector.release());
-    }
+    // The device owns the connectors it is given, which come with the types they accept.
+    void AddConnector(std::unique_ptr<CConnector> connector);
+    void AddAddedConnector(std::unique_ptr<CConnector> connector);
     const ConnectorList& GetConnectorList() const { return m_connectors; }
     const ConnectorList& GetAddedConnectors() const { return m_addedConnectors; }
 
@@ -98,6 +97,9 @@ private:
     template <typename Test> void Select(ConnectorList& list, const std::string& type, Test test) const;
 
     int m_nOwnerId = -1;
+    // Every type bit of every connector the device was given (see CConnector::TypeKey): a scan
+    // for a type none of them has reads none of them.
+    std::uint64_t m_typeIds = 0;
     ConnectorList m_connectors;
     ConnectorList m_addedConnectors;
     float m_fSupplyPower = 0.0f;

@@ -5,6 +5,8 @@
 #include "domain/configurator/CConnection.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace TSLY::Domain::Component {
 
@@ -30,9 +32,50 @@ bool CConnector::IsSamePlacement(const CConnector& other) const {
     return m_nPosH == other.m_nPosH && m_nPosW == other.m_nPosW && m_nPosD == other.m_nPosD;
 }
 
+namespace {
+// Every type a connector accepted, with its bit while bits last.
+struct TypeIds {
+    std::mutex lock;
+    std::unordered_map<std::string, std::uint64_t> bits;
+    bool full = false;
+};
+
+TypeIds& Ids() {
+    static TypeIds ids;
+    return ids;
+}
+} // namespace
+
+std::uint64_t CConnector::IdBit(const std::string& type) {
+    TypeIds& ids = Ids();
+    const std::lock_guard guard(ids.lock);
+    if (const auto it = ids.bits.find(type); it != ids.bits.end())
+        return it->second;
+    if (ids.bits.size() >= 64) {
+        ids.full = true;
+        return 0;
+    }
+    const std::uint64_t bit = std::uint64_t{1} << ids.bits.size();
+    ids.bits.emplace(type, bit);
+    return bit;
+}
+
+CConnector::TypeKey CConnector::KeyOf(const std::string& type) {
+    TypeKey key;
+    key.type = &type;
+    TypeIds& ids = Ids();
+    const std::lock_guard guard(ids.lock);
+    if (const auto it = ids.bits.find(type); it != ids.bits.end())
+        key.bit = it->second;
+    // A type without a bit is accepted by no connector, unless bits ran out before it came.
+    key.exact = key.bit != 0 || !ids.full;
+    return key;
+}
+
 void CConnector::AddAcceptedType(const std::string& type) {
     m_acceptedTypes.push_back(type);
     m_typeBits |= TypeBit(type);
+    m_typeIds |= IdBit(type);
 }
 
 void CConnector::AddAcceptedTypes(const std::vector<std::string>& types) {
@@ -48,14 +91,19 @@ bool CConnector::AcceptsListedType(const std::string& type) const {
 void CConnector::AddConnection(CConnection* connection) {
     m_connections.push_back(connection);
     m_bConnected = 1;
+    if (connection->MayOfferBranches())
+        m_bBranches = 1;
 }
 
 void CConnector::RemoveConnection(CConnection* connection) {
     auto it = std::find(m_connections.begin(), m_connections.end(), connection);
     if (it != m_connections.end())
         m_connections.erase(it);
-    if (m_connections.empty())
+    // The flag may stay set for those left: it only spares reading them.
+    if (m_connections.empty()) {
         m_bConnected = 0;
+        m_bBranches = 0;
+    }
 }
 
 void CConnector::RemoveAllConnections() {
@@ -67,9 +115,14 @@ void CConnector::RemoveAllConnections() {
         delete connection;
     }
     m_bConnected = 0;
+    m_bBranches = 0;
 }
 
 void CConnector::WalkConnections(int direction, int ownerId, std::vector<CConnectorGroup*>& groups) {
+    // Most used connectors hold plain cables, whose walks offer nothing: their connections are
+    // not read at all.
+    if (!m_bBranches)
+        return;
     // The walk may change nothing here, but a copy keeps the loop safe if it does.
     const std::vector<CConnection*> connections = m_connections;
     for (CConnection* connection : connections)

@@ -50,6 +50,19 @@ public:
     bool AcceptsType(const std::string& type) const {
         return (m_typeBits & TypeBit(type)) && AcceptsListedType(type);
     }
+    // A type looked up once to ask many connectors about it: the first types connectors accept
+    // have a bit each, so the answer for those needs neither the type list nor a comparison.
+    struct TypeKey {
+        const std::string* type = nullptr;
+        std::uint64_t bit = 0;
+        bool exact = false;
+    };
+    // The key stays good while the type lives; connectors made later are answered by it too.
+    static TypeKey KeyOf(const std::string& type);
+    std::uint64_t GetTypeIds() const { return m_typeIds; }
+    bool AcceptsType(const TypeKey& key) const {
+        return key.exact ? (m_typeIds & key.bit) != 0 : AcceptsType(*key.type);
+    }
 
     void AddConnection(Connection::CConnection* connection);
     void RemoveConnection(Connection::CConnection* connection);
@@ -90,11 +103,19 @@ private:
         return std::uint64_t{1} << ((static_cast<unsigned>(size) * 5U + last) % 64U);
     }
     bool AcceptsListedType(const std::string& type) const;
+    // The bit of an accepted type, given one when it has none and there is room; none once every
+    // bit is taken.
+    static std::uint64_t IdBit(const std::string& type);
 
     // What every such test reads sits beside the vtable pointer, in the first cache line.
     std::uint64_t m_typeBits = 0;
+    // The exact bits of the accepted types that have one (see TypeKey).
+    std::uint64_t m_typeIds = 0;
     unsigned char m_bConnected = 0;
     unsigned char m_bEnabled = 1;
+    // Whether a connection of it may offer branch groups (see WalkConnections); never false
+    // when one does.
+    unsigned char m_bBranches = 0;
     int m_nPosH = 0;
     int m_nPosW = 0;
     int m_nPosD = 0;

@@ -172,10 +172,13 @@ void CConnection::BuildPath(CConnectionSnapshot& snapshot) {
 
 void CConnection::FillFromSnapshot(CConnectionSnapshot& snapshot) {
     m_bReleased = false;
+    // The path's connectors list the connection before it is measured.
+    m_bMeasured = false;
     m_strName = snapshot.GetName();
     m_pFromComponent = snapshot.GetEndComponent(FROM);
     m_pToComponent = snapshot.GetEndComponent(TO);
     BuildPath(snapshot);
+    MeasureWalks();
     m_pFromConnector = snapshot.GetEndConnector(FROM);
     m_pToConnector = snapshot.GetEndConnector(TO);
     m_pFromPathConnector = m_path.empty() ? nullptr : m_path.front()->GetConnector(1);
@@ -332,6 +335,9 @@ void CConnection::Release() {
         Deleting().erase(component);
     }
     m_pCable = nullptr;
+    m_bMeasured = false;
+    m_nWalkFrom = 0;
+    m_nWalkTo = 0;
     m_strName = UNDEFINED;
     if (m_pToConnector)
         m_pToConnector->RemoveConnection(this);
@@ -385,22 +391,39 @@ void CConnection::Disconnect() {
     Release();
 }
 
+void CConnection::MeasureWalks() {
+    const std::string cableId = m_pCable ? m_pCable->GetGlobalId() : std::string();
+    // A walk stops at a part of the connection's own cable, unless that is a main adapter.
+    std::vector<bool> stops;
+    stops.reserve(m_path.size());
+    for (const auto& segment : m_path) {
+        const IComponent* component = segment->GetComponent();
+        const CTPlugElement* plug = PlugOf(component);
+        stops.push_back(component && !cableId.empty() &&
+                        (component == m_pCable || component->GetGlobalId() == cableId) &&
+                        !(plug && plug->IsMainAdapter()));
+    }
+    m_bMeasured = true;
+    m_nWalkFrom = static_cast<size_t>(std::find(stops.begin(), stops.end(), true) - stops.begin());
+    m_nWalkTo = static_cast<size_t>(std::find(stops.rbegin(), stops.rend(), true) - stops.rbegin());
+}
+
 void CConnection::WalkPathFromEnd(int direction, int ownerId, CConnector* start,
                                   std::vector<Component::CConnectorGroup*>& groups) {
+    // The path is fixed once built: how far a walk goes from each end was measured then. A
+    // device asks every used connector on each search, mostly of plain cables that offer
+    // nothing; those are answered without reading the ends or the path.
+    if (m_nWalkFrom == 0 && m_nWalkTo == 0)
+        return;
     const int walkingEnd = GetEndIndex(ownerId, start);
     if (walkingEnd != FROM && walkingEnd != TO)
         return;
-    const std::string cableId = m_pCable ? m_pCable->GetGlobalId() : std::string();
     std::vector<const CConnectionSegment*> walked;
     const size_t count = m_path.size();
-    for (size_t n = 0; n < count; ++n) {
+    const size_t steps = std::min(count, walkingEnd == FROM ? m_nWalkFrom : m_nWalkTo);
+    for (size_t n = 0; n < steps; ++n) {
         const CConnectionSegment* segment =
             walkingEnd == FROM ? m_path[n].get() : m_path[count - 1 - n].get();
-        const IComponent* component = segment->GetComponent();
-        const CTPlugElement* plug = PlugOf(component);
-        if (component && !cableId.empty() && component->GetGlobalId() == cableId &&
-            !(plug && plug->IsMainAdapter()))
-            break;
         walked.push_back(segment);
         segment->AddBranchGroups(walkingEnd, direction, start, walked, groups);
     }

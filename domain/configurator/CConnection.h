@@ -84,12 +84,17 @@ public:
     void Disconnect();
     bool IsReleased() const { return m_bReleased; }
 
+    // False only once the path was measured and a walk from either end takes no step: the
+    // walk from an end then offers no branch groups.
+    bool MayOfferBranches() const { return !m_bMeasured || m_nWalkFrom != 0 || m_nWalkTo != 0; }
     // Appends the branch groups that the path between the device and the cable offers.
     void WalkPathFromEnd(int direction, int ownerId, Component::CConnector* start,
                          std::vector<Component::CConnectorGroup*>& groups);
 
 private:
     void BuildPath(CConnectionSnapshot& snapshot);
+    // How many segments a walk from each end takes before it stops (see WalkPathFromEnd).
+    void MeasureWalks();
     void SwitchScsiChannels(bool making);
 
     int m_nOwnerId = -1;
@@ -104,6 +109,9 @@ private:
     Component::IComponent* m_pToComponent = nullptr;
     Component::IComponent* m_pCable = nullptr;
     bool m_bReleased = false;
+    bool m_bMeasured = false;
+    std::size_t m_nWalkFrom = 0;
+    std::size_t m_nWalkTo = 0;
 };
 
 } // namespace TSLY::Domain::Connection

@@ -191,6 +191,8 @@ public:
     void SortByYAscending(ComponentList& list) const;
     // The same order, with the members' centres beside them in that order.
     void SortByYAscending(ComponentList& list, std::vector<Point>& centres) const;
+    // The same order for members whose centres were measured already, given beside them.
+    void SortMeasuredByYAscending(ComponentList& list, std::vector<Point>& centres) const;
     void SortByXAscending(ComponentList& list) const;
     void SortByXDescending(ComponentList& list) const;
     void SortByDistance(const Component::IComponent* reference, ComponentList& list) const;

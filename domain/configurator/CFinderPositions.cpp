@@ -154,12 +154,16 @@ void CFinder::SortByYAscending(ComponentList& list) const {
 void CFinder::SortByYAscending(ComponentList& list, std::vector<Point>& centres) const {
     centres.clear();
     centres.reserve(list.size());
+    for (IComponent* component : list)
+        centres.push_back(GetCentre(component));
+    SortMeasuredByYAscending(list, centres);
+}
+
+void CFinder::SortMeasuredByYAscending(ComponentList& list, std::vector<Point>& centres) const {
     std::vector<std::pair<double, std::size_t>> keyed;
     keyed.reserve(list.size());
-    for (IComponent* component : list) {
-        centres.push_back(GetCentre(component));
-        keyed.emplace_back(centres.back()[1], keyed.size());
-    }
+    for (const Point& centre : centres)
+        keyed.emplace_back(centre[1], keyed.size());
     // Stable on the key alone, as the sort without centres.
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,12 @@ private:
     void ReadSide(Side& side, const ComponentList& memory, bool skipWhenEmpty, bool& skipped);
     // side "," side: false when the first side found nothing and, as asked, was passed over.
     bool ReadTwoSides(Side& one, Side& two, bool skipWhenFirstEmpty);
+    // The same in one pass over the memory when both conditions are plain chains; none, the
+    // reading given back, otherwise.
+    std::optional<bool> ReadTwoPlainSides(Side& one, Side& two, bool skipWhenFirstEmpty);
+    // Reads what follows a side's condition, "[, CONNECTOR ( type [, INCLUDE_CARDS ] ) ] )",
+    // expecting nothing, so that a reading given back has reported nothing. False on another form.
+    bool PeekSideEnd(Side& side);
     void ReadConnectorSpec(Side& side);
     void OrderWhole(int keyword, ComponentList& list) const;
     void OrderFor(int keyword, const IComponent* reference, ComponentList& list) const;

@@ -333,12 +333,13 @@ void CCablingRules::Pair(Mode mode, Side& one, Side& two, int limit, bool allowS
 }
 
 bool CCablingRules::OffersConnector(IComponent* component, const Side& side) {
-    const auto offers = [&side](const IComponent* each) {
+    const CConnector::TypeKey key = CConnector::KeyOf(side.type);
+    const auto offers = [&side, &key](const IComponent* each) {
         // A free connector of the type always makes a group: the walk along the used ones is
         // needed only without one.
         if (const Component::CBasicDevice* device = each->GetDevice())
             for (const CConnector* connector : device->GetConnectorList())
-                if (!connector->IsConnected() && connector->IsEnabled() && connector->AcceptsType(side.type))
+                if (!connector->IsConnected() && connector->IsEnabled() && connector->AcceptsType(key))
                     return true;
         Component::ConnectorGroupList groups;
         each->GetConnectorGroups(2, groups, {}, side.type);
@@ -356,7 +357,99 @@ bool CCablingRules::OffersConnector(IComponent* component, const Side& side) {
     return false;
 }
 
+bool CCablingRules::PeekSideEnd(Side& side) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    int code = rules.NextToken(0);
+    if (code == OP_COMMA) {
+        if (rules.NextToken(0) != Code::CONNECTOR || rules.NextToken(0) != OP_OPEN_PAREN)
+            return false;
+        rules.NextToken(0);
+        side.type = rules.GetTokenText();
+        code = rules.NextToken(0);
+        if (code == OP_COMMA) {
+            if (rules.NextToken(0) != Code::INCLUDE_CARDS)
+                return false;
+            side.includeCards = true;
+            code = rules.NextToken(0);
+        }
+        if (code != OP_CLOSE_PAREN)
+            return false;
+        code = rules.NextToken(0);
+    }
+    return code == OP_CLOSE_PAREN && !rules.AtEnd();
+}
+
+std::optional<bool> CCablingRules::ReadTwoPlainSides(Side& one, Side& two, bool skipWhenFirstEmpty) {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    const bool wasEnd = rules.AtEnd();
+    const CRuleInterpreter::Mark start = rules.Remember();
+    const auto giveBack = [&]() -> std::optional<bool> {
+        rules.Return(start, wasEnd);
+        return std::nullopt;
+    };
+    Side first;
+    Side second;
+    CRuleInterpreter::ComponentChain firstChain;
+    CRuleInterpreter::ComponentChain secondChain;
+    first.order = rules.NextToken(0);
+    if (rules.NextToken(0) != OP_OPEN_PAREN || !rules.ReadComponentChain(firstChain))
+        return giveBack();
+    const bool endAfterFirst = rules.AtEnd();
+    const CRuleInterpreter::Mark afterFirst = rules.Remember();
+    if (!PeekSideEnd(first) || rules.NextToken(0) != OP_COMMA)
+        return giveBack();
+    second.order = rules.NextToken(0);
+    if (rules.NextToken(0) != OP_OPEN_PAREN || !rules.ReadComponentChain(secondChain) || !PeekSideEnd(second))
+        return giveBack();
+
+    // Both conditions and, for an order by height, the centres, in one pass over the memory: it
+    // holds the whole suite, which no longer fits in the caches once it is large.
+    CFinder* finder = CFinder::GetInstance();
+    const bool measureFirst = first.order == Code::LOWEST_TO_HIGHEST;
+    const bool measureSecond = second.order == Code::LOWEST_TO_HIGHEST;
+    std::size_t count = 0;
+    for (CVisualObject* object : m_pInterpreter->GetThisMemory()->GetObjects()) {
+        if (!object || !object->IsKind("COMPONENT", false))
+            continue;
+        ++count;
+        auto* component = static_cast<IComponent*>(object);
+        if (rules.TestComponentChain(firstChain, component, false)) {
+            first.components.push_back(component);
+            if (measureFirst)
+                first.centres.push_back(finder->GetCentre(component));
+        }
+        if (rules.TestComponentChain(secondChain, component, false)) {
+            second.components.push_back(component);
+            if (measureSecond)
+                second.centres.push_back(finder->GetCentre(component));
+        }
+    }
+    // A single component has its condition read for it alone (see Arguments::KeepSatisfying).
+    if (count < 2)
+        return giveBack();
+    for (Side* side : {&first, &second}) {
+        if (side->order == Code::LOWEST_TO_HIGHEST)
+            finder->SortMeasuredByYAscending(side->components, side->centres);
+        else
+            OrderWhole(side->order, side->components);
+    }
+    if (skipWhenFirstEmpty && first.components.empty()) {
+        // As a side read alone: the type stays unread, the call is passed over.
+        one.order = first.order;
+        rules.Return(afterFirst, endAfterFirst);
+        rules.SkipToCloseParen(); // the side's own parenthesis
+        rules.NextToken(OP_CLOSE_PAREN);
+        rules.SkipToCloseParen(); // up to the call's closing parenthesis, left for the caller
+        return false;
+    }
+    one = std::move(first);
+    two = std::move(second);
+    return true;
+}
+
 bool CCablingRules::ReadTwoSides(Side& one, Side& two, bool skipWhenFirstEmpty) {
+    if (const std::optional<bool> read = ReadTwoPlainSides(one, two, skipWhenFirstEmpty))
+        return *read;
     // Reading the first side changes nothing in the memory: both choose among the same list.
     const ComponentList memory = MemoryComponents();
     bool skipped = false;

@@ -84,6 +84,11 @@ public:
         m_cursor = mark.cursor;
         m_bPushBack = mark.pushBack;
     }
+    // The same, with whether the file had been read to its end then.
+    void Return(const Mark& mark, bool atEnd) {
+        Return(mark);
+        m_bEnd = atEnd;
+    }
     // True once a read found the end of the running file.
     bool AtEnd() const { return m_bEnd; }
 

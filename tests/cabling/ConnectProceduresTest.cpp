@@ -218,3 +218,27 @@ TEST_F(ConnectProcedures, ConnectVirtualWantsANumberInItsLimit) {
 }
 
 } // namespace
+
+// A call whose first side finds nothing is passed over, whatever form its sides take, and the
+// statement after it runs.
+TEST_F(ConnectProcedures, ACallWhoseFirstSideFindsNothingIsPassedOverInEveryForm) {
+    const auto row = Row({"G-PDU-L8"});
+    auto* rack = dynamic_cast<IComponent*>(row[0]->GetContainer("RACK"));
+    IComponent* server = AddTo(rack, "G-VX110");
+    const std::string next = "Connect ( LOWEST_TO_HIGHEST ( SERVER , CONNECTOR ( POWER_IN ) ) , "
+                             "CLOSEST ( PDU , CONNECTOR ( POWER_OUT ) ) ) ;\nreturn EXIT;\n";
+    for (const std::string first : {
+             "Connect ( LOWEST_TO_HIGHEST ( CONSOLE_SWITCH , CONNECTOR ( POWER_IN ) ) , "
+             "CLOSEST ( PDU , CONNECTOR ( POWER_OUT ) ) ) ;\n",
+             "Connect ( LOWEST_TO_HIGHEST ( CONSOLE_SWITCH , CONNECTOR ( POWER_IN , INCLUDE_CARDS ) ) , "
+             "CLOSEST ( PDU , CONNECTOR ( POWER_OUT ) ) , CONNECT ( 1 ) ) ;\n",
+             "Connect ( CLOSEST ( CONSOLE_SWITCH || !COMPONENT ) , HIGHEST ( PDU ) ) ;\n",
+         }) {
+        configuration->DisconnectComponent(server, "POWER_IN");
+        ASSERT_EQ(Used(server, "POWER_IN"), 0);
+        EXPECT_EQ(Run(first + next), 7) << first;
+        EXPECT_EQ(Used(server, "POWER_IN"), server->GetConnectorCount("POWER_IN")) << first;
+        EXPECT_EQ(Used(row[0], "POWER_OUT"), server->GetConnectorCount("POWER_IN")) << first;
+        EXPECT_TRUE(user.shown.empty()) << first;
+    }
+}

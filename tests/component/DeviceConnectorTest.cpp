@@ -61,6 +61,31 @@ TEST(ConnectorTypes, AConnectorAcceptsExactlyTheTypesGivenItByEitherRoad) {
     EXPECT_EQ(many.GetAcceptedTypes(), (std::vector<std::string>{"CONSOLE", "POWER_IN", "USB"}));
 }
 
+// A type looked up once answers as its name does, for types met before and after the lookup,
+// for a type no connector accepts, and once more types came than there are bits for.
+TEST(ConnectorTypes, AKeyOfATypeAnswersAsTheTypeItself) {
+    std::vector<std::string> types;
+    for (int i = 0; i < 80; ++i)
+        types.push_back("KEY_TEST_" + std::to_string(i));
+    types.push_back("PxxxRxxN");
+    std::vector<std::unique_ptr<CConnector>> connectors;
+    const auto check = [&] {
+        for (const std::string& type : types) {
+            const CConnector::TypeKey key = CConnector::KeyOf(type);
+            for (const auto& connector : connectors)
+                EXPECT_EQ(connector->AcceptsType(key), connector->AcceptsType(type)) << type;
+        }
+    };
+    for (size_t i = 0; i + 1 < types.size(); i += 3) {
+        connectors.push_back(std::make_unique<CConnector>());
+        connectors.back()->AddAcceptedTypes({"POWER_IN", types[i], types[i + 1]});
+        check();
+    }
+    EXPECT_TRUE(connectors.back()->AcceptsType(CConnector::KeyOf(types[78])));
+    EXPECT_FALSE(connectors.front()->AcceptsType(CConnector::KeyOf(types[78])));
+    EXPECT_TRUE(connectors.front()->AcceptsType(CConnector::KeyOf("POWER_IN")));
+}
+
 TEST_F(DeviceTest, QueriesSeeOnlyEnabledConnectorsOfTheType) {
     CComponent server;
     CConnector* console = MakeConnector({"CONSOLE"});
@@ -101,6 +126,25 @@ TEST_F(DeviceTest, QueriesSeeOnlyEnabledConnectorsOfTheType) {
     EXPECT_EQ(list, (ConnectorList{lan, added}));
     EXPECT_EQ(server.RemoveAddedConnector("RIO").get(), added);
     EXPECT_EQ(server.RemoveAddedConnector("RIO"), nullptr);
+}
+
+TEST_F(DeviceTest, ATypeNoConnectorHadIsFoundOnceAConnectorBringsIt) {
+    CComponent component;
+    Equip(component, {MakeConnector({"POWER_IN"}), MakeConnector({"CONSOLE"})});
+    CBasicDevice* device = component.GetDevice();
+    EXPECT_EQ(device->GetConnectorCount("DEVICE_TEST_NEW"), 0);
+    CBasicDevice::ConnectorGroupList groups;
+    device->GetConnectorGroups(2, groups, {}, "DEVICE_TEST_NEW");
+    EXPECT_TRUE(groups.empty());
+    device->AddAddedConnector(std::unique_ptr<CConnector>(MakeConnector({"DEVICE_TEST_NEW"})));
+    device->AddConnector(std::unique_ptr<CConnector>(MakeConnector({"CONSOLE", "DEVICE_TEST_NEW"})));
+    EXPECT_EQ(device->GetConnectorCount("DEVICE_TEST_NEW"), 2);
+    EXPECT_EQ(device->GetFreeConnectorCount("DEVICE_TEST_NEW"), 2);
+    EXPECT_EQ(device->GetConnectorCount("CONSOLE"), 2);
+    device->GetConnectorGroups(2, groups, {}, "DEVICE_TEST_NEW");
+    EXPECT_FALSE(groups.empty());
+    for (CConnectorGroup* group : groups)
+        delete group;
 }
 
 TEST_F(DeviceTest, RemovingAnAddedConnectorTakesTheNewestOfTheType) {
