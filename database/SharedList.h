@@ -18,8 +18,10 @@ public:
     }
     SharedList(SharedList&& other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
     SharedList& operator=(const SharedList& other) noexcept {
-        SharedList copy(other);
-        std::swap(m_block, copy.m_block);
+        if (this != &other) {
+            SharedList copy(other);
+            std::swap(m_block, copy.m_block);
+        }
         return *this;
     }
     SharedList& operator=(SharedList&& other) noexcept {
