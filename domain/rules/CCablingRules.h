@@ -80,6 +80,10 @@ private:
     bool PeekSideEnd(Side& side);
     void ReadConnectorSpec(Side& side);
     void OrderWhole(int keyword, ComponentList& list) const;
+    // Orders a side's components by its keyword; by height with the centres measured beside them.
+    void OrderSide(Side& side) const;
+    // Passes over the rest of a call whose first side found nothing, up to its closing parenthesis.
+    void SkipRestOfCall();
     void OrderFor(int keyword, const IComponent* reference, ComponentList& list) const;
     bool Attempt(Mode mode, IComponent* r, const Side& one, IComponent* c, const Side& two, bool allowSame,
                  bool checkCapacity);

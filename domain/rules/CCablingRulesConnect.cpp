@@ -128,6 +128,20 @@ void CCablingRules::ReadConnectorSpec(Side& side) {
     rules.NextToken(OP_CLOSE_PAREN);
 }
 
+void CCablingRules::OrderSide(Side& side) const {
+    if (side.order == Code::LOWEST_TO_HIGHEST)
+        CFinder::GetInstance()->SortMeasuredByYAscending(side.components, side.centres);
+    else
+        OrderWhole(side.order, side.components);
+}
+
+void CCablingRules::SkipRestOfCall() {
+    CRuleInterpreter& rules = *m_pInterpreter;
+    rules.SkipToCloseParen(); // the side's own parenthesis
+    rules.NextToken(OP_CLOSE_PAREN);
+    rules.SkipToCloseParen(); // up to the call's closing parenthesis, left for the caller
+}
+
 void CCablingRules::ReadSide(Side& side, const ComponentList& memory, bool skipWhenEmpty, bool& skipped) {
     CRuleInterpreter& rules = *m_pInterpreter;
     skipped = false;
@@ -135,14 +149,13 @@ void CCablingRules::ReadSide(Side& side, const ComponentList& memory, bool skipW
     rules.NextToken(OP_OPEN_PAREN);
     Arguments::KeepSatisfying(rules, memory, side.components);
     // The centres the ordering measures are those a nearest-first search starts from: kept.
+    side.centres.clear();
     if (side.order == Code::LOWEST_TO_HIGHEST)
-        CFinder::GetInstance()->SortByYAscending(side.components, side.centres);
-    else
-        OrderWhole(side.order, side.components);
+        for (const IComponent* component : side.components)
+            side.centres.push_back(CFinder::GetInstance()->GetCentre(component));
+    OrderSide(side);
     if (skipWhenEmpty && side.components.empty()) {
-        rules.SkipToCloseParen(); // the side's own parenthesis
-        rules.NextToken(OP_CLOSE_PAREN);
-        rules.SkipToCloseParen(); // up to the call's closing parenthesis, left for the caller
+        SkipRestOfCall();
         skipped = true;
         return;
     }
@@ -427,19 +440,13 @@ std::optional<bool> CCablingRules::ReadTwoPlainSides(Side& one, Side& two, bool 
     // A single component has its condition read for it alone (see Arguments::KeepSatisfying).
     if (count < 2)
         return giveBack();
-    for (Side* side : {&first, &second}) {
-        if (side->order == Code::LOWEST_TO_HIGHEST)
-            finder->SortMeasuredByYAscending(side->components, side->centres);
-        else
-            OrderWhole(side->order, side->components);
-    }
+    OrderSide(first);
+    OrderSide(second);
     if (skipWhenFirstEmpty && first.components.empty()) {
         // As a side read alone: the type stays unread, the call is passed over.
         one.order = first.order;
         rules.Return(afterFirst, endAfterFirst);
-        rules.SkipToCloseParen(); // the side's own parenthesis
-        rules.NextToken(OP_CLOSE_PAREN);
-        rules.SkipToCloseParen(); // up to the call's closing parenthesis, left for the caller
+        SkipRestOfCall();
         return false;
     }
     one = std::move(first);
