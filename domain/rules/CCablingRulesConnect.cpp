@@ -400,6 +400,9 @@ std::optional<bool> CCablingRules::ReadTwoPlainSides(Side& one, Side& two, bool 
         rules.Return(start, wasEnd);
         return std::nullopt;
     };
+    const VisualObjectList& objects = m_pInterpreter->GetThisMemory()->GetObjects();
+    if (!Arguments::HoldsTwoComponents(objects))
+        return giveBack();
     Side first;
     Side second;
     CRuleInterpreter::ComponentChain firstChain;
@@ -420,12 +423,10 @@ std::optional<bool> CCablingRules::ReadTwoPlainSides(Side& one, Side& two, bool 
     CFinder* finder = CFinder::GetInstance();
     const bool measureFirst = first.order == Code::LOWEST_TO_HIGHEST;
     const bool measureSecond = second.order == Code::LOWEST_TO_HIGHEST;
-    std::size_t count = 0;
-    for (CVisualObject* object : m_pInterpreter->GetThisMemory()->GetObjects()) {
-        if (!object || !object->IsKind("COMPONENT", false))
+    for (CVisualObject* object : objects) {
+        IComponent* component = Arguments::AsComponent(object);
+        if (!component)
             continue;
-        ++count;
-        auto* component = static_cast<IComponent*>(object);
         if (rules.TestComponentChain(firstChain, component, false)) {
             first.components.push_back(component);
             if (measureFirst)
@@ -437,9 +438,6 @@ std::optional<bool> CCablingRules::ReadTwoPlainSides(Side& one, Side& two, bool 
                 second.centres.push_back(finder->GetCentre(component));
         }
     }
-    // A single component has its condition read for it alone (see Arguments::KeepSatisfying).
-    if (count < 2)
-        return giveBack();
     OrderSide(first);
     OrderSide(second);
     if (skipWhenFirstEmpty && first.components.empty()) {

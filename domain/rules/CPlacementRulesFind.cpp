@@ -107,12 +107,9 @@ bool CPlacementRules::CountCompared(bool& result) {
     CRuleInterpreter& rules = *m_pInterpreter;
     const VisualObjectList& objects = Memory()->GetObjects();
     // As the selection would read it: a plain condition, read once, over two components or more.
-    std::size_t components = 0;
-    for (auto it = objects.begin(); it != objects.end() && components < 2; ++it)
-        components += AsComponent(*it) ? 1 : 0;
     const CRuleInterpreter::Mark start = rules.Remember();
     CRuleInterpreter::ComponentChain chain;
-    if (components < 2 || !rules.ReadComponentChain(chain))
+    if (!Arguments::HoldsTwoComponents(objects) || !rules.ReadComponentChain(chain))
         return false;
     // Past the number compared with, every count compares alike: "FF_RACK >= 1" is settled by
     // the first two components met, not by a pass over a whole suite.

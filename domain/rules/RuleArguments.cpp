@@ -101,16 +101,20 @@ void KeepSatisfying(CRuleInterpreter& rules, const ComponentList& candidates, Co
     rules.Return(end);
 }
 
+bool HoldsTwoComponents(const VisualObjectList& objects) {
+    std::size_t count = 0;
+    for (auto it = objects.begin(); it != objects.end() && count < 2; ++it)
+        count += AsComponent(*it) ? 1 : 0;
+    return count > 1;
+}
+
 void KeepSatisfyingObjects(CRuleInterpreter& rules, const VisualObjectList& objects, ComponentList& kept,
                            bool deep) {
     // A plain condition is tested as each component is met: gathering the components first and
     // testing them after would look at every object of a large memory twice, and by the second
     // look the first ones have left the cache.
-    std::size_t count = 0;
-    for (auto it = objects.begin(); it != objects.end() && count < 2; ++it)
-        count += AsComponent(*it) ? 1 : 0;
     CRuleInterpreter::ComponentChain chain;
-    if (count > 1 && rules.ReadComponentChain(chain)) {
+    if (HoldsTwoComponents(objects) && rules.ReadComponentChain(chain)) {
         for (Component::CVisualObject* object : objects)
             if (IComponent* component = AsComponent(object);
                 component && rules.TestComponentChain(chain, component, deep))

@@ -43,6 +43,9 @@ bool ReadComponents(CRuleInterpreter& rules, std::initializer_list<int> accepted
 // after the condition. Without candidates the condition is read once, without a component.
 void KeepSatisfying(CRuleInterpreter& rules, const ComponentList& candidates, ComponentList& kept,
                     bool deep = false);
+// Whether the objects hold two components or more: only then is a plain condition read once for
+// all of them (a single component has its condition read for it alone).
+bool HoldsTwoComponents(const VisualObjectList& objects);
 // The same for the components among the objects, each object looked at once.
 void KeepSatisfyingObjects(CRuleInterpreter& rules, const VisualObjectList& objects, ComponentList& kept,
                            bool deep = false);
