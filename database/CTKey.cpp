@@ -81,10 +81,22 @@ void CTKey::Forget(std::uint32_t length) {
 void CTKey::RebuildTexts() {
     std::vector<char> texts;
     texts.reserve(m_texts.size() - std::min(m_nForgotten, m_texts.size()));
+    // Entries that named one text before name one text after: equal texts lie next to each other.
+    std::uint32_t lastOld = 0;
+    std::uint32_t lastLength = 0;
+    std::uint32_t lastNew = 0;
+    bool any = false;
     auto move = [&](auto& e) {
-        const auto offset = static_cast<std::uint32_t>(texts.size());
+        if (any && e.offset == lastOld && e.length == lastLength) {
+            e.offset = lastNew;
+            return;
+        }
+        any = true;
+        lastOld = e.offset;
+        lastLength = e.length;
+        lastNew = static_cast<std::uint32_t>(texts.size());
         texts.insert(texts.end(), m_texts.begin() + e.offset, m_texts.begin() + e.offset + e.length);
-        e.offset = offset;
+        e.offset = lastNew;
     };
     for (auto& e : m_entries)
         move(e);
@@ -189,14 +201,29 @@ bool CTKey::Add(CTXmlBase* row, const std::string& field, bool known) {
     const std::string_view text = RowText(row, field, scratch);
     if (!known) {
         if (m_bCollecting) {
-            if (!m_collected.empty() && text < Text(m_collected.back()))
-                m_bCollectedSorted = false;
-            std::uint32_t offset = 0;
-            if (m_collected.size() >= UINT32_MAX || !Store(text, offset))
+            // A text equal to the one before (a table's rows often come grouped) is named again
+            // rather than stored again.
+            const Collected* same = nullptr;
+            if (!m_collected.empty()) {
+                const Collected& last = m_collected.back();
+                const int order = text.compare(Text(last));
+                if (order < 0)
+                    m_bCollectedSorted = false;
+                if (order == 0)
+                    same = &last;
+            }
+            std::uint32_t offset = same ? same->offset : 0;
+            if (m_collected.size() >= UINT32_MAX || (!same && !Store(text, offset)))
                 return false;
             std::uint32_t prefix = 0;
-            for (std::size_t i = 0; i < 4; ++i)
-                prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0U);
+            if (same) {
+                prefix = same->prefix;
+            } else {
+                for (std::size_t i = 0; i < 4; ++i)
+                    prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0U);
+                if (!m_collected.empty())
+                    ++m_nCollectedChanges;
+            }
             m_collected.push_back(Collected{offset, static_cast<std::uint32_t>(text.size()), row,
                                             static_cast<std::uint32_t>(m_collected.size()), prefix});
             return true;
@@ -218,6 +245,8 @@ void CTKey::StartCollecting() {
     m_bCollecting = true;
     m_pPositionDdl = nullptr;
     m_bCollectedSorted = m_collected.empty();
+    if (m_collected.empty())
+        m_nCollectedChanges = 0;
 }
 
 void CTKey::SortCollected() {
@@ -233,6 +262,62 @@ void CTKey::SortCollected() {
     m_bCollectedSorted = true;
 }
 
+std::vector<CTKey::Stretch> CTKey::OrderCollected() {
+    const std::size_t count = m_collected.size();
+    // Stretches of one text pay when they are few for the rows; they are read by the place of
+    // their text (equal places, equal texts) without reading a text.
+    if (!m_bCollectedSorted && (m_nCollectedChanges + 1) * 8 <= count) {
+        std::vector<Stretch> stretches;
+        stretches.reserve(m_nCollectedChanges + 1);
+        for (std::size_t i = 0; i < count;) {
+            std::size_t end = i + 1;
+            while (end < count && m_collected[end].offset == m_collected[i].offset &&
+                   m_collected[end].length == m_collected[i].length)
+                ++end;
+            stretches.push_back({i, end});
+            i = end;
+        }
+        // Stable: of two stretches of one text, the one that came first stays first.
+        std::stable_sort(stretches.begin(), stretches.end(), [this](const Stretch& a, const Stretch& b) {
+            const Collected& x = m_collected[a.begin];
+            const Collected& y = m_collected[b.begin];
+            return x.prefix != y.prefix ? x.prefix < y.prefix : Text(x) < Text(y);
+        });
+        return stretches;
+    }
+    SortCollected();
+    return {Stretch{0, count}};
+}
+
+std::vector<CTKey::Entry>::iterator CTKey::GallopLower(std::vector<Entry>::iterator first,
+                                                       std::vector<Entry>::iterator last,
+                                                       std::string_view text) {
+    // Steps that double from first, then a search within the last step: a text that lies near
+    // first is found in a few comparisons, any other in twice a search's.
+    std::ptrdiff_t step = 1;
+    while (last - first > step && Text(first[step - 1]) < text) {
+        first += step;
+        step *= 2;
+    }
+    const auto end = last - first > step ? first + step : last;
+    return std::lower_bound(first, end, text,
+                            [this](const Entry& e, std::string_view t) { return Text(e) < t; });
+}
+
+std::vector<CTKey::Entry>::iterator CTKey::GallopUpper(std::vector<Entry>::iterator first,
+                                                       std::vector<Entry>::iterator last,
+                                                       std::string_view text) {
+    // The same from last backwards.
+    std::ptrdiff_t step = 1;
+    while (last - first > step && text < Text(last[-step])) {
+        last -= step;
+        step *= 2;
+    }
+    const auto begin = last - first > step ? last - step + 1 : first;
+    return std::upper_bound(begin, last, text,
+                            [this](std::string_view t, const Entry& e) { return t < Text(e); });
+}
+
 std::size_t CTKey::FirstRefused() {
     if (!m_bUnique)
         return std::string::npos;
@@ -246,8 +331,7 @@ std::size_t CTKey::FirstRefused() {
         while (end < m_collected.size() && Text(m_collected[end]) == text)
             ++end;
         // A text the key held already refuses the first row that brings it; else the second.
-        auto held = std::lower_bound(from, m_entries.end(), text,
-                                     [this](const Entry& e, std::string_view t) { return Text(e) < t; });
+        auto held = GallopLower(from, m_entries.end(), text);
         from = held;
         if (held != m_entries.end() && Text(*held) == text)
             first = std::min<std::size_t>(first, m_collected[i].order);
@@ -264,7 +348,7 @@ void CTKey::FinishCollecting(std::size_t limit) {
         guard = std::unique_lock<std::mutex>(*m_pLock);
     m_bCollecting = false;
     m_pPositionDdl = nullptr;
-    SortCollected();
+    const std::vector<Stretch> stretches = OrderCollected();
     std::size_t kept = 0;
     for (const auto& c : m_collected)
         kept += c.order < limit ? 1 : 0;
@@ -278,22 +362,30 @@ void CTKey::FinishCollecting(std::size_t limit) {
     m_entries.resize(held + kept);
     auto out = m_entries.end();
     auto old = m_entries.begin() + static_cast<std::ptrdiff_t>(held);
-    for (auto it = m_collected.rbegin(); it != m_collected.rend(); ++it) {
-        if (it->order >= limit) {
-            m_nForgotten += it->length;
-            continue;
+    const Collected* searched = nullptr;
+    for (auto stretch = stretches.rbegin(); stretch != stretches.rend(); ++stretch) {
+        for (std::size_t i = stretch->end; i-- > stretch->begin;) {
+            const Collected& c = m_collected[i];
+            if (c.order >= limit) {
+                m_nForgotten += c.length;
+                continue;
+            }
+            // The held entries after this text move behind it in one block, found by steps back
+            // from the last one moved rather than a walk: a large key takes a small table's rows
+            // in a few steps, and rows that fall close together in few comparisons. After a
+            // row of the same text, none is left to move.
+            if (!searched || searched->offset != c.offset || searched->length != c.length) {
+                const auto after = GallopUpper(m_entries.begin(), old, Text(c));
+                out = std::move_backward(after, old, out);
+                old = after;
+                searched = &c;
+            }
+            *--out = Entry{c.offset, c.length, c.row};
         }
-        // The held entries after this text move behind it in one block, found by a search
-        // rather than a walk: a large key takes a small table's rows in a few steps.
-        const std::string_view text = Text(*it);
-        const auto after = std::upper_bound(
-            m_entries.begin(), old, text, [this](std::string_view t, const Entry& e) { return t < Text(e); });
-        out = std::move_backward(after, old, out);
-        old = after;
-        *--out = Entry{it->offset, it->length, it->row};
     }
     m_collected.clear();
     m_collected.shrink_to_fit();
+    m_nCollectedChanges = 0;
     m_bCollectedSorted = true;
     if (m_nForgotten > 0)
         Forget(0);
@@ -355,6 +447,7 @@ void CTKey::RemoveAll() {
     std::lock_guard<std::mutex> guard(*m_pLock);
     m_entries.clear();
     m_collected.clear();
+    m_nCollectedChanges = 0;
     m_texts.clear();
     m_nForgotten = 0;
 }

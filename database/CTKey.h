@@ -112,6 +112,21 @@ private:
     std::vector<Entry>::const_iterator LowerBound(std::string_view text) const;
     std::vector<Entry>::const_iterator UpperBound(std::string_view text) const;
     void SortCollected();
+    // A stretch [begin, end) of the collected rows.
+    struct Stretch {
+        std::size_t begin;
+        std::size_t end;
+    };
+    // The collected rows as stretches that, taken in turn, ascend by text with equal texts in
+    // the order they came. A key whose texts repeat much is ordered by its stretches of one
+    // text, without moving a row; any other is sorted and is one stretch.
+    std::vector<Stretch> OrderCollected();
+    // lower_bound in [first, last) for a text expected near first; upper_bound for one
+    // expected near last.
+    std::vector<Entry>::iterator GallopLower(std::vector<Entry>::iterator first,
+                                             std::vector<Entry>::iterator last, std::string_view text);
+    std::vector<Entry>::iterator GallopUpper(std::vector<Entry>::iterator first,
+                                             std::vector<Entry>::iterator last, std::string_view text);
 
     bool m_bUnique = true;
     bool m_bCollecting = false;
@@ -123,6 +138,9 @@ private:
     // Sorted by text; rows with equal texts (a key that is not unique) in the order they came.
     std::vector<Entry> m_entries;
     std::vector<Collected> m_collected;
+    // Collected rows whose text differs from the one before; a text equal to the one before
+    // is not stored again but named where it lies.
+    std::size_t m_nCollectedChanges = 0;
     std::vector<char> m_texts;
     std::size_t m_nForgotten = 0;
     const CTDdl* m_pPositionDdl = nullptr;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 using namespace TSLY::Services::Database;
@@ -331,4 +332,108 @@ TEST_F(KeyTest, TextsStayRightThroughRemovalsAndLaterLoads) {
     EXPECT_EQ(key.FindFirst(Trim(text(0))), nullptr);
     ASSERT_TRUE(key.AddNewRow(added[0]));
     EXPECT_EQ(key.FindFirst(Trim(text(0))), added[0]);
+}
+
+// A key that takes table after table (as the global index does) holds what entering each row
+// one by one would hold, in the same order, whatever the tables bring: texts that come grouped
+// or scattered, repeated within a table or across tables, rows removed between tables, and a
+// unique key's refused row found in the same place.
+TEST_F(KeyTest, TablesCollectedInTurnHoldWhatOneByOneEntryHolds) {
+    struct Case {
+        const char* name;
+        bool unique;
+        int texts;     // distinct texts to draw from
+        int group;     // the longest run of one text within a table
+        bool removals; // rows leave the key between tables
+    };
+    const Case cases[] = {
+        {"multi, long groups of few texts", false, 12, 300, false},
+        {"multi, scattered texts", false, 400, 1, false},
+        {"multi, groups and removals", false, 30, 60, true},
+        {"unique, distinct texts", true, 1000000, 1, false},
+        {"unique, texts repeated across tables", true, 5000, 1, true},
+        {"unique, a text repeated within a table", true, 1000000, 2, false},
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525U + 1013904223U;
+        return (seed >> 8) % bound;
+    };
+    for (const Case& c : cases) {
+        CTKey key;
+        Configure(key, c.unique);
+        ASSERT_TRUE(key.CreateLock());
+        std::vector<std::pair<std::string, CTXmlBase*>> model; // what one-by-one entry holds
+        for (int table = 0; table < 12; ++table) {
+            key.StartCollecting();
+            const int count = 1 + static_cast<int>(next(c.unique ? 400 : 2000));
+            std::vector<std::pair<std::string, CTXmlBase*>> collected;
+            while (static_cast<int>(collected.size()) < count) {
+                // Texts of one length and more, so that most share their first bytes.
+                const std::string text = "G-" + std::to_string(next(static_cast<std::uint32_t>(c.texts)));
+                const int repeat = 1 + static_cast<int>(next(static_cast<std::uint32_t>(c.group)));
+                for (int r = 0; r < repeat && static_cast<int>(collected.size()) < count; ++r) {
+                    collected.emplace_back(text, Row(text));
+                    ASSERT_TRUE(key.AddNewRow(collected.back().second));
+                }
+            }
+            std::size_t refused = std::string::npos;
+            auto entered = model;
+            for (std::size_t i = 0; i < collected.size() && refused == std::string::npos; ++i) {
+                const auto& [text, row] = collected[i];
+                auto at = std::upper_bound(entered.begin(), entered.end(), text,
+                                           [](const std::string& t, const auto& e) { return t < e.first; });
+                if (c.unique && at != entered.begin() && (at - 1)->first == text)
+                    refused = i;
+                else
+                    entered.insert(at, {text, row});
+            }
+            ASSERT_EQ(key.FirstRefused(), refused) << c.name << " table " << table;
+            key.FinishCollecting(refused);
+            model = std::move(entered);
+            if (c.removals) {
+                // Some rows leave one by one (their texts' room is taken back in time), some in
+                // one pass, as a table that is unloaded takes its rows out.
+                std::unordered_set<const CTXmlBase*> leaving;
+                for (std::size_t i = 0; i < model.size(); ++i) {
+                    if (next(5) == 0) {
+                        ASSERT_TRUE(key.RemoveRow(model[i].second));
+                        model[i].second = nullptr;
+                    } else if (next(9) == 0) {
+                        leaving.insert(model[i].second);
+                        model[i].second = nullptr;
+                    }
+                }
+                key.RemoveRowsLocked(leaving);
+                model.erase(
+                    std::remove_if(model.begin(), model.end(), [](const auto& e) { return !e.second; }),
+                    model.end());
+            }
+            CTRowList wanted;
+            for (const auto& entry : model)
+                wanted.push_back(entry.second);
+            CTRowList all;
+            key.GetAllRows(&all);
+            ASSERT_EQ(all, wanted) << c.name << " table " << table;
+            for (std::size_t i = 0; i < model.size(); i += 7) {
+                CTRowList found;
+                key.Find(model[i].first, &found);
+                auto first =
+                    std::lower_bound(model.begin(), model.end(), model[i].first,
+                                     [](const auto& e, const std::string& t) { return e.first < t; });
+                ASSERT_FALSE(found.empty()) << c.name;
+                EXPECT_EQ(found.front(), first->second) << c.name << " " << model[i].first;
+                if (!c.unique) {
+                    EXPECT_EQ(found.size(), static_cast<std::size_t>(std::count_if(
+                                                model.begin(), model.end(),
+                                                [&](const auto& e) { return e.first == model[i].first; })))
+                        << c.name;
+                }
+            }
+        }
+        key.ShrinkToFit();
+        CTRowList all;
+        key.GetAllRows(&all);
+        EXPECT_EQ(all.size(), model.size()) << c.name;
+    }
 }
