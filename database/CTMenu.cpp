@@ -22,6 +22,7 @@
 #include <xercesc/util/XMLException.hpp>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace TSLY::Services::Database {
 
@@ -50,6 +51,7 @@ const std::string kDescription = "desc";
 const std::string kPartNumber = "pn";
 const std::string kOfferedIcon = "iconidx";
 const std::string kWithdrawnIcon = "iconidxw";
+const std::string kExpress = "xprs";
 const std::string kNoText;
 } // namespace
 
@@ -258,22 +260,25 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         return;
     }
     const XMLCh* pnType = Attribute(attributes, u"pnType");
-    const std::string field = pnType && *pnType ? ToUtf8(pnType) : kPartNumber;
+    const bool ownField = pnType && *pnType;
+    if (ownField)
+        ToUtf8(pnType, std::char_traits<XMLCh>::length(pnType), m_strField);
+    const std::string& field = ownField ? m_strField : kPartNumber;
     // A row without the field has no text under it, except through the attribute of a data
     // field that a dotted name reads.
     if (field.find('.') != std::string::npos && !row->HasField(field))
         return;
-    auto* component = dynamic_cast<CTComponent*>(row);
+    CTComponent* component = AsComponent(row);
     const bool isPartNumber = field == kPartNumber;
-    std::string number;
     if (component) {
         KnowDefinition(component);
         int byName = -1; // another field than "pn" is looked up by its name
-        // Made to its size: the entry keeps it.
-        number = std::string(ReadValue(component, isPartNumber ? m_iconTypes.partNumber : byName, field));
+        // Kept apart: storing a text in the row below may move the row's own texts.
+        m_strNumber.assign(ReadValue(component, isPartNumber ? m_iconTypes.partNumber : byName, field));
     } else {
-        number = row->GetValue(field);
+        m_strNumber = row->GetValue(field);
     }
+    const std::string& number = m_strNumber;
     if (number.empty())
         return;
     if (!component) {
@@ -301,42 +306,52 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     }
 
     const int type = field == "sbbpn" ? 2 : isPartNumber ? 1 : 0;
-    // The "pn" just read is the part number the name is looked up by; else it is read there.
-    std::string name = component->GetNameFrom(m_pCustomNames, type == 1 ? number : kNoText);
+    // The row's texts no longer change: what is read from here on is viewed in place.
+    const std::string_view description = ReadValue(component, m_iconTypes.description, kDescription);
+    std::string_view name = description;
+    if (m_pCustomNames) {
+        // The "pn" just read is the part number the name is looked up by; else it is read there.
+        m_strName = component->GetNameFrom(m_pCustomNames, type == 1 ? number : kNoText);
+        name = m_strName;
+    } else if (ReadValue(component, m_iconTypes.express, kExpress) == "true") {
+        m_strName = CDatabase::GetExpressTag();
+        m_strName += description;
+        name = m_strName;
+    }
     // The picture follows the row's active text as it reads now.
     const bool showWithdrawn =
         withdrawn &&
         (!withdrawnByDate || EqualsNoCase(ReadValue(component, m_iconTypes.active, kActive), "false"));
     const int icon = IconIndex(component, showWithdrawn);
-    // Most parts' description is their name: then the entry keeps no text of its own.
-    std::string description;
-    bool ownDescription = false;
-    if (!m_bCustomPrices) {
-        const std::string_view text = ReadValue(component, m_iconTypes.description, kDescription);
-        ownDescription = text != name;
-        if (ownDescription)
-            description = std::string(text);
-    }
-    auto entry = std::make_unique<CComponentEntry>(component, std::move(name), icon);
-    entry->SetPnType(type);
+    std::unique_ptr<CComponentEntry> entry;
     if (m_bCustomPrices) {
         // The description is the name (the user's own when there is one). The number of the
         // "pn" or "sbbpn" field is the one just read; any other field shows the usual number.
         if (type == 1)
-            entry->SetPartNumberText(std::move(number));
+            entry = std::make_unique<CComponentEntry>(component, name, icon, number, name);
         else if (type == 2)
-            entry->SetPartNumberText("SBB-" + number);
+            entry = std::make_unique<CComponentEntry>(component, name, icon, "SBB-" + number, name);
         else
-            entry->SetPartNumberText(component->GetPartNumber(0));
+            entry =
+                std::make_unique<CComponentEntry>(component, name, icon, component->GetPartNumber(0), name);
     } else {
-        if (ownDescription)
-            entry->SetDescriptionText(std::move(description));
-        entry->SetPartNumberText(std::move(number));
+        entry = std::make_unique<CComponentEntry>(component, name, icon, number, description);
     }
+    entry->SetPnType(type);
     if (withdrawn)
         AddWithdrawn(std::move(entry));
     else
         m_menuStack.back()->AddChild(std::move(entry));
+}
+
+CTComponent* CTMenu::AsComponent(CTXmlBase* row) {
+    // The rows of a table are mostly of one class: its answer is kept.
+    const std::type_info& type = typeid(*row);
+    if (!m_pRowType || *m_pRowType != type) {
+        m_pRowType = &type;
+        m_bRowIsComponent = dynamic_cast<CTComponent*>(row) != nullptr;
+    }
+    return m_bRowIsComponent ? static_cast<CTComponent*>(row) : nullptr;
 }
 
 void CTMenu::KnowDefinition(const CTBase* row) {
