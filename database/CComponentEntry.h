@@ -21,6 +21,12 @@ public:
     // the name's).
     CComponentEntry(CTBase* row, std::string_view name, int iconIndex, std::string_view partNumber,
                     std::string_view description);
+    // The same with the texts in the entry's own block: one allocation per part.
+    static std::unique_ptr<CComponentEntry> Make(CTBase* row, std::string_view name, int iconIndex,
+                                                 std::string_view partNumber, std::string_view description);
+    ~CComponentEntry() override;
+    // An entry made by Make is one block with its texts.
+    static void operator delete(void* block) { ::operator delete(block); }
 
     std::string GetName() const override { return std::string(Name()); }
     CTBase* GetTemplate() const { return m_pTemplate; }
@@ -33,6 +39,13 @@ public:
     void SetDescriptionText(const std::string& text);
 
 private:
+    struct InBlock {};
+    CComponentEntry(InBlock, CTBase* row, std::string_view name, int iconIndex, std::string_view partNumber,
+                    std::string_view description) noexcept;
+    static std::size_t BlockSize(std::string_view name, std::string_view partNumber,
+                                 std::string_view description);
+    static void Write(char* block, std::string_view name, std::string_view partNumber,
+                      std::string_view description);
     // The name, part number and own description lie in one block, after their three lengths:
     // the tree holds one entry per part, and most parts' description is their name.
     void Assign(std::string_view name, std::string_view partNumber, std::string_view description);
@@ -44,9 +57,10 @@ private:
 
     // First, so that they take the room the base leaves over.
     bool m_bOwnDescription = false;
+    bool m_bTextsApart = false; // the texts lie in a block of their own, which the entry frees
     int m_nPnType = 0;
     CTBase* m_pTemplate;
-    std::unique_ptr<char[]> m_pTexts; // null while every text is empty
+    char* m_pTexts = nullptr; // null while every text is empty
 };
 
 } // namespace TSLY::Services::Database

@@ -76,6 +76,14 @@ bool CTMenu::GetIntAttribute(const XMLCh* value, int& result) {
 }
 
 bool CTMenu::LoadMenu(const std::string& directory) {
+    struct TmpEnd {
+        std::chrono::steady_clock::time_point t0;
+        std::size_t h0;
+        ~TmpEnd() {
+            fprintf(stderr, "MENU %.3f ms heap %zd\n",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+                    (ssize_t)(mallinfo2().uordblks - h0));
+        }
     CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Loading menu started. path=[%s]", directory);
     const std::string file = TSLY::Platform::ResolvePathIgnoringCase(directory, "Menu.xml");
     static const CatalogueParseTexts kTexts{"CTMenu::LoadMenu parseFirst failed.File %s",
@@ -308,16 +316,8 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     const int type = field == "sbbpn" ? 2 : isPartNumber ? 1 : 0;
     // The row's texts no longer change: what is read from here on is viewed in place.
     const std::string_view description = ReadValue(component, m_iconTypes.description, kDescription);
-    std::string_view name = description;
-    if (m_pCustomNames) {
-        // The "pn" just read is the part number the name is looked up by; else it is read there.
-        m_strName = component->GetNameFrom(m_pCustomNames, type == 1 ? number : kNoText);
-        name = m_strName;
-    } else if (ReadValue(component, m_iconTypes.express, kExpress) == "true") {
-        m_strName = CDatabase::GetExpressTag();
-        m_strName += description;
-        name = m_strName;
-    }
+    // The "pn" just read is the part number the name is looked up by; else it is read there.
+    const std::string_view name = PartName(component, description, type == 1 ? number : kNoText);
     // The picture follows the row's active text as it reads now.
     const bool showWithdrawn =
         withdrawn &&
@@ -328,20 +328,37 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         // The description is the name (the user's own when there is one). The number of the
         // "pn" or "sbbpn" field is the one just read; any other field shows the usual number.
         if (type == 1)
-            entry = std::make_unique<CComponentEntry>(component, name, icon, number, name);
+            entry = CComponentEntry::Make(component, name, icon, number, name);
         else if (type == 2)
-            entry = std::make_unique<CComponentEntry>(component, name, icon, "SBB-" + number, name);
+            entry = CComponentEntry::Make(component, name, icon, "SBB-" + number, name);
         else
-            entry =
-                std::make_unique<CComponentEntry>(component, name, icon, component->GetPartNumber(0), name);
+            entry = CComponentEntry::Make(component, name, icon, component->GetPartNumber(0), name);
     } else {
-        entry = std::make_unique<CComponentEntry>(component, name, icon, number, description);
+        entry = CComponentEntry::Make(component, name, icon, number, description);
     }
     entry->SetPnType(type);
     if (withdrawn)
         AddWithdrawn(std::move(entry));
     else
         m_menuStack.back()->AddChild(std::move(entry));
+}
+
+std::string_view CTMenu::PartName(const CTComponent* component, std::string_view description,
+                                  const std::string& key) {
+    // What CTBase::GetNameFrom gives, with the part's own texts read by their cached positions.
+    if (m_pCustomNames) {
+        const CTXmlBase* custom = m_pCustomNames->FindFirst(key.empty() ? component->GetPartNumber(0) : key);
+        if (custom && custom->HasField(kDescription)) {
+            m_strName = custom->GetValue(kDescription);
+            return m_strName;
+        }
+    }
+    if (ReadValue(component, m_iconTypes.express, kExpress) == "true") {
+        m_strName = CDatabase::GetExpressTag();
+        m_strName += description;
+        return m_strName;
+    }
+    return description;
 }
 
 CTComponent* CTMenu::AsComponent(CTXmlBase* row) {

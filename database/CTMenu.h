@@ -65,6 +65,10 @@ private:
     void ProcessEntry(const xercesc::Attributes& attributes);
     void AddEntry(const xercesc::Attributes& attributes);
     void AddWithdrawn(std::unique_ptr<CComponentEntry> entry);
+    // The name the tree shows for the part, its description read already; the view lasts until
+    // the next part.
+    std::string_view PartName(const CTComponent* component, std::string_view description,
+                              const std::string& key);
     // The row as a part, null when it is none.
     CTComponent* AsComponent(CTXmlBase* row);
     int IconIndex(const CTBase* row, bool withdrawn);
