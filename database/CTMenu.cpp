@@ -76,14 +76,6 @@ bool CTMenu::GetIntAttribute(const XMLCh* value, int& result) {
 }
 
 bool CTMenu::LoadMenu(const std::string& directory) {
-    struct TmpEnd {
-        std::chrono::steady_clock::time_point t0;
-        std::size_t h0;
-        ~TmpEnd() {
-            fprintf(stderr, "MENU %.3f ms heap %zd\n",
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
-                    (ssize_t)(mallinfo2().uordblks - h0));
-        }
     CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Loading menu started. path=[%s]", directory);
     const std::string file = TSLY::Platform::ResolvePathIgnoringCase(directory, "Menu.xml");
     static const CatalogueParseTexts kTexts{"CTMenu::LoadMenu parseFirst failed.File %s",
