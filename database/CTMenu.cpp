@@ -53,6 +53,9 @@ const std::string kOfferedIcon = "iconidx";
 const std::string kWithdrawnIcon = "iconidxw";
 const std::string kExpress = "xprs";
 const std::string kNoText;
+// The value positions of IconTypes: a name not looked up yet, and one the definition lacks.
+constexpr int kNotLookedUp = -1;
+constexpr int kAbsent = -2;
 } // namespace
 
 CTMenu::CTMenu(CDatabase* database) : m_pDb(database) {}
@@ -272,7 +275,7 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     const bool isPartNumber = field == kPartNumber;
     if (component) {
         KnowDefinition(component);
-        int byName = -1; // another field than "pn" is looked up by its name
+        int byName = kNotLookedUp; // another field than "pn" is looked up by its name
         // Kept apart: storing a text in the row below may move the row's own texts.
         m_strNumber.assign(ReadValue(component, isPartNumber ? m_iconTypes.partNumber : byName, field));
     } else {
@@ -378,10 +381,14 @@ void CTMenu::KnowDefinition(const CTBase* row) {
 }
 
 std::string_view CTMenu::ReadValue(const CTBase* row, int& position, const std::string& name) {
-    // A name without a position yet is looked up again: storing a text may give it one.
-    if (position < 0 && row->GetDdl())
+    // While the menu loads, only the life cycle stores a text, under "active": another name the
+    // definition lacks stays absent, and "active" is looked up again until it has a position.
+    if (position == kNotLookedUp && row->GetDdl()) {
         position = row->GetDdl()->GetFieldPosition(name);
-    return row->ValueViewAt(position, name, m_strScratch);
+        if (position < 0 && &name != &kActive)
+            position = kAbsent;
+    }
+    return row->ValueViewAt(position < 0 ? kNotLookedUp : position, name, m_strScratch);
 }
 
 int CTMenu::IconIndex(const CTBase* row, bool withdrawn) {

@@ -45,7 +45,7 @@ public:
 private:
     // The picture fields of a table are read as numbers only when its definition types them
     // so; checked once per definition. The value positions of the fields every part reads are
-    // looked up once per definition too (-1: not yet known).
+    // looked up once per definition too (-1: not yet known, -2: none).
     struct IconTypes {
         const CTDdl* ddl = nullptr;
         bool known = false;
