@@ -10,7 +10,8 @@ public:
     CBaseEntry(const CBaseEntry&) = delete;
     CBaseEntry& operator=(const CBaseEntry&) = delete;
 
-    virtual std::string GetName() const { return m_strName; }
+    // Each kind keeps its name in its own way: the tree holds one part entry per catalogue part.
+    virtual std::string GetName() const = 0;
     virtual void SetTop(bool top) { m_bTop = top; }
     virtual bool IsTop() const { return m_bTop; }
     // The key text by which a folder is found; parts have none.
@@ -25,7 +26,6 @@ public:
 protected:
     CBaseEntry() = default;
 
-    std::string m_strName;
     int m_nIconIndex = 0;
     int m_nWithdrawnIconIndex = 0;
     bool m_bWithdrawn = false;

@@ -6,8 +6,7 @@
 
 namespace TSLY::Services::Database {
 
-CMenuEntry::CMenuEntry(std::string name, int iconIndex) {
-    m_strName = std::move(name);
+CMenuEntry::CMenuEntry(std::string name, int iconIndex) : m_strName(std::move(name)) {
     m_nIconIndex = iconIndex;
     m_nWithdrawnIconIndex = iconIndex;
 }

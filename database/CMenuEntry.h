@@ -16,6 +16,7 @@ public:
     CMenuEntry(std::string name, int iconIndex);
     ~CMenuEntry() override = default;
 
+    std::string GetName() const override { return m_strName; }
     virtual const ChildList& GetChildList() const { return m_children; }
     virtual void SetName(const std::string& name) { m_strName = name; }
     virtual void SetDefault(bool isDefault) { m_bDefault = isDefault; }
@@ -48,6 +49,7 @@ private:
     bool m_bWithdrawnParent = false;
     bool m_bWithdrawnHide = false;
     bool m_bDefault = false;
+    std::string m_strName;
     std::unique_ptr<std::string> m_pTid;
     std::string m_strDescription;
     std::string m_strWithdrawnDescription;

@@ -22,6 +22,7 @@
 #include <xercesc/util/XMLException.hpp>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace TSLY::Services::Database {
 
@@ -50,7 +51,11 @@ const std::string kDescription = "desc";
 const std::string kPartNumber = "pn";
 const std::string kOfferedIcon = "iconidx";
 const std::string kWithdrawnIcon = "iconidxw";
+const std::string kExpress = "xprs";
 const std::string kNoText;
+// The value positions of IconTypes: a name not looked up yet, and one the definition lacks.
+constexpr int kNotLookedUp = -1;
+constexpr int kAbsent = -2;
 } // namespace
 
 CTMenu::CTMenu(CDatabase* database) : m_pDb(database) {}
@@ -258,22 +263,25 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
         return;
     }
     const XMLCh* pnType = Attribute(attributes, u"pnType");
-    const std::string field = pnType && *pnType ? ToUtf8(pnType) : kPartNumber;
+    const bool ownField = pnType && *pnType;
+    if (ownField)
+        ToUtf8(pnType, std::char_traits<XMLCh>::length(pnType), m_strField);
+    const std::string& field = ownField ? m_strField : kPartNumber;
     // A row without the field has no text under it, except through the attribute of a data
     // field that a dotted name reads.
     if (field.find('.') != std::string::npos && !row->HasField(field))
         return;
-    auto* component = dynamic_cast<CTComponent*>(row);
+    CTComponent* component = AsComponent(row);
     const bool isPartNumber = field == kPartNumber;
-    std::string number;
     if (component) {
         KnowDefinition(component);
-        int byName = -1; // another field than "pn" is looked up by its name
-        // Made to its size: the entry keeps it.
-        number = std::string(ReadValue(component, isPartNumber ? m_iconTypes.partNumber : byName, field));
+        int byName = kNotLookedUp; // another field than "pn" is looked up by its name
+        // Kept apart: storing a text in the row below may move the row's own texts.
+        m_strNumber.assign(ReadValue(component, isPartNumber ? m_iconTypes.partNumber : byName, field));
     } else {
-        number = row->GetValue(field);
+        m_strNumber = row->GetValue(field);
     }
+    const std::string& number = m_strNumber;
     if (number.empty())
         return;
     if (!component) {
@@ -301,42 +309,61 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
     }
 
     const int type = field == "sbbpn" ? 2 : isPartNumber ? 1 : 0;
+    // The row's texts no longer change: what is read from here on is viewed in place.
+    const std::string_view description = ReadValue(component, m_iconTypes.description, kDescription);
     // The "pn" just read is the part number the name is looked up by; else it is read there.
-    std::string name = component->GetNameFrom(m_pCustomNames, type == 1 ? number : kNoText);
+    const std::string_view name = PartName(component, description, type == 1 ? number : kNoText);
     // The picture follows the row's active text as it reads now.
     const bool showWithdrawn =
         withdrawn &&
         (!withdrawnByDate || EqualsNoCase(ReadValue(component, m_iconTypes.active, kActive), "false"));
     const int icon = IconIndex(component, showWithdrawn);
-    // Most parts' description is their name: then the entry keeps no text of its own.
-    std::string description;
-    bool ownDescription = false;
-    if (!m_bCustomPrices) {
-        const std::string_view text = ReadValue(component, m_iconTypes.description, kDescription);
-        ownDescription = text != name;
-        if (ownDescription)
-            description = std::string(text);
-    }
-    auto entry = std::make_unique<CComponentEntry>(component, std::move(name), icon);
-    entry->SetPnType(type);
+    std::unique_ptr<CComponentEntry> entry;
     if (m_bCustomPrices) {
         // The description is the name (the user's own when there is one). The number of the
         // "pn" or "sbbpn" field is the one just read; any other field shows the usual number.
         if (type == 1)
-            entry->SetPartNumberText(std::move(number));
+            entry = CComponentEntry::Make(component, name, icon, number, name);
         else if (type == 2)
-            entry->SetPartNumberText("SBB-" + number);
+            entry = CComponentEntry::Make(component, name, icon, "SBB-" + number, name);
         else
-            entry->SetPartNumberText(component->GetPartNumber(0));
+            entry = CComponentEntry::Make(component, name, icon, component->GetPartNumber(0), name);
     } else {
-        if (ownDescription)
-            entry->SetDescriptionText(std::move(description));
-        entry->SetPartNumberText(std::move(number));
+        entry = CComponentEntry::Make(component, name, icon, number, description);
     }
+    entry->SetPnType(type);
     if (withdrawn)
         AddWithdrawn(std::move(entry));
     else
         m_menuStack.back()->AddChild(std::move(entry));
+}
+
+std::string_view CTMenu::PartName(const CTComponent* component, std::string_view description,
+                                  const std::string& key) {
+    // What CTBase::GetNameFrom gives, with the part's own texts read by their cached positions.
+    if (m_pCustomNames) {
+        const CTXmlBase* custom = m_pCustomNames->FindFirst(key.empty() ? component->GetPartNumber(0) : key);
+        if (custom && custom->HasField(kDescription)) {
+            m_strName = custom->GetValue(kDescription);
+            return m_strName;
+        }
+    }
+    if (ReadValue(component, m_iconTypes.express, kExpress) == "true") {
+        m_strName = CDatabase::GetExpressTag();
+        m_strName += description;
+        return m_strName;
+    }
+    return description;
+}
+
+CTComponent* CTMenu::AsComponent(CTXmlBase* row) {
+    // The rows of a table are mostly of one class: its answer is kept.
+    const std::type_info& type = typeid(*row);
+    if (!m_pRowType || *m_pRowType != type) {
+        m_pRowType = &type;
+        m_bRowIsComponent = dynamic_cast<CTComponent*>(row) != nullptr;
+    }
+    return m_bRowIsComponent ? static_cast<CTComponent*>(row) : nullptr;
 }
 
 void CTMenu::KnowDefinition(const CTBase* row) {
@@ -354,10 +381,14 @@ void CTMenu::KnowDefinition(const CTBase* row) {
 }
 
 std::string_view CTMenu::ReadValue(const CTBase* row, int& position, const std::string& name) {
-    // A name without a position yet is looked up again: storing a text may give it one.
-    if (position < 0 && row->GetDdl())
+    // While the menu loads, only the life cycle stores a text, under "active": another name the
+    // definition lacks stays absent, and "active" is looked up again until it has a position.
+    if (position == kNotLookedUp && row->GetDdl()) {
         position = row->GetDdl()->GetFieldPosition(name);
-    return row->ValueViewAt(position, name, m_strScratch);
+        if (position < 0 && &name != &kActive)
+            position = kAbsent;
+    }
+    return row->ValueViewAt(position < 0 ? kNotLookedUp : position, name, m_strScratch);
 }
 
 int CTMenu::IconIndex(const CTBase* row, bool withdrawn) {

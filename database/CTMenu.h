@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace TSLY::Services::Database {
@@ -16,6 +17,8 @@ class CComponentEntry;
 class CDatabase;
 class CMenuEntry;
 class CTBase;
+class CTComponent;
+class CTXmlBase;
 class CTDdl;
 class CTKey;
 
@@ -42,7 +45,7 @@ public:
 private:
     // The picture fields of a table are read as numbers only when its definition types them
     // so; checked once per definition. The value positions of the fields every part reads are
-    // looked up once per definition too (-1: not yet known).
+    // looked up once per definition too (-1: not yet known, -2: none).
     struct IconTypes {
         const CTDdl* ddl = nullptr;
         bool known = false;
@@ -51,6 +54,7 @@ private:
         int active = -1;
         int withdrawalDate = -1;
         int description = -1;
+        int express = -1;
         int partNumber = -1;
         int offeredIcon = -1;
         int withdrawnIcon = -1;
@@ -61,6 +65,12 @@ private:
     void ProcessEntry(const xercesc::Attributes& attributes);
     void AddEntry(const xercesc::Attributes& attributes);
     void AddWithdrawn(std::unique_ptr<CComponentEntry> entry);
+    // The name the tree shows for the part, its description read already; the view lasts until
+    // the next part.
+    std::string_view PartName(const CTComponent* component, std::string_view description,
+                              const std::string& key);
+    // The row as a part, null when it is none.
+    CTComponent* AsComponent(CTXmlBase* row);
     int IconIndex(const CTBase* row, bool withdrawn);
     // The definition's facts for the row's table (m_iconTypes), found again when the table changes.
     void KnowDefinition(const CTBase* row);
@@ -86,6 +96,13 @@ private:
     std::string m_strValue;
     // Where a dotted field's text is made (ReadValue).
     std::string m_strScratch;
+    // Reused for each part's part-number field, part number and made name.
+    std::string m_strField;
+    std::string m_strNumber;
+    std::string m_strName;
+    // The class of the last row read, and whether it is a part.
+    const std::type_info* m_pRowType = nullptr;
+    bool m_bRowIsComponent = false;
     IconTypes m_iconTypes;
     CDatabase* m_pDb;
     std::unique_ptr<CMenuEntry> m_pRoot;

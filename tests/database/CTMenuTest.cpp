@@ -522,4 +522,39 @@ TEST(CatalogueMenu, TheComponentInformationFileListsThePartsOfTheTree) {
                   "\n\nPN-W1 Part W1\n\nHeight: 0.0000\nWidth: 0.0000\nDepth: 0.0000\n" + tail);
 }
 
+// A part's three texts share one block: changing one keeps the others, whichever way the entry
+// was made, and a description is the name's until one of its own differs from it.
+TEST(CatalogueMenu, APartEntryKeepsEachOfItsTexts) {
+    const std::string longName(300, 'n');
+    const std::vector<std::function<std::unique_ptr<CComponentEntry>()>> makers = {
+        [&] { return std::make_unique<CComponentEntry>(nullptr, longName, 4); },
+        [&] { return std::make_unique<CComponentEntry>(nullptr, longName, 4, "", longName); },
+        [&] { return CComponentEntry::Make(nullptr, longName, 4, "", longName); },
+    };
+    for (std::size_t i = 0; i < makers.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::unique_ptr<CBaseEntry> held = makers[i]();
+        auto* part = static_cast<CComponentEntry*>(held.get());
+        EXPECT_EQ(part->GetIconIndex(), 4);
+        EXPECT_EQ(part->GetPartNumberText(), "");
+        EXPECT_EQ(part->GetDescriptionText(), longName);
+        part->SetPartNumberText("PN-1");
+        part->SetDescriptionText("");
+        EXPECT_EQ(part->GetDescriptionText(), ""); // its own, though empty
+        part->SetPartNumberText("PN-22");
+        EXPECT_EQ(part->GetDescriptionText(), "");
+        part->SetDescriptionText("Own");
+        part->SetDescriptionText(longName); // the name's again
+        part->SetPartNumberText("PN-333");
+        EXPECT_EQ(part->GetName(), longName);
+        EXPECT_EQ(part->GetPartNumberText(), "PN-333");
+        EXPECT_EQ(part->GetDescriptionText(), longName);
+    }
+    // Made with all its texts at once, and with none.
+    const auto whole = CComponentEntry::Make(nullptr, "Name", 1, "PN", "Text");
+    EXPECT_EQ(whole->GetName() + whole->GetPartNumberText() + whole->GetDescriptionText(), "NamePNText");
+    const auto empty = CComponentEntry::Make(nullptr, "", 0, "", "");
+    EXPECT_EQ(empty->GetName() + empty->GetPartNumberText() + empty->GetDescriptionText(), "");
+}
+
 } // namespace
