@@ -23,7 +23,6 @@
 namespace TSLY::Services::Database {
 
 class CBaseEntry;
-class CMatchStore;
 class CMenuEntry;
 class CTBase;
 class CTConnectorType;
@@ -251,8 +250,6 @@ private:
     std::unique_ptr<CMatchesByCableMap> LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
                                                                   const std::vector<CTPlugElement*>& adapters,
                                                                   const std::vector<std::string>& typeNames);
-    std::unique_ptr<CMatchesMap> SetMatches(const CMatchStore& forward, const CMatchStore& backward,
-                                            const std::vector<std::string>& typeNames);
     std::unique_ptr<std::vector<CTPlugElement*>> GetPlugElements(const std::string& table) const;
     void SearchPartNumber(const std::string& text, CTRowList& out, int type, IProgress* progress,
                           bool excludeRemoved);

@@ -11,8 +11,6 @@
 #include "foundation/CBriselLog.h"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_set>
 
 namespace TSLY::Services::Database {
 
@@ -75,11 +73,12 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
                                        "CDatabase::LoadPartialMatches. Could not find cables.");
         return nullptr;
     }
-    // Only read from: the lists of the map hold copies of them.
-    CMatchStore forward;
-    CMatchStore backward;
-    CPlugMatcher::MatchIndex forwardIndex;
-    CPlugMatcher::MatchIndex backwardIndex;
+    // A cable's matches all name it, so none can be the same as another cable's: the store and
+    // the index serve one search at a time, and each match found goes to its pairs of types at
+    // once.
+    CMatchStore found;
+    CPlugMatcher::MatchIndex index;
+    CPlugMatcher::TypePairMatches pairs(typeNames);
     const CPlugMatcher::PreparedPlugs prepared(adapters);
     _TMATCH_CONNECTION_INFO work;
     static const std::string active = "active";
@@ -94,14 +93,18 @@ std::unique_ptr<CMatchesMap> CDatabase::LoadPartialMatches(const std::vector<CTP
         work.m_path.push_back(step);
         const auto& from = cable->GetConnectorFrom();
         const auto& to = cable->GetConnectorTo();
-        work.m_firstConnectors.assign(from.begin(), from.end());
-        work.m_secondConnectors.assign(to.begin(), to.end());
-        CPlugMatcher::FindPlugMatches(prepared, work, forward, forwardIndex);
-        work.m_firstConnectors.assign(to.begin(), to.end());
-        work.m_secondConnectors.assign(from.begin(), from.end());
-        CPlugMatcher::FindPlugMatches(prepared, work, backward, backwardIndex);
+        for (int direction : {0, 1}) {
+            const auto& first = direction == 0 ? from : to;
+            const auto& second = direction == 0 ? to : from;
+            work.m_firstConnectors.assign(first.begin(), first.end());
+            work.m_secondConnectors.assign(second.begin(), second.end());
+            found.Clear();
+            index.Clear();
+            CPlugMatcher::FindPlugMatches(prepared, work, found, index);
+            found.ForEach([&](const _TMATCH_CONNECTION_INFO& match) { pairs.Add(match, direction); });
+        }
     }
-    return SetMatches(forward, backward, typeNames);
+    return pairs.TakeMap();
 }
 
 std::unique_ptr<CDatabase::CMatchesByCableMap>
@@ -118,45 +121,6 @@ CDatabase::LoadPartialMatchesByCable(const std::vector<CTPlugElement*>* cables,
     for (CTPlugElement* cable : *cables) {
         one.front() = cable;
         (*map)[cable] = LoadPartialMatches(&one, adapters, typeNames);
-    }
-    return map;
-}
-
-std::unique_ptr<CMatchesMap> CDatabase::SetMatches(const CMatchStore& forward, const CMatchStore& backward,
-                                                   const std::vector<std::string>& types) {
-    auto map = std::make_unique<CMatchesMap>(10);
-    if (types.empty())
-        return map;
-    auto matches = std::make_unique<CConnectorMatches>();
-    // Each pair of types is searched only among the matches that can start at the first type:
-    // most types start none, and the rest start few.
-    const CPlugMatcher::StartIndex forwardStarts(forward);
-    const CPlugMatcher::StartIndex backwardStarts(backward);
-    // Views of the connectors' tags, which stay put once a connector has read its type.
-    std::unordered_set<std::string_view> ends;
-    for (const std::string& typeA : types) {
-        const CPlugMatcher::MatchRefs& forwardFrom = forwardStarts.MatchesStartingAt(typeA);
-        const CPlugMatcher::MatchRefs& backwardFrom = backwardStarts.MatchesStartingAt(typeA);
-        if (forwardFrom.empty() && backwardFrom.empty())
-            continue;
-        // The types the other end of those matches accepts; no other type B can pair.
-        ends.clear();
-        for (const auto* list : {&forwardFrom, &backwardFrom})
-            for (const auto* match : *list)
-                for (const CTConnector* second : match->m_secondConnectors)
-                    if (second)
-                        for (const std::string& tag : second->GetTagList())
-                            ends.insert(tag);
-        for (const std::string& typeB : types) {
-            if (!ends.count(typeB))
-                continue;
-            CPlugMatcher::AddConnectorTypeMatch(typeA, forwardFrom, typeB, matches->GetForward());
-            CPlugMatcher::AddConnectorTypeMatch(typeA, backwardFrom, typeB, matches->GetBackward());
-            if (matches->IsEmpty())
-                continue;
-            map->SetAt(typeA + "<->" + typeB, std::move(matches));
-            matches = std::make_unique<CConnectorMatches>();
-        }
     }
     return map;
 }

@@ -89,6 +89,13 @@ void CPlugMatcher::MatchIndex::Add(const _TMATCH_CONNECTION_INFO& match) {
     ++m_count;
 }
 
+void CPlugMatcher::MatchIndex::Clear() {
+    if (m_count == 0)
+        return;
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_count = 0;
+}
+
 void CPlugMatcher::MatchIndex::Grow() {
     std::vector<Slot> old(m_slots.empty() ? 32 : m_slots.size() * 2);
     old.swap(m_slots);
@@ -116,6 +123,14 @@ void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_C
 void CPlugMatcher::FindPlugMatches(const PlugList& plugElements, const _TMATCH_CONNECTION_INFO& record,
                                    TMatchList& output, MatchIndex& index) {
     FindPlugMatches(PreparedPlugs(plugElements), record, output, index);
+}
+
+void CMatchStore::Clear() {
+    if (m_chunks.size() > 1)
+        m_chunks.resize(1);
+    if (!m_chunks.empty())
+        m_chunks.front().clear();
+    m_nSize = 0;
 }
 
 const _TMATCH_CONNECTION_INFO& CMatchStore::Add(const _TMATCH_CONNECTION_INFO& match) {
@@ -250,10 +265,8 @@ bool CPlugMatcher::TryExtension(const _TMATCH_CONNECTION_INFO& record, CTPlugEle
     return added;
 }
 
-namespace {
-template <class Matches>
-bool AppendTypeMatches(const std::string& typeA, const Matches& matches, const std::string& typeB,
-                       TMatchList& output) {
+bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const TMatchList& matches,
+                                         const std::string& typeB, TMatchList& output) {
     bool added = false;
     for (const auto& match : matches) {
         if (match->m_path.empty())
@@ -274,48 +287,66 @@ bool AppendTypeMatches(const std::string& typeA, const Matches& matches, const s
     }
     return added;
 }
-} // namespace
 
-bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const TMatchList& matches,
-                                         const std::string& typeB, TMatchList& output) {
-    return AppendTypeMatches(typeA, matches, typeB, output);
+CPlugMatcher::TypePairMatches::TypePairMatches(const std::vector<std::string>& types)
+    : m_types(types), m_pairs(types.size() * types.size()) {
+    for (std::size_t i = 0; i < types.size(); ++i)
+        m_typeIndex.emplace(types[i], i);
 }
 
-bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const MatchRefs& matches,
-                                         const std::string& typeB, TMatchList& output) {
-    return AppendTypeMatches(typeA, matches, typeB, output);
+void CPlugMatcher::TypePairMatches::TypesOf(const TConnectorList& connectors, ConnectorTypes& out) const {
+    out.positions.clear();
+    out.starts.clear();
+    for (const CTConnector* connector : connectors) {
+        const std::size_t from = out.positions.size();
+        out.starts.push_back(from);
+        if (!connector)
+            continue;
+        for (const std::string& tag : connector->GetTagList()) {
+            const auto found = m_typeIndex.find(tag);
+            if (found != m_typeIndex.end() &&
+                std::find(out.positions.begin() + static_cast<std::ptrdiff_t>(from), out.positions.end(),
+                          found->second) == out.positions.end())
+                out.positions.push_back(found->second);
+        }
+    }
+    out.starts.push_back(out.positions.size());
 }
 
-CPlugMatcher::StartIndex::StartIndex(const TMatchList& matches) {
-    std::vector<std::string_view> types;
-    for (const auto& match : matches)
-        Add(*match, types);
-}
-
-CPlugMatcher::StartIndex::StartIndex(const CMatchStore& matches) {
-    std::vector<std::string_view> types;
-    matches.ForEach([&](const _TMATCH_CONNECTION_INFO& match) { Add(match, types); });
-}
-
-void CPlugMatcher::StartIndex::Add(const _TMATCH_CONNECTION_INFO& match,
-                                   std::vector<std::string_view>& types) {
+void CPlugMatcher::TypePairMatches::Add(const _TMATCH_CONNECTION_INFO& match, int direction) {
     if (match.m_path.empty())
         return;
-    // Once per type, though several of its connectors may take it.
-    types.clear();
-    for (CTConnector* first : match.m_firstConnectors)
-        if (first)
-            for (const std::string& tag : first->GetTagList())
-                if (std::find(types.begin(), types.end(), tag) == types.end())
-                    types.emplace_back(tag);
-    for (std::string_view type : types)
-        m_byType[type].push_back(&match);
+    TypesOf(match.m_firstConnectors, m_first);
+    if (m_first.positions.empty())
+        return;
+    TypesOf(match.m_secondConnectors, m_second);
+    const std::size_t count = m_types.size();
+    // First connector outermost, as AddConnectorTypeMatch copies them.
+    for (std::size_t i = 0; i < match.m_firstConnectors.size(); ++i)
+        for (std::size_t j = 0; j < match.m_secondConnectors.size(); ++j)
+            for (std::size_t a = m_first.starts[i]; a < m_first.starts[i + 1]; ++a)
+                for (std::size_t b = m_second.starts[j]; b < m_second.starts[j + 1]; ++b) {
+                    auto& pair = m_pairs[m_first.positions[a] * count + m_second.positions[b]];
+                    if (!pair)
+                        pair = std::make_unique<CConnectorMatches>();
+                    auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(match);
+                    copy->m_path.front().m_pConnectorFrom = match.m_firstConnectors[i];
+                    copy->m_path.back().m_pConnectorTo = match.m_secondConnectors[j];
+                    (direction == 0 ? pair->GetForward() : pair->GetBackward()).push_back(std::move(copy));
+                }
 }
 
-const CPlugMatcher::MatchRefs& CPlugMatcher::StartIndex::MatchesStartingAt(const std::string& type) const {
-    static const MatchRefs none;
-    const auto found = m_byType.find(type);
-    return found == m_byType.end() ? none : found->second;
+std::unique_ptr<CMatchesMap> CPlugMatcher::TypePairMatches::TakeMap() {
+    auto map = std::make_unique<CMatchesMap>(10);
+    const std::size_t count = m_types.size();
+    // Each pair goes in at the first place its names take in the walk.
+    for (const std::string& typeA : m_types)
+        for (const std::string& typeB : m_types) {
+            auto& pair = m_pairs[m_typeIndex.at(typeA) * count + m_typeIndex.at(typeB)];
+            if (pair && !pair->IsEmpty())
+                map->SetAt(typeA + "<->" + typeB, std::move(pair));
+        }
+    return map;
 }
 
 } // namespace TSLY::Services::Database

@@ -3,6 +3,7 @@
 // alone or extended by at most two more cables or adapters, can join which connectors. The
 // catalogue load runs it so that connecting needs no search of the catalogue later; the
 // cabling engine offers the same matching to the model.
+#include "database/CConnectorMatches.h"
 #include "database/_TMATCH_CONNECTION_INFO.h"
 
 #include <cstddef>
@@ -21,6 +22,8 @@ public:
     const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO&
     Add(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match);
     std::size_t size() const { return m_nSize; }
+    // Forgets the matches but keeps the first chunk's room, for a store used once per cable.
+    void Clear();
     // Visits the matches in the order they were added.
     template <class F> void ForEach(F&& visit) const {
         for (const auto& chunk : m_chunks)
@@ -65,6 +68,8 @@ public:
         bool Contains(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match) const;
         // The match must stay alive and unchanged (but for its outer ends) while indexed.
         void Add(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match);
+        // Forgets every match but keeps the room.
+        void Clear();
 
     private:
         static std::size_t Hash(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match);
@@ -99,24 +104,35 @@ public:
     static bool AddConnectorTypeMatch(const std::string& typeA,
                                       const TSLY::Domain::Connection::TMatchList& matches,
                                       const std::string& typeB, TSLY::Domain::Connection::TMatchList& output);
-    // The same over a chosen part of a list (the matches that can start at type A, in list order).
-    using MatchRefs = std::vector<const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO*>;
-    static bool AddConnectorTypeMatch(const std::string& typeA, const MatchRefs& matches,
-                                      const std::string& typeB, TSLY::Domain::Connection::TMatchList& output);
-    // The matches of a list whose path can start at a connector of a type, in list order, for
-    // every type at once: one pass over the list in place of one per type.
-    class StartIndex {
+
+    // The matches of every pair of connector types, in both directions, filled one match at a
+    // time in the order the matches were found: a match need not outlive its cable's search.
+    // Each list of a pair holds what AddConnectorTypeMatch would give from all the matches.
+    class TypePairMatches {
     public:
-        explicit StartIndex(const TSLY::Domain::Connection::TMatchList& matches);
-        explicit StartIndex(const CMatchStore& matches);
-        // Empty when no match starts at the type.
-        const MatchRefs& MatchesStartingAt(const std::string& type) const;
+        // types: the connector type names, in the order of the map's walk; names may repeat.
+        explicit TypePairMatches(const std::vector<std::string>& types);
+        // direction: 0 for a match found from the cable's "from" end, 1 for the other way round.
+        void Add(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match, int direction);
+        // The pairs with at least one match, by "<type A>" "<->" "<type B>"; empties this.
+        std::unique_ptr<CMatchesMap> TakeMap();
 
     private:
-        void Add(const TSLY::Domain::Connection::_TMATCH_CONNECTION_INFO& match,
-                 std::vector<std::string_view>& types);
-        // By views of the connectors' tags, which stay put once a connector has read its type.
-        std::unordered_map<std::string_view, MatchRefs> m_byType;
+        // The type positions a match's connectors accept: those of connector i are
+        // positions[starts[i]] up to positions[starts[i + 1]], each once.
+        struct ConnectorTypes {
+            std::vector<std::size_t> positions;
+            std::vector<std::size_t> starts;
+        };
+        void TypesOf(const TSLY::Domain::Connection::TConnectorList& connectors, ConnectorTypes& out) const;
+
+        const std::vector<std::string>& m_types;
+        // The first position of each name: a repeated name is the same type.
+        std::unordered_map<std::string_view, std::size_t> m_typeIndex;
+        // By first position * count + second position; made when a pair gets its first match.
+        std::vector<std::unique_ptr<CConnectorMatches>> m_pairs;
+        ConnectorTypes m_first;
+        ConnectorTypes m_second;
     };
 
 private:

@@ -41,12 +41,12 @@ public:
     }
     SmallList& operator=(SmallList&& other) noexcept {
         if (this != &other) {
-            m_heap.reset();
+            Release();
             TakeFrom(other);
         }
         return *this;
     }
-    ~SmallList() = default;
+    ~SmallList() { Release(); }
 
     size_type size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -121,28 +121,40 @@ public:
     friend bool operator!=(const SmallList& a, const SmallList& b) { return !(a == b); }
 
 private:
-    T* Data() { return m_heap ? m_heap.get() : m_inline; }
-    const T* Data() const { return m_heap ? m_heap.get() : m_inline; }
+    // Beyond N values the room is the heap block's, whose address takes the place of the values.
+    bool OnHeap() const { return m_capacity > N; }
+    T* Data() { return OnHeap() ? m_heap : m_inline; }
+    const T* Data() const { return OnHeap() ? m_heap : m_inline; }
     // Out of line: rarely taken, and the compiler's bounds warnings misjudge it when inlined.
     [[gnu::noinline]] void Grow(size_type capacity) {
-        auto heap = std::make_unique_for_overwrite<T[]>(capacity);
-        std::copy(begin(), end(), heap.get());
-        m_heap = std::move(heap);
+        T* heap = new T[capacity];
+        std::copy(begin(), end(), heap);
+        if (OnHeap())
+            delete[] m_heap;
+        m_heap = heap;
         m_capacity = static_cast<std::uint32_t>(capacity);
+    }
+    void Release() {
+        if (OnHeap())
+            delete[] m_heap;
+        m_size = 0;
+        m_capacity = N;
     }
     void TakeFrom(SmallList& other) {
         m_size = other.m_size;
         m_capacity = other.m_capacity;
-        if (other.m_heap)
-            m_heap = std::move(other.m_heap);
+        if (other.OnHeap())
+            m_heap = other.m_heap;
         else
             std::copy(other.m_inline, other.m_inline + other.m_size, m_inline);
         other.m_size = 0;
         other.m_capacity = N;
     }
 
-    T m_inline[N]{};
-    std::unique_ptr<T[]> m_heap;
+    union {
+        T m_inline[N]{};
+        T* m_heap;
+    };
     std::uint32_t m_size = 0;
     std::uint32_t m_capacity = N;
 };

@@ -5,8 +5,8 @@
 #include "database/SmallList.h"
 #include "database/_TMATCH_PLUG_INFO.h"
 
-#include <list>
 #include <memory>
+#include <vector>
 
 namespace TSLY::Domain::Component {
 class CConnectorGroup;
@@ -25,7 +25,7 @@ struct _TMATCH_CONNECTION_INFO {
     // Copies the candidate lists and the path; the rows they name are shared.
     _TMATCH_CONNECTION_INFO(const _TMATCH_CONNECTION_INFO& other) = default;
     _TMATCH_CONNECTION_INFO& operator=(const _TMATCH_CONNECTION_INFO&) = delete;
-    virtual ~_TMATCH_CONNECTION_INFO() = default;
+    ~_TMATCH_CONNECTION_INFO() = default;
 
     // Same plug elements along the path, joined by the same connectors, between the same
     // candidate connectors.
@@ -42,7 +42,7 @@ struct _TMATCH_CONNECTION_INFO {
     TPlugPath m_path;
 };
 
-// A list of matches that owns them.
-using TMatchList = std::list<std::unique_ptr<_TMATCH_CONNECTION_INFO>>;
+// A list of matches that owns them. Each match keeps its place while the list grows.
+using TMatchList = std::vector<std::unique_ptr<_TMATCH_CONNECTION_INFO>>;
 
 } // namespace TSLY::Domain::Connection

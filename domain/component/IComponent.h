@@ -26,7 +26,7 @@ class CPriceList;
 
 namespace TSLY::Domain::Connection {
 struct _TMATCH_CONNECTION_INFO;
-using TMatchList = std::list<std::unique_ptr<_TMATCH_CONNECTION_INFO>>;
+using TMatchList = std::vector<std::unique_ptr<_TMATCH_CONNECTION_INFO>>;
 } // namespace TSLY::Domain::Connection
 
 namespace TSLY::Domain::Component {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -255,6 +256,88 @@ TEST_F(LinkReads, MatchesFoundIntoAStoreAreThoseFoundIntoAList) {
             EXPECT_EQ(match.m_path.front().m_pConnectorFrom, expected.m_path.front().m_pConnectorFrom);
             EXPECT_EQ(match.m_path.back().m_pConnectorTo, expected.m_path.back().m_pConnectorTo);
         });
+    }
+}
+
+// The catalogue load sorts each match into its pairs of types as it is found; what it gives
+// must be what taking every pair of types over all the matches gives, in the same walk order.
+TEST_F(LinkReads, MatchesSortedIntoPairsOfTypesAreThoseTakenPairByPair) {
+    auto type = [&](const char* name) { return parts.Make<CTConnectorType>({{"cnttyp", name}}); };
+    auto connector = [&](CTConnectorType* of, const char* extraTag) {
+        CTConnector* row = parts.Make<CTConnector>({{"gid", "C"}});
+        row->AddForeignRows("connectortypes", {of});
+        if (extraTag)
+            row->AddListValue(extraTag, false); // a connector that accepts two types
+        return row;
+    };
+    CTConnectorType* male = type("M");
+    CTConnectorType* female = type("F");
+    CTConnector* m = connector(male, nullptr);
+    CTConnector* f = connector(female, nullptr);
+    CTConnector* both = connector(male, "F");
+    CTConnector* other = connector(type("Z"), nullptr);
+    CTPlugElement* cable = parts.Make<CTPlugElement>({{"gid", "P"}});
+    CTPlugElement* adapter = parts.Make<CTPlugElement>({{"gid", "A"}});
+
+    using List = TSLY::Domain::Connection::TConnectorList;
+    std::vector<std::unique_ptr<_TMATCH_CONNECTION_INFO>> found[2];
+    auto match = [&](int direction, List first, List second, std::size_t steps) {
+        auto made = std::make_unique<_TMATCH_CONNECTION_INFO>();
+        made->m_pPlugElement = cable;
+        made->m_firstConnectors = first;
+        made->m_secondConnectors = second;
+        for (std::size_t i = 0; i < steps; ++i)
+            made->m_path.push_back(_TMATCH_PLUG_INFO{i == 0 ? cable : adapter, nullptr, nullptr});
+        found[direction].push_back(std::move(made));
+    };
+    match(0, {m, both}, {f, nullptr, both}, 1);
+    match(0, {both}, {m}, 2);
+    match(0, {f}, {m}, 0); // no path: in no pair
+    match(0, {nullptr, other}, {f}, 1);
+    match(1, {f, m}, {both, other}, 3);
+    match(1, {m}, {m, f}, 1);
+    // A repeated name and one no connector accepts.
+    const std::vector<std::string> names{"F", "M", "Z", "F", "X"};
+
+    CPlugMatcher::TypePairMatches pairs(names);
+    for (int direction : {0, 1})
+        for (const auto& each : found[direction])
+            pairs.Add(*each, direction);
+    const std::unique_ptr<CMatchesMap> sorted = pairs.TakeMap();
+
+    CMatchesMap expected(10);
+    TSLY::Domain::Connection::TMatchList all[2];
+    for (int direction : {0, 1})
+        for (const auto& each : found[direction])
+            all[direction].push_back(std::make_unique<_TMATCH_CONNECTION_INFO>(*each));
+    for (const std::string& a : names)
+        for (const std::string& b : names) {
+            auto pair = std::make_unique<CConnectorMatches>();
+            CPlugMatcher::AddConnectorTypeMatch(a, all[0], b, pair->GetForward());
+            CPlugMatcher::AddConnectorTypeMatch(a, all[1], b, pair->GetBackward());
+            if (!pair->IsEmpty())
+                expected.SetAt(a + "<->" + b, std::move(pair));
+        }
+    ASSERT_EQ(sorted->Keys(), expected.Keys());
+    std::vector<std::string> keys = expected.Keys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"F<->F", "F<->M", "F<->Z", "M<->F", "M<->M", "M<->Z", "Z<->F"}));
+    for (const std::string& key : expected.Keys()) {
+        CConnectorMatches& got = **sorted->Lookup(key);
+        CConnectorMatches& want = **expected.Lookup(key);
+        for (auto lists : {std::make_pair(&got.GetForward(), &want.GetForward()),
+                           std::make_pair(&got.GetBackward(), &want.GetBackward())}) {
+            ASSERT_EQ(lists.first->size(), lists.second->size()) << key;
+            for (std::size_t i = 0; i < lists.first->size(); ++i) {
+                const _TMATCH_CONNECTION_INFO& a = *(*lists.first)[i];
+                const _TMATCH_CONNECTION_INFO& b = *(*lists.second)[i];
+                EXPECT_TRUE(a.IsSameMatch(b)) << key << " " << i;
+                EXPECT_EQ(a.m_path.front().m_pConnectorFrom, b.m_path.front().m_pConnectorFrom)
+                    << key << " " << i;
+                EXPECT_EQ(a.m_path.back().m_pConnectorTo, b.m_path.back().m_pConnectorTo) << key << " " << i;
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -43,6 +44,9 @@ TEST(SmallList, KeepsTheOrderOfAVectorInPlaceAndOnTheHeap) {
     EXPECT_EQ(Values(small), (std::vector<int>{6, 7, 7}));
 }
 
+// The heap block's address takes the place of the values: a list costs its room and counts.
+static_assert(sizeof(SmallList<void*, 2>) == 2 * sizeof(void*) + 2 * sizeof(std::uint32_t));
+
 TEST(SmallList, CopiesAreIndependentAndMovesLeaveTheSourceEmpty) {
     for (const std::vector<int>& values : {std::vector<int>{1}, std::vector<int>{1, 2, 3, 4}}) {
         List source(values.begin(), values.end());
@@ -58,6 +62,12 @@ TEST(SmallList, CopiesAreIndependentAndMovesLeaveTheSourceEmpty) {
         EXPECT_TRUE(copy.empty()); // NOLINT(bugprone-use-after-move): a moved-from list is empty
         copy.push_back(5);
         EXPECT_EQ(Values(copy), std::vector<int>{5});
+        copy.insert(copy.end(), values.begin(), values.end()); // to the heap again, when long enough
+        std::vector<int> grown{5};
+        grown.insert(grown.end(), values.begin(), values.end());
+        EXPECT_EQ(Values(copy), grown);
+        copy = copy; // NOLINT(misc-redundant-expression): a list assigned itself keeps its values
+        EXPECT_EQ(Values(copy), grown);
 
         List assigned{8, 8, 8};
         assigned = std::move(moved);
