@@ -227,7 +227,7 @@ void CDField::Add(std::span<const NewAttribute> attributes, std::span<NewChild> 
     std::size_t before = 0;
     for (ChildList& list : lists) {
         list.m_nOffset = static_cast<std::uint32_t>(firstChild + before * sizeof(CDField) -
-                                                     reinterpret_cast<char*>(&list));
+                                                    reinterpret_cast<char*>(&list));
         before += list.m_nCount;
     }
     for (auto& [key, child] : children) {

@@ -62,7 +62,8 @@ public:
         friend class CDField;
         friend class ChildMap;
         CDField* First() const {
-            return reinterpret_cast<CDField*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + m_nOffset);
+            return reinterpret_cast<CDField*>(const_cast<char*>(reinterpret_cast<const char*>(this)) +
+                                              m_nOffset);
         }
         const std::string* m_pKey = nullptr; // lower case, kept once for the process
         std::uint32_t m_nCount = 0;

@@ -653,7 +653,8 @@ bool CTData::FieldEnded() {
         if (enclosing && enclosing->m_bData)
             enclosing->m_children.emplace_back(slot.key, std::move(record->m_data));
         else
-            m_openRows.back().row->SetField(record->Name(), std::make_unique<CDField>(std::move(record->m_data)));
+            m_openRows.back().row->SetField(record->Name(),
+                                            std::make_unique<CDField>(std::move(record->m_data)));
     } else {
         int& position = record->m_pSlot->position;
         if (position < 0)

@@ -37,7 +37,7 @@ struct CTDataSlotList {
 struct CTDataSlot {
     CTField* field = nullptr;
     std::string name;
-    std::string lower; // the name a data field keeps its children of this name under
+    std::string lower;                // the name a data field keeps its children of this name under
     const std::string* key = nullptr; // the same as CDField::Key gives it
     std::u16string name16;
     int position = -1;
@@ -52,7 +52,7 @@ struct CTDataSlot {
     CTDataSlotList children;
     bool attributeNamesReady = false;
     std::u16string syn16;
-    std::vector<std::u16string> attributes16; // in the order of the field's attributes
+    std::vector<std::u16string> attributes16;      // in the order of the field's attributes
     std::vector<const std::string*> attributeKeys; // their names as CDField::Key gives them
 };
 

@@ -24,14 +24,14 @@ struct Step {
 
 std::string Walk(const CDField& field) {
     std::string out;
-    field.GetAttributes().ForEach([&](const std::string& name, const std::string& text) {
-        out += "@" + name + "=" + text + " ";
-    });
+    field.GetAttributes().ForEach(
+        [&](const std::string& name, const std::string& text) { out += "@" + name + "=" + text + " "; });
     if (const CDField::ChildMap* children = field.GetChildMap())
         children->ForEach([&](const std::string& name, const CDField::ChildList& list) {
             out += name + "[";
             for (const auto& child : list)
-                out += std::string(child->GetValue()) + (child->GetChildMap() ? "(" + Walk(*child) + ")" : "") + ",";
+                out += std::string(child->GetValue()) +
+                       (child->GetChildMap() ? "(" + Walk(*child) + ")" : "") + ",";
             out += "] ";
         });
     return out;
@@ -51,7 +51,8 @@ std::string Expected(const std::vector<Step>& steps) {
         }
     }
     std::string out;
-    attributes.ForEach([&](const std::string& name, const std::string& text) { out += "@" + name + "=" + text + " "; });
+    attributes.ForEach(
+        [&](const std::string& name, const std::string& text) { out += "@" + name + "=" + text + " "; });
     children.ForEach([&](const std::string& name, const std::vector<std::string>& list) {
         out += name + "[";
         for (const auto& text : list)
@@ -75,8 +76,13 @@ TEST(CDFieldBlock, AttributesAndChildrenWalkAsTheSmallMapsWhateverWayTheyCome) {
         {{false, "famk", "SERVER"}, {false, "famk", "BOX"}, {false, "famk", "FF_RACK"}},
         {{true, "b", "1"}, {true, "gid", "2"}, {true, "s", "3"}, {true, "famk", "4"}},
         {{false, "s", "1"}, {false, "b", "2"}, {false, "s", "3"}, {false, "gid", "4"}, {false, "b", "5"}},
-        {{true, "c", "1"}, {false, "t", "x"}, {true, "t", "2"}, {false, "c", "y"}, {true, "c", "3"},
-         {false, "t", "z"}, {false, "famk", "long text of more than fifteen bytes"}},
+        {{true, "c", "1"},
+         {false, "t", "x"},
+         {true, "t", "2"},
+         {false, "c", "y"},
+         {true, "c", "3"},
+         {false, "t", "z"},
+         {false, "famk", "long text of more than fifteen bytes"}},
     };
     for (const auto& steps : cases) {
         const std::string expected = Expected(steps);
