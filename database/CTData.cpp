@@ -336,6 +336,7 @@ CTDataSlot* CTData::ResolveField(CTDataSlotList& list, const CTField* enclosing,
         return nullptr;
     slot->name16 = reinterpret_cast<const char16_t*>(localName);
     slot->lower = ToLower(slot->name);
+    slot->key = CDField::Key(slot->lower);
     slot->trim = slot->field->GetTrim();
     slot->typeCode = slot->field->GetTypeCode();
     slot->hasSyn = slot->field->HasSyn();
@@ -380,7 +381,7 @@ bool CTData::FieldStarted(const XMLCh* localName, const xercesc::Attributes& att
     enclosing = TopElement();
     CTDataElement* record = &m_openElements[m_nOpenElements];
     record->Open(slot);
-    const bool inData = enclosing && enclosing->m_pData;
+    const bool inData = enclosing && enclosing->m_bData;
     if ((slot->needsData || slot->hasSyn || inData) && !StartValue(*record, inData, attributes))
         return false;
     ++m_nOpenElements;
@@ -394,8 +395,10 @@ bool CTData::StartValue(CTDataElement& record, bool inData, const xercesc::Attri
     if (!slot->attributeNamesReady) {
         if (slot->hasSyn)
             slot->syn16 = Utf8ToUtf16(field->GetSyn());
-        for (const auto& attrib : field->GetAttributes())
+        for (const auto& attrib : field->GetAttributes()) {
             slot->attributes16.push_back(Utf8ToUtf16(attrib->GetShortName()));
+            slot->attributeKeys.push_back(CDField::Key(ToLower(attrib->GetShortName())));
+        }
         slot->attributeNamesReady = true;
     }
     auto attributeValue = [&](const std::u16string& attributeName) {
@@ -416,13 +419,14 @@ bool CTData::StartValue(CTDataElement& record, bool inData, const xercesc::Attri
     };
 
     if (slot->needsData || inData) {
-        auto data = std::make_unique<CDField>();
-        data->SetDefinition(field);
+        CDField& data = record.m_data;
+        record.m_bData = true;
+        data.SetDefinition(field);
         bool failed = false;
         if (slot->hasSyn) {
             std::string value;
             if (synValue(value)) {
-                data->SetValue(value);
+                data.SetValue(value);
                 record.AppendText(value);
             } else {
                 CBriselLog::GetInstance()->LogPrintf(
@@ -431,15 +435,13 @@ bool CTData::StartValue(CTDataElement& record, bool inData, const xercesc::Attri
                 failed = true;
             }
         }
+        // The attributes wait in the record, in texts reused from element to element, until the
+        // element ends and its data field is made in one block.
         const auto& fieldAttributes = field->GetAttributes();
         for (std::size_t i = 0; i < fieldAttributes.size(); ++i) {
             const auto& attrib = fieldAttributes[i];
-            std::string value;
-            if (const XMLCh* v = attributeValue(slot->attributes16[i])) {
-                value = ToUtf8(v);
-            } else if (attrib->HasDefault()) {
-                value = attrib->GetDefault();
-            } else {
+            const XMLCh* v = attributeValue(slot->attributes16[i]);
+            if (!v && !attrib->HasDefault()) {
                 if (!attrib->IsOptional()) {
                     CBriselLog::GetInstance()->LogPrintf(
                         LEVEL_FATAL,
@@ -449,14 +451,18 @@ bool CTData::StartValue(CTDataElement& record, bool inData, const xercesc::Attri
                 }
                 continue;
             }
+            if (record.m_nAttributes == record.m_attributes.size())
+                record.m_attributes.emplace_back();
+            CDField::NewAttribute& attribute = record.m_attributes[record.m_nAttributes++];
+            attribute.first = slot->attributeKeys[i];
+            if (v)
+                ToUtf8(v, std::char_traits<XMLCh>::length(v), attribute.second);
+            else
+                attribute.second = attrib->GetDefault();
             if (attrib->GetTypeCode() != 0)
-                CheckNumber(name, attrib.get(), attrib->GetTypeCode(), value);
-            data->SetAttribute(attrib->GetShortName(), value);
+                CheckNumber(name, attrib.get(), attrib->GetTypeCode(), attribute.second);
         }
-        if (failed)
-            return false;
-        record.m_pData = std::move(data);
-        return true;
+        return !failed;
     }
     std::string value;
     if (!synValue(value)) {
@@ -598,27 +604,9 @@ bool CTData::RowEnded() {
 }
 
 void CTData::JoinChildren(CTDataElement& record) {
-    auto& children = record.m_children;
-    if (children.empty())
-        return;
-    // By name in the order the names first came, each list in the order its elements came:
-    // as adding them one by one would hold them, without growing each list step by step.
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (!children[i].second)
-            continue;
-        const std::string& name = children[i].first->lower;
-        std::size_t count = 0;
-        for (std::size_t k = i; k < children.size(); ++k)
-            if (children[k].second && children[k].first->lower == name)
-                ++count;
-        CDField::ChildList list;
-        list.reserve(count);
-        for (std::size_t k = i; k < children.size(); ++k)
-            if (children[k].second && children[k].first->lower == name)
-                list.push_back(std::move(children[k].second));
-        record.m_pData->AddChildren(name, std::move(list));
-    }
-    children.clear();
+    record.m_data.Add({record.m_attributes.data(), record.m_nAttributes}, record.m_children);
+    record.m_nAttributes = 0;
+    record.m_children.clear();
 }
 
 bool CTData::FieldEnded() {
@@ -627,12 +615,12 @@ bool CTData::FieldEnded() {
     bool result = true;
     const CTDataSlot& slot = *record->m_pSlot;
     CTField* field = record->m_pField;
-    if (record->m_pData)
+    if (record->m_bData)
         JoinChildren(*record);
     if (slot.isList) {
-        if (record->m_pData) {
+        if (record->m_bData) {
             for (const auto& sub : field->GetSubfields()) {
-                if (sub->IsOptional() || record->m_pData->HasChildren(sub->GetShortName()))
+                if (sub->IsOptional() || record->m_data.HasChildren(sub->GetShortName()))
                     continue;
                 CBriselLog::GetInstance()->LogPrintf(
                     LEVEL_FATAL, "%s Field %s in row [%d] does not have subfield [%s] in %s db.",
@@ -656,15 +644,17 @@ bool CTData::FieldEnded() {
         CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "There are not active row in %s", TableName());
         return false;
     }
-    if (record->m_pData) {
-        record->m_pData->SetValue(value);
+    if (record->m_bData) {
+        record->m_data.SetValue(value);
+        record->m_bData = false;
         CTDataElement* enclosing = TopElement();
         if (enclosing)
             enclosing->m_bAfterChild = true;
-        if (enclosing && enclosing->m_pData)
-            enclosing->m_children.emplace_back(record->m_pSlot, std::move(record->m_pData));
+        if (enclosing && enclosing->m_bData)
+            enclosing->m_children.emplace_back(slot.key, std::move(record->m_data));
         else
-            m_openRows.back().row->SetField(record->Name(), std::move(record->m_pData));
+            m_openRows.back().row->SetField(record->Name(),
+                                            std::make_unique<CDField>(std::move(record->m_data)));
     } else {
         int& position = record->m_pSlot->position;
         if (position < 0)

@@ -37,7 +37,8 @@ struct CTDataSlotList {
 struct CTDataSlot {
     CTField* field = nullptr;
     std::string name;
-    std::string lower; // the name a data field keeps its children of this name under
+    std::string lower;                // the name a data field keeps its children of this name under
+    const std::string* key = nullptr; // the same as CDField::Key gives it
     std::u16string name16;
     int position = -1;
     // The position in its list of the name that followed this one last (none: past the end).
@@ -51,7 +52,8 @@ struct CTDataSlot {
     CTDataSlotList children;
     bool attributeNamesReady = false;
     std::u16string syn16;
-    std::vector<std::u16string> attributes16; // in the order of the field's attributes
+    std::vector<std::u16string> attributes16;      // in the order of the field's attributes
+    std::vector<const std::string*> attributeKeys; // their names as CDField::Key gives them
 };
 
 // One field element open while a row is read. The records of closed elements are kept and
@@ -61,7 +63,10 @@ public:
     void Open(CTDataSlot* slot) {
         m_pSlot = slot;
         m_pField = slot->field;
-        m_pData.reset();
+        if (m_bData) // left by a read cut short
+            m_data = CDField();
+        m_bData = false;
+        m_nAttributes = 0;
         m_children.clear();
         m_nText = 0;
         m_nPendingHigh = 0;
@@ -85,10 +90,14 @@ public:
 
     CTDataSlot* m_pSlot = nullptr;
     CTField* m_pField = nullptr;
-    std::unique_ptr<CDField> m_pData;
-    // The data fields of the child elements that ended, in their order; they join m_pData
-    // when this element ends, each name's list made in one piece.
-    std::vector<std::pair<const CTDataSlot*, std::unique_ptr<CDField>>> m_children;
+    // The element's data field (where m_bData), made whole when the element ends: its
+    // attributes (the first m_nAttributes, texts reused from element to element) and the data
+    // fields of the child elements that ended, in their order, join it in one block.
+    CDField m_data;
+    bool m_bData = false;
+    std::vector<CDField::NewAttribute> m_attributes;
+    std::size_t m_nAttributes = 0;
+    std::vector<CDField::NewChild> m_children;
     // The text as UTF-8, whole pieces joined: the first m_nText bytes of a room that only grows
     // (reused from element to element, written without clearing it first).
     std::string m_strRoom;
@@ -176,7 +185,8 @@ private:
             m_storedBy.resize(at + 1, 0);
         m_storedBy[at] = serial;
     }
-    // Gives the data fields of the ended child elements to the element's data field.
+    // Gives the attributes and the data fields of the ended child elements to the element's
+    // data field.
     static void JoinChildren(CTDataElement& record);
     // A row that other rows inherit from is kept (with the definition's parent rows)
     // instead of deleted, so that no row points at a freed parent.

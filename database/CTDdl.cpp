@@ -285,6 +285,12 @@ void CTDdl::AddParentRow(std::unique_ptr<CTXmlBase> row) {
 }
 
 int CTDdl::GetOrAddFieldPosition(const std::string& name, bool* added) {
+    // Most names are known: emplace would make (and drop) a node each time.
+    if (const auto known = m_positionIndex.find(name); known != m_positionIndex.end()) {
+        if (added)
+            *added = false;
+        return known->second;
+    }
     auto [it, inserted] = m_positionIndex.emplace(name, m_nNextPosition);
     if (inserted) {
         m_positions.emplace(name, m_nNextPosition);

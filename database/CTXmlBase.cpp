@@ -52,10 +52,6 @@ void CTXmlBase::CompactFields() {
     if (!m_pExtras)
         return;
     m_pExtras->fields.ShrinkToFit();
-    m_pExtras->fields.ForEach([](const std::string&, std::unique_ptr<CDField>& field) {
-        if (field)
-            field->Compact();
-    });
 }
 
 void CTXmlBase::AddListValue(const std::string& text, bool atHead) {

@@ -65,7 +65,7 @@ std::string Ddl(const std::string& fields) {
 std::string Bottom(const CTXmlBase* row) {
     const CDField* field = row ? row->FindFieldValue("deep") : nullptr;
     while (field && field->GetChildren("s"))
-        field = field->GetChildren("s")->front().get();
+        field = field->GetChildren("s")->front();
     return field ? std::string(field->GetValue()) : "(none)";
 }
 
