@@ -28,15 +28,25 @@ std::string CTBase::GetName(const std::string& key, bool useKey) const {
 }
 
 std::string CTBase::GetNameFrom(const CTKey* customPrices, const std::string& key) const {
+    std::string scratch;
+    return std::string(ShownName(customPrices, key, GetValue("desc"), GetValue("xprs") == "true", scratch));
+}
+
+std::string_view CTBase::ShownName(const CTKey* customPrices, const std::string& key,
+                                   std::string_view description, bool express, std::string& scratch) const {
     if (customPrices) {
-        CTRowList rows;
-        customPrices->Find(key.empty() ? GetPartNumber(0) : key, &rows);
-        if (!rows.empty() && rows.front() && rows.front()->HasField("desc"))
-            return rows.front()->GetValue("desc");
+        const CTXmlBase* custom = customPrices->FindFirst(key.empty() ? GetPartNumber(0) : key);
+        if (custom && custom->HasField("desc")) {
+            scratch = custom->GetValue("desc");
+            return scratch;
+        }
     }
-    if (GetValue("xprs") == "true")
-        return CDatabase::GetExpressTag() + GetValue("desc");
-    return GetValue("desc");
+    if (express) {
+        scratch = CDatabase::GetExpressTag();
+        scratch += description;
+        return scratch;
+    }
+    return description;
 }
 
 int CTBase::GetIconIndex() const {

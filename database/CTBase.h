@@ -4,6 +4,7 @@
 #include "database/CTXmlBase.h"
 
 #include <string>
+#include <string_view>
 
 namespace TSLY::Services::Database {
 
@@ -24,6 +25,10 @@ public:
     // GetName with the primary key of the custom prices found already (null: none) and the text
     // to look up there (empty: the part number).
     std::string GetNameFrom(const CTKey* customPrices, const std::string& key) const;
+    // The same rule with the part's own description and express flag read already (the menu
+    // reads them once per part); the view is of description or of scratch.
+    std::string_view ShownName(const CTKey* customPrices, const std::string& key,
+                               std::string_view description, bool express, std::string& scratch) const;
     int GetIconIndex() const;
     int GetExternalStatus() const { return GetIntValue("statusext"); }
     int GetInternalStatus() const { return GetIntValue("statusint"); }

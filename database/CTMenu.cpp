@@ -340,20 +340,8 @@ void CTMenu::AddEntry(const xercesc::Attributes& attributes) {
 
 std::string_view CTMenu::PartName(const CTComponent* component, std::string_view description,
                                   const std::string& key) {
-    // What CTBase::GetNameFrom gives, with the part's own texts read by their cached positions.
-    if (m_pCustomNames) {
-        const CTXmlBase* custom = m_pCustomNames->FindFirst(key.empty() ? component->GetPartNumber(0) : key);
-        if (custom && custom->HasField(kDescription)) {
-            m_strName = custom->GetValue(kDescription);
-            return m_strName;
-        }
-    }
-    if (ReadValue(component, m_iconTypes.express, kExpress) == "true") {
-        m_strName = CDatabase::GetExpressTag();
-        m_strName += description;
-        return m_strName;
-    }
-    return description;
+    return component->ShownName(m_pCustomNames, key, description,
+                                ReadValue(component, m_iconTypes.express, kExpress) == "true", m_strName);
 }
 
 CTComponent* CTMenu::AsComponent(CTXmlBase* row) {
