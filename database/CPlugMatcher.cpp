@@ -265,6 +265,17 @@ bool CPlugMatcher::TryExtension(const _TMATCH_CONNECTION_INFO& record, CTPlugEle
     return added;
 }
 
+namespace {
+// A copy of the match whose path leaves by first and arrives at second.
+std::unique_ptr<_TMATCH_CONNECTION_INFO> CopyBetween(const _TMATCH_CONNECTION_INFO& match, CTConnector* first,
+                                                     CTConnector* second) {
+    auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(match);
+    copy->m_path.front().m_pConnectorFrom = first;
+    copy->m_path.back().m_pConnectorTo = second;
+    return copy;
+}
+} // namespace
+
 bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const TMatchList& matches,
                                          const std::string& typeB, TMatchList& output) {
     bool added = false;
@@ -277,10 +288,7 @@ bool CPlugMatcher::AddConnectorTypeMatch(const std::string& typeA, const TMatchL
             for (CTConnector* second : match->m_secondConnectors) {
                 if (!second || !second->HasConnectorType(typeB))
                     continue;
-                auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(*match);
-                copy->m_path.front().m_pConnectorFrom = first;
-                copy->m_path.back().m_pConnectorTo = second;
-                output.push_back(std::move(copy));
+                output.push_back(CopyBetween(*match, first, second));
                 added = true;
             }
         }
@@ -329,10 +337,9 @@ void CPlugMatcher::TypePairMatches::Add(const _TMATCH_CONNECTION_INFO& match, in
                     auto& pair = m_pairs[m_first.positions[a] * count + m_second.positions[b]];
                     if (!pair)
                         pair = std::make_unique<CConnectorMatches>();
-                    auto copy = std::make_unique<_TMATCH_CONNECTION_INFO>(match);
-                    copy->m_path.front().m_pConnectorFrom = match.m_firstConnectors[i];
-                    copy->m_path.back().m_pConnectorTo = match.m_secondConnectors[j];
-                    (direction == 0 ? pair->GetForward() : pair->GetBackward()).push_back(std::move(copy));
+                    (direction == 0 ? pair->GetForward() : pair->GetBackward())
+                        .push_back(
+                            CopyBetween(match, match.m_firstConnectors[i], match.m_secondConnectors[j]));
                 }
 }
 
