@@ -9,6 +9,7 @@
 #include "document/PayloadXml.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
+#include "domain/component/CSuite.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "foundation/CMessageList.h"
@@ -22,7 +23,8 @@ using TSLY::Domain::Component::CVisualObject;
 
 namespace {
 constexpr int RULE_DONE = 7;
-constexpr int DROP_PLACED = 2;
+constexpr int DROP_NOTHING = CDragDropCache::DROP_NOTHING;
+constexpr int DROP_PLACED = CDragDropCache::DROP_PLACED;
 
 std::string WritePayload(CClipboardManager::IComponent* component, int type) {
     std::string payload;
@@ -131,7 +133,7 @@ int CClipboardManager::DoDragDrop(IComponent* component, int* effect) {
         // The outcome the source reads afterwards belongs to this drag.
         cache->SetSourceComponent(component);
         cache->SetDroppedComponent(nullptr);
-        cache->SetDropResult(0);
+        cache->SetDropResult(DROP_NOTHING);
         m_bDropFailureShown = false;
         cache->SetOwnDrag(payload);
         const int reported = TSLY::Platform::Clipboard().StartDrag(payload);
@@ -168,7 +170,7 @@ int CClipboardManager::DoCatalogDrag() {
         TSLY::Domain::Component::CComponentPool::GetInstance()->AddToShoppingArea(dropped);
     if (effect == TSLY::Platform::DROP_COPY)
         if (CBriselDoc* document = CBriselDoc::GetActiveDocument())
-            document->UpdateAllViews(1);
+            document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
     return effect;
 }
 
@@ -180,7 +182,7 @@ bool CClipboardManager::FinishMove(int effect) {
     if (effect != TSLY::Platform::DROP_COPY || cache->GetDropResult() != DROP_PLACED || !source || !dropped)
         return false;
     cache->SetDroppedComponent(nullptr);
-    cache->SetDropResult(0);
+    cache->SetDropResult(DROP_NOTHING);
     CBriselDoc* document = CBriselDoc::GetActiveDocument();
     if (document && document->DeleteComponent(source) == RULE_DONE)
         return true;
@@ -243,13 +245,19 @@ int CClipboardManager::DragOver(const std::string* payload, CVisualObject* targe
         return TSLY::Platform::DROP_NONE;
     }
     CDragDropCache* cache = CDragDropCache::GetInstance();
-    if (!cache->IsSameDrag(component, target)) {
-        CBriselDoc* document = CBriselDoc::GetActiveDocument();
-        auto* configuration = document ? document->GetConfiguration() : nullptr;
+    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    auto* configuration = document ? document->GetConfiguration() : nullptr;
+    if (treeView)
+        dropSpace = nullptr;
+    // Without automatic arrangement the drop space narrows where the rule may place, so the
+    // answer and the landing belong to the space as well as to the target.
+    const void* position = configuration && !configuration->IsAutoArrange() ? dropSpace : nullptr;
+    if (!cache->IsSameDrag(component, target, position)) {
         const std::vector<std::string> arguments{treeView ? "DRAG_ON_TREE_VIEW" : "DRAG_ON_SCROLL_VIEW"};
-        cache->SetCanDrop(
-            configuration &&
-            configuration->MoveComponent(component, target, treeView ? nullptr : dropSpace, &arguments));
+        TSLY::Domain::Configurator::PlacementLanding landing;
+        cache->SetCanDrop(configuration &&
+                          configuration->MoveComponent(component, target, dropSpace, &arguments, &landing));
+        cache->SetLanding(landing);
     }
     return cache->GetCanDrop() ? TSLY::Platform::DROP_COPY : TSLY::Platform::DROP_NONE;
 }
@@ -261,7 +269,7 @@ bool CClipboardManager::Drop(const std::string* payload, CVisualObject* target, 
         if (IsDataAvailable(payload))
             ReportDropFailure();
         cache->SetDroppedComponent(nullptr);
-        cache->SetDropResult(0);
+        cache->SetDropResult(DROP_NOTHING);
         return false;
     }
     CBriselDoc* document = CBriselDoc::GetActiveDocument();
@@ -269,14 +277,17 @@ bool CClipboardManager::Drop(const std::string* payload, CVisualObject* target, 
     const int result = configuration ? configuration->DropComponent(component, target, dropSpace) : 0;
     cache->Forget();
     if (result == RULE_DONE) {
+        // A rack dropped into the suite takes its place in the row before anyone looks.
+        if (auto* suite = dynamic_cast<TSLY::Domain::Component::CSuite*>(target))
+            suite->ArrangeRacks();
         cache->SetDroppedComponent(component);
         cache->SetDropResult(DROP_PLACED);
         if (document)
-            document->UpdateAllViews(1);
+            document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
         return true;
     }
     cache->SetDroppedComponent(nullptr);
-    cache->SetDropResult(0);
+    cache->SetDropResult(DROP_NOTHING);
     Payload::Discard(component);
     return false;
 }

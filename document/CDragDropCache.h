@@ -2,6 +2,8 @@
 // The drag in progress: the last drag-over question and its answer, so that the rule-driven
 // test runs once per (dragged component, target) pair, and what the drag source and the drop
 // target tell each other to finish a move.
+#include "domain/configurator/CLocator.h"
+
 #include <string>
 #include <utility>
 
@@ -14,25 +16,35 @@ namespace TSLY::Services::Persistent {
 class CDragDropCache {
 public:
     using IComponent = TSLY::Domain::Component::IComponent;
+    using PlacementLanding = TSLY::Domain::Configurator::PlacementLanding;
+
+    // What the last drop did with its component, for the drag's source.
+    enum DropResult : int {
+        DROP_NOTHING = 0,
+        DROP_FILED = 1,  // a cart group filed it
+        DROP_PLACED = 2, // a configuration placed it
+    };
 
     static CDragDropCache* GetInstance();
     static void DestroyInstance();
     virtual ~CDragDropCache() = default;
 
-    // True when the component (by run-time id and catalogue key) and the target are those of
-    // the last test; otherwise they become the last ones and the answer is cleared.
-    bool IsSameDrag(const IComponent* component, const void* target);
+    // True when the component (by run-time id and catalogue key), the target and the position
+    // (the drop space, where the answer depends on it) are those of the last test; otherwise they
+    // become the last ones and the answer is cleared.
+    bool IsSameDrag(const IComponent* component, const void* target, const void* position = nullptr);
     // Forgets the last question, so that the next test runs the rules again.
     void Forget();
 
     void SetCanDrop(bool canDrop) { m_bCanDrop = canDrop; }
     bool GetCanDrop() const { return m_bCanDrop; }
+    // Where the last allowed test put the component; no container when it does not say.
+    void SetLanding(const PlacementLanding& landing) { m_landing = landing; }
+    const PlacementLanding& GetLanding() const { return m_landing; }
     void SetSourceComponent(IComponent* component) { m_pSourceComponent = component; }
     IComponent* GetSourceComponent() const { return m_pSourceComponent; }
     void SetDroppedComponent(IComponent* component) { m_pDroppedComponent = component; }
     IComponent* GetDroppedComponent() const { return m_pDroppedComponent; }
-    // 2 when the last drop placed its component in a configuration, 1 when a cart group filed it,
-    // else 0.
     void SetDropResult(int result) { m_nDropResult = result; }
     int GetDropResult() const { return m_nDropResult; }
     void SetCatalogDrag(bool catalogDrag) { m_bCatalogDrag = catalogDrag; }
@@ -55,7 +67,9 @@ private:
     IComponent* m_pSourceComponent = nullptr;
     IComponent* m_pDroppedComponent = nullptr;
     const void* m_pLastTarget = nullptr;
-    int m_nDropResult = 0;
+    const void* m_pLastPosition = nullptr;
+    PlacementLanding m_landing;
+    int m_nDropResult = DROP_NOTHING;
     bool m_bCatalogDrag = false;
     bool m_bCanDrop = false;
     bool m_bSameDrag = false;

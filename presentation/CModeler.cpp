@@ -21,10 +21,6 @@ CModeler* CModeler::GetInstance() {
     return Instance().get();
 }
 
-void CModeler::ReleaseInstance() {
-    Instance().reset();
-}
-
 PixelRect CModeler::ComponentRect(const IComponent* component, int x, int y, bool occupied) {
     const double width =
         occupied && component->GetSpanX() > 0 ? component->GetSpanX() : component->GetWidth();
@@ -106,6 +102,8 @@ PixelRect CModeler::GetComponentRectAt(IComponent* component, int px, int py, CV
         return rect;
     rect = {};
     const bool suite = area && area->IsKind("SUITE", false);
-    FindChildAt(area, suite ? 10075 : 0, suite ? 2668 : 2486, px, py, &rect);
+    namespace Geometry = TSLY::Domain::Component::SpaceGeometry;
+    FindChildAt(area, suite ? Geometry::SuiteOriginX : 0,
+                suite ? Geometry::SuiteOriginY : Geometry::FloorOriginY, px, py, &rect);
     return rect;
 }

@@ -35,8 +35,6 @@ public:
     static constexpr int MaxZoom = 20;
 
     static CModeler* GetInstance();
-    // The next GetInstance makes a new modeler (the document lets go of it when it is destroyed).
-    static void ReleaseInstance();
 
     static int ToPixels(double millimetres) {
         return TSLY::Domain::Component::SpaceGeometry::ToPixels(millimetres);

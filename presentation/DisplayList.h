@@ -83,11 +83,14 @@ struct Line {
 };
 
 // A rectangle: its outline when pen is set, filled when fill is set (a bar has only a fill).
+// An inverting box has neither: every pixel under it takes its complementary colour, so that it
+// shows on any background and picture.
 struct Box {
     Rect rect;
     std::optional<Colour> pen = Black;
     std::optional<Colour> fill;
     int width = 1;
+    bool invert = false;
 };
 
 // A closed outline through the points.

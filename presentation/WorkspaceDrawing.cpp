@@ -158,7 +158,9 @@ DisplayList DrawWorkspace(const WorkspaceLayout& layout, const WorkspaceViewStat
         list.Add(Box{
             {right - MarkLeft, view.hover.top - MarkLift, right - MarkRight, view.hover.bottom - MarkLift},
             std::nullopt,
-            Colour{0, 0, 160}});
+            std::nullopt,
+            1,
+            true});
     return list;
 }
 

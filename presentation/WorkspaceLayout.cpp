@@ -1,5 +1,6 @@
 #include "presentation/WorkspaceLayout.h"
 
+#include "domain/component/CConfigArea.h"
 #include "domain/component/CConnector.h"
 #include "domain/component/CEmptySpace.h"
 #include "domain/component/CSpace.h"
@@ -25,25 +26,15 @@ bool Occupied(const CSpace* space) {
            std::any_of(space->GetSpaceList().begin(), space->GetSpaceList().end(), Occupied);
 }
 
-IComponent* SelectionOf(IComponent* component) {
-    if (component->IsKind("BOARD_ITEM", false)) {
-        if (IComponent* host = Domain::Configurator::CFinder::GetInstance()->GetHostComponent(component))
-            return host;
-    } else if (component->IsKind("COMPONENT", false) && component->GetExplorerDisplay() == 1) {
-        if (auto* container = dynamic_cast<IComponent*>(component->GetContainer()))
-            return container;
-    }
-    return component;
-}
-
 // The hit list as FindChildAt walks it: each child at its own position in its container.
 void AddHits(WorkspaceLayout& layout, Domain::Component::CVisualObject* container, int x, int y, int depth) {
     for (IComponent* child : container->GetChildList()) {
         const int childX = x + static_cast<int>(child->GetX());
         const int childY = y - static_cast<int>(child->GetY());
         const auto index = layout.hits.size();
-        layout.hits.push_back(
-            {SelectionOf(child), child, CModeler::ComponentRect(child, childX, childY, false), depth, 0});
+        layout.hits.push_back({ClickSelection(child), child,
+                               CModeler::ComponentRect(child, childX, childY, false), depth, 0, childX,
+                               childY});
         AddHits(layout, child, childX, childY, depth + 1);
         layout.hits[index].end = static_cast<int>(layout.hits.size());
     }
@@ -66,7 +57,43 @@ void AddSlots(WorkspaceLayout& layout, const IComponent* component, int x, int y
         AddSlots(layout, child, x + static_cast<int>(child->GetX()), y - static_cast<int>(child->GetY()));
 }
 
+// The index of the deepest hit under the point (the first in list order among overlapping ones),
+// or -1.
+int DeepestHit(const WorkspaceLayout& layout, int px, int py) {
+    int found = -1;
+    auto end = static_cast<int>(layout.hits.size());
+    for (int i = 0; i < end;) {
+        const WorkspaceHit& hit = layout.hits[static_cast<std::size_t>(i)];
+        if (!RectContains(hit.rect, px, py)) {
+            i = hit.end;
+            continue;
+        }
+        found = i;
+        end = hit.end; // only its children are left to try
+        ++i;
+    }
+    return found;
+}
+
+const WorkspaceHit* HitOf(const WorkspaceLayout& layout, const Domain::Component::CVisualObject* component) {
+    for (const WorkspaceHit& hit : layout.hits)
+        if (hit.component == component)
+            return &hit;
+    return nullptr;
+}
+
 } // namespace
+
+IComponent* ClickSelection(IComponent* component) {
+    if (component->IsKind("BOARD_ITEM", false)) {
+        if (IComponent* host = Domain::Configurator::CFinder::GetInstance()->GetHostComponent(component))
+            return host;
+    } else if (component->IsKind("COMPONENT", false) && component->GetExplorerDisplay() == 1) {
+        if (auto* container = dynamic_cast<IComponent*>(component->GetContainer()))
+            return container;
+    }
+    return component;
+}
 
 std::string ShortRackName(const std::string& name) {
     return name.size() > WorkspaceNameLength ? name.substr(0, WorkspaceNameKeep) + "..." : name;
@@ -177,21 +204,73 @@ void AddWorkspaceLinks(WorkspaceLayout& layout, IComponent* selected, unsigned k
 }
 
 Domain::Component::CVisualObject* HitTest(const WorkspaceLayout& layout, int px, int py, PixelRect* rect) {
-    Domain::Component::CVisualObject* found = layout.suite;
-    auto end = static_cast<int>(layout.hits.size());
-    for (int i = 0; i < end;) {
-        const WorkspaceHit& hit = layout.hits[static_cast<std::size_t>(i)];
-        if (!RectContains(hit.rect, px, py)) {
-            i = hit.end;
-            continue;
+    const int i = DeepestHit(layout, px, py);
+    if (i < 0)
+        return layout.suite;
+    const WorkspaceHit& hit = layout.hits[static_cast<std::size_t>(i)];
+    if (rect)
+        *rect = hit.rect;
+    return hit.key;
+}
+
+WorkspaceTarget TargetAt(const WorkspaceLayout& layout, int px, int py, bool asClicked) {
+    WorkspaceTarget target;
+    target.holder = layout.suite;
+    const int i = DeepestHit(layout, px, py);
+    if (i >= 0) {
+        const WorkspaceHit& deepest = layout.hits[static_cast<std::size_t>(i)];
+        target.rect = deepest.rect;
+        const WorkspaceHit* hit = asClicked ? HitOf(layout, deepest.key) : &deepest;
+        if (hit) {
+            target.holder = hit->component;
+            PixelRect band;
+            target.space = Domain::Component::SpaceGeometry::FindSpaceAt(hit->component, hit->rect.left,
+                                                                         hit->rect.bottom, px, py, &band);
+            if (target.space)
+                target.rect = band;
+        } else {
+            target.holder = deepest.key;
         }
-        found = hit.key;
-        if (rect)
-            *rect = hit.rect;
-        end = hit.end; // only its children are left to try
-        ++i;
     }
-    return found;
+    target.dropHolder = target.holder;
+    if (target.holder) {
+        Domain::Component::CVisualObject* container = target.holder->GetContainer();
+        if (container && container->IsKind("SIDE_COMP", false) &&
+            !target.holder->IsKind("COMPARTMENT", false))
+            target.dropHolder = container;
+    }
+    return target;
+}
+
+PixelRect LandingRect(const WorkspaceLayout& layout, const Domain::Component::CVisualObject* container, int x,
+                      int y, double width, double height) {
+    const WorkspaceHit* hit = container ? HitOf(layout, container) : nullptr;
+    if (!hit)
+        return {};
+    const int left = CModeler::ToPixels(hit->xMm + x);
+    const int bottom = CModeler::ToPixels(hit->yMm - y);
+    return {left, bottom - CModeler::ToPixels(height), left + CModeler::ToPixels(width), bottom};
+}
+
+IComponent* StepThroughArea(Domain::Component::CConfigArea* area, bool forward,
+                            const std::vector<const char*>& skippedKinds) {
+    if (!area)
+        return nullptr;
+    Domain::Component::ComponentList list;
+    area->CollectDescendants(list, 0x7fffffff, 13);
+    if (list.empty())
+        return nullptr;
+    IComponent* current = area->GetCurrentComponent() ? area->GetCurrentComponent() : list.front();
+    auto at = std::find(list.begin(), list.end(), current);
+    if (at == list.end())
+        at = std::find(list.begin(), list.end(), dynamic_cast<IComponent*>(current->GetContainer()));
+    const auto skipped = [&](std::size_t k) {
+        return std::any_of(skippedKinds.begin(), skippedKinds.end(),
+                           [&](const char* kind) { return list[k]->IsKind(kind, false); });
+    };
+    const std::ptrdiff_t i =
+        StepThroughList(list.size(), at == list.end() ? -1 : at - list.begin(), forward, skipped);
+    return i < 0 ? nullptr : list[static_cast<std::size_t>(i)];
 }
 
 std::ptrdiff_t StepThroughList(std::size_t size, std::ptrdiff_t anchor, bool forward,

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace TSLY::Domain::Component {
+class CConfigArea;
 class CSpace;
 class CVisualObject;
 class IComponent;
@@ -22,9 +23,6 @@ namespace TSLY::Presentation {
 // Where the workspace is drawn from and hit, relative to the suite's position (mm).
 constexpr int WorkspaceOriginDx = -285;
 constexpr int WorkspaceOriginDy = -315;
-// Where a drop is placed from.
-constexpr int WorkspaceDropDx = -295;
-constexpr int WorkspaceDropDy = -295;
 // A custom rack name longer than this shows its first WorkspaceNameKeep characters and "...".
 constexpr std::size_t WorkspaceNameLength = 8;
 constexpr std::size_t WorkspaceNameKeep = 5;
@@ -53,6 +51,8 @@ struct WorkspaceHit {
     PixelRect rect;
     int priority = 0; // depth below the suite: deeper wins
     int end = 0;
+    int xMm = 0; // where it is drawn from: its lower left corner, mm
+    int yMm = 0;
 };
 
 // The links of the selected component, one kind at a time.
@@ -108,10 +108,42 @@ void SpreadEndPoints(const PixelRect& rect, int n, bool turned, std::vector<Pixe
 void AddWorkspaceLinks(WorkspaceLayout& layout, TSLY::Domain::Component::IComponent* selected,
                        unsigned kinds);
 
+// What a click on the component selects: a board item's host, the container of a component
+// hidden from the explorer, else the component itself. The floor selects by the same rule.
+TSLY::Domain::Component::IComponent* ClickSelection(TSLY::Domain::Component::IComponent* component);
+
 // What a click at the workspace point selects: the key of the deepest component under it (the
 // first in list order among overlapping ones), or the suite. Allocates nothing.
 TSLY::Domain::Component::CVisualObject* HitTest(const WorkspaceLayout& layout, int px, int py,
                                                 PixelRect* rect = nullptr);
+
+// What lies under a workspace point for a hover, a drag and a drop, found in the same layout
+// that is drawn and clicked.
+struct WorkspaceTarget {
+    // The deepest component under the point (as clicked: its click selection), or the suite.
+    TSLY::Domain::Component::CVisualObject* holder = nullptr;
+    // The holder's space under the point, where a drop would be placed from; none outside one.
+    TSLY::Domain::Component::CSpace* space = nullptr;
+    // What a drop goes into: the holder, or the side compartment that holds it unless it is a
+    // compartment itself.
+    TSLY::Domain::Component::CVisualObject* dropHolder = nullptr;
+    // The band of the holder's space row under the point, else the deepest component's
+    // rectangle; all zero over the bare suite.
+    PixelRect rect;
+};
+WorkspaceTarget TargetAt(const WorkspaceLayout& layout, int px, int py, bool asClicked = false);
+
+// Where a drag-over test said the component would land, in workspace pixels: the landing's
+// position inside its container as the layout draws that container. All zero when the container
+// is not drawn.
+PixelRect LandingRect(const WorkspaceLayout& layout, const TSLY::Domain::Component::CVisualObject* container,
+                      int x, int y, double width, double height);
+
+// Page Up/Down in the workspace and the floor: the area's parts (every status, the model's
+// collection mask) without the skipped kinds, one step from its current part (or that part's
+// container) forward or backward, going round the list's end. None when nothing is left.
+TSLY::Domain::Component::IComponent* StepThroughArea(TSLY::Domain::Component::CConfigArea* area, bool forward,
+                                                     const std::vector<const char*>& skippedKinds);
 
 // Page Up/Down in the workspace and the floor: the index of the next listed part after `anchor`
 // (or before it), going round the list's end and passing the skipped ones; -1 when every part is

@@ -24,6 +24,8 @@
 #include "shell/QtSolutionMenu.h"
 #include "views/CDisplayListPainter.h"
 #include "views/CViewHintBridge.h"
+#include "views/DrawnViewSupport.h"
+#include "views/WhatIsThisAction.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
@@ -69,10 +71,6 @@ void Discard(IComponent* component) {
     Domain::Component::CGarbageCollector::GetInstance()->CleanUp();
 }
 
-bool IsDark(const QWidget& widget) {
-    return widget.palette().color(QPalette::Base).lightness() < 32;
-}
-
 } // namespace
 
 CBriselView::CBriselView(WorkspaceContext context, QWidget* parent)
@@ -89,6 +87,7 @@ CBriselView::CBriselView(WorkspaceContext context, QWidget* parent)
     if (QFileInfo(QString::fromStdString(ruler)).isFile())
         m_strRulerPath = ruler;
     viewport()->setToolTip(QStringLiteral("Suite"));
+    AddWhatIsThis(*this, [this] { ShowWhatIsThis(); })->setData(ID_WHAT_IS_THIS);
     if (m_context.hints)
         connect(m_context.hints, &CViewHintBridge::Hint, this, &CBriselView::OnUpdate);
     if (m_context.document)
@@ -206,7 +205,7 @@ void CBriselView::paintEvent(QPaintEvent*) {
     state.scrollX = scroll.x();
     state.scrollY = scroll.y();
     state.hover = m_hover;
-    state.dark = IsDark(*this);
+    state.dark = IsDarkBackground(*this);
     state.empty = !configuration || configuration->IsEmpty();
     if (state.empty)
         state.emptyText = EmptyWorkspaceText();
@@ -281,17 +280,15 @@ void CBriselView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CBriselView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    CVisualObject* found = ObjectAt(point);
     const QPoint scroll = ScrollPosition();
+    const QPoint at = point + scroll;
+    const WorkspaceTarget target = TargetAt(Layout(), at.x(), at.y(), true);
     m_hover = {};
-    if (found) {
-        viewport()->setToolTip(QString::fromStdString(found->BuildPath()));
-        if (auto* component = dynamic_cast<IComponent*>(found)) {
-            const QPoint at = point + scroll;
-            m_hover = CModeler::GetInstance()->GetComponentRectAt(component, at.x(), at.y(), Suite());
-            m_hover = {m_hover.left - scroll.x(), m_hover.top - scroll.y(), m_hover.right - scroll.x(),
-                       m_hover.bottom - scroll.y()};
-        }
+    if (target.holder) {
+        viewport()->setToolTip(QString::fromStdString(target.holder->BuildPath()));
+        if (target.holder != m_layout.suite)
+            m_hover = {target.rect.left - scroll.x(), target.rect.top - scroll.y(),
+                       target.rect.right - scroll.x(), target.rect.bottom - scroll.y()};
     }
     viewport()->update();
     if (point == m_lastMouse)
@@ -305,12 +302,16 @@ void CBriselView::mouseMoveEvent(QMouseEvent* event) {
 
 void CBriselView::StartDrag() {
     m_bDragArmed = false;
-    auto* configuration = m_context.Configuration();
-    IComponent* selected = configuration ? configuration->GetSelected() : nullptr;
-    IComponent* dragged = selected ? CFinder::GetInstance()->GetValidComponent(selected, 14) : nullptr;
-    RunMove(m_context, dragged ? dragged : selected, true);
+    DragSelected(m_context, true);
     Rebuild();
     viewport()->update();
+}
+
+bool CBriselView::DragSelected(const WorkspaceContext& context, bool arrangeRacks) {
+    auto* configuration = context.Configuration();
+    IComponent* selected = configuration ? configuration->GetSelected() : nullptr;
+    IComponent* dragged = selected ? CFinder::GetInstance()->GetValidComponent(selected, 14) : nullptr;
+    return RunMove(context, dragged ? dragged : selected, arrangeRacks);
 }
 
 bool CBriselView::RunMove(const WorkspaceContext& context, IComponent* dragged, bool arrangeRacks) {
@@ -327,7 +328,8 @@ bool CBriselView::RunMove(const WorkspaceContext& context, IComponent* dragged, 
     int effect = TSLY::Platform::DROP_NONE;
     CClipboardManager::GetInstance()->DoDragDrop(dragged, &effect);
     IComponent* dropped = cache->GetDroppedComponent();
-    const bool placed = effect == TSLY::Platform::DROP_COPY && cache->GetDropResult() == 2;
+    const bool placed =
+        effect == TSLY::Platform::DROP_COPY && cache->GetDropResult() == CDragDropCache::DROP_PLACED;
     // The source goes only when the drop placed its copy; otherwise the copy goes.
     const bool replaced = CClipboardManager::GetInstance()->FinishMove(effect);
     if (!placed)
@@ -337,7 +339,7 @@ bool CBriselView::RunMove(const WorkspaceContext& context, IComponent* dragged, 
     if (arrangeRacks && rack && configuration && configuration->GetSuite())
         configuration->GetSuite()->ArrangeRacks();
     if (context.document)
-        context.document->UpdateAllViews(1);
+        context.document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
     return replaced;
 }
 
@@ -358,33 +360,11 @@ void CBriselView::ShowContextMenu(const QPoint& point) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("workspaceMenu196"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    Shell::CMainFrame* frame = m_context.frame;
+    AddComponentCommands(*menu, m_context, true,
+                         {Cmd::ID_COMPONENT_DELETE, Cmd::ID_COMPONENT_COPY, Cmd::ID_COMPONENT_PASTE});
     auto* configuration = m_context.Configuration();
     IComponent* selected = configuration ? configuration->GetSelected() : nullptr;
-    if (!selected) {
-        // Over the suite itself: menu 195.
-        menu->setObjectName(QStringLiteral("workspaceMenu195"));
-        QAction* what = menu->addAction(QStringLiteral("What is this?"));
-        what->setData(ID_WHAT_IS_THIS);
-        connect(what, &QAction::triggered, this, &CBriselView::ShowWhatIsThis);
-        CustomizeMenu(*menu, 195);
-        menu->popup(viewport()->mapToGlobal(point));
-        return;
-    }
-    if (frame) {
-        frame->GetCommands().UpdateAll();
-        QMenu* status = menu->addMenu(QStringLiteral("Set Status"));
-        for (int id : {Cmd::ID_SETSTATUS_NEW, Cmd::ID_SETSTATUS_EXISTING})
-            if (QAction* action = frame->Action(id))
-                status->addAction(action);
-        status->addSeparator();
-        if (QAction* action = frame->Action(Cmd::ID_SETSTATUS_INSTALLED))
-            status->addAction(action);
-        for (int id : {Cmd::ID_COMPONENT_DELETE, Cmd::ID_COMPONENT_COPY, Cmd::ID_COMPONENT_PASTE})
-            if (QAction* action = frame->Action(id))
-                menu->addAction(action);
-    }
-    if (selected->IsKind("EIASPACE", false)) {
+    if (selected && selected->IsKind("EIASPACE", false)) {
         const CSpace* space =
             CModeler::GetInstance()->FindComponentAt(m_rightClick.x(), m_rightClick.y(), selected);
         const bool reserve = space && space->IsFree();
@@ -392,6 +372,7 @@ void CBriselView::ShowContextMenu(const QPoint& point) {
         QAction* action =
             menu->addAction(reserve ? QStringLiteral("Reserve location") : QStringLiteral("Free location"));
         action->setObjectName(reserve ? QStringLiteral("reserveLocation") : QStringLiteral("freeLocation"));
+        Shell::CMainFrame* frame = m_context.frame;
         connect(action, &QAction::triggered, this, [frame, command] {
             if (frame && frame->GetDocument())
                 frame->GetDocument()->ExecuteCommand(command);
@@ -408,77 +389,22 @@ void CBriselView::CustomizeMenu(QMenu& menu, int menuId) {
 }
 
 void CBriselView::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Control:
-        event->accept();
-        return;
-    case Qt::Key_PageUp:
-        Navigate(1);
-        break;
-    case Qt::Key_PageDown:
-        Navigate(0);
-        break;
-    case Qt::Key_End:
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
-    case Qt::Key_Home:
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
-    case Qt::Key_Left:
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
-    case Qt::Key_Right:
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
-    case Qt::Key_Up:
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        break;
-    case Qt::Key_Down:
-        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
-    case Qt::Key_F9:
-        MoveSelectedToFloor();
-        break;
-    default:
-        // Insert and Delete are the main window's.
-        if (!m_context.frame || !m_context.frame->OnKeyDown(event->key())) {
-            QAbstractScrollArea::keyPressEvent(event);
-            return;
-        }
-        break;
-    }
-    event->accept();
+    const DrawnViewKeys keys{true, [this](bool forward) { Navigate(forward ? 1 : 0); },
+                             [this] { MoveSelectedToFloor(); }};
+    if (!HandleDrawnViewKey(*this, m_context, event, keys))
+        QAbstractScrollArea::keyPressEvent(event);
 }
 
 void CBriselView::Navigate(int direction) {
     auto* configuration = m_context.Configuration();
-    auto* suite = configuration ? configuration->GetSuite() : nullptr;
-    if (!suite)
-        return;
-    Domain::Component::ComponentList list;
-    suite->CollectDescendants(list, 0x7fffffff, 13);
-    if (list.empty())
-        return;
-    IComponent* current = suite->GetCurrentComponent() ? suite->GetCurrentComponent() : list.front();
-    auto at = std::find(list.begin(), list.end(), current);
-    if (at == list.end())
-        at = std::find(list.begin(), list.end(), dynamic_cast<IComponent*>(current->GetContainer()));
     // Parts that are not placed by themselves are skipped.
-    static const char* const Skipped[] = {"BOARD_COMPONENT", "BOARD_ITEM",   "KIT",     "KEYBOARD",
-                                          "NOT_RACKABLE",    "BLADE_SERVER", "OPTIONS", "UNKNOWN"};
-    const auto skip = [](const IComponent* c) {
-        return std::any_of(std::begin(Skipped), std::end(Skipped),
-                           [c](const char* k) { return c->IsKind(k, false); });
-    };
-    const std::ptrdiff_t i =
-        Presentation::StepThroughList(list.size(), at == list.end() ? -1 : at - list.begin(), direction == 1,
-                                      [&](std::size_t k) { return skip(list[k]); });
-    IComponent* target = i < 0 ? nullptr : list[static_cast<std::size_t>(i)];
+    static const std::vector<const char*> Skipped{"BOARD_COMPONENT", "BOARD_ITEM",   "KIT",     "KEYBOARD",
+                                                  "NOT_RACKABLE",    "BLADE_SERVER", "OPTIONS", "UNKNOWN"};
+    IComponent* target =
+        StepThroughArea(configuration ? configuration->GetSuite() : nullptr, direction == 1, Skipped);
     if (!target)
         return;
-    target->Select();
-    if (m_context.document)
-        m_context.document->InformComponentSelected(nullptr);
+    SelectStep(m_context, target);
     Rebuild();
     viewport()->update();
 }
@@ -527,7 +453,7 @@ bool CBriselView::MoveToArea(const WorkspaceContext& context, IComponent* compon
         RegisterIdsAgain(component);
     }
     if (context.document)
-        context.document->UpdateAllViews(1);
+        context.document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
     return moved;
 }
 
@@ -535,10 +461,6 @@ void CBriselView::ShowWhatIsThis() {
     std::string name;
     CMessageList::GetInstance()->GetMessage("INF_MSG_WORKSPACE_NAME", name);
     CMessageList::GetInstance()->DisplayInfoMessage(name + "\n" + EmptyWorkspaceText());
-}
-
-bool CBriselView::viewportEvent(QEvent* event) {
-    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void CBriselView::dragEnterEvent(QDragEnterEvent* event) {
@@ -553,52 +475,41 @@ void CBriselView::dragLeaveEvent(QDragLeaveEvent* event) {
 }
 
 void CBriselView::dragMoveEvent(QDragMoveEvent* event) {
-    CVisualObject* suite = Suite();
     const QPoint scroll = ScrollPosition();
     const QPoint at = event->position().toPoint() + scroll;
-    CVisualObject* holder = suite ? CModeler::GetInstance()->FindChildAt(suite, m_layout.originX,
-                                                                         m_layout.originY, at.x(), at.y())
-                                  : nullptr;
-    auto* component = dynamic_cast<IComponent*>(holder);
-    CSpace* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
-    if (holder && holder != m_pDragHolder) {
+    const WorkspaceTarget target = TargetAt(Layout(), at.x(), at.y());
+    if (target.holder && target.holder != m_pDragHolder) {
         // The user sees which rack or part the drop would go into.
-        holder->Select();
+        target.holder->Select();
         Rebuild();
     }
-    m_pDragHolder = holder;
-    m_hover = {};
-    if (component) {
-        const PixelRect rect = CModeler::GetInstance()->GetComponentRectAt(component, at.x(), at.y(), suite);
-        m_hover = {rect.left - scroll.x(), rect.top - scroll.y(), rect.right - scroll.x(),
-                   rect.bottom - scroll.y()};
+    m_pDragHolder = target.holder;
+    TSLY::Ui::QtDropHelper::DragMove(event, target.holder, target.space, false);
+    // The mark shows where the drop will land: the place the rules' test gave the component,
+    // else the space or part under the pointer.
+    PixelRect shown = target.holder != m_layout.suite ? target.rect : PixelRect{};
+    const auto& landing = CDragDropCache::GetInstance()->GetLanding();
+    if (event->isAccepted() && landing.container) {
+        const PixelRect rect =
+            LandingRect(m_layout, landing.container, landing.x, landing.y, landing.width, landing.height);
+        if (rect.bottom > rect.top)
+            shown = rect;
     }
+    m_hover = {shown.left - scroll.x(), shown.top - scroll.y(), shown.right - scroll.x(),
+               shown.bottom - scroll.y()};
     viewport()->update();
-    TSLY::Ui::QtDropHelper::DragMove(event, holder, space, false);
 }
 
 void CBriselView::dropEvent(QDropEvent* event) {
     m_pDragHolder = nullptr;
-    CVisualObject* suite = Suite();
-    if (!suite) {
+    m_hover = {};
+    if (!Suite()) {
         event->ignore();
         return;
     }
     const QPoint at = event->position().toPoint() + ScrollPosition();
-    const int x = static_cast<int>(suite->GetX()) + WorkspaceDropDx;
-    const int y = static_cast<int>(suite->GetY()) + WorkspaceDropDy;
-    CVisualObject* target = CModeler::GetInstance()->FindChildAt(suite, x, y, at.x(), at.y());
-    auto* component = dynamic_cast<IComponent*>(target);
-    CSpace* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
-    // A part of a side compartment is dropped on the compartment.
-    if (CVisualObject* container = target->GetContainer();
-        container && container->IsKind("SIDE_COMP", false) && !target->IsKind("COMPARTMENT", false))
-        target = container;
-    TSLY::Ui::QtDropHelper::Drop(event, target, space);
-    if (target->IsKind("SUITE", false))
-        if (auto* area = dynamic_cast<Domain::Component::CSuite*>(target))
-            area->ArrangeRacks();
-    m_hover = {};
+    const WorkspaceTarget target = TargetAt(Layout(), at.x(), at.y());
+    TSLY::Ui::QtDropHelper::Drop(event, target.dropHolder, target.space);
     Rebuild();
     viewport()->update();
 }

@@ -36,6 +36,9 @@ public:
     static CBriselView* LastRightClicked();
 
     const WorkspaceLayout& GetLayout() const { return m_layout; }
+    // The mark beside the ruler, client pixels: the space or part under the mouse, or during a
+    // drag where the drop will land.
+    const PixelRect& HoverRect() const { return m_hover; }
     QPoint ScrollPosition() const;
     // Selects what lies under the client point as a click does; what was selected.
     TSLY::Domain::Component::CVisualObject* SelectAt(const QPoint& point);
@@ -51,6 +54,8 @@ public:
     // True when the component moved.
     static bool RunMove(const WorkspaceContext& context, TSLY::Domain::Component::IComponent* dragged,
                         bool arrangeRacks);
+    // RunMove on the selected component's drag unit (the selection itself when it has none).
+    static bool DragSelected(const WorkspaceContext& context, bool arrangeRacks);
     // The picture a drag of the component carries: the component as the workspace draws it,
     // held at the middle of its lower edge; empty when it has no picture.
     static QImage DragPicture(const TSLY::Domain::Component::IComponent* component,
@@ -69,7 +74,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;

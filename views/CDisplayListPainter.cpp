@@ -127,6 +127,11 @@ void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& 
         } else if (const auto* line = std::get_if<Line>(&item)) {
             painter.setPen(ToPen(line->colour, map.PenWidth(line->width), line->style));
             painter.drawLine(map.Map(line->from), map.Map(line->to));
+        } else if (const auto* box = std::get_if<Box>(&item); box && box->invert) {
+            painter.save();
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.fillRect(map.Map(box->rect), Qt::white);
+            painter.restore();
         } else if (const auto* box = std::get_if<Box>(&item)) {
             painter.setPen(box->pen ? ToPen(*box->pen, map.PenWidth(box->width), PenStyle::Solid)
                                     : QPen(Qt::NoPen));

@@ -2,6 +2,7 @@
 
 #include "views/CDisplayListPainter.h"
 #include "views/CViewHintBridge.h"
+#include "views/DrawnViewSupport.h"
 #include "views/ScrollKeys.h"
 
 #include <QKeyEvent>
@@ -24,7 +25,7 @@ QPoint CDrawingScrollView::ScrollPosition() const {
 }
 
 bool CDrawingScrollView::IsDark() const {
-    return palette().color(QPalette::Base).lightness() < 32;
+    return IsDarkBackground(*this);
 }
 
 void CDrawingScrollView::OnUpdate(long hint) {

@@ -17,6 +17,8 @@
 #include "views/CBriselView.h"
 #include "views/CDisplayListPainter.h"
 #include "views/CViewHintBridge.h"
+#include "views/DrawnViewSupport.h"
+#include "views/WhatIsThisAction.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
@@ -35,20 +37,10 @@ namespace Cmd = TSLY::Presentation::Commands;
 
 namespace {
 
-// What a click on the object selects: a board item's host, the container of a part hidden from
-// the explorer.
+// What a click on the object selects, as in the workspace.
 CVisualObject* Selectable(CVisualObject* object) {
     auto* component = dynamic_cast<IComponent*>(object);
-    if (!component)
-        return object;
-    if (component->IsKind("BOARD_ITEM", false)) {
-        if (IComponent* host = CFinder::GetInstance()->GetHostComponent(component))
-            return host;
-    } else if (component->IsKind("COMPONENT", false) && component->GetExplorerDisplay() == 1) {
-        if (CVisualObject* container = component->GetContainer())
-            return container;
-    }
-    return object;
+    return component ? ClickSelection(component) : object;
 }
 
 std::string Message(const char* key) {
@@ -70,6 +62,7 @@ CFloorView::CFloorView(WorkspaceContext context, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(FloorLineStep);
     viewport()->setToolTip(QStringLiteral("Floor"));
+    AddWhatIsThis(*this, [this] { ShowWhatIsThis(); })->setData(ID_WHAT_IS_THIS);
     if (m_context.hints)
         connect(m_context.hints, &CViewHintBridge::Hint, this, &CFloorView::OnUpdate);
 }
@@ -95,7 +88,8 @@ void CFloorView::OnUpdate(long hint) {
     if ((hint & HintMask) == 0)
         return;
     // Components came or went: the floor lays them out again for its width.
-    if (hint & (1 | 0x20 | 0x20000))
+    if (hint & (TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SOLUTION |
+                TSLY::Document::HINT_RACK_PREFERENCES))
         Arrange();
     if (isVisible())
         viewport()->update();
@@ -123,22 +117,27 @@ void CFloorView::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-void CFloorView::paintEvent(QPaintEvent*) {
+Drawing::DisplayList CFloorView::Draw() const {
     auto* configuration = m_context.Configuration();
     FloorViewState state;
     state.clientWidth = viewport()->width();
     state.clientHeight = viewport()->height();
     state.scrollY = Position();
-    state.dark = palette().color(QPalette::Base).lightness() < 32;
-    state.empty = !configuration || configuration->IsEmpty();
+    state.dark = IsDarkBackground(*this);
+    // The hint stays until something stands on the floor, racks or not.
+    state.empty = !Floor() || Floor()->GetChildList().empty();
     if (state.empty)
         state.emptyText = Message("INF_MSG_DRAG_COMPONENTS");
     const IComponent* selected = nullptr;
     if (configuration && configuration->GetActiveArea())
         selected = configuration->GetActiveArea()->GetCurrentComponent();
-    const Drawing::DisplayList list = DrawFloor(Floor(), selected, state);
+    return DrawFloor(Floor(), selected, state);
+}
+
+void CFloorView::paintEvent(QPaintEvent*) {
+    const Drawing::DisplayList list = Draw();
     QPainter painter(viewport());
-    PaintDisplayList(painter, list, QRectF(0, 0, state.clientWidth, state.clientHeight));
+    PaintDisplayList(painter, list, QRectF(0, 0, viewport()->width(), viewport()->height()));
 }
 
 CVisualObject* CFloorView::ObjectAt(const QPoint& point) const {
@@ -154,7 +153,7 @@ CVisualObject* CFloorView::SelectAt(const QPoint& point) {
         return nullptr;
     found->Select();
     if (m_context.document)
-        m_context.document->UpdateAllViews(2);
+        m_context.document->UpdateAllViews(TSLY::Document::HINT_SELECTED);
     viewport()->update();
     return found;
 }
@@ -172,31 +171,13 @@ void CFloorView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() == Qt::RightButton) {
-        CVisualObject* found = SelectAt(point);
+        SelectAt(point);
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        if (!found || found == Floor()) {
-            // Over the bare floor: menu 198, the explanation only.
-            menu->setObjectName(QStringLiteral("floorMenu198"));
-            QAction* what = menu->addAction(QStringLiteral("What is this?"));
-            what->setData(ID_WHAT_IS_THIS);
-            connect(what, &QAction::triggered, this, &CFloorView::ShowWhatIsThis);
-            menu->popup(viewport()->mapToGlobal(point));
-            event->accept();
-            return;
-        }
         menu->setObjectName(QStringLiteral("floorMenu519"));
-        if (Shell::CMainFrame* frame = m_context.frame) {
-            frame->GetCommands().UpdateAll();
-            QMenu* status = menu->addMenu(QStringLiteral("Set Status"));
-            for (int id : {Cmd::ID_SETSTATUS_NEW, Cmd::ID_SETSTATUS_EXISTING})
-                if (QAction* action = frame->Action(id))
-                    status->addAction(action);
-            for (int id : {Cmd::ID_COMPONENT_CONFIGSELECTEDWZD, Cmd::ID_COMPONENT_DELETE,
-                           Cmd::ID_COMPONENT_COPY, Cmd::ID_COMPONENT_PASTE})
-                if (QAction* action = frame->Action(id))
-                    menu->addAction(action);
-        }
+        AddComponentCommands(*menu, m_context, false,
+                             {Cmd::ID_COMPONENT_CONFIGSELECTEDWZD, Cmd::ID_COMPONENT_DELETE,
+                              Cmd::ID_COMPONENT_COPY, Cmd::ID_COMPONENT_PASTE});
         menu->popup(viewport()->mapToGlobal(point));
         event->accept();
         return;
@@ -220,77 +201,26 @@ void CFloorView::mouseMoveEvent(QMouseEvent* event) {
         (std::abs(point.x() - m_buttonDown.x()) > DragThreshold ||
          std::abs(point.y() - m_buttonDown.y()) > DragThreshold)) {
         m_bDragArmed = false;
-        auto* configuration = m_context.Configuration();
-        IComponent* selected = configuration ? configuration->GetSelected() : nullptr;
-        IComponent* dragged = selected ? CFinder::GetInstance()->GetValidComponent(selected, 14) : nullptr;
-        CBriselView::RunMove(m_context, dragged ? dragged : selected, false);
+        CBriselView::DragSelected(m_context, false);
         viewport()->update();
     }
 }
 
 void CFloorView::keyPressEvent(QKeyEvent* event) {
-    QScrollBar* bar = verticalScrollBar();
-    switch (event->key()) {
-    case Qt::Key_Control:
-        event->accept();
-        return;
-    case Qt::Key_PageUp:
-        Navigate(0);
-        break;
-    case Qt::Key_PageDown:
-        Navigate(1);
-        break;
-    case Qt::Key_End:
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
-    case Qt::Key_Home:
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
-    case Qt::Key_Up:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        break;
-    case Qt::Key_Down:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
-    case Qt::Key_F9:
-        MoveSelectedToSuite();
-        break;
-    default:
-        // Insert and Delete are the main window's.
-        if (!m_context.frame || !m_context.frame->OnKeyDown(event->key())) {
-            QAbstractScrollArea::keyPressEvent(event);
-            return;
-        }
-        break;
-    }
-    event->accept();
+    const DrawnViewKeys keys{false, [this](bool forward) { Navigate(forward ? 1 : 0); },
+                             [this] { MoveSelectedToSuite(); }};
+    if (!HandleDrawnViewKey(*this, m_context, event, keys))
+        QAbstractScrollArea::keyPressEvent(event);
 }
 
 void CFloorView::Navigate(int direction) {
     auto* configuration = m_context.Configuration();
-    Domain::Component::CFloor* floor = configuration ? configuration->GetFloor() : nullptr;
-    if (!floor)
-        return;
-    Domain::Component::ComponentList list;
-    floor->CollectDescendants(list, 0x7fffffff, 13);
-    const auto skip = [](const IComponent* c) {
-        return c->IsKind("BOARD_COMPONENT", false) || c->IsKind("UNKNOWN", false);
-    };
-    if (list.empty())
-        return;
-    IComponent* current = floor->GetCurrentComponent() ? floor->GetCurrentComponent() : list.front();
-    auto at = std::find(list.begin(), list.end(), current);
-    if (at == list.end())
-        at = std::find(list.begin(), list.end(), dynamic_cast<IComponent*>(current->GetContainer()));
-    const std::ptrdiff_t i =
-        Presentation::StepThroughList(list.size(), at == list.end() ? -1 : at - list.begin(), direction == 1,
-                                      [&](std::size_t k) { return skip(list[k]); });
-    IComponent* target = i < 0 ? nullptr : list[static_cast<std::size_t>(i)];
+    static const std::vector<const char*> Skipped{"BOARD_COMPONENT", "UNKNOWN"};
+    IComponent* target =
+        StepThroughArea(configuration ? configuration->GetFloor() : nullptr, direction == 1, Skipped);
     if (!target)
         return;
-    target->Select();
-    if (m_context.document)
-        m_context.document->InformComponentSelected(nullptr);
+    SelectStep(m_context, target);
     viewport()->update();
 }
 

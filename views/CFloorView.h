@@ -2,6 +2,7 @@
 // The floor pane under the workspace: the components standing beside the racks, laid out by the
 // floor in rows. Selection, drags, drops and F9 moves into the suite as in the workspace view;
 // it scrolls only vertically.
+#include "presentation/DisplayList.h"
 #include "views/WorkspaceContext.h"
 
 #include <QAbstractScrollArea>
@@ -27,6 +28,8 @@ public:
     int Position() const;
     // Lays the floor out for the pane's width; the model changes here, never in paint.
     void Arrange();
+    // What one paint shows for the pane's size and position.
+    Drawing::DisplayList Draw() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -141,8 +141,9 @@ int CMainTreeView::StartCatalogDrag() {
     const int effect = TSLY::Services::Persistent::CClipboardManager::GetInstance()->DoCatalogDrag();
     // The drag's own outcome: the cache is reset when each drag starts.
     auto* cache = TSLY::Services::Persistent::CDragDropCache::GetInstance();
-    if (effect == TSLY::Platform::DROP_COPY && cache->GetDropResult() == 2 && cache->GetDroppedComponent() &&
-        m_placed)
+    if (effect == TSLY::Platform::DROP_COPY &&
+        cache->GetDropResult() == TSLY::Services::Persistent::CDragDropCache::DROP_PLACED &&
+        cache->GetDroppedComponent() && m_placed)
         m_placed(nullptr, cache->GetDroppedComponent());
     return effect;
 }

@@ -37,8 +37,6 @@ namespace {
 constexpr int ENTRY_ROLE = Qt::UserRole + 1;
 constexpr long COLUMN_HINTS = 0x400040;
 constexpr int ID_COMPONENT_DELETE = 32995;
-// What a drop on a cart group tells the drag's source: the group filed the component.
-constexpr int DROP_FILED = 1;
 
 TSLY::Domain::Shopping::CShoppingGroup* LiveGroup(CBriselDoc& document,
                                                   const TSLY::Domain::Shopping::CShoppingGroup* group) {
@@ -267,14 +265,14 @@ void CShoppingCartView::dropEvent(QDropEvent* event) {
         if (group && payload && !m_bDropFailureShown)
             CMessageList::GetInstance()->DisplayErrorMessage("Drop failed");
         cache->SetDroppedComponent(nullptr);
-        cache->SetDropResult(0);
+        cache->SetDropResult(CDragDropCache::DROP_NOTHING);
         event->ignore();
         return;
     }
     IComponent* filed = cache->IsCatalogDrag() ? nullptr : CShoppingGroupTreeEntry::FiledComponent(component);
     const bool dropped = group->Drop(component);
     cache->SetDroppedComponent(dropped ? filed : nullptr);
-    cache->SetDropResult(dropped ? DROP_FILED : 0);
+    cache->SetDropResult(dropped ? CDragDropCache::DROP_FILED : CDragDropCache::DROP_NOTHING);
     // The component read from the payload was only the drag's messenger.
     TSLY::Services::Persistent::Payload::Discard(component);
     m_document.UpdateAllViews(TSLY::Document::HINT_COMPONENTS);

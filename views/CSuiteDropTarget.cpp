@@ -51,7 +51,7 @@ bool CSuiteDropTarget::eventFilter(QObject* watched, QEvent* event) {
             // component is the new selection.
             auto* placed = m_document.GetSelectedComponent();
             CDragDropCache::GetInstance()->SetDroppedComponent(placed != selectedBefore ? placed : nullptr);
-            CDragDropCache::GetInstance()->SetDropResult(2);
+            CDragDropCache::GetInstance()->SetDropResult(CDragDropCache::DROP_PLACED);
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
         } else {

@@ -5,33 +5,26 @@
 
 namespace TSLY::Presentation::Views::Windows {
 
+bool ScrollByTable(QAbstractScrollArea& area, int key, std::initializer_list<KeyScroll> table) {
+    for (const KeyScroll& entry : table)
+        if (entry.key == key) {
+            (entry.vertical ? area.verticalScrollBar() : area.horizontalScrollBar())
+                ->triggerAction(entry.action);
+            return true;
+        }
+    return false;
+}
+
 bool ScrollByKey(QAbstractScrollArea& area, int key) {
-    QScrollBar* vertical = area.verticalScrollBar();
-    QScrollBar* horizontal = area.horizontalScrollBar();
-    switch (key) {
-    case Qt::Key_PageUp:
-        vertical->triggerAction(QAbstractSlider::SliderPageStepSub);
-        return true;
-    case Qt::Key_PageDown:
-        vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        return true;
-    case Qt::Key_End:
-    case Qt::Key_Right:
-        horizontal->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        return true;
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-        horizontal->triggerAction(QAbstractSlider::SliderPageStepSub);
-        return true;
-    case Qt::Key_Up:
-        vertical->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        return true;
-    case Qt::Key_Down:
-        vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        return true;
-    default:
-        return false;
-    }
+    return ScrollByTable(area, key,
+                         {{Qt::Key_PageUp, true, QAbstractSlider::SliderPageStepSub},
+                          {Qt::Key_PageDown, true, QAbstractSlider::SliderPageStepAdd},
+                          {Qt::Key_End, false, QAbstractSlider::SliderPageStepAdd},
+                          {Qt::Key_Right, false, QAbstractSlider::SliderPageStepAdd},
+                          {Qt::Key_Home, false, QAbstractSlider::SliderPageStepSub},
+                          {Qt::Key_Left, false, QAbstractSlider::SliderPageStepSub},
+                          {Qt::Key_Up, true, QAbstractSlider::SliderSingleStepSub},
+                          {Qt::Key_Down, true, QAbstractSlider::SliderSingleStepAdd}});
 }
 
 } // namespace TSLY::Presentation::Views::Windows

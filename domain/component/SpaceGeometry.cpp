@@ -16,14 +16,14 @@ void GetOrigin(const IComponent* holder, int& x, int& y) {
     const CVisualObject* outermost = path.back();
     const CVisualObject* direct = path.front();
     if (outermost->IsKind("SUITE", false)) {
-        x = 10075;
-        y = 2668;
+        x = SuiteOriginX;
+        y = SuiteOriginY;
         if (direct->IsKind("RACK", false)) {
             x += static_cast<int>(direct->GetX());
             y -= static_cast<int>(direct->GetY());
         }
     } else if (outermost->IsKind("FLOOR", false)) {
-        y = 2486;
+        y = FloorOriginY;
     }
 }
 
@@ -33,8 +33,13 @@ CSpace* FindSpaceAt(IComponent* holder, int x, int y, PixelBox* band) {
     int originX = 0;
     int originY = 0;
     GetOrigin(holder, originX, originY);
-    const int left = ToPixels(originX + static_cast<int>(holder->GetX()));
-    const int bottom = ToPixels(originY - static_cast<int>(holder->GetY()));
+    return FindSpaceAt(holder, ToPixels(originX + static_cast<int>(holder->GetX())),
+                       ToPixels(originY - static_cast<int>(holder->GetY())), x, y, band);
+}
+
+CSpace* FindSpaceAt(IComponent* holder, int left, int bottom, int x, int y, PixelBox* band) {
+    if (!holder || !holder->GetEmptySpace())
+        return nullptr;
     const int right = left + ToPixels(holder->GetWidth());
     const bool side = holder->IsKind("SIDE_COMP", false);
     for (CSpace* height : holder->GetEmptySpace()->GetSpaceList()) {

@@ -14,6 +14,12 @@ inline int ToPixels(double millimetres) {
     return static_cast<int>(millimetres * 6 * 0.02249718785151856 + 0.5);
 }
 
+// Where the model's location texts and the modeler's area hit tests place an area, mm: the suite
+// (its racks then add their own x and y) and the floor.
+inline constexpr int SuiteOriginX = 10075;
+inline constexpr int SuiteOriginY = 2668;
+inline constexpr int FloorOriginY = 2486;
+
 // Where the holder is drawn from, in millimetres, by the area it sits in.
 void GetOrigin(const IComponent* holder, int& x, int& y);
 
@@ -29,6 +35,8 @@ struct PixelBox {
 // included, no zoom), or none. The band of the height space taken, when one is, goes to band
 // (not for a side compartment, whose bands are its bays).
 CSpace* FindSpaceAt(IComponent* holder, int x, int y, PixelBox* band = nullptr);
+// The same for a holder whose left and lower edges stand at the given workspace pixels.
+CSpace* FindSpaceAt(IComponent* holder, int left, int bottom, int x, int y, PixelBox* band);
 
 } // namespace SpaceGeometry
 } // namespace TSLY::Domain::Component

@@ -142,7 +142,9 @@ int CConfiguration::AddComponent(IComponent* component) {
 }
 
 bool CConfiguration::MoveComponent(IComponent* component, CVisualObject* target, Component::CSpace* dropSpace,
-                                   const std::vector<std::string>* arguments) {
+                                   const std::vector<std::string>* arguments, PlacementLanding* landing) {
+    if (landing)
+        *landing = {};
     if (!component)
         return false;
     std::vector<std::string> words = arguments ? *arguments : std::vector<std::string>{};
@@ -164,7 +166,7 @@ bool CConfiguration::MoveComponent(IComponent* component, CVisualObject* target,
         return false;
     words.insert(words.begin(), "DRAG_ACTIVE");
     words.insert(words.begin(), "IGNORE_MESSAGE");
-    return locator->Place(this, component, target, dropSpace, &words);
+    return locator->Place(this, component, target, dropSpace, &words, landing);
 }
 
 bool CConfiguration::DeleteComponent(IComponent* component, const std::vector<std::string>* arguments) {

@@ -28,6 +28,7 @@ class CConnectionSnapshot;
 namespace TSLY::Domain::Configurator {
 
 class CRackPreferencesDlg;
+struct PlacementLanding;
 
 class CConfiguration {
 public:
@@ -55,10 +56,11 @@ public:
     // component selected.
     int DropComponent(Component::IComponent* component, Component::CVisualObject* target,
                       Component::CSpace* dropSpace);
-    // The drag-over test of the views: true when the component could be dropped there. It
-    // changes nothing in the model.
+    // The drag-over test of the views: true when the component could be dropped there, and then
+    // where it would land when landing is given. It changes nothing in the model.
     bool MoveComponent(Component::IComponent* component, Component::CVisualObject* target,
-                       Component::CSpace* dropSpace, const std::vector<std::string>* arguments);
+                       Component::CSpace* dropSpace, const std::vector<std::string>* arguments,
+                       PlacementLanding* landing = nullptr);
     // True when the rule deleted it; a deleted rack leaves the suite at once and the remaining
     // racks close up.
     bool DeleteComponent(Component::IComponent* component, const std::vector<std::string>* arguments);

@@ -156,8 +156,33 @@ int CLocator::DropComponent(CConfiguration* configuration, IComponent* component
     return result;
 }
 
+namespace {
+// The copy's place inside the container copy, reported against the real container.
+PlacementLanding LandingOf(const IComponent* copy, const CVisualObject* containerCopy,
+                           const CVisualObject* container) {
+    PlacementLanding landing;
+    int x = 0;
+    int y = 0;
+    for (const CVisualObject* level = copy; level; level = level->GetContainer()) {
+        if (level == containerCopy) {
+            landing.container = container;
+            landing.x = x;
+            landing.y = y;
+            landing.width = copy->GetSpanX() > 0 ? copy->GetSpanX() : copy->GetWidth();
+            landing.height = copy->GetSpanY() > 0 ? copy->GetSpanY() : copy->GetHeight();
+            break;
+        }
+        x += static_cast<int>(level->GetX());
+        y += static_cast<int>(level->GetY());
+    }
+    return landing;
+}
+} // namespace
+
 bool CLocator::Place(CConfiguration* configuration, IComponent* component, CVisualObject* target,
-                     CSpace* dropSpace, const StringList* arguments) {
+                     CSpace* dropSpace, const StringList* arguments, PlacementLanding* landing) {
+    if (landing)
+        *landing = {};
     if (!component)
         return false;
     if (component->IsKind("KIT", false))
@@ -210,6 +235,8 @@ bool CLocator::Place(CConfiguration* configuration, IComponent* component, CVisu
         memory.SetTargetContainer(containerCopy);
         memory.SetConfiguration(configuration);
         result = call.RunFunction("Place");
+        if (result == RULE_DONE && landing)
+            *landing = LandingOf(copy, containerCopy, container);
     }
     FreeMasked(masked);
     DropCopy(copy, componentHolder);

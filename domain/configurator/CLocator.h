@@ -23,6 +23,17 @@ namespace TSLY::Domain::Configurator {
 
 class CConfiguration;
 
+// Where a drag-over test put the copy of the component: inside the container, at a position
+// relative to the container's own (whole millimetres summed level by level, as the drawing places
+// children), with the size the copy covers there. No container: the test placed nothing there.
+struct PlacementLanding {
+    const Component::CVisualObject* container = nullptr;
+    int x = 0;
+    int y = 0;
+    double width = 0;
+    double height = 0;
+};
+
 class CLocator {
 public:
     using StringList = std::vector<std::string>;
@@ -46,9 +57,11 @@ public:
     int DropComponent(CConfiguration* configuration, Component::IComponent* component,
                       Component::CVisualObject* target, Component::CSpace* dropSpace,
                       const StringList* arguments);
-    // The drag-over test: the same rule on copies, so the model never changes.
+    // The drag-over test: the same rule on copies, so the model never changes. When it answers
+    // true and landing is given, landing tells where the copy went in the real container.
     bool Place(CConfiguration* configuration, Component::IComponent* component,
-               Component::CVisualObject* target, Component::CSpace* dropSpace, const StringList* arguments);
+               Component::CVisualObject* target, Component::CSpace* dropSpace, const StringList* arguments,
+               PlacementLanding* landing = nullptr);
     // 8 for a component built or integrated into its host; 7 when nothing holds it.
     int Delete(CConfiguration* configuration, Component::IComponent* component, const StringList* arguments);
     // The rule filters both lists in place; a null list is left alone.

@@ -125,11 +125,4 @@ TEST_F(ModelerTest, RectangleAtAPointFallsBackToTheChildUnderIt) {
     EXPECT_EQ(CModeler::GetInstance()->FindComponentAt(px, py, first), nullptr) << "no spaces to hit";
 }
 
-TEST_F(ModelerTest, ReleasedModelerIsMadeAnew) {
-    CModeler* before = CModeler::GetInstance();
-    EXPECT_EQ(CModeler::GetInstance(), before);
-    CModeler::ReleaseInstance();
-    EXPECT_NE(CModeler::GetInstance(), nullptr);
-}
-
 } // namespace

@@ -226,11 +226,12 @@ TEST_F(DrawingTest, WorkspaceLabelsLinksRulerAndMark) {
             ruler = ruler || (picture->path == "/ruler.bmp" && picture->rect.right == 500 &&
                               picture->rect.bottom == WorkspaceScrollHeight - 5 - 38);
         if (const auto* box = std::get_if<Box>(&item))
-            mark = mark || (box->rect == Rect{500 - 36, 47, 500 - 24, 77});
+            mark = mark ||
+                   (box->rect == Rect{500 - 36, 47, 500 - 24, 77} && box->invert && !box->pen && !box->fill);
     }
     EXPECT_TRUE(red) << "a power link in red, scrolled";
     EXPECT_TRUE(ruler);
-    EXPECT_TRUE(mark) << "the mark beside the ruler, 3 pixels up";
+    EXPECT_TRUE(mark) << "the mark beside the ruler, 3 pixels up, inverted";
 
     view.empty = true;
     view.emptyText = "Nothing here yet.";

@@ -185,6 +185,45 @@ TEST_F(WorkspaceLayoutTest, LinkRectangleRoundsEachLevelOnItsOwn) {
     EXPECT_TRUE(linked.links.empty()) << "nothing connected";
 }
 
+TEST_F(WorkspaceLayoutTest, HoverDragAndDropFindWhatAClickFinds) {
+    // Rack C holds a side compartment with a part and a compartment of its own.
+    auto* side = Make<TSLY::Test::DrawingBox>(0, 0, 100, 1000);
+    side->AddKind("SIDE_COMP");
+    auto* part = Make<CComponent>(0, 100, 100, 200);
+    auto* compartment = Make<CComponent>(0, 500, 100, 200);
+    compartment->AddKind("COMPARTMENT");
+    side->AddChild(part, nullptr);
+    side->AddChild(compartment, nullptr);
+    racks[2]->AddChild(side, nullptr);
+    const WorkspaceLayout layout = BuildWorkspaceLayout(suite, nullptr);
+    for (int py = -260; py < 40; py += 3)
+        for (int px = -420; px < 120; px += 3) {
+            PixelRect clicked;
+            CVisualObject* selected = HitTest(layout, px, py, &clicked);
+            const WorkspaceTarget asClicked = TargetAt(layout, px, py, true);
+            const WorkspaceTarget dragged = TargetAt(layout, px, py);
+            ASSERT_EQ(asClicked.holder, selected) << px << "," << py;
+            ASSERT_EQ(dragged.holder,
+                      CModeler::GetInstance()->FindChildAt(suite, layout.originX, layout.originY, px, py))
+                << px << "," << py;
+            if (selected != suite) {
+                ASSERT_EQ(dragged.rect.top, clicked.top) << "no spaces here: the deepest part's rectangle";
+            }
+            CVisualObject* into = dragged.holder == part ? side : dragged.holder;
+            ASSERT_EQ(dragged.dropHolder, into) << "a side compartment's part drops on the compartment";
+        }
+    // Where a test landed, inside the first server of rack A: from where that server is drawn.
+    const PixelRect landing = LandingRect(layout, first, 10, 20, 100, 44.45);
+    const int left = layout.racks[0].leftMm + 50 + 10;
+    const int bottom = layout.originY - 300 - 20;
+    EXPECT_EQ(landing.left, CModeler::ToPixels(left));
+    EXPECT_EQ(landing.bottom, CModeler::ToPixels(bottom));
+    EXPECT_EQ(landing.bottom - landing.top, 6);
+    EXPECT_EQ(landing.right - landing.left, CModeler::ToPixels(100));
+    const PixelRect none = LandingRect(layout, nullptr, 0, 0, 100, 100);
+    EXPECT_EQ(none.bottom - none.top, 0) << "no container, no landing";
+}
+
 TEST_F(WorkspaceLayoutTest, NoSuiteGivesAnEmptyLayout) {
     const WorkspaceLayout layout = BuildWorkspaceLayout(nullptr, nullptr);
     EXPECT_TRUE(layout.racks.empty());

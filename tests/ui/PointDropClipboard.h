@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,8 @@ public:
         QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
         accepted = move.isAccepted();
+        if (overTarget)
+            overTarget();
         if (!accepted)
             return TSLY::Platform::DROP_NONE;
         QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
@@ -45,6 +48,8 @@ public:
     }
     QWidget* target = nullptr;
     QPoint at;
+    // Called while the drag stands over the point, before it drops.
+    std::function<void()> overTarget;
     bool accepted = false; // the target took the move
     int drags = 0;
 };

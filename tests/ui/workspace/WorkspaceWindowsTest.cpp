@@ -156,6 +156,25 @@ protected:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QApplication::processEvents();
     }
+    // A drag of the component as a user makes one: the first click selects it, the second press
+    // arms the drag, a move of more than three pixels starts it.
+    void Drag(CBriselView& view, const IComponent* component) {
+        const QPoint from = PointOf(view, component);
+        Click(view, from);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 8)),
+                         view.viewport()->mapToGlobal(QPointF(from)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 8));
+        QApplication::processEvents();
+    }
+    static IComponent* WithId(IComponent* rack, int id) {
+        for (IComponent* c : Contents(rack))
+            if (c->GetRunTimeID() == id)
+                return c;
+        return nullptr;
+    }
     void Save(QWidget* widget, const char* name) {
         QApplication::processEvents();
         ASSERT_TRUE(widget->grab().save(QStringLiteral(TESSALY_BINARY_DIR) + "/" + name));
@@ -370,6 +389,13 @@ TEST_F(WorkspaceWindows, F9MovesTheSelectedServerToTheFloorAndPaintLeavesTheFloo
             server = c;
     ASSERT_NE(server, nullptr);
     const int id = server->GetRunTimeID();
+    // Racks stand in the suite, the floor is bare: the floor still says what it is for.
+    const auto hint = [this] {
+        const auto texts = FloorView()->Draw().Texts();
+        return std::find(texts.begin(), texts.end(), Message("INF_MSG_DRAG_COMPONENTS")) != texts.end();
+    };
+    ASSERT_TRUE(Configuration()->GetFloor()->GetChildList().empty());
+    EXPECT_TRUE(hint());
     Click(*view, PointOf(*view, server));
     ASSERT_EQ(Configuration()->GetSelected(), server);
     QTest::keyClick(view, Qt::Key_F9);
@@ -382,6 +408,7 @@ TEST_F(WorkspaceWindows, F9MovesTheSelectedServerToTheFloorAndPaintLeavesTheFloo
     ASSERT_NE(onFloor, nullptr);
     for (IComponent* c : Contents(suite->GetChildList().front()))
         EXPECT_NE(c->GetRunTimeID(), id);
+    EXPECT_FALSE(hint()) << "the server on the floor takes the hint's place";
 
     // Painting the floor reads the model only; a wider pane lays the floor out again.
     CFloorView* floorView = FloorView();
@@ -393,8 +420,7 @@ TEST_F(WorkspaceWindows, F9MovesTheSelectedServerToTheFloorAndPaintLeavesTheFloo
     QApplication::processEvents();
     EXPECT_NE(onFloor->GetX(), 12345);
 
-    // On the floor, scrolled to its bottom: its menu over the server, the explanation over the
-    // bare floor.
+    // On the floor, scrolled to its bottom: its menu over the server and over the bare floor.
     QTest::keyClick(floorView, Qt::Key_End);
     const PixelRect rect = CModeler::ComponentRect(onFloor, static_cast<int>(onFloor->GetX()),
                                                    -static_cast<int>(onFloor->GetY()), false);
@@ -405,9 +431,12 @@ TEST_F(WorkspaceWindows, F9MovesTheSelectedServerToTheFloorAndPaintLeavesTheFloo
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Configuration()->GetSelected(), onFloor);
     menu->close();
-    menu = RightClickMenu(floorView, floorView->viewport(), QPoint(onServer.x(), 2), "floorMenu198");
+    // Over the bare floor the same menu 519: Set Status, Configure, Delete, Copy, Paste.
+    menu = RightClickMenu(floorView, floorView->viewport(), QPoint(onServer.x(), 2), "floorMenu519");
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Texts(*menu), QStringList{"What is this?"});
+    ASSERT_FALSE(Texts(*menu).isEmpty());
+    EXPECT_EQ(Texts(*menu).front(), "Set Status");
+    EXPECT_TRUE(Texts(*menu).contains("&Delete")) << Texts(*menu).join('|').toStdString();
     menu->close();
 
     // F9 in the floor puts the selected server back into the suite, keeping its id.
@@ -444,6 +473,23 @@ TEST_F(WorkspaceWindows, MenusKeysAndTheDragPicture) {
     ASSERT_GT(texts.size(), del + 1);
     EXPECT_EQ(texts[del + 1], "Configure &selected with Wizard...");
     EXPECT_EQ(texts.filter("location").size(), 0) << "a server is no rack location";
+    menu->close();
+
+    // Over the bare suite: menu 196 too, without a location entry.
+    QPoint bare(-1, -1);
+    for (int y = 0; y < view->viewport()->height() && bare.x() < 0; y += 5)
+        for (int x = 0; x < view->viewport()->width() - 40 && bare.x() < 0; x += 5) {
+            const QPoint at = QPoint(x, y) + view->ScrollPosition();
+            if (TSLY::Presentation::HitTest(view->GetLayout(), at.x(), at.y()) == suite)
+                bare = QPoint(x, y);
+        }
+    ASSERT_GE(bare.x(), 0);
+    menu = RightClickMenu(view, view->viewport(), bare, "workspaceMenu196");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(Texts(*menu).isEmpty());
+    EXPECT_EQ(Texts(*menu).front(), "Set Status");
+    EXPECT_TRUE(Texts(*menu).contains("&Delete"));
+    EXPECT_EQ(Texts(*menu).filter("location").size(), 0);
     menu->close();
 
     // Over a free unit of rack A: the rack's unit space, with Reserve location.
@@ -573,6 +619,68 @@ TEST_F(WorkspaceWindows, TheFloorScrollsOverItsFixedHeightAndExplainsItself) {
     Workspace()->ShowWhatIsThis();
     EXPECT_EQ(user.shown.back().text.rfind("Workspace\nThe workspace shows the racks", 0), 0U)
         << user.shown.back().text;
+}
+
+// Over a rack the mark beside the ruler shows where the server will land, and the drop puts it
+// there: with automatic arrangement the rules choose the place whatever unit is pointed at;
+// without it the pointed gap. The mark inverts what is under it.
+TEST_F(WorkspaceWindows, TheDragShowsWhereTheDropLands) {
+    for (const bool arrange : {true, false}) {
+        SCOPED_TRACE(arrange ? "automatic arrangement" : "manual arrangement");
+        Configuration()->SetAutoArrange(arrange);
+        CBriselView* view = Workspace();
+        ASSERT_NE(view, nullptr);
+        const auto& racks = Configuration()->GetSuite()->GetChildList();
+        ASSERT_GE(racks.size(), 2U);
+        const auto inA = Contents(racks[0]);
+        const auto server =
+            std::find_if(inA.begin(), inA.end(), [](IComponent* c) { return c->IsKind("SERVER", false); });
+        ASSERT_NE(server, inA.end());
+        const int id = (*server)->GetRunTimeID();
+        // The middle one of rack B's free units, from the top: the rules would rather fill
+        // from the bottom.
+        const auto& layout = view->GetLayout();
+        std::vector<PixelRect> free;
+        for (const auto& slot : layout.unitSlots)
+            if (slot.free && slot.rect.left >= layout.racks[1].rect.left &&
+                slot.rect.right <= layout.racks[1].rect.right)
+                free.push_back(slot.rect);
+        ASSERT_GE(free.size(), 4U);
+        std::sort(free.begin(), free.end(),
+                  [](const PixelRect& a, const PixelRect& b) { return a.top < b.top; });
+        const PixelRect pointed = free[free.size() / 2];
+        PointDropClipboard clipboard;
+        clipboard.target = view->viewport();
+        clipboard.at = QPoint((pointed.left + pointed.right) / 2, (pointed.top + pointed.bottom) / 2) -
+                       view->ScrollPosition();
+        PixelRect shown;
+        QImage during;
+        clipboard.overTarget = [&] {
+            shown = view->HoverRect();
+            during = view->viewport()->grab().toImage();
+        };
+        Drag(*view, *server);
+        ASSERT_EQ(clipboard.drags, 1);
+        ASSERT_TRUE(clipboard.accepted);
+        IComponent* moved = WithId(racks[1], id);
+        ASSERT_NE(moved, nullptr) << "the server stands in rack B";
+        PixelRect drawn;
+        for (const auto& item : view->GetLayout().items)
+            if (item.component == moved && item.kind == ModelerDrawItem::Picture)
+                drawn = item.rect;
+        ASSERT_GT(drawn.bottom, drawn.top);
+        const QPoint scroll = view->ScrollPosition();
+        EXPECT_EQ(shown.top + scroll.y(), drawn.top) << "the mark stood where the server landed";
+        EXPECT_EQ(shown.bottom + scroll.y(), drawn.bottom);
+
+        // Without the mark the strip shows what the mark inverted.
+        const QImage after = view->viewport()->grab().toImage();
+        const QPoint mark(view->viewport()->width() - 30, shown.top - 3 + (shown.bottom - shown.top) / 2);
+        ASSERT_TRUE(during.rect().contains(mark) && after.rect().contains(mark));
+        EXPECT_EQ(during.pixel(mark) & 0xFFFFFF, ~after.pixel(mark) & 0xFFFFFF);
+        if (arrange)
+            during.save(QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-workspace-drag.png");
+    }
 }
 
 } // namespace
