@@ -267,6 +267,25 @@ TEST_F(CatalogPanesTest, InsertAndDoubleClickAddThePartAndNothingForAFolder) {
     EXPECT_EQ(Placed("G-VX110")->GetContainer("RACK"), Placed("G-VR42"));
 }
 
+TEST_F(CatalogPanesTest, KeysOnAnItemGoOnToTheMainWindowButNotFromTheRoot) {
+    const QModelIndex rack = Part({"Racks"}, "G-VR42");
+    Pick(rack);
+    QTest::keyClick(panes.tree, Qt::Key_Insert);
+    auto* placed = Placed("G-VR42");
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(Doc().GetSelectedComponent(), placed);
+    // On the root the keys stay in the tree.
+    Pick(Model().RootIndex());
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Insert})
+        QTest::keyClick(panes.tree, key);
+    EXPECT_EQ(Placed("G-VR42"), placed);
+    EXPECT_EQ(Contents().size(), 1u);
+    // On a part, Delete deletes the selected component as the main window's Delete does.
+    Pick(rack);
+    QTest::keyClick(panes.tree, Qt::Key_Delete);
+    EXPECT_EQ(Placed("G-VR42"), nullptr);
+}
+
 TEST_F(CatalogPanesTest, AlwaysAddWithWizardAlsoOpensThePagesOnServersTheTreePlaces) {
     ASSERT_TRUE(Run(ID_COMPONENT_ALWAYSADDWZD));
     // A rack is no server: Insert places it without the wizard.

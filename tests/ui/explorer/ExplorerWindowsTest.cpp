@@ -153,13 +153,30 @@ TEST_F(ExplorerWindowsTest, WhatIsThisAndRecordRowsOfTheComponentList) {
     const std::size_t shown = boxes.shown.size();
     EXPECT_FALSE(list.OnCommand(Explorer::ID_WHAT_IS_TREE_COMPONENT));
     EXPECT_EQ(boxes.shown.size(), shown);
-    // An item that stands for no component offers only that entry.
-    std::unique_ptr<QMenu> menu(
-        tree.CreateContextMenu(*tree.GetModel()->NodeOf(tree.IndexOfKey("A:SUITE")), nullptr));
-    ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("What is this?"));
-    menu->actions()[0]->trigger();
-    EXPECT_EQ(boxes.shown.size(), shown + 1);
+    // Every item, whatever its status, and the space beside the items offer the component menu;
+    // a cable's "Set Status" has no "Installed".
+    IComponent* builtIn = ComponentOf(tree, "R:3");
+    ASSERT_NE(builtIn, nullptr);
+    const int status = builtIn->GetInternalStatus();
+    builtIn->SetInternalStatus(TSLY::Domain::Component::BUILT_IN);
+    const struct {
+        const char* key;
+        bool installed;
+    } items[] = {{"A:SUITE", true}, {"R:3", true}, {"W:7", false}, {"", true}};
+    for (const auto& item : items) {
+        const auto* node = *item.key ? tree.GetModel()->NodeOf(tree.IndexOfKey(item.key)) : nullptr;
+        ASSERT_EQ(node == nullptr, !*item.key) << item.key;
+        std::unique_ptr<QMenu> menu(tree.CreateContextMenu(node, nullptr));
+        QStringList top;
+        for (QAction* action : menu->actions())
+            top << action->text();
+        EXPECT_EQ(top, (QStringList{"Set Status", "Delete", "Copy", "Paste"})) << item.key;
+        QStringList status;
+        for (QAction* action : menu->actions()[0]->menu()->actions())
+            status << action->text();
+        EXPECT_EQ(status.contains(QStringLiteral("Installed")), item.installed) << item.key;
+    }
+    builtIn->SetInternalStatus(status);
 
     // A record row stands for the component that holds the record.
     IComponent* server = ComponentOf(tree, "R:3");
