@@ -17,6 +17,7 @@
 #include "shell/CommandIds.h"
 #include "views/CCatalogPanes.h"
 #include "views/CCatalogTreeModel.h"
+#include "presentation/ComponentInformation.h"
 #include "views/CComponentInformationView.h"
 #include "views/CMainTreeView.h"
 
@@ -33,7 +34,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 namespace {
 
@@ -181,29 +184,37 @@ TEST_F(CatalogPanesTest, ARackThenAServerGoIntoTheSuiteAndIntoThatRack) {
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->GetContainer("RACK"), rack);
 
-    // A component selected in another view: the pane shows it.
+    // A component selected in another view: the pane shows exactly its part's technical lines;
+    // a rack has no technical page.
+    server->Select();
+    Doc().InformComponentSelected(server);
+    QApplication::processEvents();
+    EXPECT_EQ(panes.information->GetShown().lines,
+              TSLY::Presentation::Information::TechnicalLines(*server->GetTemplate()));
     rack->Select();
     Doc().InformComponentSelected(rack);
     QApplication::processEvents();
-    EXPECT_TRUE(panes.information->GetText()->toPlainText().contains("Part number: VR42-B1"));
+    EXPECT_TRUE(panes.information->GetShown().empty());
 
-    // A click on the server, still the tree's current item, shows it again: its fields and the
-    // guest's price.
+    // A click on the server, still the tree's current item, shows its part again, the arrow lines
+    // one inch in.
     const QModelIndex serverItem = Part({"Servers", "VX rack servers"}, "G-VX220");
     QTest::mouseClick(panes.tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                       panes.tree->visualRect(serverItem).center());
     QApplication::processEvents();
     const auto& shown = panes.information->GetShown();
     ASSERT_FALSE(shown.lines.empty());
-    const QString text = panes.information->GetText()->toPlainText();
-    EXPECT_TRUE(text.contains("Part number: VX220-A1")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Form factor: Rack (2U)")) << text.toStdString();
-    EXPECT_TRUE(text.contains("List price: USD")) << text.toStdString();
-    EXPECT_FALSE(text.contains("Reseller price")) << text.toStdString();
-
-    // What it comes with, summed from its standard parts.
+    QTextBrowser* browser = panes.information->GetText();
+    const QString text = browser->toPlainText();
+    EXPECT_FALSE(text.contains("Part number")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("\nGeneral\n-> VX220-A1 - VXR\nForm factor\n-> Rack (2U)\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("2 X Memory module, 16 GB, registered")) << text.toStdString();
     EXPECT_TRUE(text.contains("Installed memory\n-> 32 GB")) << text.toStdString();
+    const QTextBlock arrow = browser->document()->findBlockByNumber(2);
+    ASSERT_TRUE(arrow.text().startsWith("-> "));
+    QTextCursor atArrow(arrow);
+    EXPECT_EQ(browser->cursorRect(atArrow).left(), 96 * browser->logicalDpiX() / 96);
+    EXPECT_EQ(browser->geometry().left(), 201) << "the picture strip keeps its 200 pixels";
 
     Grab(Frame().GetCatalogBar(), "tessaly-catalogue-tree.png");
     Grab(Frame().GetInformationBar(), "tessaly-component-information.png");
