@@ -267,7 +267,16 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     ASSERT_LT(row, 3);
     EXPECT_EQ(Shown(*power)[static_cast<std::size_t>(row)],
               Texts(candidates.rows[static_cast<std::size_t>(row)].texts));
-    EXPECT_FALSE(power->GetRows()->GetRows()[static_cast<std::size_t>(row)].marked);
+    const auto& candidate = power->GetRows()->GetRows()[static_cast<std::size_t>(row)];
+    EXPECT_EQ(std::make_pair(candidate.stateImage, candidate.overlay),
+              std::make_pair(Connections::STATE_CANDIDATE, 0));
+    // The state image stands in front of the icon, not in its place.
+    ASSERT_TRUE(power->GetRows()->HasStateImages());
+    const QPixmap shownIcon =
+        power->GetRows()->data(power->GetRows()->index(row, 0), Qt::DecorationRole).value<QPixmap>();
+    EXPECT_EQ(shownIcon.size(), QSize(32, 16));
+    EXPECT_EQ(power->iconSize(), QSize(32, 16));
+    const QImage loose = shownIcon.toImage();
     QTest::mouseClick(power->viewport(), Qt::LeftButton, Qt::NoModifier,
                       power->visualRect(power->GetRows()->index(row, 0)).center());
     Settle();
@@ -282,7 +291,14 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     const int now = Connections::RowAfterChange(powerData, kvm);
     ASSERT_GE(now, 0);
     ASSERT_GT(power->GetRows()->rowCount(), now);
-    EXPECT_TRUE(power->GetRows()->GetRows()[static_cast<std::size_t>(now)].marked);
+    const auto& connected = power->GetRows()->GetRows()[static_cast<std::size_t>(now)];
+    EXPECT_EQ(std::make_pair(connected.stateImage, connected.overlay),
+              std::make_pair(Connections::STATE_CONNECTED, Connections::OVERLAY_CONNECTED));
+    const QImage joined =
+        power->GetRows()->data(power->GetRows()->index(now, 0), Qt::DecorationRole).value<QPixmap>().toImage();
+    EXPECT_NE(joined.copy(0, 0, 16, 16), loose.copy(0, 0, 16, 16)) << "the second state image";
+    EXPECT_EQ(power->GetRows()->data(power->GetRows()->index(now, 0), Qt::FontRole), QVariant())
+        << "no italics";
     EXPECT_EQ(power->GetSelectionMark(), now);
     EXPECT_EQ(power->GetComboBox()->count(), 1) << "a connection shows its own cable";
     EXPECT_EQ(Shown(*power)[static_cast<std::size_t>(now)],
