@@ -99,6 +99,7 @@ CBriselView* CWorkspaceSplitter::CreatePane(int column) {
     auto* view = new CBriselView(m_context, nullptr);
     // The panes' own vertical bars stay hidden; the shared one drives them all.
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setMinimumSize(MinPaneSize, MinPaneSize);
     QScrollBar* own = view->verticalScrollBar();
     if (m_panes.empty()) {
         FollowRange(own);
