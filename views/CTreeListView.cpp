@@ -99,23 +99,6 @@ bool CTreeListView::GetItemText(QStandardItem* item, int column, QString& text) 
     return true;
 }
 
-std::vector<TL::ColumnLayout> CTreeListView::LayoutColumns() const {
-    std::vector<TL::HeaderColumn> headers;
-    for (int column = 0; column < m_nColumns; ++column) {
-        const QStandardItem* heading = m_pModel->horizontalHeaderItem(column);
-        const Qt::Alignment alignment = heading ? heading->textAlignment() : Qt::AlignLeft;
-        const TL::Align align = (alignment & Qt::AlignRight)     ? TL::Align::Right
-                                : (alignment & Qt::AlignHCenter) ? TL::Align::Center
-                                                                 : TL::Align::Left;
-        // The header's own width of a stretched last column is what the client leaves.
-        int width = header()->sectionSize(column);
-        if (column + 1 == m_nColumns && header()->stretchLastSection())
-            width = std::min(width, header()->defaultSectionSize());
-        headers.push_back({width, align});
-    }
-    return TL::LayoutColumns(headers, viewport()->width());
-}
-
 void CTreeListView::Scroll(TL::ScrollCode code, int thumb) {
     QScrollBar* bar = horizontalScrollBar();
     const int position = TL::ScrollTo(code, bar->value(), bar->maximum(), viewport()->width(), thumb);

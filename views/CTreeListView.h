@@ -32,8 +32,6 @@ public:
     bool GetItemText(QStandardItem* item, int column, QString& text) const;
     QStandardItemModel* GetItemModel() const { return m_pModel; }
 
-    // The columns as laid out: the last one ends at the client's right edge when there is room.
-    std::vector<TSLY::Presentation::TreeList::ColumnLayout> LayoutColumns() const;
     // Scrolls horizontally as asked; a dragged thumb lands on the next line above it.
     void Scroll(TSLY::Presentation::TreeList::ScrollCode code, int thumb = 0);
 
