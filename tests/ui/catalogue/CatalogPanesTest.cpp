@@ -10,6 +10,7 @@
 #include "domain/component/CSuite.h"
 #include "domain/component/IComponent.h"
 #include "platform/Clipboard.h"
+#include "presentation/ComponentInformation.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CCoolDialogBar.h"
 #include "shell/CToolBarEx.h"
@@ -17,10 +18,10 @@
 #include "shell/CommandIds.h"
 #include "views/CCatalogPanes.h"
 #include "views/CCatalogTreeModel.h"
-#include "presentation/ComponentInformation.h"
 #include "views/CComponentInformationView.h"
 #include "views/CMainTreeView.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -207,7 +208,8 @@ TEST_F(CatalogPanesTest, ARackThenAServerGoIntoTheSuiteAndIntoThatRack) {
     QTextBrowser* browser = panes.information->GetText();
     const QString text = browser->toPlainText();
     EXPECT_FALSE(text.contains("Part number")) << text.toStdString();
-    EXPECT_TRUE(text.startsWith("\nGeneral\n-> VX220-A1 - VXR\nForm factor\n-> Rack (2U)\n")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("\nGeneral\n-> VX220-A1 - VXR\nForm factor\n-> Rack (2U)\n"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("2 X Memory module, 16 GB, registered")) << text.toStdString();
     EXPECT_TRUE(text.contains("Installed memory\n-> 32 GB")) << text.toStdString();
     const QTextBlock arrow = browser->document()->findBlockByNumber(2);
@@ -362,6 +364,7 @@ TEST_F(CatalogPanesTest, ExpandCollapseCommandOpensAllThenAllButTheRoot) {
 }
 
 TEST_F(CatalogPanesTest, AReloadHintRebuildsAndOtherHintsLeaveTheTree) {
+    QAbstractItemModelTester tester(&Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     Pick(Part({"Racks"}, "G-VR42"));
     QSignalSpy resets(&Model(), &QAbstractItemModel::modelReset);
     Doc().UpdateAllViews(0x21);

@@ -92,7 +92,9 @@ TEST_F(ExplorerWindowsTest, ComponentListShowsTheTreeAndWhatLiesBelowItsSelectio
     frame.show();
     Settle();
     QAbstractItemModelTester tester(frame.GetTree()->GetModel(),
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester listTester(frame.GetList()->GetRows(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
     CExplorerTreeView& tree = *frame.GetTree();
     EXPECT_TRUE(tree.IsExpandedAll());
     EXPECT_EQ(tree.GetModel()->data(tree.GetModel()->RootIndex()).toString(),
@@ -257,6 +259,8 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     tabs.setCurrentIndex(0);
     Settle();
     auto* power = tabs.GetFrame(0)->GetList();
+    QAbstractItemModelTester powerTester(power->GetRows(),
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(power->GetRows()->rowCount(), 3);
     IComponent* kvm = ComponentOf(tree, "R:5");
     const auto candidates = Connections::BuildConnectionList(Connections::ConnectionKind::Power,
@@ -294,8 +298,10 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     const auto& connected = power->GetRows()->GetRows()[static_cast<std::size_t>(now)];
     EXPECT_EQ(std::make_pair(connected.stateImage, connected.overlay),
               std::make_pair(Connections::STATE_CONNECTED, Connections::OVERLAY_CONNECTED));
-    const QImage joined =
-        power->GetRows()->data(power->GetRows()->index(now, 0), Qt::DecorationRole).value<QPixmap>().toImage();
+    const QImage joined = power->GetRows()
+                              ->data(power->GetRows()->index(now, 0), Qt::DecorationRole)
+                              .value<QPixmap>()
+                              .toImage();
     EXPECT_NE(joined.copy(0, 0, 16, 16), loose.copy(0, 0, 16, 16)) << "the second state image";
     EXPECT_EQ(power->GetRows()->data(power->GetRows()->index(now, 0), Qt::FontRole), QVariant())
         << "no italics";
