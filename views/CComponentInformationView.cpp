@@ -106,8 +106,8 @@ void CComponentInformationView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // One border pixel around the text; the strip keeps the picture's place even without one.
     constexpr int border = 1;
-    m_pText->setGeometry(QRect(QPoint(PICTURE_STRIP + border, border),
-                               QPoint(width() - 1 - border, height() - 1 - border)));
+    m_pText->setGeometry(
+        QRect(QPoint(PICTURE_STRIP + border, border), QPoint(width() - 1 - border, height() - 1 - border)));
 }
 
 void CComponentInformationView::paintEvent(QPaintEvent* /*event*/) {

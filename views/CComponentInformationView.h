@@ -32,7 +32,8 @@ public:
 
     // Replaces the text's content with the lines' paragraphs (the styles' colours, weights and
     // indents, twips converted at the text's resolution).
-    static void RenderLines(QTextBrowser& text, const std::vector<TSLY::Presentation::Information::InfoLine>& lines);
+    static void RenderLines(QTextBrowser& text,
+                            const std::vector<TSLY::Presentation::Information::InfoLine>& lines);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -193,12 +193,13 @@ QMenu* CExplorerTreeView::CreateContextMenu(const ExplorerNode* node, QWidget* p
     const bool cable = node && node->component && node->component->IsKind("CABLE", false);
     FillMenu(*menu, Explorer::ContextMenuItems(Explorer::MENU_COMPONENT, cable), this);
     // The solution profile may change the entries for the current solution.
-    TSLY::Presentation::Shell::CustomizeContextMenu(*menu, Explorer::MENU_COMPONENT, [menu](int id) -> QAction* {
-        for (QAction* action : menu->findChildren<QAction*>())
-            if (action->data().toInt() == id)
-                return action;
-        return nullptr;
-    });
+    TSLY::Presentation::Shell::CustomizeContextMenu(*menu, Explorer::MENU_COMPONENT,
+                                                    [menu](int id) -> QAction* {
+                                                        for (QAction* action : menu->findChildren<QAction*>())
+                                                            if (action->data().toInt() == id)
+                                                                return action;
+                                                        return nullptr;
+                                                    });
     return menu;
 }
 

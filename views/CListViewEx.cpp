@@ -92,8 +92,9 @@ void CListRowsModel::SetStateImages(std::vector<QPixmap> states, std::vector<QPi
 
 QPixmap CListRowsModel::StateAndIcon(const Row& row, bool hasIcon) const {
     const auto image = [](const std::vector<QPixmap>& list, int number) {
-        return number >= 1 && number <= static_cast<int>(list.size()) ? list[static_cast<std::size_t>(number - 1)]
-                                                                      : QPixmap();
+        return number >= 1 && number <= static_cast<int>(list.size())
+                   ? list[static_cast<std::size_t>(number - 1)]
+                   : QPixmap();
     };
     QPixmap picture(2 * STATE_IMAGE_SIDE, STATE_IMAGE_SIDE);
     picture.fill(Qt::transparent);

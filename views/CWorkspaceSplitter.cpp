@@ -51,9 +51,7 @@ protected:
 
 private:
     int OwnerX(QMouseEvent* event) const { return mapTo(&m_owner, event->position().toPoint()).x(); }
-    void Track(QMouseEvent* event) {
-        m_pTracker->setGeometry(OwnerX(event), 0, 2, m_owner.height());
-    }
+    void Track(QMouseEvent* event) { m_pTracker->setGeometry(OwnerX(event), 0, 2, m_owner.height()); }
 
     CWorkspaceSplitter& m_owner;
     QRubberBand* m_pTracker = nullptr;

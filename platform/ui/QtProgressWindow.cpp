@@ -16,8 +16,9 @@ QtProgressWindow::~QtProgressWindow() = default;
 
 void QtProgressWindow::Open(const std::string& caption) {
     // A caption bar only: no system menu, no close, minimise or maximise box, no sizing border.
-    m_pWindow = std::make_unique<QWidget>(
-        m_pOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    m_pWindow =
+        std::make_unique<QWidget>(m_pOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                Qt::MSWindowsFixedSizeDialogHint);
     m_pWindow->setObjectName(QStringLiteral("progressWindow"));
     m_pWindow->setWindowTitle(QString::fromStdString(caption));
     m_pWindow->setCursor(Qt::WaitCursor);
@@ -35,7 +36,8 @@ void QtProgressWindow::Open(const std::string& caption) {
     // The outer size is the window's with its caption and frame, as far as the desktop has any.
     const QSize frame = m_pWindow->frameGeometry().size() - m_pWindow->geometry().size();
     if (frame.width() > 0 || frame.height() > 0)
-        m_pWindow->setFixedSize(std::max(BarRight, Width - frame.width()), std::max(BarBottom, Height - frame.height()));
+        m_pWindow->setFixedSize(std::max(BarRight, Width - frame.width()),
+                                std::max(BarBottom, Height - frame.height()));
     // Centred over the owner, over the screen without one.
     const QRect over = m_pOwner ? m_pOwner->frameGeometry() : m_pWindow->screen()->availableGeometry();
     QRect placed = m_pWindow->frameGeometry();

@@ -21,14 +21,15 @@ protected:
                            [&](const InfoLine& line) { return line.text.rfind(start, 0) == 0; });
     }
 };
-    }
-};
+}
+}
+;
 
 TEST(InformationNumbers, CapacitiesAsThePaneWritesThem) {
     const struct {
         double value;
         const char* capacity;
-    } cases[] = {{25.0, "25"},     {1.8, "1"},      {0.25, "0.25"}, {0.5, "0.5"},
+    } cases[] = {{25.0, "25"},      {1.8, "1"},       {0.25, "0.25"}, {0.5, "0.5"},
                  {0.0333, "0.033"}, {1234.5, "1234"}, {0.0, "0"},     {-0.001, "0"}};
     for (const auto& c : cases)
         EXPECT_EQ(CapacityText(c.value), c.capacity) << c.value;
@@ -36,18 +37,25 @@ TEST(InformationNumbers, CapacitiesAsThePaneWritesThem) {
 
 TEST(InformationParagraphs, EachStyleGivesItsIndentsAndLook) {
     const std::vector<InfoLine> lines = {
-        {"Title", STYLE_TITLE},          {"General", STYLE_CATEGORY},  {"Form factor", STYLE_SUBCATEGORY},
-        {"Rack (2U)", STYLE_ARROW},      {"2 X Disk\n", STYLE_ARROW}, {"Too hot", STYLE_WARNING},
-        {"Two\nlines", STYLE_MESSAGE},  {"hidden", "OTHER"},
+        {"Title", STYLE_TITLE},        {"General", STYLE_CATEGORY}, {"Form factor", STYLE_SUBCATEGORY},
+        {"Rack (2U)", STYLE_ARROW},    {"2 X Disk\n", STYLE_ARROW}, {"Too hot", STYLE_WARNING},
+        {"Two\nlines", STYLE_MESSAGE}, {"hidden", "OTHER"},
     };
     const struct {
         std::string text;
         int start, right, offset;
     } expected[] = {
-        {"Title", 0, 720, 0},       {"", 0, 720, 0},           {"General", 0, 720, 0},
-        {"Form factor", 720, 720, 0}, {"-> Rack (2U)", 1440, 720, 219}, {"-> 2 X Disk", 1440, 720, 219},
-        {"", 1440, 720, 0},         {"Too hot", 1440, 720, 0},  {"Two", 0, 720, 0},
-        {"lines", 0, 720, 0},       {"", 0, 720, 0},
+        {"Title", 0, 720, 0},
+        {"", 0, 720, 0},
+        {"General", 0, 720, 0},
+        {"Form factor", 720, 720, 0},
+        {"-> Rack (2U)", 1440, 720, 219},
+        {"-> 2 X Disk", 1440, 720, 219},
+        {"", 1440, 720, 0},
+        {"Too hot", 1440, 720, 0},
+        {"Two", 0, 720, 0},
+        {"lines", 0, 720, 0},
+        {"", 0, 720, 0},
     };
     const std::vector<InfoParagraph> paragraphs = LayOutLines(lines);
     ASSERT_EQ(paragraphs.size(), std::size(expected));

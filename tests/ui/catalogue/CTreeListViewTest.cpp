@@ -47,7 +47,8 @@ TEST(CTreeListViewUi, TheLastColumnEndsAtTheRightEdgeAndTheThumbStepsByLines) {
     view.InsertItem(QStringLiteral("VX220"));
     view.show();
     QApplication::processEvents();
-    EXPECT_EQ(view.GetItemModel()->horizontalHeaderItem(1)->textAlignment(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(view.GetItemModel()->horizontalHeaderItem(1)->textAlignment(),
+              Qt::AlignRight | Qt::AlignVCenter);
     const QHeaderView* header = view.header();
     EXPECT_EQ(header->sectionViewportPosition(1) + header->sectionSize(1), view.viewport()->width());
 

@@ -35,7 +35,8 @@ TEST(QtProgressWindow, ShowsTheCaptionStepsTheBarAndClosesWithItsScope) {
         EXPECT_EQ(shown->frameGeometry().size(), QSize(200, 80));
         const Qt::WindowFlags flags = shown->windowFlags();
         EXPECT_TRUE(flags & Qt::WindowTitleHint);
-        EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
+        EXPECT_FALSE(flags &
+                     (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
         EXPECT_EQ(shown->cursor().shape(), Qt::WaitCursor);
         EXPECT_EQ(shown->frameGeometry().center(), owner.frameGeometry().center());
         // One smooth bar (no text) at 10,20 to 180,40.

@@ -549,7 +549,9 @@ TEST_F(WorkspaceWindows, TheWorkspaceSplitsIntoTwoViewsSharingTheVerticalBar) {
     using TSLY::Presentation::Views::Windows::CWorkspaceSplitter;
     ASSERT_NE(Picture(), nullptr);
     CWorkspaceSplitter& splitter = *Picture()->GetWorkspaceSplitter();
-    const auto panes = [this] { return Picture()->GetRegistrator()->Resources<QWidget>(2, CRegistrator::KIND_PANE); };
+    const auto panes = [this] {
+        return Picture()->GetRegistrator()->Resources<QWidget>(2, CRegistrator::KIND_PANE);
+    };
     const auto send = [](QWidget* to, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(to->mapFromGlobal(global)), QPointF(global), Qt::LeftButton, buttons,
                           Qt::NoModifier);
