@@ -65,7 +65,9 @@ CWorkspaceSplitter::CWorkspaceSplitter(WorkspaceContext context, CRegistrator& r
     setObjectName(QStringLiteral("workspaceSplitter"));
     m_pSplitter->setObjectName(QStringLiteral("workspaceColumns"));
     m_pVertical->setObjectName(QStringLiteral("workspaceSharedVertical"));
-    // Dragged below the minimum a pane collapses, and is then closed.
+    // The divider is tracked and set where it is let go; a pane left below the minimum there
+    // collapses, and is then closed.
+    m_pSplitter->setOpaqueResize(false);
     m_pSplitter->setChildrenCollapsible(true);
     // The shared bar ends above the panes' horizontal bars, a corner box below it.
     auto* corner = new QWidget(this);

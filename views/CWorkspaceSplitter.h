@@ -18,8 +18,8 @@ namespace TSLY::Presentation::Views::Windows {
 
 class CBriselView;
 
+// Declares no signals or slots of its own, so it needs no meta-object.
 class CWorkspaceSplitter : public QWidget {
-    Q_OBJECT
 public:
     static constexpr int MaxColumns = 2;
     static constexpr int MinPaneSize = 10;

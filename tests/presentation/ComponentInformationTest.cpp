@@ -21,9 +21,6 @@ protected:
                            [&](const InfoLine& line) { return line.text.rfind(start, 0) == 0; });
     }
 };
-}
-}
-;
 
 TEST(InformationNumbers, CapacitiesAsThePaneWritesThem) {
     const struct {

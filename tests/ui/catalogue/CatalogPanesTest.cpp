@@ -6,6 +6,7 @@
 #include "database/CDatabase.h"
 #include "database/CMenuEntry.h"
 #include "database/CTBase.h"
+#include "database/CTComponent.h"
 #include "document/CBriselDoc.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/IComponent.h"
@@ -38,6 +39,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -287,14 +289,18 @@ TEST_F(CatalogPanesTest, KeysOnAnItemGoOnToTheMainWindowButNotFromTheRoot) {
     auto* placed = Placed("G-VR42");
     ASSERT_NE(placed, nullptr);
     ASSERT_EQ(Doc().GetSelectedComponent(), placed);
-    // On the root the keys stay in the tree.
+    const std::size_t contents = Contents().size();
+    // On the root the keys stay in the tree (a Delete that reached the main window would be
+    // confirmed).
+    user.answers = {true, true, false};
     Pick(Model().RootIndex());
     for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Insert})
         QTest::keyClick(panes.tree, key);
     EXPECT_EQ(Placed("G-VR42"), placed);
-    EXPECT_EQ(Contents().size(), 1u);
+    EXPECT_EQ(Contents().size(), contents);
     // On a part, Delete deletes the selected component as the main window's Delete does.
     Pick(rack);
+    user.answers = {true, true, false};
     QTest::keyClick(panes.tree, Qt::Key_Delete);
     EXPECT_EQ(Placed("G-VR42"), nullptr);
 }
@@ -351,6 +357,9 @@ TEST_F(CatalogPanesTest, AFolderSelectsItsFamilyAndTheRootClearsTheTemplate) {
 }
 
 TEST_F(CatalogPanesTest, ExpandCollapseCommandOpensAllThenAllButTheRoot) {
+    // Lazily filled folders, then everything at once. (Qt's tester fetches while it checks a
+    // reset, so it watches no rebuild of folders still unfilled.)
+    QAbstractItemModelTester tester(&Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     const QModelIndex servers = Find(Model().RootIndex(), "Servers");
     ASSERT_TRUE(Run(ID_VIEW_EXPANDCOLLAPSE));
     EXPECT_TRUE(panes.tree->IsExpandedAll());
@@ -364,7 +373,6 @@ TEST_F(CatalogPanesTest, ExpandCollapseCommandOpensAllThenAllButTheRoot) {
 }
 
 TEST_F(CatalogPanesTest, AReloadHintRebuildsAndOtherHintsLeaveTheTree) {
-    QAbstractItemModelTester tester(&Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     Pick(Part({"Racks"}, "G-VR42"));
     QSignalSpy resets(&Model(), &QAbstractItemModel::modelReset);
     Doc().UpdateAllViews(0x21);

@@ -34,9 +34,10 @@ TEST(QtProgressWindow, ShowsTheCaptionStepsTheBarAndClosesWithItsScope) {
         // 200 by 80 with a caption only, the wait cursor, centred over its owner.
         EXPECT_EQ(shown->frameGeometry().size(), QSize(200, 80));
         const Qt::WindowFlags flags = shown->windowFlags();
-        EXPECT_TRUE(flags & Qt::WindowTitleHint);
-        EXPECT_FALSE(flags &
-                     (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        for (const Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint,
+                                          Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+            EXPECT_FALSE(flags.testFlag(hint)) << hint;
         EXPECT_EQ(shown->cursor().shape(), Qt::WaitCursor);
         EXPECT_EQ(shown->frameGeometry().center(), owner.frameGeometry().center());
         // One smooth bar (no text) at 10,20 to 180,40.

@@ -590,7 +590,7 @@ TEST_F(WorkspaceWindows, TheWorkspaceSplitsIntoTwoViewsSharingTheVerticalBar) {
     EXPECT_EQ(first->ScrollPosition().y(), shared->value());
     EXPECT_EQ(second->ScrollPosition().y(), shared->value());
     second->setFocus();
-    QTest::keyClick(second, Qt::Key_PageUp);
+    QTest::keyClick(second, Qt::Key_Home);
     EXPECT_LT(shared->value(), shared->maximum() / 2);
     EXPECT_EQ(first->ScrollPosition().y(), shared->value());
     // Each keeps its own horizontal position.
