@@ -194,9 +194,6 @@ bool CMainFrame::Create() {
 
     RestoreBarState(m_pCatalogBar, CCoolDialogBar::CBRS_ALIGN_LEFT, 1);
     RestoreBarState(m_pInformationBar, CCoolDialogBar::CBRS_ALIGN_BOTTOM, 1);
-    // The workspace windows take the room the bars leave.
-    resizeDocks({m_pCatalogBar}, {260}, Qt::Horizontal);
-    resizeDocks({m_pInformationBar}, {180}, Qt::Vertical);
 
     setAcceptDrops(true);
     qApp->installEventFilter(this);
