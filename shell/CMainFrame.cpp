@@ -132,6 +132,9 @@ bool CMainFrame::Create() {
     m_pSplash->ShowSplash(this);
     m_pMdi = new QMdiArea(this);
     m_pMdi->setObjectName(QStringLiteral("mdi"));
+    // The mode windows never make the main window taller or wider than the screen's free area
+    // (a small screen at twice the density): there they show less of themselves.
+    m_pMdi->setMinimumSize(1, 1);
     setCentralWidget(m_pMdi);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
 
