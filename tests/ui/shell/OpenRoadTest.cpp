@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <sys/stat.h>
 
