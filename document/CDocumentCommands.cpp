@@ -346,7 +346,12 @@ void CDocumentCommands::ReportLoadError(std::uint32_t result, const std::string&
         m_document.SetModifiedFlag(true);
         m_document.SetStatusDocto(true);
     }
-    m_document.UpdateAllViews(-1);
+    // The catalogue tree is built anew and shows no choice: nothing chosen before the file is
+    // left to show in the information pane or to be added.
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    database->SetSelectedTemplate(nullptr);
+    database->SetSelectedFamilyTid(nullptr);
+    m_document.UpdateAllViews(TSLY::Document::HINT_EVERYTHING);
 }
 
 void CDocumentCommands::OnFileSave() {

@@ -196,7 +196,7 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
 
     m_pMainFrame->UpdateDynamicMenus();
     m_pMainFrame->DestroySplash();
-    m_pMainFrame->showMaximized();
+    m_pMainFrame->ShowOverWorkArea();
     m_pMainFrame->UpdateModes();
     m_pMainFrame->GetCommands().UpdateAll();
     m_nStartupMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
@@ -305,7 +305,7 @@ void CBriselApp::OnFileNew() {
     m_pDocument->UpdateAllViews(-1);
     m_pMainFrame->GetCommands().UpdateAll();
     if (m_pMainFrame->isVisible())
-        m_pMainFrame->showMaximized();
+        m_pMainFrame->ShowOverWorkArea();
     m_pMainFrame->UpdateDynamicMenus();
 }
 

@@ -132,6 +132,9 @@ bool CMainFrame::Create() {
     m_pSplash->ShowSplash(this);
     m_pMdi = new QMdiArea(this);
     m_pMdi->setObjectName(QStringLiteral("mdi"));
+    // The mode windows never make the main window taller or wider than the screen's free area
+    // (a small screen at twice the density): there they show less of themselves.
+    m_pMdi->setMinimumSize(1, 1);
     setCentralWidget(m_pMdi);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
 
@@ -194,9 +197,6 @@ bool CMainFrame::Create() {
 
     RestoreBarState(m_pCatalogBar, CCoolDialogBar::CBRS_ALIGN_LEFT, 1);
     RestoreBarState(m_pInformationBar, CCoolDialogBar::CBRS_ALIGN_BOTTOM, 1);
-    // The workspace windows take the room the bars leave.
-    resizeDocks({m_pCatalogBar}, {260}, Qt::Horizontal);
-    resizeDocks({m_pInformationBar}, {180}, Qt::Vertical);
 
     setAcceptDrops(true);
     qApp->installEventFilter(this);

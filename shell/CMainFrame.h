@@ -98,6 +98,10 @@ public:
     void ShowComponentConnections();
     void ChangeAppMode(int mode);
     void UpdateModes();
+    // Shows the window maximised over the free area of its screen, also where nothing maximises
+    // it (a display without a window manager); the first time, the docking bars then take their
+    // first sizes from the window's.
+    void ShowOverWorkArea();
     int GetCurrentMenu() const { return m_nCurrentMenu; }
 
     CToolBarEx* GetToolBar(int group, int resourceId);
@@ -245,6 +249,7 @@ private:
     int m_nMode = 2;
     int m_nLastMode = 2;
     bool m_bCloseConfirmed = false;
+    bool m_bBarsSized = false;
     std::function<void()> m_onFileNew;
     std::function<void(const std::string&, bool)> m_onLaunchFile;
     std::function<bool(const std::string&)> m_quoteWriter;

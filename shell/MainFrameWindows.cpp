@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -119,7 +120,20 @@ void CMainFrame::ChangeAppMode(int mode) {
     SwitchMode(mode);
     // During start-up the window is shown once, at its end.
     if (isVisible())
-        showMaximized();
+        ShowOverWorkArea();
+}
+
+void CMainFrame::ShowOverWorkArea() {
+    if (!isMaximized())
+        setGeometry(screen()->availableGeometry());
+    showMaximized();
+    if (m_bBarsSized)
+        return;
+    m_bBarsSized = true;
+    // Sizes given before the window has its own do not hold. The workspace windows take the
+    // room the bars leave.
+    resizeDocks({m_pCatalogBar}, {260}, Qt::Horizontal);
+    resizeDocks({m_pInformationBar}, {180}, Qt::Vertical);
 }
 
 void CMainFrame::UpdateModes() {
@@ -292,8 +306,9 @@ void CMainFrame::DeleteWorkspaces() {
         m_pLastFrame = windows.front();
     if (m_pDocument)
         m_pDocument->CleanConfiguration();
+    // The window kept shows the next file as the first one was shown: filling the work area.
     if (!windows.empty()) {
-        windows.front()->showNormal();
+        windows.front()->showMaximized();
         SyncWorkspaces();
     }
 }

@@ -13,11 +13,14 @@
 #include "shell/CSingleInstance.h"
 #include "shell/CommandIds.h"
 #include "support/ScriptedFileChooser.h"
+#include "views/CCatalogPanes.h"
+#include "views/CComponentInformationView.h"
 
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <sys/stat.h>
 
@@ -170,6 +173,20 @@ TEST_F(OpenRoad, EverySuiteOfAnOpenedFileHasItsWindowInTheFilesMode) {
     EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
 }
 
+// Whatever the file before showed, the opened file's window fills the work area, as at start.
+TEST_F(OpenRoad, AnOpenedFilesWindowFillsTheWorkArea) {
+    ASSERT_TRUE(Start({}, {}, true));
+    for (const char* file : {"OneSuite.tp3", "TwoRacks.tp3", "OneSuite.tp3"}) {
+        ASSERT_TRUE(Open(Samples(file)));
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame().GetMdiArea()->currentSubWindow();
+        ASSERT_NE(window, nullptr) << file;
+        EXPECT_TRUE(window->isMaximized()) << file;
+        EXPECT_EQ(window->geometry(), Frame().GetMdiArea()->viewport()->rect()) << file;
+    }
+    Grab("tessaly-open-fills-work-area.png");
+}
+
 // Deleting a workspace the document keeps (No to its question) keeps its window too.
 TEST_F(OpenRoad, AWorkspaceTheUserKeepsKeepsItsWindow) {
     ASSERT_TRUE(Start({}, {Sample()}, true));
@@ -275,6 +292,27 @@ TEST_F(HandOff, AFileHandedOverDuringALoadOpensAfterIt) {
     EXPECT_EQ(Windows(), (Names{"Harbour"}));
     EXPECT_FALSE(Doc().GetStatusDocto());
     TSLY::Platform::SetProgressWindow(nullptr);
+}
+
+// A file handed over replaces the catalogue tree: the part chosen there before is neither shown
+// in the information pane nor added any more.
+TEST_F(HandOff, TheInformationPaneForgetsThePartChosenBeforeTheFile) {
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    Doc().SelectTemplate(database->GetTemplate("G-VX110"));
+    const auto panes = TSLY::Presentation::Views::Windows::FindCatalogPanes(Frame());
+    ASSERT_NE(panes.information, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panes.information->GetShown().lines.empty(); }, 5000));
+    Frame().GetCommands().UpdateAll();
+    ASSERT_TRUE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
+
+    const std::string other = Samples("OneSuite.tp3");
+    ASSERT_TRUE(CSingleInstance::SendToRunning(socket, other));
+    ASSERT_TRUE(QTest::qWaitFor([this, other] { return Doc().GetTitle() == other; }, 5000));
+    QApplication::processEvents();
+    EXPECT_TRUE(panes.information->GetShown().lines.empty());
+    EXPECT_TRUE(panes.information->GetText()->toPlainText().isEmpty());
+    Frame().GetCommands().UpdateAll();
+    EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
 }
 
 // A command that arrives during a load is not dropped: it runs once the load has ended.

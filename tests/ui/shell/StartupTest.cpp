@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Presentation::Shell::CPreferencesDlg;
@@ -47,6 +48,11 @@ TEST_F(Startup, WithoutPreferencesOpensTheSolutionModeWindow) {
     EXPECT_TRUE(frame.GetInformationBar()->isVisible());
     EXPECT_EQ(frame.dockWidgetArea(frame.GetCatalogBar()), Qt::LeftDockWidgetArea);
     EXPECT_EQ(frame.dockWidgetArea(frame.GetInformationBar()), Qt::BottomDockWidgetArea);
+    // The window fills the screen's free area; the panes keep the sizes given once it is shown.
+    QApplication::processEvents();
+    EXPECT_EQ(frame.frameGeometry(), frame.screen()->availableGeometry());
+    EXPECT_GE(frame.GetInformationBar()->height(), 170);
+    EXPECT_GE(frame.GetCatalogBar()->width(), 250);
     EXPECT_EQ(frame.GetWorkspaceCount(), 1);
     EXPECT_TRUE(frame.Action(ID_MODE_SOLUTION)->isChecked());
     // The "&Configuration" menu carries the Language and Solution popups.
