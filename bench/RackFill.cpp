@@ -251,9 +251,24 @@ void BM_AddServer(benchmark::State& state) {
 void BM_DeleteRack(benchmark::State& state) {
     StepInSuite(state, Step::DeleteRack);
 }
-BENCHMARK(BM_AddRack)->ArgName("racks")->Arg(0)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddServer)->ArgName("racks")->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteRack)->ArgName("racks")->Arg(0)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond);
+// A fixed number of steps: each one is followed by a cache scrub far longer than the step, which
+// the time-based count of steps would repeat thousands of times.
+constexpr benchmark::IterationCount STEPS = 30;
+BENCHMARK(BM_AddRack)
+    ->ArgName("racks")
+    ->Arg(0)
+    ->Arg(3)
+    ->Arg(30)
+    ->Iterations(STEPS)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddServer)->ArgName("racks")->Arg(0)->Arg(30)->Iterations(STEPS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRack)
+    ->ArgName("racks")
+    ->Arg(0)
+    ->Arg(3)
+    ->Arg(30)
+    ->Iterations(STEPS)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

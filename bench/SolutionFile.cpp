@@ -6,7 +6,8 @@
 //   bench_SolutionFile [benchmark options]
 //
 // The bundled installation is copied to a temporary folder. BM_SaveSolution writes the whole
-// file once per iteration; BM_LoadSolution reads it into a fresh document once per iteration
+// file once per iteration, each from a heap trimmed first (the peak counters as for the load);
+// BM_LoadSolution reads it into a fresh document once per iteration
 // (making and deleting the document is not timed), saving it first when no case did. Counters:
 // the file's bytes, and for the load its peak resident memory over the file's size
 // (peak_per_file_byte: the highest resident size during the load less the size before it; the
@@ -169,12 +170,32 @@ void BM_SaveSolution(benchmark::State& state) {
         return;
     }
     const std::string path = FileOf(static_cast<int>(state.range(0)));
+    double peak = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        // Every save starts from a heap that gave its free memory back, as a save after editing
+        // meets it: what the save needs is faulted in within the timing.
+        malloc_trim(0);
+        const long before = ProcStatusKiB("VmRSS");
+        const bool reset = ResetPeak();
+        state.ResumeTiming();
+        if (!reset) {
+            state.SkipWithError("the peak of resident memory could not be reset");
+            break;
+        }
         CTp3 storage(document.get());
-        if (storage.SaveFile(path) != TSLY::Document::STORAGE_DONE)
+        if (storage.SaveFile(path) != TSLY::Document::STORAGE_DONE) {
             state.SkipWithError("the solution was not saved");
+            break;
+        }
+        state.PauseTiming();
+        peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
+        state.ResumeTiming();
     }
-    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+    const auto bytes = static_cast<double>(fs::file_size(path));
+    state.counters["bytes"] = bytes;
+    state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
+    state.counters["peak_per_file_byte"] = peak / bytes;
     document.reset();
 }
 

@@ -6,9 +6,10 @@
 
 The scan and the reload of each size run in one process with interleaved repetitions, so
 that the machine's load falls on every case alike; the ratio of each repetition is taken
-from the same round and the median of those ratios is printed, with the heap held per
-loaded row. A first load is measured as a session meets it: each repetition is a new
-process that scans once and then loads once, into memory the process never had. Ratios are taken
+from the same round and the median of those ratios is printed with their smallest and largest
+(the spread), beside the times' median and spread and the heap held per loaded row. A first
+load is measured as a session meets it: each repetition is a new process that scans once and
+then loads once, into memory the process never had. Ratios are taken
 of CPU time by default (--time real for wall time): on a busy machine the wall time of a case
 also counts the time it waited for a processor.
 """
@@ -48,7 +49,8 @@ def main():
     parser.add_argument("--cpus", default="")
     parser.add_argument("--time", choices=["cpu", "real"], default="cpu")
     args = parser.parse_args()
-    print(f"{'parts':>7} {'case':<34} {'median ms (' + args.time + ')':>16} {'ratio':>6} {'B/row':>7}")
+    print(f"{'parts':>7} {'case':<34} {'median ms (' + args.time + ')':>16} {'ms min-max':>17} "
+          f"{'ratio':>6} {'ratio min-max':>13} {'B/row':>7}")
     clock = args.time + "_time"
     for parts in (int(p) for p in args.parts.split(",")):
         times, held = run(args.binary, parts, args.repetitions, args.cpus, clock,
@@ -67,8 +69,10 @@ def main():
             scan = times["BM_BareSaxScan (new process)" if name.endswith("(new process)") else "BM_BareSaxScan"]
             ratios = [reps[r] / scan[r] for r in reps if r in scan]
             b = statistics.median(held[name]) if held[name] else 0
-            print(f"{parts:>7} {name:<34} {statistics.median(reps.values()):>16.1f} "
-                  f"{statistics.median(ratios):>6.2f} {b:>7.0f}")
+            spread = f"{min(reps.values()):.1f}-{max(reps.values()):.1f}"
+            ratio_spread = f"{min(ratios):.2f}-{max(ratios):.2f}"
+            print(f"{parts:>7} {name:<34} {statistics.median(reps.values()):>16.1f} {spread:>17} "
+                  f"{statistics.median(ratios):>6.2f} {ratio_spread:>13} {b:>7.0f}")
         sys.stdout.flush()
 
 

@@ -189,7 +189,7 @@ std::string CDatabase::Locate(const std::string& file) const {
 bool CDatabase::LoadDb(const std::string& indexFile) {
     CleanUp();
     // A catalogue's rows take tens of megabytes of fresh memory, written once as they are read.
-    const TSLY::Platform::HeapGrowthScope growth(std::size_t{64} << 20);
+    const TSLY::Platform::HeapGrowthScope growth;
     m_bLoadFailed = false;
     CBriselLog::GetInstance()->LogFormat(LEVEL_INFO, "Loading database started. path=[%s]", m_strRootPath);
     if (!TSLY::Platform::IsPlainName(m_strCountryId)) {

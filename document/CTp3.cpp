@@ -191,13 +191,19 @@ bool CTp3::CheckFileFormat(const std::string& version, std::string& validator) {
 std::uint32_t CTp3::SaveFile(const std::string& path) {
     m_nStatus = STORAGE_DONE;
     m_strFailure.clear();
-    m_pXml = CXmlDOM::Create();
     try {
-        if (!m_pXml->CreateDocument(path, "Core", "FILE") || !WriteFile(path)) {
+        if (!GetDocument()) {
             m_strFailure = "the solution could not be put into the file's form";
             m_nStatus = STORAGE_FAILED;
-        } else if (!m_pXml->Save(true)) {
-            m_strFailure = m_pXml->GetSaveError();
+        } else if (std::string reason; !TSLY::Platform::ReplaceFileContent(
+                       path,
+                       [this, &path](const TSLY::Platform::ContentSink& sink) {
+                           return WriteFile(path, sink);
+                       },
+                       reason)) {
+            CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CTp3::SaveFile. Couldn't write %s: %s", path,
+                                                 reason);
+            m_strFailure = reason;
             m_nStatus = STORAGE_FAILED;
         }
     } catch (...) {
@@ -205,34 +211,43 @@ std::uint32_t CTp3::SaveFile(const std::string& path) {
         m_strFailure = "an unexpected error stopped the writing";
         m_nStatus = STORAGE_FAILED;
     }
-    m_pXml->Close();
+    m_pOut = nullptr;
     return m_nStatus;
 }
 
-CTp3::DOMElement* CTp3::AddValue(DOMElement* parent, const std::string& key, const std::string& value) {
-    return m_pXml->AddElementWithAttribute(key, "V", value, parent);
+void CTp3::AddValue(OutElement parent, const std::string& key, const std::string& value) {
+    m_pOut->AddElementWithAttribute(key, "V", value, parent);
 }
 
-bool CTp3::WriteFile(const std::string& path) {
-    DOMElement* root = m_pXml->GetRoot();
-    if (!root || TagName(root) != "FILE" || !GetDocument())
-        return false;
+std::string CTp3::WriteFile(const std::string& path, const TSLY::Platform::ContentSink& sink) {
+    using TSLY::Services::XMLManager::CXmlStreamWriter;
+    // The root carries the number of items the file holds, which only the writing finds: a dry
+    // run of the model's sections counts them first.
     m_nSize = 0;
-    m_pXml->SetAttribute(root, "VERSION", Setting("filesystem_ini", "FILE_SYSTEM_VERSION"));
+    CXmlStreamWriter count;
+    m_pOut = &count;
+    WriteConfigurationInfo(CXmlStreamWriter::NO_ELEMENT);
+    const int size = m_nSize;
+
+    CXmlStreamWriter out(sink);
+    m_pOut = &out;
+    const OutElement root = out.Begin("FILE");
+    out.SetAttribute(root, "VERSION", Setting("filesystem_ini", "FILE_SYSTEM_VERSION"));
+    out.SetAttribute(root, "SIZE", std::to_string(size));
     WriteHeader(root, path);
     WriteShoppingInfo(root);
     WriteConfigurationInfo(root);
-    m_pXml->SetAttribute(root, "SIZE", std::to_string(m_nSize));
-    return true;
+    m_pOut = nullptr;
+    return out.Finish() ? std::string() : out.Error();
 }
 
-void CTp3::WriteHeader(DOMElement* root, const std::string& path) {
+void CTp3::WriteHeader(OutElement root, const std::string& path) {
     CBriselDoc* document = GetDocument();
-    DOMElement* version = m_pXml->AddElement("VERSION_INFO", root);
+    OutElement version = m_pOut->AddElement("VERSION_INFO", root);
     AddValue(version, "DATABASE_VERSION", Setting("database_ini", "DATABASE_VERSION"));
     AddValue(version, "BRISEL_VERSION", Setting("TSLY_ini", "BRISEL_VERSION"));
 
-    DOMElement* file = m_pXml->AddElement("FILE_INFO", root);
+    OutElement file = m_pOut->AddElement("FILE_INFO", root);
     AddValue(file, "FILE_NAME", CFileManager::GetFileTitle(path));
     CFileManager* files = CFileManager::GetInstance();
     std::string created = files->IsSaved() ? files->GetValue("CREATION_DATE") : std::string();
@@ -243,20 +258,20 @@ void CTp3::WriteHeader(DOMElement* root, const std::string& path) {
     AddValue(file, "CREATION_DATE", created);
     AddValue(file, "MODIFICATION_DATE", Today());
 
-    DOMElement* encryption = m_pXml->AddElement("ENCRYPTION_INFO", root);
-    DOMElement* levels = m_pXml->AddElement("ENCRYPTION_LEVELS", encryption);
+    OutElement encryption = m_pOut->AddElement("ENCRYPTION_INFO", root);
+    OutElement levels = m_pOut->AddElement("ENCRYPTION_LEVELS", encryption);
     CSecurityCtr* security = CSecurityCtr::GetInstance();
     for (std::uint32_t type : PRICE_TYPES) {
-        DOMElement* level =
-            m_pXml->AddElementWithAttribute("LEVEL_DATA", "TYPE", std::to_string(type), levels);
-        m_pXml->SetAttribute(level, "V", security->GetEncryptionLevel(static_cast<int>(type)));
+        OutElement level =
+            m_pOut->AddElementWithAttribute("LEVEL_DATA", "TYPE", std::to_string(type), levels);
+        m_pOut->SetAttribute(level, "V", security->GetEncryptionLevel(static_cast<int>(type)));
     }
-    DOMElement* keys = m_pXml->AddElement("ENCRYPTED_KEYS", encryption);
-    DOMElement* key = m_pXml->AddElementWithAttribute("KEY_DATA", "TYPE", "3", keys);
-    m_pXml->SetAttribute(key, "V", security->GetEncryptedKey());
+    OutElement keys = m_pOut->AddElement("ENCRYPTED_KEYS", encryption);
+    OutElement key = m_pOut->AddElementWithAttribute("KEY_DATA", "TYPE", "3", keys);
+    m_pOut->SetAttribute(key, "V", security->GetEncryptedKey());
 
     const CCustomer& customer = document->GetCustomer();
-    DOMElement* solution = m_pXml->AddElementWithAttribute("SOLUTION_INFO", "NAME", customer.Field(1), root);
+    OutElement solution = m_pOut->AddElementWithAttribute("SOLUTION_INFO", "NAME", customer.Field(1), root);
     AddValue(solution, "PROJECT", customer.Field(2));
     AddValue(solution, "PREPARED_BY", customer.Field(3));
     AddValue(solution, "LINE1", customer.Field(4));
@@ -265,7 +280,7 @@ void CTp3::WriteHeader(DOMElement* root, const std::string& path) {
     AddValue(solution, "LINE4", customer.Field(7));
     AddValue(solution, "COMMENTS", customer.Field(8));
 
-    DOMElement* settings = m_pXml->AddElement("SETTINGS_INFO", root);
+    OutElement settings = m_pOut->AddElement("SETTINGS_INFO", root);
     AddValue(settings, "MODE", Setting("TSLY_ini", "CURRENT_MODE"));
     AddValue(settings, "SOLUTION", document->GetSolution());
     AddValue(settings, "REGION", Setting("region_ini", "CURRENT_REGION"));

@@ -3,6 +3,7 @@
 // active document. A storage serves one save or one load.
 #include "document/IPersistent.h"
 #include "domain/component/CComponentPool.h"
+#include "foundation/CXmlStreamWriter.h"
 #include "foundation/IXmlDOM.h"
 #include "platform/ProgressWindow.h"
 
@@ -73,16 +74,18 @@ private:
     using CConfiguration = TSLY::Domain::Configurator::CConfiguration;
 
     // Writing.
-    bool WriteFile(const std::string& path);
-    DOMElement* AddValue(DOMElement* parent, const std::string& key, const std::string& value);
-    void WriteHeader(DOMElement* root, const std::string& path);
-    void WriteShoppingInfo(DOMElement* root);
-    void WriteCartComponent(DOMElement* parent, IComponent* component, int depth);
-    void WriteConfigurationInfo(DOMElement* root);
-    void WriteConfigArea(DOMElement* parent, CConfigArea* area);
-    void WriteComponents(DOMElement* parent, const std::vector<IComponent*>& components);
-    void WriteComponent(DOMElement* parent, IComponent* component, bool option);
-    void WriteConnections(DOMElement* parent, CConfiguration* configuration);
+    using OutElement = TSLY::Services::XMLManager::CXmlStreamWriter::Element;
+    // Writes the whole file to the sink; why it stopped, empty when it is complete.
+    std::string WriteFile(const std::string& path, const TSLY::Platform::ContentSink& sink);
+    void AddValue(OutElement parent, const std::string& key, const std::string& value);
+    void WriteHeader(OutElement root, const std::string& path);
+    void WriteShoppingInfo(OutElement root);
+    void WriteCartComponent(OutElement parent, IComponent* component, int depth);
+    void WriteConfigurationInfo(OutElement root);
+    void WriteConfigArea(OutElement parent, CConfigArea* area);
+    void WriteComponents(OutElement parent, const std::vector<IComponent*>& components);
+    void WriteComponent(OutElement parent, IComponent* component, bool option);
+    void WriteConnections(OutElement parent, CConfiguration* configuration);
 
     // Reading.
     // Empty, not XML, or XML of another kind: logged with the reason, and the document untouched.
@@ -126,6 +129,8 @@ private:
 
     int m_nSize = 0;
     std::unique_ptr<TSLY::Services::XMLManager::IXmlDOM> m_pXml;
+    // The file being saved; a dry run while the size is counted.
+    TSLY::Services::XMLManager::CXmlStreamWriter* m_pOut = nullptr;
     bool m_bCableFailure = false;
     int m_nAppMode = 1;
     bool m_bUpdatesPending = false;

@@ -41,39 +41,39 @@ using TSLY::Domain::Configurator::CConfiguration;
 
 // The cart section.
 
-void CTp3::WriteShoppingInfo(DOMElement* root) {
-    DOMElement* section = m_pXml->AddElement("SHOPPING_INFO", root);
+void CTp3::WriteShoppingInfo(OutElement root) {
+    OutElement section = m_pOut->AddElement("SHOPPING_INFO", root);
     TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
     if (!cart)
         return;
     for (const auto& group : cart->GetGroupList()) {
-        DOMElement* element =
-            m_pXml->AddElementWithAttribute("SHOPPING_GROUP", "NAME", group->GetName(), section);
+        OutElement element =
+            m_pOut->AddElementWithAttribute("SHOPPING_GROUP", "NAME", group->GetName(), section);
         for (int id : group->GetComponentList())
             if (IComponent* component = CComponentPool::GetInstance()->FindFirstComponent(id))
                 WriteCartComponent(element, component, 0);
     }
 }
 
-void CTp3::WriteCartComponent(DOMElement* parent, IComponent* component, int depth) {
-    DOMElement* element =
-        m_pXml->AddElementWithAttribute("COMPONENT_DATA", "GID", component->GetGlobalId(), parent);
-    m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
+void CTp3::WriteCartComponent(OutElement parent, IComponent* component, int depth) {
+    OutElement element =
+        m_pOut->AddElementWithAttribute("COMPONENT_DATA", "GID", component->GetGlobalId(), parent);
+    m_pOut->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
     AddValue(element, "PART_NUMBER", component->GetPartNumber());
     const IComponent* owner = component->GetLinkedComponent();
     AddValue(element, "OWNER", owner ? std::to_string(owner->GetRunTimeID()) : std::string());
-    DOMElement* prices = m_pXml->AddElement("PRICE_LIST", element);
+    OutElement prices = m_pOut->AddElement("PRICE_LIST", element);
     if (const TSLY::Domain::Shopping::CPriceList* list = component->GetPriceObject())
         for (const auto& entry : list->GetEntries()) {
-            DOMElement* price = m_pXml->AddElementWithAttribute("PRICE_DATA", "TYPE",
-                                                                std::to_string(entry->GetType()), prices);
-            m_pXml->SetAttribute(price, "V", list->GetEncryptedPrice(entry->GetType()));
+            OutElement price = m_pOut->AddElementWithAttribute("PRICE_DATA", "TYPE",
+                                                               std::to_string(entry->GetType()), prices);
+            m_pOut->SetAttribute(price, "V", list->GetEncryptedPrice(entry->GetType()));
         }
-    DOMElement* connectors = m_pXml->AddElement("CONNECTOR_LIST", element);
+    OutElement connectors = m_pOut->AddElement("CONNECTOR_LIST", element);
     if (const CBasicDevice* device = component->GetDevice())
         for (const CConnector* connector : device->GetAddedConnectors())
-            m_pXml->AddElementWithAttribute("CONNECTOR", "GID", connector->GetGlobalId(), connectors);
-    DOMElement* associated = m_pXml->AddElement("COMPONENT_LIST", element);
+            m_pOut->AddElementWithAttribute("CONNECTOR", "GID", connector->GetGlobalId(), connectors);
+    OutElement associated = m_pOut->AddElement("COMPONENT_LIST", element);
     // Associated parts may point back at their owner; the nesting stops well before the parser's.
     if (depth < 64)
         for (IComponent* part : component->GetAssociatedComponents(true))

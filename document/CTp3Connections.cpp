@@ -10,6 +10,7 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CConnectionSnapshot.h"
+#include "foundation/CXmlStreamWriter.h"
 #include "foundation/IXmlDOM.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ using TSLY::Domain::Component::CConnector;
 using TSLY::Domain::Connection::CConnection;
 using TSLY::Domain::Connection::CConnectionSegment;
 using TSLY::Domain::Connection::CConnectionSnapshot;
+using TSLY::Services::XMLManager::CXmlStreamWriter;
 
 namespace {
 
@@ -133,31 +135,37 @@ void ReadCable(DOMElement* element, Reading& reading, IReadContext& context) {
 
 } // namespace
 
-int Write(IXmlDOM& xml, DOMElement* list, const CConnection& connection) {
-    DOMElement* element = xml.AddElementWithAttribute(
+template <typename Xml, typename Element> int Write(Xml& xml, Element list, const CConnection& connection) {
+    const auto value = [&xml](Element parent, const char* key, const std::string& text) {
+        xml.AddElementWithAttribute(key, "V", text, parent);
+    };
+    Element element = xml.AddElementWithAttribute(
         "CONNECTION", "TYPE", connection.GetName().empty() ? "UNDEFINED_CONNECTION" : connection.GetName(),
         list);
-    AddValue(xml, element, "FROM_RID", Rid(connection.GetComponent(CConnection::FROM)));
-    AddValue(xml, element, "FROM_CONNECTOR", ConnectorKey(connection.GetConnector(CConnection::FROM)));
-    AddValue(xml, element, "TO_RID", Rid(connection.GetComponent(CConnection::TO)));
-    AddValue(xml, element, "TO_CONNECTOR", ConnectorKey(connection.GetConnector(CConnection::TO)));
+    value(element, "FROM_RID", Rid(connection.GetComponent(CConnection::FROM)));
+    value(element, "FROM_CONNECTOR", ConnectorKey(connection.GetConnector(CConnection::FROM)));
+    value(element, "TO_RID", Rid(connection.GetComponent(CConnection::TO)));
+    value(element, "TO_CONNECTOR", ConnectorKey(connection.GetConnector(CConnection::TO)));
     // No cable component: -1, which no CABLE element carries.
-    AddValue(xml, element, "MAIN_CABLE", Rid(connection.GetCable()));
-    AddValue(xml, element, "CABLE_TAKEN_FROM", std::to_string(connection.GetOwnerId()));
-    DOMElement* cables = xml.AddElement("CABLES", element);
+    value(element, "MAIN_CABLE", Rid(connection.GetCable()));
+    value(element, "CABLE_TAKEN_FROM", std::to_string(connection.GetOwnerId()));
+    Element cables = xml.AddElement("CABLES", element);
     int count = 0;
     for (const auto& segment : connection.GetPath()) {
         const IComponent* component = segment->GetComponent();
         if (!component)
             continue;
-        DOMElement* cable = xml.AddElementWithAttribute("CABLE", "GID", component->GetGlobalId(), cables);
+        Element cable = xml.AddElementWithAttribute("CABLE", "GID", component->GetGlobalId(), cables);
         xml.SetAttribute(cable, "RID", Rid(component));
-        AddValue(xml, cable, "FROM_CONNECTOR", ConnectorKey(segment->GetConnector(1)));
-        AddValue(xml, cable, "TO_CONNECTOR", ConnectorKey(segment->GetConnector(2)));
+        value(cable, "FROM_CONNECTOR", ConnectorKey(segment->GetConnector(1)));
+        value(cable, "TO_CONNECTOR", ConnectorKey(segment->GetConnector(2)));
         ++count;
     }
     return count;
 }
+
+template int Write(IXmlDOM&, DOMElement*, const CConnection&);
+template int Write(CXmlStreamWriter&, CXmlStreamWriter::Element, const CConnection&);
 
 bool Read(DOMElement* element, TSLY::Domain::Configurator::CConfiguration* configuration,
           IReadContext& context) {

@@ -51,8 +51,10 @@ constexpr std::uint32_t CONNECTION_NOT_FOUND = 0x10000011;
 constexpr std::uint32_t END_NOT_FOUND = 0x10000012;
 
 // Appends a CONNECTION element to the list; the number of CABLE elements written is returned.
-int Write(TSLY::Services::XMLManager::IXmlDOM& xml, xercesc::DOMElement* list,
-          const TSLY::Domain::Connection::CConnection& connection);
+// Xml is the document model (IXmlDOM, Element DOMElement*) or the file written as it is made
+// (CXmlStreamWriter, Element its element).
+template <typename Xml, typename Element>
+int Write(Xml& xml, Element list, const TSLY::Domain::Connection::CConnection& connection);
 
 // Rebuilds one CONNECTION element as a live connection of the configuration; false when it was
 // dropped.

@@ -132,18 +132,18 @@ int CTp3::FileRid(const IComponent* component) const {
 
 // Writing the component element.
 
-void CTp3::WriteComponents(DOMElement* parent, const std::vector<IComponent*>& components) {
-    DOMElement* list = m_pXml->AddElement("COMPONENTS", parent);
+void CTp3::WriteComponents(OutElement parent, const std::vector<IComponent*>& components) {
+    OutElement list = m_pOut->AddElement("COMPONENTS", parent);
     for (IComponent* component : components) {
         WriteComponent(list, component, false);
         ++m_nSize;
     }
 }
 
-void CTp3::WriteComponent(DOMElement* parent, IComponent* component, bool option) {
-    DOMElement* element = m_pXml->AddElementWithAttribute(option ? "OPTION" : "COMPONENT", "GID",
-                                                          component->GetGlobalId(), parent);
-    m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
+void CTp3::WriteComponent(OutElement parent, IComponent* component, bool option) {
+    OutElement element = m_pOut->AddElementWithAttribute(option ? "OPTION" : "COMPONENT", "GID",
+                                                         component->GetGlobalId(), parent);
+    m_pOut->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
     AddValue(element, "PART_NUMBER", component->GetPartNumber());
     AddValue(element, "DESCRIPTION", component->GetDescription());
     if (!option && component->HasCustomName())
@@ -158,29 +158,29 @@ void CTp3::WriteComponent(DOMElement* parent, IComponent* component, bool option
     AddValue(element, "IS_ASSOCIATED", Flag(component->IsAssociated()));
     AddValue(element, "IS_KIT_MEMBER", Flag(component->IsKitMember()));
 
-    DOMElement* modes = m_pXml->AddElement("COMPONENT_MODE_LIST", element);
+    OutElement modes = m_pOut->AddElement("COMPONENT_MODE_LIST", element);
     std::vector<Mode::IMode*> list;
     component->GetModes(list);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        DOMElement* mode = m_pXml->AddElementWithAttribute("COMPONENT_MODE", "TYPE",
-                                                           std::to_string((*it)->GetType()), modes);
-        m_pXml->SetAttribute(mode, "NAME", (*it)->GetName());
-        m_pXml->SetAttribute(mode, "VALUE", (*it)->GetValueText());
+        OutElement mode = m_pOut->AddElementWithAttribute("COMPONENT_MODE", "TYPE",
+                                                          std::to_string((*it)->GetType()), modes);
+        m_pOut->SetAttribute(mode, "NAME", (*it)->GetName());
+        m_pOut->SetAttribute(mode, "VALUE", (*it)->GetValueText());
     }
 
-    DOMElement* grid = m_pXml->AddElement("GRID_INFO", element);
+    OutElement grid = m_pOut->AddElement("GRID_INFO", element);
     const CVisualObject* container = component->GetContainer();
     if (component->IsKind("GROUP", false)) {
         int x = 0, y = 0, z = 0;
         component->GetGridSize(x, y, z);
-        DOMElement* size = m_pXml->AddElement("GRID_SIZE", grid);
+        OutElement size = m_pOut->AddElement("GRID_SIZE", grid);
         AddValue(size, "GRID_X", std::to_string(x));
         AddValue(size, "GRID_Y", std::to_string(y));
         AddValue(size, "GRID_Z", std::to_string(z));
     } else if (container && container->IsKind("GROUP", false)) {
         GridRecord cells;
         component->GetPlacementInContainer(cells);
-        DOMElement* position = m_pXml->AddElement("GRID_POSITION", grid);
+        OutElement position = m_pOut->AddElement("GRID_POSITION", grid);
         AddValue(position, "SPAN_POS_X", std::to_string(cells.nWidthCount));
         AddValue(position, "SPAN_POS_Y", std::to_string(cells.nHeightCount));
         AddValue(position, "SPAN_POS_Z", std::to_string(cells.nDepthCount));
@@ -189,7 +189,7 @@ void CTp3::WriteComponent(DOMElement* parent, IComponent* component, bool option
         AddValue(position, "START_POS_Z", std::to_string(cells.nDepthStart));
     }
 
-    DOMElement* options = m_pXml->AddElement("OPTIONS", element);
+    OutElement options = m_pOut->AddElement("OPTIONS", element);
     for (IComponent* attached : component->GetAttachedList())
         WriteComponent(options, attached, true);
 
@@ -200,12 +200,12 @@ void CTp3::WriteComponent(DOMElement* parent, IComponent* component, bool option
     if (option)
         return;
 
-    DOMElement* location = m_pXml->AddElement("SPACES_LOCATION", element);
+    OutElement location = m_pOut->AddElement("SPACES_LOCATION", element);
     SpaceList occupied;
     component->GetOccupiedSpaces(occupied);
     for (const CSpace* space : occupied)
         AddValue(location, "SPACE", space->GetName());
-    DOMElement* reserved = m_pXml->AddElement("SPACES_RESERVED", element);
+    OutElement reserved = m_pOut->AddElement("SPACES_RESERVED", element);
     SpaceList own;
     component->GetReservedSpaces(own);
     for (const CSpace* space : own)
@@ -446,20 +446,20 @@ void CTp3::ApplyDefaultModes(IComponent* component) const {
 
 // The configuration section.
 
-void CTp3::WriteConfigurationInfo(DOMElement* root) {
+void CTp3::WriteConfigurationInfo(OutElement root) {
     CBriselDoc* document = GetDocument();
     CConfiguration* current = document->GetConfiguration();
-    DOMElement* section = m_pXml->AddElementWithAttribute("CONFIGURATION_INFO", "SELECTED_CONFIGURATION",
-                                                          current ? current->GetName() : std::string(), root);
+    OutElement section = m_pOut->AddElementWithAttribute("CONFIGURATION_INFO", "SELECTED_CONFIGURATION",
+                                                         current ? current->GetName() : std::string(), root);
     WriteConfigArea(section, document->GetUnConfigured());
     for (CConfiguration* configuration : document->GetConfigurationList()) {
-        DOMElement* element =
-            m_pXml->AddElementWithAttribute("CONFIGURATION", "NAME", configuration->GetName(), section);
+        OutElement element =
+            m_pOut->AddElementWithAttribute("CONFIGURATION", "NAME", configuration->GetName(), section);
         const CConfigArea* active = configuration->GetActiveArea();
-        m_pXml->SetAttribute(element, "SELECTED_AREA", active ? AreaName(active) : std::string());
+        m_pOut->SetAttribute(element, "SELECTED_AREA", active ? AreaName(active) : std::string());
         AddValue(element, "AUTOARRANGE", Flag(configuration->IsAutoArrange()));
 
-        DOMElement* rack = m_pXml->AddElement("RACK_PREFERENCES", element);
+        OutElement rack = m_pOut->AddElement("RACK_PREFERENCES", element);
         const CRackPreferencesDlg* preferences = document->GetRackPreferencesDlg(configuration);
         AddValue(rack, "RACK_TYPE", preferences->GetRackType());
         AddValue(rack, "RSM", std::to_string(preferences->GetRsmMode()));
@@ -470,7 +470,7 @@ void CTp3::WriteConfigurationInfo(DOMElement* root) {
         AddValue(rack, "BAY_MAX", std::to_string(preferences->GetBayMax()));
         AddValue(rack, "ENABLE_RSM", Flag(preferences->IsRsmEnabled()));
 
-        DOMElement* autoConnect = m_pXml->AddElement("AUTOCONNECT_PREFERENCES", element);
+        OutElement autoConnect = m_pOut->AddElement("AUTOCONNECT_PREFERENCES", element);
         AutoConnectOptions& options = document->GetAutoConnectOptions(configuration);
         for (const AutoConnectName& option : AUTO_CONNECT) {
             const std::string& value = options[option.key];
@@ -484,13 +484,13 @@ void CTp3::WriteConfigurationInfo(DOMElement* root) {
     }
 }
 
-void CTp3::WriteConfigArea(DOMElement* parent, CConfigArea* area) {
-    DOMElement* element = m_pXml->AddElementWithAttribute("CONFIG_AREA", "NAME", AreaName(area), parent);
+void CTp3::WriteConfigArea(OutElement parent, CConfigArea* area) {
+    OutElement element = m_pOut->AddElementWithAttribute("CONFIG_AREA", "NAME", AreaName(area), parent);
     const IComponent* current = area->GetCurrentComponent();
     // "-1" when there is none: "0" is also a run-time id, and would select that component.
-    m_pXml->SetAttribute(element, "SELECTED_COMPONENT",
+    m_pOut->SetAttribute(element, "SELECTED_COMPONENT",
                          std::to_string(current ? current->GetRunTimeID() : -1));
-    DOMElement* options = m_pXml->AddElement("OPTIONS", element);
+    OutElement options = m_pOut->AddElement("OPTIONS", element);
     for (IComponent* option : area->GetAttachedList())
         WriteComponent(options, option, true);
     WriteComponents(element, area->GetChildList());
@@ -629,12 +629,12 @@ void CTp3::ReadConfigArea(DOMElement* element, CConfigArea* area) {
 
 // The connections section.
 
-void CTp3::WriteConnections(DOMElement* parent, CConfiguration* configuration) {
-    DOMElement* list = m_pXml->AddElement("CONNECTIONS", parent);
+void CTp3::WriteConnections(OutElement parent, CConfiguration* configuration) {
+    OutElement list = m_pOut->AddElement("CONNECTIONS", parent);
     for (const auto* connection : configuration->GetConnectionList()) {
         if (!connection->GetComponent(1) || !connection->GetComponent(2))
             continue;
-        m_nSize += 1 + ConnectionXml::Write(*m_pXml, list, *connection);
+        m_nSize += 1 + ConnectionXml::Write(*m_pOut, list, *connection);
     }
 }
 

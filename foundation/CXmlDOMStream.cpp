@@ -158,20 +158,6 @@ void StreamParser::startElement(const XMLElementDecl& elemDecl, const unsigned i
     }
 }
 
-void StreamParser::endElement(const XMLElementDecl& elemDecl, const unsigned int urlId, const bool isRoot,
-                              const XMLCh* const elemPrefix) {
-    GuardedDOMParser::endElement(elemDecl, urlId, isRoot, elemPrefix);
-    // The element that ended; the parse never goes back into it.
-    DOMNode* ended = getCurrentNode();
-    if (!m_bDiscarding || !ended)
-        return;
-    DropContent(ended);
-    // What came before it in its parent has ended too.
-    if (ended->getParentNode())
-        while (DOMNode* before = ended->getPreviousSibling())
-            Drop(before);
-}
-
 void CXmlDOM::StreamContent(const std::string& fileName, const std::string& content,
                             const std::string& rootName, bool validate) {
     if (!CreateDocument(fileName, "Core", rootName)) {
@@ -184,7 +170,7 @@ void CXmlDOM::StreamContent(const std::string& fileName, const std::string& cont
         {
             Stream check(m_strInstallationFolder.empty(), m_strInstallationFolder, schema);
             Configure(check.parser, check.gate, validate);
-            check.parser.SetDiscarding(true);
+            check.parser.SetCheckOnly(true);
             std::unique_ptr<InputSource> source = Source(content);
             check.parser.parse(*source);
             check.parser.setErrorHandler(nullptr);

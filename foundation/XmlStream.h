@@ -17,9 +17,7 @@ XERCES_CPP_NAMESPACE_END
 
 namespace TSLY::Services::XMLManager {
 
-// Keeps of each element only the attributes the text gives, as a document read whole does. With
-// discarding on, an element gives its content back as soon as it ends: the document is then only
-// checked, in the memory of its deepest path.
+// Keeps of each element only the attributes the text gives, as a document read whole does.
 //
 // A document of the library keeps every node's memory until the whole document goes, even the
 // nodes taken out of it. So the elements below the root are made in small batch documents of
@@ -33,7 +31,6 @@ public:
     StreamParser(const StreamParser&) = delete;
     StreamParser& operator=(const StreamParser&) = delete;
 
-    void SetDiscarding(bool discarding) { m_bDiscarding = discarding; }
     // The element being read; the document once the root has ended.
     const xercesc::DOMNode* OpenParent() const { return fCurrentParent; }
     // Takes the node, or every child of the node, out of the tree and gives its memory back.
@@ -43,8 +40,6 @@ public:
     void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
                       const XMLCh* const elemPrefix, const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
                       const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override;
-    void endElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId, const bool isRoot,
-                    const XMLCh* const elemPrefix) override;
 
 protected:
     xercesc::DOMElement* createElementNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
@@ -72,7 +67,6 @@ private:
     // Runs the library's own maker with the given document in place of the parser's.
     template <typename Make> auto MakeIn(xercesc::DOMDocumentImpl* document, Make make);
 
-    bool m_bDiscarding = false;
     // The element being made has default or ID attributes, which the library keeps in the
     // parser's own document: it is made there too.
     bool m_bInParserDocument = false;

@@ -36,7 +36,7 @@ private:
     int m_fd;
 };
 
-bool WriteAll(int fd, const std::string& content) {
+bool WriteAll(int fd, std::string_view content) {
     const char* p = content.data();
     std::size_t left = content.size();
     while (left > 0) {
@@ -101,6 +101,14 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::string&
 }
 
 bool ReplaceFileContent(const std::string& path, const std::string& content, std::string& reason) {
+    return ReplaceFileContent(
+        path,
+        [&content](const ContentSink& sink) { return sink(content) ? std::string() : ErrorText(errno); },
+        reason);
+}
+
+bool ReplaceFileContent(const std::string& path,
+                        const std::function<std::string(const ContentSink&)>& produce, std::string& reason) {
     std::string target = path;
     struct stat existing {};
     bool exists = false;
@@ -151,8 +159,20 @@ bool ReplaceFileContent(const std::string& path, const std::string& content, std
         return false;
     }
     Descriptor fd(raw);
-    bool ok = WriteAll(fd.get(), content);
-    int error = ok ? 0 : errno;
+    int error = 0;
+    std::string stopped;
+    try {
+        stopped = produce([&fd, &error](std::string_view piece) {
+            if (WriteAll(fd.get(), piece))
+                return true;
+            error = errno;
+            return false;
+        });
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    bool ok = stopped.empty();
     if (ok && exists) {
         // Owner first: changing it may clear the set-id bits that the mode then restores.
         if (::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0) {
@@ -177,7 +197,8 @@ bool ReplaceFileContent(const std::string& path, const std::string& content, std
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        reason = ErrorText(error);
+        // A piece that could not be written says why the system refused it.
+        reason = error != 0 || stopped.empty() ? ErrorText(error) : stopped;
         return false;
     }
     return true;

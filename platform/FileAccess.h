@@ -1,7 +1,9 @@
 #pragma once
 // Reading and replacing files that hold documents, without blocking on special files and
 // without losing what is on disk.
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace TSLY::Platform {
 
@@ -15,5 +17,13 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::string&
 // be set). A read-only file, a target that is not a regular file and a dangling link are
 // refused; false with the reason when nothing was replaced.
 bool ReplaceFileContent(const std::string& path, const std::string& content, std::string& reason);
+
+// Takes the next piece of the new content; false when it could not be written.
+using ContentSink = std::function<bool(std::string_view)>;
+// The same, with the new content produced piece by piece into the copy beside the file: the
+// producer gives each piece to the sink and returns why it stopped, empty when the content is
+// complete. Nothing is replaced unless it is.
+bool ReplaceFileContent(const std::string& path,
+                        const std::function<std::string(const ContentSink&)>& produce, std::string& reason);
 
 } // namespace TSLY::Platform

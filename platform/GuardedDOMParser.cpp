@@ -44,6 +44,11 @@ void GuardedDOMParser::startElement(const XMLElementDecl& elemDecl, const unsign
                                     const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
     if (++m_nDepth > XML_NESTING_LIMIT)
         Refuse("refused: elements nested deeper than " + std::to_string(XML_NESTING_LIMIT) + " levels");
+    if (m_bCheckOnly) {
+        if (isEmpty)
+            --m_nDepth;
+        return;
+    }
     // For an empty element the base ends it at once, through endElement below.
     XercesDOMParser::startElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
 }
@@ -51,7 +56,40 @@ void GuardedDOMParser::startElement(const XMLElementDecl& elemDecl, const unsign
 void GuardedDOMParser::endElement(const XMLElementDecl& elemDecl, const unsigned int urlId, const bool isRoot,
                                   const XMLCh* const elemPrefix) {
     --m_nDepth;
-    XercesDOMParser::endElement(elemDecl, urlId, isRoot, elemPrefix);
+    if (!m_bCheckOnly)
+        XercesDOMParser::endElement(elemDecl, urlId, isRoot, elemPrefix);
+}
+
+void GuardedDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t length,
+                                     const bool cdataSection) {
+    if (!m_bCheckOnly)
+        XercesDOMParser::docCharacters(chars, length, cdataSection);
+}
+
+void GuardedDOMParser::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length,
+                                           const bool cdataSection) {
+    if (!m_bCheckOnly)
+        XercesDOMParser::ignorableWhitespace(chars, length, cdataSection);
+}
+
+void GuardedDOMParser::docComment(const XMLCh* const comment) {
+    if (!m_bCheckOnly)
+        XercesDOMParser::docComment(comment);
+}
+
+void GuardedDOMParser::docPI(const XMLCh* const target, const XMLCh* const data) {
+    if (!m_bCheckOnly)
+        XercesDOMParser::docPI(target, data);
+}
+
+void GuardedDOMParser::startEntityReference(const XMLEntityDecl& entDecl) {
+    if (!m_bCheckOnly)
+        XercesDOMParser::startEntityReference(entDecl);
+}
+
+void GuardedDOMParser::endEntityReference(const XMLEntityDecl& entDecl) {
+    if (!m_bCheckOnly)
+        XercesDOMParser::endEntityReference(entDecl);
 }
 
 void GuardedDOMParser::entityDecl(const DTDEntityDecl& entityDecl, const bool isPEDecl,

@@ -27,6 +27,9 @@ public:
 
     // Whether the last parse was ended by one of the refusals above.
     bool Refused() const { return m_bRefused; }
+    // The next parses only check the document, against the same limits and grammar: no node
+    // below the document is made.
+    void SetCheckOnly(bool checkOnly) { m_bCheckOnly = checkOnly; }
 
     void startDocument() override;
     void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
@@ -36,6 +39,13 @@ public:
                     const XMLCh* const elemPrefix) override;
     void entityDecl(const xercesc::DTDEntityDecl& entityDecl, const bool isPEDecl,
                     const bool isIgnored) override;
+    void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) override;
+    void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length,
+                             const bool cdataSection) override;
+    void docComment(const XMLCh* const comment) override;
+    void docPI(const XMLCh* const target, const XMLCh* const data) override;
+    void startEntityReference(const xercesc::XMLEntityDecl& entDecl) override;
+    void endEntityReference(const xercesc::XMLEntityDecl& entDecl) override;
 
 private:
     [[noreturn]] void Refuse(const std::string& reason);
@@ -43,6 +53,7 @@ private:
     xercesc::SecurityManager m_security;
     bool m_bOutside;
     bool m_bRefused = false;
+    bool m_bCheckOnly = false;
     unsigned m_nDepth = 0;
 };
 

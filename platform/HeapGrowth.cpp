@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #if defined(__GLIBC__)
-#include <malloc.h>
+#include <cstdlib>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -14,48 +14,64 @@ namespace TSLY::Platform {
 #if defined(__GLIBC__)
 namespace {
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-// The C library's own step (mallopt(3)).
-constexpr int kUsualStep = 128 * 1024;
+// Four huge pages: what the heap is grown by ahead of the builder each time.
+constexpr std::size_t kReserve = std::size_t{8} << 20;
 
 // A load runs on one thread; atomics keep loads on other threads (tests) from racing here.
 std::atomic<int> g_scopes{0};
-std::atomic<std::uintptr_t> g_advisedUpTo{0}; // the heap's end when last advised
+std::atomic<std::uintptr_t> g_reservedUpTo{0}; // the heap's end after the last reservation
+// Keeps the compiler from dropping a block that is only made and freed.
+void* volatile g_block = nullptr;
 
 std::uintptr_t HeapEnd() {
     return reinterpret_cast<std::uintptr_t>(sbrk(0));
 }
+
+// Grows the heap's top by a block that is freed at once: the allocator writes only its header,
+// so the rest is address space that the builder's blocks fill next, advised before any of it is
+// written. The block comes from the heap only while it is below the size from which blocks get
+// their own mapping, a size the allocator raises on its own when a larger mapped block is freed.
+void Reserve() {
+    g_block = std::malloc(kReserve);
+    const auto start = reinterpret_cast<std::uintptr_t>(g_block);
+    const std::uintptr_t end = HeapEnd();
+    if (g_block && start < end && end - start <= 2 * kReserve) {
+        const std::uintptr_t from = (start + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t to = end & ~(kHugePage - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from,
+                    MADV_HUGEPAGE); // advice: failure changes nothing
+    }
+    std::free(g_block);
+    g_block = nullptr;
+    g_reservedUpTo = end;
+}
 } // namespace
 
-HeapGrowthScope::HeapGrowthScope(std::size_t step) {
+HeapGrowthScope::HeapGrowthScope() {
     if (g_scopes++ > 0)
         return;
-    // Setting the step also fixes the size from which blocks get their own mapping at its
-    // current value, for the rest of the process.
-    mallopt(M_TOP_PAD, static_cast<int>(step));
-    g_advisedUpTo = HeapEnd();
+    // A freed mapped block just above the reserve lets the reserve come from the heap, the way
+    // any large block freed by the program does; no setting of the allocator is changed.
+    g_block = std::malloc(kReserve + kHugePage);
+    std::free(g_block);
+    g_block = nullptr;
+    Reserve();
 }
 
 HeapGrowthScope::~HeapGrowthScope() {
-    if (--g_scopes > 0)
-        return;
-    mallopt(M_TOP_PAD, kUsualStep);
+    --g_scopes;
 }
 
 void HeapGrowthScope::AdviseGrowth() {
     if (g_scopes.load(std::memory_order_relaxed) == 0)
         return;
-    const std::uintptr_t end = HeapEnd();
-    const std::uintptr_t advised = g_advisedUpTo.exchange(end, std::memory_order_relaxed);
-    if (end <= advised)
-        return; // not grown, or given back: advised from here when it grows
-    // Whole huge pages only: a part of one would split the heap's mapping for nothing.
-    const std::uintptr_t from = (advised + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t to = end & ~(kHugePage - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE); // advice: failure changes nothing
+    // The heap grew past the reserve: the builder is using it up.
+    if (HeapEnd() > g_reservedUpTo.load(std::memory_order_relaxed))
+        Reserve();
 }
 #else
-HeapGrowthScope::HeapGrowthScope(std::size_t) {}
+HeapGrowthScope::HeapGrowthScope() = default;
 HeapGrowthScope::~HeapGrowthScope() = default;
 void HeapGrowthScope::AdviseGrowth() {}
 #endif

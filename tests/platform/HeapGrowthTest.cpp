@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -38,7 +39,7 @@ TEST(HeapGrowthScope, HeapGrownInsideAScopeIsAdvisedForHugePages) {
     const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
     std::vector<std::unique_ptr<char[]>> blocks;
     {
-        const TSLY::Platform::HeapGrowthScope scope(std::size_t{16} << 20);
+        const TSLY::Platform::HeapGrowthScope scope;
         for (int i = 0; i < 4096; ++i) { // 4 MiB in blocks below the size that gets its own mapping
             blocks.push_back(std::make_unique<char[]>(1024));
             if (i % 64 == 0)
@@ -52,6 +53,19 @@ TEST(HeapGrowthScope, HeapGrownInsideAScopeIsAdvisedForHugePages) {
     for (const auto& flags : FlagsOfMappings(before, after))
         advised = advised || flags.find(" hg") != std::string::npos;
     EXPECT_TRUE(advised);
+}
+
+TEST(HeapGrowthScope, LeavesTheAllocatorAdaptingAfterwards) {
+    { const TSLY::Platform::HeapGrowthScope scope; }
+    // A large block freed raises the size from which blocks get their own mapping, unless a
+    // setting of the allocator fixed it: a smaller block then comes from the heap.
+    void* volatile large = std::malloc(std::size_t{24} << 20);
+    std::free(large);
+    void* volatile smaller = std::malloc(std::size_t{16} << 20);
+    const auto at = reinterpret_cast<std::uintptr_t>(smaller);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    std::free(smaller);
+    EXPECT_LT(at, end);
 }
 
 } // namespace
