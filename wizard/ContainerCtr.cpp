@@ -65,6 +65,8 @@ void ContainerCtr::ConfigureAnother(IComponent* component) {
     const int result = TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
         nullptr, component, document->GetUnConfigured(), nullptr, &kUnconfiguredModes);
     if (result != 7) {
+        // The wizard window has closed itself for the restart: without a word, the refusal
+        // would look as if the button had done nothing.
         const std::string description = component->GetDescription();
         document->DeleteComponent(component);
         ReportRefusedDrop(description);
