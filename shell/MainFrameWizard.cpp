@@ -38,10 +38,11 @@ IComponent* SelectedServer(IShellDocument* document) {
     return doc ? ServerOf(doc->GetSelectedComponent()) : nullptr;
 }
 
-// The wizard's pages on the server; the document then holds unsaved work.
+// The wizard's pages on the server; the document then holds unsaved work, unless the user
+// cancelled (the wizard has left the document as it was).
 void Configure(IShellDocument* document, CCommandRegistry& commands, IComponent* server) {
-    TSLY::Wizard::MVCFacade::GetInstance()->ReloadComponent(server);
-    if (CBriselDoc* doc = CBriselDocLink::DocumentOf(document)) {
+    const bool finished = TSLY::Wizard::MVCFacade::GetInstance()->ReloadComponent(server);
+    if (CBriselDoc* doc = CBriselDocLink::DocumentOf(document); doc && finished) {
         doc->SetModifiedFlag(true);
         doc->SetStatusDocto(true);
     }

@@ -15,6 +15,7 @@
 #include "foundation/CBriselLog.h"
 #include "wizard/ConfigModel.h"
 #include "wizard/SectionTable.h"
+#include "wizard/WizardCheckpoint.h"
 
 #include <algorithm>
 
@@ -144,21 +145,30 @@ void ConfigModel::On_RemoveInstalled(IMVCComponent*, MVCArgs& args) {
                                       TSLY::Domain::Component::ALL_INT);
         TSLY::Domain::Configurator::CFinder::GetInstance()->GetKitToDeleteList(memory, kits, true);
     }
+    // What was there before the wizard opened is only set aside or moved through the
+    // checkpoint, so that a cancel can put it back.
     bool removed = true;
     if (!component->IsAssociated() && !component->IsKitMember()) {
         if (component->IsA_m("KIT"))
-            document->RemoveComponent(component, nullptr);
-        removed = document->DeleteComponent(component) == 7;
+            WizardCheckpoint::Remove(document, component);
+        removed = WizardCheckpoint::Delete(document, component) == 7;
     } else if (component->IsA_m("KIT")) {
-        document->RemoveAllAssociateds(component);
+        for (const IComponent* part : ComponentList(component->GetAssociatedComponents(false))) {
+            ComponentList live;
+            TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponentsById(part->GetRunTimeID(),
+                                                                                      live);
+            for (IComponent* each : live)
+                WizardCheckpoint::Remove(document, each);
+        }
     } else {
-        document->RemoveComponent(component, nullptr);
+        WizardCheckpoint::Remove(document, component);
     }
     if (removed) {
         std::erase(m_AdditionalComponentList, component);
         for (IComponent* kit : kits) {
             std::erase(m_AdditionalComponentList, kit);
-            CGarbageCollector::GetInstance()->Garbage(kit);
+            if (!WizardCheckpoint::Keep(document, kit))
+                CGarbageCollector::GetInstance()->Garbage(kit);
         }
     }
     CGarbageCollector::GetInstance()->CleanUp();
@@ -180,7 +190,7 @@ void ConfigModel::RemoveInstalledComponent(SectionType section) {
         TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponentsById(component->GetRunTimeID(),
                                                                                   live);
         if (document && std::find(live.begin(), live.end(), component) != live.end())
-            document->DeleteComponent(component);
+            WizardCheckpoint::Delete(document, component);
     }
     UpdateTotal();
 }

@@ -50,6 +50,7 @@ void ConfigSelectCtr::LaunchWizard() {
     auto* window = m_arena.Widget({WidgetKind::ConfigSelect});
     if (!window)
         return;
+    m_checkpoint.emplace(Utility::GetDoc(), nullptr);
     MVC(nullptr, window, this);
     auto* info = m_arena.Widget({WidgetKind::ComponentInfo});
     auto* infoCtr = m_arena.Make<ComponentInfoCtr>();
@@ -64,6 +65,7 @@ void ConfigSelectCtr::LaunchWizard() {
     window->SetContentPanel(catalog);
     window->SetWindowSize(800, 520);
     window->ShowModal();
+    m_checkpoint.reset();
 }
 
 void ConfigSelectCtr::Destroy() {
@@ -72,6 +74,8 @@ void ConfigSelectCtr::Destroy() {
         m_configComponent = nullptr;
         m_pCreatedGroup = nullptr;
     }
+    if (m_checkpoint)
+        m_checkpoint->Restore();
     AbstractController::Destroy();
 }
 
@@ -113,6 +117,8 @@ void ConfigSelectCtr::On_ConfigureSelectedModel() {
     if (!m_configComponent) {
         DeleteServerAndGroup(nullptr, m_pCreatedGroup);
         m_pCreatedGroup = nullptr;
+        if (m_checkpoint)
+            m_checkpoint->Restore();
         return;
     }
     std::vector<std::string> modes{"VALIDATE_SYSTEM_UNIT"};
@@ -124,11 +130,15 @@ void ConfigSelectCtr::On_ConfigureSelectedModel() {
     const int result = CLocator::GetInstance()->DropComponent(
         nullptr, m_configComponent, document->GetUnConfigured(), nullptr, &kUnconfiguredModes);
     if (result != 7) {
-        // Nothing of a refused server stays behind: neither the unplaced server nor its group.
+        // Nothing of a refused server stays behind: neither the unplaced server nor its group,
+        // nor the group's number. The selection window closes after this handler, so the user
+        // is told, or the click would seem to have done nothing.
         const std::string description = m_configComponent->GetDescription();
         DeleteServerAndGroup(m_configComponent, m_pCreatedGroup);
         m_configComponent = nullptr;
         m_pCreatedGroup = nullptr;
+        if (m_checkpoint)
+            m_checkpoint->Restore();
         ReportRefusedDrop(description);
         return;
     }
@@ -145,6 +155,8 @@ void ConfigSelectCtr::On_ConfigureSelectedModel() {
         if (std::find(live.begin(), live.end(), server) == live.end()) {
             m_configComponent = nullptr;
             m_pCreatedGroup = nullptr;
+            if (m_checkpoint)
+                m_checkpoint->Restore();
         }
         return;
     }

@@ -2,9 +2,11 @@
 // The wizard's first steps: the model-selection window (brand, family, model and price type),
 // whose Configure creates the server into a new cart group and the unconfigured area and opens
 // its pages; and, for a configure-to-order server, the form-factor window before them. Cancel
-// deletes the server and the cart group the step created.
+// deletes the server and the cart group the step created, and leaves the document as it was.
 #include "wizard/ContainerCtr.h"
 #include "wizard/Utility.h"
+
+#include <optional>
 
 namespace TSLY::Domain::Shopping {
 class CShoppingGroup;
@@ -33,6 +35,9 @@ private:
     IComponent* m_configComponent = nullptr;
     TSLY::Domain::Shopping::CShoppingGroup* m_pCreatedGroup = nullptr;
     static inline unsigned m_uNommUse = 0;
+    // The document as the wizard found it; a cancel puts it back (the modified flags and the
+    // numbering of the cart's groups too).
+    std::optional<WizardCheckpoint> m_checkpoint;
     WizardArena m_arena;
 };
 

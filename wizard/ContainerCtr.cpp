@@ -65,6 +65,8 @@ void ContainerCtr::ConfigureAnother(IComponent* component) {
     const int result = TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
         nullptr, component, document->GetUnConfigured(), nullptr, &kUnconfiguredModes);
     if (result != 7) {
+        // The wizard window has closed itself for the restart: without a word, the refusal
+        // would look as if the button had done nothing.
         const std::string description = component->GetDescription();
         document->DeleteComponent(component);
         ReportRefusedDrop(description);
@@ -76,8 +78,11 @@ void ContainerCtr::ConfigureAnother(IComponent* component) {
 }
 
 void ContainerCtr::Cancel() {
+    m_bCancelled = true;
     if (m_pConfigModel)
         m_pConfigModel->DeleteAllAddedComponents();
+    if (m_checkpoint)
+        m_checkpoint->Restore();
     MVCArgs args;
     DelegateToParent(E::CANCEL, this, args);
 }
@@ -92,6 +97,9 @@ void ContainerCtr::Configure(IComponent* component) {
     CBriselDoc* document = Utility::GetDoc();
     if (!component || !GetWizardWidgetFactory())
         return;
+    // Before the model touches the server (its storage flags) or the cart (its group).
+    if (!GetParent())
+        m_checkpoint.emplace(document, component);
     m_pConfigModel = m_arena.Make<ConfigModel>();
     m_pConfigModel->SetConfigComponent(component);
     m_pConfigModel->SetPriceType(m_priceType);
@@ -126,6 +134,7 @@ void ContainerCtr::Configure(IComponent* component) {
     }
     window->SetContentPanel(tabControl);
     window->ShowModal();
+    m_checkpoint.reset();
 }
 
 void ContainerCtr::AddPage(const Page& tabs, const std::string& childName, const Page& page) {

@@ -5,9 +5,11 @@
 // the same template) and Add and restart with current (a copy of the server).
 #include "wizard/Controllers.h"
 #include "wizard/MVC.h"
+#include "wizard/WizardCheckpoint.h"
 #include "wizard/WizardWidgets.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,10 @@ public:
     void SetPriceType(int type) { m_priceType = type; }
     // Builds the wizard on the component and shows it; returns when the window closes.
     void Configure(IComponent* component);
+    // Undoes what the wizard placed; a wizard opened on its own (not from the model selection)
+    // then puts the document back as it was when it opened.
     void Cancel();
+    bool WasCancelled() const { return m_bCancelled; }
     void Destroy() override;
     void Exit() {}
     ConfigModel* GetModel() const { return m_pConfigModel; }
@@ -79,6 +84,9 @@ private:
 
     ConfigModel* m_pConfigModel = nullptr;
     int m_priceType = 1;
+    bool m_bCancelled = false;
+    // Taken when the wizard opens, unless the controller that opened it keeps one.
+    std::optional<WizardCheckpoint> m_checkpoint;
     WizardArena m_arena;
 };
 

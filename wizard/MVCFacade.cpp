@@ -27,12 +27,13 @@ void MVCFacade::LaunchWizardCTO(TSLY::Domain::Component::IComponent* component) 
     selection.LaunchWizardCTO(component);
 }
 
-void MVCFacade::ReloadComponent(TSLY::Domain::Component::IComponent* component) {
+bool MVCFacade::ReloadComponent(TSLY::Domain::Component::IComponent* component) {
     if (!component)
-        return;
+        return false;
     ContainerCtr container;
     container.Configure(component);
     container.Destroy();
+    return !container.WasCancelled();
 }
 
 } // namespace TSLY::Wizard

@@ -14,8 +14,9 @@ public:
     void LaunchWizard();
     // The form-factor step of a configure-to-order server.
     void LaunchWizardCTO(TSLY::Domain::Component::IComponent* component);
-    // The pages of a server that is already configured; nothing for none.
-    void ReloadComponent(TSLY::Domain::Component::IComponent* component);
+    // The pages of a server that is already configured; nothing for none. False when the
+    // user cancelled (the document is then as it was) or there was no component.
+    bool ReloadComponent(TSLY::Domain::Component::IComponent* component);
     void LaunchClassic() {}
 
 private:

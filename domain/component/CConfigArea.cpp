@@ -163,6 +163,17 @@ void CConfigArea::AttachChild(IComponent* component) {
     component->SetName(GetName());
 }
 
+void CConfigArea::MoveChild(IComponent* child, std::size_t index) {
+    for (ComponentList* list : {&m_children, &m_attached}) {
+        auto found = std::find(list->begin(), list->end(), child);
+        if (found == list->end())
+            continue;
+        list->erase(found);
+        list->insert(list->begin() + static_cast<std::ptrdiff_t>(std::min(index, list->size())), child);
+        return;
+    }
+}
+
 CConfigArea* CConfigArea::Clone(int mode) {
     CConfigArea* copy = CreateEmpty();
     copy->CopyFrom(*this, mode);

@@ -44,6 +44,7 @@ public:
     using CVisualObject::AddChild;
     // The component keeps no place in the area; it takes the area's name.
     void AttachChild(IComponent* component) override;
+    void MoveChild(IComponent* child, std::size_t index) override;
     std::string GetDescription() const override { return GetLabel(nullptr); }
     // An empty area of the same kind holding copies of this one's components.
     CConfigArea* Clone(int mode) override;

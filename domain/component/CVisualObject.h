@@ -2,6 +2,7 @@
 // The base of everything that can be placed in a solution: components and configuration areas.
 #include "domain/component/ComponentConstants.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,6 +76,8 @@ public:
     virtual int AddChild(IComponent* child, const KindList* kinds, int lowUnit, int highUnit,
                          int restrict) = 0;
     virtual void AttachChild(IComponent* component) = 0;
+    // Moves a child (or an attached component) to the index of its list; beyond the end, to the end.
+    virtual void MoveChild(IComponent* /*child*/, std::size_t /*index*/) {}
     virtual int AddChild(IComponent* child, const KindList* kinds) { return AddChild(child, kinds, 0, 0, 0); }
     virtual std::string GetGlobalId() const = 0;
     virtual std::string GetLabel(const ViewPoint* point) const = 0;

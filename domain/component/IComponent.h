@@ -59,6 +59,7 @@ public:
     bool IsKind(const std::string& kind, bool deep) const override;
     int GetHideGuiLocation() const override { return m_nHideGuiLocation; }
     void AttachChild(IComponent* component) override;
+    void MoveChild(IComponent* child, std::size_t index) override;
     using CVisualObject::AddChild;
     std::string GetGlobalId() const override;
     std::string GetLabel(const ViewPoint* point) const override;
@@ -144,6 +145,7 @@ public:
     void SetIntMode(const std::string& name, int value);
     // From the saved texts; an unknown kind text adds nothing.
     void AddModeFromText(const std::string& name, const std::string& kindText, const std::string& valueText);
+    void ClearModes();
 
     // Run-time ids: the smallest free non-negative id, shared by copies, released by the last.
     static bool AssignRunTimeID(IComponent* component);
@@ -188,6 +190,24 @@ public:
     void SetOrientation(int orientation);
     void ResetOrientation();
     int GetPlacementInContainer(GridRecord& cells) const;
+    // Where the component sits: its container, its list there and its index in it, the spaces it
+    // takes or its cells in a group.
+    struct Placement {
+        CVisualObject* container = nullptr;
+        bool attached = false;
+        std::size_t index = 0;
+        KindList spaces;
+        bool grid = false;
+        GridRecord cells;
+    };
+    // Where the component sits now; false when it has no container.
+    bool Locate(Placement& where);
+    // Takes the component out of its container as it stands: its connections, orientation and
+    // the components it holds stay. False when it has no container.
+    bool TakeOut(Placement& where);
+    // Puts a component taken out back in the same place and at the same index; false when the
+    // place is no longer free.
+    bool PutBack(const Placement& where);
     int GetSpanX() const { return m_nSpanX; }
     int GetSpanY() const { return m_nSpanY; }
     void SetSpans(int spanX, int spanY) {

@@ -123,4 +123,8 @@ void IComponent::AddModeFromText(const std::string& name, const std::string& kin
     m_pModeList->AddModeFromText(name, Mode::GetModeKindCode(kindText), valueText);
 }
 
+void IComponent::ClearModes() {
+    m_pModeList = std::make_unique<CModeList>();
+}
+
 } // namespace TSLY::Domain::Component

@@ -2,6 +2,7 @@
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CConfigArea.h"
 #include "domain/component/CEmptySpace.h"
+#include "domain/component/CSpace.h"
 #include "domain/component/CVirtualComponentList.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CSimpleData.h"
@@ -14,7 +15,79 @@ namespace {
 bool Contains(const ComponentList& list, const IComponent* component) {
     return std::find(list.begin(), list.end(), component) != list.end();
 }
+
+// Moves the entry to the index, or to the end when the index is beyond it; false when absent.
+bool MoveInList(ComponentList& list, IComponent* component, std::size_t index) {
+    auto found = std::find(list.begin(), list.end(), component);
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), component);
+    return true;
+}
+
+const ComponentList* AttachedListOf(const CVisualObject* container) {
+    if (const auto* component = dynamic_cast<const IComponent*>(container))
+        return &component->GetAttachedList();
+    if (const auto* area = dynamic_cast<const CConfigArea*>(container))
+        return &area->GetAttachedList();
+    return nullptr;
+}
 } // namespace
+
+void IComponent::MoveChild(IComponent* child, std::size_t index) {
+    if (!MoveInList(m_children, child, index))
+        MoveInList(m_attached, child, index);
+}
+
+bool IComponent::Locate(Placement& where) {
+    CVisualObject* container = GetContainer();
+    where = Placement{};
+    if (!container)
+        return false;
+    where.container = container;
+    const ComponentList& children = container->GetChildList();
+    const auto child = std::find(children.begin(), children.end(), this);
+    if (child != children.end()) {
+        where.index = static_cast<std::size_t>(child - children.begin());
+    } else if (const ComponentList* attached = AttachedListOf(container)) {
+        where.attached = true;
+        where.index =
+            static_cast<std::size_t>(std::find(attached->begin(), attached->end(), this) - attached->begin());
+    }
+    if (!where.attached) {
+        SpaceList occupied;
+        GetOccupiedSpaces(occupied);
+        for (const CSpace* space : occupied)
+            where.spaces.push_back(space->GetName());
+        where.grid = container->IsKind("GROUP", false) && GetPlacementInContainer(where.cells) == PLACE_DONE;
+    }
+    return true;
+}
+
+bool IComponent::TakeOut(Placement& where) {
+    if (!Locate(where))
+        return false;
+    where.container->RemoveChild(this);
+    SetContainer(nullptr);
+    return true;
+}
+
+bool IComponent::PutBack(const Placement& where) {
+    if (!where.container || GetContainer())
+        return false;
+    if (where.attached) {
+        where.container->AttachChild(this);
+    } else if (auto* group = dynamic_cast<IComponent*>(where.container); where.grid && group) {
+        group->PlaceChildInGrid(this, where.cells);
+    } else {
+        where.container->AddChild(this, where.spaces.empty() ? nullptr : &where.spaces, 0, 0, 0);
+    }
+    if (GetContainer() != where.container)
+        return false;
+    where.container->MoveChild(this, where.index);
+    return true;
+}
 
 bool IComponent::RemoveFromLists(const IComponent* component) {
     auto child = std::find(m_children.begin(), m_children.end(), component);

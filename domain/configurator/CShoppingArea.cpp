@@ -288,6 +288,37 @@ void CShoppingArea::RemoveAllGroups() {
     CreateGroup();
 }
 
+CShoppingArea::Snapshot CShoppingArea::TakeSnapshot() const {
+    Snapshot snapshot;
+    for (const auto& group : m_groups)
+        snapshot.groups.push_back({group.get(), group->m_strName, group->m_ids});
+    snapshot.selected = m_pSelected;
+    snapshot.counter = g_nGroupCounter;
+    return snapshot;
+}
+
+void CShoppingArea::RestoreSnapshot(const Snapshot& snapshot) {
+    std::vector<std::unique_ptr<CShoppingGroup>> groups;
+    m_map.clear();
+    m_pSelected = nullptr;
+    for (const Snapshot::Group& saved : snapshot.groups) {
+        auto found = std::find_if(m_groups.begin(), m_groups.end(),
+                                  [&](const auto& group) { return group.get() == saved.group; });
+        std::unique_ptr<CShoppingGroup> group =
+            found != m_groups.end() ? std::move(*found) : std::make_unique<CShoppingGroup>(this, saved.name);
+        group->m_strName = saved.name;
+        group->m_ids = saved.ids;
+        group->Reindex();
+        for (int id : saved.ids)
+            m_map[id] = group.get();
+        if (saved.group == snapshot.selected)
+            m_pSelected = group.get();
+        groups.push_back(std::move(group));
+    }
+    m_groups = std::move(groups);
+    g_nGroupCounter = snapshot.counter;
+}
+
 void CShoppingArea::SetAdjustment(const CPriceAdjustment& adjustment) {
     m_adjustment = adjustment;
     ApplyAdjustment();

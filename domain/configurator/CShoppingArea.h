@@ -92,6 +92,22 @@ public:
     void DeleteGroup(CShoppingGroup* group);
     // Every group goes; the numbering starts again with a fresh "Config 1".
     void RemoveAllGroups();
+
+    // The groups with their names and components, the selected group and the number of the next
+    // group, to be put back later exactly as they were.
+    struct Snapshot {
+        struct Group {
+            const CShoppingGroup* group = nullptr;
+            std::string name;
+            std::vector<int> ids;
+        };
+        std::vector<Group> groups;
+        const CShoppingGroup* selected = nullptr;
+        int counter = 0;
+    };
+    Snapshot TakeSnapshot() const;
+    // Groups made since are dropped; a group deleted since comes back as a new one.
+    void RestoreSnapshot(const Snapshot& snapshot);
     void SetRemoveAsker(RemoveAsker asker) { m_removeAsker = std::move(asker); }
 
     // The adjustment applies to every group at once.

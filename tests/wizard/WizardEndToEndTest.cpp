@@ -43,18 +43,6 @@ protected:
         }
         return parts;
     }
-    // The dump without what is selected (the current component and area), which the walk
-    // through the pages changes as a user's clicks would.
-    std::string Model() const {
-        std::string text = Dump();
-        for (const char* mark : {" current ", " active "}) {
-            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
-                const size_t end = text.find('\n', at);
-                text.erase(at, end - at);
-            }
-        }
-        return text;
-    }
     IComponent* Server(size_t index = 0) const {
         for (IComponent* child : document->GetUnConfigured()->GetChildList())
             if (child->IsA_m("SERVER") && index-- == 0)

@@ -4,6 +4,8 @@
 #include "wizard/MVCFacade.h"
 #include "wizard/WizardTestEnv.h"
 
+#include <functional>
+
 namespace TSLY::Test {
 namespace {
 
@@ -139,6 +141,137 @@ TEST_F(WizardFaults, RefusedBoardSwapKeepsTheOldBoard) {
     model.ProcessEvent(E::FORM_FACTOR_SELECTED, nullptr, args);
     EXPECT_EQ(board->GetContainer(), slot);
     EXPECT_EQ(Count("SERVER"), servers);
+}
+
+// What a cancelled wizard must leave as it found it: the model, the cart's groups with their
+// parts, and the flags that make closing ask to save.
+struct DocumentState {
+    std::string model;
+    std::vector<std::string> groups;
+    std::string selected;
+    bool modified = false;
+    bool unsaved = false;
+};
+
+class WizardCancel : public WizardFaults {
+protected:
+    DocumentState State() const {
+        DocumentState state{Model(),
+                            {},
+                            document->GetShoppingArea()->GetSelectedGroupName(),
+                            document->IsModified(),
+                            document->GetStatusDocto()};
+        for (const auto& group : document->GetShoppingArea()->GetGroupList()) {
+            std::string line = group->GetName() + ":";
+            for (int id : group->GetComponentList())
+                line += " " + std::to_string(id);
+            state.groups.push_back(line);
+        }
+        return state;
+    }
+    static int Disks(IComponent* server) {
+        ComponentList disks;
+        server->GetChildsType("HDD", disks);
+        return static_cast<int>(disks.size());
+    }
+    // The installed parts of the key on the section's page, as its list shows them (the server's
+    // own first).
+    std::vector<std::shared_ptr<IPart>> InstalledParts(SectionType section, const std::string& key) const {
+        std::vector<std::shared_ptr<IPart>> found;
+        for (const auto& entry :
+             PartsOf(widgets.Find(WidgetKind::Selector, section), E::UPDATE_INSTALLED_LIST))
+            if (auto part = std::dynamic_pointer_cast<IPart>(entry); part && part->get_Key() == key)
+                found.push_back(part);
+        return found;
+    }
+    // Inside the wizard on a server with disks: a RAID level, the internal storage cleared (which
+    // deletes the disks from the pages), a part the server had removed, one ordered, a new name.
+    void ChangeEverything(RecordingWidget& wizard, IComponent* server) {
+        Show("RAID Type");
+        RecordingWidget* raid = widgets.Find(WidgetKind::Raid);
+        ASSERT_NE(raid, nullptr);
+        raid->Raise(E::SET_RAID_TYPE, DataType::RAID_DATA, 3);
+        raid->Raise(E::SET_ADD_INTERNAL_STORAGE, DataType::PROPERTY_BOOL, false);
+        EXPECT_EQ(Disks(server), 0);
+        Show("Processors");
+        const auto processors = InstalledParts(SectionType::PROCESSOR, "G-CPU-12C24");
+        ASSERT_EQ(processors.size(), 2u);
+        widgets.Find(WidgetKind::Selector, SectionType::PROCESSOR)
+            ->Raise(E::REMOVE_INSTALLED, DataType::IPART, processors.back());
+        EXPECT_EQ(InstalledParts(SectionType::PROCESSOR, "G-CPU-12C24").size(), 1u);
+        Show("Memory");
+        Insert(SectionType::MEMORY, "G-MEM-8G");
+        Show("Summary");
+        widgets.Find(WidgetKind::Summary)
+            ->Raise(E::CONFIG_NAME_CHANGED, DataType::PROPERTY_STRING, std::string("Renamed"));
+        wizard.Raise(E::CANCEL);
+    }
+};
+
+// A server configured earlier (two disks, a processor) in a saved solution; the wizard opened on
+// it, or on a new server from the model selection, and cancelled after clearing the internal
+// storage: everything is as before, and the next cart group takes the next number.
+TEST_F(WizardCancel, CancelLeavesModelCartAndFlagsAsTheyWere) {
+    IComponent* server = NewServer();
+    Open(server, [&](RecordingWidget& wizard) {
+        Show("Processors");
+        Insert(SectionType::PROCESSOR, "G-CPU-12C24");
+        Show("Internal");
+        Insert(SectionType::INTERNAL_STORAGE, "G-HDD-600");
+        Insert(SectionType::INTERNAL_STORAGE, "G-HDD-600");
+        wizard.Raise(E::EXIT);
+    });
+    ASSERT_EQ(Disks(server), 2);
+    document->SetModifiedFlag(false);
+    document->SetStatusDocto(false);
+    const DocumentState before = State();
+
+    const struct {
+        const char* road;
+        std::function<void()> run;
+    } roads[] = {
+        {"the pages of the server",
+         [&] {
+             widgets.steps.push_back([&](RecordingWidget& wizard) { ChangeEverything(wizard, server); });
+             EXPECT_FALSE(MVCFacade::GetInstance()->ReloadComponent(server));
+         }},
+        {"a new server from the model selection",
+         [&] {
+             widgets.steps.push_back([&](RecordingWidget& window) {
+                 RecordingWidget* catalog = widgets.Find(WidgetKind::Catalog);
+                 catalog->Raise(E::SET_BRAND, 0, CatalogData("Vornel", "VRN"));
+                 catalog->Raise(E::SET_FAMILY, 0, CatalogData("", "VXR"));
+                 catalog->Raise(E::SET_MODEL, DataType::PROPERTY_INT, CatalogData("", "G-VX220"));
+                 window.Raise(E::CONFIGURE_SELECTED_MODEL);
+             });
+             widgets.steps.push_back([&](RecordingWidget& wizard) {
+                 IComponent* fresh = nullptr;
+                 for (IComponent* child : document->GetUnConfigured()->GetChildList())
+                     if (child != server && child->IsA_m("SERVER"))
+                         fresh = child;
+                 ASSERT_NE(fresh, nullptr);
+                 Show("Processors");
+                 Insert(SectionType::PROCESSOR, "G-CPU-12C24");
+                 Show("Internal");
+                 Insert(SectionType::INTERNAL_STORAGE, "G-HDD-600");
+                 ChangeEverything(wizard, fresh);
+             });
+             MVCFacade::GetInstance()->LaunchWizard();
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        road.run();
+        for (const auto& box : boxes.shown)
+            ADD_FAILURE() << box.caption << ": " << box.text;
+        const DocumentState after = State();
+        EXPECT_EQ(after.model, before.model);
+        EXPECT_EQ(after.groups, before.groups);
+        EXPECT_EQ(after.selected, before.selected);
+        EXPECT_FALSE(after.modified);
+        EXPECT_FALSE(after.unsaved);
+    }
+    EXPECT_EQ(document->GetShoppingArea()->CreateGroup()->GetName(), "Config 2");
 }
 
 } // namespace

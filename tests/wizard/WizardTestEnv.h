@@ -80,6 +80,18 @@ protected:
         container.Configure(server);
         container.Destroy();
     }
+    // The dump without what is selected (the current component and area), which the walk
+    // through the pages changes as a user's clicks would.
+    std::string Model() const {
+        std::string text = Dump();
+        for (const char* mark : {" current ", " active "}) {
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+                const size_t end = text.find('\n', at);
+                text.erase(at, end - at);
+            }
+        }
+        return text;
+    }
     // The ids of the components the group holds, and the dump of the model.
     std::vector<int> CartIds() const { return document->GetShoppingArea()->GetComponentIds(); }
 
