@@ -247,10 +247,10 @@ TEST_F(DatabaseWindowTest, ADescriptionTheFileCannotHoldIsRefusedAndTheRestIsSav
     SearchPartNumber("VX110-A1", true);
     const std::string description = window->Cell(0, 1);
     window->EditCell(0, Column("pc"), "12.5");
-    for (const std::string bad : {std::string("My\x01server"),
-                                  std::string("Tab\x0B"
-                                              "bed"),
-                                  std::string("End \xEF\xBF\xBF"), std::string("Cut \xC3")}) {
+    for (const std::string& bad : {std::string("My\x01server"),
+                                   std::string("Tab\x0B"
+                                               "bed"),
+                                   std::string("End \xEF\xBF\xBF"), std::string("Cut \xC3")}) {
         boxes.shown.clear();
         EXPECT_EQ(window->EditCell(0, 1, bad), description);
         EXPECT_EQ(window->Cell(0, 1), description);
