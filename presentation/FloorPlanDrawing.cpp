@@ -244,8 +244,7 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
     const int depthWidth = measure.TextWidth(font, depthMm) + 1;
     addText({xL + 4, Y + H / 2 - lh, xL + 4 + depthWidth, Y + H / 2}, depthMm, AlignBottom);
     addText({xL + 4, Y + H / 2, xL + 4 + depthWidth, Y + H / 2 + lh}, Inches(depth), AlignBottom);
-    if (!CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", text))
-        text = "FRONT";
+    CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", text);
     addText(CentredBox(measure, font, text, xR - W / 2, Y + H), text, AlignCentre);
 
     const int pitch = n >= 2 ? (W - n * w1 - r - l) / (n - 1) : 0;
