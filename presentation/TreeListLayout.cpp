@@ -5,6 +5,20 @@
 namespace TSLY::Presentation::TreeList {
 
 namespace {
+constexpr int DESCRIPTION_WIDTH = 350;
+constexpr int PART_NUMBER_WIDTH = 110;
+} // namespace
+
+std::vector<Heading> DescriptionAndPartColumns() {
+    return {{"Description", {DESCRIPTION_WIDTH, Align::Left}, 0},
+            {"Part Number", {PART_NUMBER_WIDTH, Align::Left}, 0}};
+}
+
+std::string GroupRowKey(std::size_t index, const std::string& name) {
+    return "G:" + std::to_string(index) + ":" + name;
+}
+
+namespace {
 // The gap before every column's left edge and after its right one.
 constexpr int GAP = 2;
 } // namespace
