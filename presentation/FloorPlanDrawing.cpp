@@ -259,11 +259,17 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
         inches.erase(0, inches.find_first_not_of(' '));
         std::vector<std::string> arguments{TrimmedNumber(distance, 5), inches};
         CMessageList::GetInstance()->GetMessage("INF_MSG_SPACE_BETWEEN_RACKS", arguments, text);
-        // Above "FRONT", in as many lines as the area's width needs.
+        // Above "FRONT", left of the front clearance's texts, in as many lines as that room needs.
+        const float frontMm = static_cast<float>(F);
+        const int frontWidth = std::max(measure.TextWidth(font, CSuite::FormatValue(frontMm, 'm')),
+                                        measure.TextWidth(font, Inches(frontMm)));
+        const int roomLeft = xL + 2;
+        const int roomRight = std::max(roomLeft + 1, xR - h2 - frontWidth - 4);
         int bottom = std::min(Y + H - fr / 6, Y + H - lh - 1);
-        const std::vector<std::string> lines = WrapWords(measure, font, text, std::max(1, W - 4));
+        const std::vector<std::string> lines = WrapWords(measure, font, text, roomRight - roomLeft);
         for (auto line = lines.rbegin(); line != lines.rend(); ++line, bottom -= lh)
-            addText(CentredBox(measure, font, *line, xR - W / 2, bottom), *line, AlignCentre | AlignBottom);
+            addText(CentredBox(measure, font, *line, (roomLeft + roomRight) / 2, bottom), *line,
+                    AlignCentre | AlignBottom);
     }
     const float whole = static_cast<float>(distance * (n - 1) + R + L + S);
     text = CSuite::FormatValue(whole, 'm') + "/" + Inches(whole);

@@ -103,11 +103,22 @@ void mk_QuoteReport::Header() {
         m_nBodyTop += h + 2 * L;
     const int top = m_nBodyTop + 2 * L;
     int m = L;
+    // A heading keeps to its column: smaller when its longest word or its single line is wider.
     auto heading = [&](int column, const std::string& text, bool wrap) {
-        if (wrap)
-            m = std::max(m, AddWrapped({m_cols[column].left, top, m_cols[column].right, top}, text, bold));
-        else
-            AddText({m_cols[column].left, top, m_cols[column].right, top + L}, text, bold, AlignVCentre);
+        const int width = m_cols[column].right - m_cols[column].left;
+        Font font = bold;
+        if (wrap) {
+            std::size_t start = 0;
+            while (start < text.size()) {
+                const std::size_t end = std::min(text.find(' ', start), text.size());
+                font = FitFont(font, text.substr(start, end - start), width);
+                start = end + 1;
+            }
+            m = std::max(m, AddWrapped({m_cols[column].left, top, m_cols[column].right, top}, text, font));
+        } else {
+            AddText({m_cols[column].left, top, m_cols[column].right, top + L}, text,
+                    FitFont(font, text, width), AlignVCentre);
+        }
     };
     heading(0, Caption("INF_MSG_BOX", "BOX"), false);
     heading(1, Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), true);

@@ -178,15 +178,25 @@ TEST_F(PrintedPagesTest, EveryPageKeepsItsTextsApartAndItsPicturesUncoveredOnLet
             EXPECT_GE(child->GetPageCount(), 2) << name << ": the quote runs over pages";
         }
 
-        // Read back: every quoted line once, the document's title and creator, nothing in the margin.
-        const std::string text = RunCommand("pdftotext -raw '" + path + "' -");
-        for (const std::string& description : quoted) {
-            std::size_t found = 0;
-            for (std::size_t at = text.find(description); at != std::string::npos;
-                 at = text.find(description, at + 1))
-                ++found;
-            EXPECT_EQ(found, 1u) << name << " " << description;
+        // Read back: every quoted line once in each quote (one per pair of price columns), the
+        // document's title and creator, nothing in the margin.
+        int quotes = 0;
+        for (const auto& child : laid.run->Children()) {
+            if (!dynamic_cast<const mk_QuoteReport*>(child.get()))
+                continue;
+            ++quotes;
+            const std::string text = RunCommand(
+                "pdftotext -raw -f " + std::to_string(child->GetFirstPage()) + " -l " +
+                std::to_string(child->GetFirstPage() + child->GetPageCount() - 1) + " '" + path + "' -");
+            for (const std::string& description : quoted) {
+                std::size_t found = 0;
+                for (std::size_t at = text.find(description); at != std::string::npos;
+                     at = text.find(description, at + 1))
+                    ++found;
+                EXPECT_EQ(found, 1u) << name << " " << description;
+            }
         }
+        EXPECT_GE(quotes, 1);
         const std::string info = RunCommand("pdfinfo '" + path + "'");
         EXPECT_TRUE(std::regex_search(info, std::regex("Title:\\s+\\S"))) << info;
         EXPECT_TRUE(std::regex_search(info, std::regex("Creator:\\s+Tessaly"))) << info;
