@@ -60,6 +60,8 @@ const std::string& PicturePath(const std::string& name) {
     return found->second;
 }
 
+} // namespace
+
 void AddModelerItems(DisplayList& list, const ModelerDrawList& items, int dx, int dy) {
     for (const ModelerDrawItem& item : items) {
         const Rect rect = ToRect(item.rect, dx, dy);
@@ -74,6 +76,8 @@ void AddModelerItems(DisplayList& list, const ModelerDrawList& items, int dx, in
             list.Add(Box{rect, Colour{96, 96, 96}, Colour{200, 200, 200}, 1});
     }
 }
+
+namespace {
 
 void AddBackground(DisplayList& list, int width, int height, bool dark) {
     list.width = width;

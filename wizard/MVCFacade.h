@@ -17,7 +17,6 @@ public:
     // The pages of a server that is already configured; nothing for none. False when the
     // user cancelled (the document is then as it was) or there was no component.
     bool ReloadComponent(TSLY::Domain::Component::IComponent* component);
-    void LaunchClassic() {}
 
 private:
     MVCFacade() = default;

@@ -22,6 +22,7 @@ using TSLY::Domain::Connection::CConnection;
 namespace {
 
 constexpr Colour Red{255, 0, 0};
+constexpr int TITLE_RULE = 3; // logical units
 
 } // namespace
 
@@ -104,11 +105,12 @@ int mk_ReportReport::LayResults(int page) {
     };
     for (const ValidationTitle& title : m_titles) {
         if (!title.text.empty()) {
+            // The rule under the heading, clear of its letters' descent.
             const int h = WrappedHeight(font1, title.text, right);
             int y = 0;
-            if (flow.Place(h, y) == page) {
+            if (flow.Place(h + TITLE_RULE + 1, y) == page) {
                 AddWrapped({0, y, right, y}, title.text, font1);
-                AddBar({bulletLeft, y + h - 3, right, y + h});
+                AddBar({bulletLeft, y + h + 1, right, y + h + 1 + TITLE_RULE});
             }
         }
         for (const ValidationMessage& m : title.messages)

@@ -88,12 +88,19 @@ void mk_PartListReport::PrintPartLines(const std::vector<PartLine>& lines, int p
     const int count = static_cast<int>(lines.size());
     const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
     const int first = pages.FirstOf(page);
+    std::vector<std::string> quantities;
+    quantities.reserve(lines.size());
+    for (const PartLine& line : lines)
+        quantities.push_back(std::to_string(line.quantity));
+    const Font figures = FitFigures(font, {{quantities, m_cols[2].right - m_cols[2].left}});
     for (int i = first; i < std::min(count, first + pages.linesPerPage); ++i) {
         const PartLine& line = lines[static_cast<std::size_t>(i)];
         const int y = m_nBodyTop + (i - first) * L;
         AddCell(m_cols[0].left, m_cols[0].right, y, L, line.partNumber, font);
         AddCell(m_cols[1].left, m_cols[1].right, y, L, line.description, font);
-        AddCell(m_cols[2].left, m_cols[2].right, y, L, std::to_string(line.quantity), font);
+        AddText({m_cols[2].left, y, m_cols[2].right, y + L}, quantities[static_cast<std::size_t>(i)], figures,
+                AlignVCentre);
+        AddLine(m_cols[2].left, y + L, m_cols[2].right, y + L);
     }
 }
 
