@@ -95,6 +95,9 @@ private:
     void ReadSettingsInfo(DOMElement* section);
     void ReadShoppingInfo(DOMElement* section);
     void ReadCartBody(DOMElement* element, IComponent* component);
+    // Owners that do not form a tree are cut once everything is read, and the user is told which
+    // components lost them; the rest of the file stays.
+    void RepairOwners(const std::string& path);
     void ReadConfigurationInfo(DOMElement* section);
     void ReadConfiguration(DOMElement* element, CConfiguration* target);
     void ReadConfigArea(DOMElement* element, CConfigArea* area);
@@ -170,6 +173,9 @@ private:
         TSLY::Services::XMLManager::IXmlDOM& m_xml;
         DOMElement* m_pElement;
     };
+    // The components being written, outermost first, and the associated parts written to the cart.
+    std::unordered_set<const IComponent*> m_writing;
+    std::unordered_set<const IComponent*> m_cartWritten;
     // Shown from the checks of a load until its end.
     std::unique_ptr<TSLY::Platform::ProgressWindowScope> m_pProgress;
     // Encryption level by price type, from the file's ENCRYPTION_INFO.

@@ -22,12 +22,14 @@
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/component/IMode.h"
+#include "domain/component/OwnerTree.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
+#include "foundation/CMessageList.h"
 #include "pricing/CPriceList.h"
 
 #include <cstdlib>
@@ -46,6 +48,7 @@ void CTp3::WriteShoppingInfo(DOMElement* root) {
     TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
     if (!cart)
         return;
+    m_cartWritten.clear();
     for (const auto& group : cart->GetGroupList()) {
         DOMElement* element =
             m_pXml->AddElementWithAttribute("SHOPPING_GROUP", "NAME", group->GetName(), section);
@@ -74,10 +77,12 @@ void CTp3::WriteCartComponent(DOMElement* parent, IComponent* component, int dep
         for (const CConnector* connector : device->GetAddedConnectors())
             m_pXml->AddElementWithAttribute("CONNECTOR", "GID", connector->GetGlobalId(), connectors);
     DOMElement* associated = m_pXml->AddElement("COMPONENT_LIST", element);
-    // Associated parts may point back at their owner; the nesting stops well before the parser's.
+    // Associated parts may point back at their owner or be named by two: each is written once, and
+    // the nesting stops well before the parser's.
     if (depth < 64)
         for (IComponent* part : component->GetAssociatedComponents(true))
-            WriteCartComponent(associated, part, depth + 1);
+            if (m_cartWritten.insert(part).second)
+                WriteCartComponent(associated, part, depth + 1);
 }
 
 void CTp3::ReadShoppingInfo(DOMElement* section) {
@@ -165,6 +170,28 @@ void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
             }
         }
     }
+}
+
+void CTp3::RepairOwners(const std::string& path) {
+    // In the order of the file's ids, so that the message lists them as the file does.
+    std::map<int, IComponent*> byId(m_loaded.begin(), m_loaded.end());
+    ComponentList loaded;
+    for (const auto& [rid, component] : byId)
+        loaded.push_back(component);
+    const ComponentList repaired = RepairOwnerTree(loaded);
+    if (repaired.empty())
+        return;
+    std::string names;
+    for (const IComponent* component : repaired) {
+        const std::string name = component->GetDescription() + " (" + component->GetPartNumber() + ")";
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CTp3::RepairOwners. %s: owner removed", name);
+        names += (names.empty() ? "" : "; ") + name;
+    }
+    CMessageList* messages = CMessageList::GetInstance();
+    std::vector<std::string> arguments{path, names};
+    std::string text;
+    messages->GetMessage("WRN_MSG_OWNERS_REPAIRED", arguments, text);
+    messages->DisplayWarningMessage(text);
 }
 
 } // namespace TSLY::Services::Persistent

@@ -135,7 +135,11 @@ int CTp3::FileRid(const IComponent* component) const {
 void CTp3::WriteComponents(DOMElement* parent, const std::vector<IComponent*>& components) {
     DOMElement* list = m_pXml->AddElement("COMPONENTS", parent);
     for (IComponent* component : components) {
+        // A kit that names itself or one of its holders among its members is not written inside itself.
+        if (!m_writing.insert(component).second)
+            continue;
         WriteComponent(list, component, false);
+        m_writing.erase(component);
         ++m_nSize;
     }
 }

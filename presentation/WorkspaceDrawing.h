@@ -36,6 +36,7 @@ struct WorkspaceViewState {
     // Workspace pixels the ruler stands on.
     int rulerBase = WorkspaceScrollHeight;
     bool dark = false; // the window colour is black
+    bool highContrast = false;
     // Shown instead of racks when neither the suite nor the floor holds anything.
     bool empty = false;
     std::string emptyText;
@@ -61,6 +62,7 @@ struct FloorViewState {
     int clientHeight = 0;
     int scrollY = 0;
     bool dark = false;
+    bool highContrast = false;
     bool empty = false;
     std::string emptyText;
 };

@@ -12,6 +12,7 @@
 #include "presentation/CModeler.h"
 #include "presentation/WorkspaceDrawing.h"
 #include "presentation/WorkspaceLayout.h"
+#include "shell/CBriselApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "views/CBriselView.h"
@@ -130,6 +131,7 @@ void CFloorView::paintEvent(QPaintEvent*) {
     state.clientHeight = viewport()->height();
     state.scrollY = Position();
     state.dark = palette().color(QPalette::Base).lightness() < 32;
+    state.highContrast = CBriselApp::IsHighContrast();
     state.empty = !configuration || configuration->IsEmpty();
     if (state.empty)
         state.emptyText = Message("INF_MSG_DRAG_COMPONENTS");

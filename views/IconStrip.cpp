@@ -1,6 +1,7 @@
 #include "views/IconStrip.h"
 
 #include "document/CBriselDoc.h"
+#include "views/CheckedPicture.h"
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -12,8 +13,7 @@ constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
 QPixmap LoadIconStripPixmap(CBriselDoc& document) {
     QPixmap strip;
     if (const std::string* bytes = document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
-                           "BMP");
+        strip = QPixmap::fromImage(CheckedPicture(*bytes, ICON_STRIP));
     return strip;
 }
 
