@@ -4,7 +4,6 @@
 #include "domain/component/CVirtualComponentList.h"
 
 #include <algorithm>
-#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -38,8 +37,8 @@ public:
 
     ComponentList Run() {
         CleanLists();
-        while (const std::optional<Link> link = FindCircle())
-            Cut(link->first, link->second);
+        while (CutCircles()) {
+        }
         CleanOwnerLinks();
         return m_blamed;
     }
@@ -117,19 +116,20 @@ private:
         Frame frame{node, {}, 0};
         // A kit inside one of its members closes no circle of ownership.
         for (IComponent* child : node->GetChildList())
-            if (!child->IsKind("KIT", false))
+            if (child && !child->IsKind("KIT", false))
                 frame.edges.push_back({child, false});
         for (IComponent* attached : node->GetAttachedList())
-            if (!attached->IsKind("KIT", false))
+            if (attached && !attached->IsKind("KIT", false))
                 frame.edges.push_back({attached, false});
         for (IComponent* part : node->GetAssociatedComponents(true))
             frame.edges.push_back({part, true});
         return frame;
     }
 
-    // A circle through containers and owners: the owner link nearest its end, for every circle
-    // holds one (containers alone never close a circle).
-    std::optional<Link> FindCircle() {
+    // Cuts circles through containers and owners. Taking out every owner link that closes a circle
+    // in one depth-first walk leaves none; only a circle closed by a container (whose owner link
+    // lies further back on the path) has the walk start again once that link is cut. True then.
+    bool CutCircles() {
         enum : char { OPEN = 1, DONE = 2 };
         std::unordered_map<const IComponent*, char> state;
         std::vector<Frame> stack;
@@ -139,37 +139,33 @@ private:
             state[root] = OPEN;
             stack.push_back(Enter(root));
             while (!stack.empty()) {
-                Frame& top = stack.back();
-                if (top.next == top.edges.size()) {
-                    state[top.node] = DONE;
+                if (stack.back().next == stack.back().edges.size()) {
+                    state[stack.back().node] = DONE;
                     stack.pop_back();
                     continue;
                 }
-                const Edge edge = top.edges[top.next++];
-                if (!edge.to)
-                    continue;
+                IComponent* from = stack.back().node;
+                const Edge edge = stack.back().edges[stack.back().next++];
                 const auto found = state.find(edge.to);
                 if (found == state.end()) {
                     state[edge.to] = OPEN;
-                    IComponent* node = edge.to;
-                    stack.push_back(Enter(node));
-                    continue;
-                }
-                if (found->second == DONE)
-                    continue;
-                if (edge.associated)
-                    return Link{top.node, edge.to};
-                // Back along the path to where the circle began.
-                for (std::size_t k = stack.size() - 1; k-- > 0;) {
-                    const Edge& step = stack[k].edges[stack[k].next - 1];
-                    if (step.associated)
-                        return Link{stack[k].node, step.to};
-                    if (stack[k].node == edge.to)
-                        break;
+                    stack.push_back(Enter(edge.to));
+                } else if (found->second == OPEN && edge.associated) {
+                    Cut(from, edge.to);
+                } else if (found->second == OPEN) {
+                    for (std::size_t k = stack.size() - 1; k-- > 0;) {
+                        const Edge& step = stack[k].edges[stack[k].next - 1];
+                        if (step.associated) {
+                            Cut(stack[k].node, step.to);
+                            return true;
+                        }
+                        if (stack[k].node == edge.to)
+                            break;
+                    }
                 }
             }
         }
-        return std::nullopt;
+        return false;
     }
 
     static bool Lists(const IComponent* owner, const IComponent* part) {
