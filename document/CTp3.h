@@ -26,6 +26,9 @@ class IComponent;
 namespace TSLY::Domain::Configurator {
 class CConfiguration;
 }
+namespace TSLY::Domain::Shopping {
+class CShoppingGroup;
+}
 
 namespace TSLY::Services::Persistent {
 
@@ -148,6 +151,10 @@ private:
     std::unordered_map<const IComponent*, int> m_fileRids;
     // The components whose elements are being read, innermost last.
     std::unordered_set<const IComponent*> m_reading;
+    // The cart group each of the file's top-level cart entries was read into, and the components
+    // whose owner was refused as it was read (itself, or an owner named again).
+    std::unordered_map<const IComponent*, TSLY::Domain::Shopping::CShoppingGroup*> m_cartGroups;
+    std::vector<IComponent*> m_refusedOwners;
     struct ReadingScope {
         ReadingScope(std::unordered_set<const IComponent*>& set, const IComponent* component)
             : m_set(set), m_pComponent(component), m_bAdded(set.insert(component).second) {}

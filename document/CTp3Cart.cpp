@@ -32,6 +32,7 @@
 #include "foundation/CMessageList.h"
 #include "pricing/CPriceList.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -124,6 +125,7 @@ void CTp3::ReadShoppingInfo(DOMElement* section) {
             if (component->IsKind("BOX", false))
                 m_boxes.push_back(component);
             ReadCartBody(data, component);
+            m_cartGroups[component] = group;
             CComponentPool::GetInstance()->AddToShoppingArea(component);
             Step();
         }
@@ -137,6 +139,13 @@ void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
         if (name == "OWNER") {
             const std::string value = Value(child);
             if (IComponent* owner = value.empty() ? nullptr : FindLoaded(Number(value, -1))) {
+                // Neither the component itself nor an owner it names again.
+                if (owner == component || component->GetLinkedComponent() == owner) {
+                    if (std::find(m_refusedOwners.begin(), m_refusedOwners.end(), component) ==
+                        m_refusedOwners.end())
+                        m_refusedOwners.push_back(component);
+                    continue;
+                }
                 owner->AddVirtualComponent(component);
                 component->SetAssociated(true);
                 component->SetLinkedComponent(owner);
@@ -178,9 +187,39 @@ void CTp3::RepairOwners(const std::string& path) {
     ComponentList loaded;
     for (const auto& [rid, component] : byId)
         loaded.push_back(component);
-    const ComponentList repaired = RepairOwnerTree(loaded);
+    ComponentList repaired = m_refusedOwners;
+    for (IComponent* component : RepairOwnerTree(loaded))
+        if (std::find(repaired.begin(), repaired.end(), component) == repaired.end())
+            repaired.push_back(component);
     if (repaired.empty())
         return;
+    // A part left without an owner goes to the nearest component holding it that the cart orders,
+    // as parts inside their owner are; one that no such component holds is ordered on its own, in
+    // the group the file put it in.
+    TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
+    TSLY::Domain::Shopping::CShoppingGroup* selected = cart ? cart->GetSelectedGroup() : nullptr;
+    for (IComponent* component : repaired) {
+        if (component->GetLinkedComponent() || !component->IsAssociated())
+            continue;
+        IComponent* holder = nullptr;
+        for (auto* above = dynamic_cast<IComponent*>(component->GetContainer()); above && !holder;
+             above = dynamic_cast<IComponent*>(above->GetContainer()))
+            if (m_cartGroups.contains(above))
+                holder = above;
+        if (holder) {
+            holder->AddVirtualComponent(component);
+            component->SetLinkedComponent(holder);
+            continue;
+        }
+        component->SetAssociated(false);
+        const auto group = m_cartGroups.find(component);
+        if (cart && group != m_cartGroups.end()) {
+            cart->SetSelectedGroup(group->second);
+            CComponentPool::GetInstance()->AddToShoppingArea(component);
+        }
+    }
+    if (cart && selected)
+        cart->SetSelectedGroup(selected);
     std::string names;
     for (const IComponent* component : repaired) {
         const std::string name = component->GetDescription() + " (" + component->GetPartNumber() + ")";

@@ -121,6 +121,8 @@ void CTp3::ComponentDeleted(const IComponent* component) {
     std::erase(m_updates, component);
     std::erase(m_boxes, component);
     m_reading.erase(component);
+    m_cartGroups.erase(component);
+    std::erase(m_refusedOwners, component);
     if (m_pSelection == component)
         m_pSelection = nullptr;
 }

@@ -142,7 +142,8 @@ TEST_F(WizardFaults, RefusedBoardSwapKeepsTheOldBoard) {
 }
 
 // The sample with a power supply giving itself as its owner twice: opened, the power supply loses
-// that owner and the user is told; the wizard on its server opens with the sample's pages.
+// that owner for the server that holds it, as in the sample, and the user is told; the wizard on
+// the server opens with the sample's pages.
 TEST_F(WizardFaults, APowerSupplyOwningItselfTwiceLosesThatOwnerAndTheWizardOpensOnItsServer) {
     const auto pagesOfServer = [this] {
         std::vector<std::string> pages;
@@ -169,8 +170,10 @@ TEST_F(WizardFaults, APowerSupplyOwningItselfTwiceLosesThatOwnerAndTheWizardOpen
     EXPECT_NE(boxes.shown[0].text.find("Power supply, 550 W, hot-swap (PSU550-M1)"), std::string::npos)
         << boxes.shown[0].text;
     IComponent* psu = CComponentPool::GetInstance()->FindFirstComponent(9);
-    ASSERT_NE(psu, nullptr);
-    EXPECT_EQ(psu->GetLinkedComponent(), nullptr);
+    IComponent* server = CComponentPool::GetInstance()->FindFirstComponent(2);
+    ASSERT_TRUE(psu && server);
+    EXPECT_EQ(psu->GetLinkedComponent(), server);
+    EXPECT_EQ(server->GetAssociatedComponents(true), ComponentList{psu});
     EXPECT_TRUE(psu->GetAssociatedComponents(true).empty());
     EXPECT_EQ(pagesOfServer(), samplePages);
 }
