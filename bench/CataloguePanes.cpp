@@ -1,7 +1,7 @@
 // What the two docking bars compute for the synthetic catalogue: the catalogue tree of the whole
 // menu (BM_BuildCatalogTree/depth:-1, every folder and part; depth:1, the root and its folders, as
 // the bar builds it first and fills a folder when it is opened) and the information pane's lines
-// for one selected server (BM_RefreshInformationPane: fields, visible prices, technical lines).
+// for one selected server (BM_RefreshInformationPane: its technical lines and picture).
 //
 //   bench_CataloguePanes [--parts=N] [--keep-catalogue] [benchmark options]
 //

@@ -7,17 +7,12 @@
 #include "database/_TFAMILY_INFO.h"
 #include "document/IDocumentObserver.h"
 #include "domain/component/IComponent.h"
-#include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
 #include "presentation/TechInfoBuilder.h"
-#include "pricing/CSecurityCtr.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <utility>
 
 namespace TSLY::Presentation::Information {
 
@@ -27,75 +22,6 @@ using TSLY::Services::Database::CTComponent;
 using TSLY::Services::Database::CTXmlBase;
 
 namespace {
-
-// The message catalogue's text of a key with its arguments.
-std::string Text(const std::string& key, std::vector<std::string> arguments = {}) {
-    std::string text;
-    CMessageList::GetInstance()->GetMessage(key, arguments, text);
-    return text;
-}
-
-bool ParseNumber(const std::string& text, double& value) {
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end && *end == '\0';
-}
-
-void AddNumberLine(std::vector<InfoLine>& lines, const CTXmlBase& row, const char* field, const char* key) {
-    double value = 0;
-    if (ParseNumber(row.GetValue(field), value) && value > 0)
-        lines.push_back({Text(key, {TrimNumber(value)}), STYLE_MESSAGE});
-}
-
-// The prices of the visible columns; a catalogue template has no adjusted price (only what a cart
-// holds is adjusted).
-void AddPriceLines(std::vector<InfoLine>& lines, const std::string& heading,
-                   const std::function<double(int)>& priceOf, bool adjusted) {
-    const auto* columns = TSLY::Services::Security::CSecurityCtr::GetInstance()->GetPriceColumns();
-    if (!columns || columns->empty())
-        return;
-    CDatabase* database = CDatabase::GetInstance();
-    std::vector<InfoLine> prices;
-    for (const CTXmlBase* column : *columns) {
-        if (!column)
-            continue;
-        const int type = CDatabase::IdentifyPriceType(column->GetValue("type"));
-        if (type == CDatabase::IdentifyPriceType("padj") && !adjusted)
-            continue;
-        std::string text;
-        database->FormatPrice(type, priceOf(type), text);
-        prices.push_back({column->GetValue("desc") + ": " + text, STYLE_MESSAGE});
-    }
-    if (prices.empty())
-        return;
-    lines.push_back({heading, STYLE_CATEGORY});
-    lines.insert(lines.end(), prices.begin(), prices.end());
-}
-
-// The template's lines without prices.
-std::vector<InfoLine> DescriptionLines(CTBase& row, const std::string& name) {
-    std::vector<InfoLine> lines;
-    lines.push_back({name, STYLE_TITLE});
-    lines.push_back({Text("INF_MSG_CI_PART_NUMBER", {row.GetPartNumber()}), STYLE_MESSAGE});
-    const std::string description = row.GetValue("desc");
-    if (!description.empty() && description != name)
-        lines.push_back({description, STYLE_MESSAGE});
-    const auto* component = dynamic_cast<CTComponent*>(&row);
-    const int units = component ? component->GetHeightUnits() : 0;
-    const std::string formFactor = FormFactorText(row, units);
-    if (!formFactor.empty() && formFactor[0] != ' ')
-        lines.push_back({Text("INF_MSG_CI_FORM_FACTOR", {formFactor}), STYLE_MESSAGE});
-    double w = 0, d = 0, h = 0;
-    if (ParseNumber(row.GetValue("w"), w) && ParseNumber(row.GetValue("d"), d) &&
-        ParseNumber(row.GetValue("h"), h) && w > 0 && d > 0 && h > 0)
-        lines.push_back(
-            {Text("INF_MSG_CI_SIZE", {TrimNumber(w), TrimNumber(d), TrimNumber(h)}), STYLE_MESSAGE});
-    AddNumberLine(lines, row, "wght", "INF_MSG_CI_WEIGHT");
-    AddNumberLine(lines, row, "pwr", "INF_MSG_CI_POWER");
-    return lines;
-}
 
 std::string PicturePath(CTBase& row) {
     TSLY::Services::Database::_TFAMILY_INFO info;
@@ -113,19 +39,6 @@ std::string PicturePath(CTBase& row) {
 }
 
 } // namespace
-
-std::string TrimNumber(double value) {
-    if (!std::isfinite(value))
-        return "0";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    std::string text = buffer;
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.')
-        text.pop_back();
-    return text == "-0" ? "0" : text;
-}
 
 std::string CapacityText(double value) {
     if (!std::isfinite(value))
@@ -168,51 +81,21 @@ std::vector<InfoLine> TechnicalLines(CTBase& row) {
 
 ComponentInformation TemplateInformation(CTBase& row) {
     ComponentInformation result;
-    result.lines = DescriptionLines(row, row.GetName());
-    const std::string gid = row.GetGlobalId();
-    AddPriceLines(
-        result.lines, Text("INF_MSG_CI_PRICES", {}),
-        [&](int type) {
-            std::string partNumber;
-            return CDatabase::GetInstance()->GetPrice(gid, partNumber, type, 1, false);
-        },
-        false);
-    std::vector<InfoLine> technical = TechnicalLines(row);
-    if (!technical.empty()) {
-        result.lines.push_back({Text("INF_MSG_CI_TECHNICAL", {}), STYLE_CATEGORY});
-        result.lines.insert(result.lines.end(), technical.begin(), technical.end());
-    }
+    result.lines = TechnicalLines(row);
     result.picture = PicturePath(row);
     return result;
 }
 
 ComponentInformation ComponentInfo(TSLY::Domain::Component::IComponent& component) {
-    ComponentInformation result;
     CTComponent* row = component.GetTemplate();
-    if (!row)
-        return result;
-    result.lines = DescriptionLines(*row, row->GetName());
-    if (!component.GetCustomName().empty())
-        result.lines.insert(result.lines.begin() + 1,
-                            {Text("INF_MSG_CI_CUSTOM_NAME", {component.GetCustomName()}), STYLE_MESSAGE});
-    AddPriceLines(
-        result.lines, Text("INF_MSG_CI_PRICES", {}), [&](int type) { return component.GetPrice(type); },
-        true);
-    std::vector<InfoLine> technical = TechnicalLines(*row);
-    if (!technical.empty()) {
-        result.lines.push_back({Text("INF_MSG_CI_TECHNICAL", {}), STYLE_CATEGORY});
-        result.lines.insert(result.lines.end(), technical.begin(), technical.end());
-    }
-    result.picture = PicturePath(*row);
-    return result;
+    return row ? TemplateInformation(*row) : ComponentInformation{};
 }
 
 ComponentInformation FamilyInformation(const std::string& family) {
     ComponentInformation result;
     TSLY::Services::Database::_TFAMILY_INFO info;
     CDatabase::GetInstance()->GetGetTechnicalInfo(family, info);
-    if (info.m_strTitle.empty() && info.m_strText.empty() && info.m_links.empty())
-        return result;
+    // A family without technical information still gets its (empty) title and text lines.
     result.lines.push_back({info.m_strTitle, STYLE_TITLE});
     result.lines.push_back({info.m_strText, STYLE_MESSAGE});
     for (const auto& link : info.m_links)
@@ -220,6 +103,66 @@ ComponentInformation FamilyInformation(const std::string& family) {
     if (!info.m_strImage.empty() && info.m_strImage.back() != '/')
         result.picture = info.m_strImage;
     return result;
+}
+
+std::vector<InfoParagraph> LayOutLines(const std::vector<InfoLine>& lines) {
+    constexpr int INDENT_STEP = 720; // twips per indent unit of the styles
+    constexpr double OFFSET_STEP = 73.3333;
+    constexpr int BLUE = 0x0000ff;
+    constexpr int RED = 0xff0000;
+    std::vector<InfoParagraph> paragraphs(1);
+    int start = 0, right = 0, offset = 0;
+    const auto indents = [&](int startUnits, int rightUnits, int offsetUnits) {
+        start = startUnits * INDENT_STEP;
+        right = rightUnits * INDENT_STEP;
+        offset = static_cast<int>(offsetUnits * OFFSET_STEP);
+    };
+    const auto append = [&](const std::string& text, int colour, bool underline, bool bold) {
+        const std::size_t first = paragraphs.size() - 1;
+        for (std::size_t from = 0;;) {
+            const std::size_t end = text.find('\n', from);
+            const std::string piece = text.substr(from, end == std::string::npos ? end : end - from);
+            if (!piece.empty())
+                paragraphs.back().runs.push_back({piece, colour, underline, bold});
+            if (end == std::string::npos)
+                break;
+            paragraphs.emplace_back();
+            from = end + 1;
+        }
+        for (std::size_t i = first; i < paragraphs.size(); ++i) {
+            paragraphs[i].startIndent = start;
+            paragraphs[i].rightIndent = right;
+            paragraphs[i].offset = offset;
+        }
+    };
+    // The catalogue's notes and values end without a line break; each line ends its paragraph so
+    // that the next line's indents do not reach back into it.
+    const auto ended = [](const std::string& text) {
+        return !text.empty() && text.back() == '\n' ? text : text + "\n";
+    };
+    for (const InfoLine& line : lines) {
+        if (line.style == STYLE_CATEGORY) {
+            indents(0, 1, 0);
+            append("\n", BLUE, false, false);
+            append(line.text + "\n", BLUE, true, true);
+        } else if (line.style == STYLE_SUBCATEGORY) {
+            indents(1, 1, 0);
+            append(ended(line.text), WINDOW_TEXT, false, false);
+        } else if (line.style == STYLE_ARROW) {
+            indents(2, 1, 3);
+            append(ended("-> " + line.text), WINDOW_TEXT, false, false);
+        } else if (line.style == STYLE_WARNING) {
+            indents(2, 1, 0);
+            append(ended("\n" + line.text), RED, false, true);
+        } else if (line.style == STYLE_TITLE) {
+            indents(0, 1, 0);
+            append(line.text + "\n", WINDOW_TEXT, false, true);
+        } else if (line.style == STYLE_MESSAGE) {
+            indents(0, 1, 0);
+            append(line.text + "\n", WINDOW_TEXT, false, false);
+        }
+    }
+    return paragraphs;
 }
 
 ComponentInformation CatalogSelectionInformation() {

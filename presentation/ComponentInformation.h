@@ -35,8 +35,27 @@ struct ComponentInformation {
     bool empty() const { return lines.empty() && picture.empty(); }
 };
 
-// A number as the pane writes it: at most two decimals, no trailing zeros ("1.8", "25", "0.25").
-std::string TrimNumber(double value);
+// A piece of text in one look; colour 0xRRGGBB, or WINDOW_TEXT for the window's text colour.
+inline constexpr int WINDOW_TEXT = -1;
+struct InfoRun {
+    std::string text;
+    int colour = WINDOW_TEXT;
+    bool underline = false;
+    bool bold = false;
+    bool operator==(const InfoRun&) const = default;
+};
+// A paragraph of the pane's text with its indents in twips (1440 to the inch): the first line
+// starts at startIndent, the ones it wraps to offset further.
+struct InfoParagraph {
+    int startIndent = 0;
+    int rightIndent = 0;
+    int offset = 0;
+    std::vector<InfoRun> runs;
+};
+// The lines as the pane's rich text holds them: each line appends its text in its style's look
+// and gives its indents to every paragraph that text touches, from the one it begins in.
+std::vector<InfoParagraph> LayOutLines(const std::vector<InfoLine>& lines);
+
 // A sum of capacities: below 1 with two significant digits ("0.5", "0.033"), else its integer part.
 std::string CapacityText(double value);
 // "Rack", "Blade" or "Tower" by the template's kinds, then " (" units "U)".
@@ -45,12 +64,11 @@ std::string FormFactorText(const TSLY::Services::Database::CTXmlBase& row, int h
 bool IsInformationHint(long hint);
 bool IsCatalogSelectionHint(long hint);
 
-// The lines of a catalogue template: name, part number, description, form factor, size, weight
-// and power, the prices of the visible price columns, then its technical-information lines.
+// A catalogue template: its technical-information lines and its picture.
 ComponentInformation TemplateInformation(TSLY::Services::Database::CTBase& row);
-// A placed component: its template's lines, its own name and prices.
+// A placed component: what its template shows; nothing without a template.
 ComponentInformation ComponentInfo(TSLY::Domain::Component::IComponent& component);
-// A family's title (bold), text and web links.
+// A family's technical information: its title (bold), its text and one line per web link.
 ComponentInformation FamilyInformation(const std::string& family);
 // The catalogue's selected template, else its selected family, else nothing.
 ComponentInformation CatalogSelectionInformation();

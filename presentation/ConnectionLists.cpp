@@ -162,6 +162,8 @@ ConnectionRow MakeRow(ConnectionKind kind, CConnection& connection, IComponent& 
     if (!other) {
         ConnectionRow row;
         row.connection = &connection;
+        row.stateImage = STATE_CONNECTED;
+        row.overlay = OVERLAY_CONNECTED;
         return row;
     }
     const std::string cable =
@@ -169,6 +171,8 @@ ConnectionRow MakeRow(ConnectionKind kind, CConnection& connection, IComponent& 
     ConnectionRow row =
         RowOf(kind, *other, TypeTexts(connection.GetConnector(1)), configuration, &from, cable);
     row.connection = &connection;
+    row.stateImage = STATE_CONNECTED;
+    row.overlay = OVERLAY_CONNECTED;
     return row;
 }
 

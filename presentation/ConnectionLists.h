@@ -52,10 +52,18 @@ struct ConnectionListKind {
 const std::array<ConnectionListKind, CONNECTION_KINDS>& ConnectionListKinds();
 const ConnectionListKind& ListKind(ConnectionKind kind);
 
+// State images of the rows (1: a component that could be connected, 2: a made connection) and
+// the overlay drawn over a connection row's icon.
+inline constexpr int STATE_CANDIDATE = 1;
+inline constexpr int STATE_CONNECTED = 2;
+inline constexpr int OVERLAY_CONNECTED = 1;
+
 struct ConnectionRow {
     // One text per column of the list.
     std::vector<std::string> texts;
     int icon = 0;
+    int stateImage = STATE_CANDIDATE;
+    int overlay = 0;
     // The other end of a connection row; the candidate's end-2 component of a candidate row.
     TSLY::Domain::Component::IComponent* component = nullptr;
     // Null on a candidate row.

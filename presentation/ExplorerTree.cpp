@@ -117,7 +117,6 @@ void AddComponent(IComponent& component, Siblings& siblings, ExplorerNode* paren
         own.label = ComponentLabel(component, insideKit, displayMode);
         own.icon = build.Icon(component);
         own.component = &component;
-        own.contextMenu = ContextMenuOfStatus(component.GetInternalStatus());
         if (displayMode == 3 && parent && !ContainerIsUnconfigured(component))
             parent->icon = own.icon;
         holder = &own;
@@ -190,7 +189,6 @@ void AddCables(ExplorerNode& suite, const TSLY::Domain::Configurator::CConfigura
             node.label = cable->GetLabel(nullptr);
             node.icon = build.Icon(*cable);
             node.component = cable;
-            node.contextMenu = ContextMenuOfStatus(cable->GetInternalStatus());
             const int category = ConnectionCategory(*cable);
             auto& list = category == 0 ? cables.children : cables.children[category - 1].children;
             list.push_back(std::move(node));
@@ -212,7 +210,7 @@ void AddCables(ExplorerNode& suite, const TSLY::Domain::Configurator::CConfigura
 int ContextMenuOfStatus(int internalStatus) {
     if (internalStatus & (Status::SIMPLE | Status::INSERTED_IN))
         return MENU_COMPONENT;
-    if (internalStatus & Status::EMBEDDED_IN)
+    if (internalStatus & (Status::EMBEDDED_IN | Status::INTEGRATED_IN))
         return MENU_EMBEDDED;
     if (internalStatus & 0x20)
         return MENU_INSERTED;

@@ -40,13 +40,11 @@ struct ExplorerNode {
     // The component of a component or cable node.
     TSLY::Domain::Component::IComponent* component = nullptr;
     TSLY::Domain::Configurator::CSimpleData* record = nullptr;
-    // The context menu a right click opens (0: the window's default).
-    int contextMenu = 0;
     bool expanded = false;
     std::vector<ExplorerNode> children;
 };
 
-// The context menu of a component by its internal status; 0 for none.
+// The context menu of a component tree entry by the component's internal status; 0 for none.
 int ContextMenuOfStatus(int internalStatus);
 
 // The cable category: POWER 1, CONSOLE 2, STORAGE 3, FC 4, NETWORK 5, RIO 6, SMP 7, else 0.

@@ -4,41 +4,6 @@
 
 namespace TSLY::Presentation::TreeList {
 
-namespace {
-// The gap before every column's left edge and after its right one.
-constexpr int GAP = 2;
-} // namespace
-
-int TotalWidth(const std::vector<HeaderColumn>& headers) {
-    int total = 0;
-    for (const HeaderColumn& header : headers)
-        total += header.width;
-    return total;
-}
-
-std::vector<ColumnLayout> LayoutColumns(const std::vector<HeaderColumn>& headers, int clientWidth) {
-    std::vector<ColumnLayout> columns;
-    columns.reserve(headers.size());
-    int sum = 0;
-    for (std::size_t i = 0; i < headers.size(); ++i) {
-        ColumnLayout column;
-        column.width = headers[i].width;
-        // The last column takes what the client area leaves, so that its text stays under it.
-        if (i + 1 == headers.size() && clientWidth - sum > column.width)
-            column.width = clientWidth - sum;
-        column.left = i == 0 ? GAP : columns.back().right + GAP;
-        column.right = column.left + column.width - GAP;
-        column.align = headers[i].align;
-        sum += column.width;
-        columns.push_back(column);
-    }
-    return columns;
-}
-
-int ScrollMaximum(int totalWidth, int clientWidth) {
-    return std::max(0, totalWidth - clientWidth);
-}
-
 int ThumbStep(int position, int maximum) {
     if (position <= 0)
         return 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic of the tree-list view (a tree whose rows carry texts in columns under a header),
-// without windows: the column layout and the horizontal scroll steps.
+// without windows: the columns' widths and alignments and the horizontal scroll steps.
 #include <vector>
 
 namespace TSLY::Presentation::TreeList {
@@ -12,21 +12,6 @@ struct HeaderColumn {
     int width = 0;
     Align align = Align::Left;
 };
-
-struct ColumnLayout {
-    int width = 0;
-    int left = 0;
-    int right = 0;
-    Align align = Align::Left;
-    bool operator==(const ColumnLayout&) const = default;
-};
-
-// Columns side by side from x = 2, each with a 2-pixel gap; the last one ends at the client's right
-// edge when the columns leave room there, else keeps its header width.
-std::vector<ColumnLayout> LayoutColumns(const std::vector<HeaderColumn>& headers, int clientWidth);
-int TotalWidth(const std::vector<HeaderColumn>& headers);
-// The top of the horizontal scroll range: how far the columns reach past the client area.
-int ScrollMaximum(int totalWidth, int clientWidth);
 
 // Horizontal scroll requests.
 enum class ScrollCode {

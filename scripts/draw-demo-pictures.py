@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the demo installation's own pictures without any image library: as 24-bit BMP files the
-catalogue tree's icon strip (16 x 16 per icon, one per icon index) and the pictures of the
+catalogue tree's icon strip (16 x 16 per icon, one per icon index), the connection lists' state
+images and the pictures of the
 families the information pane shows; as PNG files with transparency the toolbar pictures that
 stand in where the desktop's icon theme has none, and the program's own icon. Run again after
 changing a drawing; the files are committed."""
@@ -179,6 +180,33 @@ def icon_strip():
     strip = Canvas(16 * len(icons), 16, WHITE)
     for i, icon in enumerate(icons):
         strip.blit(icon, 16 * i, 0)
+    return strip
+
+
+MASK = (255, 0, 0)
+
+
+def connection_states():
+    """The connection lists' state images on a pure red mask: 1 a loose plug beside its socket,
+    2 the plug in it; then overlay 1, a link badge in the lower left corner of a row's icon."""
+    strip = Canvas(48, 16, MASK)
+    loose = Canvas(16, 16, MASK)
+    loose.rect(9, 3, 14, 12, DARK, GREY)
+    loose.rect(1, 5, 5, 10, DARK, WHITE)
+    loose.hline(6, 7, 6, DARK)
+    loose.hline(6, 7, 9, DARK)
+    joined = Canvas(16, 16, MASK)
+    joined.rect(9, 3, 14, 12, DARK, GREEN)
+    joined.rect(4, 5, 8, 10, DARK, WHITE)
+    joined.hline(0, 3, 7, DARK)
+    joined.hline(0, 3, 8, DARK)
+    badge = Canvas(16, 16, MASK)
+    badge.rect(0, 8, 7, 15, DARK, WHITE)
+    badge.line(2, 13, 5, 10, BLUE)
+    badge.hline(3, 5, 10, BLUE)
+    badge.line(5, 10, 5, 12, BLUE)
+    for i, picture in enumerate((loose, joined, badge)):
+        strip.blit(picture, 16 * i, 0)
     return strip
 
 
@@ -405,6 +433,7 @@ def server_picture():
 
 def main():
     icon_strip().save(os.path.join(ROOT, "Bitmaps", "CatalogIcons.bmp"))
+    connection_states().save(os.path.join(ROOT, "Bitmaps", "ConnectionStates.bmp"))
     family_picture("server", COLOURS[1], 6).save(os.path.join(ROOT, "images", "vx-rack-servers.bmp"))
     family_picture("rack", COLOURS[8], 4).save(os.path.join(ROOT, "images", "vt-tower-servers.bmp"))
     family_picture("server", COLOURS[0], 3).save(os.path.join(ROOT, "images", "vornel.bmp"))

@@ -63,6 +63,7 @@ CatalogPanes AttachCatalogPanes(CMainFrame& frame, CBriselDoc& document) {
             else
                 owner->ConfigureAddedWithWizard(before);
         });
+    panes.tree->SetKeyHandler([owner](int key) { return owner->OnKeyDown(key); });
     panes.information->SetContextMenuFiller(fill);
 
     // Parts dragged out of the tree land on the workspace windows.

@@ -5,37 +5,33 @@
 #include "views/CViewHintBridge.h"
 
 #include <QContextMenuEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
-#include <QPixmap>
+#include <QPainter>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 namespace TSLY::Presentation::Views::Windows {
 
 namespace Info = TSLY::Presentation::Information;
 
 namespace {
-// Width of the picture strip, in device-independent pixels.
-constexpr int PICTURE_WIDTH = 200;
+// The picture strip ends here; the text starts a border further.
+constexpr int PICTURE_STRIP = 200;
+constexpr int TWIPS_PER_INCH = 1440;
 } // namespace
 
 CComponentInformationView::CComponentInformationView(CBriselDoc& document, CViewHintBridge& hints,
                                                      QWidget* parent)
-    : QWidget(parent), m_document(document), m_pPicture(new QLabel(this)), m_pText(new QTextBrowser(this)) {
+    : QWidget(parent), m_document(document), m_pText(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("componentInformation"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pPicture->setObjectName(QStringLiteral("componentPicture"));
-    m_pPicture->setFixedWidth(PICTURE_WIDTH);
-    m_pPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_pPicture->hide();
     m_pText->setObjectName(QStringLiteral("componentText"));
     m_pText->setReadOnly(true);
     m_pText->setOpenExternalLinks(false);
     m_pText->setContextMenuPolicy(Qt::NoContextMenu);
-    layout->addWidget(m_pPicture);
-    layout->addWidget(m_pText, 1);
+    m_pText->setFrameShape(QFrame::NoFrame);
+    m_pText->setFont(QFont(QStringLiteral("Arial"), 9));
+    m_pText->document()->setDocumentMargin(0);
     connect(&hints, &CViewHintBridge::Hint, this, &CComponentInformationView::OnUpdate);
 }
 
@@ -71,38 +67,55 @@ void CComponentInformationView::ShowComponentInfo() {
 
 void CComponentInformationView::Show(Info::ComponentInformation information) {
     m_shown = std::move(information);
-    m_pText->setHtml(RenderLines(m_shown.lines));
-    QPixmap picture;
+    RenderLines(*m_pText, m_shown.lines);
+    m_picture = QPixmap();
     if (!m_shown.picture.empty())
-        picture.load(QString::fromStdString(m_shown.picture));
-    m_pPicture->setPixmap(picture);
-    m_pPicture->setVisible(!picture.isNull());
+        m_picture.load(QString::fromStdString(m_shown.picture));
+    update();
 }
 
-QString CComponentInformationView::RenderLines(const std::vector<Info::InfoLine>& lines) {
-    QString html;
-    for (const Info::InfoLine& line : lines) {
-        const QString text =
-            QString::fromStdString(line.text).toHtmlEscaped().replace('\n', QStringLiteral("<br>"));
-        if (line.style == Info::STYLE_CATEGORY)
-            html +=
-                QStringLiteral(
-                    "<p style=\"margin-top:8px\"><span style=\"color:#0000ff\"><b><u>%1</u></b></span></p>")
-                    .arg(text);
-        else if (line.style == Info::STYLE_SUBCATEGORY)
-            html += QStringLiteral("<p style=\"margin:0; margin-left:48px\">%1</p>").arg(text);
-        else if (line.style == Info::STYLE_ARROW)
-            html += QStringLiteral("<p style=\"margin-left:96px; text-indent:-15px\">-&gt; %1</p>").arg(text);
-        else if (line.style == Info::STYLE_WARNING)
-            html += QStringLiteral("<p style=\"margin-left:96px; margin-top:8px\"><span "
-                                   "style=\"color:#ff0000\"><b>%1</b></span></p>")
-                        .arg(text);
-        else if (line.style == Info::STYLE_TITLE)
-            html += QStringLiteral("<p style=\"margin:0\"><b>%1</b></p>").arg(text);
-        else if (line.style == Info::STYLE_MESSAGE)
-            html += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(text);
+void CComponentInformationView::RenderLines(QTextBrowser& text, const std::vector<Info::InfoLine>& lines) {
+    const double pixelsPerTwip = text.logicalDpiX() / static_cast<double>(TWIPS_PER_INCH);
+    const auto pixels = [pixelsPerTwip](int twips) { return twips * pixelsPerTwip; };
+    text.clear();
+    QTextCursor cursor(text.document());
+    bool first = true;
+    for (const Info::InfoParagraph& paragraph : Info::LayOutLines(lines)) {
+        QTextBlockFormat format;
+        format.setLeftMargin(pixels(paragraph.startIndent + paragraph.offset));
+        format.setTextIndent(-pixels(paragraph.offset));
+        format.setRightMargin(pixels(paragraph.rightIndent));
+        if (first)
+            cursor.setBlockFormat(format);
+        else
+            cursor.insertBlock(format);
+        first = false;
+        for (const Info::InfoRun& run : paragraph.runs) {
+            QTextCharFormat look;
+            if (run.colour != Info::WINDOW_TEXT)
+                look.setForeground(QColor(QRgb(static_cast<unsigned>(run.colour))));
+            look.setFontUnderline(run.underline);
+            look.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+            cursor.insertText(QString::fromStdString(run.text), look);
+        }
     }
-    return html;
+    text.moveCursor(QTextCursor::Start);
+}
+
+void CComponentInformationView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // One border pixel around the text; the strip keeps the picture's place even without one.
+    constexpr int border = 1;
+    m_pText->setGeometry(
+        QRect(QPoint(PICTURE_STRIP + border, border), QPoint(width() - 1 - border, height() - 1 - border)));
+}
+
+void CComponentInformationView::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const bool dark = palette().color(QPalette::Base) == QColor(Qt::black);
+    painter.fillRect(rect(), dark ? Qt::black : Qt::white);
+    if (!m_picture.isNull())
+        painter.drawPixmap(0, 0, m_picture);
 }
 
 void CComponentInformationView::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,15 +1,15 @@
 #pragma once
-// The "Component Information" bar: the picture of the selected part on the left and its styled
-// lines on the right, for the catalogue selection or the component selected in any view.
+// The "Component Information" bar: the picture of the selected part in a strip on the left and
+// its styled lines on the right, for the catalogue selection or the component selected in any view.
 #include "presentation/ComponentInformation.h"
 #include "shell/CRegistrator.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
 
 class CBriselDoc;
-class QLabel;
 class QMenu;
 class QTextBrowser;
 
@@ -27,21 +27,25 @@ public:
     void ShowComponentInfo();
     const TSLY::Presentation::Information::ComponentInformation& GetShown() const { return m_shown; }
     QTextBrowser* GetText() const { return m_pText; }
-    QLabel* GetPicture() const { return m_pPicture; }
+    const QPixmap& GetPicture() const { return m_picture; }
     void SetContextMenuFiller(std::function<void(QMenu&)> filler) { m_fillMenu = std::move(filler); }
 
-    // The lines as rich text (the styles' colours, weights and indents).
-    static QString RenderLines(const std::vector<TSLY::Presentation::Information::InfoLine>& lines);
+    // Replaces the text's content with the lines' paragraphs (the styles' colours, weights and
+    // indents, twips converted at the text's resolution).
+    static void RenderLines(QTextBrowser& text,
+                            const std::vector<TSLY::Presentation::Information::InfoLine>& lines);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Show(TSLY::Presentation::Information::ComponentInformation information);
 
     CBriselDoc& m_document;
-    QLabel* m_pPicture;
+    QPixmap m_picture;
     QTextBrowser* m_pText;
     TSLY::Presentation::Information::ComponentInformation m_shown;
     std::function<void(QMenu&)> m_fillMenu;

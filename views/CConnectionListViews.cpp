@@ -23,6 +23,8 @@ using TSLY::Services::Database::CTPlugElement;
 
 namespace {
 constexpr int COMBO_WIDTH = 250;
+// In the installation's "Bitmaps" folder.
+constexpr const char* STATE_STRIP = "ConnectionStates.bmp";
 } // namespace
 
 CPlugElementComboBox::CPlugElementComboBox(QWidget* parent) : QComboBox(parent) {
@@ -104,12 +106,27 @@ CExplorerConnectionView::CExplorerConnectionView(QWidget* parent, CBriselDoc& do
         columns.push_back({QString::fromUtf8(column.title), column.width});
     SetColumns(std::move(columns));
     GetRows()->SetIconStrip(LoadIconStripPixmap(m_document));
+    LoadStateImages();
     // Until the first fill the list says that it has nothing.
     CListRowsModel::Row none;
     none.texts << QStringLiteral("No Matches");
+    none.stateImage = STATE_CANDIDATE;
     GetRows()->SetRows({none});
     m_bRefillPending = true;
     connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerConnectionView::OnUpdate);
+}
+
+void CExplorerConnectionView::LoadStateImages() {
+    // The two state images, then the overlays, on a red mask.
+    constexpr int STATE_IMAGES = 2;
+    const QPixmap strip = LoadMaskedBitmap(m_document, STATE_STRIP, QColor(255, 0, 0));
+    const int side = strip.height();
+    std::vector<QPixmap> states, overlays;
+    for (int i = 0; side > 0 && (i + 1) * side <= strip.width(); ++i)
+        (i < STATE_IMAGES ? states : overlays).push_back(strip.copy(i * side, 0, side, side));
+    GetRows()->SetStateImages(std::move(states), std::move(overlays));
+    if (GetRows()->HasStateImages())
+        setIconSize(QSize(2 * side, side));
 }
 
 void CExplorerConnectionView::Refill() {
@@ -129,7 +146,8 @@ void CExplorerConnectionView::Refill() {
             shown.texts.push_back(QString::fromStdString(text));
         shown.icon = row.icon;
         shown.data = row.connection ? static_cast<void*>(row.connection) : static_cast<void*>(row.component);
-        shown.marked = row.connection != nullptr;
+        shown.stateImage = row.stateImage;
+        shown.overlay = row.overlay;
         rows.push_back(std::move(shown));
     }
     GetRows()->SetRows(std::move(rows));

@@ -88,6 +88,7 @@ protected:
 
 private:
     void SelectAgain(const TSLY::Domain::Component::IComponent* component);
+    void LoadStateImages();
 
     CBriselDoc& m_document;
     CViewHintBridge* m_pHints;

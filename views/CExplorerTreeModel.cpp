@@ -90,7 +90,7 @@ void CExplorerTreeModel::Merge(Item& shown, ExplorerNode& fresh) {
         Item& item = *list[row];
         const bool changed = item.node.label != node.label || item.node.icon != node.icon ||
                              item.node.component != node.component || item.node.record != node.record ||
-                             item.node.area != node.area || item.node.contextMenu != node.contextMenu;
+                             item.node.area != node.area;
         std::vector<ExplorerNode> children = std::move(node.children);
         ExplorerNode freshChildren;
         freshChildren.children = std::move(children);

@@ -186,25 +186,20 @@ void CExplorerTreeView::SelectAt(const QModelIndex& index) {
     m_pPickedSelection = m_document.GetSelectedComponent();
 }
 
-QMenu* CExplorerTreeView::CreateContextMenu(const ExplorerNode& node, QWidget* parent) {
+QMenu* CExplorerTreeView::CreateContextMenu(const ExplorerNode* node, QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("explorerTreeMenu"));
-    if (node.contextMenu == 0) {
-        // An item that stands for no component has only the window's own entry.
-        QAction* what = menu->addAction(tr("What is this?"));
-        what->setData(Explorer::ID_WHAT_IS_TREE_COMPONENT);
-        connect(what, &QAction::triggered, this, [this] { OnCommand(Explorer::ID_WHAT_IS_TREE_COMPONENT); });
-        return menu;
-    }
-    const bool cable = node.component && node.component->IsKind("CABLE", false);
-    FillMenu(*menu, Explorer::ContextMenuItems(node.contextMenu, cable), this);
+    // Every item, and the space beside them, offers the component menu; a cable cannot be installed.
+    const bool cable = node && node->component && node->component->IsKind("CABLE", false);
+    FillMenu(*menu, Explorer::ContextMenuItems(Explorer::MENU_COMPONENT, cable), this);
     // The solution profile may change the entries for the current solution.
-    TSLY::Presentation::Shell::CustomizeContextMenu(*menu, node.contextMenu, [menu](int id) -> QAction* {
-        for (QAction* action : menu->findChildren<QAction*>())
-            if (action->data().toInt() == id)
-                return action;
-        return nullptr;
-    });
+    TSLY::Presentation::Shell::CustomizeContextMenu(*menu, Explorer::MENU_COMPONENT,
+                                                    [menu](int id) -> QAction* {
+                                                        for (QAction* action : menu->findChildren<QAction*>())
+                                                            if (action->data().toInt() == id)
+                                                                return action;
+                                                        return nullptr;
+                                                    });
     return menu;
 }
 
@@ -214,15 +209,14 @@ void CExplorerTreeView::mousePressEvent(QMouseEvent* event) {
     // Only a press on the item's label or icon picks it; beside it the press does nothing.
     const bool onItem = index.isValid() && visualRect(index).contains(point);
     if (event->button() == Qt::RightButton) {
-        if (!onItem)
-            return;
-        setCurrentIndex(index);
-        SelectAt(index);
-        if (const ExplorerNode* node = m_pModel->NodeOf(index)) {
-            QMenu* menu = CreateContextMenu(*node, this);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(event->globalPosition().toPoint());
+        const ExplorerNode* node = onItem ? m_pModel->NodeOf(index) : nullptr;
+        if (node) {
+            setCurrentIndex(index);
+            SelectAt(index);
         }
+        QMenu* menu = CreateContextMenu(node, this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPosition().toPoint());
         return;
     }
     QTreeView::mousePressEvent(event);

@@ -33,8 +33,8 @@ public:
     void ExpandCollapse();
     bool IsExpandedAll() const { return m_bExpanded; }
     void OnUpdate(long hint);
-    // The context menu of a node (the menu of its component's status), owned by the parent.
-    QMenu* CreateContextMenu(const Explorer::ExplorerNode& node, QWidget* parent);
+    // The component menu for a node (or none: the space beside the items), owned by the parent.
+    QMenu* CreateContextMenu(const Explorer::ExplorerNode* node, QWidget* parent);
     // Runs a command the tree answers itself ("What is this?"); false for any other.
     bool OnCommand(int id);
     // Where the last drag was armed, in viewport coordinates.

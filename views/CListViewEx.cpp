@@ -16,6 +16,7 @@ namespace {
 // Space kept beside a label and beside a sub-item's text.
 constexpr int LABEL_EXTRA = 4;
 constexpr int SUBITEM_EXTRA = 12;
+constexpr int STATE_IMAGE_SIDE = 16;
 } // namespace
 
 CListRowsModel::CListRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -82,6 +83,32 @@ void CListRowsModel::SetIconStrip(const QPixmap& strip) {
     m_icons = SplitIconStrip(strip);
 }
 
+void CListRowsModel::SetStateImages(std::vector<QPixmap> states, std::vector<QPixmap> overlays) {
+    m_states = std::move(states);
+    m_overlays = std::move(overlays);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
+}
+
+QPixmap CListRowsModel::StateAndIcon(const Row& row, bool hasIcon) const {
+    const auto image = [](const std::vector<QPixmap>& list, int number) {
+        return number >= 1 && number <= static_cast<int>(list.size())
+                   ? list[static_cast<std::size_t>(number - 1)]
+                   : QPixmap();
+    };
+    QPixmap picture(2 * STATE_IMAGE_SIDE, STATE_IMAGE_SIDE);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    if (const QPixmap state = image(m_states, row.stateImage); !state.isNull())
+        painter.drawPixmap(0, 0, state);
+    if (hasIcon)
+        m_icons[static_cast<std::size_t>(row.icon)].paint(
+            &painter, QRect(STATE_IMAGE_SIDE, 0, STATE_IMAGE_SIDE, STATE_IMAGE_SIDE));
+    if (const QPixmap overlay = image(m_overlays, row.overlay); !overlay.isNull())
+        painter.drawPixmap(STATE_IMAGE_SIDE, 0, overlay);
+    return picture;
+}
+
 int CListRowsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
@@ -98,17 +125,14 @@ QVariant CListRowsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return index.column() < row.texts.size() ? row.texts[index.column()] : QString();
-    case Qt::DecorationRole:
-        if (index.column() == 0 && row.icon >= 0 && row.icon < static_cast<int>(m_icons.size()))
-            return m_icons[static_cast<std::size_t>(row.icon)];
-        return {};
-    case Qt::FontRole:
-        if (row.marked && index.column() == 0) {
-            QFont font;
-            font.setItalic(true);
-            return font;
-        }
-        return {};
+    case Qt::DecorationRole: {
+        if (index.column() != 0)
+            return {};
+        const bool hasIcon = row.icon >= 0 && row.icon < static_cast<int>(m_icons.size());
+        if (m_states.empty())
+            return hasIcon ? m_icons[static_cast<std::size_t>(row.icon)] : QVariant();
+        return StateAndIcon(row, hasIcon);
+    }
     default:
         return {};
     }

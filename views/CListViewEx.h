@@ -19,8 +19,10 @@ public:
         int icon = -1;
         // The object the row stands for; null for a row without one.
         void* data = nullptr;
-        // Marks a row drawn with the second state image (a made connection).
-        bool marked = false;
+        // The state image in front of the icon and the overlay drawn over the icon (1 the first of
+        // each; 0 none).
+        int stateImage = 0;
+        int overlay = 0;
     };
     struct Column {
         QString title;
@@ -37,6 +39,9 @@ public:
     // rows of equal text keep their order.
     void SortRows(int column, int parameter);
     void SetIconStrip(const QPixmap& strip);
+    // A list with state images shows each row's state image in front of its icon.
+    void SetStateImages(std::vector<QPixmap> states, std::vector<QPixmap> overlays);
+    bool HasStateImages() const { return !m_states.empty(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,9 +49,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // The state image, then the icon with the overlay over it.
+    QPixmap StateAndIcon(const Row& row, bool hasIcon) const;
+
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
     std::vector<QIcon> m_icons;
+    std::vector<QPixmap> m_states;
+    std::vector<QPixmap> m_overlays;
 };
 
 class CListViewEx : public QTreeView {

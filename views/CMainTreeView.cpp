@@ -115,8 +115,11 @@ void CMainTreeView::mousePressEvent(QMouseEvent* event) {
 
 void CMainTreeView::keyPressEvent(QKeyEvent* event) {
     QTreeView::keyPressEvent(event);
-    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier)
-        AddCurrent(currentIndex());
+    // The arrows have made the new item the catalogue's selection already (currentChanged).
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current == m_pModel->RootIndex() || !m_keys)
+        return;
+    m_keys(event->key());
 }
 
 QMenu* CMainTreeView::CreateContextMenu(QWidget* parent) {

@@ -41,16 +41,19 @@ public:
     QMenu* CreateContextMenu(QWidget* parent);
     // Runs the drag of the selected part; the drop effect (none without a part).
     int StartCatalogDrag();
-    // Told of each part the tree placed: by a double click or Insert with the selection before
+    // Told of each part the tree placed: by a double click with the selection before
     // (the placed part is then the selection), by a drop with the dropped part.
     using PlacedHook = std::function<void(TSLY::Domain::Component::IComponent* selectedBefore,
                                           TSLY::Domain::Component::IComponent* dropped)>;
     void SetPlacedHook(PlacedHook hook) { m_placed = std::move(hook); }
+    // The main window's key handling (Insert adds the selected part, Delete deletes the selected
+    // component); every key pressed on an item below the root goes on to it.
+    using KeyHandler = std::function<bool(int key)>;
+    void SetKeyHandler(KeyHandler handler) { m_keys = std::move(handler); }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // Insert adds the selected part, as the main window's Insert does.
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -69,6 +72,7 @@ private:
     bool m_bSelecting = false;
     MenuFiller m_fillMenu;
     PlacedHook m_placed;
+    KeyHandler m_keys;
 };
 
 } // namespace TSLY::Presentation::Views::Windows

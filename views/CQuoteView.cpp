@@ -62,31 +62,40 @@ void CQuoteView::BuildColumns() {
                      heading.column.width);
 }
 
-void CQuoteView::AddRow(QuoteRow& row, QStandardItem* parent) {
-    QStandardItem* item = InsertItem(QString::fromStdString(row.cells.empty() ? "" : row.cells[0]), parent);
-    for (int column = 1; column < static_cast<int>(row.cells.size()); ++column)
-        SetItemText(item, column, QString::fromStdString(row.cells[static_cast<std::size_t>(column)]));
-    item->setIcon(IconAt(m_icons, row.icon));
-    item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(&row)), ROW_ROLE);
-    if (row.checkable) {
-        item->setCheckable(true);
-        item->setCheckState(row.ticked ? Qt::Checked : Qt::Unchecked);
-    }
-    m_items[&row] = item;
+TreeListRow CQuoteView::Shown(QuoteRow& row) const {
+    TreeListRow shown;
+    shown.key = QString::fromStdString(row.key);
+    for (const std::string& cell : row.cells)
+        shown.cells << QString::fromStdString(cell);
+    shown.icon = IconAt(m_icons, row.icon);
+    if (row.checkable)
+        shown.check = row.ticked ? Qt::Checked : Qt::Unchecked;
+    shown.data = QVariant::fromValue(reinterpret_cast<quintptr>(&row));
     for (QuoteRow& child : row.children)
-        AddRow(child, item);
+        shown.children.push_back(Shown(child));
+    return shown;
+}
+
+void CQuoteView::IndexItems(QuoteRow& row, QStandardItem* item) {
+    m_items[&row] = item;
+    for (int i = 0; i < static_cast<int>(row.children.size()) && i < item->rowCount(); ++i)
+        IndexItems(row.children[static_cast<std::size_t>(i)], item->child(i));
 }
 
 void CQuoteView::BuildRows() {
     if (m_pEditor)
         m_pEditor->EndEditing(false);
     m_bFilling = true;
-    m_items.clear();
     m_lastClicked = QPersistentModelIndex();
-    GetItemModel()->removeRows(0, GetItemModel()->rowCount());
     m_table = BuildQuote(m_document.GetPriceFormat(), m_document.GetShoppingArea());
+    std::vector<TreeListRow> rows;
     for (QuoteRow& row : m_table.rows)
-        AddRow(row, nullptr);
+        rows.push_back(Shown(row));
+    MergeRows(rows, ROW_ROLE);
+    m_items.clear();
+    QStandardItem* top = GetItemModel()->invisibleRootItem();
+    for (int i = 0; i < static_cast<int>(m_table.rows.size()) && i < top->rowCount(); ++i)
+        IndexItems(m_table.rows[static_cast<std::size_t>(i)], top->child(i));
     expandAll();
     m_bFilling = false;
 }

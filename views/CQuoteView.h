@@ -65,7 +65,8 @@ protected:
 private:
     void BuildColumns();
     void BuildRows();
-    void AddRow(TSLY::Presentation::Quote::QuoteRow& row, QStandardItem* parent);
+    TreeListRow Shown(TSLY::Presentation::Quote::QuoteRow& row) const;
+    void IndexItems(TSLY::Presentation::Quote::QuoteRow& row, QStandardItem* item);
     void OnItemChanged(QStandardItem* item);
     bool IsManualAdjustment() const;
 

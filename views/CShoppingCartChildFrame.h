@@ -109,7 +109,8 @@ protected:
 private:
     void BuildColumns();
     void BuildRows();
-    void AddRow(const TSLY::Presentation::Cart::CartRow& row, QStandardItem* parent);
+    TreeListRow Shown(const TSLY::Presentation::Cart::CartRow& row,
+                      std::vector<std::unique_ptr<CTreeEntry>>& entries);
     void Reselect();
     // The group entry under the point that takes drops; none elsewhere.
     CTreeEntry* GroupAt(const QPoint& point) const;

@@ -82,11 +82,12 @@ void CShoppingCartView::BuildColumns() {
     InsertColumn(column, QString(), Align::Right, 0);
 }
 
-void CShoppingCartView::AddRow(const CartRow& row, QStandardItem* parent) {
-    QStandardItem* item = InsertItem(QString::fromStdString(row.cells.empty() ? "" : row.cells[0]), parent);
-    for (int column = 1; column < static_cast<int>(row.cells.size()); ++column)
-        SetItemText(item, column, QString::fromStdString(row.cells[static_cast<std::size_t>(column)]));
-    item->setIcon(IconAt(m_icons, row.icon));
+TreeListRow CShoppingCartView::Shown(const CartRow& row, std::vector<std::unique_ptr<CTreeEntry>>& entries) {
+    TreeListRow shown;
+    shown.key = QString::fromStdString(row.key);
+    for (const std::string& cell : row.cells)
+        shown.cells << QString::fromStdString(cell);
+    shown.icon = IconAt(m_icons, row.icon);
     std::unique_ptr<CTreeEntry> entry;
     if (row.group && row.component < 0) {
         entry = std::make_unique<CShoppingGroupTreeEntry>(LiveGroup(m_document, row.group), &m_document);
@@ -96,19 +97,23 @@ void CShoppingCartView::AddRow(const CartRow& row, QStandardItem* parent) {
     }
     if (entry) {
         entry->SetFlags(row.flags);
-        item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry.get())), ENTRY_ROLE);
-        m_entries.push_back(std::move(entry));
+        shown.data = QVariant::fromValue(reinterpret_cast<quintptr>(entry.get()));
+        entries.push_back(std::move(entry));
     }
     for (const CartRow& child : row.children)
-        AddRow(child, item);
+        shown.children.push_back(Shown(child, entries));
+    return shown;
 }
 
 void CShoppingCartView::BuildRows() {
-    GetItemModel()->removeRows(0, GetItemModel()->rowCount());
-    m_entries.clear();
     m_table = TSLY::Presentation::Cart::BuildCart(m_document.GetPriceFormat(), m_document.GetShoppingArea());
+    // The items point at the new entries before the old ones go.
+    std::vector<std::unique_ptr<CTreeEntry>> entries;
+    std::vector<TreeListRow> rows;
     for (const CartRow& row : m_table.rows)
-        AddRow(row, nullptr);
+        rows.push_back(Shown(row, entries));
+    MergeRows(rows, ENTRY_ROLE);
+    m_entries = std::move(entries);
     expandAll();
     if (const IComponent* selected = m_document.GetSelectedComponent())
         if (const QModelIndex found = IndexOfComponent(selected->GetRunTimeID()); found.isValid())

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardItemModel>
 
 namespace TSLY::Presentation::Views::Windows {
@@ -10,6 +11,9 @@ namespace TSLY::Presentation::Views::Windows {
 namespace TL = TSLY::Presentation::TreeList;
 
 namespace {
+// Where a merged row keeps its key.
+constexpr int KEY_ROLE = Qt::UserRole + 100;
+
 Qt::Alignment AlignmentOf(TL::Align align) {
     switch (align) {
     case TL::Align::Right:
@@ -99,21 +103,58 @@ bool CTreeListView::GetItemText(QStandardItem* item, int column, QString& text) 
     return true;
 }
 
-std::vector<TL::ColumnLayout> CTreeListView::LayoutColumns() const {
-    std::vector<TL::HeaderColumn> headers;
-    for (int column = 0; column < m_nColumns; ++column) {
-        const QStandardItem* heading = m_pModel->horizontalHeaderItem(column);
-        const Qt::Alignment alignment = heading ? heading->textAlignment() : Qt::AlignLeft;
-        const TL::Align align = (alignment & Qt::AlignRight)     ? TL::Align::Right
-                                : (alignment & Qt::AlignHCenter) ? TL::Align::Center
-                                                                 : TL::Align::Left;
-        // The header's own width of a stretched last column is what the client leaves.
-        int width = header()->sectionSize(column);
-        if (column + 1 == m_nColumns && header()->stretchLastSection())
-            width = std::min(width, header()->defaultSectionSize());
-        headers.push_back({width, align});
+void CTreeListView::MergeRows(const std::vector<TreeListRow>& rows, int dataRole, QStandardItem* parent) {
+    QStandardItem* holder = parent ? parent : m_pModel->invisibleRootItem();
+    QSet<QString> keys;
+    for (const TreeListRow& row : rows)
+        keys.insert(row.key);
+    // Gone: bottom-up, so the rows above keep their numbers.
+    for (int r = holder->rowCount() - 1; r >= 0; --r)
+        if (!keys.contains(holder->child(r)->data(KEY_ROLE).toString()))
+            holder->removeRow(r);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const TreeListRow& row = rows[static_cast<std::size_t>(r)];
+        int from = r;
+        while (from < holder->rowCount() && holder->child(from)->data(KEY_ROLE).toString() != row.key)
+            ++from;
+        if (from == holder->rowCount()) {
+            QList<QStandardItem*> cells;
+            for (int column = 0; column < std::max(m_nColumns, 1); ++column) {
+                auto* cell = new QStandardItem();
+                cell->setEditable(false);
+                cells << cell;
+            }
+            cells.front()->setData(row.key, KEY_ROLE);
+            holder->insertRow(r, cells);
+        } else if (from != r) {
+            holder->insertRow(r, holder->takeRow(from));
+        }
+        QStandardItem* item = holder->child(r);
+        UpdateRow(item, row, dataRole);
+        MergeRows(row.children, dataRole, item);
     }
-    return TL::LayoutColumns(headers, viewport()->width());
+}
+
+void CTreeListView::UpdateRow(QStandardItem* item, const TreeListRow& row, int dataRole) {
+    for (int column = 0; column < std::max(m_nColumns, 1); ++column) {
+        const QString text = column < row.cells.size() ? row.cells[column] : QString();
+        QString shown;
+        if (GetItemText(item, column, shown) && shown != text)
+            SetItemText(item, column, text);
+    }
+    if (item->icon().cacheKey() != row.icon.cacheKey())
+        item->setIcon(row.icon);
+    if (row.check) {
+        if (!item->isCheckable())
+            item->setCheckable(true);
+        if (item->checkState() != *row.check)
+            item->setCheckState(*row.check);
+    } else if (item->isCheckable()) {
+        item->setCheckable(false);
+        item->setData(QVariant(), Qt::CheckStateRole);
+    }
+    if (item->data(dataRole) != row.data)
+        item->setData(row.data, dataRole);
 }
 
 void CTreeListView::Scroll(TL::ScrollCode code, int thumb) {

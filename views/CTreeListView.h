@@ -3,14 +3,31 @@
 // It owns no model data; derived views insert columns and rows and fill their texts.
 #include "presentation/TreeListLayout.h"
 
+#include <QIcon>
+#include <QStringList>
 #include <QTreeView>
+#include <QVariant>
 
+#include <optional>
 #include <vector>
 
 class QStandardItem;
 class QStandardItemModel;
 
 namespace TSLY::Presentation::Views::Windows {
+
+// A row as a derived view wants it shown; rows are matched to the shown ones by key.
+struct TreeListRow {
+    // Unique among its siblings and stable across refills.
+    QString key;
+    QStringList cells;
+    QIcon icon;
+    // The check box's state; none for a row without one.
+    std::optional<Qt::CheckState> check;
+    // What the view keeps with the row, under its own role.
+    QVariant data;
+    std::vector<TreeListRow> children;
+};
 
 class CTreeListView : public QTreeView {
     Q_OBJECT
@@ -31,9 +48,11 @@ public:
     bool SetItemText(QStandardItem* item, int column, const QString& text);
     bool GetItemText(QStandardItem* item, int column, QString& text) const;
     QStandardItemModel* GetItemModel() const { return m_pModel; }
+    // Brings the rows under the parent (none: the top) to the list, by key: a row that stays keeps
+    // its item (its selection and expansion), only what changed in it is set again; rows that
+    // went are removed and new ones inserted at their places. The data goes under dataRole.
+    void MergeRows(const std::vector<TreeListRow>& rows, int dataRole, QStandardItem* parent = nullptr);
 
-    // The columns as laid out: the last one ends at the client's right edge when there is room.
-    std::vector<TSLY::Presentation::TreeList::ColumnLayout> LayoutColumns() const;
     // Scrolls horizontally as asked; a dragged thumb lands on the next line above it.
     void Scroll(TSLY::Presentation::TreeList::ScrollCode code, int thumb = 0);
 
@@ -43,6 +62,7 @@ protected:
 
 private:
     QStandardItem* Cell(QStandardItem* item, int column) const;
+    void UpdateRow(QStandardItem* item, const TreeListRow& row, int dataRole);
 
     QStandardItemModel* m_pModel;
     int m_nColumns = 0;

@@ -4,6 +4,7 @@
 #include "views/CFloorPlanView.h"
 #include "views/CFloorView.h"
 #include "views/CResourcesView.h"
+#include "views/CWorkspaceSplitter.h"
 #include "views/TabFrameFactories.h"
 
 #include <QSplitter>
@@ -33,7 +34,7 @@ CPictureChildFrame::CPictureChildFrame(const WorkspaceContext& context, QWidget*
     m_pExplorer = CreateExplorerTreePane(context, outer);
     auto* middle = new QSplitter(Qt::Vertical, outer);
     middle->setObjectName(QStringLiteral("pictureMiddleSplitter"));
-    m_pWorkspace = new CBriselView(context, middle);
+    m_pWorkspace = new CWorkspaceSplitter(context, m_registrator, middle);
     m_pFloor = new CFloorView(context, middle);
     outer->addWidget(m_pExplorer);
     outer->addWidget(middle);
@@ -42,10 +43,12 @@ CPictureChildFrame::CPictureChildFrame(const WorkspaceContext& context, QWidget*
     middle->setSizes({WorkspaceHeight, FloorHeight});
     middle->setChildrenCollapsible(false);
     Fill(this, outer);
-    m_workspaceEntry.SetResource(m_pWorkspace);
     m_floorEntry.SetResource(m_pFloor);
-    m_registrator.Register(2, CRegistrator::KIND_PANE, &m_workspaceEntry);
     m_registrator.Register(2, CRegistrator::KIND_PANE, &m_floorEntry);
+}
+
+CBriselView* CPictureChildFrame::GetWorkspaceView() const {
+    return m_pWorkspace->GetPane(0);
 }
 
 CConfigResourcesChildFrame::CConfigResourcesChildFrame(const WorkspaceContext& context, QWidget* parent)

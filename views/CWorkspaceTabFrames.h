@@ -1,6 +1,7 @@
 #pragma once
 // The frames of a solution window's own tabs: the "Workspace View" split into the explorer tree,
-// the workspace view and the floor view; the "Resources" and "Floor Plan" single-view frames.
+// the workspace pane (one workspace view or two side by side) and the floor view; the "Resources" and "Floor
+// Plan" single-view frames.
 #include "shell/CRegistrator.h"
 #include "views/WorkspaceContext.h"
 
@@ -14,22 +15,24 @@ class CBriselView;
 class CFloorPlanView;
 class CFloorView;
 class CResourcesView;
+class CWorkspaceSplitter;
 
 class CPictureChildFrame : public QWidget {
     Q_OBJECT
 public:
     CPictureChildFrame(const WorkspaceContext& context, QWidget* parent);
     Services::Registration::CRegistrator* GetRegistrator() { return &m_registrator; }
-    CBriselView* GetWorkspaceView() const { return m_pWorkspace; }
+    // The workspace view of the first column of the workspace pane.
+    CBriselView* GetWorkspaceView() const;
+    CWorkspaceSplitter* GetWorkspaceSplitter() const { return m_pWorkspace; }
     CFloorView* GetFloorView() const { return m_pFloor; }
     QWidget* GetExplorerPane() const { return m_pExplorer; }
 
 private:
     Services::Registration::CRegistrator m_registrator;
-    Services::Registration::CRegistrable m_workspaceEntry;
     Services::Registration::CRegistrable m_floorEntry;
     QWidget* m_pExplorer = nullptr;
-    CBriselView* m_pWorkspace = nullptr;
+    CWorkspaceSplitter* m_pWorkspace = nullptr;
     CFloorView* m_pFloor = nullptr;
 };
 

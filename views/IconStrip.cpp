@@ -3,6 +3,8 @@
 #include "document/CBriselDoc.h"
 #include "views/CheckedPicture.h"
 
+#include <QBitmap>
+
 namespace TSLY::Presentation::Views::Windows {
 
 namespace {
@@ -15,6 +17,16 @@ QPixmap LoadIconStripPixmap(CBriselDoc& document) {
     if (const std::string* bytes = document.GetBitmap(ICON_STRIP))
         strip = QPixmap::fromImage(CheckedPicture(*bytes, ICON_STRIP));
     return strip;
+}
+
+QPixmap LoadMaskedBitmap(CBriselDoc& document, const std::string& name, const QColor& mask) {
+    QPixmap picture;
+    if (const std::string* bytes = document.GetBitmap(name))
+        picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
+                             "BMP");
+    if (!picture.isNull())
+        picture.setMask(picture.createMaskFromColor(mask, Qt::MaskInColor));
+    return picture;
 }
 
 std::vector<QIcon> SplitIconStrip(const QPixmap& strip) {

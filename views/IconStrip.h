@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <string>
 #include <vector>
 
 class CBriselDoc;
@@ -12,6 +13,9 @@ namespace TSLY::Presentation::Views::Windows {
 
 // The strip as read from the document's bitmaps; null when it cannot be read.
 QPixmap LoadIconStripPixmap(CBriselDoc& document);
+// A picture of the installation's "Bitmaps" folder with the mask colour made transparent; null
+// when it cannot be read.
+QPixmap LoadMaskedBitmap(CBriselDoc& document, const std::string& name, const QColor& mask);
 // The strip's pictures, in order, each as wide as the strip is high; none for an empty strip.
 std::vector<QIcon> SplitIconStrip(const QPixmap& strip);
 // The strip's picture at an index; an empty icon when the strip does not reach that far.

@@ -1,7 +1,10 @@
 #include "platform/ui/QtProgressWindow.h"
 
 #include <QCoreApplication>
-#include <QProgressDialog>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -12,36 +15,60 @@ QtProgressWindow::QtProgressWindow(QWidget* owner) : m_pOwner(owner) {}
 QtProgressWindow::~QtProgressWindow() = default;
 
 void QtProgressWindow::Open(const std::string& caption) {
-    m_pDialog = std::make_unique<QProgressDialog>(m_pOwner);
-    m_pDialog->setWindowTitle(QString::fromStdString(caption));
-    m_pDialog->setCancelButton(nullptr);
-    m_pDialog->setWindowModality(Qt::ApplicationModal);
-    m_pDialog->setMinimumDuration(0);
-    m_pDialog->setAutoClose(false);
-    m_pDialog->setAutoReset(false);
-    m_pDialog->setRange(0, 0);
-    m_pDialog->show();
+    // A caption bar only: no system menu, no close, minimise or maximise box, no sizing border.
+    m_pWindow =
+        std::make_unique<QWidget>(m_pOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                Qt::MSWindowsFixedSizeDialogHint);
+    m_pWindow->setObjectName(QStringLiteral("progressWindow"));
+    m_pWindow->setWindowTitle(QString::fromStdString(caption));
+    m_pWindow->setCursor(Qt::WaitCursor);
+    m_pWindow->setBackgroundRole(QPalette::Button);
+    m_pWindow->setAutoFillBackground(true);
+    m_pBar = new QProgressBar(m_pWindow.get());
+    m_pBar->setObjectName(QStringLiteral("progressBar"));
+    m_pBar->setTextVisible(false);
+    m_pBar->setRange(0, 100);
+    m_nPosition = 0;
+    m_pBar->setValue(m_nPosition);
+    m_pBar->setGeometry(BarLeft, BarTop, BarRight - BarLeft, BarBottom - BarTop);
+    m_pWindow->setFixedSize(Width, Height);
+    m_pWindow->show();
+    // The outer size is the window's with its caption and frame, as far as the desktop has any.
+    const QSize frame = m_pWindow->frameGeometry().size() - m_pWindow->geometry().size();
+    if (frame.width() > 0 || frame.height() > 0)
+        m_pWindow->setFixedSize(std::max(BarRight, Width - frame.width()),
+                                std::max(BarBottom, Height - frame.height()));
+    // Centred over the owner, over the screen without one.
+    const QRect over = m_pOwner ? m_pOwner->frameGeometry() : m_pWindow->screen()->availableGeometry();
+    QRect placed = m_pWindow->frameGeometry();
+    placed.moveCenter(over.center());
+    m_pWindow->move(placed.topLeft());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtProgressWindow::SetRange(int lower, int upper, int steps) {
-    if (!m_pDialog || steps <= 0)
+    if (!m_pBar || steps <= 0)
         return;
-    m_pDialog->setRange(lower, std::max(lower, upper));
-    m_pDialog->setValue(lower);
-    m_nStepSize = std::max(1, upper / steps);
+    const int top = std::max(lower, upper);
+    m_pBar->setRange(lower, top);
+    // As a native bar does, the position is kept and brought into the new range.
+    m_nPosition = std::clamp(m_nPosition, lower, top);
+    m_pBar->setValue(m_nPosition);
+    m_nStepSize = upper / steps;
 }
 
 void QtProgressWindow::Step() {
-    if (!m_pDialog)
+    if (!m_pBar)
         return;
-    m_pDialog->setValue(std::min(m_pDialog->maximum(), m_pDialog->value() + m_nStepSize));
+    m_nPosition = std::clamp(m_nPosition + m_nStepSize, m_pBar->minimum(), m_pBar->maximum());
+    m_pBar->setValue(m_nPosition);
     // The load runs on this thread: let the bar repaint, but take no clicks or keys meanwhile.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtProgressWindow::Close() {
-    m_pDialog.reset();
+    m_pBar = nullptr;
+    m_pWindow.reset();
 }
 
 } // namespace TSLY::Platform

@@ -1,17 +1,26 @@
 #pragma once
-// The progress window of a solution file load: a captioned bar without a Cancel button, since
-// a load cannot stop half way without leaving a partial model.
+// The progress window of a solution file load: a small window with a caption and nothing else
+// (no close box: a load cannot stop half way without leaving a partial model), one smooth bar
+// and the wait cursor, centred over its owner.
 #include "platform/ProgressWindow.h"
 
 #include <memory>
 
-class QProgressDialog;
+class QProgressBar;
 class QWidget;
 
 namespace TSLY::Platform {
 
 class QtProgressWindow : public IProgressWindow {
 public:
+    // The window's outer size and the bar's place in it.
+    static constexpr int Width = 200;
+    static constexpr int Height = 80;
+    static constexpr int BarLeft = 10;
+    static constexpr int BarTop = 20;
+    static constexpr int BarRight = 180;
+    static constexpr int BarBottom = 40;
+
     explicit QtProgressWindow(QWidget* owner);
     ~QtProgressWindow() override;
 
@@ -20,13 +29,16 @@ public:
     void Step() override;
     void Close() override;
 
-    // The window while it is open; null otherwise.
-    QProgressDialog* Dialog() const { return m_pDialog.get(); }
+    // The window and its bar while it is open; null otherwise.
+    QWidget* Window() const { return m_pWindow.get(); }
+    QProgressBar* Bar() const { return m_pBar; }
 
 private:
     QWidget* m_pOwner;
-    std::unique_ptr<QProgressDialog> m_pDialog;
-    int m_nStepSize = 1;
+    std::unique_ptr<QWidget> m_pWindow;
+    QProgressBar* m_pBar = nullptr;
+    int m_nStepSize = 0;
+    int m_nPosition = 0;
 };
 
 } // namespace TSLY::Platform

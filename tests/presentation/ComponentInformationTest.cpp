@@ -1,5 +1,5 @@
-// What the information pane shows, as data: the fields of a template, the prices its access level
-// allows, a family's page, the technical-information lines, and how numbers are written.
+// What the information pane shows, as data: a template's technical-information lines and picture,
+// a family's page, how the lines lay out as paragraphs, and how numbers are written.
 #include "PresentationTestEnv.h"
 
 #include "database/CTBase.h"
@@ -20,26 +20,55 @@ protected:
         return std::any_of(info.lines.begin(), info.lines.end(),
                            [&](const InfoLine& line) { return line.text.rfind(start, 0) == 0; });
     }
-    static std::string Line(const ComponentInformation& info, const std::string& start) {
-        for (const InfoLine& line : info.lines)
-            if (line.text.rfind(start, 0) == 0)
-                return line.text;
-        return {};
-    }
 };
 
-TEST(InformationNumbers, TrimmedAsThePaneWritesThem) {
+TEST(InformationNumbers, CapacitiesAsThePaneWritesThem) {
     const struct {
         double value;
-        const char* trimmed;
         const char* capacity;
-    } cases[] = {{25.0, "25", "25"},  {1.8, "1.8", "1"},         {0.25, "0.25", "0.25"},
-                 {0.5, "0.5", "0.5"}, {0.0333, "0.03", "0.033"}, {1234.5, "1234.5", "1234"},
-                 {0.0, "0", "0"},     {-0.001, "0", "0"}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(TrimNumber(c.value), c.trimmed) << c.value;
+    } cases[] = {{25.0, "25"},      {1.8, "1"},       {0.25, "0.25"}, {0.5, "0.5"},
+                 {0.0333, "0.033"}, {1234.5, "1234"}, {0.0, "0"},     {-0.001, "0"}};
+    for (const auto& c : cases)
         EXPECT_EQ(CapacityText(c.value), c.capacity) << c.value;
+}
+
+TEST(InformationParagraphs, EachStyleGivesItsIndentsAndLook) {
+    const std::vector<InfoLine> lines = {
+        {"Title", STYLE_TITLE},        {"General", STYLE_CATEGORY}, {"Form factor", STYLE_SUBCATEGORY},
+        {"Rack (2U)", STYLE_ARROW},    {"2 X Disk\n", STYLE_ARROW}, {"Too hot", STYLE_WARNING},
+        {"Two\nlines", STYLE_MESSAGE}, {"hidden", "OTHER"},
+    };
+    const struct {
+        std::string text;
+        int start, right, offset;
+    } expected[] = {
+        {"Title", 0, 720, 0},
+        {"", 0, 720, 0},
+        {"General", 0, 720, 0},
+        {"Form factor", 720, 720, 0},
+        {"-> Rack (2U)", 1440, 720, 219},
+        {"-> 2 X Disk", 1440, 720, 219},
+        {"", 1440, 720, 0},
+        {"Too hot", 1440, 720, 0},
+        {"Two", 0, 720, 0},
+        {"lines", 0, 720, 0},
+        {"", 0, 720, 0},
+    };
+    const std::vector<InfoParagraph> paragraphs = LayOutLines(lines);
+    ASSERT_EQ(paragraphs.size(), std::size(expected));
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        std::string text;
+        for (const InfoRun& run : paragraphs[i].runs)
+            text += run.text;
+        EXPECT_EQ(text, expected[i].text) << i;
+        EXPECT_EQ(paragraphs[i].startIndent, expected[i].start) << i;
+        EXPECT_EQ(paragraphs[i].rightIndent, expected[i].right) << i;
+        EXPECT_EQ(paragraphs[i].offset, expected[i].offset) << i;
     }
+    EXPECT_EQ(paragraphs[0].runs[0], (InfoRun{"Title", WINDOW_TEXT, false, true}));
+    EXPECT_EQ(paragraphs[2].runs[0], (InfoRun{"General", 0x0000ff, true, true}));
+    EXPECT_EQ(paragraphs[7].runs[0], (InfoRun{"Too hot", 0xff0000, false, true}));
+    EXPECT_EQ(paragraphs[8].runs[0], (InfoRun{"Two", WINDOW_TEXT, false, false}));
 }
 
 TEST(InformationHints, SelectionHintsOnly) {
@@ -57,41 +86,27 @@ TEST(InformationHints, SelectionHintsOnly) {
     }
 }
 
-TEST_F(ComponentInformationTest, AServerShowsItsFieldsAndTheVisiblePrices) {
+TEST_F(ComponentInformationTest, APartShowsItsTechnicalLinesAndNothingElse) {
     auto* server = Row("G-VX220");
     ASSERT_NE(server, nullptr);
     const ComponentInformation info = TemplateInformation(*server);
     ASSERT_FALSE(info.lines.empty());
-    EXPECT_EQ(info.lines[0], (InfoLine{server->GetName(), STYLE_TITLE}));
-    EXPECT_EQ(Line(info, "Part number"), "Part number: VX220-A1");
-    EXPECT_EQ(Line(info, "Form factor"), "Form factor: Rack (2U)");
-    EXPECT_EQ(Line(info, "Size"), "Size (W x D x H): 440 x 720 x 87 mm");
-    EXPECT_EQ(Line(info, "Weight"), "Weight: 25 kg");
-    EXPECT_EQ(Line(info, "Power"), "Power: 180 W");
-    EXPECT_TRUE(HasLineStarting(info, "Prices"));
-    // The guest sees the list price only, as a price and not as a marker.
-    const std::string list = Line(info, "List price: ");
-    ASSERT_FALSE(list.empty());
-    EXPECT_NE(list.find("USD"), std::string::npos) << list;
-    EXPECT_FALSE(HasLineStarting(info, "Reseller price"));
-    EXPECT_FALSE(HasLineStarting(info, "Distributor price"));
-    // Only what a cart holds is adjusted.
-    EXPECT_FALSE(HasLineStarting(info, "Adjusted price"));
-
+    EXPECT_EQ(info.lines, TechnicalLines(*server));
+    EXPECT_FALSE(HasLineStarting(info, "Part number"));
+    // Whatever the access level, the same lines.
     SetAccessLevel(2);
-    const ComponentInformation manager = TemplateInformation(*server);
-    EXPECT_TRUE(HasLineStarting(manager, "Reseller price: "));
-    EXPECT_TRUE(HasLineStarting(manager, "Distributor price: "));
+    EXPECT_EQ(TemplateInformation(*server).lines, info.lines);
 }
 
-TEST_F(ComponentInformationTest, APlacedComponentShowsItsTemplateAndItsOwnName) {
+TEST_F(ComponentInformationTest, APlacedComponentShowsWhatItsTemplateShows) {
     TSLY::Domain::Component::IComponent* component = Make("G-VX110");
     ASSERT_NE(component, nullptr);
     component->SetCustomName("db-01");
     const ComponentInformation info = ComponentInfo(*component);
-    EXPECT_EQ(info.lines[0].style, STYLE_TITLE);
-    EXPECT_EQ(Line(info, "Custom name"), "Custom name: db-01");
-    EXPECT_TRUE(HasLineStarting(info, "List price: "));
+    const ComponentInformation part = TemplateInformation(*Row("G-VX110"));
+    EXPECT_EQ(info.lines, part.lines);
+    EXPECT_EQ(info.picture, part.picture);
+    EXPECT_FALSE(HasLineStarting(info, "Custom name"));
 }
 
 TEST_F(ComponentInformationTest, AFamilyShowsItsTitleTextAndLinks) {
@@ -106,7 +121,9 @@ TEST_F(ComponentInformationTest, AFamilyShowsItsTitleTextAndLinks) {
     });
     EXPECT_TRUE(linked);
     EXPECT_EQ(info.picture, env->copy.path() + "images/vx-rack-servers.bmp");
-    EXPECT_TRUE(FamilyInformation("NO-SUCH-FAMILY").empty());
+    // Without technical information the title and text lines are there, empty.
+    EXPECT_EQ(FamilyInformation("NO-SUCH-FAMILY").lines,
+              (std::vector<InfoLine>{{"", STYLE_TITLE}, {"", STYLE_MESSAGE}}));
 }
 
 TEST_F(ComponentInformationTest, TechnicalLinesFollowTheDataItemsOfTheRow) {
@@ -116,9 +133,8 @@ TEST_F(ComponentInformationTest, TechnicalLinesFollowTheDataItemsOfTheRow) {
     EXPECT_FALSE(lines[0].text.empty());
     EXPECT_EQ(lines[1], (InfoLine{"VX110-A1 - VXR", STYLE_ARROW}));
     EXPECT_EQ(lines.back(), (InfoLine{"Standard warranty included", STYLE_MESSAGE}));
-    // The pane shows them after its own lines; a part without a technical-information row has none.
+    // A part without a technical-information row has none.
     const ComponentInformation info = TemplateInformation(*Row("G-VX110"));
-    EXPECT_TRUE(HasLineStarting(info, "Technical information"));
     EXPECT_TRUE(TechnicalLines(*Row("G-VR42")).empty());
     // The picture of its technical-information row.
     EXPECT_EQ(info.picture, env->copy.path() + "images/server.bmp");
@@ -127,8 +143,8 @@ TEST_F(ComponentInformationTest, TechnicalLinesFollowTheDataItemsOfTheRow) {
 
 TEST_F(ComponentInformationTest, TheCatalogueSelectionDecides) {
     auto* database = TSLY::Services::Database::CDatabase::GetInstance();
-    database->SetSelectedTemplate(Row("G-VR42"));
-    EXPECT_EQ(CatalogSelectionInformation().lines.at(0).text, Row("G-VR42")->GetName());
+    database->SetSelectedTemplate(Row("G-VX110"));
+    EXPECT_EQ(CatalogSelectionInformation().lines, TechnicalLines(*Row("G-VX110")));
     static const std::string family = "VXR";
     database->SetSelectedFamilyTid(&family);
     EXPECT_EQ(CatalogSelectionInformation().lines.at(0).text, "VX rack servers");

@@ -117,6 +117,8 @@ TEST_F(ExplorerSampleTest, PowerListOffersTheSwitchAndConnectsIt) {
     const ConnectionRow& row = list.rows[at];
     EXPECT_EQ(row.connection, nullptr);
     EXPECT_EQ(row.component, console);
+    // A candidate shows the first state image and no overlay; a connection the second and one.
+    EXPECT_EQ(std::make_pair(row.stateImage, row.overlay), std::make_pair(STATE_CANDIDATE, 0));
     ASSERT_EQ(row.texts.size(), ListKind(ConnectionKind::Power).columns.size());
     EXPECT_EQ(row.texts[3], ConnectorCount(*console, "POWER_IN"));
     const auto figures = PowerFigures(*document->GetConfiguration(), *console, pdu);
@@ -141,6 +143,8 @@ TEST_F(ExplorerSampleTest, PowerListOffersTheSwitchAndConnectsIt) {
     const std::size_t now = RowOf(list, console);
     ASSERT_LT(now, list.rows.size());
     ASSERT_NE(list.rows[now].connection, nullptr);
+    EXPECT_EQ(std::make_pair(list.rows[now].stateImage, list.rows[now].overlay),
+              std::make_pair(STATE_CONNECTED, OVERLAY_CONNECTED));
     EXPECT_EQ(RowAfterChange(list, console), static_cast<int>(now));
     EXPECT_EQ(RowPlugElements(list, static_cast<int>(now)), std::vector<CTPlugElement*>{elements[0]});
 }

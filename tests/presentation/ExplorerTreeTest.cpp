@@ -62,7 +62,6 @@ TEST_F(ExplorerTreeTest, SampleTreeHoldsAreasRacksOptionsAndCablesWithStableKeys
     ASSERT_EQ(suite.children.size(), 4u);
     EXPECT_EQ(suite.children[0].label, "VR42 42U rack cabinet, 600 mm wide, 1070 mm deep A");
     EXPECT_EQ(suite.children[1].label, "VR42 42U rack cabinet, 600 mm wide, 1070 mm deep B");
-    EXPECT_EQ(suite.children[0].contextMenu, MENU_COMPONENT);
     EXPECT_EQ(suite.children[2].key, "O");
     const ExplorerNode& cables = suite.children[3];
     EXPECT_EQ(cables.label, "Cables");
@@ -95,7 +94,6 @@ TEST_F(ExplorerTreeTest, BuiltInComponentWithoutChildrenIsLeftOut) {
     memory->SetInternalStatus(TSLY::Domain::Component::EMBEDDED_IN);
     const ExplorerNode after = BuildExplorerTree(*document);
     ASSERT_NE(FindNode(after, "R:6"), nullptr);
-    EXPECT_EQ(FindNode(after, "R:6")->contextMenu, MENU_EMBEDDED);
 }
 
 TEST_F(ExplorerTreeTest, SlotsAndBaysSortAsOneBlock) {
@@ -136,8 +134,8 @@ TEST_F(ExplorerTreeTest, LabelsCarryKitAndBasePrefixes) {
 }
 
 TEST(ExplorerContextMenuTest, MenuByInternalStatus) {
-    const std::pair<int, int> cases[] = {{0x1, 196},  {0x10, 196}, {0x14, 196}, {0x4, 146},
-                                         {0x24, 146}, {0x20, 143}, {0x2, 0},    {0x8, 0}};
+    const std::pair<int, int> cases[] = {{0x1, 196}, {0x10, 196}, {0x30, 196}, {0x14, 196}, {0x4, 146},
+                                         {0x8, 146}, {0x24, 146}, {0x28, 146}, {0x20, 143}, {0x2, 0}};
     for (const auto& [status, menu] : cases)
         EXPECT_EQ(ContextMenuOfStatus(status), menu) << status;
 }

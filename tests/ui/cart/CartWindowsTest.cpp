@@ -24,6 +24,7 @@
 #include "views/CShoppingCartChildFrame.h"
 #include "views/CartViewSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -120,6 +121,8 @@ TEST_F(CartWindowsTest, TheQuoteCountsEqualServersAndPricesThemTwice) {
     const int type = TSLY::Document::QuoteModel(document->GetPriceFormat()).Columns().at(0).type;
     option->SetPrice(type, Shopping::PRICE_STANDARD);
     CQuoteFrame frame(nullptr, *document);
+    QAbstractItemModelTester tester(frame.GetActiveView()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     frame.resize(1200, 360);
     frame.show();
     Settle();
@@ -135,6 +138,22 @@ TEST_F(CartWindowsTest, TheQuoteCountsEqualServersAndPricesThemTwice) {
     ASSERT_GT(unit, 0);
     EXPECT_EQ(Text(model, servers, 3).toStdString(), TSLY::Document::QuoteModel::FormatPrice(type, unit));
     EXPECT_EQ(Text(model, servers, 4).toStdString(), TSLY::Document::QuoteModel::FormatPrice(type, 2 * unit));
+
+    // A refill keeps the rows that stay where they are, and takes in a new one.
+    const QPersistentModelIndex kept = servers;
+    const QStandardItem* keptItem = view.GetItemModel()->itemFromIndex(servers);
+    IComponent* third = Add("G-VX110");
+    ASSERT_NE(third, nullptr);
+    Settle();
+    ASSERT_TRUE(kept.isValid());
+    EXPECT_EQ(view.GetItemModel()->itemFromIndex(kept), keptItem);
+    EXPECT_EQ(Text(model, kept, 2), "3");
+    EXPECT_EQ(view.ItemOf(*view.RowOf(kept)), keptItem);
+    ASSERT_EQ(document->DeleteComponent(third), 7);
+    document->UpdateAllViews(1);
+    Settle();
+    ASSERT_TRUE(kept.isValid());
+    EXPECT_EQ(Text(model, kept, 2), "2");
 
     const QModelIndex software = FindRow(model, 1, QString::fromStdString(option->GetPartNumber()));
     ASSERT_TRUE(software.isValid());
@@ -256,6 +275,10 @@ TEST_F(CartWindowsTest, TheCartTreeListsTheConfigurationsThenTheUnconfiguredArea
     FillCart();
     document->CreateConfiguration();
     CShoppingCartChildFrame frame(nullptr, *document);
+    QAbstractItemModelTester cartTester(frame.GetCartView()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester treeTester(frame.GetTreeView()->GetItemModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
     frame.resize(1300, 420);
     frame.show();
     Settle();
@@ -302,8 +325,10 @@ TEST_F(CartWindowsTest, TheCartTreeListsTheConfigurationsThenTheUnconfiguredArea
     const CTreeEntry* reselected = treeView.EntryOf(treeView.currentIndex());
     ASSERT_NE(reselected, nullptr);
     EXPECT_TRUE(reselected->IsRunTimeId(selected->GetRunTimeID()));
+    // The rows are brought up to date by key: the group's row stays, and stays the group's.
     cart.OnUpdate(0x3);
-    EXPECT_FALSE(kept.isValid());
+    ASSERT_TRUE(kept.isValid());
+    EXPECT_EQ(QModelIndex(kept), cart.IndexOfGroup(0));
     EXPECT_EQ(cart.currentIndex(), cart.IndexOfComponent(selected->GetRunTimeID()));
 
     // A click beside an item's label leaves the tree as it is; on the label it selects the item.

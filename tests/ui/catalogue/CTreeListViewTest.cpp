@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItem>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -46,10 +47,8 @@ TEST(CTreeListViewUi, TheLastColumnEndsAtTheRightEdgeAndTheThumbStepsByLines) {
     view.InsertItem(QStringLiteral("VX220"));
     view.show();
     QApplication::processEvents();
-    const auto columns = view.LayoutColumns();
-    ASSERT_EQ(columns.size(), 2u);
-    EXPECT_EQ(columns.back().right, view.viewport()->width());
-    EXPECT_EQ(columns.back().align, TL::Align::Right);
+    EXPECT_EQ(view.GetItemModel()->horizontalHeaderItem(1)->textAlignment(),
+              Qt::AlignRight | Qt::AlignVCenter);
     const QHeaderView* header = view.header();
     EXPECT_EQ(header->sectionViewportPosition(1) + header->sectionSize(1), view.viewport()->width());
 

@@ -6,10 +6,12 @@
 #include "database/CDatabase.h"
 #include "database/CMenuEntry.h"
 #include "database/CTBase.h"
+#include "database/CTComponent.h"
 #include "document/CBriselDoc.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/IComponent.h"
 #include "platform/Clipboard.h"
+#include "presentation/ComponentInformation.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CCoolDialogBar.h"
 #include "shell/CToolBarEx.h"
@@ -20,6 +22,7 @@
 #include "views/CComponentInformationView.h"
 #include "views/CMainTreeView.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -33,7 +36,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -181,29 +187,38 @@ TEST_F(CatalogPanesTest, ARackThenAServerGoIntoTheSuiteAndIntoThatRack) {
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->GetContainer("RACK"), rack);
 
-    // A component selected in another view: the pane shows it.
+    // A component selected in another view: the pane shows exactly its part's technical lines;
+    // a rack has no technical page.
+    server->Select();
+    Doc().InformComponentSelected(server);
+    QApplication::processEvents();
+    EXPECT_EQ(panes.information->GetShown().lines,
+              TSLY::Presentation::Information::TechnicalLines(*server->GetTemplate()));
     rack->Select();
     Doc().InformComponentSelected(rack);
     QApplication::processEvents();
-    EXPECT_TRUE(panes.information->GetText()->toPlainText().contains("Part number: VR42-B1"));
+    EXPECT_TRUE(panes.information->GetShown().empty());
 
-    // A click on the server, still the tree's current item, shows it again: its fields and the
-    // guest's price.
+    // A click on the server, still the tree's current item, shows its part again, the arrow lines
+    // one inch in.
     const QModelIndex serverItem = Part({"Servers", "VX rack servers"}, "G-VX220");
     QTest::mouseClick(panes.tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                       panes.tree->visualRect(serverItem).center());
     QApplication::processEvents();
     const auto& shown = panes.information->GetShown();
     ASSERT_FALSE(shown.lines.empty());
-    const QString text = panes.information->GetText()->toPlainText();
-    EXPECT_TRUE(text.contains("Part number: VX220-A1")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Form factor: Rack (2U)")) << text.toStdString();
-    EXPECT_TRUE(text.contains("List price: USD")) << text.toStdString();
-    EXPECT_FALSE(text.contains("Reseller price")) << text.toStdString();
-
-    // What it comes with, summed from its standard parts.
+    QTextBrowser* browser = panes.information->GetText();
+    const QString text = browser->toPlainText();
+    EXPECT_FALSE(text.contains("Part number")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("\nGeneral\n-> VX220-A1 - VXR\nForm factor\n-> Rack (2U)\n"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("2 X Memory module, 16 GB, registered")) << text.toStdString();
     EXPECT_TRUE(text.contains("Installed memory\n-> 32 GB")) << text.toStdString();
+    const QTextBlock arrow = browser->document()->findBlockByNumber(2);
+    ASSERT_TRUE(arrow.text().startsWith("-> "));
+    QTextCursor atArrow(arrow);
+    EXPECT_EQ(browser->cursorRect(atArrow).left(), 96 * browser->logicalDpiX() / 96);
+    EXPECT_EQ(browser->geometry().left(), 201) << "the picture strip keeps its 200 pixels";
 
     Grab(Frame().GetCatalogBar(), "tessaly-catalogue-tree.png");
     Grab(Frame().GetInformationBar(), "tessaly-component-information.png");
@@ -267,6 +282,29 @@ TEST_F(CatalogPanesTest, InsertAndDoubleClickAddThePartAndNothingForAFolder) {
     EXPECT_EQ(Placed("G-VX110")->GetContainer("RACK"), Placed("G-VR42"));
 }
 
+TEST_F(CatalogPanesTest, KeysOnAnItemGoOnToTheMainWindowButNotFromTheRoot) {
+    const QModelIndex rack = Part({"Racks"}, "G-VR42");
+    Pick(rack);
+    QTest::keyClick(panes.tree, Qt::Key_Insert);
+    auto* placed = Placed("G-VR42");
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(Doc().GetSelectedComponent(), placed);
+    const std::size_t contents = Contents().size();
+    // On the root the keys stay in the tree (a Delete that reached the main window would be
+    // confirmed).
+    user.answers = {true, true, false};
+    Pick(Model().RootIndex());
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Insert})
+        QTest::keyClick(panes.tree, key);
+    EXPECT_EQ(Placed("G-VR42"), placed);
+    EXPECT_EQ(Contents().size(), contents);
+    // On a part, Delete deletes the selected component as the main window's Delete does.
+    Pick(rack);
+    user.answers = {true, true, false};
+    QTest::keyClick(panes.tree, Qt::Key_Delete);
+    EXPECT_EQ(Placed("G-VR42"), nullptr);
+}
+
 TEST_F(CatalogPanesTest, AlwaysAddWithWizardAlsoOpensThePagesOnServersTheTreePlaces) {
     ASSERT_TRUE(Run(ID_COMPONENT_ALWAYSADDWZD));
     // A rack is no server: Insert places it without the wizard.
@@ -319,6 +357,9 @@ TEST_F(CatalogPanesTest, AFolderSelectsItsFamilyAndTheRootClearsTheTemplate) {
 }
 
 TEST_F(CatalogPanesTest, ExpandCollapseCommandOpensAllThenAllButTheRoot) {
+    // Lazily filled folders, then everything at once. (Qt's tester fetches while it checks a
+    // reset, so it watches no rebuild of folders still unfilled.)
+    QAbstractItemModelTester tester(&Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     const QModelIndex servers = Find(Model().RootIndex(), "Servers");
     ASSERT_TRUE(Run(ID_VIEW_EXPANDCOLLAPSE));
     EXPECT_TRUE(panes.tree->IsExpandedAll());

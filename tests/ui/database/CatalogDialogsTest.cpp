@@ -23,6 +23,7 @@
 #include "views/database/FindAPartW.h"
 #include "views/database/PartSearchBox.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -142,6 +143,7 @@ TEST_F(CatalogDialogs, ThePriceTypedIntoTheGridIsStoredAndOkRelabelsTheCatalogue
         auto& window = static_cast<DatabaseWindowW&>(dialog);
         window.show(); // the window loads as it is first shown
         QTableView& grid = *window.Grid();
+        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         descriptionWidth = grid.columnWidth(ColumnOf(grid, "Description"));
         EXPECT_FALSE(window.SearchBox()->SearchButton()->isEnabled());
         Search(*window.SearchBox(), "VX110-A1");
@@ -247,6 +249,10 @@ TEST_F(CatalogDialogs, FindAPartOrdersTwiceIntoTheUnconfiguredAreaAndCancelTakes
     std::string totalAfterChange, expectedTotal;
     script = [&](QDialog& dialog) {
         auto& find = static_cast<FindAPartW&>(dialog);
+        QAbstractItemModelTester items(find.ItemsView()->model(),
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester order(find.OrderView()->model(),
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
         EXPECT_EQ(find.TotalLabel()->text(), "$0.00");
         Search(*find.SearchBox(), "VX100-A1"); // hidden: never listed
         EXPECT_EQ(find.ItemsView()->model()->index(0, 0).data().toString(), "Not Found");

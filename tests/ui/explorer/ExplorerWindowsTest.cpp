@@ -29,9 +29,11 @@
 #include <QAbstractItemView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -92,7 +94,9 @@ TEST_F(ExplorerWindowsTest, ComponentListShowsTheTreeAndWhatLiesBelowItsSelectio
     frame.show();
     Settle();
     QAbstractItemModelTester tester(frame.GetTree()->GetModel(),
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester listTester(frame.GetList()->GetRows(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
     CExplorerTreeView& tree = *frame.GetTree();
     EXPECT_TRUE(tree.IsExpandedAll());
     EXPECT_EQ(tree.GetModel()->data(tree.GetModel()->RootIndex()).toString(),
@@ -153,13 +157,30 @@ TEST_F(ExplorerWindowsTest, WhatIsThisAndRecordRowsOfTheComponentList) {
     const std::size_t shown = boxes.shown.size();
     EXPECT_FALSE(list.OnCommand(Explorer::ID_WHAT_IS_TREE_COMPONENT));
     EXPECT_EQ(boxes.shown.size(), shown);
-    // An item that stands for no component offers only that entry.
-    std::unique_ptr<QMenu> menu(
-        tree.CreateContextMenu(*tree.GetModel()->NodeOf(tree.IndexOfKey("A:SUITE")), nullptr));
-    ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("What is this?"));
-    menu->actions()[0]->trigger();
-    EXPECT_EQ(boxes.shown.size(), shown + 1);
+    // Every item, whatever its status, and the space beside the items offer the component menu;
+    // a cable's "Set Status" has no "Installed".
+    IComponent* builtIn = ComponentOf(tree, "R:3");
+    ASSERT_NE(builtIn, nullptr);
+    const int status = builtIn->GetInternalStatus();
+    builtIn->SetInternalStatus(TSLY::Domain::Component::BUILT_IN);
+    const struct {
+        const char* key;
+        bool installed;
+    } items[] = {{"A:SUITE", true}, {"R:3", true}, {"W:7", false}, {"", true}};
+    for (const auto& item : items) {
+        const auto* node = *item.key ? tree.GetModel()->NodeOf(tree.IndexOfKey(item.key)) : nullptr;
+        ASSERT_EQ(node == nullptr, !*item.key) << item.key;
+        std::unique_ptr<QMenu> menu(tree.CreateContextMenu(node, nullptr));
+        QStringList top;
+        for (QAction* action : menu->actions())
+            top << action->text();
+        EXPECT_EQ(top, (QStringList{"Set Status", "Delete", "Copy", "Paste"})) << item.key;
+        QStringList status;
+        for (QAction* action : menu->actions()[0]->menu()->actions())
+            status << action->text();
+        EXPECT_EQ(status.contains(QStringLiteral("Installed")), item.installed) << item.key;
+    }
+    builtIn->SetInternalStatus(status);
 
     // A record row stands for the component that holds the record.
     IComponent* server = ComponentOf(tree, "R:3");
@@ -240,6 +261,8 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     tabs.setCurrentIndex(0);
     Settle();
     auto* power = tabs.GetFrame(0)->GetList();
+    QAbstractItemModelTester powerTester(power->GetRows(),
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(power->GetRows()->rowCount(), 3);
     IComponent* kvm = ComponentOf(tree, "R:5");
     const auto candidates = Connections::BuildConnectionList(Connections::ConnectionKind::Power,
@@ -250,7 +273,16 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     ASSERT_LT(row, 3);
     EXPECT_EQ(Shown(*power)[static_cast<std::size_t>(row)],
               Texts(candidates.rows[static_cast<std::size_t>(row)].texts));
-    EXPECT_FALSE(power->GetRows()->GetRows()[static_cast<std::size_t>(row)].marked);
+    const auto& candidate = power->GetRows()->GetRows()[static_cast<std::size_t>(row)];
+    EXPECT_EQ(std::make_pair(candidate.stateImage, candidate.overlay),
+              std::make_pair(Connections::STATE_CANDIDATE, 0));
+    // The state image stands in front of the icon, not in its place.
+    ASSERT_TRUE(power->GetRows()->HasStateImages());
+    const QPixmap shownIcon =
+        power->GetRows()->data(power->GetRows()->index(row, 0), Qt::DecorationRole).value<QPixmap>();
+    EXPECT_EQ(shownIcon.size(), QSize(32, 16));
+    EXPECT_EQ(power->iconSize(), QSize(32, 16));
+    const QImage loose = shownIcon.toImage();
     QTest::mouseClick(power->viewport(), Qt::LeftButton, Qt::NoModifier,
                       power->visualRect(power->GetRows()->index(row, 0)).center());
     Settle();
@@ -265,7 +297,16 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     const int now = Connections::RowAfterChange(powerData, kvm);
     ASSERT_GE(now, 0);
     ASSERT_GT(power->GetRows()->rowCount(), now);
-    EXPECT_TRUE(power->GetRows()->GetRows()[static_cast<std::size_t>(now)].marked);
+    const auto& connected = power->GetRows()->GetRows()[static_cast<std::size_t>(now)];
+    EXPECT_EQ(std::make_pair(connected.stateImage, connected.overlay),
+              std::make_pair(Connections::STATE_CONNECTED, Connections::OVERLAY_CONNECTED));
+    const QImage joined = power->GetRows()
+                              ->data(power->GetRows()->index(now, 0), Qt::DecorationRole)
+                              .value<QPixmap>()
+                              .toImage();
+    EXPECT_NE(joined.copy(0, 0, 16, 16), loose.copy(0, 0, 16, 16)) << "the second state image";
+    EXPECT_EQ(power->GetRows()->data(power->GetRows()->index(now, 0), Qt::FontRole), QVariant())
+        << "no italics";
     EXPECT_EQ(power->GetSelectionMark(), now);
     EXPECT_EQ(power->GetComboBox()->count(), 1) << "a connection shows its own cable";
     EXPECT_EQ(Shown(*power)[static_cast<std::size_t>(now)],

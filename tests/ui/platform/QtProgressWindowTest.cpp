@@ -1,7 +1,9 @@
 #include "platform/ui/QtProgressWindow.h"
 
 #include <QApplication>
-#include <QProgressDialog>
+#include <QProgressBar>
+#include <QScreen>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,23 +20,44 @@ void EnsureApplication() {
 
 TEST(QtProgressWindow, ShowsTheCaptionStepsTheBarAndClosesWithItsScope) {
     EnsureApplication();
-    QtProgressWindow window(nullptr);
+    QWidget owner;
+    owner.setGeometry(300, 200, 800, 600);
+    owner.show();
+    QtProgressWindow window(&owner);
     TSLY::Platform::SetProgressWindow(&window);
     {
         ProgressWindowScope scope("Loading File...");
-        ASSERT_NE(window.Dialog(), nullptr);
-        EXPECT_TRUE(window.Dialog()->isVisible());
-        EXPECT_EQ(window.Dialog()->windowTitle(), QStringLiteral("Loading File..."));
+        QWidget* shown = window.Window();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->windowTitle(), QStringLiteral("Loading File..."));
+        // 200 by 80 with a caption only, the wait cursor, centred over its owner.
+        EXPECT_EQ(shown->frameGeometry().size(), QSize(200, 80));
+        const Qt::WindowFlags flags = shown->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        for (const Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint,
+                                          Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+            EXPECT_FALSE(flags.testFlag(hint)) << hint;
+        EXPECT_EQ(shown->cursor().shape(), Qt::WaitCursor);
+        EXPECT_EQ(shown->frameGeometry().center(), owner.frameGeometry().center());
+        // One smooth bar (no text) at 10,20 to 180,40.
+        QProgressBar* bar = window.Bar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->geometry(), QRect(QPoint(10, 20), QPoint(179, 39)));
+        EXPECT_FALSE(bar->isTextVisible());
+        const QString path = QStringLiteral(TESSALY_BINARY_DIR "/tessaly-progress-window.png");
         scope.SetRange(0, 140, 7);
         for (int i = 0; i < 3; ++i)
             scope.Step();
-        EXPECT_EQ(window.Dialog()->value(), 60);
+        EXPECT_EQ(bar->value(), 60);
+        EXPECT_TRUE(shown->grab().save(path));
         // More steps than announced stop at the end of the bar.
         for (int i = 0; i < 10; ++i)
             scope.Step();
-        EXPECT_EQ(window.Dialog()->value(), 140);
+        EXPECT_EQ(bar->value(), 140);
     }
-    EXPECT_EQ(window.Dialog(), nullptr);
+    EXPECT_EQ(window.Window(), nullptr);
+    EXPECT_EQ(window.Bar(), nullptr);
     TSLY::Platform::SetProgressWindow(nullptr);
 }
 
@@ -43,19 +66,26 @@ TEST(QtProgressWindow, ARangeWithoutStepsDividesByNothingAndLeavesTheBar) {
     EnsureApplication();
     QtProgressWindow window(nullptr);
     window.Open("Loading File...");
+    // Without an owner it stands over the middle of the screen.
+    EXPECT_EQ(window.Window()->frameGeometry().center(),
+              window.Window()->screen()->availableGeometry().center());
     window.SetRange(0, 100, 5);
     window.Step();
     for (const int steps : {0, -3}) {
         window.SetRange(0, 400, steps);
-        EXPECT_EQ(window.Dialog()->maximum(), 100) << steps;
+        EXPECT_EQ(window.Bar()->maximum(), 100) << steps;
         window.Step();
     }
     // Five steps of 20 fill the bar; more leave it full.
     for (int i = 0; i < 6; ++i)
         window.Step();
-    EXPECT_EQ(window.Dialog()->value(), 100);
+    EXPECT_EQ(window.Bar()->value(), 100);
+    // A new range keeps the position; a step smaller than one unit moves nothing.
+    window.SetRange(0, 300, 500);
+    window.Step();
+    EXPECT_EQ(window.Bar()->value(), 100);
     window.Close();
-    EXPECT_EQ(window.Dialog(), nullptr);
+    EXPECT_EQ(window.Window(), nullptr);
 }
 
 } // namespace

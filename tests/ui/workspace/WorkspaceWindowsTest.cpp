@@ -27,6 +27,7 @@
 #include "views/CFloorView.h"
 #include "views/CResourcesView.h"
 #include "views/CTabCtrlView.h"
+#include "views/CWorkspaceSplitter.h"
 #include "views/CWorkspaceTabFrames.h"
 
 #include <QDragEnterEvent>
@@ -36,6 +37,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 
@@ -540,6 +542,78 @@ TEST_F(WorkspaceWindows, TheConnectionsTabDrawsOnlyItsListsKind) {
         }
         EXPECT_EQ(links > 0, some) << "tab " << tab;
     }
+}
+
+TEST_F(WorkspaceWindows, TheWorkspaceSplitsIntoTwoViewsSharingTheVerticalBar) {
+    using TSLY::Presentation::Services::Registration::CRegistrator;
+    using TSLY::Presentation::Views::Windows::CWorkspaceSplitter;
+    ASSERT_NE(Picture(), nullptr);
+    CWorkspaceSplitter& splitter = *Picture()->GetWorkspaceSplitter();
+    const auto panes = [this] {
+        return Picture()->GetRegistrator()->Resources<QWidget>(2, CRegistrator::KIND_PANE);
+    };
+    const auto send = [](QWidget* to, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(to->mapFromGlobal(global)), QPointF(global), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(splitter.ColumnCount(), 1);
+    EXPECT_EQ(panes().size(), 2U) << "the workspace view and the floor view";
+    CBriselView* first = splitter.GetPane(0);
+    EXPECT_FALSE(first->verticalScrollBar()->isVisible());
+    QScrollBar* shared = splitter.GetSharedVerticalBar();
+    EXPECT_TRUE(shared->isVisible());
+    EXPECT_EQ(shared->maximum(), first->verticalScrollBar()->maximum());
+
+    // The split box, dragged to the middle, splits there.
+    QWidget* box = splitter.GetSplitBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    const QPoint middle = splitter.mapToGlobal(QPoint(splitter.width() / 2, splitter.height() / 2));
+    send(box, QEvent::MouseButtonPress, box->mapToGlobal(box->rect().center()), Qt::LeftButton);
+    send(box, QEvent::MouseMove, middle, Qt::LeftButton);
+    send(box, QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    ASSERT_EQ(splitter.ColumnCount(), 2);
+    CBriselView* second = splitter.GetPane(1);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(splitter.GetPane(0), first);
+    EXPECT_EQ(splitter.GetSplitBox(), nullptr) << "two columns at the most";
+    EXPECT_FALSE(splitter.SplitColumn(splitter.width() / 4));
+    EXPECT_NEAR(first->width(), splitter.width() / 2, 8);
+    EXPECT_EQ(panes().size(), 3U);
+    EXPECT_TRUE(second->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(second->verticalScrollBar()->isVisible());
+
+    // One vertical bar moves both; a pane's own scrolling moves the bar and the other pane.
+    shared->setValue(shared->maximum() / 2);
+    EXPECT_EQ(first->ScrollPosition().y(), shared->value());
+    EXPECT_EQ(second->ScrollPosition().y(), shared->value());
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Home);
+    EXPECT_LT(shared->value(), shared->maximum() / 2);
+    EXPECT_EQ(first->ScrollPosition().y(), shared->value());
+    // Each keeps its own horizontal position.
+    first->horizontalScrollBar()->setValue(0);
+    EXPECT_NE(second->ScrollPosition().x(), 0);
+    Save(Picture(), "tessaly-workspace-split.png");
+
+    // A split too close to an edge is refused; the divider dragged to the edge closes that pane.
+    QSplitter* columns = splitter.findChild<QSplitter*>(QStringLiteral("workspaceColumns"));
+    ASSERT_NE(columns, nullptr);
+    QWidget* handle = columns->handle(1);
+    const QPoint edge = columns->mapToGlobal(QPoint(columns->width() - 2, columns->height() / 2));
+    send(handle, QEvent::MouseButtonPress, handle->mapToGlobal(handle->rect().center()), Qt::LeftButton);
+    send(handle, QEvent::MouseMove, edge, Qt::LeftButton);
+    send(handle, QEvent::MouseButtonRelease, edge, Qt::NoButton);
+    QApplication::processEvents();
+    ASSERT_EQ(splitter.ColumnCount(), 1);
+    EXPECT_EQ(splitter.GetPane(0), first);
+    EXPECT_EQ(panes().size(), 2U);
+    ASSERT_NE(splitter.GetSplitBox(), nullptr);
+    EXPECT_FALSE(splitter.SplitColumn(5));
+    EXPECT_FALSE(splitter.SplitColumn(splitter.width() - 5));
+    EXPECT_EQ(splitter.ColumnCount(), 1);
 }
 
 TEST_F(WorkspaceWindows, TheFloorScrollsOverItsFixedHeightAndExplainsItself) {
