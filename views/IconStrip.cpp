@@ -22,8 +22,7 @@ QPixmap LoadIconStripPixmap(CBriselDoc& document) {
 QPixmap LoadMaskedBitmap(CBriselDoc& document, const std::string& name, const QColor& mask) {
     QPixmap picture;
     if (const std::string* bytes = document.GetBitmap(name))
-        picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
-                             "BMP");
+        picture = QPixmap::fromImage(CheckedPicture(*bytes, name));
     if (!picture.isNull())
         picture.setMask(picture.createMaskFromColor(mask, Qt::MaskInColor));
     return picture;
