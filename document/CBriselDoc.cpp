@@ -16,6 +16,7 @@
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/FactorySupport.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/WalkPath.h"
 #include "domain/configurator/CCableLengthCalculator.h"
 #include "domain/configurator/CCabler.h"
 #include "domain/configurator/CConfiguration.h"
@@ -607,6 +608,11 @@ int CBriselDoc::RemoveComponent(IComponent* component, const std::vector<std::st
 }
 
 void CBriselDoc::RemoveAllAssociateds(IComponent* component) {
+    // A kit among its own parts, or among theirs, is not removed again from within itself.
+    static Component::VisitedComponents removing;
+    const Component::WalkPathScope onPath(removing, component);
+    if (!onPath.Entered())
+        return;
     const Component::ComponentList associated = component->GetAssociatedComponents(false);
     for (const IComponent* part : associated) {
         Component::ComponentList live;
@@ -659,8 +665,9 @@ void CBriselDoc::InstallSelectedComponent() {
     if (!component || !(component->GetInternalStatus() & 4))
         return;
     IComponent* host = component->GetLinkedComponent();
+    Component::VisitedComponents passed{component};
     while (host && (host->IsKind("KIT", false) || host->IsKind("BOARD_ITEM", false)))
-        host = host->GetLinkedComponent();
+        host = passed.insert(host).second ? host->GetLinkedComponent() : nullptr;
     if (!host)
         return;
     // The host's placement of all parts: its own spaces, then its children's.

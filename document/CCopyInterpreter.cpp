@@ -11,12 +11,14 @@
 #include "domain/component/CConnector.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/OwnerTree.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CConnectionSnapshot.h"
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "domain/rules/CValidator.h"
+#include "foundation/CBriselLog.h"
 #include "foundation/IXmlDOM.h"
 
 #include <algorithm>
@@ -61,6 +63,9 @@ CCopyInterpreter::CCopyInterpreter(TSLY::Services::XMLManager::IXmlDOM* xml, boo
 void CCopyInterpreter::Clear() {
     IdentityMap().clear();
     m_written.clear();
+    m_dataWritten.clear();
+    m_membersWritten.clear();
+    m_writing.clear();
     m_pending.clear();
     m_cart.clear();
     m_replaced.clear();
@@ -92,9 +97,11 @@ void CCopyInterpreter::Write(DOMElement* root, IComponent* component, CBriselDoc
 }
 
 void CCopyInterpreter::WriteComponentData(DOMElement* parent, IComponent* component, int depth) {
-    if (!Contains(m_written, component) && (m_cart.contains(component->GetRunTimeID()) ||
-                                            (component->IsKind("KIT", false) && component->IsAssociated())))
-        m_written.push_back(component);
+    if (!m_dataWritten.insert(component).second)
+        return;
+    if (m_cart.contains(component->GetRunTimeID()) ||
+        (component->IsKind("KIT", false) && component->IsAssociated()))
+        m_written.insert(component);
     DOMElement* element =
         m_pXml->AddElementWithAttribute("COMPONENT_DATA", "GID", component->GetGlobalId(), parent);
     m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
@@ -106,13 +113,14 @@ void CCopyInterpreter::WriteComponentData(DOMElement* parent, IComponent* compon
              Flag(container && container->IsKind("UNCONFIGURED", false)));
     WritePrices(*m_pXml, element, component);
     DOMElement* list = m_pXml->AddElement("COMPONENT_LIST", element);
-    // Associated parts may point back at their owner.
     if (depth < MAX_DEPTH)
         for (IComponent* part : component->GetAssociatedComponents(true))
             WriteComponentData(list, part, depth + 1);
 }
 
 void CCopyInterpreter::WriteComponent(DOMElement* parent, IComponent* component, int depth) {
+    if (!m_writing.insert(component).second)
+        return;
     DOMElement* element =
         m_pXml->AddElementWithAttribute("COMPONENT", "GID", component->GetGlobalId(), parent);
     m_pXml->SetAttribute(element, "RID", std::to_string(component->GetRunTimeID()));
@@ -130,15 +138,20 @@ void CCopyInterpreter::WriteComponent(DOMElement* parent, IComponent* component,
     if (depth < MAX_DEPTH) {
         for (IComponent* option : component->GetAttachedList())
             WriteComponent(options, option, depth + 1);
-        const ComponentList below = component->IsKind("KIT", false) ? component->GetAssociatedComponents(true)
-                                                                    : component->GetChildList();
-        for (IComponent* child : below)
-            WriteComponent(children, child, depth + 1);
+        if (component->IsKind("KIT", false)) {
+            for (IComponent* member : component->GetAssociatedComponents(true))
+                if (m_membersWritten.insert(member).second)
+                    WriteComponent(children, member, depth + 1);
+        } else {
+            for (IComponent* child : component->GetChildList())
+                WriteComponent(children, child, depth + 1);
+        }
     }
     WriteConnectors(*m_pXml, element, component);
     WriteSpaces(*m_pXml, element, component);
     if (component->IsKitMember())
         WriteKitOwner(component);
+    m_writing.erase(component);
 }
 
 IComponent* CCopyInterpreter::GetKitHost(IComponent* kit) {
@@ -161,12 +174,19 @@ void CCopyInterpreter::WriteKitOwner(IComponent* component) {
     if (extra->GetContainer() && extra->IsKind("KIT", false) && !extra->IsAssociated())
         if (IComponent* host = GetKitHost(extra))
             extra = host;
-    if (Contains(m_written, extra))
+    if (m_written.contains(extra))
         return;
     if (!m_cart.contains(extra->GetRunTimeID()) && !(extra->IsKind("KIT", false) && extra->IsAssociated()))
         return;
     WriteComponentData(m_pComponentsData, extra, 0);
+    // The extra component is a tree of its own, written beside the copied one.
+    std::unordered_set<const IComponent*> writing;
+    std::unordered_set<const IComponent*> members;
+    std::swap(writing, m_writing);
+    std::swap(members, m_membersWritten);
     WriteComponent(m_pExtraComponents, extra, 0);
+    std::swap(writing, m_writing);
+    std::swap(members, m_membersWritten);
 }
 
 void CCopyInterpreter::WriteConnections(DOMElement* parent, IComponent* component) {
@@ -211,6 +231,15 @@ IComponent* CCopyInterpreter::Read(DOMElement* clipboardData, bool /*keepIdentit
         }
     }
     ResolvePendingOwners();
+    // A payload from outside may give owners that are no tree; the pasted components keep none
+    // of those.
+    ComponentList made;
+    for (const auto& [saved, id] : IdentityMap())
+        if (IComponent* component = CComponentPool::GetInstance()->FindFirstComponent(id))
+            made.push_back(component);
+    for (const IComponent* repaired : RepairOwnerTree(made))
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CCopyInterpreter::Read. %s: owner removed",
+                                             repaired->GetDescription());
     // A cart entry is read before the component's own element says it belongs to a kit; a kit
     // member is ordered with its kit, never on its own as well.
     for (const auto& [saved, id] : IdentityMap())

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace TSLY::Services::XMLManager {
@@ -65,7 +66,13 @@ private:
     CBriselDoc* m_pDocument = nullptr;
     DOMElement* m_pComponentsData = nullptr;
     DOMElement* m_pExtraComponents = nullptr;
-    std::vector<IComponent*> m_written;
+    // Cart entries written.
+    std::unordered_set<const IComponent*> m_written;
+    // Associated parts may name their owner or each other again: each component's cart entry is
+    // written once, a kit's member once, and no component inside itself.
+    std::unordered_set<const IComponent*> m_dataWritten;
+    std::unordered_set<const IComponent*> m_membersWritten;
+    std::unordered_set<const IComponent*> m_writing;
     std::vector<IComponent*> m_pending;
     std::set<int> m_cart;
     // The components whose elements are being read, outermost first.

@@ -6,6 +6,8 @@
 #include "domain/component/CComponentPool.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/OwnerTree.h"
+#include "foundation/CBriselLog.h"
 #include "foundation/IXmlDOM.h"
 
 namespace TSLY::Services::Persistent {
@@ -55,9 +57,22 @@ void CDragInterpreter::WriteComponent(DOMElement* parent, IComponent* component,
 
 IComponent* CDragInterpreter::Read(DOMElement* clipboardData, bool keepIdentity) {
     IComponent* last = nullptr;
+    ComponentList made;
     for (DOMElement* child : Children(clipboardData))
         if (TagName(child) == "COMPONENT")
-            last = ReadComponent(child, nullptr, keepIdentity, 0);
+            if ((last = ReadComponent(child, nullptr, keepIdentity, 0)))
+                made.push_back(last);
+    // A payload from outside may name owners and parts that are no tree; the dropped components
+    // keep none of those.
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const ComponentList& children = made[i]->GetChildList();
+        made.insert(made.end(), children.begin(), children.end());
+        const ComponentList& attached = made[i]->GetAttachedList();
+        made.insert(made.end(), attached.begin(), attached.end());
+    }
+    for (const IComponent* repaired : RepairOwnerTree(made))
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CDragInterpreter::Read. %s: owner removed",
+                                             repaired->GetDescription());
     return last;
 }
 

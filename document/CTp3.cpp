@@ -388,6 +388,7 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
                 }
             } else {
                 ReadFile();
+                RepairOwners(path);
             }
         } catch (...) {
             CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTp3::LoadDocument. Generic application exception.");

@@ -27,6 +27,9 @@ class IComponent;
 namespace TSLY::Domain::Configurator {
 class CConfiguration;
 }
+namespace TSLY::Domain::Shopping {
+class CShoppingGroup;
+}
 
 namespace TSLY::Services::Persistent {
 
@@ -98,6 +101,9 @@ private:
     void ReadSettingsInfo(DOMElement* section);
     void ReadShoppingInfo(DOMElement* section);
     void ReadCartBody(DOMElement* element, IComponent* component);
+    // Owners that do not form a tree are cut once everything is read, and the user is told which
+    // components lost them; the rest of the file stays.
+    void RepairOwners(const std::string& path);
     void ReadConfigurationInfo(DOMElement* section);
     void ReadConfiguration(DOMElement* element, CConfiguration* target);
     void ReadConfigArea(DOMElement* element, CConfigArea* area);
@@ -150,6 +156,10 @@ private:
     std::unordered_map<const IComponent*, int> m_fileRids;
     // The components whose elements are being read, innermost last.
     std::unordered_set<const IComponent*> m_reading;
+    // The cart group each of the file's top-level cart entries was read into, and the components
+    // whose owner was refused as it was read (itself, or an owner named again).
+    std::unordered_map<const IComponent*, TSLY::Domain::Shopping::CShoppingGroup*> m_cartGroups;
+    std::vector<IComponent*> m_refusedOwners;
     struct ReadingScope {
         ReadingScope(std::unordered_set<const IComponent*>& set, const IComponent* component)
             : m_set(set), m_pComponent(component), m_bAdded(set.insert(component).second) {}
@@ -175,6 +185,9 @@ private:
         TSLY::Services::XMLManager::IXmlDOM& m_xml;
         DOMElement* m_pElement;
     };
+    // The components being written, outermost first, and the associated parts written to the cart.
+    std::unordered_set<const IComponent*> m_writing;
+    std::unordered_set<const IComponent*> m_cartWritten;
     // Shown from the checks of a load until its end.
     std::unique_ptr<TSLY::Platform::ProgressWindowScope> m_pProgress;
     // Encryption level by price type, from the file's ENCRYPTION_INFO.

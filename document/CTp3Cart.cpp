@@ -22,14 +22,17 @@
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/component/IMode.h"
+#include "domain/component/OwnerTree.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
+#include "foundation/CMessageList.h"
 #include "pricing/CPriceList.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -46,6 +49,7 @@ void CTp3::WriteShoppingInfo(OutElement root) {
     TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
     if (!cart)
         return;
+    m_cartWritten.clear();
     for (const auto& group : cart->GetGroupList()) {
         OutElement element =
             m_pOut->AddElementWithAttribute("SHOPPING_GROUP", "NAME", group->GetName(), section);
@@ -74,10 +78,12 @@ void CTp3::WriteCartComponent(OutElement parent, IComponent* component, int dept
         for (const CConnector* connector : device->GetAddedConnectors())
             m_pOut->AddElementWithAttribute("CONNECTOR", "GID", connector->GetGlobalId(), connectors);
     OutElement associated = m_pOut->AddElement("COMPONENT_LIST", element);
-    // Associated parts may point back at their owner; the nesting stops well before the parser's.
+    // Associated parts may point back at their owner or be named by two: each is written once, and
+    // the nesting stops well before the parser's.
     if (depth < 64)
         for (IComponent* part : component->GetAssociatedComponents(true))
-            WriteCartComponent(associated, part, depth + 1);
+            if (m_cartWritten.insert(part).second)
+                WriteCartComponent(associated, part, depth + 1);
 }
 
 void CTp3::ReadShoppingInfo(DOMElement* section) {
@@ -119,6 +125,7 @@ void CTp3::ReadShoppingInfo(DOMElement* section) {
             if (component->IsKind("BOX", false))
                 m_boxes.push_back(component);
             ReadCartBody(data, component);
+            m_cartGroups[component] = group;
             CComponentPool::GetInstance()->AddToShoppingArea(component);
             Step();
         }
@@ -132,6 +139,13 @@ void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
         if (name == "OWNER") {
             const std::string value = Value(child);
             if (IComponent* owner = value.empty() ? nullptr : FindLoaded(Number(value, -1))) {
+                // Neither the component itself nor an owner it names again.
+                if (owner == component || component->GetLinkedComponent() == owner) {
+                    if (std::find(m_refusedOwners.begin(), m_refusedOwners.end(), component) ==
+                        m_refusedOwners.end())
+                        m_refusedOwners.push_back(component);
+                    continue;
+                }
                 owner->AddVirtualComponent(component);
                 component->SetAssociated(true);
                 component->SetLinkedComponent(owner);
@@ -165,6 +179,58 @@ void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
             }
         }
     }
+}
+
+void CTp3::RepairOwners(const std::string& path) {
+    // In the order of the file's ids, so that the message lists them as the file does.
+    std::map<int, IComponent*> byId(m_loaded.begin(), m_loaded.end());
+    ComponentList loaded;
+    for (const auto& [rid, component] : byId)
+        loaded.push_back(component);
+    ComponentList repaired = m_refusedOwners;
+    for (IComponent* component : RepairOwnerTree(loaded))
+        if (std::find(repaired.begin(), repaired.end(), component) == repaired.end())
+            repaired.push_back(component);
+    if (repaired.empty())
+        return;
+    // A part left without an owner goes to the nearest component holding it that the cart orders,
+    // as parts inside their owner are; one that no such component holds is ordered on its own, in
+    // the group the file put it in.
+    TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
+    TSLY::Domain::Shopping::CShoppingGroup* selected = cart ? cart->GetSelectedGroup() : nullptr;
+    for (IComponent* component : repaired) {
+        if (component->GetLinkedComponent() || !component->IsAssociated())
+            continue;
+        IComponent* holder = nullptr;
+        for (auto* above = dynamic_cast<IComponent*>(component->GetContainer()); above && !holder;
+             above = dynamic_cast<IComponent*>(above->GetContainer()))
+            if (m_cartGroups.contains(above))
+                holder = above;
+        if (holder) {
+            holder->AddVirtualComponent(component);
+            component->SetLinkedComponent(holder);
+            continue;
+        }
+        component->SetAssociated(false);
+        const auto group = m_cartGroups.find(component);
+        if (cart && group != m_cartGroups.end()) {
+            cart->SetSelectedGroup(group->second);
+            CComponentPool::GetInstance()->AddToShoppingArea(component);
+        }
+    }
+    if (cart && selected)
+        cart->SetSelectedGroup(selected);
+    std::string names;
+    for (const IComponent* component : repaired) {
+        const std::string name = component->GetDescription() + " (" + component->GetPartNumber() + ")";
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CTp3::RepairOwners. %s: owner removed", name);
+        names += (names.empty() ? "" : "; ") + name;
+    }
+    CMessageList* messages = CMessageList::GetInstance();
+    std::vector<std::string> arguments{path, names};
+    std::string text;
+    messages->GetMessage("WRN_MSG_OWNERS_REPAIRED", arguments, text);
+    messages->DisplayWarningMessage(text);
 }
 
 } // namespace TSLY::Services::Persistent

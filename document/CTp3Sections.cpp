@@ -121,6 +121,8 @@ void CTp3::ComponentDeleted(const IComponent* component) {
     std::erase(m_updates, component);
     std::erase(m_boxes, component);
     m_reading.erase(component);
+    m_cartGroups.erase(component);
+    std::erase(m_refusedOwners, component);
     if (m_pSelection == component)
         m_pSelection = nullptr;
 }
@@ -135,7 +137,11 @@ int CTp3::FileRid(const IComponent* component) const {
 void CTp3::WriteComponents(OutElement parent, const std::vector<IComponent*>& components) {
     OutElement list = m_pOut->AddElement("COMPONENTS", parent);
     for (IComponent* component : components) {
+        // A kit that names itself or one of its holders among its members is not written inside itself.
+        if (!m_writing.insert(component).second)
+            continue;
         WriteComponent(list, component, false);
+        m_writing.erase(component);
         ++m_nSize;
     }
 }

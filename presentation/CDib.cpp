@@ -7,8 +7,14 @@ namespace {
 
 constexpr std::size_t FileHeaderBytes = 14;
 constexpr std::size_t InfoHeaderBytes = 40;
-// The largest header of the format (version 5).
-constexpr std::size_t MaxInfoHeaderBytes = 124;
+// The headers that carry the three channel masks themselves (versions 2 to 5) begin with these.
+constexpr std::size_t MaskedHeaderBytes = 52;
+
+// The info header sizes the format defines from the 40-byte header on: the plain one, the two
+// with masks, and versions 4 and 5. Any other size is not a header this reader knows the layout of.
+bool IsHeaderSize(std::uint32_t size) {
+    return size == InfoHeaderBytes || size == MaskedHeaderBytes || size == 56 || size == 108 || size == 124;
+}
 constexpr std::uint32_t BiRgb = 0;
 constexpr std::uint32_t BiRle8 = 1;
 constexpr std::uint32_t BiRle4 = 2;
@@ -58,13 +64,13 @@ std::size_t DefaultColours(int bitCount) {
     return bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0;
 }
 
-bool IsRackName(std::string_view fileName) {
+} // namespace
+
+bool CDib::IsRackFileName(std::string_view fileName) {
     const std::size_t slash = fileName.find_last_of("/\\");
     const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
     return base.starts_with("Rack") || base.starts_with("Torv");
 }
-
-} // namespace
 
 void CDib::Clear() {
     *this = CDib();
@@ -72,13 +78,13 @@ void CDib::Clear() {
 
 std::size_t CDib::Read(std::string_view bytes, std::string_view fileName) {
     Clear();
-    const bool rack = IsRackName(fileName);
+    const bool rack = IsRackFileName(fileName);
     if (bytes.size() < FileHeaderBytes + InfoHeaderBytes || bytes.size() > MaxFileBytes ||
         U16(bytes, 0) != 19778)
         return 0;
     const std::uint32_t bitsOffset = U32(bytes, 10);
     const std::uint32_t headerBytes = U32(bytes, 14);
-    if (headerBytes < InfoHeaderBytes || headerBytes > MaxInfoHeaderBytes || bitsOffset >= bytes.size() ||
+    if (!IsHeaderSize(headerBytes) || bitsOffset >= bytes.size() ||
         FileHeaderBytes + headerBytes > bitsOffset)
         return 0;
 
@@ -96,8 +102,8 @@ std::size_t CDib::Read(std::string_view bytes, std::string_view fileName) {
         static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows) > MaxPixels)
         return 0;
 
-    // The colour table (and the masks of a bit-field picture with the short header) lie between
-    // the header and the bits.
+    // The colour table (and the masks of a bit-field picture with the 40-byte header) lie between
+    // the header and the bits; a longer header holds the masks itself.
     const std::size_t maxColours = bitCount <= 8 ? DefaultColours(bitCount) : 256;
     if (coloursUsed > maxColours)
         return 0;

@@ -1,7 +1,8 @@
 #pragma once
 // A picture read from a BMP file: header, colour table and pixel rows as stored. The reader
 // checks every size the file states against the bytes it has, so a damaged or hostile file gives
-// an empty picture; the window layer decodes only the sound file that Write gives back.
+// an empty picture; the windows take every picture through it and decode only the sound file that
+// Write gives back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,13 @@ public:
     int GetBitCount() const { return m_bitCount; }
     std::uint32_t GetCompression() const { return m_compression; }
     bool IsRackPicture() const { return m_rackPicture; }
+    // A rack picture's file name (without folder) begins with "Rack" or "Torv".
+    static bool IsRackFileName(std::string_view fileName);
+    // Pictures are drawn inverted in high contrast, except rack pictures while the window colour is
+    // not black.
+    static bool DrawsInverted(bool rackPicture, bool highContrast, bool blackWindow) {
+        return highContrast && !(rackPicture && !blackWindow);
+    }
     // Colour table entries as stored: blue, green, red, reserved.
     const std::vector<std::uint32_t>& GetColours() const { return m_colours; }
     const std::string& GetBits() const { return m_bits; }

@@ -3,6 +3,7 @@
 #include "document/QuoteModel.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/WalkPath.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/CMessageList.h"
@@ -94,9 +95,13 @@ struct RowBuilder {
     const std::vector<CartHeading>& headings;
     std::string newText = Message("AUX_MSG_NEW");
     std::string existingText = Message("AUX_MSG_EXISTING");
+    mutable TSLY::Domain::Component::VisitedComponents path{};
 
     // Adds the component's row, or when it gets none its parts, to the rows of the parent.
     void Add(IComponent& component, bool insideKit, std::vector<CartRow>& siblings) const {
+        const TSLY::Domain::Component::WalkPathScope onPath(path, &component);
+        if (!onPath.Entered())
+            return;
         std::vector<CartRow>* childRows = &siblings;
         const bool shown = component.GetExplorerDisplay() != DISPLAY_HIDDEN &&
                            component.GetInternalStatus() != STATUS_REMOVED;

@@ -10,6 +10,7 @@
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/WalkPath.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "platform/Clipboard.h"
@@ -56,10 +57,14 @@ bool ShownElsewhere(const IComponent& component, bool insideKit) {
 struct Builder {
     CBriselDoc& document;
     const IComponent* selected = document.GetSelectedComponent();
+    TSLY::Domain::Component::VisitedComponents path{};
 
     // Adds the component's node (or, hidden, its children) among the siblings; parent is the node
     // whose picture a child shown under its container takes.
     void AddComponent(IComponent& component, CartTreeNode& parent, bool insideKit) {
+        const TSLY::Domain::Component::WalkPathScope onPath(path, &component);
+        if (!onPath.Entered())
+            return;
         if (ShownElsewhere(component, insideKit))
             return;
         auto entry = std::make_shared<CComponentTreeEntry>(&component);

@@ -41,6 +41,14 @@ struct Colour {
 inline constexpr Colour Black{0, 0, 0};
 inline constexpr Colour White{255, 255, 255};
 
+// A high-contrast colour scheme: a black window or caption colour, or window and window text the
+// two extremes (white on black or black on white), as high-contrast schemes have and ordinary
+// light and dark schemes, with their tinted greys, do not.
+inline bool IsHighContrastScheme(Colour window, Colour windowText, Colour caption) {
+    return window == Black || caption == Black || (window == White && windowText == Black) ||
+           (window == Black && windowText == White);
+}
+
 // Height is the character height in the drawing's logical units; weight 400 normal, 700 bold.
 // An empty face lets the painter choose the system's.
 struct Font {
@@ -100,10 +108,12 @@ struct Polygon {
     std::optional<Colour> fill;
 };
 
-// A picture file (BMP as the installation ships them) stretched into rect.
+// A picture file (BMP as the installation ships them) stretched into rect; inverted in a high
+// contrast scheme.
 struct Picture {
     Rect rect;
     std::string path;
+    bool inverted = false;
 };
 
 using Item = std::variant<Text, Line, Box, Polygon, Picture>;

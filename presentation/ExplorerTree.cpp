@@ -7,6 +7,7 @@
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
+#include "domain/component/WalkPath.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CSimpleData.h"
@@ -62,6 +63,7 @@ public:
         return it->second;
     }
     const IComponent* const selected;
+    TSLY::Domain::Component::VisitedComponents path;
 
 private:
     std::unordered_map<const void*, int> m_icons;
@@ -97,6 +99,9 @@ struct Siblings {
 // parent is the node whose image a mode-3 child takes, when there is one.
 void AddComponent(IComponent& component, Siblings& siblings, ExplorerNode* parent, bool insideKit,
                   int displayMode, Build& build) {
+    const TSLY::Domain::Component::WalkPathScope onPath(build.path, &component);
+    if (!onPath.Entered())
+        return;
     if (component.IsKitMember() && !insideKit) {
         const auto* box = component.GetContainer("BOX");
         const IComponent* linked = component.GetLinkedComponent();

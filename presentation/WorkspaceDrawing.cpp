@@ -7,6 +7,7 @@
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
+#include "presentation/CDib.h"
 
 #include <unordered_map>
 
@@ -60,9 +61,15 @@ const std::string& PicturePath(const std::string& name) {
     return found->second;
 }
 
+// How the scheme draws a picture of the file.
+Picture SchemePicture(const Rect& rect, const std::string& path, bool highContrast, bool dark) {
+    return Picture{rect, path, CDib::DrawsInverted(CDib::IsRackFileName(path), highContrast, dark)};
+}
+
 } // namespace
 
-void AddModelerItems(DisplayList& list, const ModelerDrawList& items, int dx, int dy) {
+void AddModelerItems(DisplayList& list, const ModelerDrawList& items, int dx, int dy, bool highContrast,
+                     bool dark) {
     for (const ModelerDrawItem& item : items) {
         const Rect rect = ToRect(item.rect, dx, dy);
         if (item.kind == ModelerDrawItem::Outline) {
@@ -71,7 +78,7 @@ void AddModelerItems(DisplayList& list, const ModelerDrawList& items, int dx, in
         }
         const std::string path = ComponentPicturePath(item.component);
         if (!path.empty())
-            list.Add(Picture{rect, path});
+            list.Add(SchemePicture(rect, path, highContrast, dark));
         else // a drawable part whose picture is missing still shows where it stands
             list.Add(Box{rect, Colour{96, 96, 96}, Colour{200, 200, 200}, 1});
     }
@@ -133,7 +140,7 @@ DisplayList DrawWorkspace(const WorkspaceLayout& layout, const WorkspaceViewStat
     if (view.empty) {
         AddEmptyText(list, view.emptyText, 450, view.dark);
     } else {
-        AddModelerItems(list, layout.items, dx, dy);
+        AddModelerItems(list, layout.items, dx, dy, view.highContrast, view.dark);
         const Font label{"", LabelFontPixels, 700};
         for (const WorkspaceRack& rack : layout.racks) {
             list.Add(
@@ -157,8 +164,8 @@ DisplayList DrawWorkspace(const WorkspaceLayout& layout, const WorkspaceViewStat
     const int right = view.clientWidth;
     if (!view.rulerPath.empty()) {
         const int bottom = view.rulerBase - view.scrollY - RulerLift;
-        list.Add(
-            Picture{{right - RulerStripWidth, bottom - RulerPictureHeight, right, bottom}, view.rulerPath});
+        list.Add(SchemePicture({right - RulerStripWidth, bottom - RulerPictureHeight, right, bottom},
+                               view.rulerPath, view.highContrast, view.dark));
     }
     if (view.hover.bottom > view.hover.top)
         list.Add(Box{
@@ -195,7 +202,7 @@ DisplayList DrawFloor(const Domain::Component::CVisualObject* floor, const IComp
         modeler->DrawChildren(child, items, 0, 0, 0, view.scrollY, 10);
     }
     list.items.reserve(list.items.size() + items.size());
-    AddModelerItems(list, items, 0, 0);
+    AddModelerItems(list, items, 0, 0, view.highContrast, view.dark);
     return list;
 }
 

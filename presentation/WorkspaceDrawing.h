@@ -36,6 +36,7 @@ struct WorkspaceViewState {
     // Workspace pixels the ruler stands on.
     int rulerBase = WorkspaceScrollHeight;
     bool dark = false; // the window colour is black
+    bool highContrast = false;
     // Shown instead of racks when neither the suite nor the floor holds anything.
     bool empty = false;
     std::string emptyText;
@@ -48,7 +49,8 @@ std::string ComponentPicturePath(const TSLY::Domain::Component::IComponent* comp
 
 // The modeler's pictures and selection frames, moved by (dx, dy); a part without a picture shows
 // as a grey box where it stands.
-void AddModelerItems(Drawing::DisplayList& list, const ModelerDrawList& items, int dx, int dy);
+void AddModelerItems(Drawing::DisplayList& list, const ModelerDrawList& items, int dx, int dy,
+                     bool highContrast = false, bool dark = false);
 
 // The paint of one frame: background, racks with letters and names, links, ruler, mark.
 Drawing::DisplayList DrawWorkspace(const WorkspaceLayout& layout, const WorkspaceViewState& view);
@@ -65,6 +67,7 @@ struct FloorViewState {
     int clientHeight = 0;
     int scrollY = 0;
     bool dark = false;
+    bool highContrast = false;
     bool empty = false;
     std::string emptyText;
 };

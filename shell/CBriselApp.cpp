@@ -11,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/ProgressWindow.h"
 #include "platform/ui/QtProgressWindow.h"
+#include "presentation/DisplayList.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CDocumentDialogs.h"
 #include "shell/CMainFrame.h"
@@ -396,7 +397,15 @@ bool CBriselApp::IsHighContrast() {
     if (!qApp)
         return false;
     const QPalette palette = QGuiApplication::palette();
-    return palette.color(QPalette::Window) == Qt::black || palette.color(QPalette::Highlight) == Qt::black;
+    const auto colour = [&palette](QPalette::ColorRole role) {
+        const QColor c = palette.color(QPalette::Active, role);
+        return TSLY::Presentation::Drawing::Colour{static_cast<std::uint8_t>(c.red()),
+                                                   static_cast<std::uint8_t>(c.green()),
+                                                   static_cast<std::uint8_t>(c.blue())};
+    };
+    // Qt names no high-contrast setting of the desktop; its palette shows one.
+    return TSLY::Presentation::Drawing::IsHighContrastScheme(
+        colour(QPalette::Window), colour(QPalette::WindowText), colour(QPalette::Highlight));
 }
 
 int CBriselApp::ExitInstance() {

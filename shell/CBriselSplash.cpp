@@ -2,6 +2,8 @@
 
 #include "foundation/CIni.h"
 #include "platform/AppInfo.h"
+#include "shell/CBriselApp.h"
+#include "views/CheckedPicture.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -17,11 +19,7 @@ namespace {
 QPixmap LoadPicture() {
     const std::string path =
         TSLY::Platform::ResolvePathIgnoringCase(TSLY::Platform::GetAppPath(), "Bitmaps/Splash.bmp");
-    return QPixmap(QString::fromStdString(path));
-}
-
-bool IsDarkScheme() {
-    return qApp->palette().color(QPalette::Window).lightness() < 60;
+    return QPixmap::fromImage(TSLY::Presentation::Views::Windows::CheckedPictureFile(path));
 }
 
 } // namespace
@@ -56,7 +54,7 @@ void CBriselSplash::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QPixmap picture = m_picture;
     QColor text = Qt::black;
-    if (IsDarkScheme()) {
+    if (CBriselApp::IsHighContrast()) {
         QImage inverted = picture.toImage();
         inverted.invertPixels();
         picture = QPixmap::fromImage(inverted);

@@ -18,6 +18,7 @@
 #include "platform/Clipboard.h"
 #include "presentation/WorkspaceDrawing.h"
 #include "presentation/WorkspaceLayout.h"
+#include "shell/CBriselApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/IShellDocument.h"
@@ -206,6 +207,7 @@ void CBriselView::paintEvent(QPaintEvent*) {
     state.scrollY = scroll.y();
     state.hover = m_hover;
     state.dark = IsDarkBackground(*this);
+    state.highContrast = CBriselApp::IsHighContrast();
     state.empty = !configuration || configuration->IsEmpty();
     if (state.empty)
         state.emptyText = EmptyWorkspaceText();

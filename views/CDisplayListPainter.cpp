@@ -1,5 +1,7 @@
 #include "views/CDisplayListPainter.h"
 
+#include "views/CheckedPicture.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -15,6 +17,7 @@ namespace TSLY::Presentation::Views {
 namespace {
 
 using namespace Drawing;
+using Windows::CheckedPictureFile;
 
 // Fonts are measured this many times larger than asked, so that small logical heights are not
 // rounded to whole pixels before they are scaled back.
@@ -36,13 +39,16 @@ QFont ToQFont(const Font& font, double pixelHeight) {
     return out;
 }
 
-const QImage& PictureAt(const std::string& path) {
+const QImage& PictureAt(const std::string& path, bool inverted) {
     static QHash<QString, QImage> cache;
-    const QString key = QString::fromStdString(path);
+    const QString key = QString::fromStdString(path) + (inverted ? QStringLiteral("\n-") : QString());
     auto found = cache.find(key);
     if (found == cache.end()) {
         // A picture that cannot be read stays empty and draws nothing.
-        found = cache.insert(key, QImage(key));
+        QImage picture = CheckedPictureFile(path);
+        if (inverted && !picture.isNull())
+            picture.invertPixels();
+        found = cache.insert(key, picture);
     }
     return *found;
 }
@@ -146,7 +152,7 @@ void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& 
             painter.setBrush(polygon->fill ? QBrush(ToQColor(*polygon->fill)) : QBrush(Qt::NoBrush));
             painter.drawPolygon(points);
         } else if (const auto* picture = std::get_if<Picture>(&item)) {
-            const QImage& image = PictureAt(picture->path);
+            const QImage& image = PictureAt(picture->path, picture->inverted);
             if (!image.isNull()) {
                 painter.drawImage(map.Map(picture->rect), image);
             }

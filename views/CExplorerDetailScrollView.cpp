@@ -3,6 +3,7 @@
 #include "document/CBriselDoc.h"
 #include "presentation/ExplorerActions.h"
 #include "views/CViewHintBridge.h"
+#include "views/CheckedPicture.h"
 #include "views/ScrollKeys.h"
 #include "views/WhatIsThisAction.h"
 
@@ -69,11 +70,9 @@ void CExplorerDetailScrollView::paintEvent(QPaintEvent*) {
     int width = 0;
     if (!sheet.picture.empty())
         if (const std::string* bytes = m_document.GetBitmap(sheet.picture)) {
-            QPixmap picture;
-            picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
-                                 static_cast<uint>(bytes->size()), "BMP");
+            const QImage picture = ForScheme(CheckedPicture(*bytes, sheet.picture), sheet.picture, colours);
             if (!picture.isNull()) {
-                painter.drawPixmap(PICTURE_LEFT, PICTURE_TOP, picture);
+                painter.drawImage(PICTURE_LEFT, PICTURE_TOP, picture);
                 width = picture.width();
             }
         }

@@ -12,6 +12,7 @@
 #include "presentation/CModeler.h"
 #include "presentation/WorkspaceDrawing.h"
 #include "presentation/WorkspaceLayout.h"
+#include "shell/CBriselApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "views/CBriselView.h"
@@ -124,6 +125,7 @@ Drawing::DisplayList CFloorView::Draw() const {
     state.clientHeight = viewport()->height();
     state.scrollY = Position();
     state.dark = IsDarkBackground(*this);
+    state.highContrast = CBriselApp::IsHighContrast();
     // The hint stays until something stands on the floor, racks or not.
     state.empty = !Floor() || Floor()->GetChildList().empty();
     if (state.empty)

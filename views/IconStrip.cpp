@@ -1,6 +1,7 @@
 #include "views/IconStrip.h"
 
 #include "document/CBriselDoc.h"
+#include "views/CheckedPicture.h"
 
 #include <QBitmap>
 
@@ -14,16 +15,14 @@ constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
 QPixmap LoadIconStripPixmap(CBriselDoc& document) {
     QPixmap strip;
     if (const std::string* bytes = document.GetBitmap(ICON_STRIP))
-        strip.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
-                           "BMP");
+        strip = QPixmap::fromImage(CheckedPicture(*bytes, ICON_STRIP));
     return strip;
 }
 
 QPixmap LoadMaskedBitmap(CBriselDoc& document, const std::string& name, const QColor& mask) {
     QPixmap picture;
     if (const std::string* bytes = document.GetBitmap(name))
-        picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()),
-                             "BMP");
+        picture = QPixmap::fromImage(CheckedPicture(*bytes, name));
     if (!picture.isNull())
         picture.setMask(picture.createMaskFromColor(mask, Qt::MaskInColor));
     return picture;

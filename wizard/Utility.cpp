@@ -12,6 +12,7 @@
 #include "domain/configurator/CShoppingArea.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace TSLY::Wizard {
 
@@ -280,39 +281,34 @@ bool Utility::HasCompatible(IComponent* component, const std::string& key) {
 }
 
 namespace {
-bool HasKindIn(const ComponentList& list, const std::string& kind, int depth);
-
-bool HasKindBelow(IComponent* component, const std::string& kind, int depth) {
-    // Associated parts may point back at each other: a deep walk stops.
-    if (!component || depth > 64)
-        return false;
-    const ComponentList children = component->GetChildList();
-    if (HasKindIn(children, kind, depth))
-        return true;
-    const ComponentList associated = component->GetAssociatedComponents(false);
-    if (HasKindIn(associated, kind, depth))
-        return true;
-    const ComponentList all = component->GetAssociatedComponents(true);
-    return HasKindIn(all, kind, depth);
-}
-
-bool HasKindIn(const ComponentList& list, const std::string& kind, int depth) {
-    for (IComponent* entry : list) {
-        if (!entry)
-            continue;
-        if (entry->IsA_m(kind))
-            return true;
-        if (entry->IsKind("BOX", false))
-            continue;
-        if (HasKindBelow(entry, kind, depth + 1))
-            return true;
+// Associated parts may point back at their owner or at each other: each component is searched
+// once, and the walk goes on from a list of its own, not from lists a search refills.
+bool HasKindBelow(IComponent* component, const std::string& kind) {
+    std::unordered_set<const IComponent*> searched{component};
+    std::vector<IComponent*> pending{component};
+    while (!pending.empty()) {
+        IComponent* current = pending.back();
+        pending.pop_back();
+        ComponentList entries = current->GetChildList();
+        const ComponentList associated = current->GetAssociatedComponents(false);
+        entries.insert(entries.end(), associated.begin(), associated.end());
+        const ComponentList all = current->GetAssociatedComponents(true);
+        entries.insert(entries.end(), all.begin(), all.end());
+        for (IComponent* entry : entries) {
+            if (!entry)
+                continue;
+            if (entry->IsA_m(kind))
+                return true;
+            if (!entry->IsKind("BOX", false) && searched.insert(entry).second)
+                pending.push_back(entry);
+        }
     }
     return false;
 }
 } // namespace
 
 bool Utility::HasComponent(IComponent* component, const std::string& kind) {
-    return HasKindBelow(component, kind, 0);
+    return component && HasKindBelow(component, kind);
 }
 
 void Utility::GetChilds(const std::string& kind, IComponent* component, ComponentList& out,

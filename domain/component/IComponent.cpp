@@ -142,7 +142,6 @@ void IComponent::ForgetRelations() {
         list->clear();
     }
     m_virtualList.RemoveAll();
-    m_associatedList.clear();
     m_pContainer = nullptr;
 }
 

@@ -172,7 +172,9 @@ public:
     void AdoptComponents(const ComponentList& list);
     void AddVirtualComponent(const IComponent* component);
     void AddVirtualComponentId(int id);
-    const ComponentList& GetAssociatedComponents(bool includeContained);
+    // A fresh list each call: a walk that reaches the component again cannot change the list it
+    // iterates.
+    ComponentList GetAssociatedComponents(bool includeContained) const;
     void GetAssociatedType(const std::string& kind, ComponentList& out);
     void GetOptionType(const std::string& kind, ComponentList& out) const;
     void GetChildsType(const std::string& kind, ComponentList& out);
@@ -358,7 +360,6 @@ protected:
     float m_fWeight = 0.0f;
     Services::Database::CTComponent* m_pTemplate = nullptr;
     KindList m_kinds;
-    ComponentList m_associatedList;
     unsigned char m_bAssociated = 0;
     unsigned char m_bKitMember = 0;
     int m_nHideView = 0;

@@ -169,9 +169,10 @@ void IComponent::AddVirtualComponentId(int id) {
     m_virtualList.AddId(id);
 }
 
-const ComponentList& IComponent::GetAssociatedComponents(bool includeContained) {
-    m_virtualList.GetComponents(m_associatedList, includeContained);
-    return m_associatedList;
+ComponentList IComponent::GetAssociatedComponents(bool includeContained) const {
+    ComponentList list;
+    m_virtualList.GetComponents(list, includeContained);
+    return list;
 }
 
 void IComponent::GetAssociatedType(const std::string& kind, ComponentList& out) {
@@ -196,18 +197,36 @@ void IComponent::GetChildsType(const std::string& kind, ComponentList& out) {
 }
 
 void IComponent::GetAllLoaded(ComponentList& out) {
-    ComponentList related = GetAssociatedComponents(true);
-    related.insert(related.end(), m_attached.begin(), m_attached.end());
-    related.insert(related.end(), m_children.begin(), m_children.end());
-    ComponentList added;
-    for (IComponent* component : related)
-        if (!Contains(out, component)) {
-            out.push_back(component);
-            added.push_back(component);
+    // Depth first as the lists come (associated parts, attached components, children); only a
+    // component met for the first time is listed and walked, so each is walked once. A stack of
+    // its own keeps a long chain of parts off the call stack.
+    VisitedComponents listed(out.begin(), out.end());
+    struct Frame {
+        ComponentList added;
+        std::size_t next = 0;
+    };
+    std::vector<Frame> stack;
+    const auto expand = [&](IComponent* component) {
+        ComponentList related = component->GetAssociatedComponents(true);
+        related.insert(related.end(), component->m_attached.begin(), component->m_attached.end());
+        related.insert(related.end(), component->m_children.begin(), component->m_children.end());
+        Frame frame;
+        for (IComponent* each : related)
+            if (listed.insert(each).second) {
+                out.push_back(each);
+                frame.added.push_back(each);
+            }
+        stack.push_back(std::move(frame));
+    };
+    expand(this);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.added.size()) {
+            stack.pop_back();
+            continue;
         }
-    // Only components met for the first time are walked, so a shared part is visited once.
-    for (IComponent* component : added)
-        component->GetAllLoaded(out);
+        expand(top.added[top.next++]);
+    }
 }
 
 void IComponent::ReleaseSubtree() {

@@ -19,6 +19,7 @@
 #include "foundation/CBriselLog.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace TSLY::Domain::Rules {
 
@@ -130,9 +131,10 @@ void CPlacementRules::DeleteIn() {
         if (options) {
             ComponentList owners{owner};
             owners.insert(owners.end(), candidates.begin(), candidates.end());
+            std::unordered_set<const IComponent*> listed(candidates.begin(), candidates.end());
             for (IComponent* each : owners)
                 for (IComponent* associated : each->GetAssociatedComponents(false))
-                    if (std::find(candidates.begin(), candidates.end(), associated) == candidates.end())
+                    if (listed.insert(associated).second)
                         candidates.push_back(associated);
         }
     }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace TSLY::Domain::Rules {
 
@@ -28,9 +29,10 @@ namespace {
 
 void AddAssociated(ComponentList& list) {
     ComponentList owners = list;
+    std::unordered_set<const IComponent*> listed(list.begin(), list.end());
     for (IComponent* owner : owners)
         for (IComponent* associated : owner->GetAssociatedComponents(false))
-            if (std::find(list.begin(), list.end(), associated) == list.end())
+            if (listed.insert(associated).second)
                 list.push_back(associated);
 }
 

@@ -9,6 +9,7 @@
 #include "domain/rules/CRuleFunctionCall.h"
 #include "foundation/CIni.h"
 #include "support/ScriptedClipboard.h"
+#include "support/ScriptedFileChooser.h"
 
 #include <algorithm>
 
@@ -193,6 +194,46 @@ TEST_F(DemoClipboardTest, HoveringOverTheSameTargetRunsThePlacementOnce) {
     manager->DragLeave();
     EXPECT_TRUE(first->GetChildList().empty()) << "hovering changes nothing";
     EXPECT_TRUE(second->GetChildList().empty());
+}
+
+TEST_F(DemoClipboardTest, AServerThatNamesItselfAsItsOwnerTwiceLosesThatOwnerOnOpenAndCopiesPromptly) {
+    // The sample as it ships, then with the server's cart entry giving the server as its own
+    // owner twice: open, select the server, Copy, Paste.
+    TSLY::Test::ScriptedFileChooser chooser;
+    chooser.paths = {SourceDir() + "/installation/Samples/TwoRacks.tp3"};
+    commands->Execute(TSLY::Document::ID_FILE_OPEN);
+    ASSERT_TRUE(boxes.shown.empty());
+    const std::string sample = Dump();
+    const std::string file = TestDataDir() + "/solutions/copy-hang-self-owner-twice.tp3";
+    chooser.paths = {file};
+    commands->Execute(TSLY::Document::ID_FILE_OPEN);
+
+    EXPECT_EQ(Dump(), sample) << "everything else of the file is there";
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string& told = boxes.shown[0].text;
+    EXPECT_NE(told.find(file), std::string::npos) << told;
+    EXPECT_NE(told.find("VX220 2U rack server, 2 sockets, 16 DIMM slots, 8 drive bays (VX220-A1)"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("Power supply"), std::string::npos) << "only the server lost an owner";
+    IComponent* server = TSLY::Domain::Component::CComponentPool::GetInstance()->FindFirstComponent(2);
+    ASSERT_NE(server, nullptr);
+    ASSERT_EQ(server->GetGlobalId(), "G-VX220");
+    EXPECT_EQ(server->GetLinkedComponent(), nullptr);
+    const auto parts = server->GetAssociatedComponents(true);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0]->GetGlobalId(), "G-PSU-550");
+
+    Select(server);
+    commands->Execute(TSLY::Document::ID_EDIT_COPY);
+    ASSERT_TRUE(commands->GetState(TSLY::Document::ID_EDIT_PASTE).enabled);
+    auto* rack = dynamic_cast<IComponent*>(server->GetContainer());
+    ASSERT_NE(rack, nullptr);
+    Select(rack);
+    commands->Execute(TSLY::Document::ID_EDIT_PASTE);
+    const auto servers = Servers(rack, "G-VX220");
+    ASSERT_EQ(servers.size(), 2u);
+    EXPECT_EQ(servers.back()->GetAssociatedComponents(true).size(), 1u) << "the copy has its power supply";
 }
 
 } // namespace

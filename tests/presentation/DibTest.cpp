@@ -128,6 +128,18 @@ TEST(DibRead, DamagedOrHostileHeadersGiveAnEmptyPicture) {
         {"header size 0", with32(14, 0)},
         {"header size huge", with32(14, 0x7FFFFFFFU)},
         {"header size past the bits", with32(14, 124 + 1024)},
+        // Sizes between the defined ones: the masks of a bit-field picture would lie past the header.
+        {"header size 41", with32(14, 41)},
+        {"header size 51", with32(14, 51)},
+        {"header size 64", with32(14, 64)},
+        {"header size 41 with bit-field masks",
+         [&] {
+             std::string bytes = with32(14, 41);
+             Put16(bytes, 28, 16);
+             Put32(bytes, 30, 3);
+             Put32(bytes, 22, 2);
+             return bytes;
+         }()},
         {"colours used huge", with32(46, 0xFFFFFFFFU)},
         {"colours used beyond the depth", with32(46, 257)},
         {"width huge", with32(18, 0x7FFFFFFFU)},

@@ -272,6 +272,42 @@ TEST_F(WizardCancel, CancelLeavesModelCartAndFlagsAsTheyWere) {
         EXPECT_FALSE(after.unsaved);
     }
     EXPECT_EQ(document->GetShoppingArea()->CreateGroup()->GetName(), "Config 2");
+
+// The sample with a power supply giving itself as its owner twice: opened, the power supply loses
+// that owner for the server that holds it, as in the sample, and the user is told; the wizard on
+// the server opens with the sample's pages.
+TEST_F(WizardFaults, APowerSupplyOwningItselfTwiceLosesThatOwnerAndTheWizardOpensOnItsServer) {
+    const auto pagesOfServer = [this] {
+        std::vector<std::string> pages;
+        widgets.steps.push_back([&](RecordingWidget& wizard) {
+            pages = static_cast<RecordingWidget*>(wizard.content)->PageNames();
+            wizard.Raise(E::CANCEL);
+        });
+        IComponent* server = CComponentPool::GetInstance()->FindFirstComponent(2);
+        EXPECT_TRUE(server && server->GetGlobalId() == "G-VX220");
+        if (server)
+            TSLY::Wizard::MVCFacade::GetInstance()->ReloadComponent(server);
+        return pages;
+    };
+    ASSERT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_DONE);
+    const std::string sample = Dump();
+    const std::vector<std::string> samplePages = pagesOfServer();
+    ASSERT_FALSE(samplePages.empty());
+    ASSERT_TRUE(boxes.shown.empty());
+
+    NewDocument();
+    ASSERT_EQ(Load(TestDataDir() + "/solutions/wizard-hang-psu-owns-itself-twice.tp3"), CTp3::LOAD_DONE);
+    EXPECT_EQ(Dump(), sample) << "everything else of the file is there";
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("Power supply, 550 W, hot-swap (PSU550-M1)"), std::string::npos)
+        << boxes.shown[0].text;
+    IComponent* psu = CComponentPool::GetInstance()->FindFirstComponent(9);
+    IComponent* server = CComponentPool::GetInstance()->FindFirstComponent(2);
+    ASSERT_TRUE(psu && server);
+    EXPECT_EQ(psu->GetLinkedComponent(), server);
+    EXPECT_EQ(server->GetAssociatedComponents(true), ComponentList{psu});
+    EXPECT_TRUE(psu->GetAssociatedComponents(true).empty());
+    EXPECT_EQ(pagesOfServer(), samplePages);
 }
 
 } // namespace

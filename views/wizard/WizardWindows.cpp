@@ -1,6 +1,7 @@
 // The wizard's windows, its tab control and the model-selection panels.
 #include "platform/UserMessages.h"
 #include "shell/DialogRunner.h"
+#include "views/CheckedPicture.h"
 #include "views/wizard/WizardQtWidgets.h"
 #include "wizard/WizardData.h"
 
@@ -22,6 +23,8 @@ namespace TSLY::Views::Wizard {
 
 namespace E = MVCEvent;
 namespace D = DataType;
+using TSLY::Presentation::Views::Windows::CheckedPictureFile;
+using TSLY::Presentation::Views::Windows::ForScheme;
 
 namespace {
 
@@ -696,7 +699,8 @@ public:
             const ComponentInfoData& info = **data;
             m_title->setText(Q(info.GetInfoTitle()));
             m_text->setText(Q(info.GetInfo()));
-            QPixmap picture(Q(info.GetBitmapPath()));
+            const QPixmap picture = QPixmap::fromImage(ForScheme(CheckedPictureFile(info.GetBitmapPath()),
+                                                                 info.GetBitmapPath(), m_picture->palette()));
             m_picture->setPixmap(picture.isNull() ? QPixmap()
                                                   : picture.scaled(m_picture->size(), Qt::KeepAspectRatio));
             QString links;

@@ -1,5 +1,7 @@
 #include "views/CDisplayListPainter.h"
 
+#include "support/TestEnv.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -61,6 +63,40 @@ TEST(DisplayListPainter, TextStaysInsideItsRectangleAndAnUnreadablePictureDrawsN
     EXPECT_TRUE(Inked(image, 10, 10, 190, 40));
     EXPECT_FALSE(Inked(image, 0, 41, 200, 100));
     EXPECT_FALSE(Inked(image, 191, 0, 200, 100));
+}
+
+// Every picture passes the checked reader: a sound one is drawn, inverted when the scheme asks;
+// one whose bit-field masks lie past its end draws nothing.
+TEST(DisplayListPainter, PicturesPassTheCheckedReaderAndAreInvertedWhenTheSchemeAsks) {
+    App();
+    TSLY::Test::TempDir dir;
+    // Two rows of two red pixels, each row padded to eight bytes.
+    std::string red = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                       0,   0,   0,  2, 0, 0, 0, 2, 0, 0, 0,  1, 0, 24, 0};
+    red.resize(54, '\0');
+    for (int row = 0; row < 2; ++row)
+        red += std::string("\x00\x00\xff\x00\x00\xff\x00\x00", 8);
+    TSLY::Test::WriteFile(dir / "red.bmp", red);
+    const std::string sound = (dir / "red.bmp").string();
+    const std::string hostile =
+        TSLY::Test::SourceDir() + "/tests/fuzz/dib-seeds/hostile-hdr41-bitfield-masks-past-the-end.bmp";
+    const struct {
+        const char* name;
+        std::string path;
+        bool inverted;
+        QRgb colour;
+    } cases[] = {
+        {"sound", sound, false, qRgb(255, 0, 0)},
+        {"inverted", sound, true, qRgb(0, 255, 255)},
+        {"masks past the end", hostile, false, qRgb(255, 255, 255)},
+    };
+    for (const auto& c : cases) {
+        DisplayList list{100, 100, {}};
+        list.Add(Picture{Rect{0, 0, 100, 100}, c.path, c.inverted});
+        const QImage image = Paint(list, 100, 100);
+        EXPECT_EQ(image.pixel(50, 50), c.colour) << c.name;
+        EXPECT_EQ(image.pixel(5, 95), c.colour) << c.name;
+    }
 }
 
 TEST(DisplayListPainter, MeasuresGrowWithTheFontAndTheText) {
