@@ -272,6 +272,7 @@ TEST_F(WizardCancel, CancelLeavesModelCartAndFlagsAsTheyWere) {
         EXPECT_FALSE(after.unsaved);
     }
     EXPECT_EQ(document->GetShoppingArea()->CreateGroup()->GetName(), "Config 2");
+}
 
 // The sample with a power supply giving itself as its owner twice: opened, the power supply loses
 // that owner for the server that holds it, as in the sample, and the user is told; the wizard on
