@@ -337,7 +337,12 @@ bool CBriselDoc::ReloadDatabase(const std::string& solution, const std::string& 
         security->SetCountryPriceType(priceType);
         security->InitializeSecurity();
     }
-    if (!TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(directory, region, country)) {
+    const bool loaded =
+        TSLY::Services::Database::CDatabase::GetInstance()->LoadDb(directory, region, country);
+    // The price columns point into the rows the load has just replaced, loaded or not.
+    security->LoadPriceColumns();
+    m_nPriceFormat = security->GetPriceFormat();
+    if (!loaded) {
         CBriselLog::GetInstance()->LogFormat(
             4, "CBriselDoc::ReloadDatabase. Couldn't load the catalogue of %s", solution);
         CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_UNABLE_TO_OPEN_DB_FILES");
@@ -355,8 +360,6 @@ bool CBriselDoc::ReloadDatabase(const std::string& solution, const std::string& 
     // The rule files follow the solution now in force.
     if (!Rules::CRuleManager::GetInstance()->LoadRuleFiles(TSLY::Platform::GetAppPath()))
         return false;
-    security->LoadPriceColumns();
-    m_nPriceFormat = security->GetPriceFormat();
     UpdateAllViews(Doc::HINT_CATALOG_RELOADED);
     return true;
 }

@@ -121,12 +121,13 @@ void CSecurityCtr::LoadPriceColumns() {
     using namespace TSLY::Services::Database;
     const int level = GetUserLevel();
     CDatabase* database = CDatabase::GetInstance();
-    CTXmlDb* descriptions = database->FindXmlTable("PDesc");
-    if (!descriptions)
-        return;
+    // The columns point into the catalogue's rows: they go whenever the catalogue is read again.
     if (!m_pPriceColumns)
         m_pPriceColumns = std::make_unique<PriceColumnList>();
     m_pPriceColumns->clear();
+    CTXmlDb* descriptions = database->FindXmlTable("PDesc");
+    if (!descriptions)
+        return;
     const CTOwnedRows* rows = descriptions->GetRows();
     if (!rows || rows->empty())
         return;

@@ -6,6 +6,7 @@
 #include "document/CDocumentCommands.h"
 #include "foundation/CIni.h"
 #include "platform/FileChooser.h"
+#include "pricing/CSecurityCtr.h"
 #include "support/ScriptedFileChooser.h"
 
 #include <sys/stat.h>
@@ -224,6 +225,19 @@ TEST_F(SolutionFileRoads, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheFileAndTheWo
     EXPECT_EQ(ReadFile(readOnly), "the solution saved yesterday");
     EXPECT_TRUE(std::filesystem::is_directory(base / "folder.tp3"));
     EXPECT_FALSE(std::filesystem::exists(base / "gone"));
+}
+
+TEST_F(SolutionFileRoads, AFileOfACountryWithoutACatalogueLeavesNoPriceColumnOfTheCatalogueThatWent) {
+    auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
+    security->LoadPriceColumns();
+    ASSERT_TRUE(security->GetPriceColumns() && !security->GetPriceColumns()->empty());
+    std::string text = ReadFile(Sample());
+    text.replace(text.find("<COUNTRY V=\"US\"/>"), 17, "<COUNTRY V=\"ZZ\"/>");
+    Open(Write("country.tp3", text));
+    EXPECT_NE(Log().find("Couldn't load the catalogue"), std::string::npos);
+    // The catalogue the file asked for could not be read: the columns of the one given up for it
+    // are gone with it, so that nothing (a quote report, a price) reads its freed rows.
+    EXPECT_TRUE(security->GetPriceColumns()->empty());
 }
 
 } // namespace
