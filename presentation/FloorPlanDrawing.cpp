@@ -283,14 +283,11 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
     // The whole depth left of its dimension line, clear of the racks' labels inside the area.
     const float depth = static_cast<float>(Rr + F + D);
     const std::string depthMm = CSuite::FormatValue(depth, 'm');
-    const std::string depthIn = Inches(depth);
-    const int depthWidth = std::max(measure.TextWidth(font, depthMm), measure.TextWidth(font, depthIn)) + 1;
-    const int depthRight = xL - h2 - q - 2;
-    addText({depthRight - depthWidth, Y + H / 2 - lh, depthRight, Y + H / 2}, depthMm,
-            AlignRight | AlignBottom);
-    addText({depthRight - depthWidth, Y + H / 2, depthRight, Y + H / 2 + lh}, depthIn,
-            AlignRight | AlignBottom);
-    addText(CentredBox(measure, font, front, xR - W / 2, Y + H), front, AlignCentre);
+    const int depthWidth = measure.TextWidth(font, depthMm) + 1;
+    addText({xL + 4, Y + H / 2 - lh, xL + 4 + depthWidth, Y + H / 2}, depthMm, AlignBottom);
+    addText({xL + 4, Y + H / 2, xL + 4 + depthWidth, Y + H / 2 + lh}, Inches(depth), AlignBottom);
+    CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", text);
+    addText(CentredBox(measure, font, text, xR - W / 2, Y + H), text, AlignCentre);
 
     const int pitch = n >= 2 ? (W - n * w1 - r - l) / (n - 1) : 0;
     for (int i = 0; i < n; ++i)

@@ -114,9 +114,11 @@ std::string EmptyWorkspaceText() {
         TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "SOLUTION", "DESC");
     std::string text;
     for (int i = 1; i <= 3; ++i) {
+        const std::string key = "INF_MSG_WORKSPACE_PARAGRAPH" + std::to_string(i);
         std::string paragraph;
-        CMessageList::GetInstance()->GetMessage(
-            "INF_MSG_WORKSPACE_PARAGRAPH" + std::to_string(i) + "_" + solution, paragraph);
+        // A solution without paragraphs of its own reads the program's.
+        if (!CMessageList::GetInstance()->GetMessage(key + "_" + solution, paragraph))
+            CMessageList::GetInstance()->GetMessage(key, paragraph);
         text += paragraph;
     }
     return text;

@@ -181,8 +181,8 @@ int RulerLift(const IComponent* component) {
 
 void mk_SpecReport::Header() {
     mk_Report::Header();
-    DrawTitle(Caption("INF_MSG_TITLESPEC", "Planning Information"));
-    DrawSubtitle(Caption("INF_MSG_SUMMARY", "Configuration Resources"));
+    DrawTitle(Caption("INF_MSG_TITLESPEC"));
+    DrawSubtitle(Caption("INF_MSG_SUMMARY"));
 }
 
 int mk_SpecReport::CountPages() {
@@ -217,8 +217,8 @@ int mk_WrkReport::Collect() {
 
 void mk_WrkReport::Header() {
     mk_Report::Header();
-    DrawTitle(Caption("INF_MSG_TITLEWRK", "WORKSPACE"));
-    DrawSubtitle(Caption("INF_MSG_SUITE_", "Suite"));
+    DrawTitle(Caption("INF_MSG_TITLEWRK"));
+    DrawSubtitle(Caption("INF_MSG_SUITE_"));
     const int h = m_nRightAdjust / 2;
     m_cols[0] = {Lg(24), Lg(200 - h)};
     m_cols[1] = {Lg(224 - h), Lg(654 - h)};
@@ -307,19 +307,19 @@ int mk_WrkReport::PrintPage(int page) {
         DrawRacks();
         y = Lg(750);
     }
-    AddText({0, y, RightEdge(), y + L2}, Caption("INF_MSG_PARTSFLOOR", "Parts on floor"), font2, AlignLeft);
+    AddText({0, y, RightEdge(), y + L2}, Caption("INF_MSG_PARTSFLOOR"), font2, AlignLeft);
     const int boxTop = y + L2 + 2;
     Box box;
     box.rect = {0, boxTop, RightEdge(), boxTop + L2 + 2};
     m_page.Add(box);
     AddLine(m_cols[0].right, boxTop, m_cols[0].right, boxTop + L2 + 2);
     AddLine(m_cols[1].right, boxTop, m_cols[1].right, boxTop + L2 + 2);
-    AddText({m_cols[0].left, boxTop + 1, m_cols[0].right, boxTop + 1 + L2},
-            Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), font2, AlignVCentre | EndEllipsis);
-    AddText({m_cols[1].left, boxTop + 1, m_cols[1].right, boxTop + 1 + L2},
-            Caption("INF_MSG_DESCRIPTION", "Description"), font2, AlignVCentre);
-    AddText({m_cols[2].left, boxTop + 1, m_cols[2].right, boxTop + 1 + L2},
-            Caption("INF_MSG_STATUS", "Status"), font2, AlignVCentre);
+    AddText({m_cols[0].left, boxTop + 1, m_cols[0].right, boxTop + 1 + L2}, Caption("INF_MSG_PRODUCTNUMBER"),
+            font2, AlignVCentre | EndEllipsis);
+    AddText({m_cols[1].left, boxTop + 1, m_cols[1].right, boxTop + 1 + L2}, Caption("INF_MSG_DESCRIPTION"),
+            font2, AlignVCentre);
+    AddText({m_cols[2].left, boxTop + 1, m_cols[2].right, boxTop + 1 + L2}, Caption("INF_MSG_STATUS"), font2,
+            AlignVCentre);
     const int top = y + headingHeight;
     const int firstLines = std::max(
         0, (m_nBodyBottom - (Lg(LAYOUT_BODY_TOP) + headingHeight + (racks ? Lg(750) - Lg(250) : 0))) / L4);
@@ -368,19 +368,13 @@ std::string LeftTrimmed(std::string text) {
 
 void mk_FloorReport::Header() {
     mk_Report::Header();
-    DrawTitle(Caption("INF_MSG_TITLEFLOOR", "FLOOR PLAN"));
+    DrawTitle(Caption("INF_MSG_TITLEFLOOR"));
     if (!m_pConfiguration)
         return;
     const Font font3 = ReportFont(3);
     std::vector<std::string> notes;
-    notes.push_back(Caption("INF_MSG_TEXT01FLOOR",
-                            " There must be 305mmm (12 in.) of clearance on the top of a rack "
-                            "for proper air ventilation."));
-    notes.push_back(
-        Caption("INF_MSG_TEXT02FLOOR",
-                "Be sure there is a minimum of 51mm (2 in.) clearance between the front of each component "
-                "and the inside of the front door and the back of each component and the inside of the "
-                "rear door"));
+    notes.push_back(Caption("INF_MSG_TEXT01FLOOR"));
+    notes.push_back(Caption("INF_MSG_TEXT02FLOOR"));
     const auto* preferences = m_pConfiguration->GetRackPreferencesDlg();
     const double racksMm = preferences ? preferences->GetDistanceRacks('m') : 0.0;
     const double floorMm = preferences ? preferences->GetDistanceFloor('m') : 0.0;
@@ -438,8 +432,8 @@ int mk_RackReport::Collect() {
 
 void mk_RackReport::Header() {
     mk_Report::Header();
-    DrawTitle(Caption("INF_MSG_TITLERACK", "RACK PICTURE"));
-    std::string subtitle = Caption("INF_MSG_RACK", "Rack");
+    DrawTitle(Caption("INF_MSG_TITLERACK"));
+    std::string subtitle = Caption("INF_MSG_RACK");
     if (m_pRack && m_pRack->HasCustomName()) {
         const std::string& name = m_pRack->GetCustomName();
         if (name.find_first_not_of(' ') != std::string::npos)
@@ -453,12 +447,9 @@ void mk_RackReport::Header() {
     m_cols[1] = {Lg(600 - r / 2), Lg(655 - r / 2)};
     m_cols[2] = {Lg(665 - r / 2), Lg(798 - r)};
     const int top = m_nBodyTop + 29;
-    const char* keys[3][2] = {{"INF_MSG_DESCRIPTION", "Description"},
-                              {"INF_MSG_STATUS", "Status"},
-                              {"INF_MSG_POSITION", "Position"}};
+    const char* keys[3] = {"INF_MSG_DESCRIPTION", "INF_MSG_STATUS", "INF_MSG_POSITION"};
     for (int i = 0; i < 3; ++i) {
-        AddFitted({m_cols[i].left, top, m_cols[i].right, top + L2}, Caption(keys[i][0], keys[i][1]), font2,
-                  AlignBottom);
+        AddFitted({m_cols[i].left, top, m_cols[i].right, top + L2}, Caption(keys[i]), font2, AlignBottom);
         AddBar({m_cols[i].left, top + L2, m_cols[i].right, top + L2 + 2});
     }
     m_nBodyTop = top + L2 + Lg(8);

@@ -78,7 +78,7 @@ int mk_QuoteReport::Collect() {
 
 void mk_QuoteReport::Header() {
     mk_Report::Header();
-    const std::string title = Caption("INF_MSG_TITLEQUOTE", "QUOTE");
+    const std::string title = Caption("INF_MSG_TITLEQUOTE");
     DrawTitle(title);
     DrawSubtitle(title);
     const int adj = m_nBottomAdjust;
@@ -120,10 +120,10 @@ void mk_QuoteReport::Header() {
                     FitFont(font, text, width), AlignVCentre);
         }
     };
-    heading(0, Caption("INF_MSG_BOX", "BOX"), false);
-    heading(1, Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), true);
-    heading(2, Caption("INF_MSG_DESCRIPTION", "Description"), false);
-    heading(3, Caption("INF_MSG_QTY", "Qty."), false);
+    heading(0, Caption("INF_MSG_BOX"), false);
+    heading(1, Caption("INF_MSG_PRODUCTNUMBER"), true);
+    heading(2, Caption("INF_MSG_DESCRIPTION"), false);
+    heading(3, Caption("INF_MSG_QTY"), false);
     for (int c = 0; c < 2; ++c) {
         if (!m_pColumn[c])
             continue;

@@ -48,11 +48,10 @@ PaperAdjustment AdjustmentFor(int paperCode) {
     }
 }
 
-std::string Caption(const char* key, const char* fallback) {
+std::string Caption(const char* key) {
     std::string text;
-    if (CMessageList::GetInstance()->GetMessage(key, text))
-        return text;
-    return fallback ? std::string(fallback) : text;
+    CMessageList::GetInstance()->GetMessage(key, text);
+    return text;
 }
 
 PrintJob MakePrintJob(const CBriselDoc* document) {
@@ -280,8 +279,8 @@ void mk_Report::Header() {
     const Rect date{Lg(550 - m_nRightAdjust), Lg(60), right, Lg(90)};
     AddText(date, job.date, font3, AlignVCentre | AlignRight | EndEllipsis);
     const int rows = std::max(top, date.bottom);
-    const std::string labels[] = {Caption("INF_MSG_SUITE", "Suite:"), Caption("INF_MSG_COUNTRY", "Country:"),
-                                  Caption("INF_MSG_LANGUAGE", "Language:")};
+    const std::string labels[] = {Caption("INF_MSG_SUITE"), Caption("INF_MSG_COUNTRY"),
+                                  Caption("INF_MSG_LANGUAGE")};
     const Rect suiteLabel{Lg(400), rows, Lg(400 + 150), rows};
     int labelsRight = suiteLabel.left;
     const std::vector<std::string> suiteLines =
@@ -325,8 +324,7 @@ void mk_Report::Footer() {
     m_page.Add(bar);
     const Font font4 = ReportFont(4);
     AddText({Lg(400 - m_nRightAdjust), barBottom, RightEdge(), barBottom + LineHeight(font4)},
-            Caption("INF_MSG_PAGE", "Page") + " " + std::to_string(JobPage()), font4,
-            AlignVCentre | AlignRight);
+            Caption("INF_MSG_PAGE") + " " + std::to_string(JobPage()), font4, AlignVCentre | AlignRight);
 }
 
 bool mk_Report::DrawTitle(const std::string& text) {

@@ -85,8 +85,8 @@ struct PrintJob {
 // The header's facts of the document and the installation; the caller sets measure and paper.
 PrintJob MakePrintJob(const CBriselDoc* document);
 
-// Text with its fallback when the catalogue has no such key.
-std::string Caption(const char* key, const char* fallback);
+// The catalogue's text of a caption key (the program's own English when the installation lacks it).
+std::string Caption(const char* key);
 
 // Lines of a text that fit the width: broken at line breaks and between words.
 std::vector<std::string> WrapText(const ITextMeasure& measure, const Font& font, const std::string& text,

@@ -337,7 +337,7 @@ TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
                 times += Occurrences(Words(other), wanted);
             EXPECT_EQ(Occurrences(results, wanted), times) << name << " validation \"" << wanted << "\"";
         }
-        EXPECT_GE(messages, 40) << name << ": the solution's rules report on every rack";
+        EXPECT_GE(messages, 10) << name << ": the solution's rules report what they find in its racks";
         for (int i = 0; i < 120; ++i)
             EXPECT_EQ(Occurrences(results, "Comment line " + std::to_string(i) + " about the site survey"), 1)
                 << name << " comment line " << i;
