@@ -1,6 +1,7 @@
 #include "document/QuoteModel.h"
 
 #include "database/CDatabase.h"
+#include "database/CTComponent.h"
 #include "database/CTXmlBase.h"
 #include "document/CBriselDoc.h"
 #include "document/ExportText.h"
@@ -16,6 +17,10 @@
 #include "pricing/CSecurityCtr.h"
 
 #include <algorithm>
+#include <cctype>
+#include <list>
+#include <string_view>
+#include <unordered_map>
 
 namespace TSLY::Document {
 
@@ -33,6 +38,10 @@ IPriceFormatChoice* g_pChoice = nullptr;
 // The bit of the external status that marks a component the customer already has.
 constexpr int EXISTING_BIT = 2;
 constexpr int TOTAL_SLOTS = 32;
+constexpr char N_WAY[] = "N_WAY";
+constexpr std::string_view NO_ORDER = "noorder";
+// Separates the parts of a line's key; no description or price text holds it.
+constexpr char KEY_SEPARATOR = '\x1f';
 
 } // namespace
 
@@ -63,21 +72,33 @@ int AskPriceFormat(CBriselDoc* document) {
     return CurrentPriceFormat(document);
 }
 
+std::vector<const TSLY::Services::Database::CTXmlBase*> QuoteModel::ColumnRows(int priceFormat) {
+    std::vector<const TSLY::Services::Database::CTXmlBase*> shown;
+    const CSecurityCtr* security = CSecurityCtr::GetInstance();
+    const auto* rows = security ? security->GetPriceColumns() : nullptr;
+    if (!rows)
+        return shown;
+    for (const auto* row : *rows) {
+        if (!row)
+            continue;
+        const int type = CDatabase::IdentifyPriceType(row->GetValue("type"));
+        if (type != 0 && (priceFormat & type) != 0)
+            shown.push_back(row);
+    }
+    return shown;
+}
+
 QuoteModel::QuoteModel(int priceFormat) {
     const CSecurityCtr* security = CSecurityCtr::GetInstance();
-    const auto* rows = security->GetPriceColumns();
-    if (!rows)
-        return;
     const auto limit = static_cast<std::size_t>(std::max(security->GetNumPriceColumns(), 0));
-    for (const auto* row : *rows) {
-        if (!row || m_columns.size() >= limit)
-            continue;
+    for (const auto* row : ColumnRows(priceFormat)) {
+        if (m_columns.size() >= limit)
+            break;
         const int type = CDatabase::IdentifyPriceType(row->GetValue("type"));
         const bool known = std::any_of(m_columns.begin(), m_columns.end(),
                                        [type](const QuoteColumn& c) { return c.type == type; });
-        if ((priceFormat & type) == 0 || known)
-            continue;
-        m_columns.push_back({type, row->GetValue("desc"), row->GetValue("msg1"), row->GetValue("msg2")});
+        if (!known)
+            m_columns.push_back({type, row->GetValue("desc"), row->GetValue("msg1"), row->GetValue("msg2")});
     }
 }
 
@@ -115,6 +136,70 @@ std::vector<QuoteLine> QuoteModel::Lines(const CShoppingGroup& group) {
     std::vector<QuoteLine> lines;
     map.ForEach([&](const std::string&, const QuoteLine& line) { lines.push_back(line); });
     return lines;
+}
+
+bool QuoteModel::IsListed(const IComponent& component) {
+    if (!IsCounted(&component) || component.GetContainer(N_WAY))
+        return false;
+    const auto* row = component.GetTemplate();
+    return !row || row->GetValue("hidexplr") != "1";
+}
+
+double QuoteModel::UnitPrice(IComponent& component, int type) {
+    return component.IsKind(N_WAY, false) ? component.GetSubtreePrice(type) : component.GetPrice(type);
+}
+
+std::vector<QuoteLine> QuoteModel::Lines(const CShoppingGroup& group, QuoteGrouping grouping) const {
+    if (grouping == QuoteGrouping::CatalogueKey)
+        return Lines(group);
+    auto* pool = CComponentPool::GetInstance();
+    std::vector<QuoteLine> lines;
+    if (grouping == QuoteGrouping::Description) {
+        std::list<IComponent*> work;
+        for (int id : group.GetComponentList())
+            if (IComponent* component = pool->GetComponent(id))
+                work.push_back(component);
+        while (!work.empty()) {
+            IComponent* component = work.front();
+            work.pop_front();
+            if (!IsCounted(component))
+                continue;
+            QuoteLine line{component, 1};
+            if (!IsNoOrder(component->GetPartNumber()))
+                for (auto it = work.begin(); it != work.end();) {
+                    if ((*it)->GetDescription() == component->GetDescription()) {
+                        ++line.count;
+                        it = work.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // Equal components meet under one key: catalogue key, description and every unit text.
+    std::unordered_map<std::string, std::size_t> byKey;
+    for (int id : group.GetComponentList()) {
+        IComponent* component = pool->GetComponent(id);
+        if (!component || !IsListed(*component))
+            continue;
+        std::string key = component->GetGlobalId() + KEY_SEPARATOR + component->GetDescription();
+        for (const QuoteColumn& column : m_columns)
+            key += KEY_SEPARATOR + FormatPrice(column.type, UnitPrice(*component, column.type));
+        if (const auto found = byKey.find(key); found != byKey.end()) {
+            ++lines[found->second].count;
+            continue;
+        }
+        byKey.emplace(std::move(key), lines.size());
+        lines.push_back({component, 1});
+    }
+    return lines;
+}
+
+bool IsNoOrder(const std::string& partNumber) {
+    return std::equal(partNumber.begin(), partNumber.end(), NO_ORDER.begin(), NO_ORDER.end(),
+                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 std::string QuoteModel::FormatPrice(int type, double value) {

@@ -11,6 +11,9 @@ class CBriselDoc;
 namespace TSLY::Domain::Component {
 class IComponent;
 }
+namespace TSLY::Services::Database {
+class CTXmlBase;
+}
 namespace TSLY::Domain::Shopping {
 class CShoppingArea;
 class CShoppingGroup;
@@ -26,10 +29,19 @@ struct QuoteColumn {
     std::string msg2;
 };
 
+// One line of a quote: the first component it stands for and how many it counts.
 struct QuoteLine {
     TSLY::Domain::Component::IComponent* component = nullptr;
     int count = 0;
 };
+
+// How equal components of a cart group share a line. The CSV and text exports write one line per
+// catalogue key, in the order of the map they have always been written from. The quote window
+// lists the components it shows (none inside a multi-way container, none hidden from the
+// explorer) one line per catalogue key, description and unit price texts of the columns, in cart
+// order. The printed quote gives one line per description in cart order, a "noorder" part never
+// sharing one, and counts an equal component that follows whatever its status.
+enum class QuoteGrouping { CatalogueKey, KeyDescriptionAndPrices, Description };
 
 class QuoteModel {
 public:
@@ -45,9 +57,20 @@ public:
     // The price-date label, a blank and the date.
     static std::string PriceDateLine();
 
+    // The price-column rows of the user's access level whose type is in the format, in their
+    // order: the printed quote takes them in pairs, the model's columns are the first of each type.
+    static std::vector<const TSLY::Services::Database::CTXmlBase*> ColumnRows(int priceFormat);
+
     const std::vector<QuoteColumn>& Columns() const { return m_columns; }
     // One line per catalogue key of the group's counted components, in the file order.
     static std::vector<QuoteLine> Lines(const TSLY::Domain::Shopping::CShoppingGroup& group);
+    // The group's lines as the use asks them to be grouped.
+    std::vector<QuoteLine> Lines(const TSLY::Domain::Shopping::CShoppingGroup& group,
+                                 QuoteGrouping grouping) const;
+    // The unit price of a type as a quote shows it: a multi-way container stands for its contents.
+    static double UnitPrice(TSLY::Domain::Component::IComponent& component, int type);
+    // Whether the quote window lists the component.
+    static bool IsListed(const TSLY::Domain::Component::IComponent& component);
     // The display texts of a line's unit and extended price of a type.
     static std::string UnitText(const QuoteLine& line, int type);
     static std::string ExtendedText(const QuoteLine& line, int type);
@@ -59,6 +82,9 @@ public:
 private:
     std::vector<QuoteColumn> m_columns;
 };
+
+// A part that is never ordered: its part number is "noorder" in any letter case.
+bool IsNoOrder(const std::string& partNumber);
 
 // Runs an export with the price format the user chose and puts the document's own format back
 // afterwards, whatever happens; the format in force is passed to the body.

@@ -1,5 +1,6 @@
 #include "foundation/CMessageList.h"
 
+#include "foundation/BuiltInMessages.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CXmlDOM.h"
 #include "foundation/Globals.h"
@@ -77,14 +78,18 @@ bool CMessageList::LoadMessages(const std::string& language) {
     return loaded;
 }
 
+// The loaded file's text, else the program's own English text of its keys.
 bool CMessageList::GetMessage(const std::string& key, std::string& text) const {
-    auto it = m_messages.find(key);
-    if (it == m_messages.end()) {
-        text = DEFAULT_MESSAGE;
-        return false;
+    if (auto it = m_messages.find(key); it != m_messages.end()) {
+        text = it->second;
+        return true;
     }
-    text = it->second;
-    return true;
+    if (const char* builtIn = TSLY::BuiltInMessage(key)) {
+        text = builtIn;
+        return true;
+    }
+    text = DEFAULT_MESSAGE;
+    return false;
 }
 
 bool CMessageList::GetMessage(const std::string& key, std::vector<std::string>& arguments,
@@ -94,8 +99,18 @@ bool CMessageList::GetMessage(const std::string& key, std::vector<std::string>& 
         text = DEFAULT_MESSAGE;
         return false;
     }
+    std::vector<std::string> list = arguments;
+    list.insert(list.begin(), found);
+    bool formatted = FormatMessage(list, text);
+    // An installation's text with other places than the program fills: the program's own text.
+    const char* builtIn = TSLY::BuiltInMessage(key);
+    if (!formatted && builtIn && found != builtIn) {
+        found = builtIn;
+        list.front() = found;
+        formatted = FormatMessage(list, text);
+    }
     arguments.insert(arguments.begin(), found);
-    return FormatMessage(arguments, text);
+    return formatted;
 }
 
 bool CMessageList::FormatMessage(const std::vector<std::string>& list, std::string& text) {

@@ -1,6 +1,7 @@
 #include "platform/AppInfo.h"
 
 #include "platform/InstallKey.h"
+#include "platform/ProductName.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void SetAppPath(const std::string& path) {
 }
 
 const std::string& GetAppTitle() {
-    static const std::string title = "Vornel Tessaly";
+    static const std::string title = std::string("Vornel ") + PRODUCT_NAME;
     return title;
 }
 

@@ -23,8 +23,6 @@ using TSLY::Presentation::TreeList::Align;
 
 namespace {
 
-constexpr int DESCRIPTION_WIDTH = 350;
-constexpr int PART_NUMBER_WIDTH = 110;
 constexpr int STATUS_WIDTH = 60;
 constexpr int POSITION_WIDTH = 120;
 constexpr int PRICE_WIDTH = 100;
@@ -134,10 +132,9 @@ struct RowBuilder {
 } // namespace
 
 std::vector<CartHeading> BuildCartColumns(int priceFormat) {
-    std::vector<CartHeading> headings{{"Description", {DESCRIPTION_WIDTH, Align::Left}, 0},
-                                      {"Part Number", {PART_NUMBER_WIDTH, Align::Left}, 0},
-                                      {"Status", {STATUS_WIDTH, Align::Left}, 0},
-                                      {"Position", {POSITION_WIDTH, Align::Left}, 0}};
+    std::vector<CartHeading> headings = TSLY::Presentation::TreeList::DescriptionAndPartColumns();
+    headings.push_back({"Status", {STATUS_WIDTH, Align::Left}, 0});
+    headings.push_back({"Position", {POSITION_WIDTH, Align::Left}, 0});
     std::vector<QuoteColumn> prices = TSLY::Document::QuoteModel(priceFormat).Columns();
     std::stable_sort(prices.begin(), prices.end(),
                      [](const QuoteColumn& a, const QuoteColumn& b) { return a.type < b.type; });
@@ -160,7 +157,7 @@ CartTable BuildCart(int priceFormat, const CShoppingArea* cart) {
         if (!groups[g])
             continue;
         CartRow row;
-        row.key = "G:" + std::to_string(g) + ":" + groups[g]->GetName();
+        row.key = TSLY::Presentation::TreeList::GroupRowKey(g, groups[g]->GetName());
         row.cells.assign(table.headings.size(), std::string());
         row.cells[0] = groups[g]->GetName();
         row.icon = CART_GROUP_ICON;

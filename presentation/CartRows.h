@@ -14,17 +14,13 @@ class CShoppingGroup;
 
 namespace TSLY::Presentation::Cart {
 
-struct CartHeading {
-    std::string text;
-    TSLY::Presentation::TreeList::HeaderColumn column;
-    // The price type of a price column; 0 for the four fixed columns.
-    int type = 0;
-};
+// The price type of a price column; 0 for the four fixed columns.
+using CartHeading = TSLY::Presentation::TreeList::Heading;
 
 // Entry flags: the row may be dragged, the row takes dropped components.
 inline constexpr int CART_DRAGGABLE = 1;
 inline constexpr int CART_DROP_TARGET = 2;
-inline constexpr int CART_GROUP_ICON = 25;
+inline constexpr int CART_GROUP_ICON = TSLY::Presentation::TreeList::GROUP_ROW_ICON;
 inline constexpr int CART_FIXED_COLUMNS = 4;
 
 struct CartRow {

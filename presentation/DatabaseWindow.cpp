@@ -10,6 +10,7 @@
 #include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
 #include "foundation/NumberText.h"
+#include "foundation/XmlText.h"
 #include "platform/FileChooser.h"
 #include "platform/UserMessages.h"
 #include "presentation/CSearchProgress.h"
@@ -18,6 +19,7 @@
 #include "pricing/_PRICE_TYPE.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace TSLY::Presentation::CatalogDialogs {
 
@@ -35,12 +37,16 @@ namespace {
 constexpr const char* CUSTOM_PRICES = "CustomPrices";
 constexpr std::size_t FIXED_COLUMNS = 2; // "pn", "desc"
 
-// The message of the key with its arguments, or the key itself when the catalogue lacks it.
 std::string MessageText(const std::string& key, std::vector<std::string> arguments) {
     std::string text;
-    if (!CMessageList::GetInstance()->GetMessage(key, arguments, text))
-        return key;
+    CMessageList::GetInstance()->GetMessage(key, arguments, text);
     return text;
+}
+
+// A price, or one of the catalogue's own marks -1, -2 and -3 ("???", "WDFM", "standard"); any
+// other negative value would be stored and then shown as a blank.
+bool IsPriceValue(double value) {
+    return (std::isfinite(value) && value >= 0) || value == -1 || value == -2 || value == -3;
 }
 
 } // namespace
@@ -166,6 +172,12 @@ std::string DatabaseWindow::EditCell(std::size_t row, std::size_t column, const 
     CDatabase* database = CDatabase::GetInstance();
 
     if (column == 1) {
+        // The custom prices file could not hold it, and every change of the session would then
+        // fail to be written: refused here, where the part is known.
+        if (!TSLY::IsXmlText(text)) {
+            ShowMessage(static_cast<int>(MessageKind::Error), "ERR_MSG_DBW_BAD_TEXT", {partNumber});
+            return old;
+        }
         fields["desc"] = text;
         if (database->CustomizePrices(partNumber, fields, false, errorText) != 0) {
             ShowMessage(static_cast<int>(MessageKind::Error), "ERR_MSG_DBW_NOT_STORED", {partNumber});
@@ -182,8 +194,7 @@ std::string DatabaseWindow::EditCell(std::size_t row, std::size_t column, const 
 
     const PriceColumn& price = m_priceTypes[column - FIXED_COLUMNS];
     double value = 0;
-    // -1, -2 and -3 are the catalogue's own marks ("???", "WDFM", "standard").
-    if (!database->ParsePrice(price.type, text, value) || value < -3)
+    if (!database->ParsePrice(price.type, text, value) || !IsPriceValue(value))
         return old;
     // Stored as a file holds numbers: with a point, whatever the user's locale.
     fields[price.key] = TSLY::FormatFixed(value, 6);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace TSLY::Presentation {
 
@@ -87,6 +89,31 @@ void Hatch(DisplayList& list, const Rect& box, const Colour& colour, int step) {
         if (x0 < x1)
             list.Add(Line{{x0, c - x0}, {x1, c - x1}, 1, colour});
     }
+}
+
+// Lines no wider than width, broken between words (a single long word stands alone).
+std::vector<std::string> WrapWords(const ITextMeasure& measure, const Font& font, const std::string& text,
+                                   int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t next = text.find(' ', pos);
+        if (next == std::string::npos)
+            next = text.size();
+        const std::string word = text.substr(pos, next - pos);
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && measure.TextWidth(font, candidate) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+        pos = next + 1;
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(line);
+    return lines;
 }
 
 } // namespace
@@ -224,11 +251,25 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
         addText({right - width, bottom, right, bottom + lh}, inches, AlignRight | AlignBottom);
     }
     std::string text;
+    std::string front;
+    if (!CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", front))
+        front = "FRONT";
     if (n >= 2) {
-        std::vector<std::string> arguments{TrimmedNumber(distance, 5),
-                                           TrimmedNumber(distance * InchesPerMm, 4)};
+        std::string inches = TrimmedNumber(distance * InchesPerMm, 4);
+        inches.erase(0, inches.find_first_not_of(' '));
+        std::vector<std::string> arguments{TrimmedNumber(distance, 5), inches};
         CMessageList::GetInstance()->GetMessage("INF_MSG_SPACE_BETWEEN_RACKS", arguments, text);
-        addText(CentredBox(measure, font, text, xR - W / 2, Y + H - fr / 6), text, AlignCentre | AlignBottom);
+        // Above "FRONT", left of the front clearance's texts, in as many lines as that room needs.
+        const float frontMm = static_cast<float>(F);
+        const int frontWidth = std::max(measure.TextWidth(font, CSuite::FormatValue(frontMm, 'm')),
+                                        measure.TextWidth(font, Inches(frontMm)));
+        const int roomLeft = xL + 2;
+        const int roomRight = std::max(roomLeft + 1, xR - h2 - frontWidth - 4);
+        int bottom = std::min(Y + H - fr / 6, Y + H - lh - 1);
+        const std::vector<std::string> lines = WrapWords(measure, font, text, roomRight - roomLeft);
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line, bottom -= lh)
+            addText(CentredBox(measure, font, *line, (roomLeft + roomRight) / 2, bottom), *line,
+                    AlignCentre | AlignBottom);
     }
     const float whole = static_cast<float>(distance * (n - 1) + R + L + S);
     text = CSuite::FormatValue(whole, 'm') + "/" + Inches(whole);
@@ -239,13 +280,13 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
     const int left = wholeBox.left - 3 * ownWidth / 2;
     addText({left, wholeBox.top + 15, left + ownWidth, wholeBox.top + 15 + lh + 10}, text,
             AlignCentre | AlignBottom);
+    // The whole depth left of its dimension line, clear of the racks' labels inside the area.
     const float depth = static_cast<float>(Rr + F + D);
     const std::string depthMm = CSuite::FormatValue(depth, 'm');
     const int depthWidth = measure.TextWidth(font, depthMm) + 1;
     addText({xL + 4, Y + H / 2 - lh, xL + 4 + depthWidth, Y + H / 2}, depthMm, AlignBottom);
     addText({xL + 4, Y + H / 2, xL + 4 + depthWidth, Y + H / 2 + lh}, Inches(depth), AlignBottom);
-    if (!CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", text))
-        text = "FRONT";
+    CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", text);
     addText(CentredBox(measure, font, text, xR - W / 2, Y + H), text, AlignCentre);
 
     const int pitch = n >= 2 ? (W - n * w1 - r - l) / (n - 1) : 0;

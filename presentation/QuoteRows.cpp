@@ -1,20 +1,16 @@
 #include "presentation/QuoteRows.h"
 
-#include "database/CTComponent.h"
-#include "domain/component/CComponentPool.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/NumberText.h"
 #include "pricing/_PRICE_TYPE.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace TSLY::Presentation::Quote {
 
 using TSLY::Document::QuoteColumn;
 using TSLY::Document::QuoteModel;
-using TSLY::Domain::Component::CComponentPool;
 using TSLY::Domain::Component::IComponent;
 using TSLY::Domain::Shopping::CShoppingArea;
 using TSLY::Domain::Shopping::CShoppingGroup;
@@ -22,90 +18,49 @@ using TSLY::Presentation::TreeList::Align;
 
 namespace {
 
-constexpr int DESCRIPTION_WIDTH = 350;
-constexpr int PART_NUMBER_WIDTH = 110;
 constexpr int QUANTITY_WIDTH = 35;
 constexpr int PRICE_WIDTH = 160;
-constexpr char N_WAY[] = "N_WAY";
 // Separates the parts of a row key; no description or price text holds it.
 constexpr char KEY_SEPARATOR = '\x1f';
 
-// A component the quote lists: not one the customer already has, not inside a multi-way
-// container and not hidden from the explorer by its template.
-bool IsListed(const IComponent& component) {
-    if (!QuoteModel::IsCounted(&component) || component.GetContainer(N_WAY))
-        return false;
-    const auto* row = component.GetTemplate();
-    return !row || row->GetValue("hidexplr") != "1";
-}
-
-// A multi-way component stands for everything inside it.
-double UnitPrice(IComponent& component, int type) {
-    return component.IsKind(N_WAY, false) ? component.GetSubtreePrice(type) : component.GetPrice(type);
-}
-
-struct PendingRow {
-    QuoteRow row;
-    std::vector<double> units;
-};
-
 // Unit and extended texts of every shown type, once the quantity is known. A marker stays a
 // marker in both cells; a price counts as written, rounded once, times the quantity.
-void FillPriceCells(const std::vector<QuoteColumn>& prices, PendingRow& pending) {
+void FillPriceCells(const std::vector<QuoteColumn>& prices, IComponent& component, QuoteRow& row) {
     for (std::size_t i = 0; i < prices.size(); ++i) {
-        const double unit = pending.units[i];
+        const double unit = QuoteModel::UnitPrice(component, prices[i].type);
         const std::size_t cell = QUOTE_FIXED_COLUMNS + 2 * i;
-        pending.row.cells[cell + 1] =
-            unit >= 0 ? QuoteModel::FormatPrice(prices[i].type, TSLY::RoundPrice(unit) * pending.row.quantity)
-                      : pending.row.cells[cell];
+        row.cells[cell] = QuoteModel::FormatPrice(prices[i].type, unit);
+        row.key += KEY_SEPARATOR + row.cells[cell];
+        row.cells[cell + 1] =
+            unit >= 0 ? QuoteModel::FormatPrice(prices[i].type, TSLY::RoundPrice(unit) * row.quantity)
+                      : row.cells[cell];
     }
-    pending.row.cells[2] = std::to_string(pending.row.quantity);
+    row.cells[2] = std::to_string(row.quantity);
 }
 
-QuoteRow GroupRow(const QuoteTable& table, const CShoppingGroup& group, std::size_t index) {
+QuoteRow GroupRow(const QuoteTable& table, int priceFormat, const CShoppingGroup& group, std::size_t index) {
     QuoteRow row;
     row.kind = QuoteRowKind::Group;
-    row.key = "G:" + std::to_string(index) + ":" + group.GetName();
+    row.key = TSLY::Presentation::TreeList::GroupRowKey(index, group.GetName());
     row.cells.assign(table.headings.size(), std::string());
     row.cells[0] = group.GetName();
     row.icon = QUOTE_GROUP_ICON;
     row.group = &group;
-    auto* pool = CComponentPool::GetInstance();
-    std::vector<PendingRow> pending;
-    // Equal components meet under one key: catalogue key, description and every unit text.
-    std::unordered_map<std::string, std::size_t> byKey;
-    for (int id : group.GetComponentList()) {
-        IComponent* component = pool->GetComponent(id);
-        if (!component || !IsListed(*component))
-            continue;
-        PendingRow next;
-        next.row.cells.assign(table.headings.size(), std::string());
-        std::string key = "C:" + component->GetGlobalId() + KEY_SEPARATOR + component->GetDescription();
-        for (std::size_t i = 0; i < table.prices.size(); ++i) {
-            const double unit = UnitPrice(*component, table.prices[i].type);
-            next.units.push_back(unit);
-            std::string& text = next.row.cells[QUOTE_FIXED_COLUMNS + 2 * i];
-            text = QuoteModel::FormatPrice(table.prices[i].type, unit);
-            key += KEY_SEPARATOR + text;
-        }
-        if (const auto found = byKey.find(key); found != byKey.end()) {
-            ++pending[found->second].row.quantity;
-            continue;
-        }
-        next.row.key = key;
-        next.row.cells[0] = component->GetDescription();
-        next.row.cells[1] = component->GetPartNumber();
-        next.row.icon = component->GetIconIndex();
-        next.row.component = id;
-        next.row.catalogueKey = component->GetGlobalId();
-        next.row.group = &group;
-        next.row.quantity = 1;
-        byKey.emplace(std::move(key), pending.size());
-        pending.push_back(std::move(next));
-    }
-    for (PendingRow& child : pending) {
-        FillPriceCells(table.prices, child);
-        row.children.push_back(std::move(child.row));
+    for (const TSLY::Document::QuoteLine& line :
+         QuoteModel(priceFormat).Lines(group, TSLY::Document::QuoteGrouping::KeyDescriptionAndPrices)) {
+        IComponent& component = *line.component;
+        QuoteRow child;
+        child.cells.assign(table.headings.size(), std::string());
+        child.key = "C:" + component.GetGlobalId() + KEY_SEPARATOR + component.GetDescription();
+        child.cells[0] = component.GetDescription();
+        child.cells[1] = component.GetPartNumber();
+        child.icon = component.GetIconIndex();
+        child.component = component.GetRunTimeID();
+        child.catalogueKey = component.GetGlobalId();
+        child.group = &group;
+        child.quantity = line.count;
+        FillPriceCells(table.prices, component, child);
+        row.children.push_back(std::move(child));
     }
     return row;
 }
@@ -133,8 +88,7 @@ QuoteRow TotalsRow(const QuoteTable& table, const CShoppingArea* cart, int price
 QuoteTable BuildQuoteColumns(int priceFormat) {
     QuoteTable table;
     table.prices = QuoteModel(priceFormat).Columns();
-    table.headings.push_back({"Description", {DESCRIPTION_WIDTH, Align::Left}, 0});
-    table.headings.push_back({"Part Number", {PART_NUMBER_WIDTH, Align::Left}, 0});
+    table.headings = TSLY::Presentation::TreeList::DescriptionAndPartColumns();
     table.headings.push_back({"Qty", {QUANTITY_WIDTH, Align::Right}, 0});
     for (const QuoteColumn& price : table.prices) {
         table.headings.push_back({price.desc + " - " + price.msg1, {PRICE_WIDTH, Align::Right}, price.type});
@@ -151,7 +105,7 @@ QuoteTable BuildQuote(int priceFormat, const CShoppingArea* cart) {
         const auto& groups = cart->GetGroupList();
         for (std::size_t i = 0; i < groups.size(); ++i)
             if (groups[i])
-                table.rows.push_back(GroupRow(table, *groups[i], i));
+                table.rows.push_back(GroupRow(table, priceFormat, *groups[i], i));
     }
     if (priceFormat != 0)
         table.rows.push_back(TotalsRow(table, cart, priceFormat));
@@ -159,7 +113,7 @@ QuoteTable BuildQuote(int priceFormat, const CShoppingArea* cart) {
 }
 
 std::string UnitText(IComponent& component, int type) {
-    return QuoteModel::FormatPrice(type, UnitPrice(component, type));
+    return QuoteModel::FormatPrice(type, QuoteModel::UnitPrice(component, type));
 }
 
 bool MatchesRow(const QuoteTable& table, const QuoteRow& row, IComponent& component, bool withAdjusted) {

@@ -19,12 +19,8 @@ class CShoppingGroup;
 
 namespace TSLY::Presentation::Quote {
 
-struct QuoteHeading {
-    std::string text;
-    TSLY::Presentation::TreeList::HeaderColumn column;
-    // The price type of a unit or extended column; 0 for the fixed and the closing columns.
-    int type = 0;
-};
+// The price type of a unit or extended column; 0 for the fixed and the closing columns.
+using QuoteHeading = TSLY::Presentation::TreeList::Heading;
 
 enum class QuoteRowKind { Group, Component, Totals };
 
@@ -56,7 +52,7 @@ struct QuoteTable {
 };
 
 inline constexpr int QUOTE_FIXED_COLUMNS = 3;
-inline constexpr int QUOTE_GROUP_ICON = 25;
+inline constexpr int QUOTE_GROUP_ICON = TSLY::Presentation::TreeList::GROUP_ROW_ICON;
 inline constexpr int QUOTE_TOTALS_ICON = 43;
 
 // The headings of a price format: description, part number, quantity, a unit and an extended

@@ -4,6 +4,20 @@
 
 namespace TSLY::Presentation::TreeList {
 
+namespace {
+constexpr int DESCRIPTION_WIDTH = 350;
+constexpr int PART_NUMBER_WIDTH = 110;
+} // namespace
+
+std::vector<Heading> DescriptionAndPartColumns() {
+    return {{"Description", {DESCRIPTION_WIDTH, Align::Left}, 0},
+            {"Part Number", {PART_NUMBER_WIDTH, Align::Left}, 0}};
+}
+
+std::string GroupRowKey(std::size_t index, const std::string& name) {
+    return "G:" + std::to_string(index) + ":" + name;
+}
+
 int ThumbStep(int position, int maximum) {
     if (position <= 0)
         return 0;

@@ -1,6 +1,8 @@
 #pragma once
 // The arithmetic of the tree-list view (a tree whose rows carry texts in columns under a header),
 // without windows: the columns' widths and alignments and the horizontal scroll steps.
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace TSLY::Presentation::TreeList {
@@ -12,6 +14,20 @@ struct HeaderColumn {
     int width = 0;
     Align align = Align::Left;
 };
+
+// A column of a list: its heading, its width and alignment, and the price type it shows (0 for
+// none).
+struct Heading {
+    std::string text;
+    HeaderColumn column;
+    int type = 0;
+};
+// The columns the cart and the quote lists start with: description, then part number.
+std::vector<Heading> DescriptionAndPartColumns();
+// The key of a cart group's row in the cart and quote lists: stable across rebuilds and unique
+// among the groups; and the icon of that row.
+std::string GroupRowKey(std::size_t index, const std::string& name);
+inline constexpr int GROUP_ROW_ICON = 25;
 
 // Horizontal scroll requests.
 enum class ScrollCode {

@@ -60,6 +60,8 @@ const std::string& PicturePath(const std::string& name) {
     return found->second;
 }
 
+} // namespace
+
 void AddModelerItems(DisplayList& list, const ModelerDrawList& items, int dx, int dy) {
     for (const ModelerDrawItem& item : items) {
         const Rect rect = ToRect(item.rect, dx, dy);
@@ -74,6 +76,8 @@ void AddModelerItems(DisplayList& list, const ModelerDrawList& items, int dx, in
             list.Add(Box{rect, Colour{96, 96, 96}, Colour{200, 200, 200}, 1});
     }
 }
+
+namespace {
 
 void AddBackground(DisplayList& list, int width, int height, bool dark) {
     list.width = width;
@@ -110,9 +114,11 @@ std::string EmptyWorkspaceText() {
         TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "SOLUTION", "DESC");
     std::string text;
     for (int i = 1; i <= 3; ++i) {
+        const std::string key = "INF_MSG_WORKSPACE_PARAGRAPH" + std::to_string(i);
         std::string paragraph;
-        CMessageList::GetInstance()->GetMessage(
-            "INF_MSG_WORKSPACE_PARAGRAPH" + std::to_string(i) + "_" + solution, paragraph);
+        // A solution without paragraphs of its own reads the program's.
+        if (!CMessageList::GetInstance()->GetMessage(key + "_" + solution, paragraph))
+            CMessageList::GetInstance()->GetMessage(key, paragraph);
         text += paragraph;
     }
     return text;

@@ -46,6 +46,10 @@ struct WorkspaceViewState {
 // folder; empty when it has none or its name would leave the folder.
 std::string ComponentPicturePath(const TSLY::Domain::Component::IComponent* component);
 
+// The modeler's pictures and selection frames, moved by (dx, dy); a part without a picture shows
+// as a grey box where it stands.
+void AddModelerItems(Drawing::DisplayList& list, const ModelerDrawList& items, int dx, int dy);
+
 // The paint of one frame: background, racks with letters and names, links, ruler, mark.
 Drawing::DisplayList DrawWorkspace(const WorkspaceLayout& layout, const WorkspaceViewState& view);
 

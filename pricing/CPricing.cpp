@@ -17,6 +17,7 @@
 
 #include <xercesc/dom/DOM.hpp>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -105,6 +106,22 @@ bool ReadInt(const std::string& text, long& value) {
     return true;
 }
 
+// Base64 of whole cipher blocks, as every enciphered value is; a plain price ("12.500000") never is.
+bool IsCipherShaped(const std::string& text) {
+    constexpr std::size_t BLOCK = 8;
+    if (text.empty() || text.size() % 4 != 0)
+        return false;
+    std::size_t padding = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '=' && i + 2 >= text.size())
+            ++padding;
+        else if (padding > 0 || !(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/'))
+            return false;
+    }
+    return (text.size() / 4 * 3 - padding) % BLOCK == 0;
+}
+
 } // namespace
 
 bool CPricing::Export(const std::string& path, IProgress* progress, int& count) {
@@ -123,15 +140,14 @@ bool CPricing::Export(const std::string& path, IProgress* progress, int& count) 
         const auto* ddl = customPrices ? customPrices->GetDdl() : nullptr;
         if (const auto* levelMap = database->GetEncryptionLevelMap())
             for (const auto& [type, level] : *levelMap) {
-                // Only a column the table enciphers is written enciphered, with the level of its
-                // own field; a reader would refuse a plain value it was told to decipher.
+                // A column the table enciphers is written with the level of its own field, which
+                // is the catalogue's level where the two agree.
                 const auto* field =
                     ddl && ddl->GetEncrypted() ? ddl->GetField(CDatabase::IdentifyPrice(type)) : nullptr;
-                if (!field || field->GetEncryption().empty())
-                    continue;
+                const std::string own = field ? field->GetEncryption() : std::string();
                 xercesc::DOMElement* data = dom->AddElement("LEVEL_DATA", levels);
                 dom->SetAttribute(data, "TYPE", std::to_string(type));
-                dom->SetAttribute(data, "V", field->GetEncryption());
+                dom->SetAttribute(data, "V", own.empty() ? level : own);
             }
 
         const std::string keyList = CSecurityCtr::GetInstance()->GetEncryptedKey();
@@ -243,7 +259,9 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
                     for (xercesc::DOMElement* field : ChildElements(row)) {
                         const std::string* level = m_levels.Lookup(Name(field));
                         const std::string value = dom->GetAttribute(field, "V");
-                        if (!level || value.empty())
+                        // The file names a level for every price column, also for one its writer
+                        // keeps plain: a value that cannot be a cipher text is stored as it stands.
+                        if (!level || value.empty() || !IsCipherShaped(value))
                             continue;
                         std::string plain;
                         if (security->Decrypt(value, *level, plain)) {

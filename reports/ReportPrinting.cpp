@@ -2,18 +2,23 @@
 
 #include "document/CBriselDoc.h"
 #include "foundation/CMessageList.h"
+#include "platform/FileAccess.h"
 #include "platform/FileChooser.h"
 #include "reports/CPrintReportDlg.h"
 #include "shell/DialogRunner.h"
 #include "views/CDisplayListPainter.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace TSLY::Presentation::Reports {
 
@@ -23,68 +28,114 @@ int PaperCodeOf(const QPrinter& printer) {
     switch (printer.pageLayout().pageSize().id()) {
     case QPageSize::A4:
         return PAPER_A4;
+    case QPageSize::A4Small:
+        return PAPER_A4SMALL;
     case QPageSize::Legal:
         return PAPER_LEGAL;
     case QPageSize::Executive:
         return PAPER_EXECUTIVE;
     case QPageSize::Tabloid:
-    case QPageSize::Ledger:
         return PAPER_TABLOID;
-    case QPageSize::B4:
-    case QPageSize::EnvelopeB4:
+    case QPageSize::Ledger:
+        return PAPER_LEDGER;
+    case QPageSize::JisB4:
         return PAPER_B4;
+    case QPageSize::B4:
+        return PAPER_ISO_B4;
+    case QPageSize::EnvelopeB4:
+        return PAPER_ENV_B4;
     case QPageSize::Folio:
         return PAPER_FOLIO;
     case QPageSize::Imperial10x14:
         return PAPER_10X14;
+    case QPageSize::FanFoldUS:
+        return PAPER_FANFOLD_US;
+    case QPageSize::FanFoldGerman:
+        return PAPER_FANFOLD_STD_GERMAN;
+    case QPageSize::FanFoldGermanLegal:
+        return PAPER_FANFOLD_LGL_GERMAN;
     default:
         return PAPER_LETTER;
     }
 }
 
-namespace {
-
-// Paints the run's pages; the job's facts outlive the painting.
-int PaintRun(mk_BriselReport& run, CBriselDoc* document, QPrinter& printer) {
-    static const Views::CQtTextMeasure measure;
-    PrintJob job = MakePrintJob(document);
-    job.measure = &measure;
-    job.paperCode = PaperCodeOf(printer);
-    job.paperHeightInches = printer.pageLayout().fullRect(QPageLayout::Inch).height();
-    run.SetData(document, &job);
-    run.SetPaper(job.paperCode);
-    run.CountPages();
-    const int pages = run.GetPageCount();
-    if (pages == 0)
-        return 0;
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return PRINT_FAILED;
-    // The whole sheet, whatever margins the printer keeps.
-    const QRectF sheet = painter.window();
-    for (int page = 1; page <= pages; ++page) {
-        if (page > 1)
-            printer.newPage();
-        const DisplayList list = run.RenderPage(page);
-        Views::PaintDisplayList(painter, list, sheet);
-    }
-    painter.end();
-    return pages;
+void KeepPrinterMargins(QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return;
+    const QMarginsF now = printer.pageLayout().margins(QPageLayout::Millimeter);
+    const double least = PDF_MARGIN_MM;
+    printer.setPageMargins(QMarginsF(std::max(now.left(), least), std::max(now.top(), least),
+                                     std::max(now.right(), least), std::max(now.bottom(), least)),
+                           QPageLayout::Millimeter);
 }
 
-std::unique_ptr<mk_BriselReport> Prepare(const std::vector<CNodeData>& selection, CBriselDoc* document) {
-    auto run = CreateReports(selection, document);
-    run->SetData(document, nullptr);
-    run->Collect();
-    return run;
+PrintSheet SheetOf(const QPrinter& printer) {
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Inch);
+    return {PaperCodeOf(printer), area.width(), area.height()};
+}
+
+namespace {
+
+const Views::CQtTextMeasure& Measure() {
+    static const Views::CQtTextMeasure measure;
+    return measure;
+}
+
+// Paints the pages on a device that is already open, each page over the printable area; false
+// when the device refused a page or the end of the document.
+template <class Device> bool PaintPages(Device& device, const std::vector<DisplayList>& pages) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const QRectF area = painter.window();
+    bool ok = true;
+    for (std::size_t page = 0; page < pages.size() && ok; ++page) {
+        if (page > 0)
+            ok = device.newPage();
+        if (ok)
+            Views::PaintDisplayList(painter, pages[page], area);
+    }
+    return painter.end() && ok;
+}
+
+// The PDF is made in memory and replaces the file only once it is whole, so a full disk or a
+// failing write leaves the earlier file as it was.
+bool WritePdf(const QPrinter& printer, const std::vector<DisplayList>& pages, std::string& reason) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(printer.pageLayout());
+        writer.setResolution(printer.resolution());
+        writer.setTitle(printer.docName().isEmpty() ? QString::fromLatin1(PDF_TITLE) : printer.docName());
+        writer.setCreator(printer.creator().isEmpty() ? QString::fromLatin1(PDF_CREATOR) : printer.creator());
+        if (!PaintPages(writer, pages)) {
+            reason = "the pages could not be drawn";
+            return false;
+        }
+    }
+    return TSLY::Platform::ReplaceFileContent(printer.outputFileName().toStdString(),
+                                              buffer.data().toStdString(), reason);
+}
+
+int PaintRun(const std::vector<CNodeData>& selection, CBriselDoc* document, QPrinter& printer) {
+    // Laid out over the printable area only: nothing falls in the margin a printer cannot reach.
+    printer.setFullPage(false);
+    KeepPrinterMargins(printer);
+    const LaidOutReports laid = LayOutSelection(selection, document, Measure(), SheetOf(printer));
+    if (laid.pages.empty())
+        return 0;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        std::string reason;
+        return WritePdf(printer, laid.pages, reason) ? static_cast<int>(laid.pages.size()) : PRINT_FAILED;
+    }
+    return PaintPages(printer, laid.pages) ? static_cast<int>(laid.pages.size()) : PRINT_FAILED;
 }
 
 } // namespace
 
 int PrintSelection(const std::vector<CNodeData>& selection, CBriselDoc* document, QPrinter& printer) {
-    auto run = Prepare(selection, document);
-    return PaintRun(*run, document, printer);
+    return PaintRun(selection, document, printer);
 }
 
 std::unique_ptr<QPrintPreviewDialog> CreatePreview(const std::vector<CNodeData>& selection,
@@ -94,9 +145,9 @@ std::unique_ptr<QPrintPreviewDialog> CreatePreview(const std::vector<CNodeData>&
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen)
         preview->resize(screen->availableGeometry().size() * 9 / 10);
-    std::shared_ptr<mk_BriselReport> run = Prepare(selection, document);
+    // Laid out afresh on every request: the preview's own setup may change the paper.
     QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
-                     [run, document](QPrinter* target) { PaintRun(*run, document, *target); });
+                     [selection, document](QPrinter* target) { PaintRun(selection, document, *target); });
     return preview;
 }
 
@@ -119,6 +170,8 @@ bool RunPrintCommand(QWidget* parent, CBriselDoc* document, PrintMode mode, std:
     if (selection.empty())
         return false;
     QPrinter& printer = dialog.Printer();
+    if (!document->GetTitle().empty())
+        printer.setDocName(QString::fromStdString(document->GetTitle()));
     if (dialog.IsPdfChosen() && mode == PrintMode::Print) {
         TSLY::Platform::FileDialogRequest request;
         request.open = false;

@@ -42,6 +42,7 @@
 #include "foundation/CXmlDOM.h"
 #include "foundation/Globals.h"
 #include "platform/AppInfo.h"
+#include "platform/ProductName.h"
 #include "platform/UserMessages.h"
 #include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
@@ -77,7 +78,7 @@ bool CBriselApp::InitInstance() {
     if (m_strAppPath.empty())
         return Fail(std::string("The installation directory is unknown: the registry value \"") +
                     INSTALL_VALUE + "\" under \"" + INSTALL_KEY + "\" is missing. Please reinstall " +
-                    TSLY::Platform::GetAppTitle() + ".");
+                    TSLY::Platform::PRODUCT_NAME + std::string("."));
 
     CBriselLog* log = CBriselLog::GetInstance();
     m_strLogPath = m_strAppPath + "Settings/Qomdl.log";
@@ -95,7 +96,7 @@ bool CBriselApp::InitInstance() {
     ini->SetValue("TSLY_ini", "APPLICATION_PATH", m_strAppPath, "V");
     if (!ini->IsLoaded("TSLY_ini"))
         return Fail("The settings could not be loaded from " + ini->GetFolder() + ". Please reinstall " +
-                    TSLY::Platform::GetAppTitle() + ".");
+                    TSLY::Platform::PRODUCT_NAME + std::string("."));
     log->LogFormat(LEVEL_INFO, "CBriselApp::InitInstance. Settings loaded from %s", ini->GetFolder());
 
     TSLY::Services::Security::CSecurityCtr::GetInstance()->InitializeSecurity();
@@ -104,7 +105,8 @@ bool CBriselApp::InitInstance() {
     const std::string language = ini->GetValue("language_ini", "LANGUAGE_INFO", "V");
     if (!CMessageList::GetInstance()->LoadMessages(language))
         return Fail("The messages of the language \"" + language + "\" could not be loaded from " +
-                    m_strAppPath + "Messages/. Please reinstall " + TSLY::Platform::GetAppTitle() + ".");
+                    m_strAppPath + "Messages/. Please reinstall " + TSLY::Platform::PRODUCT_NAME +
+                    std::string("."));
     log->LogFormat(LEVEL_INFO, "CBriselApp::InitInstance. Messages loaded for %s", language);
     TSLY::Services::Database::CNoteList::GetInstance()->LoadNotes(language);
 

@@ -8,6 +8,7 @@
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
 #include "platform/FileChooser.h"
+#include "platform/ProductName.h"
 #include "platform/UserMessages.h"
 #include "platform/XercesScope.h"
 #include "pricing/CSecurityCtr.h"
@@ -106,8 +107,8 @@ CMainFrame::CMainFrame(IShellDocument* document)
                                                       [this, id] { m_pCommands->Execute(id); });
                                 });
     setObjectName(QStringLiteral("mainframe"));
-    // The caption never shows the document title.
-    setWindowTitle(QStringLiteral("Tessaly "));
+    // The caption never shows the document title: the product's name and one blank.
+    setWindowTitle(QString::fromUtf8(TSLY::Platform::PRODUCT_NAME) + QLatin1Char(' '));
     setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QLatin1String(PROGRAM_ICON_NAME));
     m_launcher = [](const QString& program, const QStringList& arguments) {

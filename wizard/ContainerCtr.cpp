@@ -37,8 +37,7 @@ void WizardArena::Clear() {
 void ReportRefusedDrop(const std::string& description) {
     std::vector<std::string> arguments{description};
     std::string text;
-    if (!CMessageList::GetInstance()->GetMessage("ERR_MSG_WIZARD_NOT_PLACED", arguments, text))
-        text = description + " could not be placed in the unconfigured area and was not added.";
+    CMessageList::GetInstance()->GetMessage("ERR_MSG_WIZARD_NOT_PLACED", arguments, text);
     TSLY::Platform::UserMessages().Show(TSLY::Platform::MessageKind::Error, "Configuration Wizard", text);
 }
 

@@ -16,7 +16,6 @@ public:
     void LaunchWizardCTO(TSLY::Domain::Component::IComponent* component);
     // The pages of a server that is already configured; nothing for none.
     void ReloadComponent(TSLY::Domain::Component::IComponent* component);
-    void LaunchClassic() {}
 
 private:
     MVCFacade() = default;

@@ -10,12 +10,14 @@
 #include "presentation/CModeler.h"
 #include "presentation/FloorPlanDrawing.h"
 #include "presentation/ResourceTableDrawing.h"
+#include "presentation/WorkspaceDrawing.h"
 #include "presentation/reports/Reports.h"
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
+#include <cmath>
 #include <type_traits>
+#include <unordered_set>
 #include <variant>
 
 namespace TSLY::Presentation::Views::Print {
@@ -29,7 +31,12 @@ namespace {
 constexpr int ALL_STATUS_MASK = 7;
 constexpr int LISTED_INTERNAL_MASK = 29;
 constexpr const char* NEW_STATUS = "New";
+// Where the modeler draws the printed pictures, and how large.
+constexpr int RACK_LEFT_MM = 200;
+constexpr int RACK_BOTTOM_MM = 2960;
 constexpr int RACK_ZOOM = 16;
+constexpr int WORKSPACE_RIGHT_MM = 4930;
+constexpr int WORKSPACE_BOTTOM_MM = 5140;
 constexpr int WORKSPACE_ZOOM = 6;
 
 } // namespace
@@ -149,72 +156,33 @@ DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* c
 
 namespace {
 
-// The modeler's rectangles of a subtree, drawable pictures or not: paper shows every part.
-void CollectRects(const IComponent* component, int x, int y, int zoom, ModelerDrawList& out) {
-    if (component->GetInternalStatus() != 2)
-        out.push_back({component, CModeler::Zoomed(CModeler::ComponentRect(component, x, y, true), zoom),
-                       ModelerDrawItem::Picture});
-    const auto& children = component->GetChildList();
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
-        CollectRects(*child, x + static_cast<int>((*child)->GetX()), y - static_cast<int>((*child)->GetY()),
-                     zoom, out);
+void FindLift(const IComponent* component, std::unordered_set<const IComponent*>& seen, int& lift) {
+    for (const IComponent* child : component->GetChildList()) {
+        if (!child || !seen.insert(child).second)
+            continue;
+        if (child->IsKind("EIASPACE", false) && child->GetTemplate())
+            lift = 6 * static_cast<int>(std::floor(std::floor(child->GetTemplate()->GetPosH()) / 44.45));
+        FindLift(child, seen, lift);
+    }
 }
 
 } // namespace
 
-Rect AddComponentPicture(DisplayList& page, const IComponent* component, const Rect& area, int zoom,
-                         const std::string& installation) {
-    Rect own;
-    if (!component)
-        return own;
-    ModelerDrawList items;
-    CollectRects(component, 0, 0, zoom, items);
-    if (items.empty())
-        return own;
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (const ModelerDrawItem& item : items) {
-        left = std::min(left, item.rect.left);
-        top = std::min(top, item.rect.top);
-        right = std::max(right, item.rect.right);
-        bottom = std::max(bottom, item.rect.bottom);
+int RulerLift(const IComponent* component) {
+    int lift = 0;
+    if (component) {
+        std::unordered_set<const IComponent*> seen{component};
+        FindLift(component, seen, lift);
     }
-    const double width = std::max(1, right - left);
-    const double height = std::max(1, bottom - top);
-    // Never larger than the modeler draws it, and always inside the area.
-    const double scale = std::min({1.0, area.Width() / width, area.Height() / height});
-    const int dx = area.left + static_cast<int>((area.Width() - width * scale) / 2);
-    const int dy = area.bottom - static_cast<int>(height * scale);
-    auto map = [&](const PixelRect& r) {
-        return Rect{
-            dx + static_cast<int>((r.left - left) * scale), dy + static_cast<int>((r.top - top) * scale),
-            dx + static_cast<int>((r.right - left) * scale), dy + static_cast<int>((r.bottom - top) * scale)};
-    };
-    for (const ModelerDrawItem& item : items) {
-        const Rect rect = map(item.rect);
-        const auto* row = item.component ? item.component->GetTemplate() : nullptr;
-        const std::string name = row ? row->GetBitmapName(item.component->GetOrientation()) : std::string();
-        std::error_code error;
-        if (!installation.empty() && !name.empty() &&
-            std::filesystem::is_regular_file(installation + "Bitmaps/" + name, error)) {
-            page.Add(Picture{rect, installation + "Bitmaps/" + name});
-        }
-        Box outline;
-        outline.rect = rect;
-        if (item.component != component)
-            outline.fill = Colour{230, 230, 230};
-        else
-            own = rect;
-        page.Add(outline);
-    }
-    return own;
+    return lift;
 }
 
 // --- Specifications -----------------------------------------------------------------------------
 
 void mk_SpecReport::Header() {
     mk_Report::Header();
-    DrawTitle(Caption("INF_MSG_TITLESPEC", "Planning Information"));
-    DrawSubtitle(Caption("INF_MSG_SUMMARY", "Configuration Resources"));
+    DrawTitle(Caption("INF_MSG_TITLESPEC"));
+    DrawSubtitle(Caption("INF_MSG_SUMMARY"));
 }
 
 int mk_SpecReport::CountPages() {
@@ -249,37 +217,61 @@ int mk_WrkReport::Collect() {
 
 void mk_WrkReport::Header() {
     mk_Report::Header();
-    DrawTitle(Caption("INF_MSG_TITLEWRK", "WORKSPACE"));
-    DrawSubtitle(Caption("INF_MSG_SUITE_", "Suite"));
+    DrawTitle(Caption("INF_MSG_TITLEWRK"));
+    DrawSubtitle(Caption("INF_MSG_SUITE_"));
     const int h = m_nRightAdjust / 2;
     m_cols[0] = {Lg(24), Lg(200 - h)};
     m_cols[1] = {Lg(224 - h), Lg(654 - h)};
     m_cols[2] = {Lg(678 - h), Lg(798 - m_nRightAdjust)};
 }
 
-void mk_WrkReport::DrawRacks(int top, int bottom) {
-    const auto& racks = m_pConfiguration->GetSuite()->GetChildList();
+void mk_WrkReport::DrawRacks() {
+    auto* suite = m_pConfiguration->GetSuite();
+    const auto& racks = suite->GetChildList();
     if (racks.empty())
         return;
-    // The racks stand side by side, the first at the right, as the workspace shows them; the
-    // height ruler stands right of the first, in a column of its own.
-    const std::string installation = m_pJob ? m_pJob->installation : std::string();
-    const int rulerWidth = Lg(47);
-    const int racksRight = Lg(770) - rulerWidth - 2;
-    const int n = static_cast<int>(racks.size());
-    const int width = (racksRight - Lg(60)) / n;
-    Rect first;
-    for (int i = 0; i < n; ++i) {
-        const int right = racksRight - i * width;
-        const Rect rack =
-            AddComponentPicture(m_page, racks[static_cast<std::size_t>(i)],
-                                {right - width + 2, top, right - 2, bottom}, WORKSPACE_ZOOM, installation);
-        if (i == 0)
-            first = rack;
+    // The suite as the workspace shows it, at a fixed zoom, from the right towards the left.
+    const IComponent* selected = m_pConfiguration->GetSelected();
+    const CModeler* modeler = CModeler::GetInstance();
+    ModelerDrawList items;
+    int x = WORKSPACE_RIGHT_MM;
+    for (const IComponent* rack : racks) {
+        x -= static_cast<int>(rack->GetWidth());
+        modeler->DrawComponent(rack, selected, items, x, WORKSPACE_BOTTOM_MM, 0, 0, WORKSPACE_ZOOM);
     }
-    if (!installation.empty() && first.Height() > 0)
-        m_page.Add(Picture{{first.right + 2, first.top, first.right + 2 + rulerWidth, first.bottom},
-                           installation + "Bitmaps/mkrruler.bmp"});
+    DisplayList drawing;
+    AddModelerItems(drawing, items, 0, 0);
+    // More racks than the row holds: the row shrinks towards its right end and its bottom, so the
+    // first racks keep their place beside the ruler and none leaves the page.
+    const int right = CModeler::ToPixels(WORKSPACE_RIGHT_MM) * WORKSPACE_ZOOM / 10;
+    const int bottom = CModeler::ToPixels(WORKSPACE_BOTTOM_MM) * WORKSPACE_ZOOM / 10;
+    int left = right;
+    for (const Item& item : drawing.items)
+        std::visit(
+            [&](const auto& shape) {
+                if constexpr (requires { shape.rect; })
+                    left = std::min(left, shape.rect.left);
+            },
+            item);
+    if (left < 0) {
+        const double f = static_cast<double>(right) / (right - left);
+        const auto mapX = [&](int v) { return right - static_cast<int>((right - v) * f); };
+        const auto mapY = [&](int v) { return bottom - static_cast<int>((bottom - v) * f); };
+        for (Item& item : drawing.items)
+            std::visit(
+                [&](auto& shape) {
+                    if constexpr (requires { shape.rect; })
+                        shape.rect = {mapX(shape.rect.left), mapY(shape.rect.top), mapX(shape.rect.right),
+                                      mapY(shape.rect.bottom)};
+                },
+                item);
+    }
+    m_page.items.insert(m_page.items.end(), drawing.items.begin(), drawing.items.end());
+    const std::string installation = m_pJob ? m_pJob->installation : std::string();
+    if (!installation.empty()) {
+        const int lift = static_cast<int>(std::floor(0.4 * RulerLift(racks.back())));
+        m_page.Add(Picture{{464, 256 - lift, 494, 416 - lift}, installation + "Bitmaps/mkrruler.bmp"});
+    }
 }
 
 int mk_WrkReport::CountPages() {
@@ -312,22 +304,22 @@ int mk_WrkReport::PrintPage(int page) {
     const bool racks = !m_pConfiguration->GetSuite()->GetChildList().empty();
     int y = Lg(LAYOUT_BODY_TOP);
     if (page == 1 && racks) {
-        DrawRacks(y + 4, Lg(750) - 4);
+        DrawRacks();
         y = Lg(750);
     }
-    AddText({0, y, RightEdge(), y + L2}, Caption("INF_MSG_PARTSFLOOR", "Parts on floor"), font2, AlignLeft);
+    AddText({0, y, RightEdge(), y + L2}, Caption("INF_MSG_PARTSFLOOR"), font2, AlignLeft);
     const int boxTop = y + L2 + 2;
     Box box;
     box.rect = {0, boxTop, RightEdge(), boxTop + L2 + 2};
     m_page.Add(box);
     AddLine(m_cols[0].right, boxTop, m_cols[0].right, boxTop + L2 + 2);
     AddLine(m_cols[1].right, boxTop, m_cols[1].right, boxTop + L2 + 2);
-    AddText({m_cols[0].left, boxTop + 1, m_cols[0].right, boxTop + 1 + L2},
-            Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), font2, AlignVCentre | EndEllipsis);
-    AddText({m_cols[1].left, boxTop + 1, m_cols[1].right, boxTop + 1 + L2},
-            Caption("INF_MSG_DESCRIPTION", "Description"), font2, AlignVCentre);
-    AddText({m_cols[2].left, boxTop + 1, m_cols[2].right, boxTop + 1 + L2},
-            Caption("INF_MSG_STATUS", "Status"), font2, AlignVCentre);
+    AddText({m_cols[0].left, boxTop + 1, m_cols[0].right, boxTop + 1 + L2}, Caption("INF_MSG_PRODUCTNUMBER"),
+            font2, AlignVCentre | EndEllipsis);
+    AddText({m_cols[1].left, boxTop + 1, m_cols[1].right, boxTop + 1 + L2}, Caption("INF_MSG_DESCRIPTION"),
+            font2, AlignVCentre);
+    AddText({m_cols[2].left, boxTop + 1, m_cols[2].right, boxTop + 1 + L2}, Caption("INF_MSG_STATUS"), font2,
+            AlignVCentre);
     const int top = y + headingHeight;
     const int firstLines = std::max(
         0, (m_nBodyBottom - (Lg(LAYOUT_BODY_TOP) + headingHeight + (racks ? Lg(750) - Lg(250) : 0))) / L4);
@@ -376,19 +368,13 @@ std::string LeftTrimmed(std::string text) {
 
 void mk_FloorReport::Header() {
     mk_Report::Header();
-    DrawTitle(Caption("INF_MSG_TITLEFLOOR", "FLOOR PLAN"));
+    DrawTitle(Caption("INF_MSG_TITLEFLOOR"));
     if (!m_pConfiguration)
         return;
     const Font font3 = ReportFont(3);
     std::vector<std::string> notes;
-    notes.push_back(Caption("INF_MSG_TEXT01FLOOR",
-                            " There must be 305mmm (12 in.) of clearance on the top of a rack "
-                            "for proper air ventilation."));
-    notes.push_back(
-        Caption("INF_MSG_TEXT02FLOOR",
-                "Be sure there is a minimum of 51mm (2 in.) clearance between the front of each component "
-                "and the inside of the front door and the back of each component and the inside of the "
-                "rear door"));
+    notes.push_back(Caption("INF_MSG_TEXT01FLOOR"));
+    notes.push_back(Caption("INF_MSG_TEXT02FLOOR"));
     const auto* preferences = m_pConfiguration->GetRackPreferencesDlg();
     const double racksMm = preferences ? preferences->GetDistanceRacks('m') : 0.0;
     const double floorMm = preferences ? preferences->GetDistanceFloor('m') : 0.0;
@@ -446,8 +432,8 @@ int mk_RackReport::Collect() {
 
 void mk_RackReport::Header() {
     mk_Report::Header();
-    DrawTitle(Caption("INF_MSG_TITLERACK", "RACK PICTURE"));
-    std::string subtitle = Caption("INF_MSG_RACK", "Rack");
+    DrawTitle(Caption("INF_MSG_TITLERACK"));
+    std::string subtitle = Caption("INF_MSG_RACK");
     if (m_pRack && m_pRack->HasCustomName()) {
         const std::string& name = m_pRack->GetCustomName();
         if (name.find_first_not_of(' ') != std::string::npos)
@@ -461,12 +447,9 @@ void mk_RackReport::Header() {
     m_cols[1] = {Lg(600 - r / 2), Lg(655 - r / 2)};
     m_cols[2] = {Lg(665 - r / 2), Lg(798 - r)};
     const int top = m_nBodyTop + 29;
-    const char* keys[3][2] = {{"INF_MSG_DESCRIPTION", "Description"},
-                              {"INF_MSG_STATUS", "Status"},
-                              {"INF_MSG_POSITION", "Position"}};
+    const char* keys[3] = {"INF_MSG_DESCRIPTION", "INF_MSG_STATUS", "INF_MSG_POSITION"};
     for (int i = 0; i < 3; ++i) {
-        AddFitted({m_cols[i].left, top, m_cols[i].right, top + L2}, Caption(keys[i][0], keys[i][1]), font2,
-                  AlignBottom);
+        AddFitted({m_cols[i].left, top, m_cols[i].right, top + L2}, Caption(keys[i]), font2, AlignBottom);
         AddBar({m_cols[i].left, top + L2, m_cols[i].right, top + L2 + 2});
     }
     m_nBodyTop = top + L2 + Lg(8);
@@ -487,12 +470,18 @@ int mk_RackReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
-    const std::string installation = m_pJob ? m_pJob->installation : std::string();
-    const Rect rack = AddComponentPicture(
-        m_page, m_pRack, {48, m_nBodyTop, m_cols[0].left - 8, m_nBodyBottom - 8}, RACK_ZOOM, installation);
-    // The ruler stands beside the rack, unit for unit.
-    if (!installation.empty() && rack.Height() > 0)
-        m_page.Add(Picture{{0, rack.top, 44, rack.bottom}, installation + "Bitmaps/mklruler.bmp"});
+    if (m_pRack) {
+        // The rack as the modeler draws it, itself selected, beside its height ruler.
+        ModelerDrawList items;
+        CModeler::GetInstance()->DrawComponent(m_pRack, m_pRack, items, RACK_LEFT_MM, RACK_BOTTOM_MM, 0, 0,
+                                               RACK_ZOOM);
+        AddModelerItems(m_page, items, 0, 0);
+        if (m_pJob && !m_pJob->installation.empty()) {
+            const int lift = RulerLift(m_pRack);
+            m_page.Add(
+                Picture{{0, 212 - lift, 44, 637 - lift}, m_pJob->installation + "Bitmaps/mklruler.bmp"});
+        }
+    }
     const Font font = MakeFont(PLAIN_8);
     const int L = LineHeight(font);
     const int count = static_cast<int>(m_lines.size());

@@ -22,6 +22,7 @@ using TSLY::Domain::Connection::CConnection;
 namespace {
 
 constexpr Colour Red{255, 0, 0};
+constexpr int TITLE_RULE = 3; // logical units
 
 } // namespace
 
@@ -44,7 +45,7 @@ std::vector<ValidationTitle> mk_ReportReport::Group(const std::vector<Validation
         else
             titles.back().subtitles.back().messages.push_back(message);
     }
-    const std::string ok = Caption("INF_MSG_DEFVALIDATION", "Everything is OK or there is nothing to report");
+    const std::string ok = Caption("INF_MSG_DEFVALIDATION");
     for (ValidationTitle& title : titles)
         for (ValidationSubtitle& subtitle : title.subtitles)
             if (subtitle.messages.empty())
@@ -67,10 +68,9 @@ int mk_ReportReport::Collect() {
 
 void mk_ReportReport::Header() {
     mk_Report::Header();
-    DrawTitle(Caption("INF_MSG_TITLEREPORT", "VALIDATION REPORT"));
+    DrawTitle(Caption("INF_MSG_TITLEREPORT"));
     const int own = m_nCurrentPage - m_nFirstPage + 1;
-    DrawSubtitle(own < m_nFirstResultPage ? Caption("INF_MSG_BAN02REPORT", "Comments")
-                                          : Caption("INF_MSG_BAN01REPORT", "Validation Information"));
+    DrawSubtitle(own < m_nFirstResultPage ? Caption("INF_MSG_BAN02REPORT") : Caption("INF_MSG_BAN01REPORT"));
 }
 
 int mk_ReportReport::LayResults(int page) {
@@ -105,11 +105,12 @@ int mk_ReportReport::LayResults(int page) {
     };
     for (const ValidationTitle& title : m_titles) {
         if (!title.text.empty()) {
+            // The rule under the heading, clear of its letters' descent.
             const int h = WrappedHeight(font1, title.text, right);
             int y = 0;
-            if (flow.Place(h, y) == page) {
+            if (flow.Place(h + TITLE_RULE + 1, y) == page) {
                 AddWrapped({0, y, right, y}, title.text, font1);
-                AddBar({bulletLeft, y + h - 3, right, y + h});
+                AddBar({bulletLeft, y + h + 1, right, y + h + 1 + TITLE_RULE});
             }
         }
         for (const ValidationMessage& m : title.messages)
@@ -335,7 +336,7 @@ void mk_CableReport::SetColumns() {
 
 void mk_CableReport::Header() {
     mk_Report::Header();
-    const std::string title = Caption("INF_MSG_TITLECABLE", "CONNECTION REPORT");
+    const std::string title = Caption("INF_MSG_TITLECABLE");
     DrawTitle(title);
     DrawSubtitle(title);
     SetColumns();
@@ -349,20 +350,19 @@ void mk_CableReport::Header() {
         AddFitted({m_cols[column].left + 1, y, end, y + h}, caption, font, AlignVCentre);
     };
     // Each caption of the first row stands over its pair of columns.
-    text(0, top, L2, Caption("INF_MSG_CONNECTION", "Connection"), font2, 1);
-    text(2, top, L2, Caption("INF_MSG_FROM", "From"), font2, 3);
-    text(4, top, L2, Caption("INF_MSG_TO", "To"), font2, 5);
+    text(0, top, L2, Caption("INF_MSG_CONNECTION"), font2, 1);
+    text(2, top, L2, Caption("INF_MSG_FROM"), font2, 3);
+    text(4, top, L2, Caption("INF_MSG_TO"), font2, 5);
     AddLine(left, top + L2, right, top + L2);
     AddLine(m_cols[2].left, top, m_cols[2].left, top + L2);
     AddLine(m_cols[4].left, top, m_cols[4].left, top + L2);
     const Font bold = MakeFont(BOLD_10);
     const int L = LineHeight(bold);
     const int row = top + L2;
-    const char* keys[6][2] = {{"INF_MSG_PRODUCTNUMBER", "Product Number"}, {"INF_MSG_CABLE", "Cable"},
-                              {"INF_MSG_COMPONENT", "Component"},          {"INF_MSG_POSITION", "Position"},
-                              {"INF_MSG_COMPONENT", "Component"},          {"INF_MSG_POSITION", "Position"}};
+    const char* keys[6] = {"INF_MSG_PRODUCTNUMBER", "INF_MSG_CABLE",     "INF_MSG_COMPONENT",
+                           "INF_MSG_POSITION",      "INF_MSG_COMPONENT", "INF_MSG_POSITION"};
     for (int i = 0; i < 6; ++i) {
-        text(i, row, L, Caption(keys[i][0], keys[i][1]), bold);
+        text(i, row, L, Caption(keys[i]), bold);
         if (i > 0)
             AddLine(m_cols[i].left, row, m_cols[i].left, row + L);
     }

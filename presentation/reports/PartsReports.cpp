@@ -71,12 +71,11 @@ void mk_PartListReport::PartHeadings(int descriptionEnd) {
     m_cols[1] = {Lg(159), Lg(descriptionEnd - r)};
     m_cols[2] = {Lg(descriptionEnd + 24 - r), Lg(798 - r)};
     const int top = m_nBodyTop + 2 * L2;
-    const int h = std::max(L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top},
-                                          Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), font2));
-    AddText({m_cols[1].left, top, m_cols[1].right, top + L2}, Caption("INF_MSG_DESCRIPTION", "Description"),
-            font2, AlignVCentre);
-    AddText({m_cols[2].left, top, m_cols[2].right, top + L2}, Caption("INF_MSG_QTY", "Qty."), font2,
+    const int h = std::max(
+        L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top}, Caption("INF_MSG_PRODUCTNUMBER"), font2));
+    AddText({m_cols[1].left, top, m_cols[1].right, top + L2}, Caption("INF_MSG_DESCRIPTION"), font2,
             AlignVCentre);
+    AddText({m_cols[2].left, top, m_cols[2].right, top + L2}, Caption("INF_MSG_QTY"), font2, AlignVCentre);
     const int barTop = top + h + 1;
     for (const Column& column : m_cols)
         AddBar({column.left, barTop, column.right, barTop + Lg(4)});
@@ -89,12 +88,19 @@ void mk_PartListReport::PrintPartLines(const std::vector<PartLine>& lines, int p
     const int count = static_cast<int>(lines.size());
     const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
     const int first = pages.FirstOf(page);
+    std::vector<std::string> quantities;
+    quantities.reserve(lines.size());
+    for (const PartLine& line : lines)
+        quantities.push_back(std::to_string(line.quantity));
+    const Font figures = FitFigures(font, {{quantities, m_cols[2].right - m_cols[2].left}});
     for (int i = first; i < std::min(count, first + pages.linesPerPage); ++i) {
         const PartLine& line = lines[static_cast<std::size_t>(i)];
         const int y = m_nBodyTop + (i - first) * L;
         AddCell(m_cols[0].left, m_cols[0].right, y, L, line.partNumber, font);
         AddCell(m_cols[1].left, m_cols[1].right, y, L, line.description, font);
-        AddCell(m_cols[2].left, m_cols[2].right, y, L, std::to_string(line.quantity), font);
+        AddText({m_cols[2].left, y, m_cols[2].right, y + L}, quantities[static_cast<std::size_t>(i)], figures,
+                AlignVCentre);
+        AddLine(m_cols[2].left, y + L, m_cols[2].right, y + L);
     }
 }
 
@@ -113,7 +119,7 @@ int mk_UnConfigReport::Collect() {
 
 void mk_UnConfigReport::Header() {
     mk_Report::Header();
-    const std::string title = Caption("INF_MSG_TITLEUNCONFIG", "LIST PER UNCONFIGURED OPTIONS");
+    const std::string title = Caption("INF_MSG_TITLEUNCONFIG");
     DrawTitle(title);
     DrawSubtitle(title);
     PartHeadings(734);
@@ -187,9 +193,8 @@ int mk_OrderReport::Collect() {
 
 void mk_OrderReport::Header() {
     mk_Report::Header();
-    DrawTitle(Caption("INF_MSG_TITLEORDER", "PARTS LIST TO ORDER"));
-    DrawSubtitle(m_nPrinting > m_nSuitePages ? Caption("INF_MSG_PARTSFLOOR", "Parts on floor")
-                                             : Caption("INF_MSG_BAN01ORDER", "List per suite"));
+    DrawTitle(Caption("INF_MSG_TITLEORDER"));
+    DrawSubtitle(m_nPrinting > m_nSuitePages ? Caption("INF_MSG_PARTSFLOOR") : Caption("INF_MSG_BAN01ORDER"));
     PartHeadings(704);
 }
 
@@ -239,8 +244,8 @@ int mk_PosReport::Collect() {
 
 void mk_PosReport::Header() {
     mk_Report::Header();
-    DrawTitle(Caption("INF_MSG_TITLEPOS", "PARTS LIST"));
-    DrawSubtitle(Caption("INF_MSG_BAN01POS", "List sorted by position"));
+    DrawTitle(Caption("INF_MSG_TITLEPOS"));
+    DrawSubtitle(Caption("INF_MSG_BAN01POS"));
     const Font font2 = ReportFont(2);
     const int L2 = LineHeight(font2);
     const int r = m_nRightAdjust;
@@ -250,19 +255,18 @@ void mk_PosReport::Header() {
     m_cols[2] = {Lg(480 - h), Lg(541 - h)};
     m_cols[3] = {Lg(565 - h), Lg(798 - r)};
     const int top = m_nBodyTop + 2 * L2;
-    const int t = std::max(L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top},
-                                          Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), font2));
+    const int t = std::max(
+        L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top}, Caption("INF_MSG_PRODUCTNUMBER"), font2));
     const int captionTop = m_nBodyTop + t;
-    AddWrapped({m_cols[3].left, captionTop, m_cols[3].right, captionTop},
-               Caption("INF_MSG_POSITION", "Position"), font2);
+    AddWrapped({m_cols[3].left, captionTop, m_cols[3].right, captionTop}, Caption("INF_MSG_POSITION"), font2);
     const int row = captionTop + L2;
     int rowHeight = L2;
     rowHeight = std::max(rowHeight, AddWrapped({m_cols[1].left, row, m_cols[1].right, row},
-                                               Caption("INF_MSG_DESCRIPTION", "Description"), font2));
-    rowHeight = std::max(rowHeight, AddWrapped({m_cols[2].left, row, m_cols[2].right, row},
-                                               Caption("INF_MSG_STATUS", "Status"), font2));
+                                               Caption("INF_MSG_DESCRIPTION"), font2));
+    rowHeight = std::max(
+        rowHeight, AddWrapped({m_cols[2].left, row, m_cols[2].right, row}, Caption("INF_MSG_STATUS"), font2));
     rowHeight = std::max(rowHeight, AddWrapped({m_cols[3].left, row, m_cols[3].right, row},
-                                               Caption("INF_MSG_RACKPOS", "Rack-U/C-Bay"), font2));
+                                               Caption("INF_MSG_RACKPOS"), font2));
     const int barTop = std::max(row + rowHeight, top + t) + 1;
     for (const Column& column : m_cols)
         AddBar({column.left, barTop, column.right, barTop + Lg(4)});

@@ -2,21 +2,16 @@
 #include "database/CTXmlBase.h"
 #include "document/CBriselDoc.h"
 #include "document/QuoteModel.h"
-#include "domain/component/CComponentPool.h"
-#include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "presentation/reports/Reports.h"
 
 #include <algorithm>
 #include <cctype>
-#include <list>
 
 namespace TSLY::Presentation::Views::Print {
 
 using namespace Drawing;
-using TSLY::Domain::Component::CComponentPool;
-using TSLY::Domain::Component::IComponent;
 
 namespace {
 
@@ -32,10 +27,6 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 } // namespace
-
-bool IsNoOrder(const std::string& partNumber) {
-    return SameName(partNumber, "noorder");
-}
 
 mk_QuoteReport::mk_QuoteReport(const TSLY::Services::Database::CTXmlBase* columnA,
                                const TSLY::Services::Database::CTXmlBase* columnB)
@@ -54,42 +45,24 @@ int mk_QuoteReport::Collect() {
     if (!m_pDocument || !m_pDocument->GetShoppingArea())
         return 0;
     const int format = m_pDocument->GetPriceFormat();
-    auto* pool = CComponentPool::GetInstance();
+    const TSLY::Document::QuoteModel model(format);
     for (const auto& group : m_pDocument->GetShoppingArea()->GetGroupList()) {
         if (!group)
             continue;
-        std::list<IComponent*> work;
-        for (int id : group->GetComponentList())
-            if (IComponent* component = pool->GetComponent(id))
-                work.push_back(component);
-        while (!work.empty()) {
-            IComponent* component = work.front();
-            work.pop_front();
-            if ((component->GetExternalStatus() & TSLY::Domain::Component::EXISTING) != 0)
-                continue;
+        for (const TSLY::Document::QuoteLine& lineOf :
+             model.Lines(*group, TSLY::Document::QuoteGrouping::Description)) {
             QuoteLine line;
-            line.partNumber = component->GetPartNumber();
-            line.description = component->GetDescription();
+            line.partNumber = lineOf.component->GetPartNumber();
+            line.description = lineOf.component->GetDescription();
             line.group = group->GetName();
-            for (int c = 0; c < 2; ++c) {
-                const int type = ColumnType(c);
-                if (type != 0 && (format & type) != 0)
-                    line.unit[c] = component->GetPrice(type);
-            }
-            if (!IsNoOrder(line.partNumber)) {
-                for (auto it = work.begin(); it != work.end();) {
-                    if ((*it)->GetDescription() == line.description) {
-                        ++line.quantity;
-                        it = work.erase(it);
-                    } else {
-                        ++it;
-                    }
-                }
-            }
+            line.quantity = lineOf.count;
             m_nTotalQuantity += line.quantity;
             for (int c = 0; c < 2; ++c) {
                 if (!m_pColumn[c])
                     continue;
+                const int type = ColumnType(c);
+                if (type != 0 && (format & type) != 0)
+                    line.unit[c] = lineOf.component->GetPrice(type);
                 if (line.unit[c] > 0) {
                     line.extended[c] = line.unit[c] * line.quantity;
                     m_total[c] += line.extended[c];
@@ -105,7 +78,7 @@ int mk_QuoteReport::Collect() {
 
 void mk_QuoteReport::Header() {
     mk_Report::Header();
-    const std::string title = Caption("INF_MSG_TITLEQUOTE", "QUOTE");
+    const std::string title = Caption("INF_MSG_TITLEQUOTE");
     DrawTitle(title);
     DrawSubtitle(title);
     const int adj = m_nBottomAdjust;
@@ -114,8 +87,14 @@ void mk_QuoteReport::Header() {
                               {182 - 6 * b, 392 - 5 * b}, {400 - 5 * b, 440 - 4 * b},
                               {448 - 4 * b, 528 - 3 * b}, {536 - 3 * b, 616 - 2 * b},
                               {624 - 2 * b, 704 - b},     {712 - b, 792 - b}};
+    // Papers whose footer moves down shift the table right; it is narrowed towards the box column
+    // so that the last column still ends at the right edge of content.
+    const int left = Lg(bounds[0][0]);
+    const int last = Lg(bounds[7][1]);
+    const int right = std::min(last, RightEdge());
+    const auto fit = [&](int layout) { return left + (Lg(layout) - left) * (right - left) / (last - left); };
     for (int i = 0; i < 8; ++i)
-        m_cols[i] = {Lg(bounds[i][0]), std::min(Lg(bounds[i][1]), LOGICAL_WIDTH)};
+        m_cols[i] = {fit(bounds[i][0]), fit(bounds[i][1])};
     const Font bold = MakeFont(BOLD_10);
     const int L = LineHeight(bold);
     const int h =
@@ -124,16 +103,27 @@ void mk_QuoteReport::Header() {
         m_nBodyTop += h + 2 * L;
     const int top = m_nBodyTop + 2 * L;
     int m = L;
+    // A heading keeps to its column: smaller when its longest word or its single line is wider.
     auto heading = [&](int column, const std::string& text, bool wrap) {
-        if (wrap)
-            m = std::max(m, AddWrapped({m_cols[column].left, top, m_cols[column].right, top}, text, bold));
-        else
-            AddText({m_cols[column].left, top, m_cols[column].right, top + L}, text, bold, AlignVCentre);
+        const int width = m_cols[column].right - m_cols[column].left;
+        Font font = bold;
+        if (wrap) {
+            std::size_t start = 0;
+            while (start < text.size()) {
+                const std::size_t end = std::min(text.find(' ', start), text.size());
+                font = FitFont(font, text.substr(start, end - start), width);
+                start = end + 1;
+            }
+            m = std::max(m, AddWrapped({m_cols[column].left, top, m_cols[column].right, top}, text, font));
+        } else {
+            AddText({m_cols[column].left, top, m_cols[column].right, top + L}, text,
+                    FitFont(font, text, width), AlignVCentre);
+        }
     };
-    heading(0, Caption("INF_MSG_BOX", "BOX"), false);
-    heading(1, Caption("INF_MSG_PRODUCTNUMBER", "Product Number"), true);
-    heading(2, Caption("INF_MSG_DESCRIPTION", "Description"), false);
-    heading(3, Caption("INF_MSG_QTY", "Qty."), false);
+    heading(0, Caption("INF_MSG_BOX"), false);
+    heading(1, Caption("INF_MSG_PRODUCTNUMBER"), true);
+    heading(2, Caption("INF_MSG_DESCRIPTION"), false);
+    heading(3, Caption("INF_MSG_QTY"), false);
     for (int c = 0; c < 2; ++c) {
         if (!m_pColumn[c])
             continue;
@@ -148,41 +138,46 @@ void mk_QuoteReport::Header() {
         AddBar({m_cols[i].left, barTop, m_cols[i].right, barTop + Lg(4)});
     }
     m_nBodyTop = barTop + Lg(8);
+    m_nBodyBottom = FooterTop() - 2 * LineHeight(MakeFont(BOLD_8));
 }
 
 void mk_QuoteReport::FitNumberColumns() {
-    // One size per column, the one its widest number needs, so figures line up.
-    const Font font = MakeFont(BOLD_8);
-    std::vector<std::string> texts[8];
-    texts[3].push_back(std::to_string(m_nTotalQuantity));
+    // One size for every figure of the table, the one its widest figure needs, so they line up.
+    std::vector<std::pair<std::vector<std::string>, int>> columns;
+    const auto width = [&](int column) { return m_cols[column].right - m_cols[column].left; };
+    std::vector<std::string> quantities{std::to_string(m_nTotalQuantity)};
     for (const QuoteLine& line : m_lines)
-        texts[3].push_back(std::to_string(line.quantity));
+        quantities.push_back(std::to_string(line.quantity));
+    columns.emplace_back(std::move(quantities), width(3));
     for (int c = 0; c < 2; ++c) {
         if (!m_pColumn[c])
             continue;
         const int type = ColumnType(c);
-        texts[5 + 2 * c].push_back(TSLY::Document::QuoteModel::FormatPrice(type, m_total[c]));
+        std::vector<std::string> units;
+        std::vector<std::string> extended{TSLY::Document::QuoteModel::FormatPrice(type, m_total[c])};
         for (const QuoteLine& line : m_lines) {
-            texts[4 + 2 * c].push_back(TSLY::Document::QuoteModel::FormatPrice(type, line.unit[c]));
-            texts[5 + 2 * c].push_back(TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]));
+            units.push_back(TSLY::Document::QuoteModel::FormatPrice(type, line.unit[c]));
+            extended.push_back(TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]));
         }
+        columns.emplace_back(std::move(units), width(4 + 2 * c));
+        columns.emplace_back(std::move(extended), width(5 + 2 * c));
     }
-    for (int column = 0; column < 8; ++column) {
-        m_numberFont[column] = font;
-        for (const std::string& text : texts[column])
-            m_numberFont[column] =
-                FitFont(m_numberFont[column], text, m_cols[column].right - m_cols[column].left);
-    }
+    m_figureFont = FitFigures(MakeFont(BOLD_8), columns);
+}
+
+int mk_QuoteReport::LinesPerPage() const {
+    return std::max(1, (m_nBodyBottom - m_nBodyTop) / LineHeight(MakeFont(BOLD_8)) - 1);
 }
 
 int mk_QuoteReport::CountPages() {
     Begin();
     Header();
     FitNumberColumns();
-    const Pagination pages =
-        Paginate(static_cast<int>(m_lines.size()), m_nTotalQuantity > 0 ? TOTALS_ROWS : 0, m_nBodyTop,
-                 m_nBodyBottom, LineHeight(MakeFont(BOLD_8)));
-    m_nPageCount = pages.pages;
+    // Counted as printed: a line less than the body holds on every page, and the totals in the
+    // two lines kept free above the footer.
+    const int count = static_cast<int>(m_lines.size());
+    const int n = LinesPerPage();
+    m_nPageCount = std::max(1, (count + n - 1) / n);
     return 0;
 }
 
@@ -195,15 +190,15 @@ int mk_QuoteReport::PrintPage(int page) {
     const Font font = MakeFont(BOLD_8);
     const int L = LineHeight(font);
     const int count = static_cast<int>(m_lines.size());
-    const Pagination pages =
-        Paginate(count, m_nTotalQuantity > 0 ? TOTALS_ROWS : 0, m_nBodyTop, m_nBodyBottom, L);
-    const int first = pages.FirstOf(page);
-    const int last = std::min(first + pages.linesPerPage, count + (m_nTotalQuantity > 0 ? TOTALS_ROWS : 0));
+    const int n = LinesPerPage();
+    const int first = (page - 1) * n;
+    const int last =
+        std::min(first + n, count) + (first + n >= count && m_nTotalQuantity > 0 ? TOTALS_ROWS : 0);
     for (int row = first; row < last; ++row) {
         const int y = m_nBodyTop + (row - first) * L;
         auto cell = [&](int column, const std::string& text, unsigned align) {
             const Column& c = m_cols[column];
-            const Font fitted = (align & EndEllipsis) != 0U ? font : m_numberFont[column];
+            const Font fitted = (align & EndEllipsis) != 0U ? font : m_figureFont;
             AddText({c.left, y, c.right, y + L}, text, fitted, align | AlignVCentre);
         };
         if (row < count) {

@@ -48,11 +48,10 @@ PaperAdjustment AdjustmentFor(int paperCode) {
     }
 }
 
-std::string Caption(const char* key, const char* fallback) {
+std::string Caption(const char* key) {
     std::string text;
-    if (CMessageList::GetInstance()->GetMessage(key, text))
-        return text;
-    return fallback ? std::string(fallback) : text;
+    CMessageList::GetInstance()->GetMessage(key, text);
+    return text;
 }
 
 PrintJob MakePrintJob(const CBriselDoc* document) {
@@ -130,14 +129,6 @@ int FlowLayout::Place(int height, int& top) {
     return m_page;
 }
 
-void FlowLayout::BreakPage() {
-    if (!m_empty) {
-        ++m_page;
-        m_y = m_top;
-        m_empty = true;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 
 void mk_Report::SetData(CBriselDoc* document, const PrintJob* job) {
@@ -177,6 +168,14 @@ int mk_Report::LineHeight(const Font& font) const {
 Font mk_Report::FitFont(Font font, const std::string& text, int width) const {
     while (font.height > 4 && TextWidth(font, text) > width)
         --font.height;
+    return font;
+}
+
+Font mk_Report::FitFigures(Font font,
+                           const std::vector<std::pair<std::vector<std::string>, int>>& columns) const {
+    for (const auto& [figures, width] : columns)
+        for (const std::string& figure : figures)
+            font = FitFont(font, figure, width);
     return font;
 }
 
@@ -266,7 +265,7 @@ void mk_Report::Header() {
         logo.path = job.installation + "Bitmaps/Logo01.bmp";
         m_page.Add(logo);
     }
-    AddText({Lg(94), Lg(7), Lg(LAYOUT_RIGHT), Lg(47)}, PRODUCT_NAME, ReportFont(0), AlignVCentre);
+    AddText({Lg(94), Lg(7), right, Lg(47)}, PRODUCT_NAME, ReportFont(0), AlignVCentre);
 
     const Font font1 = ReportFont(1);
     const int h1 = LineHeight(font1) + 1;
@@ -280,8 +279,8 @@ void mk_Report::Header() {
     const Rect date{Lg(550 - m_nRightAdjust), Lg(60), right, Lg(90)};
     AddText(date, job.date, font3, AlignVCentre | AlignRight | EndEllipsis);
     const int rows = std::max(top, date.bottom);
-    const std::string labels[] = {Caption("INF_MSG_SUITE", "Suite:"), Caption("INF_MSG_COUNTRY", "Country:"),
-                                  Caption("INF_MSG_LANGUAGE", "Language:")};
+    const std::string labels[] = {Caption("INF_MSG_SUITE"), Caption("INF_MSG_COUNTRY"),
+                                  Caption("INF_MSG_LANGUAGE")};
     const Rect suiteLabel{Lg(400), rows, Lg(400 + 150), rows};
     int labelsRight = suiteLabel.left;
     const std::vector<std::string> suiteLines =
@@ -325,14 +324,17 @@ void mk_Report::Footer() {
     m_page.Add(bar);
     const Font font4 = ReportFont(4);
     AddText({Lg(400 - m_nRightAdjust), barBottom, RightEdge(), barBottom + LineHeight(font4)},
-            Caption("INF_MSG_PAGE", "Page") + " " + std::to_string(JobPage()), font4,
-            AlignVCentre | AlignRight);
+            Caption("INF_MSG_PAGE") + " " + std::to_string(JobPage()), font4, AlignVCentre | AlignRight);
 }
 
 bool mk_Report::DrawTitle(const std::string& text) {
     if (text.empty())
         return false;
-    AddText({Lg(400), Lg(7), RightEdge(), Lg(47)}, text, ReportFont(1), AlignVCentre | AlignRight);
+    // Right of the product name, in a smaller size when the caption is longer than the room.
+    const int gap = Lg(16);
+    const int left = std::min(Lg(400), Lg(94) + TextWidth(ReportFont(0), PRODUCT_NAME) + gap);
+    const Rect box{left, Lg(7), RightEdge(), Lg(47)};
+    AddText(box, text, FitFont(ReportFont(1), text, box.Width()), AlignVCentre | AlignRight);
     return true;
 }
 

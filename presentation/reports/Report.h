@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBriselDoc;
@@ -36,6 +37,7 @@ constexpr int Lg(int layout) {
 enum PaperCode : int {
     PAPER_LETTER = 1,
     PAPER_TABLOID = 3,
+    PAPER_LEDGER = 4,
     PAPER_LEGAL = 5,
     PAPER_EXECUTIVE = 7,
     PAPER_A4 = 9,
@@ -45,8 +47,10 @@ enum PaperCode : int {
     PAPER_10X14 = 16,
     PAPER_11X17 = 17,
     PAPER_ENV_B4 = 33,
+    PAPER_FANFOLD_US = 39,
     PAPER_FANFOLD_STD_GERMAN = 40,
     PAPER_FANFOLD_LGL_GERMAN = 41,
+    PAPER_ISO_B4 = 42,
 };
 
 struct PaperAdjustment {
@@ -81,8 +85,8 @@ struct PrintJob {
 // The header's facts of the document and the installation; the caller sets measure and paper.
 PrintJob MakePrintJob(const CBriselDoc* document);
 
-// Text with its fallback when the catalogue has no such key.
-std::string Caption(const char* key, const char* fallback);
+// The catalogue's text of a caption key (the program's own English when the installation lacks it).
+std::string Caption(const char* key);
 
 // Lines of a text that fit the width: broken at line breaks and between words.
 std::vector<std::string> WrapText(const ITextMeasure& measure, const Font& font, const std::string& text,
@@ -93,7 +97,6 @@ std::vector<std::string> WrapText(const ITextMeasure& measure, const Font& font,
 struct Pagination {
     int linesPerPage = 1;
     int pages = 1;
-    int PageOf(int index) const { return index / linesPerPage + 1; }
     int FirstOf(int page) const { return (page - 1) * linesPerPage; }
 };
 Pagination Paginate(int items, int reservedAfter, int bodyTop, int bodyBottom, int lineHeight);
@@ -106,8 +109,6 @@ public:
     // The page and top of an item of this height, and advances past it.
     int Place(int height, int& top);
     int Pages() const { return m_page; }
-    // Starts the next item on a fresh page.
-    void BreakPage();
 
 private:
     int m_top;
@@ -154,6 +155,9 @@ protected:
     int LineHeight(const Font& font) const;
     // The font, made smaller until the text fits the width (numbers are never cut).
     Font FitFont(Font font, const std::string& text, int width) const;
+    // One size for the figures of a table: the font made smaller until every figure fits the
+    // width of its column (figures, width per column).
+    Font FitFigures(Font font, const std::vector<std::pair<std::vector<std::string>, int>>& columns) const;
     // A cell's text: its font made smaller down to three quarters to fit the width, then cut with an
     // ellipsis, so names and positions stay readable in narrow columns.
     void AddFitted(const Rect& rect, const std::string& text, const Font& font, unsigned flags);

@@ -1,15 +1,13 @@
 #include "presentation/reports/ReportTree.h"
 
-#include "database/CDatabase.h"
-#include "database/CTXmlBase.h"
 #include "document/CBriselDoc.h"
+#include "document/QuoteModel.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
 #include "presentation/reports/Reports.h"
-#include "pricing/CSecurityCtr.h"
 
 #include <functional>
 
@@ -75,7 +73,9 @@ void CReportTree::SetTicked(ReportNode& node, bool ticked) {
             item.expanded = true;
         };
         down(node);
-    } else if (!ticked) {
+    } else {
+        // A leaf's change unticks every ancestor; those whose children are all ticked are
+        // ticked again below.
         for (ReportNode* up = node.parent; up; up = up->parent)
             up->ticked = false;
     }
@@ -122,17 +122,9 @@ std::unique_ptr<mk_BriselReport> CreateReports(const std::vector<CNodeData>& sel
         auto* configuration = static_cast<CConfiguration*>(item.context);
         switch (item.code) {
         case REPORT_QUOTE: {
-            using TSLY::Services::Database::CTXmlBase;
-            std::vector<const CTXmlBase*> shown;
-            const int format = document ? document->GetPriceFormat() : 0;
-            auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
-            if (const auto* rows = security ? security->GetPriceColumns() : nullptr)
-                for (const CTXmlBase* row : *rows) {
-                    const int type =
-                        TSLY::Services::Database::CDatabase::IdentifyPriceType(row->GetValue("type"));
-                    if (row && type != 0 && (format & type) != 0)
-                        shown.push_back(row);
-                }
+            // One report per pair of shown price columns.
+            const auto shown =
+                TSLY::Document::QuoteModel::ColumnRows(document ? document->GetPriceFormat() : 0);
             if (shown.empty())
                 composite->Append(std::make_unique<mk_QuoteReport>(nullptr, nullptr));
             for (std::size_t i = 0; i < shown.size(); i += 2)

@@ -55,7 +55,7 @@ public:
     bool IsEmpty() const { return m_root.children.empty(); }
 
     // Ticks or unticks an item: an item with children passes its mark to all of them; a leaf
-    // unticked unticks its ancestors; a parent whose children are all ticked is ticked.
+    // unticks its ancestors; then a parent whose children are all ticked is ticked.
     void SetTicked(ReportNode& node, bool ticked);
     // Every ticked item that stands for a report, in tree order, collapsed branches included.
     std::vector<CNodeData> Selection() const;

@@ -1,6 +1,7 @@
 #pragma once
 // Every printed report: what it collects from the model, how it counts its pages with the one
 // paginator, and what each page shows.
+#include "document/QuoteModel.h"
 #include "presentation/reports/Report.h"
 
 #include <string>
@@ -69,9 +70,10 @@ public:
 private:
     void Header();
     void FitNumberColumns();
+    int LinesPerPage() const;
     int ColumnType(int column) const;
     const TSLY::Services::Database::CTXmlBase* m_pColumn[2];
-    Font m_numberFont[8];
+    Font m_figureFont;
     double m_total[2] = {0, 0};
     int m_nTotalQuantity = 0;
 };
@@ -214,7 +216,7 @@ public:
 
 private:
     void Header();
-    void DrawRacks(int top, int bottom);
+    void DrawRacks();
     CConfiguration* m_pConfiguration;
 };
 
@@ -256,10 +258,9 @@ struct ConnectionFacts {
 std::vector<std::size_t> OrderConnections(const std::vector<ConnectionFacts>& facts);
 
 // Shared by the list reports: "noorder" parts are never ordered.
-bool IsNoOrder(const std::string& partNumber);
-// The component pictures of a subtree drawn by the drawing modeler, fitted into the area; answers
-// where the component itself landed.
-Rect AddComponentPicture(DisplayList& page, const TSLY::Domain::Component::IComponent* component,
-                         const Rect& area, int zoom, const std::string& installation);
+using TSLY::Document::IsNoOrder;
+// The ruler's lift for the "EIASPACE" parts below the component: 6 units per whole rack unit of
+// the last one's height; 0 without one.
+int RulerLift(const TSLY::Domain::Component::IComponent* component);
 
 } // namespace TSLY::Presentation::Views::Print

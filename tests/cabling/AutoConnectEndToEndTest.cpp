@@ -71,10 +71,11 @@ TEST_F(AutoConnectEndToEnd, PowerAndConsoleReachEveryServerAndTheCablesEnterTheC
     EXPECT_EQ(UnpoweredLines(CValidator::GetInstance()->ValidateConfigArea(configuration)), 1);
     shown.clear();
     EXPECT_EQ(configuration->DoAutoConnect(), 7);
-    // The auto-connect validates and shows the report: no server is left without power.
+    // The auto-connect validates and shows the report: no server is left without power, and a
+    // rack with nothing to report gets no heading either.
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(UnpoweredLines(shown.front()), 0);
-    EXPECT_FALSE(shown.front().empty());
+    EXPECT_TRUE(shown.front().empty());
     CValidator::SetReportViewer(nullptr);
     // Every power input a server offers (one per power supply fitted) and its console port.
     for (IComponent* server : {first, second}) {

@@ -107,7 +107,7 @@ TEST_F(SolutionFileRoads, AFileThatIsNoSolutionFileIsToldAsSuchWithTheReasonLogg
         const std::string path = Write("damaged.tp3", std::string(c.text, c.text + std::strlen(c.text)));
         Open(path);
         ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
-        EXPECT_NE(LastBox().find("is damaged or is not a Vornel Tessaly solution file"), std::string::npos)
+        EXPECT_NE(LastBox().find("is damaged or is not a Tessaly solution file"), std::string::npos)
             << c.name << ": " << LastBox();
         EXPECT_NE(LastBox().find(path), std::string::npos) << c.name;
         EXPECT_NE(Log().find(path + " is not a solution file: "), std::string::npos) << c.name;

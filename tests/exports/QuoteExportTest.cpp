@@ -7,6 +7,7 @@
 #include "document/CQuoteTxt.h"
 #include "document/CQuoteXls.h"
 #include "document/IPriceFormatChoice.h"
+#include "document/QuoteModel.h"
 #include "foundation/CMessageList.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,37 @@ TEST_F(QuoteTest, TheExportCommandTellsTheUserWhenTheWriteFailed) {
     EXPECT_EQ(RunQuoteExport(fine, Path("quote.csv")), STORAGE_DONE);
     EXPECT_EQ(user.shown.size(), 1u);
     CMessageList::Destroy();
+}
+
+} // namespace
+
+namespace {
+
+// One cart, three uses: each groups equal components its own way.
+TEST_F(QuoteTest, EachUseGroupsTheCartsLinesItsOwnWay) {
+    using TSLY::Document::QuoteGrouping;
+    FillCart();
+    const TSLY::Document::QuoteModel model(TSLY::Domain::Shopping::PA);
+    const auto& groups = cart->GetGroupList();
+    ASSERT_EQ(groups.size(), 2u);
+    const struct {
+        QuoteGrouping grouping;
+        std::vector<int> counts[2]; // per group, the count of each line (in cart order where it keeps it)
+    } cases[] = {
+        // The customer's own power strip is never counted; the disks of two prices share a key.
+        {QuoteGrouping::CatalogueKey, {{1, 1, 2}, {1, 1, 2}}},
+        {QuoteGrouping::KeyDescriptionAndPrices, {{2, 1, 1}, {1, 1, 1, 1}}},
+        {QuoteGrouping::Description, {{2, 1, 1}, {1, 2, 1}}},
+    };
+    for (const auto& c : cases)
+        for (std::size_t g = 0; g < 2; ++g) {
+            std::vector<int> counts;
+            for (const auto& line : model.Lines(*groups[g], c.grouping))
+                counts.push_back(line.count);
+            if (c.grouping == QuoteGrouping::CatalogueKey)
+                std::sort(counts.begin(), counts.end()); // the map's order
+            EXPECT_EQ(counts, c.counts[g]) << static_cast<int>(c.grouping) << " group " << g;
+        }
 }
 
 } // namespace

@@ -156,6 +156,44 @@ TEST_F(MessageListTest, BoxesCarryKindCaptionAndAnswer) {
     EXPECT_EQ(user.answers.size(), 1u);
 }
 
+// A key of the program that the installation's file lacks reads as the program's own text; the
+// file's text wins where it has one, unless its places cannot take the arguments.
+TEST_F(MessageListTest, KeysTheFileLacksReadAsTheProgramsOwnText) {
+    TSLY::Test::ScriptedUserMessages user;
+    WriteFile(dir / "Messages" / "Other.xml",
+              "<MESSAGES><MESSAGE KEY=\"ERR_MSG_REINSTALL\">Install again.</MESSAGE>"
+              "<MESSAGE KEY=\"ERR_MSG_NOT_COMPATIBLE\">%s refused.</MESSAGE></MESSAGES>");
+    CMessageList* list = CMessageList::GetInstance();
+    ASSERT_TRUE(list->LoadMessages("Other"));
+    std::string text;
+    EXPECT_TRUE(list->GetMessage("ERR_MSG_REINSTALL", text));
+    EXPECT_EQ(text, "Install again.");
+    EXPECT_TRUE(list->GetMessage("QST_MSG_DBW_SAVE_CHANGES", text));
+    EXPECT_EQ(text, "Some records were modified Do you want to save them ?");
+    EXPECT_FALSE(list->GetMessage("ERR_MSG_NOBODY_KNOWS", text));
+    EXPECT_EQ(text, DEFAULT_MESSAGE);
+
+    std::vector<std::string> arguments{"VX110", "Rack A"};
+    EXPECT_TRUE(list->GetMessage("ERR_MSG_NOT_COMPATIBLE", arguments, text));
+    EXPECT_EQ(text, "The component VX110 does not fit in Rack A");
+    EXPECT_EQ(arguments.front(), "The component %s does not fit in %s");
+    arguments = {"x"};
+    EXPECT_TRUE(list->GetMessage("ERR_MSG_NOT_COMPATIBLE", arguments, text));
+    EXPECT_EQ(text, "x refused.");
+    arguments = {"x", "y", "z"};
+    EXPECT_FALSE(list->GetMessage("ERR_MSG_NOT_COMPATIBLE", arguments, text)); // fits neither
+    EXPECT_EQ(text, DEFAULT_MESSAGE);
+
+    user.answers = {true};
+    EXPECT_TRUE(list->DisplayQuestionMessageKey("QST_MSG_DBW_RESTORE_DEFAULTS"));
+    list->DisplayInfoMessageKey("INF_MSG_ACCESS_GRANTED");
+    ASSERT_EQ(user.shown.size(), 2u);
+    EXPECT_EQ(user.shown[0].kind, MessageKind::Question);
+    EXPECT_EQ(user.shown[0].text, "Do you want to restore default values ?");
+    EXPECT_EQ(user.shown[1].kind, MessageKind::Information);
+    EXPECT_EQ(user.shown[1].text, "Access granted.");
+}
+
 TEST_F(MessageListTest, HostileCatalogueIsRefusedAndLogged) {
     CBriselLog::GetInstance()->Open((dir / "test.log").string(), false);
     CMessageList* list = CMessageList::GetInstance();

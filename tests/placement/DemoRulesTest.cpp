@@ -114,17 +114,21 @@ TEST_F(DemoRulesTest, OptionsGoIntoTheBaysOfTheSelectedServer) {
 }
 
 TEST_F(DemoRulesTest, ValidationReportsRacksLoadAndPowerUnderTheirCategories) {
-    IComponent* server = Add("G-VX110");
-    ASSERT_NE(server, nullptr);
-    CValidator::Report shown;
+    CValidator::Report shown{{"stale", "stale"}};
     CValidator::SetReportViewer([&shown](const CValidator::Report& report) { shown = report; });
+    // A sound rack with its PDU in the side bay reports nothing, not even a heading.
     CValidator::Report report = CValidator::GetInstance()->ValidateConfigArea(configuration);
     EXPECT_EQ(report, shown);
+    for (const auto& line : report)
+        ADD_FAILURE() << line.style << " " << line.text;
+
+    IComponent* server = Add("G-VX110");
+    ASSERT_NE(server, nullptr);
+    report = CValidator::GetInstance()->ValidateConfigArea(configuration);
     const std::string rackName = rack->GetName();
     const CValidator::ReportLine overloaded{"WARNING", Message("MSG_VALIDATION_OVERLOADED", {rackName})};
     const CValidator::ReportLine unpowered{"MESSAGE", Message("MSG_VALIDATION_UNPOWERED", {rackName})};
     const CValidator::ReportLine category{"CATEGORY", Message("MSG_VALIDATION_STABILITY")};
-    ASSERT_NE(std::find(report.begin(), report.end(), category), report.end());
     EXPECT_EQ(std::find(report.begin(), report.end(), overloaded), report.end());
     // The PDU in the side bay powers the rack.
     EXPECT_EQ(std::find(report.begin(), report.end(), unpowered), report.end());
@@ -145,6 +149,7 @@ TEST_F(DemoRulesTest, ValidationReportsRacksLoadAndPowerUnderTheirCategories) {
     report = CValidator::GetInstance()->ValidateConfigArea(configuration);
     EXPECT_NE(std::find(report.begin(), report.end(), unpowered), report.end());
     EXPECT_EQ(std::find(report.begin(), report.end(), overloaded), report.end());
+    EXPECT_EQ(std::count(report.begin(), report.end(), category), 1);
     CValidator::SetReportViewer(nullptr);
     EXPECT_TRUE(Told().empty()) << Told().front();
 }

@@ -122,24 +122,27 @@ TEST_F(RuleRunRoadsTest, APartWithoutLimitsOrLongNameReadsZeroAndItsDescription)
     EXPECT_EQ(pdu->GetLongName(), pdu->GetDescription());
 }
 
-TEST_F(RuleRunRoadsTest, TheValidationReportHasARacksHeadingOnlyOverItsRacks) {
+TEST_F(RuleRunRoadsTest, TheValidationReportHasARackHeadingOnlyOverItsMessages) {
     IComponent* server = Add("G-VX110");
     ASSERT_NE(server, nullptr) << RunLog();
     user.shown.clear();
+    // The new server's power inputs have no cords yet: something to report under the heading.
     const CValidator::Report report = Validate();
-    const CValidator::ReportLine heading = Line("CATEGORY", "MSG_VALIDATION_RACKS");
+    const CValidator::ReportLine heading = Line("CATEGORY", "MSG_VALIDATION_STABILITY");
     ASSERT_EQ(std::count(report.begin(), report.end(), heading), 1) << report.size();
     const auto at = std::find(report.begin(), report.end(), heading);
     ASSERT_NE(at + 1, report.end());
-    EXPECT_EQ(*(at + 1), Line("MESSAGE", "MSG_VALIDATION_RACK", {rack->GetName()}));
+    EXPECT_NE((at + 1)->style, "CATEGORY");
+    EXPECT_NE((at + 1)->text.find(rack->GetName()), std::string::npos) << (at + 1)->text;
     EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
 
-    // An empty workspace has no racks to list.
+    // A rack with nothing to report, and an empty workspace, report nothing at all.
     Delete(server);
+    user.shown.clear();
+    EXPECT_TRUE(Validate().empty());
     Delete(rack);
     user.shown.clear();
-    const CValidator::Report empty = Validate();
-    EXPECT_EQ(std::count(empty.begin(), empty.end(), heading), 0);
+    EXPECT_TRUE(Validate().empty());
 }
 
 TEST_F(RuleRunRoadsTest, AFileThatRunsItselfWithRestartsStopsAtOneBudgetForTheWholeRun) {

@@ -218,6 +218,58 @@ TEST_F(DatabaseWindowTest, AnEditThatCannotBeStoredShowsTheOldTextAndSaysSo) {
     EXPECT_NE(boxes.shown[0].text.find("VX110-A1"), std::string::npos);
 }
 
+TEST_F(DatabaseWindowTest, OnlyPricesAndTheCataloguesMarksAreTaken) {
+    SearchPartNumber("VX110-A1", true);
+    const std::size_t pc = Column("pc");
+    const std::string before = window->Cell(0, pc);
+    for (const char* refused : {"-1.5", "-0.5", "-2.5", "-3.5", "-0.001", "nan", "inf"}) {
+        EXPECT_EQ(window->EditCell(0, pc, refused), before) << refused;
+        EXPECT_EQ(Custom("VX110-A1"), nullptr) << refused;
+    }
+    EXPECT_FALSE(window->IsChanged());
+    EXPECT_TRUE(boxes.shown.empty());
+    const struct {
+        const char* typed;
+        const char* shown;
+    } marks[] = {{"-1", "???"}, {"-2", "WDFM"}, {"-3", "standard"}};
+    for (const auto& mark : marks) {
+        EXPECT_EQ(window->EditCell(0, pc, mark.typed), mark.shown);
+        std::string partNumber = "VX110-A1";
+        EXPECT_EQ(CDatabase::GetInstance()->GetPrice("G-VX110", partNumber, PC, 1, true),
+                  std::stod(mark.typed));
+    }
+    EXPECT_EQ(window->EditCell(0, pc, "0"), Formatted(PC, 0));
+}
+
+// A description the custom prices file cannot hold is refused where it is typed, naming the part;
+// the session's other changes are written by OK as ever.
+TEST_F(DatabaseWindowTest, ADescriptionTheFileCannotHoldIsRefusedAndTheRestIsSaved) {
+    SearchPartNumber("VX110-A1", true);
+    const std::string description = window->Cell(0, 1);
+    window->EditCell(0, Column("pc"), "12.5");
+    for (const std::string& bad : {std::string("My\x01server"),
+                                   std::string("Tab\x0B"
+                                               "bed"),
+                                   std::string("End \xEF\xBF\xBF"), std::string("Cut \xC3")}) {
+        boxes.shown.clear();
+        EXPECT_EQ(window->EditCell(0, 1, bad), description);
+        EXPECT_EQ(window->Cell(0, 1), description);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].kind, TSLY::Platform::MessageKind::Error);
+        EXPECT_EQ(boxes.shown[0].caption, "Database Window");
+        EXPECT_NE(boxes.shown[0].text.find("VX110-A1"), std::string::npos) << boxes.shown[0].text;
+    }
+    EXPECT_FALSE(window->GetUpdateDesc());
+    const std::string accepted = "Ünïcode\ttab \xF0\x9F\x96\xA5 server";
+    EXPECT_EQ(window->EditCell(0, 1, accepted), accepted);
+    boxes.shown.clear();
+    ASSERT_TRUE(window->Ok());
+    EXPECT_TRUE(boxes.shown.empty());
+    const std::string file = TSLY::Test::ReadFile(CustomPricesFile());
+    EXPECT_NE(file.find("12.500000"), std::string::npos);
+    EXPECT_NE(file.find("Ünïcode"), std::string::npos);
+}
+
 TEST_F(DatabaseWindowTest, CancelAsksAndNoRollsBothTablesBack) {
     EXPECT_TRUE(window->Cancel());
     EXPECT_TRUE(boxes.shown.empty()); // nothing changed: no question

@@ -4,7 +4,7 @@
 #include "domain/component/CComponentPool.h"
 #include "domain/configurator/CConnectionSegment.h"
 #include "presentation/PresentationTestEnv.h"
-#include "presentation/reports/ReportTree.h"
+#include "presentation/reports/ReportLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,10 @@ public:
 
 const FixedMeasure measure;
 
-// Every text, line and box of a page lies on the logical page.
-void ExpectInsidePage(const DisplayList& page, const std::string& what) {
-    const Rect sheet{0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT};
+// Every text and box of a page lies on the logical page, left of the paper's right edge of content
+// (the header's and footer's bars reach one unit past it).
+void ExpectInsidePage(const DisplayList& page, const std::string& what, int paper = PAPER_LETTER) {
+    const Rect sheet{0, 0, Lg(LAYOUT_RIGHT + 1 - AdjustmentFor(paper).right), LOGICAL_HEIGHT};
     for (const Item& item : page.items) {
         if (const auto* text = std::get_if<Text>(&item)) {
             EXPECT_TRUE(sheet.Contains(text->rect)) << what << ": " << text->text << " at " << text->rect.top;
@@ -60,6 +61,9 @@ TEST(ReportFrame, PaperTableAndLogicalPositions) {
         {PAPER_EXECUTIVE, 33, -70, 489},
         {PAPER_FOLIO, 33, -135, 489},
         {PAPER_FANFOLD_STD_GERMAN, 33, -55, 489},
+        {PAPER_FANFOLD_LGL_GERMAN, 33, -135, 489},
+        {PAPER_A4SMALL, 33, -40, 489},
+        {PAPER_ISO_B4, 0, 0, 510},
         {99, 0, 0, 510},
     };
     for (const auto& c : cases) {
@@ -126,17 +130,12 @@ protected:
         job = MakePrintJob(document.get());
         job.measure = &measure;
     }
-    // Collects, counts and renders every page of the selection on the paper.
+    // Every page of the selection laid out on the paper, the sheet as tall as the logical page is
+    // in fixed measures, so widths measure the same across and down.
     std::vector<DisplayList> Run(const std::vector<CNodeData>& selection, int paper = PAPER_LETTER) {
-        run = CreateReports(selection, document.get());
-        run->SetData(document.get(), &job);
-        run->Collect();
-        run->SetPaper(paper);
-        run->CountPages();
-        std::vector<DisplayList> pages;
-        for (int page = 1; page <= run->GetPageCount(); ++page)
-            pages.push_back(run->RenderPage(page));
-        return pages;
+        laid = LayOutSelection(selection, document.get(), measure, {paper, 8.0, 11.0}, &job);
+        run = laid.run.get();
+        return laid.pages;
     }
     static std::vector<std::string> AllTexts(const std::vector<DisplayList>& pages) {
         std::vector<std::string> out;
@@ -155,7 +154,8 @@ protected:
     }
 
     PrintJob job;
-    std::unique_ptr<mk_BriselReport> run;
+    LaidOutReports laid;
+    mk_BriselReport* run = nullptr;
 };
 
 TEST_F(ReportsTest, TreeOffersTheReportsOfEachConfigurationAndSpreadsTicks) {
@@ -195,6 +195,12 @@ TEST_F(ReportsTest, TreeOffersTheReportsOfEachConfigurationAndSpreadsTicks) {
     EXPECT_TRUE(racks->ticked) << "all racks ticked ticks \"Rack\"";
     EXPECT_TRUE(tree.Root().ticked);
     EXPECT_EQ(static_cast<int>(tree.Selection().size()), all);
+    // Unticking a suite leaves "All Reports" ticked; ticking one of its leaves again unticks it.
+    tree.SetTicked(*suite, false);
+    EXPECT_TRUE(tree.Root().ticked);
+    tree.SetTicked(*suite->children[0], true);
+    EXPECT_FALSE(suite->ticked);
+    EXPECT_FALSE(tree.Root().ticked) << "a leaf's change unticks every ancestor first";
 }
 
 TEST_F(ReportsTest, ThreeShownPriceColumnsMakeTwoQuoteReports) {
@@ -321,12 +327,14 @@ TEST_F(ReportsTest, EveryReportKeepsItsFrameInsideThePageOnEveryPaper) {
     CReportTree tree;
     tree.Build(document.get());
     tree.SetTicked(tree.Root(), true);
-    for (int paper :
-         {PAPER_LETTER, PAPER_A4, PAPER_LEGAL, PAPER_TABLOID, PAPER_B4, PAPER_EXECUTIVE, PAPER_FOLIO}) {
+    for (int paper : {PAPER_LETTER, PAPER_A4, PAPER_A4SMALL, PAPER_LEGAL, PAPER_TABLOID, PAPER_11X17,
+                      PAPER_B4, PAPER_ENV_B4, PAPER_ISO_B4, PAPER_EXECUTIVE, PAPER_FOLIO, PAPER_10X14,
+                      PAPER_FANFOLD_STD_GERMAN, PAPER_FANFOLD_LGL_GERMAN, PAPER_FANFOLD_US}) {
         const auto pages = Run(tree.Selection(), paper);
         ASSERT_FALSE(pages.empty());
         for (std::size_t i = 0; i < pages.size(); ++i) {
-            ExpectInsidePage(pages[i], "paper " + std::to_string(paper) + " page " + std::to_string(i + 1));
+            ExpectInsidePage(pages[i], "paper " + std::to_string(paper) + " page " + std::to_string(i + 1),
+                             paper);
             EXPECT_EQ(Count(pages[i].Texts(), "Page " + std::to_string(i + 1)), 1)
                 << "page numbers run across the job";
         }
@@ -385,7 +393,8 @@ TEST_F(ReportsTest, HeaderTextsNeverMeetOnAnyPaper) {
 
 TEST_F(ReportsTest, ColumnsAndFooterOnLetterAndA4) {
     // Where a heading starts: the quote's columns shift right by the bottom adjustment on A4
-    // (b = -40 / 8), the connection report's by the right one, its first column never left of 0.
+    // (b = -40 / 8) and are narrowed towards the box column to end at A4's right edge (489); the
+    // connection report's shift by the right adjustment, its first column never left of 0.
     const struct {
         int paper;
         int code;
@@ -395,9 +404,9 @@ TEST_F(ReportsTest, ColumnsAndFooterOnLetterAndA4) {
         {PAPER_LETTER, REPORT_QUOTE, "BOX", Lg(24)},
         {PAPER_A4, REPORT_QUOTE, "BOX", Lg(24 + 40)},
         {PAPER_LETTER, REPORT_QUOTE, "Qty.", Lg(400)},
-        {PAPER_A4, REPORT_QUOTE, "Qty.", Lg(400 + 25)},
+        {PAPER_A4, REPORT_QUOTE, "Qty.", 40 + (Lg(400 + 25) - 40) * (489 - 40) / (Lg(792 + 5) - 40)},
         {PAPER_LETTER, REPORT_QUOTE, "Description", Lg(182)},
-        {PAPER_A4, REPORT_QUOTE, "Description", Lg(182 + 30)},
+        {PAPER_A4, REPORT_QUOTE, "Description", 40 + (Lg(182 + 30) - 40) * (489 - 40) / (Lg(792 + 5) - 40)},
         {PAPER_LETTER, REPORT_CONNECTION, "Product Number", Lg(24) + 1},
         {PAPER_A4, REPORT_CONNECTION, "Product Number", 0 + 1},
         {PAPER_LETTER, REPORT_CONNECTION, "Cable", Lg(132) + 1},
@@ -456,36 +465,49 @@ TEST_F(ReportsTest, SpecificationHasOnePageAndAnEmptyRackOneLine) {
 
 TEST_F(ReportsTest, WorkspaceAndRackPicturesStandBesideTheirRulers) {
     IComponent* rack = AddRack();
-    AddRack();
+    IComponent* second = AddRack();
+    Configuration()->SetActiveArea(Configuration()->GetSuite());
+    Configuration()->GetSuite()->SelectComponent(rack);
     const auto pages = Run({{REPORT_WORKSPACE, Configuration()}, {REPORT_RACK, rack}});
     ASSERT_EQ(pages.size(), 2u);
+    // The modeler draws the racks at a fixed place and zoom; the rulers stand where their marks
+    // meet the racks' bottoms, raised by the racks' rack-unit spaces.
+    const int rackLift = RulerLift(rack);
+    const int suiteLift = 4 * RulerLift(second) / 10;
     const struct {
         const char* ruler;
-        bool rightOfRacks;
-    } rulers[] = {{"Bitmaps/mkrruler.bmp", true}, {"Bitmaps/mklruler.bmp", false}};
+        Rect rulerRect;
+        int bottom;   // of the first rack's picture
+        int leftMost; // no picture left of it
+        int rightMost;
+    } cases[] = {{"Bitmaps/mkrruler.bmp", {464, 256 - suiteLift, 494, 416 - suiteLift}, 416, 0, 464},
+                 {"Bitmaps/mklruler.bmp", {0, 212 - rackLift, 44, 637 - rackLift}, 640, 43, Lg(300)}};
     for (std::size_t p = 0; p < 2; ++p) {
-        const std::string path = job.installation + rulers[p].ruler;
+        const std::string path = job.installation + cases[p].ruler;
         ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
         const Picture* ruler = nullptr;
-        std::vector<Rect> racks; // the pictures of the rack bodies
-        for (const Item& item : pages[p].items)
+        std::vector<Rect> parts; // the modeler's pictures, the first rack first
+        bool outlined = false;
+        for (const Item& item : pages[p].items) {
             if (const auto* picture = std::get_if<Picture>(&item)) {
                 if (picture->path == path)
                     ruler = picture;
-                else if (picture->rect.top >= Lg(LAYOUT_BODY_TOP))
-                    racks.push_back(picture->rect);
-            }
-        ASSERT_NE(ruler, nullptr) << rulers[p].ruler;
-        ASSERT_FALSE(racks.empty());
-        EXPECT_TRUE((Rect{0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT}).Contains(ruler->rect));
-        EXPECT_GT(ruler->rect.Height(), 100) << "as tall as the rack it measures";
-        for (const Rect& picture : racks) {
-            if (rulers[p].rightOfRacks) {
-                EXPECT_GE(ruler->rect.left, picture.right) << "the ruler stands right of the racks";
-            } else {
-                EXPECT_LE(ruler->rect.right, picture.left) << "the ruler stands left of the rack";
+                else if (picture->rect.top >= Lg(LAYOUT_BODY_TOP) - 20)
+                    parts.push_back(picture->rect);
+            } else if (const auto* box = std::get_if<Box>(&item); box && box->pen == Colour{255, 0, 0}) {
+                outlined = true;
+                EXPECT_FALSE(box->fill) << "the selection is outlined, never filled";
             }
         }
+        ASSERT_NE(ruler, nullptr) << cases[p].ruler;
+        EXPECT_EQ(ruler->rect, cases[p].rulerRect) << cases[p].ruler;
+        ASSERT_FALSE(parts.empty());
+        EXPECT_EQ(parts[0].bottom, cases[p].bottom) << cases[p].ruler;
+        for (const Rect& part : parts) {
+            EXPECT_GE(part.left, cases[p].leftMost) << cases[p].ruler;
+            EXPECT_LE(part.right, cases[p].rightMost) << cases[p].ruler;
+        }
+        EXPECT_TRUE(outlined) << cases[p].ruler << ": the selected rack is outlined";
     }
 }
 

@@ -149,12 +149,18 @@ TEST_F(CustomPricesFile, PricesReadOnAnInstallationWithOtherKeysAndAfterItRestar
     EXPECT_EQ(Read("MINE-1", "desc").readable, "Mine");
 }
 
-// The distributor and cost prices are not enciphered: the file names no level for them, and the
-// reader stores them as they stand instead of dropping them as undecipherable.
-TEST_F(CustomPricesFile, PlainColumnsRoundTripWithoutALevel) {
+// The distributor and cost prices are not enciphered: the file names the catalogue's level for
+// them as for every price column, and the reader stores them as they stand instead of dropping
+// them as undecipherable.
+TEST_F(CustomPricesFile, PlainColumnsRoundTripThoughTheFileNamesTheirLevel) {
+    // One level per entry of the catalogue's level map, in its order.
+    std::string levels = "<ENCRYPTION_LEVELS>";
     {
         CatalogueTestEnv a;
         ASSERT_TRUE(a.LoadDemo("US")) << a.LogText();
+        for (const auto& [type, level] : *CDatabase::GetInstance()->GetEncryptionLevelMap())
+            levels += "<LEVEL_DATA TYPE=\"" + std::to_string(type) + "\" V=\"" + level + "\"/>";
+        levels += "</ENCRYPTION_LEVELS>";
         std::string error;
         ASSERT_EQ(CDatabase::GetInstance()->CustomizePrices(
                       "MINE-3", {{"cgid", "MINE-3"}, {"pc", "12.500000"}, {"pa", "20"}}, false, error),
@@ -168,8 +174,10 @@ TEST_F(CustomPricesFile, PlainColumnsRoundTripWithoutALevel) {
         EXPECT_EQ(count, 0);
     }
     exported = TSLY::Test::ReadFile(file);
-    EXPECT_EQ(exported.find("<LEVEL_DATA TYPE=\"4\""), std::string::npos) << exported;
-    EXPECT_NE(exported.find("<LEVEL_DATA TYPE=\"1\" V=\"L1\"/>"), std::string::npos);
+    const std::string compact = std::regex_replace(exported, std::regex(">\\s+<"), "><");
+    EXPECT_NE(compact.find(levels), std::string::npos) << levels << "\n" << exported;
+    EXPECT_NE(exported.find("<LEVEL_DATA TYPE=\"4\" V=\"L1\"/>"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("<LEVEL_DATA TYPE=\"2\" V=\"L2\"/>"), std::string::npos);
     CatalogueTestEnv b;
     UseOtherKeys(b);
     ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();

@@ -67,7 +67,8 @@ TEST_F(ManagerTest, TheDemoSolutionLoadsAndValidates) {
         messages.push_back(message->GetStyle() + ": " + message->GetMessage());
         delete message;
     }
-    EXPECT_EQ(messages, (std::vector<std::string>{"CATEGORY: Racks", "MESSAGE: Rack A", "MESSAGE: Rack B"}));
+    // Two empty racks have nothing to report: no heading, no rack named.
+    EXPECT_EQ(messages, std::vector<std::string>{});
     EXPECT_EQ(call.Memory().GetStrings(), std::vector<std::string>{"VALIDATE_SUITE"});
     EXPECT_TRUE(user.shown.empty());
 }

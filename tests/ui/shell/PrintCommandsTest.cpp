@@ -11,8 +11,15 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 using namespace TSLY::Presentation::Commands;
 
@@ -99,6 +106,93 @@ TEST_F(PrintCommands, APdfFileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(user.shown.size(), before + 1);
     EXPECT_EQ(user.shown.back().kind, TSLY::Platform::MessageKind::Error);
     EXPECT_NE(user.shown.back().text.find(path), std::string::npos) << user.shown.back().text;
+}
+
+// Printing to a PDF that cannot be written whole (a full file system, or a file size limit where
+// no file system can be mounted) tells the user and leaves the earlier file as it was.
+TEST_F(PrintCommands, APdfThatCannotBeWrittenWholeLeavesTheEarlierFile) {
+    ASSERT_TRUE(Start({}, {}, true));
+    const std::string earlier(20000, 'E');
+    struct Case {
+        const char* name;
+        // Makes writing in the folder fail; false when this machine cannot.
+        std::function<bool(const std::string&)> arrange;
+        std::function<void(const std::string&)> restore;
+    };
+    const Case cases[] = {
+        {"full file system",
+         [](const std::string& folder) {
+             // A private mount table, so the small file system is seen by this test only.
+             if (::unshare(CLONE_NEWNS) != 0 ||
+                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                 ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+                 return false;
+             std::ofstream(folder + "/earlier.pdf", std::ios::binary) << std::string(20000, 'E');
+             std::ofstream filler(folder + "/filler", std::ios::binary);
+             const std::string block(4096, 'F');
+             while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+                    filler.flush()) {
+             }
+             return true;
+         },
+         [](const std::string& folder) { ::umount2(folder.c_str(), MNT_DETACH); }},
+        {"file size limit",
+         [](const std::string& folder) {
+             std::ofstream(folder + "/earlier.pdf", std::ios::binary) << std::string(20000, 'E');
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{};
+             ::getrlimit(RLIMIT_FSIZE, &limit);
+             limit.rlim_cur = 4096;
+             return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+         },
+         [](const std::string&) {
+             rlimit limit{};
+             ::getrlimit(RLIMIT_FSIZE, &limit);
+             limit.rlim_cur = limit.rlim_max;
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+             std::signal(SIGXFSZ, SIG_DFL);
+         }},
+    };
+    int tried = 0;
+    for (const Case& c : cases) {
+        const std::string folder = std::string(TESSALY_BINARY_DIR) + "/print-full-" + std::to_string(tried);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        if (!c.arrange(folder)) {
+            c.restore(folder);
+            continue;
+        }
+        ++tried;
+        const std::string path = folder + "/earlier.pdf";
+        TSLY::Test::ScriptedFileChooser chooser;
+        chooser.paths.push_back(path);
+        script = [&](QDialog& dialog) {
+            return static_cast<int>(PrintFirstReportToPdf(dialog) ? QDialog::Accepted : QDialog::Rejected);
+        };
+        const std::size_t before = user.shown.size();
+        Frame().Action(ID_FILE_PRINT)->trigger();
+        std::string kept;
+        {
+            std::ifstream in(path, std::ios::binary);
+            kept.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        c.restore(folder);
+        EXPECT_TRUE(kept == earlier) << c.name << ": the earlier file stays whole (" << kept.size()
+                                     << " bytes)";
+        EXPECT_EQ(
+            std::count_if(names.begin(), names.end(),
+                          [](const std::string& name) { return name.find(".tmp") != std::string::npos; }),
+            0)
+            << c.name << ": no half-written copy is left";
+        ASSERT_EQ(user.shown.size(), before + 1) << c.name;
+        EXPECT_EQ(user.shown.back().kind, TSLY::Platform::MessageKind::Error) << c.name;
+        EXPECT_NE(user.shown.back().text.find(path), std::string::npos) << user.shown.back().text;
+        std::filesystem::remove_all(folder);
+    }
+    EXPECT_GE(tried, 1) << "a file size limit can always be set";
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 // user presses is the answer the core gets.
 #include "ShellTestEnv.h"
 
+#include "platform/AppInfo.h"
 #include "platform/ui/QtFileChooser.h"
 #include "platform/ui/QtUserMessages.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -26,6 +28,11 @@ struct Presser {
                 return;
             text = box->text();
             buttons = box->standardButtons();
+            caption = box->windowTitle();
+            width = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            captionWidth = QFontMetrics(bold).horizontalAdvance(caption);
             timer->stop();
             timer->deleteLater();
             box->button(button)->click();
@@ -34,6 +41,9 @@ struct Presser {
     }
     QString text;
     QMessageBox::StandardButtons buttons;
+    QString caption;
+    int width = 0;
+    int captionWidth = 0;
 };
 
 TEST(QtPlatform, TheThreeWayQuestionAnswersTheButtonPressed) {
@@ -58,6 +68,18 @@ TEST(QtPlatform, TheThreeWayQuestionAnswersTheButtonPressed) {
     Presser ok(QMessageBox::Ok);
     EXPECT_FALSE(messages.Show(MessageKind::Error, "Tessaly", "Command failed."));
     EXPECT_EQ(ok.text, "Command failed.");
+}
+
+// A short text must not make a box so narrow that its title bar cuts the caption.
+TEST(QtPlatform, ABoxIsWideEnoughForItsWholeCaption) {
+    TSLY::Test::EnsureApplication();
+    TSLY::Platform::QtUserMessages messages;
+    for (const MessageKind kind : {MessageKind::Error, MessageKind::Information, MessageKind::Question}) {
+        Presser presser(kind == MessageKind::Question ? QMessageBox::No : QMessageBox::Ok);
+        messages.Show(kind, TSLY::Platform::GetAppTitle(), "Drop failed");
+        EXPECT_EQ(presser.caption.toStdString(), TSLY::Platform::GetAppTitle());
+        EXPECT_GE(presser.width, presser.captionWidth + 100) << static_cast<int>(kind);
+    }
 }
 
 TEST(QtPlatform, TheChooserShowsTheFilterNamesAndAnswersTheChosenFile) {

@@ -106,9 +106,8 @@ TEST_F(SolutionFileCommands, DamagedFilesOpenedOverTheSampleLeaveItAsItWas) {
             told += user.shown.back().text + "\n";
         }
     }
-    EXPECT_NE(told.find("empty.tp3 is damaged or is not a Vornel Tessaly solution file"), std::string::npos)
-        << told;
-    EXPECT_NE(told.find("notes.tp3 is damaged or is not a Vornel Tessaly solution file"), std::string::npos);
+    EXPECT_NE(told.find("empty.tp3 is damaged or is not a Tessaly solution file"), std::string::npos) << told;
+    EXPECT_NE(told.find("notes.tp3 is damaged or is not a Tessaly solution file"), std::string::npos);
     EXPECT_NE(told.find("newer.tp3 was written by a version"), std::string::npos);
 }
 

@@ -1,0 +1,33 @@
+#include "presentation/reports/ReportLayout.h"
+
+#include <cmath>
+
+namespace TSLY::Presentation::Views::Print {
+
+int StretchedMeasure::TextWidth(const Font& font, std::string_view text) const {
+    return static_cast<int>(std::ceil(m_inner.TextWidth(font, text) * m_xFactor));
+}
+
+LaidOutReports LayOutSelection(const std::vector<CNodeData>& selection, CBriselDoc* document,
+                               const ITextMeasure& measure, const PrintSheet& sheet, const PrintJob* facts) {
+    LaidOutReports out;
+    const double width = sheet.printableWidth > 0 ? sheet.printableWidth : 8.0;
+    const double height = sheet.printableHeight > 0 ? sheet.printableHeight : 10.5;
+    // Inches per logical unit down the page over inches per unit across it.
+    const double xFactor = (height / LOGICAL_HEIGHT) / (width / LOGICAL_WIDTH);
+    out.measure = std::make_unique<StretchedMeasure>(measure, xFactor);
+    out.job = std::make_unique<PrintJob>(facts ? *facts : MakePrintJob(document));
+    out.job->measure = out.measure.get();
+    out.job->paperCode = sheet.paperCode;
+    out.job->paperHeightInches = height;
+    out.run = CreateReports(selection, document);
+    out.run->SetData(document, out.job.get());
+    out.run->Collect();
+    out.run->SetPaper(sheet.paperCode);
+    out.run->CountPages();
+    for (int page = 1; page <= out.run->GetPageCount(); ++page)
+        out.pages.push_back(out.run->RenderPage(page));
+    return out;
+}
+
+} // namespace TSLY::Presentation::Views::Print
