@@ -252,8 +252,7 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
     }
     std::string text;
     std::string front;
-    if (!CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", front))
-        front = "FRONT";
+    CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", front);
     if (n >= 2) {
         std::string inches = TrimmedNumber(distance * InchesPerMm, 4);
         inches.erase(0, inches.find_first_not_of(' '));
