@@ -343,11 +343,11 @@ TEST_F(CataloguePrices, EncryptionLevelsAndVisibleColumns) {
     ASSERT_EQ(security->GetNumPriceColumns(), 4);
     EXPECT_EQ((*security->GetPriceColumns())[2]->GetValue("type"), "pc");
 
-    // Without a catalogue the columns stay as they were.
+    // Without a catalogue the columns go with the rows they pointed into; the format stays.
     CDatabase::Destroy();
     security->LoadPriceColumns();
     EXPECT_EQ(security->GetPriceFormat(), PA | PB | PC | PADJ);
-    EXPECT_EQ(security->GetNumPriceColumns(), 4);
+    EXPECT_EQ(security->GetNumPriceColumns(), 0);
 }
 
 TEST_F(CataloguePrices, EncryptionLevelsFollowANewCatalogue) {
