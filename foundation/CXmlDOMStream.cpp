@@ -147,9 +147,10 @@ void StreamParser::startElement(const XMLElementDecl& elemDecl, const unsigned i
     m_bInParserDocument = false;
     m_pElementDocument = nullptr;
     // The element just made, also when it was empty and has ended already.
-    auto* element = static_cast<DOMElement*>(getCurrentNode());
-    if (!inParserDocument || !element || element->getNodeType() != DOMNode::ELEMENT_NODE)
+    DOMNode* node = getCurrentNode();
+    if (!inParserDocument || !node || node->getNodeType() != DOMNode::ELEMENT_NODE)
         return;
+    auto* element = static_cast<DOMElement*>(node);
     DOMNamedNodeMap* attributes = element->getAttributes();
     for (XMLSize_t i = attributes ? attributes->getLength() : 0; i-- > 0;) {
         auto* attribute = static_cast<DOMAttr*>(attributes->item(i));
