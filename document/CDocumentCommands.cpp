@@ -389,9 +389,9 @@ void CDocumentCommands::OnCountry() {
         return;
     TSLY::Platform::BusyScope busy("Country Settings", LoadingText());
     database->SetSelectedTemplate(nullptr);
-    m_document.UpdateAllViews(4);
+    m_document.UpdateAllViews(HINT_CATALOG_SELECTION);
     database->SetSelectedFamilyTid(nullptr);
-    m_document.UpdateAllViews(4);
+    m_document.UpdateAllViews(HINT_CATALOG_SELECTION);
     CFileManager::GetInstance()->SetSaved(false);
     // The old catalogue is gone once a load began: the program cannot go on without one.
     if (!m_document.ReloadDatabase(m_document.GetSolution(), region, country))
@@ -432,8 +432,8 @@ void CDocumentCommands::OnSolution(int index) {
         TSLY::Platform::EndProgram(1);
         return;
     }
-    m_document.UpdateAllViews(0x20);
-    m_document.UpdateAllViews(0x20);
+    m_document.UpdateAllViews(HINT_SOLUTION);
+    m_document.UpdateAllViews(HINT_SOLUTION);
 }
 
 void CDocumentCommands::OnLanguage(int index) {
@@ -443,7 +443,7 @@ void CDocumentCommands::OnLanguage(int index) {
     const std::string& language = languages[static_cast<std::size_t>(index)];
     CIni::GetInstance()->SetValue("language_ini", "LANGUAGE_INFO", language);
     m_document.SetLanguage(language);
-    m_document.UpdateAllViews(0x10);
+    m_document.UpdateAllViews(HINT_STATUS);
 }
 
 void CDocumentCommands::OnCustomerInformation() {
@@ -464,7 +464,7 @@ void CDocumentCommands::OnToggleConnectionKind(int command) {
         return;
     const bool shown = !m_document.IsShown(kind->kind);
     m_document.SetShown(kind->kind, shown);
-    m_document.UpdateAllViews(0x100);
+    m_document.UpdateAllViews(HINT_SHOWN_LINKS);
     // In memory only: the settings documents are written by the preferences.
     CIni::GetInstance()->SetValue("menu_ini", kind->key, shown ? "true" : "false");
 }
@@ -511,7 +511,7 @@ void CDocumentCommands::OnPaste() {
         manager->PasteConnections();
     m_document.SetModifiedFlag(true);
     component->Select();
-    m_document.UpdateAllViews(1);
+    m_document.UpdateAllViews(HINT_COMPONENTS);
 }
 
 void CDocumentCommands::OnReserveLocation(bool reserve) {
@@ -524,7 +524,7 @@ void CDocumentCommands::OnReserveLocation(bool reserve) {
         selected->ReserveLocation(x, y);
     else
         selected->FreeLocation(x, y);
-    m_document.UpdateAllViews(0x40000);
+    m_document.UpdateAllViews(HINT_CURRENT_CONFIGURATION);
 }
 
 } // namespace TSLY::Document

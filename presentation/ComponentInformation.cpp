@@ -62,7 +62,8 @@ std::string FormFactorText(const CTXmlBase& row, int heightUnits) {
 }
 
 bool IsInformationHint(long hint) {
-    return (hint & 0x6006) != 0;
+    return (hint & (TSLY::Document::HINT_SELECTED | TSLY::Document::HINT_CATALOG_SELECTION |
+                    TSLY::Document::HINT_EXPLORER_FOCUS | TSLY::Document::HINT_KEY_SELECTION)) != 0;
 }
 
 bool IsCatalogSelectionHint(long hint) {

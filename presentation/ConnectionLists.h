@@ -2,6 +2,8 @@
 // The connection lists of the selected component, one per connection kind, as plain data: the
 // tabs, their columns, the rows of the connections the component already has and of the
 // components it could be connected to, and the cables or adapters that can make a connection.
+#include "domain/UpdateHint.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -26,12 +28,9 @@ namespace TSLY::Presentation::Connections {
 enum class ConnectionKind { Power = 0, FibreChannel = 1, Console = 2, Network = 3, Storage = 4, Rio = 5 };
 inline constexpr int CONNECTION_KINDS = 6;
 // The hints on which a list is filled again (a hidden list when it is next shown).
-inline constexpr long CONNECTION_LIST_HINTS = 0x2223;
-// What the lists broadcast: a connection made or released, the focus in or out of a list, a row
-// picked.
-inline constexpr long HINT_CONNECTIONS_CHANGED = 0x200;
-inline constexpr long HINT_LIST_FOCUS = 0x100;
-inline constexpr long HINT_ROW_PICKED = 0x10000;
+inline constexpr long CONNECTION_LIST_HINTS =
+    TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SELECTED | TSLY::Document::HINT_SOLUTION |
+    TSLY::Document::HINT_CONNECTIONS | TSLY::Document::HINT_EXPLORER_FOCUS;
 
 struct ConnectionColumn {
     const char* title;

@@ -2,6 +2,8 @@
 // The detail sheet of the selected component as plain data: its picture, its title, and for the
 // connection tab chosen below it how many ports of each kind are connected, with the power and
 // current figures on the power tab. The window places the texts at the sheet's fixed places.
+#include "domain/UpdateHint.h"
+
 #include <string>
 #include <vector>
 
@@ -37,7 +39,11 @@ inline constexpr int LINE_STEP = 20;
 inline constexpr int WIDE_LABEL_SHIFT = 35;
 
 // The hints on which the sheet is painted again.
-inline constexpr long DETAIL_SHEET_HINTS = 0x16323;
+inline constexpr long DETAIL_SHEET_HINTS =
+    TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SELECTED | TSLY::Document::HINT_SOLUTION |
+    TSLY::Document::HINT_SHOWN_LINKS | TSLY::Document::HINT_CONNECTIONS |
+    TSLY::Document::HINT_EXPLORER_FOCUS | TSLY::Document::HINT_KEY_SELECTION |
+    TSLY::Document::HINT_ROW_PICKED;
 
 // The connection tabs in their order.
 enum class SheetTab { Power = 0, FibreChannel, Console, Network, Scsi, Rio };

@@ -29,7 +29,7 @@ inline constexpr int ID_DELETE_COMPONENT = 32995;
 // offers no "Installed". Empty for any other menu.
 std::vector<MenuItem> ContextMenuItems(int menuId, bool cable);
 
-// Makes the node's object the current one: a component is selected (hint 0x2 follows); any other
+// Makes the node's object the current one: a component is selected (HINT_SELECTED follows); any other
 // node makes the unconfigured area active when the profile offers it, else the profile's
 // default area.
 void SelectNode(CBriselDoc& document, const ExplorerNode* node);

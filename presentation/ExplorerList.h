@@ -11,7 +11,8 @@ namespace TSLY::Presentation::Explorer {
 
 inline constexpr int LIST_COLUMNS = 4;
 // The hints on which the list is filled again.
-inline constexpr long LIST_HINTS = 0x33;
+inline constexpr long LIST_HINTS = TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SELECTED |
+                                   TSLY::Document::HINT_STATUS | TSLY::Document::HINT_SOLUTION;
 
 struct ListColumn {
     const char* title;

@@ -340,7 +340,7 @@ TreeUpdate TreeUpdateOfHint(long hint) {
         return TreeUpdate::None;
     if (hint & TREE_REBUILD_HINTS)
         return TreeUpdate::Rebuild;
-    if (hint & 0x2)
+    if (hint & TSLY::Document::HINT_SELECTED)
         return TreeUpdate::Reselect;
     return TreeUpdate::Scroll;
 }

@@ -2,6 +2,8 @@
 // The explorer tree of a configuration as plain data: the areas, the components in each with
 // their children and records, the suite's options and its cables by connection category. The
 // window only shows these nodes.
+#include "domain/UpdateHint.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -69,8 +71,11 @@ std::string ComponentLabel(const TSLY::Domain::Component::IComponent& component,
 ExplorerNode BuildExplorerTree(const CBriselDoc& document);
 
 // The hints the tree listens to, and those of them that change what it holds.
-inline constexpr long TREE_HINTS = 0x6263;
-inline constexpr long TREE_REBUILD_HINTS = 0x221;
+inline constexpr long TREE_REBUILD_HINTS =
+    TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SOLUTION | TSLY::Document::HINT_CONNECTIONS;
+inline constexpr long TREE_HINTS = TREE_REBUILD_HINTS | TSLY::Document::HINT_SELECTED |
+                                   TSLY::Document::HINT_CATALOG_RELOADED |
+                                   TSLY::Document::HINT_EXPLORER_FOCUS | TSLY::Document::HINT_KEY_SELECTION;
 // What a hint asks of the tree: nothing, a new build, the selected component's item selected
 // again, or only the selection scrolled into view.
 enum class TreeUpdate { None, Rebuild, Reselect, Scroll };

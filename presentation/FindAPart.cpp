@@ -180,7 +180,7 @@ void FindAPart::Recompute() {
 
 void FindAPart::Changed() {
     m_pDocument->MarkUnsaved();
-    m_pDocument->UpdateAllViews(HINT_COMPONENTS);
+    m_pDocument->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
 }
 
 } // namespace TSLY::Presentation::CatalogDialogs

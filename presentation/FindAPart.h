@@ -38,7 +38,6 @@ class FindAPart {
 public:
     static constexpr const char* NOT_FOUND = "Not Found";
     static constexpr const char* EMPTY_TOTAL = "$0.00";
-    static constexpr long HINT_COMPONENTS = 1;
 
     FindAPart() = default;
     FindAPart(const FindAPart&) = delete;

@@ -5,6 +5,7 @@
 #include "database/CTXmlBase.h"
 #include "database/CTXmlDb.h"
 #include "database/TextUtil.h"
+#include "domain/UpdateHint.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "platform/XercesScope.h"
@@ -182,7 +183,7 @@ void CSecurityCtr::AccessLevelChanged(int oldMask) {
     if (!m_pBriselDoc)
         return;
     m_pBriselDoc->SetPriceFormat(MergePriceFormat(m_pBriselDoc->GetPriceFormat(), oldMask, m_nPriceFormat));
-    m_pBriselDoc->UpdateAllViews(HINT_PRICE_FORMAT);
+    m_pBriselDoc->UpdateAllViews(TSLY::Document::HINT_PRICE_FORMAT);
 }
 
 bool CSecurityCtr::Encrypt(const std::string& plain, const std::string& level, std::string& cipherOut) {

@@ -4,9 +4,6 @@
 
 namespace TSLY::Services::Security {
 
-// Views redraw their prices on this hint.
-inline constexpr long HINT_PRICE_FORMAT = 0x400000;
-
 class IPriceFormatDocument {
 public:
     virtual int GetPriceFormat() const = 0;

@@ -1,7 +1,7 @@
 #include "reports/CPrintReportDlg.h"
 
 #include "document/CBriselDoc.h"
-#include "shell/DialogRunner.h"
+#include "views/DialogRunner.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -164,7 +164,7 @@ void CPrintReportDlg::OnPrinterChosen(int index) {
 
 void CPrintReportDlg::OnSetup() {
     QPageSetupDialog setup(&m_printer, this);
-    if (Shell::RunModal(setup) != QDialog::Accepted)
+    if (Views::Dialogs::RunModal(setup) != QDialog::Accepted)
         return;
     // The reports are laid out upright whatever the user picked.
     m_printer.setPageOrientation(QPageLayout::Portrait);

@@ -5,8 +5,8 @@
 #include "platform/FileAccess.h"
 #include "platform/FileChooser.h"
 #include "reports/CPrintReportDlg.h"
-#include "shell/DialogRunner.h"
 #include "views/CDisplayListPainter.h"
+#include "views/DialogRunner.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -164,7 +164,7 @@ bool RunPrintCommand(QWidget* parent, CBriselDoc* document, PrintMode mode, std:
         return false;
     CPrintReportDlg dialog(document, parent);
     dialog.SetHelp(std::move(help));
-    if (Shell::RunModal(dialog) != QDialog::Accepted)
+    if (Views::Dialogs::RunModal(dialog) != QDialog::Accepted)
         return false;
     const std::vector<CNodeData> selection = dialog.Selection();
     if (selection.empty())
@@ -187,7 +187,7 @@ bool RunPrintCommand(QWidget* parent, CBriselDoc* document, PrintMode mode, std:
     if (mode == PrintMode::Preview) {
         document->SetPrintPreview(true);
         auto preview = CreatePreview(selection, document, printer, parent);
-        Shell::RunModal(*preview);
+        Views::Dialogs::RunModal(*preview);
         document->SetPrintPreview(false);
         return true;
     }

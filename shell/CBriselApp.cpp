@@ -2,6 +2,7 @@
 
 #include "document/CBriselDoc.h"
 #include "document/ui/QtClipboard.h"
+#include "domain/UpdateHint.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
 #include "domain/configurator/ui/CAutoConnectPreferencesWindow.h"
@@ -11,21 +12,19 @@
 #include "platform/Clipboard.h"
 #include "platform/ProgressWindow.h"
 #include "platform/ui/QtProgressWindow.h"
-#include "presentation/DisplayList.h"
 #include "shell/CBriselDocLink.h"
+#include "shell/CCatalogPanes.h"
 #include "shell/CDocumentDialogs.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPreferencesDlg.h"
 #include "shell/CSingleInstance.h"
-#include "shell/DialogRunner.h"
 #include "shell/DocumentFrame.h"
 #include "shell/RequestQueue.h"
-#include "views/CCatalogPanes.h"
-#include "views/WorkspaceWindows.h"
+#include "shell/WorkspaceWindows.h"
+#include "views/DialogRunner.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 
@@ -52,6 +51,7 @@
 
 using TSLY::Domain::Component::CComponentPool;
 using TSLY::Domain::Component::CGarbageCollector;
+using TSLY::Presentation::Views::Dialogs::RunModal;
 using TSLY::Services::INIManager::CIni;
 using TSLY::Services::XMLManager::CXmlDOM;
 
@@ -259,8 +259,8 @@ void CBriselApp::InstallWindowServices() {
         // A file's mode and suites reach the windows through the frame.
         m_pDocumentFrame = std::make_unique<DocumentFrame>(*frame, *link->GetDocument());
         link->GetDocument()->SetFrame(m_pDocumentFrame.get());
-        TSLY::Presentation::Views::Windows::AttachCatalogPanes(*frame, *link->GetDocument());
-        TSLY::Presentation::Views::Windows::AttachWorkspaceWindows(*frame, *link->GetDocument());
+        TSLY::Presentation::Shell::AttachCatalogPanes(*frame, *link->GetDocument());
+        TSLY::Presentation::Shell::AttachWorkspaceWindows(*frame, *link->GetDocument());
     }
 }
 
@@ -305,7 +305,7 @@ void CBriselApp::OnFileNew() {
     m_pMainFrame->ShowModeElements(m_pMainFrame->GetMode());
     m_pDocument->SetTitle("Configuration-1");
     m_pDocument->ResetForNewFile();
-    m_pDocument->UpdateAllViews(-1);
+    m_pDocument->UpdateAllViews(TSLY::Document::HINT_EVERYTHING);
     m_pMainFrame->GetCommands().UpdateAll();
     if (m_pMainFrame->isVisible())
         m_pMainFrame->ShowOverWorkArea();
@@ -391,21 +391,6 @@ bool CBriselApp::ListenForOtherStarts(const QString& socketPath) {
                 CMessageList::GetInstance()->DisplayErrorMessage(text);
             });
         });
-}
-
-bool CBriselApp::IsHighContrast() {
-    if (!qApp)
-        return false;
-    const QPalette palette = QGuiApplication::palette();
-    const auto colour = [&palette](QPalette::ColorRole role) {
-        const QColor c = palette.color(QPalette::Active, role);
-        return TSLY::Presentation::Drawing::Colour{static_cast<std::uint8_t>(c.red()),
-                                                   static_cast<std::uint8_t>(c.green()),
-                                                   static_cast<std::uint8_t>(c.blue())};
-    };
-    // Qt names no high-contrast setting of the desktop; its palette shows one.
-    return TSLY::Presentation::Drawing::IsHighContrastScheme(
-        colour(QPalette::Window), colour(QPalette::WindowText), colour(QPalette::Highlight));
 }
 
 int CBriselApp::ExitInstance() {

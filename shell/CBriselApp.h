@@ -61,8 +61,6 @@ public:
     void PostLaunchFile(const std::string& path);
     // Serves later starts on the socket: their files are posted; a refused one is told once.
     bool ListenForOtherStarts(const QString& socketPath);
-    // The desktop runs a dark scheme: pictures are drawn inverted.
-    static bool IsHighContrast();
     // Milliseconds from the application object's construction to the shown main window; -1 before.
     long long GetStartupMilliseconds() const { return m_nStartupMs; }
 

@@ -5,6 +5,7 @@
 #include "document/CDocumentCommands.h"
 #include "document/CFileManager.h"
 #include "document/IPersistent.h"
+#include "domain/UpdateHint.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CAutoConnectPreferencesDlg.h"
 #include "domain/configurator/CConfiguration.h"
@@ -13,8 +14,8 @@
 #include "domain/rules/CValidator.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
+#include "presentation/CommandIds.h"
 #include "pricing/CSecurityCtr.h"
-#include "shell/CommandIds.h"
 
 #include <strings.h>
 
@@ -114,7 +115,7 @@ void CBriselDocLink::OpenPath(const std::string& path) {
         return;
     m_pCommands->ReportLoadError(result, chosen);
     if (m_onHint)
-        m_onHint(-1);
+        m_onHint(TSLY::Document::HINT_EVERYTHING);
 }
 
 void CBriselDocLink::ReportUnreadable(const std::string& path) {
@@ -222,7 +223,7 @@ TSLY::Domain::Shopping::CPriceAdjustment& CBriselDocLink::GetAdjustment() {
 
 void CBriselDocLink::SetAdjustment(const TSLY::Domain::Shopping::CPriceAdjustment& adjustment) {
     m_pDocument->SetAdjustment(adjustment);
-    UpdateAllViews(0x800000);
+    UpdateAllViews(TSLY::Document::HINT_ADJUSTMENT);
 }
 
 int CBriselDocLink::GetPriceFormat() const {
@@ -231,7 +232,7 @@ int CBriselDocLink::GetPriceFormat() const {
 
 void CBriselDocLink::SetPriceFormat(int format) {
     m_pDocument->SetPriceFormat(format);
-    UpdateAllViews(TSLY::Services::Security::HINT_PRICE_FORMAT);
+    UpdateAllViews(TSLY::Document::HINT_PRICE_FORMAT);
 }
 
 void CBriselDocLink::ResetForNewFile() {
@@ -284,7 +285,7 @@ void CBriselDocLink::ExecuteCommand(int command) {
     switch (command) {
     case Cmd::ID_COMPONENT_DELETE:
         m_pDocument->DeleteSelectedComponent();
-        UpdateAllViews(Cmd::HINT_MODEL);
+        UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
         return;
     case Cmd::ID_COMPONENT_REMOVE:
         // The document asks its questions and tells the views itself.
@@ -386,7 +387,7 @@ void CBriselDocLink::AutoConnect() {
     // The configuration asks for the preferences itself; a cancelled dialog changes nothing.
     if (configuration->DoAutoConnect() == TSLY::Domain::Configurator::CAutoConnectPreferencesDlg::IDCANCEL)
         return;
-    UpdateAllViews(Cmd::HINT_CONNECTIONS);
+    UpdateAllViews(TSLY::Document::HINT_CONNECTIONS);
 }
 
 void CBriselDocLink::RackPreferences() {
@@ -413,7 +414,7 @@ void CBriselDocLink::GoTo(int command) {
     if (!target)
         return;
     target->Select();
-    UpdateAllViews(Cmd::HINT_GO_TO);
+    UpdateAllViews(TSLY::Document::HINT_GO_TO);
     m_pDocument->InformComponentSelected(target);
 }
 
@@ -422,7 +423,7 @@ void CBriselDocLink::AutoArrangeOn() {
     if (!configuration || configuration->IsAutoArrange())
         return;
     configuration->ApplyAutoArrangeOn();
-    UpdateAllViews(Cmd::HINT_MODEL);
+    UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
 }
 
 } // namespace TSLY::Presentation::Shell

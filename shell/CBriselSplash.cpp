@@ -54,7 +54,7 @@ void CBriselSplash::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QPixmap picture = m_picture;
     QColor text = Qt::black;
-    if (CBriselApp::IsHighContrast()) {
+    if (TSLY::Presentation::Views::Windows::IsHighContrast()) {
         QImage inverted = picture.toImage();
         inverted.invertPixels();
         picture = QPixmap::fromImage(inverted);

@@ -3,7 +3,7 @@
 // configuration window (Configuration Mode). They register as mode windows, cannot be closed
 // from their caption, and compose their captions from the document. The views they host are
 // set in by the window layer's content hook (a plain stand-in without one).
-#include "shell/CRegistrator.h"
+#include "presentation/CRegistrator.h"
 
 #include <QMdiSubWindow>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A docking bar of the main window ("Components", "Component Information"). It hosts a pane and
 // keeps its side and visibility in the user hive between runs.
-#include "shell/CRegistrator.h"
+#include "presentation/CRegistrator.h"
 
 #include <QDockWidget>
 

@@ -1,14 +1,16 @@
 #include "shell/CDocumentDialogs.h"
 
 #include "foundation/CIni.h"
-#include "shell/DialogRunner.h"
 #include "views/CBriselView.h"
 #include "views/CSmallDialogs.h"
+#include "views/DialogRunner.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>
 
 namespace TSLY::Presentation::Shell {
+
+using TSLY::Presentation::Views::Dialogs::RunModal;
 
 bool CDocumentDialogs::ChooseCountry(const std::string& preset, std::string& country, std::string& region) {
     TSLY::Presentation::Views::Dialogs::CCountrySettingsDlg dialog(m_pParent);

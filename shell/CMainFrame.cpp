@@ -1,5 +1,6 @@
 #include "shell/CMainFrame.h"
 
+#include "domain/UpdateHint.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CSolutionCtr.h"
@@ -21,9 +22,9 @@
 #include "shell/CSingleInstance.h"
 #include "shell/CToolBarEx.h"
 #include "shell/CommandIcons.h"
-#include "shell/DialogRunner.h"
 #include "shell/IShellDocument.h"
 #include "shell/MainFrameCommandTable.h"
+#include "views/DialogRunner.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,6 +41,7 @@
 using namespace TSLY::Presentation::Commands;
 using TSLY::Domain::Configurator::CSolutionCtr;
 using TSLY::Presentation::Services::Registration::CRegistrator;
+using TSLY::Presentation::Views::Dialogs::RunModal;
 using TSLY::Services::INIManager::CIni;
 using TSLY::Services::Security::CSecurityCtr;
 
@@ -348,7 +350,7 @@ void CMainFrame::CreateCommands() {
     c.SetHandler(ID_COMPONENT_ADD, [this] {
         auto* selectedBefore = m_pDocument ? m_pDocument->GetSelectedComponent() : nullptr;
         if (m_pDocument && m_pDocument->CreateComponent() >= 0) {
-            m_pDocument->UpdateAllViews(HINT_MODEL);
+            m_pDocument->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
             ConfigureAddedWithWizard(selectedBefore);
         }
     });

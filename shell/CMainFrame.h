@@ -1,10 +1,12 @@
 #pragma once
 // The program's main window: toolbars by group, the status bar, the two docking bars, the mode
-// windows and the menus of the two modes, the commands of the frame and their update rules.
+// windows and the menus of the two modes, the commands of the frame and their update rules. The
+// views see of it only what they ask (IViewFrame).
+#include "presentation/CRegistrator.h"
 #include "shell/CChildFrames.h"
 #include "shell/CCommandRegistry.h"
-#include "shell/CRegistrator.h"
 #include "shell/RequestQueue.h"
+#include "views/IViewFrame.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -35,7 +37,7 @@ class CCoolDialogBar;
 class CToolBarEx;
 class IShellDocument;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public Views::Windows::IViewFrame {
     Q_OBJECT
 public:
     static constexpr int MAX_WORKSPACES = 25;
@@ -52,7 +54,9 @@ public:
     // Requests from outside (handed-over files, drops, the window system's close) wait here until
     // no load, save, command or modal dialog runs.
     RequestQueue& GetRequests() { return *m_pRequests; }
-    QAction* Action(int id) { return m_pCommands->Action(id); }
+    QAction* Action(int id) override { return m_pCommands->Action(id); }
+    void UpdateCommands() override { m_pCommands->UpdateAll(); }
+    void ExecuteDocumentCommand(int id) override;
     QMdiArea* GetMdiArea() const { return m_pMdi; }
     CCoolDialogBar* GetCatalogBar() const { return m_pCatalogBar; }
     CCoolDialogBar* GetInformationBar() const { return m_pInformationBar; }
@@ -75,7 +79,7 @@ public:
     using UrlOpener = std::function<bool(const QUrl& url)>;
     void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
     // A double click on a component in a view: the wizard's pages when it is a server.
-    void ConfigureSelectedOnDoubleClick();
+    void ConfigureSelectedOnDoubleClick() override;
     // After Add or the catalogue tree placed a component: the wizard's pages on it when it is a
     // server and the user chose to always add with the wizard. Add knows the placed component
     // as the selection that replaced the one before, a drop by the component itself.
@@ -88,7 +92,7 @@ public:
     void SetModeWindowContent(ModeWindowContent content) { m_modeWindowContent = std::move(content); }
 
     // Modes.
-    int GetMode() const { return m_nMode; }
+    int GetMode() const override { return m_nMode; }
     int GetLastMode() const { return m_nLastMode; }
     void SetMode(int mode) { m_nMode = mode; }
     void ShowModeElements(int mode);
@@ -162,17 +166,17 @@ public:
     void OnDocumentUpdate(long hint);
     // Keys the drawing and tree views pass on (MainFrameWorkspace.cpp): Insert adds the catalogue
     // item, Delete deletes the selected component; true when the key did something.
-    bool OnKeyDown(int key);
+    bool OnKeyDown(int key) override;
 
     // The "&Quote" popup of the configuration window's menu, inserted while the quote is shown.
-    void EnableQuoteMenu(bool enable);
+    void EnableQuoteMenu(bool enable) override;
     QMenu* GetQuoteMenu() const { return m_pQuoteMenu; }
     // The quote view of a Configuration Mode window that shows its quote; none when none does.
     Views::Windows::CQuoteView* GetQuoteView() const;
     void OnRefreshPrice();
     void OnDeleteSelection();
     // The "C&art" popup, inserted while the cart is shown, and its commands.
-    void EnableCartMenu(bool enable);
+    void EnableCartMenu(bool enable) override;
     QMenu* GetCartMenu() const { return m_pCartMenu; }
     void OnCartNewGroup();
     void OnCartGroupName();

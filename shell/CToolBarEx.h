@@ -1,6 +1,6 @@
 #pragma once
 // A toolbar of the main window: remembers its resource id and is found through the registrator.
-#include "shell/CRegistrator.h"
+#include "presentation/CRegistrator.h"
 
 #include <QToolBar>
 

@@ -1,7 +1,7 @@
 #include "shell/CommandIcons.h"
 
 #include "platform/AppInfo.h"
-#include "shell/CommandIds.h"
+#include "presentation/CommandIds.h"
 
 #include <QAction>
 #include <QFont>

@@ -2,13 +2,13 @@
 // quote's refresh and deletion, which reach the quote view the window shows.
 #include "document/CBriselDoc.h"
 #include "foundation/CMessageList.h"
+#include "presentation/CommandIds.h"
 #include "presentation/SmallDialogs.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CMainFrame.h"
-#include "shell/CommandIds.h"
-#include "shell/DialogRunner.h"
 #include "views/CQuoteView.h"
 #include "views/CSmallDialogs.h"
+#include "views/DialogRunner.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -20,6 +20,7 @@ namespace TSLY::Presentation::Shell {
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Presentation::Services::Registration::CRegistrator;
+using TSLY::Presentation::Views::Dialogs::RunModal;
 using TSLY::Presentation::Views::Windows::CQuoteView;
 
 void CMainFrame::CreateCartCommands() {

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's command and menu tables, shared by the files that build its commands and menus.
-#include "shell/CRegistrator.h"
-#include "shell/CommandIds.h"
+#include "presentation/CRegistrator.h"
+#include "presentation/CommandIds.h"
 
 #include <vector>
 

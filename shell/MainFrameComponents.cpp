@@ -2,13 +2,14 @@
 // Name and Workspace Name.
 #include "shell/CMainFrame.h"
 
+#include "domain/UpdateHint.h"
 #include "domain/component/IComponent.h"
 #include "foundation/CMessageList.h"
+#include "presentation/CommandIds.h"
 #include "shell/CChildFrames.h"
-#include "shell/CommandIds.h"
-#include "shell/DialogRunner.h"
 #include "shell/IShellDocument.h"
 #include "views/CSmallDialogs.h"
+#include "views/DialogRunner.h"
 
 #include <QMdiArea>
 
@@ -16,6 +17,7 @@ namespace TSLY::Presentation::Shell {
 
 using namespace TSLY::Presentation::Commands;
 namespace Dialogs = TSLY::Presentation::Views::Dialogs;
+using TSLY::Presentation::Views::Dialogs::RunModal;
 
 void CMainFrame::OnComponentAddByQty() {
     if (!m_pDocument)
@@ -30,7 +32,7 @@ void CMainFrame::OnComponentAddByQty() {
             continue;
         }
         if (m_pDocument->CreateComponentsByQty(dialog.GetQty()) >= 0)
-            m_pDocument->UpdateAllViews(HINT_MODEL);
+            m_pDocument->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
         return;
     }
 }
@@ -49,7 +51,7 @@ void CMainFrame::OnComponentSetname() {
         return;
     selected->SetCustomName(dialog.GetName());
     // The views that show component names redraw on the model hint.
-    m_pDocument->UpdateAllViews(HINT_MODEL);
+    m_pDocument->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
 }
 
 void CMainFrame::OnWorkspaceName() {
@@ -75,7 +77,7 @@ void CMainFrame::OnWorkspaceName() {
     frame->SetConfigurationName(to);
     // The name is saved with the solution: it is work a close must not lose unasked.
     m_pDocument->MarkUnsaved();
-    m_pDocument->UpdateAllViews(HINT_WORKSPACES);
+    m_pDocument->UpdateAllViews(TSLY::Document::HINT_SOLUTION);
 }
 
 } // namespace TSLY::Presentation::Shell

@@ -2,10 +2,10 @@
 #include "document/CBriselDoc.h"
 #include "document/IDocumentObserver.h"
 #include "presentation/CSearchProgress.h"
+#include "presentation/CommandIds.h"
 #include "shell/CMainFrame.h"
-#include "shell/CommandIds.h"
-#include "shell/DialogRunner.h"
 #include "shell/IShellDocument.h"
+#include "views/DialogRunner.h"
 #include "views/database/AboutWindowW.h"
 #include "views/database/DatabaseWindowW.h"
 #include "views/database/FindAPartW.h"
@@ -14,6 +14,7 @@
 
 namespace TSLY::Presentation::Shell {
 
+using TSLY::Presentation::Views::Dialogs::RunModal;
 using TSLY::Presentation::Views::NetDialogs::AboutWindowW;
 using TSLY::Presentation::Views::NetDialogs::CSearchProgress;
 using TSLY::Presentation::Views::NetDialogs::DatabaseWindowW;

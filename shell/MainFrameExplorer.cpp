@@ -1,8 +1,8 @@
 // The main window's commands that the "Component Connections" window answers itself while the
 // focus lies in it: "Fibre Channel" of the connection types follows the window's rule there and
 // the document's elsewhere.
+#include "presentation/CommandIds.h"
 #include "shell/CMainFrame.h"
-#include "shell/CommandIds.h"
 #include "views/CExplorerFrames.h"
 
 #include <QAction>

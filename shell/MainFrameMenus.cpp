@@ -2,19 +2,21 @@
 // the solution profile's changes.
 #include "shell/CMainFrame.h"
 
+#include "domain/UpdateHint.h"
 #include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CIni.h"
 #include "pricing/CSecurityCtr.h"
 #include "shell/CToolBarEx.h"
 #include "shell/IShellDocument.h"
 #include "shell/MainFrameCommandTable.h"
-#include "shell/QtSolutionMenu.h"
+#include "views/QtSolutionMenu.h"
 
 #include <QMenuBar>
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Domain::Configurator::CSolutionCtr;
 using TSLY::Presentation::Services::Registration::CRegistrator;
+using TSLY::Presentation::Views::Windows::QtSolutionMenu;
 using TSLY::Services::INIManager::CIni;
 using TSLY::Services::Security::CSecurityCtr;
 
@@ -361,10 +363,10 @@ void CMainFrame::ApplySolutionProfile() {
 }
 
 void CMainFrame::OnDocumentUpdate(long hint) {
-    if (hint & HINT_WORKSPACES)
+    if (hint & TSLY::Document::HINT_SOLUTION)
         SyncWorkspaces();
     // Another solution (chosen, or brought by a file) changes the catalogue and the workspaces.
-    if ((hint & (HINT_WORKSPACES | HINT_CATALOG_RELOADED)) == 0)
+    if ((hint & (TSLY::Document::HINT_SOLUTION | TSLY::Document::HINT_CATALOG_RELOADED)) == 0)
         return;
     if (CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V") != m_strProfileSolution)
         ApplySolutionProfile();

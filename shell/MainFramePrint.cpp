@@ -1,9 +1,9 @@
 // The main frame's print commands: both open the "Print" dialog; the job then goes to the
 // chosen printer, a PDF file or the print preview.
 #include "document/CBriselDoc.h"
+#include "presentation/CommandIds.h"
 #include "reports/ReportPrinting.h"
 #include "shell/CMainFrame.h"
-#include "shell/CommandIds.h"
 
 namespace TSLY::Presentation::Shell {
 

@@ -1,6 +1,7 @@
 // The main window's modes, bars, workspace windows and panes.
 #include "shell/CMainFrame.h"
 
+#include "domain/UpdateHint.h"
 #include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
@@ -228,7 +229,7 @@ void CMainFrame::OnFileClose() {
     SetLanguageMenu();
     if (m_pDocument) {
         m_pDocument->ResetForNewFile();
-        m_pDocument->UpdateAllViews(HINT_ALL);
+        m_pDocument->UpdateAllViews(TSLY::Document::HINT_EVERYTHING);
     }
     m_pCommands->UpdateAll();
 }
@@ -259,7 +260,7 @@ CSolutionChildFrame* CMainFrame::CreateNewWorkspace() {
         return nullptr;
     }
     CSolutionChildFrame* frame = OpenWorkspaceWindow(QString::fromStdString(name));
-    m_pDocument->UpdateAllViews(HINT_WORKSPACES);
+    m_pDocument->UpdateAllViews(TSLY::Document::HINT_SOLUTION);
     return frame;
 }
 
@@ -278,7 +279,7 @@ void CMainFrame::OnDeleteWorkspace() {
         m_pDocument->CleanConfiguration();
         frame->SetConfigurationName(QString::fromStdString(m_pDocument->GetConfigurationName()));
     }
-    m_pDocument->UpdateAllViews(HINT_WORKSPACES);
+    m_pDocument->UpdateAllViews(TSLY::Document::HINT_SOLUTION);
 }
 
 void CMainFrame::DeleteWorkspaces() {

@@ -2,12 +2,13 @@
 // the server selected in the document (also on a double click in a workspace or explorer), and
 // the choice of opening them on every server the Add command or the catalogue tree places.
 #include "document/CBriselDoc.h"
+#include "domain/UpdateHint.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CFinder.h"
+#include "presentation/CommandIds.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CCommandRegistry.h"
 #include "shell/CMainFrame.h"
-#include "shell/CommandIds.h"
 #include "views/wizard/WizardQtWidgets.h"
 #include "wizard/MVCFacade.h"
 
@@ -46,7 +47,7 @@ void Configure(IShellDocument* document, CCommandRegistry& commands, IComponent*
         doc->SetModifiedFlag(true);
         doc->SetStatusDocto(true);
     }
-    document->UpdateAllViews(HINT_MODEL);
+    document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
     commands.UpdateAll();
 }
 
@@ -64,7 +65,7 @@ void CMainFrame::CreateWizardCommands() {
             return;
         TSLY::Wizard::MVCFacade::GetInstance()->LaunchWizard();
         // The servers it added (or a cancel's removals) are shown in every window at once.
-        m_pDocument->UpdateAllViews(HINT_MODEL);
+        m_pDocument->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
         m_pCommands->UpdateAll();
     });
     c.SetUpdateRule(ID_CONFIGURATION_WIZARD,

@@ -1,14 +1,21 @@
-// The keys that the workspace, floor and tree views pass on to the main window.
+// What the workspace, floor and tree views pass on to the main window: their keys and the
+// commands the document runs itself.
 #include "shell/CMainFrame.h"
 
+#include "presentation/CommandIds.h"
 #include "shell/CCommandRegistry.h"
-#include "shell/CommandIds.h"
+#include "shell/IShellDocument.h"
 
 #include <Qt>
 
 using namespace TSLY::Presentation::Commands;
 
 namespace TSLY::Presentation::Shell {
+
+void CMainFrame::ExecuteDocumentCommand(int id) {
+    if (m_pDocument)
+        m_pDocument->ExecuteCommand(id);
+}
 
 bool CMainFrame::OnKeyDown(int key) {
     int command = 0;

@@ -16,16 +16,15 @@
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
 #include "platform/Clipboard.h"
+#include "presentation/CommandIds.h"
 #include "presentation/WorkspaceDrawing.h"
 #include "presentation/WorkspaceLayout.h"
-#include "shell/CBriselApp.h"
-#include "shell/CMainFrame.h"
-#include "shell/CommandIds.h"
-#include "shell/IShellDocument.h"
-#include "shell/QtSolutionMenu.h"
 #include "views/CDisplayListPainter.h"
 #include "views/CViewHintBridge.h"
+#include "views/CheckedPicture.h"
 #include "views/DrawnViewSupport.h"
+#include "views/IViewFrame.h"
+#include "views/QtSolutionMenu.h"
 #include "views/WhatIsThisAction.h"
 
 #include <QAction>
@@ -207,7 +206,7 @@ void CBriselView::paintEvent(QPaintEvent*) {
     state.scrollY = scroll.y();
     state.hover = m_hover;
     state.dark = IsDarkBackground(*this);
-    state.highContrast = CBriselApp::IsHighContrast();
+    state.highContrast = IsHighContrast();
     state.empty = !configuration || configuration->IsEmpty();
     if (state.empty)
         state.emptyText = EmptyWorkspaceText();
@@ -374,10 +373,10 @@ void CBriselView::ShowContextMenu(const QPoint& point) {
         QAction* action =
             menu->addAction(reserve ? QStringLiteral("Reserve location") : QStringLiteral("Free location"));
         action->setObjectName(reserve ? QStringLiteral("reserveLocation") : QStringLiteral("freeLocation"));
-        Shell::CMainFrame* frame = m_context.frame;
+        IViewFrame* frame = m_context.frame;
         connect(action, &QAction::triggered, this, [frame, command] {
-            if (frame && frame->GetDocument())
-                frame->GetDocument()->ExecuteCommand(command);
+            if (frame)
+                frame->ExecuteDocumentCommand(command);
         });
     }
     CustomizeMenu(*menu, 196);
@@ -385,9 +384,8 @@ void CBriselView::ShowContextMenu(const QPoint& point) {
 }
 
 void CBriselView::CustomizeMenu(QMenu& menu, int menuId) {
-    Shell::CMainFrame* frame = m_context.frame;
-    Shell::CustomizeContextMenu(menu, menuId,
-                                [frame](int id) { return frame ? frame->Action(id) : nullptr; });
+    IViewFrame* frame = m_context.frame;
+    CustomizeContextMenu(menu, menuId, [frame](int id) { return frame ? frame->Action(id) : nullptr; });
 }
 
 void CBriselView::keyPressEvent(QKeyEvent* event) {

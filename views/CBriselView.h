@@ -19,7 +19,12 @@ class CBriselView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // The hints the view repaints on.
-    static constexpr long HintMask = 0x16373;
+    static constexpr long HintMask = TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SELECTED |
+                                     TSLY::Document::HINT_STATUS | TSLY::Document::HINT_SOLUTION |
+                                     TSLY::Document::HINT_CATALOG_RELOADED |
+                                     TSLY::Document::HINT_SHOWN_LINKS | TSLY::Document::HINT_CONNECTIONS |
+                                     TSLY::Document::HINT_EXPLORER_FOCUS |
+                                     TSLY::Document::HINT_KEY_SELECTION | TSLY::Document::HINT_ROW_PICKED;
     // Menu 196's commands and the "What is this?" command.
     static constexpr int ID_RESERVE_LOCATION = 32904;
     static constexpr int ID_FREE_LOCATION = 32905;

@@ -1,7 +1,7 @@
 #pragma once
 // The "Connection Overview" tab: every cable connection of the configuration, once from each
 // end, in a sortable report. It changes nothing in the configuration.
-#include "shell/CRegistrator.h"
+#include "presentation/CRegistrator.h"
 #include "views/CListViewEx.h"
 
 #include <QMainWindow>

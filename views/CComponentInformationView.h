@@ -1,8 +1,8 @@
 #pragma once
 // The "Component Information" bar: the picture of the selected part in a strip on the left and
 // its styled lines on the right, for the catalogue selection or the component selected in any view.
+#include "presentation/CRegistrator.h"
 #include "presentation/ComponentInformation.h"
-#include "shell/CRegistrator.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -215,7 +215,7 @@ bool CExplorerConnectionView::Connect() {
         m_document.SetModifiedFlag(true);
     }
     // The views hear of it even when nothing was connected.
-    m_document.UpdateAllViews(HINT_CONNECTIONS_CHANGED);
+    m_document.UpdateAllViews(TSLY::Document::HINT_CONNECTIONS);
     Refill();
     SelectAgain(component);
     return snapshot != nullptr;
@@ -231,7 +231,7 @@ bool CExplorerConnectionView::Disconnect() {
     connection->Disconnect();
     delete connection;
     m_document.SetModifiedFlag(true);
-    m_document.UpdateAllViews(HINT_CONNECTIONS_CHANGED);
+    m_document.UpdateAllViews(TSLY::Document::HINT_CONNECTIONS);
     Refill();
     SetSelectionMark(m_data.rows.empty() ? -1 : 0);
     RefreshCombo(0);
@@ -248,7 +248,7 @@ void CExplorerConnectionView::mousePressEvent(QMouseEvent* event) {
         RefreshCombo(index.row());
     }
     CListViewEx::mousePressEvent(event);
-    m_document.UpdateAllViews(HINT_ROW_PICKED);
+    m_document.UpdateAllViews(TSLY::Document::HINT_ROW_PICKED);
 }
 
 void CExplorerConnectionView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -287,7 +287,7 @@ void CExplorerConnectionView::keyReleaseEvent(QKeyEvent* event) {
     case Qt::Key_Down:
         if (GetItemData(row)) {
             RefreshCombo(row);
-            m_document.UpdateAllViews(HINT_ROW_PICKED);
+            m_document.UpdateAllViews(TSLY::Document::HINT_ROW_PICKED);
         }
         break;
     default:
@@ -298,12 +298,12 @@ void CExplorerConnectionView::keyReleaseEvent(QKeyEvent* event) {
 
 void CExplorerConnectionView::focusInEvent(QFocusEvent* event) {
     CListViewEx::focusInEvent(event);
-    m_document.UpdateAllViews(HINT_LIST_FOCUS);
+    m_document.UpdateAllViews(TSLY::Document::HINT_SHOWN_LINKS);
 }
 
 void CExplorerConnectionView::focusOutEvent(QFocusEvent* event) {
     CListViewEx::focusOutEvent(event);
-    m_document.UpdateAllViews(HINT_LIST_FOCUS);
+    m_document.UpdateAllViews(TSLY::Document::HINT_SHOWN_LINKS);
 }
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -2,8 +2,8 @@
 // The connection lists of the "Component Connections" tab, one per connection kind: the
 // connections the selected component has and the components it could be connected to, with the
 // combo box of the cables or adapters that can make the picked connection.
+#include "presentation/CRegistrator.h"
 #include "presentation/ConnectionLists.h"
-#include "shell/CRegistrator.h"
 #include "views/CListViewEx.h"
 
 #include <QComboBox>

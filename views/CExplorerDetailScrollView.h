@@ -2,8 +2,8 @@
 // The upper right pane of the "Component Connections" tab: the sheet of the selected component,
 // its picture and title, and for the chosen connection tab how many of its ports are connected,
 // with the power and current figures on the power tab.
+#include "presentation/CRegistrator.h"
 #include "presentation/DetailSheet.h"
-#include "shell/CRegistrator.h"
 
 #include <QAbstractScrollArea>
 

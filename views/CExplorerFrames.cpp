@@ -93,7 +93,8 @@ CConnectionView::CConnectionView(QWidget* parent, CBriselDoc& document)
         addTab(m_frames[i], StripIcon(strip, kind.tabImage), QString::fromUtf8(kind.tab));
     }
     setCurrentIndex(0);
-    connect(this, &QTabWidget::currentChanged, this, [this] { m_document.UpdateAllViews(0x2000); });
+    connect(this, &QTabWidget::currentChanged, this,
+            [this] { m_document.UpdateAllViews(TSLY::Document::HINT_EXPLORER_FOCUS); });
 }
 
 CConnectionFrm* CConnectionView::GetFrame(int tab) const {

@@ -2,8 +2,8 @@
 // The explorer's tab windows: "Component List" (the tree and the list of its selection) and
 // "Component Connections" (the tree, the detail sheet, the connection lists by kind and a small
 // workspace view), with the tab view of the connection lists and the frame of each list.
+#include "presentation/CRegistrator.h"
 #include "presentation/ExplorerActions.h"
-#include "shell/CRegistrator.h"
 
 #include <QMainWindow>
 #include <QTabWidget>

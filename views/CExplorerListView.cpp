@@ -19,10 +19,6 @@ namespace TSLY::Presentation::Views::Windows {
 
 using TSLY::Domain::Component::IComponent;
 
-namespace {
-constexpr long HINT_KEY_SELECTION = 0x4000;
-} // namespace
-
 CExplorerListView::CExplorerListView(QWidget* parent, CBriselDoc& document)
     : CListViewEx(parent), m_document(document), m_pHints(new CViewHintBridge(document, this)) {
     setObjectName(QStringLiteral("explorerList"));
@@ -96,7 +92,7 @@ void CExplorerListView::ActivateMark() {
     if (!component)
         return;
     component->Select();
-    m_document.UpdateAllViews(HINT_KEY_SELECTION, component);
+    m_document.UpdateAllViews(TSLY::Document::HINT_KEY_SELECTION, component);
 }
 
 void CExplorerListView::mousePressEvent(QMouseEvent* event) {

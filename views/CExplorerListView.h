@@ -2,7 +2,7 @@
 // The right pane of the "Component List" tab: one row for everything below the item selected in
 // the explorer tree of the same tab, or the components a selected cable joins. A header click
 // sorts; picking a row selects its component everywhere.
-#include "shell/CRegistrator.h"
+#include "presentation/CRegistrator.h"
 #include "views/CListViewEx.h"
 
 #include <unordered_map>

@@ -8,10 +8,10 @@
 #include "domain/component/CSuite.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
-#include "shell/CommandIds.h"
-#include "shell/QtSolutionMenu.h"
+#include "presentation/CommandIds.h"
 #include "views/CExplorerTreeModel.h"
 #include "views/CViewHintBridge.h"
+#include "views/QtSolutionMenu.h"
 #include "views/WhatIsThisAction.h"
 
 #include <QDragEnterEvent>
@@ -33,8 +33,6 @@ using Explorer::ExplorerNode;
 using TSLY::Domain::Component::IComponent;
 
 namespace {
-constexpr long HINT_KEY_SELECTION = 0x4000;
-constexpr long HINT_TREE_FOCUS = 0x2000;
 
 void FillMenu(QMenu& menu, const std::vector<Explorer::MenuItem>& items, CExplorerTreeView* view) {
     for (const auto& item : items) {
@@ -193,13 +191,12 @@ QMenu* CExplorerTreeView::CreateContextMenu(const ExplorerNode* node, QWidget* p
     const bool cable = node && node->component && node->component->IsKind("CABLE", false);
     FillMenu(*menu, Explorer::ContextMenuItems(Explorer::MENU_COMPONENT, cable), this);
     // The solution profile may change the entries for the current solution.
-    TSLY::Presentation::Shell::CustomizeContextMenu(*menu, Explorer::MENU_COMPONENT,
-                                                    [menu](int id) -> QAction* {
-                                                        for (QAction* action : menu->findChildren<QAction*>())
-                                                            if (action->data().toInt() == id)
-                                                                return action;
-                                                        return nullptr;
-                                                    });
+    CustomizeContextMenu(*menu, Explorer::MENU_COMPONENT, [menu](int id) -> QAction* {
+        for (QAction* action : menu->findChildren<QAction*>())
+            if (action->data().toInt() == id)
+                return action;
+        return nullptr;
+    });
     return menu;
 }
 
@@ -274,7 +271,7 @@ void CExplorerTreeView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down: {
         SelectAt(currentIndex());
         const ExplorerNode* now = GetSelectedNode();
-        m_document.UpdateAllViews(HINT_KEY_SELECTION, now ? now->component : nullptr);
+        m_document.UpdateAllViews(TSLY::Document::HINT_KEY_SELECTION, now ? now->component : nullptr);
         break;
     }
     default:
@@ -284,7 +281,7 @@ void CExplorerTreeView::keyPressEvent(QKeyEvent* event) {
 
 void CExplorerTreeView::focusInEvent(QFocusEvent* event) {
     QTreeView::focusInEvent(event);
-    m_document.UpdateAllViews(HINT_TREE_FOCUS);
+    m_document.UpdateAllViews(TSLY::Document::HINT_EXPLORER_FOCUS);
 }
 
 bool CExplorerTreeView::viewportEvent(QEvent* event) {

@@ -2,8 +2,8 @@
 // The explorer tree of the current configuration: its areas, the components in each, the suite's
 // options and its cables by category. Picking an item makes its component the selected one; a
 // component can be dragged to another place, and components dropped on an item are placed there.
+#include "presentation/CRegistrator.h"
 #include "presentation/ExplorerActions.h"
-#include "shell/CRegistrator.h"
 
 #include <QPoint>
 #include <QTreeView>

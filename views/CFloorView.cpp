@@ -10,15 +10,15 @@
 #include "domain/configurator/CFinder.h"
 #include "foundation/CMessageList.h"
 #include "presentation/CModeler.h"
+#include "presentation/CommandIds.h"
 #include "presentation/WorkspaceDrawing.h"
 #include "presentation/WorkspaceLayout.h"
-#include "shell/CBriselApp.h"
-#include "shell/CMainFrame.h"
-#include "shell/CommandIds.h"
 #include "views/CBriselView.h"
 #include "views/CDisplayListPainter.h"
 #include "views/CViewHintBridge.h"
+#include "views/CheckedPicture.h"
 #include "views/DrawnViewSupport.h"
+#include "views/IViewFrame.h"
 #include "views/WhatIsThisAction.h"
 
 #include <QAction>
@@ -125,7 +125,7 @@ Drawing::DisplayList CFloorView::Draw() const {
     state.clientHeight = viewport()->height();
     state.scrollY = Position();
     state.dark = IsDarkBackground(*this);
-    state.highContrast = CBriselApp::IsHighContrast();
+    state.highContrast = IsHighContrast();
     // The hint stays until something stands on the floor, racks or not.
     state.empty = !Floor() || Floor()->GetChildList().empty();
     if (state.empty)

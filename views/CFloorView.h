@@ -2,6 +2,7 @@
 // The floor pane under the workspace: the components standing beside the racks, laid out by the
 // floor in rows. Selection, drags, drops and F9 moves into the suite as in the workspace view;
 // it scrolls only vertically.
+#include "domain/UpdateHint.h"
 #include "presentation/DisplayList.h"
 #include "views/WorkspaceContext.h"
 
@@ -16,7 +17,10 @@ namespace TSLY::Presentation::Views::Windows {
 class CFloorView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    static constexpr long HintMask = 0x24033;
+    static constexpr long HintMask = TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SELECTED |
+                                     TSLY::Document::HINT_STATUS | TSLY::Document::HINT_SOLUTION |
+                                     TSLY::Document::HINT_KEY_SELECTION |
+                                     TSLY::Document::HINT_RACK_PREFERENCES;
     static constexpr int ID_WHAT_IS_THIS = 32841;
 
     CFloorView(WorkspaceContext context, QWidget* parent = nullptr);

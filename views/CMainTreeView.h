@@ -2,7 +2,7 @@
 // The catalogue tree in the "Components" bar: picking an item makes it the catalogue's selected
 // template or family, a double click adds it, a drag carries a new component of it to the
 // windows that take drops. Rebuilt when the catalogue is reloaded, relabelled when its texts change.
-#include "shell/CRegistrator.h"
+#include "presentation/CRegistrator.h"
 
 #include <QTreeView>
 
@@ -12,10 +12,6 @@ class CBriselDoc;
 
 namespace TSLY::Domain::Component {
 class IComponent;
-}
-
-namespace TSLY::Presentation::Shell {
-class CComponentsDlg;
 }
 
 namespace TSLY::Presentation::Views::Windows {
@@ -28,7 +24,6 @@ class CMainTreeView : public QTreeView {
 public:
     CMainTreeView(CBriselDoc& document, CViewHintBridge& hints, QWidget* parent = nullptr);
 
-    void SetComponentsDlg(TSLY::Presentation::Shell::CComponentsDlg* panel) { m_pPanel = panel; }
     CCatalogTreeModel* GetModel() const { return m_pModel; }
     // Expands everything the first time, then collapses all but the root, and so on.
     void ExpandCollapseTree();
@@ -67,7 +62,6 @@ private:
 
     CBriselDoc& m_document;
     CCatalogTreeModel* m_pModel;
-    TSLY::Presentation::Shell::CComponentsDlg* m_pPanel = nullptr;
     bool m_bExpandedAll = false;
     bool m_bSelecting = false;
     MenuFiller m_fillMenu;

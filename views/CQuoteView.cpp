@@ -24,8 +24,6 @@ using namespace TSLY::Presentation::Quote;
 
 namespace {
 constexpr int ROW_ROLE = Qt::UserRole + 1;
-// Price format or access level, catalogue reloaded: the columns change.
-constexpr long COLUMN_HINTS = 0x400040;
 } // namespace
 
 CQuoteView::CQuoteView(CBriselDoc& document, QWidget* parent)
@@ -104,7 +102,7 @@ void CQuoteView::OnUpdate(long hint) {
     if (!(hint & HINT_MASK))
         return;
     setUpdatesEnabled(false);
-    if ((hint & COLUMN_HINTS) || GetColumnCount() == 0)
+    if ((hint & PRICE_COLUMN_HINTS) || GetColumnCount() == 0)
         BuildColumns();
     BuildRows();
     setUpdatesEnabled(true);

@@ -3,8 +3,9 @@
 // set of equal components, their quantities, unit and extended prices and the totals. Rows are
 // ticked to be deleted; with hand-made adjusted prices, the adjusted unit price of a row is typed
 // into its cell.
+#include "domain/UpdateHint.h"
+#include "presentation/CRegistrator.h"
 #include "presentation/QuoteRows.h"
-#include "shell/CRegistrator.h"
 #include "views/CTreeListView.h"
 
 #include <QLineEdit>
@@ -29,7 +30,12 @@ class CQuoteView : public CTreeListView {
 public:
     // The hints the quote follows: components, status or language, solution, catalogue, connections,
     // the explorer's selection, cart groups, price format or access level, adjustment.
-    static constexpr long HINT_MASK = 0xF04271;
+    static constexpr long HINT_MASK = TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_STATUS |
+                                      TSLY::Document::HINT_SOLUTION | TSLY::Document::HINT_CATALOG_RELOADED |
+                                      TSLY::Document::HINT_CONNECTIONS | TSLY::Document::HINT_KEY_SELECTION |
+                                      TSLY::Document::HINT_GROUP_CREATED |
+                                      TSLY::Document::HINT_GROUP_DELETED | TSLY::Document::HINT_PRICE_FORMAT |
+                                      TSLY::Document::HINT_ADJUSTMENT;
 
     CQuoteView(CBriselDoc& document, QWidget* parent = nullptr);
     ~CQuoteView() override;

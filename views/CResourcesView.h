@@ -1,5 +1,6 @@
 #pragma once
 // The "Resources" tab: what the suite's racks use of what they provide, rack by rack and summed.
+#include "domain/UpdateHint.h"
 #include "views/CDrawingScrollView.h"
 
 class QMenu;
@@ -9,7 +10,9 @@ namespace TSLY::Presentation::Views::Windows {
 class CResourcesView : public CDrawingScrollView {
     Q_OBJECT
 public:
-    static constexpr long HintMask = 0x40223;
+    static constexpr long HintMask = TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SELECTED |
+                                     TSLY::Document::HINT_SOLUTION | TSLY::Document::HINT_CONNECTIONS |
+                                     TSLY::Document::HINT_CURRENT_CONFIGURATION;
     // The context menu's entries, which no window of the program handles, and the view's own
     // command.
     static constexpr int ID_HIDE = 32876;

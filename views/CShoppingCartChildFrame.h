@@ -3,9 +3,9 @@
 // configuration, then the unconfigured area) and the cart list (the cart's groups with the parts
 // filed in each). Parts are filed into a group by dropping them on its row; both panes are drag
 // sources into the configurations.
+#include "presentation/CRegistrator.h"
 #include "presentation/CartRows.h"
 #include "presentation/CartTree.h"
-#include "shell/CRegistrator.h"
 #include "views/CTreeListView.h"
 #include "views/CartViewSupport.h"
 
@@ -28,7 +28,9 @@ class CShoppingCartTreeView : public QTreeView {
     Q_OBJECT
 public:
     // Components, selection, solution, catalogue, connections, the explorer's selection.
-    static constexpr long HINT_MASK = 0x4263;
+    static constexpr long HINT_MASK = TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SELECTED |
+                                      TSLY::Document::HINT_SOLUTION | TSLY::Document::HINT_CATALOG_RELOADED |
+                                      TSLY::Document::HINT_CONNECTIONS | TSLY::Document::HINT_KEY_SELECTION;
 
     CShoppingCartTreeView(CBriselDoc& document, QWidget* parent = nullptr);
 
@@ -77,7 +79,12 @@ class CShoppingCartView : public CTreeListView {
 public:
     // Components, selection, status or language, solution, catalogue, connections, the
     // explorer's selection, cart groups, price format or access level.
-    static constexpr long HINT_MASK = 0x704273;
+    static constexpr long HINT_MASK = TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SELECTED |
+                                      TSLY::Document::HINT_STATUS | TSLY::Document::HINT_SOLUTION |
+                                      TSLY::Document::HINT_CATALOG_RELOADED |
+                                      TSLY::Document::HINT_CONNECTIONS | TSLY::Document::HINT_KEY_SELECTION |
+                                      TSLY::Document::HINT_GROUP_CREATED |
+                                      TSLY::Document::HINT_GROUP_DELETED | TSLY::Document::HINT_PRICE_FORMAT;
 
     CShoppingCartView(CBriselDoc& document, QWidget* parent = nullptr);
 

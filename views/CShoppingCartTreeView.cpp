@@ -6,6 +6,7 @@
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
 #include "presentation/CTreeEntry.h"
+#include "presentation/CommandIds.h"
 #include "views/CShoppingCartChildFrame.h"
 
 #include <QAction>
@@ -30,9 +31,9 @@ using TSLY::Presentation::Cart::CartTreeNode;
 namespace {
 constexpr int ENTRY_ROLE = Qt::UserRole + 1;
 // Models changed, connections or solution: the tree is built again.
-constexpr long REBUILD_HINTS = 0x221;
+constexpr long REBUILD_HINTS =
+    TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SOLUTION | TSLY::Document::HINT_CONNECTIONS;
 constexpr int MENU_DEFAULT = 196;
-constexpr int ID_COMPONENT_DELETE = 32995;
 namespace Status = TSLY::Domain::Component;
 
 // Depth-first from the top: an item, its children, then its next sibling.
@@ -174,7 +175,7 @@ void CShoppingCartTreeView::keyPressEvent(QKeyEvent* event) {
             configuration->SelectAfterChange(nullptr);
         }
     } else if (event->key() == Qt::Key_Delete && entry && entry->GetObject()) {
-        if (QAction* remove = m_actionOf ? m_actionOf(ID_COMPONENT_DELETE) : nullptr)
+        if (QAction* remove = m_actionOf ? m_actionOf(Commands::ID_COMPONENT_DELETE) : nullptr)
             remove->trigger();
     }
 }

@@ -10,6 +10,7 @@
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/CMessageList.h"
 #include "presentation/CTreeEntry.h"
+#include "presentation/CommandIds.h"
 #include "views/CShoppingCartChildFrame.h"
 
 #include <QAction>
@@ -35,8 +36,6 @@ using TSLY::Services::Persistent::CDragDropCache;
 
 namespace {
 constexpr int ENTRY_ROLE = Qt::UserRole + 1;
-constexpr long COLUMN_HINTS = 0x400040;
-constexpr int ID_COMPONENT_DELETE = 32995;
 
 TSLY::Domain::Shopping::CShoppingGroup* LiveGroup(CBriselDoc& document,
                                                   const TSLY::Domain::Shopping::CShoppingGroup* group) {
@@ -152,7 +151,7 @@ void CShoppingCartView::OnUpdate(long hint) {
     if (hint == TSLY::Document::HINT_SELECTED) {
         Reselect();
     } else {
-        if ((hint & COLUMN_HINTS) || GetColumnCount() == 0)
+        if ((hint & PRICE_COLUMN_HINTS) || GetColumnCount() == 0)
             BuildColumns();
         BuildRows();
     }
@@ -186,7 +185,7 @@ void CShoppingCartView::keyPressEvent(QKeyEvent* event) {
         entry->Activate();
         m_document.InformComponentSelected(nullptr);
     } else if (event->key() == Qt::Key_Delete && entry->GetObject()) {
-        if (QAction* remove = m_actionOf ? m_actionOf(ID_COMPONENT_DELETE) : nullptr)
+        if (QAction* remove = m_actionOf ? m_actionOf(Commands::ID_COMPONENT_DELETE) : nullptr)
             remove->trigger();
     }
 }

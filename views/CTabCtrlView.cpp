@@ -1,8 +1,8 @@
 #include "views/CTabCtrlView.h"
 
-#include "shell/CMainFrame.h"
-#include "shell/CommandIds.h"
+#include "presentation/CommandIds.h"
 #include "views/CWorkspaceTabFrames.h"
+#include "views/IViewFrame.h"
 #include "views/IconStrip.h"
 #include "views/TabFrameFactories.h"
 
@@ -33,7 +33,7 @@ int CTabCtrlView::AddTab(QWidget* frame, const QString& text, int image) {
 }
 
 void CTabCtrlView::OnTabChanged(int index) {
-    Shell::CMainFrame* frame = m_context.frame;
+    IViewFrame* frame = m_context.frame;
     // Only the configuration window's tabs swap menus, and only in Configuration Mode.
     if (!frame || frame->GetMode() != Commands::MODE_CONFIGURATION ||
         !qobject_cast<CConfigurationView*>(this))

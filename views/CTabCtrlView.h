@@ -1,7 +1,7 @@
 #pragma once
 // A document window's tab view: a tab strip over the window, each tab a frame of its own that
 // holds the actual views. In Configuration Mode a tab change swaps the cart and quote menus.
-#include "shell/CRegistrator.h"
+#include "presentation/CRegistrator.h"
 #include "views/WorkspaceContext.h"
 
 #include <QPixmap>

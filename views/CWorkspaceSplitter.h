@@ -3,7 +3,7 @@
 // two side by side by dragging the split box at the left end of its horizontal scroll bar. The
 // panes share one vertical scroll bar, each keeps its own horizontal one; dragging the divider
 // until a pane is narrower than the minimum closes that pane.
-#include "shell/CRegistrator.h"
+#include "presentation/CRegistrator.h"
 #include "views/WorkspaceContext.h"
 
 #include <QWidget>

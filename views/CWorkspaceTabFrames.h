@@ -2,7 +2,7 @@
 // The frames of a solution window's own tabs: the "Workspace View" split into the explorer tree,
 // the workspace pane (one workspace view or two side by side) and the floor view; the "Resources" and "Floor
 // Plan" single-view frames.
-#include "shell/CRegistrator.h"
+#include "presentation/CRegistrator.h"
 #include "views/WorkspaceContext.h"
 
 #include <QWidget>

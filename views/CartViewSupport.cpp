@@ -5,7 +5,7 @@
 #include "document/ui/QtClipboard.h"
 #include "foundation/CMessageList.h"
 #include "presentation/CartTree.h"
-#include "shell/QtSolutionMenu.h"
+#include "views/QtSolutionMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -85,7 +85,7 @@ QMenu* BuildContextMenu(int menuId, QWidget* parent, const ActionOf& actionOf) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("contextMenu%1").arg(menuId));
     AddItems(menu, TSLY::Presentation::Cart::ContextMenuItems(menuId), actionOf);
-    TSLY::Presentation::Shell::CustomizeContextMenu(*menu, menuId, actionOf);
+    CustomizeContextMenu(*menu, menuId, actionOf);
     return menu;
 }
 

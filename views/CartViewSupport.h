@@ -1,6 +1,8 @@
 #pragma once
 // What the cart and quote panes share: the icon strip of their rows and their context menus,
 // whose entries are the main window's commands when the window offers them.
+#include "domain/UpdateHint.h"
+
 #include <QIcon>
 #include <QPixmap>
 #include <QPoint>
@@ -14,6 +16,11 @@ class QMenu;
 class QWidget;
 
 namespace TSLY::Presentation::Views::Windows {
+
+// Price format or access level, catalogue reloaded: the price columns of the cart and the quote
+// change.
+inline constexpr long PRICE_COLUMN_HINTS =
+    TSLY::Document::HINT_PRICE_FORMAT | TSLY::Document::HINT_CATALOG_RELOADED;
 
 // The main window's action of a command; none for a command it does not know.
 using ActionOf = std::function<QAction*(int commandId)>;

@@ -1,10 +1,13 @@
 #include "views/CheckedPicture.h"
 
 #include "presentation/CDib.h"
-#include "shell/CBriselApp.h"
+#include "presentation/DisplayList.h"
 
 #include <QColor>
+#include <QGuiApplication>
+
 #include <QPalette>
+#include <cstdint>
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -29,10 +32,24 @@ QImage CheckedPictureFile(const std::string& path) {
     return dib.ReadFile(path) == 0 ? QImage() : Decode(dib);
 }
 
+bool IsHighContrast() {
+    if (!qApp)
+        return false;
+    const QPalette palette = QGuiApplication::palette();
+    const auto colour = [&palette](QPalette::ColorRole role) {
+        const QColor c = palette.color(QPalette::Active, role);
+        return Drawing::Colour{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                               static_cast<std::uint8_t>(c.blue())};
+    };
+    // Qt names no high-contrast setting of the desktop; its palette shows one.
+    return Drawing::IsHighContrastScheme(colour(QPalette::Window), colour(QPalette::WindowText),
+                                         colour(QPalette::Highlight));
+}
+
 QImage ForScheme(QImage picture, std::string_view fileName, const QPalette& palette) {
     const bool blackWindow = palette.color(QPalette::Window) == QColor(Qt::black);
     if (!picture.isNull() &&
-        CDib::DrawsInverted(CDib::IsRackFileName(fileName), ::CBriselApp::IsHighContrast(), blackWindow))
+        CDib::DrawsInverted(CDib::IsRackFileName(fileName), IsHighContrast(), blackWindow))
         picture.invertPixels();
     return picture;
 }

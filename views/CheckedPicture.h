@@ -13,6 +13,8 @@ namespace TSLY::Presentation::Views::Windows {
 
 QImage CheckedPicture(std::string_view bytes, std::string_view fileName);
 QImage CheckedPictureFile(const std::string& path);
+// The desktop runs a dark scheme: pictures are drawn inverted.
+bool IsHighContrast();
 // As the scheme draws it: inverted in high contrast, except a rack picture on a light scheme.
 QImage ForScheme(QImage picture, std::string_view fileName, const QPalette& palette);
 

@@ -2,8 +2,8 @@
 
 #include "document/CBriselDoc.h"
 #include "domain/component/IComponent.h"
-#include "shell/CMainFrame.h"
-#include "shell/CommandIds.h"
+#include "presentation/CommandIds.h"
+#include "views/IViewFrame.h"
 #include "views/ScrollKeys.h"
 
 #include <QAbstractScrollArea>
@@ -57,10 +57,10 @@ bool HandleDrawnViewKey(QAbstractScrollArea& view, const WorkspaceContext& conte
 
 void AddComponentCommands(QMenu& menu, const WorkspaceContext& context, bool installed,
                           std::initializer_list<int> commands) {
-    Shell::CMainFrame* frame = context.frame;
+    IViewFrame* frame = context.frame;
     if (!frame)
         return;
-    frame->GetCommands().UpdateAll();
+    frame->UpdateCommands();
     QMenu* status = menu.addMenu(QStringLiteral("Set Status"));
     for (int id : {Cmd::ID_SETSTATUS_NEW, Cmd::ID_SETSTATUS_EXISTING})
         if (QAction* action = frame->Action(id))

@@ -1,13 +1,13 @@
 #include "views/TabFrameFactories.h"
 
-#include "shell/CMainFrame.h"
-#include "shell/CommandIds.h"
+#include "presentation/CommandIds.h"
 #include "views/CBriselView.h"
 #include "views/CCableConnectionsView.h"
 #include "views/CExplorerFrames.h"
 #include "views/CExplorerTreeView.h"
 #include "views/CQuoteView.h"
 #include "views/CShoppingCartChildFrame.h"
+#include "views/IViewFrame.h"
 
 #include <QAction>
 
@@ -17,7 +17,7 @@ namespace {
 
 // The windows' context menus and keys run the main window's commands, so that one command has
 // one handler and one enabling rule wherever it is started from.
-void RunCommand(Shell::CMainFrame* frame, int id) {
+void RunCommand(IViewFrame* frame, int id) {
     if (!frame) {
         return;
     }
@@ -27,11 +27,11 @@ void RunCommand(Shell::CMainFrame* frame, int id) {
 }
 
 template <class Window> void RouteCommands(Window* window, const WorkspaceContext& context) {
-    Shell::CMainFrame* frame = context.frame;
+    IViewFrame* frame = context.frame;
     QObject::connect(window, &Window::Command, window, [frame](int id) { RunCommand(frame, id); });
 }
 
-ActionOf ActionsOf(Shell::CMainFrame* frame) {
+ActionOf ActionsOf(IViewFrame* frame) {
     return [frame](int id) -> QAction* { return frame ? frame->Action(id) : nullptr; };
 }
 
@@ -40,7 +40,7 @@ ActionOf ActionsOf(Shell::CMainFrame* frame) {
 QWidget* CreateExplorerTreePane(const WorkspaceContext& context, QWidget* parent) {
     auto* tree = new CExplorerTreeView(parent, *context.document);
     RouteCommands(tree, context);
-    Shell::CMainFrame* frame = context.frame;
+    IViewFrame* frame = context.frame;
     QObject::connect(tree, &CExplorerTreeView::DeleteKey, tree,
                      [frame] { RunCommand(frame, Commands::ID_COMPONENT_DELETE); });
     return tree;

@@ -10,18 +10,15 @@ namespace TSLY::Domain::Configurator {
 class CConfiguration;
 }
 
-namespace TSLY::Presentation::Shell {
-class CMainFrame;
-}
-
 namespace TSLY::Presentation::Views::Windows {
 
 class CViewHintBridge;
+class IViewFrame;
 
 struct WorkspaceContext {
     CBriselDoc* document = nullptr;
     CViewHintBridge* hints = nullptr;
-    TSLY::Presentation::Shell::CMainFrame* frame = nullptr;
+    IViewFrame* frame = nullptr;
     // The window's configuration; none once it is gone.
     std::function<TSLY::Domain::Configurator::CConfiguration*()> configuration;
 

@@ -1,5 +1,6 @@
 #include "domain/configurator/RackPreferencesCommand.h"
 
+#include "domain/UpdateHint.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
@@ -75,8 +76,8 @@ RackPreferencesOutcome EditRackPreferences(CConfiguration& configuration, CRackP
         }
     }
     if (refresh)
-        outcome.hints.push_back(HINT_RACK_PREFERENCES);
-    outcome.hints.push_back(HINT_CONFIGURATION);
+        outcome.hints.push_back(TSLY::Document::HINT_RACK_PREFERENCES);
+    outcome.hints.push_back(TSLY::Document::HINT_CURRENT_CONFIGURATION);
     return outcome;
 }
 

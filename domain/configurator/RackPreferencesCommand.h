@@ -19,10 +19,6 @@ struct RackPreferencesOutcome {
     std::vector<long> hints;
 };
 
-// Views refresh for the rack preferences and for the current configuration.
-constexpr long HINT_RACK_PREFERENCES = 0x20000;
-constexpr long HINT_CONFIGURATION = 0x40000;
-
 RackPreferencesOutcome EditRackPreferences(CConfiguration& configuration, CRackPreferencesDlg& preferences);
 
 } // namespace TSLY::Domain::Configurator

@@ -2,7 +2,7 @@
 
 #include "foundation/CMessageList.h"
 #include "pricing/CSecurityCtr.h"
-#include "shell/DialogRunner.h"
+#include "views/DialogRunner.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -53,7 +53,7 @@ void CAccessDlg::RunAccessCommand(QWidget* parent) {
     if (security->GetUserLevel() == 0)
         dialog.ShowBasicAccess(false);
     for (;;) {
-        if (TSLY::Presentation::Shell::RunModal(dialog) != QDialog::Accepted)
+        if (TSLY::Presentation::Views::Dialogs::RunModal(dialog) != QDialog::Accepted)
             return;
         if (dialog.IsBasicAccess()) {
             security->SetAccessLevel(0);

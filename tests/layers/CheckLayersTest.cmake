@@ -1,6 +1,7 @@
 # Runs the layer check on a small tree and expects exactly the upward includes it holds to be
 # reported: by folder, by the file rule that splits pricing/, through a path beside the file,
-# and from a core folder into its ui/ folder.
+# from a core folder into its ui/ folder, and between the window folders (views < reports < shell,
+# a ui/ folder and a views/ subfolder counting as views).
 # Run as: cmake -DCHECK=<CheckLayers.cmake> -DFIXTURE=<tree> -P CheckLayersTest.cmake
 execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${FIXTURE} -P ${CHECK}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -12,8 +13,13 @@ set(expected
   "database/Upward.h (database) includes \"document/Doc.h\" (document)"
   "pricing/CSecurity.h (cipher) includes \"pricing/CSecurityCtr.h\" (domain)"
   "platform/Low.h (platform) includes \"../foundation/Log.h\" (foundation)"
-  "wizard/Model.h (document) includes \"wizard/ui/Page.h\" (ui)"
-  "presentation/Nodes.h (presentation) includes \"views/View.h\" (ui)")
+  "wizard/Model.h (document) includes \"wizard/ui/Page.h\" (views)"
+  "presentation/Nodes.h (presentation) includes \"views/View.h\" (views)"
+  "wizard/ui/Page.h (views) includes \"shell/App.h\" (shell)"
+  "views/Pane.h (views) includes \"shell/Frame.h\" (shell)"
+  "views/Pane.h (views) includes \"reports/Report.h\" (reports)"
+  "views/wizard/Page.h (views) includes \"shell/Frame.h\" (shell)"
+  "reports/Report.h (reports) includes \"shell/Frame.h\" (shell)")
 foreach(line IN LISTS expected)
   string(FIND "${out}" "${line}" at)
   if(at EQUAL -1)

@@ -1,7 +1,7 @@
 // The wizard's windows, its tab control and the model-selection panels.
 #include "platform/UserMessages.h"
-#include "shell/DialogRunner.h"
 #include "views/CheckedPicture.h"
+#include "views/DialogRunner.h"
 #include "views/wizard/WizardQtWidgets.h"
 #include "wizard/WizardData.h"
 
@@ -140,7 +140,7 @@ public:
     void SetWindowSize(int width, int height) override { m_dialog->size = QSize(width, height); }
     void ShowModal() override {
         LoadAll();
-        TSLY::Presentation::Shell::RunModal(*m_dialog);
+        TSLY::Presentation::Views::Dialogs::RunModal(*m_dialog);
         // Closed in every case before its widgets are taken apart.
         m_dialog->hide();
     }
@@ -287,7 +287,7 @@ public:
     }
     void ShowModal() override {
         LoadAll();
-        TSLY::Presentation::Shell::RunModal(*m_dialog);
+        TSLY::Presentation::Views::Dialogs::RunModal(*m_dialog);
         // Closed in every case before its widgets are taken apart.
         m_dialog->hide();
     }

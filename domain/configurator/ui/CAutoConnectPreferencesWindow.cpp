@@ -1,8 +1,8 @@
 #include "domain/configurator/ui/CAutoConnectPreferencesWindow.h"
 
 #include "foundation/CMessageList.h"
-#include "shell/CFormScrollArea.h"
-#include "shell/DialogRunner.h"
+#include "views/CFormScrollArea.h"
+#include "views/DialogRunner.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -81,7 +81,7 @@ CAutoConnectPreferencesWindow::CAutoConnectPreferencesWindow(Model& model, QWidg
     addGroup("Power Devices", POWER_DEVICES);
     addGroup("Console Devices", CONSOLE_DEVICES);
     groups->addStretch();
-    layout->addWidget(new TSLY::Presentation::Shell::CFormScrollArea(form, this), 1);
+    layout->addWidget(new TSLY::Presentation::Views::Controls::CFormScrollArea(form, this), 1);
     m_pOkReason = new QLabel(this);
     m_pOkReason->setObjectName(QStringLiteral("okReason"));
     m_pOkReason->setWordWrap(true);
@@ -133,8 +133,8 @@ void CAutoConnectPreferencesWindow::Install(QWidget* parent) {
     Model::SetRunner([parent](Model& model) {
         CAutoConnectPreferencesWindow window(model, parent);
         window.setObjectName(QStringLiteral("AutoConnectPreferences"));
-        return TSLY::Presentation::Shell::RunModal(window) == QDialog::Accepted ? Model::IDOK
-                                                                                : Model::IDCANCEL;
+        return TSLY::Presentation::Views::Dialogs::RunModal(window) == QDialog::Accepted ? Model::IDOK
+                                                                                         : Model::IDCANCEL;
     });
 }
 

@@ -1,6 +1,6 @@
 #include "domain/configurator/ui/CRackPreferencesWindow.h"
 
-#include "shell/DialogRunner.h"
+#include "views/DialogRunner.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -179,8 +179,8 @@ void CRackPreferencesWindow::Install(QWidget* parent) {
     Model::SetRunner([parent](Model& model) {
         CRackPreferencesWindow window(model, parent);
         window.setObjectName(QStringLiteral("RackPreferences"));
-        return TSLY::Presentation::Shell::RunModal(window) == QDialog::Accepted ? Model::IDOK
-                                                                                : Model::IDCANCEL;
+        return TSLY::Presentation::Views::Dialogs::RunModal(window) == QDialog::Accepted ? Model::IDOK
+                                                                                         : Model::IDCANCEL;
     });
 }
 

@@ -74,7 +74,7 @@ protected:
             if (component->GetGlobalId() == gid &&
                 (!newest || component->GetRunTimeID() > newest->GetRunTimeID()))
                 newest = component;
-        document->UpdateAllViews(1);
+        document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
         return newest;
     }
     // The rack, two equal servers and a piece of software for the suite.
@@ -150,7 +150,7 @@ TEST_F(CartWindowsTest, TheQuoteCountsEqualServersAndPricesThemTwice) {
     EXPECT_EQ(Text(model, kept, 2), "3");
     EXPECT_EQ(view.ItemOf(*view.RowOf(kept)), keptItem);
     ASSERT_EQ(document->DeleteComponent(third), 7);
-    document->UpdateAllViews(1);
+    document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
     Settle();
     ASSERT_TRUE(kept.isValid());
     EXPECT_EQ(Text(model, kept, 2), "2");
@@ -313,20 +313,20 @@ TEST_F(CartWindowsTest, TheCartTreeListsTheConfigurationsThenTheUnconfiguredArea
     ASSERT_TRUE(cart.IndexOfComponent(selected->GetRunTimeID()).isValid());
     cart.setCurrentIndex(group);
     const QPersistentModelIndex kept = group;
-    cart.OnUpdate(0x2);
+    cart.OnUpdate(TSLY::Document::HINT_SELECTED);
     EXPECT_TRUE(kept.isValid());
     EXPECT_EQ(cart.currentIndex(), cart.IndexOfComponent(selected->GetRunTimeID()));
     CShoppingCartTreeView& treeView = *frame.GetTreeView();
     treeView.setCurrentIndex(root);
-    treeView.OnUpdate(0x2);
+    treeView.OnUpdate(TSLY::Document::HINT_SELECTED);
     EXPECT_EQ(treeView.currentIndex(), root) << "an item without entry stays selected";
     treeView.setCurrentIndex(unconfigured);
-    treeView.OnUpdate(0x2);
+    treeView.OnUpdate(TSLY::Document::HINT_SELECTED);
     const CTreeEntry* reselected = treeView.EntryOf(treeView.currentIndex());
     ASSERT_NE(reselected, nullptr);
     EXPECT_TRUE(reselected->IsRunTimeId(selected->GetRunTimeID()));
     // The rows are brought up to date by key: the group's row stays, and stays the group's.
-    cart.OnUpdate(0x3);
+    cart.OnUpdate(TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SELECTED);
     ASSERT_TRUE(kept.isValid());
     EXPECT_EQ(QModelIndex(kept), cart.IndexOfGroup(0));
     EXPECT_EQ(cart.currentIndex(), cart.IndexOfComponent(selected->GetRunTimeID()));

@@ -11,13 +11,13 @@
 #include "domain/component/CSuite.h"
 #include "domain/component/IComponent.h"
 #include "platform/Clipboard.h"
+#include "presentation/CommandIds.h"
 #include "presentation/ComponentInformation.h"
 #include "shell/CBriselDocLink.h"
+#include "shell/CCatalogPanes.h"
 #include "shell/CCoolDialogBar.h"
 #include "shell/CToolBarEx.h"
 #include "shell/CommandIcons.h"
-#include "shell/CommandIds.h"
-#include "views/CCatalogPanes.h"
 #include "views/CCatalogTreeModel.h"
 #include "views/CComponentInformationView.h"
 #include "views/CMainTreeView.h"
@@ -71,7 +71,7 @@ public:
     int drags = 0;
     bool entered = false;
 };
-using TSLY::Presentation::Views::Windows::CatalogPanes;
+using TSLY::Presentation::Shell::CatalogPanes;
 using TSLY::Test::ShellFixture;
 
 class CatalogPanesTest : public ShellFixture {
@@ -81,7 +81,7 @@ protected:
         ASSERT_TRUE(Start({}, {}, true));
         link = dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument());
         ASSERT_NE(link, nullptr);
-        panes = TSLY::Presentation::Views::Windows::FindCatalogPanes(Frame());
+        panes = TSLY::Presentation::Shell::FindCatalogPanes(Frame());
         ASSERT_NE(panes.tree, nullptr);
         ASSERT_NE(panes.information, nullptr);
         Frame().showNormal();
@@ -375,13 +375,13 @@ TEST_F(CatalogPanesTest, ExpandCollapseCommandOpensAllThenAllButTheRoot) {
 TEST_F(CatalogPanesTest, AReloadHintRebuildsAndOtherHintsLeaveTheTree) {
     Pick(Part({"Racks"}, "G-VR42"));
     QSignalSpy resets(&Model(), &QAbstractItemModel::modelReset);
-    Doc().UpdateAllViews(0x21);
+    Doc().UpdateAllViews(TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SOLUTION);
     QApplication::processEvents();
     EXPECT_EQ(resets.count(), 0);
-    Doc().UpdateAllViews(0x80);
+    Doc().UpdateAllViews(TSLY::Document::HINT_CATALOG_TEXTS);
     QApplication::processEvents();
     EXPECT_EQ(resets.count(), 0);
-    Doc().UpdateAllViews(0x40);
+    Doc().UpdateAllViews(TSLY::Document::HINT_CATALOG_RELOADED);
     QApplication::processEvents();
     EXPECT_EQ(resets.count(), 1);
     EXPECT_TRUE(panes.tree->isExpanded(Model().RootIndex()));

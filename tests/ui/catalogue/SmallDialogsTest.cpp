@@ -5,7 +5,7 @@
 
 #include "database/CDatabase.h"
 #include "document/CCustomer.h"
-#include "shell/CommandIds.h"
+#include "presentation/CommandIds.h"
 #include "views/CSmallDialogs.h"
 
 #include <QComboBox>

@@ -10,12 +10,12 @@
 #include "domain/component/CUnConfigured.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "presentation/CSearchProgress.h"
+#include "presentation/CommandIds.h"
 #include "pricing/CSecurityCtr.h"
 #include "pricing/_PRICE_TYPE.h"
 #include "shell/CBriselDocLink.h"
-#include "shell/CommandIds.h"
+#include "shell/CCatalogPanes.h"
 #include "support/ScriptedFileChooser.h"
-#include "views/CCatalogPanes.h"
 #include "views/CCatalogTreeModel.h"
 #include "views/CMainTreeView.h"
 #include "views/database/AboutWindowW.h"
@@ -103,7 +103,7 @@ protected:
         dialog.hide();
     }
     QString CatalogueLabel(const std::string& gid) {
-        auto panes = TSLY::Presentation::Views::Windows::FindCatalogPanes(Frame());
+        auto panes = TSLY::Presentation::Shell::FindCatalogPanes(Frame());
         auto& model = *panes.tree->GetModel();
         std::vector<QModelIndex> open{model.RootIndex()};
         while (!open.empty()) {

@@ -187,7 +187,7 @@ TEST_F(ExplorerWindowsTest, WhatIsThisAndRecordRowsOfTheComponentList) {
     ASSERT_NE(server, nullptr);
     TSLY::Domain::Configurator::CSimpleData record;
     server->GetSimpleDataList().push_back(&record);
-    document->UpdateAllViews(1);
+    document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
     Settle();
     Click(tree, "R:0");
     const auto& rows = list.GetRows()->GetRows();
@@ -203,7 +203,7 @@ TEST_F(ExplorerWindowsTest, WhatIsThisAndRecordRowsOfTheComponentList) {
     QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::NoModifier, list.visualRect(recordRow).center());
     EXPECT_EQ(list.findChild<QMenu*>(), nullptr);
     server->GetSimpleDataList().clear();
-    document->UpdateAllViews(1);
+    document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
     Settle();
 }
 

@@ -5,8 +5,8 @@
 #include "presentation/reports/Reports.h"
 #include "reports/CPrintReportDlg.h"
 #include "reports/ReportPrinting.h"
-#include "shell/DialogRunner.h"
 #include "views/CDisplayListPainter.h"
+#include "views/DialogRunner.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -436,7 +436,7 @@ TEST_F(PrintReportsTest, DialogStartsFromTheDocumentsPrintSetupAndSetupKeepsItUp
     EXPECT_EQ(dialog.Printer().pageLayout().orientation(), QPageLayout::Portrait);
 
     // Setup: the user picks legal paper lying sideways.
-    TSLY::Presentation::Shell::SetDialogScript([](QDialog& shown) {
+    TSLY::Presentation::Views::Dialogs::SetDialogScript([](QDialog& shown) {
         auto* pageSetup = qobject_cast<QPageSetupDialog*>(&shown);
         if (!pageSetup)
             return static_cast<int>(QDialog::Rejected);
@@ -447,7 +447,7 @@ TEST_F(PrintReportsTest, DialogStartsFromTheDocumentsPrintSetupAndSetupKeepsItUp
     auto* button = dialog.findChild<QPushButton*>(QStringLiteral("setup"));
     ASSERT_NE(button, nullptr);
     button->click();
-    TSLY::Presentation::Shell::SetDialogScript(nullptr);
+    TSLY::Presentation::Views::Dialogs::SetDialogScript(nullptr);
     EXPECT_EQ(Reports::PaperCodeOf(dialog.Printer()), PAPER_LEGAL);
     EXPECT_EQ(dialog.Printer().pageLayout().orientation(), QPageLayout::Portrait) << "reports print upright";
     EXPECT_EQ(setup.paper, QPageSize(QPageSize::Legal).name().toStdString())

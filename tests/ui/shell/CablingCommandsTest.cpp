@@ -9,8 +9,8 @@
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/configurator/ui/CAutoConnectPreferencesWindow.h"
 #include "domain/configurator/ui/CRackPreferencesWindow.h"
+#include "presentation/CommandIds.h"
 #include "shell/CBriselDocLink.h"
-#include "shell/CommandIds.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,9 +5,9 @@
 #include "platform/FileChooser.h"
 #include "platform/Registry.h"
 #include "platform/XercesScope.h"
+#include "presentation/CommandIds.h"
 #include "shell/CBuildingDlg.h"
 #include "shell/CCoolDialogBar.h"
-#include "shell/CommandIds.h"
 #include "views/CSmallDialogs.h"
 
 #include <QAction>
@@ -105,7 +105,7 @@ TEST_F(Commands, AddByQuantityZeroIsRefusedAndAskedAgain) {
     EXPECT_EQ(dialogs, (std::vector<std::string>{"addByQuantity", "addByQuantity"}));
     EXPECT_EQ(user.Count(Message("ERR_MSG_WRONG_QUANTITY")), 1u);
     EXPECT_EQ(document->created, (std::vector<int>{3}));
-    EXPECT_EQ(document->hints.back(), HINT_MODEL);
+    EXPECT_EQ(document->hints.back(), TSLY::Document::HINT_COMPONENTS);
 }
 
 TEST_F(Commands, ATwentySixthWorkspaceIsRefused) {
@@ -252,7 +252,7 @@ TEST_F(Commands, SetNameRedrawsTheNames) {
     document->hints.clear();
     Frame().OnComponentSetname();
     EXPECT_EQ(component->GetCustomName(), "Web front");
-    EXPECT_EQ(document->hints, (std::vector<long>{HINT_MODEL}));
+    EXPECT_EQ(document->hints, (std::vector<long>{TSLY::Document::HINT_COMPONENTS}));
     // A custom name stops at 20 characters.
     script = [](QDialog& dialog) {
         static_cast<CSetNameDlg&>(dialog).GetEdit()->setText("Web front of the northern hall");

@@ -13,8 +13,8 @@
 #include "domain/component/ComponentConstants.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "presentation/CommandIds.h"
 #include "shell/CBriselDocLink.h"
-#include "shell/CommandIds.h"
 
 #include <QAction>
 
@@ -161,7 +161,7 @@ TEST_F(ComponentCommands, GoToTakesAKitMemberToItsKit) {
     EXPECT_FALSE(Frame().Action(ID_SETSTATUS_EXISTING)->isEnabled());
 
     ASSERT_TRUE(Run(ID_GOTO_KIT));
-    EXPECT_TRUE(view.Saw(HINT_GO_TO));
+    EXPECT_TRUE(view.Saw(TSLY::Document::HINT_GO_TO));
     EXPECT_TRUE(view.Saw(TSLY::Document::HINT_SELECTED, kit));
 
     // Anything else (here a rack) offers neither.

@@ -12,9 +12,9 @@
 #include "domain/rules/ui/CValidationReportDlg.h"
 #include "platform/Clipboard.h"
 #include "platform/FileChooser.h"
+#include "presentation/CommandIds.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CDocumentDialogs.h"
-#include "shell/CommandIds.h"
 #include "support/ScriptedFileChooser.h"
 #include "views/CSmallDialogs.h"
 
@@ -156,7 +156,8 @@ TEST_F(DocumentCommands, AutoConnectAsksOnceAndTellsTheConnections) {
     ASSERT_TRUE(Run(ID_WORKSPACE_AUTOCONNECT));
     EXPECT_EQ(asked, 2);
     EXPECT_GT(Doc().GetConfiguration()->GetConnectionList().size(), connections);
-    EXPECT_NE(std::find(hints.seen.begin(), hints.seen.end(), HINT_CONNECTIONS), hints.seen.end());
+    EXPECT_NE(std::find(hints.seen.begin(), hints.seen.end(), TSLY::Document::HINT_CONNECTIONS),
+              hints.seen.end());
     Doc().RemoveObserver(&hints);
     Preferences::SetRunner({});
 }

@@ -9,11 +9,11 @@
 #include "platform/FileChooser.h"
 #include "platform/ProgressWindow.h"
 #include "platform/ui/QtProgressWindow.h"
+#include "presentation/CommandIds.h"
 #include "shell/CBriselDocLink.h"
+#include "shell/CCatalogPanes.h"
 #include "shell/CSingleInstance.h"
-#include "shell/CommandIds.h"
 #include "support/ScriptedFileChooser.h"
-#include "views/CCatalogPanes.h"
 #include "views/CComponentInformationView.h"
 
 #include <QMdiArea>
@@ -299,7 +299,7 @@ TEST_F(HandOff, AFileHandedOverDuringALoadOpensAfterIt) {
 TEST_F(HandOff, TheInformationPaneForgetsThePartChosenBeforeTheFile) {
     auto* database = TSLY::Services::Database::CDatabase::GetInstance();
     Doc().SelectTemplate(database->GetTemplate("G-VX110"));
-    const auto panes = TSLY::Presentation::Views::Windows::FindCatalogPanes(Frame());
+    const auto panes = TSLY::Presentation::Shell::FindCatalogPanes(Frame());
     ASSERT_NE(panes.information, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panes.information->GetShown().lines.empty(); }, 5000));
     Frame().GetCommands().UpdateAll();

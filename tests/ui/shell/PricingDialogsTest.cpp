@@ -1,10 +1,10 @@
 #include "ShellTestEnv.h"
 
+#include "presentation/CommandIds.h"
 #include "pricing/CSecurityCtr.h"
 #include "pricing/ui/CAccessDlg.h"
 #include "pricing/ui/CPriceAdjustDlg.h"
 #include "pricing/ui/CPriceFormatDlg.h"
-#include "shell/CommandIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // File > Print and Print Preview through the main window: both open the "Print" dialog; Print on
 // the PDF file entry writes the ticked reports into the file the user names.
 #include "ShellTestEnv.h"
+#include "presentation/CommandIds.h"
 #include "reports/CPrintReportDlg.h"
-#include "shell/CommandIds.h"
 #include "support/ScriptedFileChooser.h"
 
 #include <QComboBox>

@@ -8,9 +8,9 @@
 #include "pricing/CPriceAdjustment.h"
 #include "shell/CBriselApp.h"
 #include "shell/CMainFrame.h"
-#include "shell/DialogRunner.h"
 #include "shell/IShellDocument.h"
 #include "support/TestEnv.h"
+#include "views/DialogRunner.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -174,7 +174,7 @@ protected:
                 document = fake.get();
                 return fake;
             });
-        TSLY::Presentation::Shell::SetDialogScript([this](QDialog& dialog) {
+        TSLY::Presentation::Views::Dialogs::SetDialogScript([this](QDialog& dialog) {
             dialogs.push_back(dialog.objectName().toStdString());
             return script ? script(dialog) : QDialog::Rejected;
         });
@@ -182,7 +182,7 @@ protected:
     }
 
     void TearDown() override {
-        TSLY::Presentation::Shell::SetDialogScript({});
+        TSLY::Presentation::Views::Dialogs::SetDialogScript({});
         if (app)
             app->ExitInstance();
         app.reset();

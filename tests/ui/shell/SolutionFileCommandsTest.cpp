@@ -8,8 +8,8 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "platform/FileChooser.h"
+#include "presentation/CommandIds.h"
 #include "shell/CBriselDocLink.h"
-#include "shell/CommandIds.h"
 #include "support/ScriptedFileChooser.h"
 
 #include <QPixmap>

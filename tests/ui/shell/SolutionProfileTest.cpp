@@ -3,10 +3,10 @@
 #include "ShellTestEnv.h"
 
 #include "document/CBriselDoc.h"
+#include "presentation/CommandIds.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CPreferencesDlg.h"
 #include "shell/CToolBarEx.h"
-#include "shell/CommandIds.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -137,7 +137,8 @@ TEST_F(SolutionProfile, FollowsTheSolutionChosenInTheMenu) {
     ChooseSolution("Edge Storage");
     document->RemoveObserver(&hints);
     // The new solution's catalogue and rules are loaded, not only its name stored.
-    EXPECT_NE(std::find(hints.seen.begin(), hints.seen.end(), HINT_CATALOG_RELOADED), hints.seen.end());
+    EXPECT_NE(std::find(hints.seen.begin(), hints.seen.end(), TSLY::Document::HINT_CATALOG_RELOADED),
+              hints.seen.end());
     EXPECT_EQ(document->GetSolution(), "Edge Storage");
     ExpectEdgeStorage();
     // The menu bar shows the changed menus at once.

@@ -1,10 +1,10 @@
 #include "ShellTestEnv.h"
 
 #include "database/CDatabase.h"
+#include "presentation/CommandIds.h"
 #include "shell/CCoolDialogBar.h"
 #include "shell/CPreferencesDlg.h"
 #include "shell/CToolBarEx.h"
-#include "shell/CommandIds.h"
 
 #include <QAction>
 #include <QCheckBox>

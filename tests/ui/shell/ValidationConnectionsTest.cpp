@@ -2,8 +2,8 @@
 // connections of the active workspace, from either mode.
 #include "ShellTestEnv.h"
 #include "domain/rules/ui/CValidationReportDlg.h"
+#include "presentation/CommandIds.h"
 #include "shell/CChildFrames.h"
-#include "shell/CommandIds.h"
 
 #include <QMdiArea>
 #include <QPushButton>

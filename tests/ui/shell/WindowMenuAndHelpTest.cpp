@@ -2,7 +2,7 @@
 // one that finds no browser is told to the user, and no opener stays behind as a defunct child.
 #include "ShellTestEnv.h"
 
-#include "shell/CommandIds.h"
+#include "presentation/CommandIds.h"
 
 #include <QDir>
 #include <QMdiArea>

@@ -4,8 +4,8 @@
 #include "ui/shell/ShellTestEnv.h"
 
 #include "domain/configurator/ui/CAutoConnectPreferencesWindow.h"
+#include "presentation/CommandIds.h"
 #include "shell/CBriselDocLink.h"
-#include "shell/CommandIds.h"
 
 #include <QAbstractButton>
 #include <QLabel>

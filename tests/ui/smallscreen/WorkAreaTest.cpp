@@ -3,8 +3,8 @@
 // keeps the height it is given, and a file opened later fills the work area as the first did.
 #include "ui/shell/ShellTestEnv.h"
 
+#include "presentation/CommandIds.h"
 #include "shell/CCoolDialogBar.h"
-#include "shell/CommandIds.h"
 #include "support/ScriptedFileChooser.h"
 
 #include <QMdiArea>

@@ -15,8 +15,8 @@
 #include "domain/configurator/CConfiguration.h"
 #include "platform/Clipboard.h"
 #include "platform/FileChooser.h"
+#include "presentation/CommandIds.h"
 #include "shell/CBriselDocLink.h"
-#include "shell/CommandIds.h"
 #include "support/ScriptedFileChooser.h"
 #include "views/CBriselView.h"
 #include "views/CCableConnectionsView.h"
@@ -573,7 +573,7 @@ TEST_F(WorkspaceWindows, TheConnectionsTabDrawsOnlyItsListsKind) {
     auto* drawing = explorer->findChild<CBriselView*>();
     ASSERT_NE(drawing, nullptr);
     server->Select();
-    Doc().UpdateAllViews(1);
+    Doc().UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
     QApplication::processEvents();
     // Tab by tab: power and storage lists draw no link of this server, console only yellow ones,
     // network only cyan ones.

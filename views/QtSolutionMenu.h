@@ -14,7 +14,7 @@
 class QAction;
 class QMenu;
 
-namespace TSLY::Presentation::Shell {
+namespace TSLY::Presentation::Views::Windows {
 
 class QtSolutionMenu : public TSLY::Domain::Configurator::ISolutionMenu {
 public:
@@ -47,4 +47,4 @@ private:
 // Lets the solution profile, when there is one, adjust a context menu by its resource id.
 void CustomizeContextMenu(QMenu& menu, int menuId, QtSolutionMenu::ActionOf actionOf);
 
-} // namespace TSLY::Presentation::Shell
+} // namespace TSLY::Presentation::Views::Windows

@@ -1,4 +1,4 @@
-#include "shell/DialogRunner.h"
+#include "views/DialogRunner.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace TSLY::Presentation::Shell {
+namespace TSLY::Presentation::Views::Dialogs {
 namespace {
 DialogScript& Script() {
     static DialogScript script;
@@ -66,4 +66,4 @@ void SetDialogScript(DialogScript script) {
     Script() = std::move(script);
 }
 
-} // namespace TSLY::Presentation::Shell
+} // namespace TSLY::Presentation::Views::Dialogs

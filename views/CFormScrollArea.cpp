@@ -1,8 +1,8 @@
-#include "shell/CFormScrollArea.h"
+#include "views/CFormScrollArea.h"
 
 #include <QStyle>
 
-namespace TSLY::Presentation::Shell {
+namespace TSLY::Presentation::Views::Controls {
 
 CFormScrollArea::CFormScrollArea(QWidget* form, QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("formScrollArea"));
@@ -28,4 +28,4 @@ QSize CFormScrollArea::minimumSizeHint() const {
     return {width, 4 * fontMetrics().height()};
 }
 
-} // namespace TSLY::Presentation::Shell
+} // namespace TSLY::Presentation::Views::Controls

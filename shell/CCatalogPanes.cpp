@@ -1,9 +1,9 @@
-#include "views/CCatalogPanes.h"
+#include "shell/CCatalogPanes.h"
 
+#include "presentation/CommandIds.h"
 #include "shell/CCommandRegistry.h"
 #include "shell/CCoolDialogBar.h"
 #include "shell/CMainFrame.h"
-#include "shell/CommandIds.h"
 #include "views/CComponentInformationView.h"
 #include "views/CMainTreeView.h"
 #include "views/CSuiteDropTarget.h"
@@ -13,11 +13,13 @@
 #include <QMdiArea>
 #include <QMenu>
 
-namespace TSLY::Presentation::Views::Windows {
+namespace TSLY::Presentation::Shell {
 
 namespace Cmd = TSLY::Presentation::Commands;
-using TSLY::Presentation::Shell::CComponentsDlg;
-using TSLY::Presentation::Shell::CMainFrame;
+using Views::Windows::CComponentInformationView;
+using Views::Windows::CMainTreeView;
+using Views::Windows::CSuiteDropTarget;
+using Views::Windows::CViewHintBridge;
 
 namespace {
 
@@ -39,7 +41,6 @@ CatalogPanes AttachCatalogPanes(CMainFrame& frame, CBriselDoc& document) {
     CComponentsDlg* information = frame.GetComponentInformationDockingDialog();
     CatalogPanes panes;
     panes.tree = new CMainTreeView(document, *hints);
-    panes.tree->SetComponentsDlg(catalog);
     catalog->AttachChild(panes.tree);
     panes.information = new CComponentInformationView(document, *hints);
     information->AttachChild(panes.information);
@@ -83,4 +84,4 @@ CatalogPanes FindCatalogPanes(const CMainFrame& frame) {
     return panes;
 }
 
-} // namespace TSLY::Presentation::Views::Windows
+} // namespace TSLY::Presentation::Shell

@@ -3,7 +3,7 @@
 // of it where the screen has room, and scrolls it where the dialog is bounded by a small screen.
 #include <QScrollArea>
 
-namespace TSLY::Presentation::Shell {
+namespace TSLY::Presentation::Views::Controls {
 
 class CFormScrollArea : public QScrollArea {
 public:
@@ -14,4 +14,4 @@ public:
     QSize minimumSizeHint() const override;
 };
 
-} // namespace TSLY::Presentation::Shell
+} // namespace TSLY::Presentation::Views::Controls

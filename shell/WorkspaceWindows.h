@@ -5,11 +5,9 @@
 class CBriselDoc;
 
 namespace TSLY::Presentation::Shell {
+
 class CMainFrame;
-}
 
-namespace TSLY::Presentation::Views::Windows {
+void AttachWorkspaceWindows(CMainFrame& frame, CBriselDoc& document);
 
-void AttachWorkspaceWindows(TSLY::Presentation::Shell::CMainFrame& frame, CBriselDoc& document);
-
-} // namespace TSLY::Presentation::Views::Windows
+} // namespace TSLY::Presentation::Shell

@@ -113,16 +113,4 @@ enum ToolBarId : int {
 
 enum Mode : int { MODE_NONE = 0, MODE_CONFIGURATION = 1, MODE_SOLUTION = 2 };
 
-// Update hints broadcast to the views.
-inline constexpr long HINT_ALL = -1;
-inline constexpr long HINT_MODEL = 1;
-inline constexpr long HINT_WORKSPACES = 0x20;
-inline constexpr long HINT_CATALOG_RELOADED = 0x40;
-inline constexpr long HINT_CONNECTIONS = 0x200;
-// The selection moved to a kit or a box, with the connections drawn from it.
-inline constexpr long HINT_GO_TO = 0x202;
-inline constexpr long HINT_RACK_DISTANCES = 0x20000;
-inline constexpr long HINT_CONFIGURATION = 0x40000;
-inline constexpr long HINT_ADJUSTMENT = 0x800000;
-
 } // namespace TSLY::Presentation::Commands

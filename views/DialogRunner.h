@@ -6,7 +6,7 @@
 
 class QDialog;
 
-namespace TSLY::Presentation::Shell {
+namespace TSLY::Presentation::Views::Dialogs {
 
 using DialogScript = std::function<int(QDialog&)>;
 
@@ -19,4 +19,4 @@ void SetDialogScript(DialogScript script);
 // opens on (the parent's, else the primary one), and a place inside that area.
 void FitToScreen(QDialog& dialog);
 
-} // namespace TSLY::Presentation::Shell
+} // namespace TSLY::Presentation::Views::Dialogs

@@ -1,4 +1,4 @@
-#include "shell/CRegistrator.h"
+#include "presentation/CRegistrator.h"
 
 namespace TSLY::Presentation::Services::Registration {
 

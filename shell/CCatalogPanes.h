@@ -4,23 +4,23 @@
 // reach them (Expand/Collapse, the docking toggles of their context menu).
 class CBriselDoc;
 
-namespace TSLY::Presentation::Shell {
-class CMainFrame;
-}
-
 namespace TSLY::Presentation::Views::Windows {
-
 class CComponentInformationView;
 class CMainTreeView;
+} // namespace TSLY::Presentation::Views::Windows
+
+namespace TSLY::Presentation::Shell {
+
+class CMainFrame;
 
 struct CatalogPanes {
-    CMainTreeView* tree = nullptr;
-    CComponentInformationView* information = nullptr;
+    Views::Windows::CMainTreeView* tree = nullptr;
+    Views::Windows::CComponentInformationView* information = nullptr;
 };
 
 // Creates both views inside the frame's panels; they live as long as the frame.
-CatalogPanes AttachCatalogPanes(TSLY::Presentation::Shell::CMainFrame& frame, CBriselDoc& document);
+CatalogPanes AttachCatalogPanes(CMainFrame& frame, CBriselDoc& document);
 // The views the frame's panels host; none before AttachCatalogPanes.
-CatalogPanes FindCatalogPanes(const TSLY::Presentation::Shell::CMainFrame& frame);
+CatalogPanes FindCatalogPanes(const CMainFrame& frame);
 
-} // namespace TSLY::Presentation::Views::Windows
+} // namespace TSLY::Presentation::Shell

@@ -1,11 +1,11 @@
-#include "shell/QtSolutionMenu.h"
+#include "views/QtSolutionMenu.h"
 
 #include "domain/configurator/CSolutionCtr.h"
 
 #include <QAction>
 #include <QMenu>
 
-namespace TSLY::Presentation::Shell {
+namespace TSLY::Presentation::Views::Windows {
 
 QtSolutionMenu::QtSolutionMenu(QList<QMenu*>& popups, ActionOf actionOf)
     : m_pPopups(&popups), m_actionOf(std::move(actionOf)) {}
@@ -99,4 +99,4 @@ void CustomizeContextMenu(QMenu& menu, int menuId, QtSolutionMenu::ActionOf acti
     profile->CustomizeMenu(adapter, menuId);
 }
 
-} // namespace TSLY::Presentation::Shell
+} // namespace TSLY::Presentation::Views::Windows

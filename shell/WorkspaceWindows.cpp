@@ -1,4 +1,4 @@
-#include "views/WorkspaceWindows.h"
+#include "shell/WorkspaceWindows.h"
 
 #include "document/CBriselDoc.h"
 #include "domain/configurator/CConfiguration.h"
@@ -10,11 +10,13 @@
 #include <QMdiArea>
 #include <QPointer>
 
-namespace TSLY::Presentation::Views::Windows {
+namespace TSLY::Presentation::Shell {
 
 using Domain::Configurator::CConfiguration;
-using Shell::CConfigurationChildFrame;
-using Shell::CSolutionChildFrame;
+using Views::Windows::CConfigurationView;
+using Views::Windows::CSolutionView;
+using Views::Windows::CViewHintBridge;
+using Views::Windows::WorkspaceContext;
 
 namespace {
 
@@ -43,11 +45,11 @@ void UpdateCaptions(QMdiArea& area) {
 
 } // namespace
 
-void AttachWorkspaceWindows(Shell::CMainFrame& frame, CBriselDoc& document) {
+void AttachWorkspaceWindows(CMainFrame& frame, CBriselDoc& document) {
     auto* hints = new CViewHintBridge(document, &frame);
     hints->setObjectName(QStringLiteral("workspaceHints"));
     CBriselDoc* doc = &document;
-    Shell::CMainFrame* owner = &frame;
+    CMainFrame* owner = &frame;
     frame.SetModeWindowContent([doc, hints, owner](QMdiSubWindow& window) {
         WorkspaceContext context;
         context.document = doc;
@@ -95,4 +97,4 @@ void AttachWorkspaceWindows(Shell::CMainFrame& frame, CBriselDoc& document) {
     QObject::connect(hints, &CViewHintBridge::Hint, area, [area] { UpdateCaptions(*area); });
 }
 
-} // namespace TSLY::Presentation::Views::Windows
+} // namespace TSLY::Presentation::Shell

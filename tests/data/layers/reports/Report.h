@@ -1,0 +1,3 @@
+#pragma once
+#include "views/Pane.h"
+#include "shell/Frame.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "views/Pane.h"
+#include "reports/Report.h"
+#include "wizard/ui/Page.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "presentation/Nodes.h"
+#include "shell/Frame.h"
