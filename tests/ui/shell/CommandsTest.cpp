@@ -1,5 +1,6 @@
 #include "ShellTestEnv.h"
 
+#include "domain/UpdateHint.h"
 #include "platform/BusyNotice.h"
 #include "platform/BusyWindow.h"
 #include "platform/FileChooser.h"
