@@ -1,5 +1,6 @@
 #include "foundation/CXmlDOM.h"
 
+#include "foundation/XmlRecordStream.h"
 #include "foundation/XmlResourceGate.h"
 #include "foundation/XmlStream.h"
 
@@ -402,6 +403,7 @@ void CXmlDOM::Close() {
         m_pDocument = nullptr;
         m_pStream.reset();
     }
+    m_pRecords.reset();
     if (m_pDocument)
         m_pDocument->release();
     m_pDocument = nullptr;

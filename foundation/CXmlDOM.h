@@ -78,6 +78,12 @@ public:
     xercesc::DOMElement* NextSiblingElement(xercesc::DOMElement* element) override;
     void Complete(xercesc::DOMElement* element) override;
     void Discard(xercesc::DOMElement* element) override;
+    void StreamRecords(const std::string& fileName, const std::string& content, bool validate) override;
+    const XmlRecord* GetRootRecord() const override;
+    const XmlRecord* FirstChildElement(const XmlRecord* record) override;
+    const XmlRecord* NextSiblingElement(const XmlRecord* record) override;
+    void Complete(const XmlRecord* record) override;
+    void Discard(const XmlRecord* record) override;
 
 private:
     CXmlDOM() = default;
@@ -90,8 +96,10 @@ private:
     // Streaming: whether the element's end is still to be read; one more piece read.
     bool IsOpen(const xercesc::DOMNode* node) const;
     bool ReadOn();
+    bool ReadOnRecords();
 
     struct Stream;
+    struct RecordStream;
 
     bool m_bError = false;
     int m_nParseErrors = 0; // errors and fatal errors reported by the parser so far
@@ -102,7 +110,8 @@ private:
     bool m_bParsed = false; // the document is the parser's, not one built here
     std::string m_strFileName;
     std::string m_strSaveError;
-    std::unique_ptr<Stream> m_pStream; // the parse a streamed document is still being read by
+    std::unique_ptr<Stream> m_pStream;        // the parse a streamed document is still being read by
+    std::unique_ptr<RecordStream> m_pRecords; // a document read as records, made as they are walked
 };
 
 } // namespace TSLY::Services::XMLManager
