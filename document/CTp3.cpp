@@ -372,7 +372,7 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
         auto* pool = TSLY::Domain::Component::CComponentPool::GetInstance();
         pool->AddDeletionListener(this);
         try {
-            m_pXml = CXmlDOM::Create();
+            m_pXml = CXmlDOM::CreateRecordReader();
             m_pXml->SetSchemaLocation(TSLY::Platform::ResolvePathIgnoringCase(application, grammar));
             // Read as records made as they are walked: the whole tree of a large file is never held.
             m_pXml->StreamRecords(path, content, true);

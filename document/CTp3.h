@@ -3,8 +3,8 @@
 // active document. A storage serves one save or one load.
 #include "document/IPersistent.h"
 #include "domain/component/CComponentPool.h"
+#include "foundation/CXmlDOM.h"
 #include "foundation/CXmlStreamWriter.h"
-#include "foundation/IXmlDOM.h"
 #include "foundation/XmlRecord.h"
 #include "platform/ProgressWindow.h"
 
@@ -135,7 +135,7 @@ private:
     static int Number(const std::string& text, int fallback = 0);
 
     int m_nSize = 0;
-    std::unique_ptr<TSLY::Services::XMLManager::IXmlDOM> m_pXml;
+    std::unique_ptr<TSLY::Services::XMLManager::CXmlDOM> m_pXml;
     // The file being saved; a dry run while the size is counted.
     TSLY::Services::XMLManager::CXmlStreamWriter* m_pOut = nullptr;
     bool m_bCableFailure = false;
@@ -176,14 +176,14 @@ private:
     };
     // An element is read whole on entry and gives its content back when the reading leaves it.
     struct DiscardScope {
-        DiscardScope(TSLY::Services::XMLManager::IXmlDOM& xml, const Record* element)
+        DiscardScope(TSLY::Services::XMLManager::CXmlDOM& xml, const Record* element)
             : m_xml(xml), m_pElement(element) {
             m_xml.Complete(m_pElement);
         }
         ~DiscardScope() { m_xml.Discard(m_pElement); }
         DiscardScope(const DiscardScope&) = delete;
         DiscardScope& operator=(const DiscardScope&) = delete;
-        TSLY::Services::XMLManager::IXmlDOM& m_xml;
+        TSLY::Services::XMLManager::CXmlDOM& m_xml;
         const Record* m_pElement;
     };
     // The components being written, outermost first, and the associated parts written to the cart.

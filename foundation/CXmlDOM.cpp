@@ -235,6 +235,10 @@ std::unique_ptr<IXmlDOM> CXmlDOM::Create() {
     return std::unique_ptr<IXmlDOM>(new (std::nothrow) CXmlDOM());
 }
 
+std::unique_ptr<CXmlDOM> CXmlDOM::CreateRecordReader() {
+    return std::unique_ptr<CXmlDOM>(new (std::nothrow) CXmlDOM());
+}
+
 bool CXmlDOM::InitializePlatform() {
     try {
         XMLPlatformUtils::Initialize();

@@ -14,6 +14,7 @@ class GuardedDOMParser;
 }
 
 namespace TSLY::Services::XMLManager {
+class XmlRecord;
 namespace Detail {
 class ResourceGate;
 }
@@ -78,12 +79,21 @@ public:
     xercesc::DOMElement* NextSiblingElement(xercesc::DOMElement* element) override;
     void Complete(xercesc::DOMElement* element) override;
     void Discard(xercesc::DOMElement* element) override;
-    void StreamRecords(const std::string& fileName, const std::string& content, bool validate) override;
-    const XmlRecord* GetRootRecord() const override;
-    const XmlRecord* FirstChildElement(const XmlRecord* record) override;
-    const XmlRecord* NextSiblingElement(const XmlRecord* record) override;
-    void Complete(const XmlRecord* record) override;
-    void Discard(const XmlRecord* record) override;
+
+    // A wrapper that reads a document as records; null when memory ran out.
+    static std::unique_ptr<CXmlDOM> CreateRecordReader();
+    // As StreamContent, with the elements handed out as records (XmlRecord) in place of DOM
+    // nodes: far lighter to make and to give back, for a document that is only read. The content
+    // is parsed once, here, and need not outlive the call: what the records need of it is kept
+    // in a compact form, far smaller than the text. The root's record is GetRootRecord, none
+    // when the content was refused; the walk is the same, through the record overloads below.
+    // The records go with Close or the next read.
+    void StreamRecords(const std::string& fileName, const std::string& content, bool validate);
+    const XmlRecord* GetRootRecord() const;
+    const XmlRecord* FirstChildElement(const XmlRecord* record);
+    const XmlRecord* NextSiblingElement(const XmlRecord* record);
+    void Complete(const XmlRecord* record);
+    void Discard(const XmlRecord* record);
 
 private:
     CXmlDOM() = default;

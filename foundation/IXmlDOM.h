@@ -7,8 +7,6 @@
 
 namespace TSLY::Services::XMLManager {
 
-class XmlRecord;
-
 class IXmlDOM {
 public:
     virtual ~IXmlDOM() = default;
@@ -70,19 +68,6 @@ public:
     virtual xercesc::DOMElement* NextSiblingElement(xercesc::DOMElement* element) = 0;
     virtual void Complete(xercesc::DOMElement* element) = 0;
     virtual void Discard(xercesc::DOMElement* element) = 0;
-
-    // As StreamContent, with the elements handed out as records (XmlRecord) in place of DOM
-    // nodes: far lighter to make and to give back, for a document that is only read. The content
-    // is parsed once, here, and need not outlive the call: what the records need of it is kept
-    // in a compact form, far smaller than the text. The root's record is GetRootRecord, none
-    // when the content was refused; the walk is the same, through the record overloads below.
-    // The records go with Close or the next read.
-    virtual void StreamRecords(const std::string& fileName, const std::string& content, bool validate) = 0;
-    virtual const XmlRecord* GetRootRecord() const = 0;
-    virtual const XmlRecord* FirstChildElement(const XmlRecord* record) = 0;
-    virtual const XmlRecord* NextSiblingElement(const XmlRecord* record) = 0;
-    virtual void Complete(const XmlRecord* record) = 0;
-    virtual void Discard(const XmlRecord* record) = 0;
 };
 
 } // namespace TSLY::Services::XMLManager

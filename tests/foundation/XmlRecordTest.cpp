@@ -39,8 +39,8 @@ protected:
         dom->LoadContent((dir / "doc.xml").string(), text, "PLACEHOLDER", !schema.empty());
         return dom;
     }
-    std::unique_ptr<IXmlDOM> Records(const std::string& text, const std::string& schema) {
-        std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+    std::unique_ptr<CXmlDOM> Records(const std::string& text, const std::string& schema) {
+        std::unique_ptr<CXmlDOM> dom(CXmlDOM::CreateRecordReader());
         if (!schema.empty())
             dom->SetSchemaLocation((dir / schema).string());
         dom->StreamRecords((dir / "doc.xml").string(), text, !schema.empty());
@@ -74,7 +74,7 @@ TEST_F(XmlRecordTest, RecordsAreMadeAsTheyAreWalkedAndHoldWhatADocumentReadWhole
               "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='LIST'>"
               "<xs:complexType><xs:sequence><xs:any minOccurs='0' maxOccurs='unbounded' "
               "processContents='lax'/></xs:sequence></xs:complexType></xs:element>"
-              "<xs:element name='ITEM'><xs:complexType><xs:sequence><xs:any minOccurs='0' "
+              "<xs:element name='ITEM'><xs:complexType mixed='true'><xs:sequence><xs:any minOccurs='0' "
               "maxOccurs='unbounded' processContents='lax'/></xs:sequence>"
               "<xs:attribute name='N' type='xs:token'/><xs:attribute name='V' type='xs:string'/>"
               "<xs:attribute name='KIND' type='xs:string' default='plain'/>"
@@ -95,7 +95,7 @@ TEST_F(XmlRecordTest, RecordsAreMadeAsTheyAreWalkedAndHoldWhatADocumentReadWhole
     text += "</LIST>\n";
     std::unique_ptr<IXmlDOM> whole = Whole(text, "list.xsd");
     ASSERT_FALSE(whole->HasError());
-    std::unique_ptr<IXmlDOM> dom = Records(text, "list.xsd");
+    std::unique_ptr<CXmlDOM> dom = Records(text, "list.xsd");
     ASSERT_FALSE(dom->HasError());
     const XmlRecord* root = dom->GetRootRecord();
     ASSERT_NE(root, nullptr);
@@ -170,13 +170,13 @@ TEST_F(XmlRecordTest, RefusedDocumentsLeaveNoRecord) {
         {"<!DOCTYPE A [<!ENTITY e SYSTEM 'file:///etc/hostname'>]><A>&e;</A>", ""},
     };
     for (const Case& each : refused) {
-        std::unique_ptr<IXmlDOM> dom = Records(each.text, each.schema);
+        std::unique_ptr<CXmlDOM> dom = Records(each.text, each.schema);
         EXPECT_TRUE(dom->HasError()) << each.text.substr(0, 60);
         EXPECT_EQ(dom->GetRootRecord(), nullptr) << each.text.substr(0, 60);
         EXPECT_EQ(dom->FirstChildElement(dom->GetRootRecord()), nullptr);
     }
     // The deepest nesting allowed is read, and given back without running out of stack.
-    std::unique_ptr<IXmlDOM> dom = Records(NestedXml(static_cast<int>(XML_NESTING_LIMIT)), "");
+    std::unique_ptr<CXmlDOM> dom = Records(NestedXml(static_cast<int>(XML_NESTING_LIMIT)), "");
     ASSERT_FALSE(dom->HasError());
     int depth = 0;
     for (const XmlRecord* element = dom->GetRootRecord(); element; element = dom->FirstChildElement(element))
