@@ -103,14 +103,10 @@ void RecordParser::startElement(const XMLElementDecl& elemDecl, const unsigned i
         name = elemDecl.getBaseName();
     }
     Put(NameNumber(name));
-    XMLSize_t given = 0;
-    for (XMLSize_t i = 0; i < attrCount; ++i)
-        given += attrList.elementAt(i)->getSpecified() ? 1 : 0;
-    Put(given);
+    // Every attribute the parse gives, the grammar's defaults with them, as a DOM element has them.
+    Put(attrCount);
     for (XMLSize_t i = 0; i < attrCount; ++i) {
         const XMLAttr* attribute = attrList.elementAt(i);
-        if (!attribute->getSpecified())
-            continue;
         Put(NameNumber(attribute->getQName()) - 1);
         // The value as a DOM attribute reads it: the parser's UTF-16 as UTF-8.
         const std::u16string_view value(attribute->getValue());

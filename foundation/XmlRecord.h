@@ -1,7 +1,7 @@
 #pragma once
-// An element of a document read as records: its name, the attributes its text gives and its
-// child elements, without text, comments or the parser's nodes. Far lighter to make and to give
-// back than a DOM element, for documents that are only read once, from the start to the end.
+// An element of a document read as records: its name, its attributes and its child elements,
+// without text, comments or the parser's nodes. Far lighter to make and to give back than a DOM
+// element, for documents that are only read once, from the start to the end.
 #include <string>
 #include <string_view>
 #include <vector>

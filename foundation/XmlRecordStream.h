@@ -26,7 +26,7 @@ struct RecordText {
 
 // The guarded parse as it checks a document, which writes each element down in place of making
 // DOM nodes. An element keeps what a document read whole keeps of it: the name a DOM element
-// would have, and only the attributes the text gives.
+// would have, and its attributes with the grammar's defaults.
 class RecordParser : public TSLY::Platform::GuardedDOMParser {
 public:
     explicit RecordParser(bool outside);

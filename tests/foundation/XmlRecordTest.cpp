@@ -67,7 +67,7 @@ protected:
 };
 
 // A document read as records is made as it is walked, holds what a document read whole holds
-// (names with their prefixes, normalised values in UTF-8, no grammar defaults, no text), and
+// (names with their prefixes, normalised values in UTF-8, the grammar's defaults, no text), and
 // what the walk gave back is gone once the walk is past it.
 TEST_F(XmlRecordTest, RecordsAreMadeAsTheyAreWalkedAndHoldWhatADocumentReadWholeHolds) {
     WriteFile(dir / "list.xsd",
