@@ -57,12 +57,17 @@ using TSLY::Services::XMLManager::CXmlDOM;
 
 CBriselApp theApp;
 
-CBriselApp::CBriselApp() : m_strAppPath(ReadInstallPath()) {
+// The parser is started before the registry is read and kept for the start-up: started and ended
+// around the one read it would be started twice, and its start is not cheap.
+CBriselApp::CBriselApp() : m_bXmlStarted(CXmlDOM::InitializePlatform()), m_strAppPath(ReadInstallPath()) {
     // The core builds its file names from the same directory.
     TSLY::Platform::SetAppPath(m_strAppPath);
 }
 
-CBriselApp::~CBriselApp() = default;
+CBriselApp::~CBriselApp() {
+    if (m_bXmlStarted)
+        CXmlDOM::TerminatePlatform();
+}
 
 std::string CBriselApp::ReadInstallPath() {
     return TSLY::Platform::ReadInstallPath();
@@ -88,9 +93,8 @@ bool CBriselApp::InitInstance() {
     log->LogFormat(LEVEL_INFO, "CBriselApp::InitInstance. Starting %s from %s", TSLY::Platform::GetAppTitle(),
                    m_strAppPath);
 
-    if (!CXmlDOM::InitializePlatform())
+    if (!m_bXmlStarted && !(m_bXmlStarted = CXmlDOM::InitializePlatform()))
         return Fail("The XML parser could not be started.");
-    m_bXmlStarted = true;
     log->Log(LEVEL_INFO, "CBriselApp::InitInstance. XML parser started.");
 
     CIni* ini = CIni::GetInstance();
