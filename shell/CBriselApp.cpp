@@ -64,10 +64,8 @@ CBriselApp::CBriselApp() : m_bXmlStarted(CXmlDOM::InitializePlatform()), m_strAp
     TSLY::Platform::SetAppPath(m_strAppPath);
 }
 
-CBriselApp::~CBriselApp() {
-    if (m_bXmlStarted)
-        CXmlDOM::TerminatePlatform();
-}
+// The parser is ended by ExitInstance only: at the process's end its own statics may be gone.
+CBriselApp::~CBriselApp() = default;
 
 std::string CBriselApp::ReadInstallPath() {
     return TSLY::Platform::ReadInstallPath();
