@@ -178,15 +178,13 @@ std::vector<QuoteLine> QuoteModel::Lines(const CShoppingGroup& group, QuoteGroup
         }
         return lines;
     }
-    // Equal components meet under one key: catalogue key, description and every unit text.
+    // Equal components meet under one key.
     std::unordered_map<std::string, std::size_t> byKey;
     for (int id : group.GetComponentList()) {
         IComponent* component = pool->GetComponent(id);
         if (!component || !IsListed(*component))
             continue;
-        std::string key = component->GetGlobalId() + KEY_SEPARATOR + component->GetDescription();
-        for (const QuoteColumn& column : m_columns)
-            key += KEY_SEPARATOR + FormatPrice(column.type, UnitPrice(*component, column.type));
+        std::string key = ListedKey(*component);
         if (const auto found = byKey.find(key); found != byKey.end()) {
             ++lines[found->second].count;
             continue;
@@ -195,6 +193,13 @@ std::vector<QuoteLine> QuoteModel::Lines(const CShoppingGroup& group, QuoteGroup
         lines.push_back({component, 1});
     }
     return lines;
+}
+
+std::string QuoteModel::ListedKey(IComponent& component) const {
+    std::string key = component.GetGlobalId() + KEY_SEPARATOR + component.GetDescription();
+    for (const QuoteColumn& column : m_columns)
+        key += KEY_SEPARATOR + FormatPrice(column.type, UnitPrice(component, column.type));
+    return key;
 }
 
 bool IsNoOrder(const std::string& partNumber) {
@@ -213,10 +218,13 @@ std::string QuoteModel::UnitText(const QuoteLine& line, int type) {
 }
 
 std::string QuoteModel::ExtendedText(const QuoteLine& line, int type) {
-    const double unit = line.component->GetPrice(type);
+    return ExtendedText(type, line.component->GetPrice(type), line.count);
+}
+
+std::string QuoteModel::ExtendedText(int type, double unit, int count) {
     // A negative value is a price code and stays one. The written unit price times the quantity,
     // so that the line adds up as the customer reads it.
-    return FormatPrice(type, unit >= 0 ? TSLY::RoundPrice(unit) * line.count : unit);
+    return FormatPrice(type, unit >= 0 ? TSLY::RoundPrice(unit) * count : unit);
 }
 
 std::vector<std::optional<std::string>> QuoteModel::Totals(const CShoppingArea& cart) const {

@@ -67,6 +67,9 @@ public:
     // The group's lines as the use asks them to be grouped.
     std::vector<QuoteLine> Lines(const TSLY::Domain::Shopping::CShoppingGroup& group,
                                  QuoteGrouping grouping) const;
+    // What equal components share when grouped by key, description and prices: the catalogue key,
+    // the description and the unit text of every column.
+    std::string ListedKey(TSLY::Domain::Component::IComponent& component) const;
     // The unit price of a type as a quote shows it: a multi-way container stands for its contents.
     static double UnitPrice(TSLY::Domain::Component::IComponent& component, int type);
     // Whether the quote window lists the component.
@@ -74,6 +77,8 @@ public:
     // The display texts of a line's unit and extended price of a type.
     static std::string UnitText(const QuoteLine& line, int type);
     static std::string ExtendedText(const QuoteLine& line, int type);
+    // The extended price text of a unit price of a type for a count of components.
+    static std::string ExtendedText(int type, double unit, int count);
     // Per column, the formatted total of its type over the whole cart; none when no counted
     // component has a positive price of the type.
     std::vector<std::optional<std::string>> Totals(const TSLY::Domain::Shopping::CShoppingArea& cart) const;
