@@ -46,7 +46,7 @@ CatalogPanel::CatalogPanel(const WidgetSpec& spec) : QtWizardWidget(spec) {
     for (auto [event, choice] : {std::pair{E::UPDATE_BRAND_LIST, &m_brand},
                                  {E::UPDATE_FAMILY_LIST, &m_family},
                                  {E::UPDATE_MODEL_LIST, &m_model}})
-        RegisterHandler(event, [choice, catalog, id](IMVCComponent*, MVCArgs& args) {
+        RegisterHandler(event, [choice = choice, catalog, id](IMVCComponent*, MVCArgs& args) {
             if (const auto* list = args.Get<std::vector<CatalogData>>();
                 list && args.GetDataType() == D::DATA_COLLECTION)
                 choice->Fill(*list, catalog, id);

@@ -38,7 +38,7 @@ MemoryWidget::MemoryWidget(const WidgetSpec& spec) : QtWizardWidget(spec) {
            MEMORY_INTERLEAVING_SECTION},
           {E::UPDATE_MEMORY_PERFORMANCE_SELECTED, D::PROPERTY_MEMORY_PERFORMANCE,
            MEMORY_PREFERENCES_SECTION}})
-        RegisterHandler(id, [this, code, section](IMVCComponent*, MVCArgs& args) {
+        RegisterHandler(id, [this, code = code, section = section](IMVCComponent*, MVCArgs& args) {
             const auto* value = args.Get<int>();
             if (!value || args.GetDataType() != code)
                 return;

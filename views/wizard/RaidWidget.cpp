@@ -80,7 +80,7 @@ RaidWidget::RaidWidget(const WidgetSpec& spec) : QtWizardWidget(spec) {
                            {E::UPDATE_FC_STORAGE_SELECTED, m_fc},
                            {E::UPDATE_SCSI_EXPANSION_SELECTED, m_scsi},
                            {E::UPDATE_PCI_EXPANSION_SELECTED, m_pci}})
-        RegisterHandler(id, [box](IMVCComponent*, MVCArgs& args) {
+        RegisterHandler(id, [box = box](IMVCComponent*, MVCArgs& args) {
             if (const auto* on = args.Get<bool>();
                 on && args.GetDataType() == D::PROPERTY_BOOL && !box->isHidden())
                 box->setChecked(*on);

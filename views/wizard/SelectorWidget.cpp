@@ -195,7 +195,7 @@ void SelectorWidget::BuildMenu(QTreeWidget* list) {
         QAction* action = status->addAction(caption);
         action->setCheckable(true);
         action->setChecked(component->GetExternalStatus() == value);
-        QObject::connect(action, &QAction::triggered, m_panel, [this, part, component, value] {
+        QObject::connect(action, &QAction::triggered, m_panel, [this, part, component, value = value] {
             if (component->GetExternalStatus() == value)
                 return;
             component->SetExternalStatus(value);
