@@ -1,7 +1,7 @@
 #pragma once
-// What the CSV and text quotes write, gathered once in the order the files show it: the price
-// columns chosen for the export, each group's lines (one per catalogue key, with the number of
-// counted components) and the totals. Components the customer already has are left out.
+// What every quote shows, gathered once: the price columns, each group's lines (components
+// grouped as the quote asks, with the number each line counts) and the totals. The quote window,
+// the printed quote and the exports all read it. Components the customer already has are left out.
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +40,15 @@ struct QuoteLine {
 // lists the components it shows (none inside a multi-way container, none hidden from the
 // explorer) one line per catalogue key, description and unit price texts of the columns, in cart
 // order. The printed quote gives one line per description in cart order, a "noorder" part never
-// sharing one, and counts an equal component that follows whatever its status.
-enum class QuoteGrouping { CatalogueKey, KeyDescriptionAndPrices, Description };
+// sharing one, and counts an equal component that follows whatever its status. The spreadsheet
+// export gives one line per catalogue key, description and every stored price of the format, in
+// cart order.
+enum class QuoteGrouping {
+    CatalogueKey,
+    KeyDescriptionAndPrices,
+    Description,
+    KeyDescriptionAndStoredPrices
+};
 
 class QuoteModel {
 public:
@@ -85,6 +92,11 @@ public:
     static std::string FormatPrice(int type, double value);
 
 private:
+    // Same catalogue key, description and stored price of every type of the format.
+    bool SameStoredPrices(const TSLY::Domain::Component::IComponent& a,
+                          const TSLY::Domain::Component::IComponent& b) const;
+
+    int m_format;
     std::vector<QuoteColumn> m_columns;
 };
 
