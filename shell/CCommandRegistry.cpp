@@ -24,20 +24,23 @@ QAction* CCommandRegistry::Action(int id) {
     return action;
 }
 
-void CCommandRegistry::Describe(int id, const QString& text, const QString& prompt, const QString& shortcut) {
-    QAction* action = Action(id);
-    action->setText(text);
+void CCommandRegistry::Describe(const Command& command) {
+    QAction* action = Action(command.id);
+    action->setText(QString::fromUtf8(command.text));
+    // "prompt\ntool tip"
+    const QString prompt = QString::fromUtf8(command.prompt);
     if (!prompt.isEmpty()) {
-        // "prompt\ntool tip"
         const qsizetype cut = prompt.indexOf('\n');
         action->setStatusTip(cut < 0 ? prompt : prompt.left(cut));
         if (cut >= 0)
             action->setToolTip(prompt.mid(cut + 1));
     }
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(QKeySequence(shortcut));
+    if (*command.keys) {
+        action->setShortcut(QKeySequence(QString::fromUtf8(command.keys)));
         action->setShortcutContext(Qt::WindowShortcut);
     }
+    if (command.checkable)
+        action->setCheckable(true);
 }
 
 void CCommandRegistry::SetHandler(int id, Handler handler) {

@@ -2,6 +2,8 @@
 // One QAction per command id, shared by every menu and toolbar that carries the command. Each
 // command may have a handler and an update rule; the rules run when a menu opens, after each
 // command and at idle, so enabled and checked states follow the document.
+#include "shell/CommandTable.h"
+
 #include <QObject>
 
 #include <functional>
@@ -20,10 +22,11 @@ public:
 
     explicit CCommandRegistry(QObject* parent = nullptr);
 
-    // The action of the id, created on first use; text, accelerator and prompt are set once.
+    // The action of the id, created on first use, disabled until it has a handler.
     QAction* Action(int id);
     bool Has(int id) const { return m_actions.count(id) != 0; }
-    void Describe(int id, const QString& text, const QString& prompt = {}, const QString& shortcut = {});
+    // Gives the command's action its text, prompt, tool tip, accelerator and check mark.
+    void Describe(const Command& command);
     void SetHandler(int id, Handler handler);
     void SetUpdateRule(int id, UpdateRule rule);
     bool HasHandler(int id) const { return m_handlers.count(id) != 0; }

@@ -1,6 +1,5 @@
 #include "shell/CMainFrame.h"
 
-#include "domain/component/CComponentFactory.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CBriselLog.h"
@@ -21,9 +20,10 @@
 #include "shell/CSingleInstance.h"
 #include "shell/CToolBarEx.h"
 #include "shell/CommandIcons.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandTable.h"
 #include "shell/DialogRunner.h"
 #include "shell/IShellDocument.h"
-#include "shell/MainFrameCommandTable.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,13 +45,7 @@ using TSLY::Services::Security::CSecurityCtr;
 
 namespace TSLY::Presentation::Shell {
 
-using namespace MainFrameTable;
-
 namespace {
-
-bool IsChecked(CToolBarEx* bar) {
-    return bar && bar->isVisible();
-}
 
 // The current solution's "AUTOARRANGE" attribute (in memory): what new configurations start with.
 void SetSolutionAutoArrange(bool on) {
@@ -69,27 +63,6 @@ void SetSolutionAutoArrange(bool on) {
             strcasecmp(ToUtf8(element->getAttribute(value.get())).c_str(), solution.c_str()) == 0) {
             element->setAttribute(XStr("AUTOARRANGE").get(), XStr(on ? "true" : "false").get());
             return;
-        }
-    }
-}
-
-// Horizontal tiles lie one above another across the whole width, vertical ones side by side over
-// the whole height, in the order the windows were opened.
-void TileWindows(QMdiArea* area, Qt::Orientation orientation) {
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder))
-        if (window->isVisible() && !window->isMinimized())
-            windows << window;
-    const QRect space = area->viewport()->rect();
-    const int count = static_cast<int>(windows.size());
-    for (int i = 0; i < count; ++i) {
-        windows[i]->showNormal();
-        if (orientation == Qt::Horizontal) {
-            const int top = space.height() * i / count;
-            windows[i]->setGeometry(0, top, space.width(), space.height() * (i + 1) / count - top);
-        } else {
-            const int left = space.width() * i / count;
-            windows[i]->setGeometry(left, 0, space.width() * (i + 1) / count - left, space.height());
         }
     }
 }
@@ -123,7 +96,7 @@ CMainFrame::~CMainFrame() {
     delete m_pMdi;
     m_pMdi = nullptr;
     for (int group = 0; group <= 2; ++group)
-        for (CToolBarEx* bar : m_registrator.Resources<CToolBarEx>(group, KIND_TOOLBAR))
+        for (CToolBarEx* bar : m_registrator.Resources<CToolBarEx>(group, CRegistrator::KIND_TOOLBAR))
             delete bar;
     delete m_pCatalog;
     delete m_pInformation;
@@ -140,32 +113,7 @@ bool CMainFrame::Create() {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
 
     CreateCommands();
-    const bool toolbars =
-        CreateToolBar(IDR_STANDARD, QStringLiteral("Standard"), 0,
-                      {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT}) &&
-        CreateToolBar(IDR_MODES, QStringLiteral("Modes"), 0, {ID_MODE_CONFIGURATION, ID_MODE_SOLUTION}) &&
-        CreateToolBar(IDR_HELP, QStringLiteral("Help"), 0, {ID_HELP_FINDER, ID_APP_ABOUT}) &&
-        CreateToolBar(IDR_CONFIG_CONFIGURATION, QStringLiteral("Configuration"), 1,
-                      {ID_CONFIGURATION_WIZARD, ID_CONFIGURATION_VALIDATE, 0, ID_STATUSONADD_NEW,
-                       ID_STATUSONADD_EXISTING}) &&
-        CreateToolBar(IDR_CONFIG_COMPONENT, QStringLiteral("Component"), 1,
-                      {ID_COMPONENT_ADD, ID_COMPONENT_ADDBYQTY, ID_COMPONENT_DELETE, ID_COMPONENT_COPY,
-                       ID_COMPONENT_PASTE, 0, ID_COMPONENT_CONFIGSELECTEDWZD, ID_COMPONENT_ALWAYSADDWZD, 0,
-                       ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED}) &&
-        CreateToolBar(IDR_CONFIG_VIEW, QStringLiteral("View"), 1,
-                      {ID_VIEW_COMPONENTSCATALOG, ID_VIEW_COMPONENTINFORMATION, 0, ID_VIEW_DATABASEWINDOW,
-                       ID_VIEW_FINDAPART, 0, ID_VIEW_EXPANDCOLLAPSE}) &&
-        CreateToolBar(IDR_SOLUTION_CONFIGURATION, QStringLiteral("Configuration"), 2,
-                      {ID_NEW_WORKSPACE, ID_DELETE_WORKSPACE, 0, ID_AUTOARRANGE_ON, ID_AUTOARRANGE_OFF,
-                       ID_WORKSPACE_RACKPREFERENCES, ID_WORKSPACE_AUTOCONNECT, ID_CONFIGURATION_VALIDATE, 0,
-                       ID_STATUSONADD_NEW, ID_STATUSONADD_EXISTING}) &&
-        CreateToolBar(IDR_SOLUTION_COMPONENT, QStringLiteral("Component"), 2,
-                      {ID_COMPONENT_ADD, ID_COMPONENT_DELETE, ID_COMPONENT_REMOVE, ID_COMPONENT_COPY,
-                       ID_COMPONENT_PASTE, 0, ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING,
-                       ID_SETSTATUS_INSTALLED}) &&
-        CreateToolBar(IDR_SOLUTION_VIEW, QStringLiteral("View"), 2,
-                      {ID_VIEW_COMPONENTSCATALOG, ID_VIEW_COMPONENTINFORMATION, 0, ID_VIEW_EXPANDCOLLAPSE});
-    if (!toolbars)
+    if (!CreateToolBars())
         return false;
 
     statusBar()->setObjectName(QStringLiteral("statusbar"));
@@ -178,8 +126,8 @@ bool CMainFrame::Create() {
     m_pInformation = new CComponentsDlg(m_pInformationBar, QStringLiteral("Component Information Window"));
     m_pCatalogBar->setWidget(m_pCatalog);
     m_pInformationBar->setWidget(m_pInformation);
-    m_registrator.Register(0, KIND_PANE, &m_pCatalog->GetRegistable());
-    m_registrator.Register(0, KIND_PANE, &m_pInformation->GetRegistable());
+    m_registrator.Register(0, CRegistrator::KIND_PANE, &m_pCatalog->GetRegistable());
+    m_registrator.Register(0, CRegistrator::KIND_PANE, &m_pInformation->GetRegistable());
 
     CreateMenus();
     TakeBaseMenus();
@@ -208,12 +156,24 @@ bool CMainFrame::Create() {
 }
 
 void CMainFrame::CreateCommands() {
-    for (const auto& d : kDescriptions)
-        m_pCommands->Describe(d.id, QString::fromUtf8(d.text), QString::fromUtf8(d.prompt),
-                              QString::fromUtf8(d.shortcut));
-    auto& c = *m_pCommands;
-    auto checkable = [&c](int id) { c.Action(id)->setCheckable(true); };
+    for (const Command& command : CommandTable())
+        m_pCommands->Describe(command);
+    RegisterFileCommands();
+    RegisterWindowCommands();
+    RegisterComponentCommands();
+    // The document's answers replace the rules set before them, and the explorer's wrap the
+    // document's.
+    RegisterDocumentCommands();
+    RegisterPricingCommands();
+    RegisterDatabaseCommands();
+    RegisterPrintCommands();
+    RegisterCartCommands();
+    RegisterWizardCommands();
+    RegisterExplorerCommands();
+}
 
+void CMainFrame::RegisterFileCommands() {
+    auto& c = *m_pCommands;
     c.SetHandler(ID_FILE_NEW, [this] {
         if (m_onFileNew)
             m_onFileNew();
@@ -250,133 +210,16 @@ void CMainFrame::CreateCommands() {
     c.SetUpdateRule(ID_FILE_SAVE_AS,
                     [this](QAction& a) { a.setEnabled(m_pDocument && m_pDocument->CanSave()); });
     c.SetHandler(ID_APP_EXIT, [this] { close(); });
-
-    c.SetHandler(ID_WINDOW_CASCADE, [this] { m_pMdi->cascadeSubWindows(); });
-    c.SetHandler(ID_WINDOW_TILE_HORZ, [this] { TileWindows(m_pMdi, Qt::Horizontal); });
-    c.SetHandler(ID_WINDOW_TILE_VERT, [this] { TileWindows(m_pMdi, Qt::Vertical); });
-    for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
-        c.SetUpdateRule(id,
-                        [this](QAction& a) { a.setEnabled(m_pMdi && !m_pMdi->subWindowList().isEmpty()); });
-
-    c.SetHandler(ID_NEXT_PANE, [this] { SwitchWindowPane(true); });
-    c.SetHandler(ID_PREV_PANE, [this] { SwitchWindowPane(false); });
     c.SetHandler(ID_HELP_FINDER, [this] { LaunchHelp(); });
     c.SetHandler(ID_HELP_CONTENTS, [this] { LaunchHelp(); });
+}
 
-    // Docking bars.
-    for (int id : {ID_VIEW_COMPONENTSCATALOG, ID_HIDE_COMPONENTSCATALOG, ID_CATALOG_COMPONENTSCATALOG}) {
-        checkable(id);
-        c.SetHandler(id, [this] { ToggleBar(m_pCatalogBar); });
-        c.SetUpdateRule(id,
-                        [this](QAction& a) { a.setChecked(m_pCatalogBar && m_pCatalogBar->isVisible()); });
-    }
-    for (int id : {ID_VIEW_COMPONENTINFORMATION, ID_CATALOG_COMPINFORMATION}) {
-        checkable(id);
-        c.SetHandler(id, [this] { ToggleBar(m_pInformationBar); });
-        c.SetUpdateRule(
-            id, [this](QAction& a) { a.setChecked(m_pInformationBar && m_pInformationBar->isVisible()); });
-    }
-
-    // Toolbars by group and by the current mode.
-    const std::pair<int, int> common[] = {{ID_VIEW_STANDARD_TOOLBAR, IDR_STANDARD},
-                                          {ID_VIEW_TOOLBAR_MODES, IDR_MODES},
-                                          {ID_VIEW_HELP_TOOLBAR, IDR_HELP}};
-    for (const auto& [command, resource] : common) {
-        const int id = command;
-        const int bar = resource;
-        checkable(id);
-        c.SetHandler(id, [this, bar] { ToggleBar(GetToolBar(0, bar)); });
-        c.SetUpdateRule(id, [this, bar](QAction& a) { a.setChecked(IsChecked(GetToolBar(0, bar))); });
-    }
-    struct ModeBar {
-        int id, config, solution;
-    };
-    const ModeBar perMode[] = {
-        {ID_VIEW_TOOLBAR_VIEW, IDR_CONFIG_VIEW, IDR_SOLUTION_VIEW},
-        {ID_VIEW_TOOLBAR_CONFIGFUNCTION, IDR_CONFIG_CONFIGURATION, IDR_SOLUTION_CONFIGURATION},
-        {ID_VIEW_COMPONENT_TOOLBAR, IDR_CONFIG_COMPONENT, IDR_SOLUTION_COMPONENT}};
-    for (auto bar : perMode) {
-        checkable(bar.id);
-        auto current = [this, bar]() -> CToolBarEx* {
-            if (m_nMode == MODE_CONFIGURATION)
-                return GetToolBar(1, bar.config);
-            if (m_nMode == MODE_SOLUTION)
-                return GetToolBar(2, bar.solution);
-            return nullptr;
-        };
-        c.SetHandler(bar.id, [this, current] {
-            if (CToolBarEx* toolbar = current())
-                ToggleBar(toolbar);
-        });
-        c.SetUpdateRule(bar.id, [current](QAction& a) {
-            if (CToolBarEx* toolbar = current())
-                a.setChecked(toolbar->isVisible());
-        });
-    }
-
-    // Modes.
-    for (const auto& [command, target] :
-         {std::pair{ID_MODE_CONFIGURATION, MODE_CONFIGURATION}, std::pair{ID_MODE_SOLUTION, MODE_SOLUTION}}) {
-        const int id = command;
-        const int mode = target;
-        checkable(id);
-        c.SetHandler(id, [this, mode] { SwitchMode(mode); });
-        c.SetUpdateRule(id, [this, mode](QAction& a) { a.setChecked(m_nMode == mode); });
-    }
-
-    // Status on add.
-    for (const auto& [command, value] :
-         {std::pair{ID_STATUSONADD_NEW, 1}, std::pair{ID_STATUSONADD_EXISTING, 2}}) {
-        const int id = command;
-        const int status = value;
-        checkable(id);
-        c.SetHandler(id, [status] {
-            TSLY::Domain::Component::CComponentFactory::GetInstance()->SetStatusOnAdd(status);
-        });
-        c.SetUpdateRule(id, [status](QAction& a) {
-            a.setChecked(TSLY::Domain::Component::CComponentFactory::GetInstance()->GetStatusOnAdd() ==
-                         status);
-        });
-    }
-
-    // Components. Without a document the add commands stay offered and do nothing; a document
-    // offers them while the catalogue has a selected template.
-    auto addRule = [this](QAction& a) {
-        a.setEnabled(!m_pDocument ||
-                     (m_pDocument->CanCreateComponents() && m_pDocument->IsTemplateSelected()));
-    };
-    c.SetHandler(ID_COMPONENT_ADD, [this] {
-        auto* selectedBefore = m_pDocument ? m_pDocument->GetSelectedComponent() : nullptr;
-        if (m_pDocument && m_pDocument->CreateComponent() >= 0) {
-            m_pDocument->UpdateAllViews(HINT_MODEL);
-            ConfigureAddedWithWizard(selectedBefore);
-        }
-    });
-    c.SetUpdateRule(ID_COMPONENT_ADD, addRule);
-    c.SetHandler(ID_COMPONENT_ADDBYQTY, [this] { OnComponentAddByQty(); });
-    c.SetUpdateRule(ID_COMPONENT_ADDBYQTY, addRule);
-    c.SetHandler(ID_COMPONENT_SETNAME, [this] { OnComponentSetname(); });
-    c.SetUpdateRule(ID_COMPONENT_SETNAME, [this](QAction& a) {
-        auto* selected = m_pDocument ? m_pDocument->GetSelectedComponent() : nullptr;
-        a.setEnabled(selected && selected->HasCustomName());
-    });
-
-    // Workspaces.
-    c.SetHandler(ID_NEW_WORKSPACE, [this] { CreateNewWorkspace(); });
-    c.SetUpdateRule(ID_NEW_WORKSPACE, [this](QAction& a) {
-        a.setEnabled(m_nMode == MODE_SOLUTION && m_pDocument && m_pDocument->CanCreateConfigurations());
-    });
-    c.SetHandler(ID_DELETE_WORKSPACE, [this] { OnDeleteWorkspace(); });
-    c.SetHandler(ID_WORKSPACE_NAME, [this] { OnWorkspaceName(); });
-    c.SetUpdateRule(ID_WORKSPACE_NAME, [this](QAction& a) {
-        a.setEnabled(m_pDocument && qobject_cast<CSolutionChildFrame*>(m_pMdi->currentSubWindow()));
-    });
+void CMainFrame::RegisterDocumentCommands() {
+    auto& c = *m_pCommands;
     for (const auto& [command, value] :
          {std::pair{ID_AUTOARRANGE_ON, true}, std::pair{ID_AUTOARRANGE_OFF, false}}) {
-        const int id = command;
         const bool on = value;
-        checkable(id);
-        c.SetUpdateRule(id, [this, on](QAction& a) {
+        c.SetUpdateRule(command, [this, on](QAction& a) {
             if (m_pDocument)
                 a.setChecked(m_pDocument->IsAutoOn() == on);
         });
@@ -398,21 +241,36 @@ void CMainFrame::CreateCommands() {
                 a.setChecked(m_pDocument->IsCommandChecked(id));
         });
     };
-    for (int id :
-         {ID_FILE_EXPORT, ID_FILE_PRINT_SETUP, ID_COMPONENT_DELETE, ID_COMPONENT_REMOVE, ID_COMPONENT_INSTALL,
-          ID_COMPONENT_COPY, ID_COMPONENT_PASTE, ID_CONFIGURATION_VALIDATE, ID_WORKSPACE_AUTOCONNECT,
-          ID_AUTOARRANGE_ON, ID_CONFIGURATION_COUNTRY, ID_CONFIGURATION_CUSTOMER, ID_CONNTYPE_POWER,
-          ID_CONNTYPE_CONSOLE, ID_CONNTYPE_SCSI, ID_CONNTYPE_FIBRE, ID_CONNTYPE_NETWORK, ID_CONNTYPE_REMOTEIO,
-          ID_WORKSPACE_RACKPREFERENCES})
+    // The selection's status, and the way from a kit member to its kit or to its box, among them.
+    for (int id : {ID_FILE_EXPORT,
+                   ID_FILE_PRINT_SETUP,
+                   ID_COMPONENT_DELETE,
+                   ID_COMPONENT_REMOVE,
+                   ID_COMPONENT_INSTALL,
+                   ID_COMPONENT_COPY,
+                   ID_COMPONENT_PASTE,
+                   ID_CONFIGURATION_VALIDATE,
+                   ID_WORKSPACE_AUTOCONNECT,
+                   ID_AUTOARRANGE_ON,
+                   ID_CONFIGURATION_COUNTRY,
+                   ID_CONFIGURATION_CUSTOMER,
+                   ID_CONNTYPE_POWER,
+                   ID_CONNTYPE_CONSOLE,
+                   ID_CONNTYPE_SCSI,
+                   ID_CONNTYPE_FIBRE,
+                   ID_CONNTYPE_NETWORK,
+                   ID_CONNTYPE_REMOTEIO,
+                   ID_WORKSPACE_RACKPREFERENCES,
+                   ID_SETSTATUS_NEW,
+                   ID_SETSTATUS_EXISTING,
+                   ID_SETSTATUS_INSTALLED,
+                   ID_GOTO_KIT,
+                   ID_GOTO_INSTALLED})
         serveFromDocument(id);
-    // The selection's status, and the way from a kit member to its kit or to its box.
-    for (int id : {ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED})
-        checkable(id);
-    for (int id :
-         {ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED, ID_GOTO_KIT, ID_GOTO_INSTALLED})
-        serveFromDocument(id);
+}
 
-    // Prices and access.
+void CMainFrame::RegisterPricingCommands() {
+    auto& c = *m_pCommands;
     c.SetHandler(ID_DATABASE_ENABLE, [this] { OnDatabaseEnable(true); });
     c.SetHandler(ID_VIEW_ACCESS, [this] { OnDatabaseEnable(false); });
     auto pricesVisible = [](QAction& a) {
@@ -422,46 +280,15 @@ void CMainFrame::CreateCommands() {
     c.SetUpdateRule(ID_PRICE_FORMAT, pricesVisible);
     c.SetHandler(ID_ADJUST_PRICE, [this] { OnAdjustPrice(); });
     c.SetUpdateRule(ID_ADJUST_PRICE, pricesVisible);
-
-    CreateDatabaseCommands();
-
     c.SetHandler(ID_AVAILABILITY_PAGE, [this] { OnAvailabilityPage(); });
     c.SetUpdateRule(ID_AVAILABILITY_PAGE, [this](QAction& a) { a.setEnabled(IsAvailabilityPageEnabled()); });
     c.SetHandler(ID_MAIL_APPLICATION, [this] { OnMailApplication(); });
     c.SetUpdateRule(ID_MAIL_APPLICATION,
                     [this](QAction& a) { a.setEnabled(static_cast<bool>(m_quoteWriter)); });
-
-    CreatePrintCommands();
-
-    // Always disabled by design.
-    c.Action(ID_CONFIGURATION_BUILDPREFERENCE);
-    c.Action(ID_CONFIGURATION_BUILD);
-    CreateCartCommands();
-    CreateWizardCommands();
-    CreateExplorerCommands();
-}
-
-bool CMainFrame::CreateToolBar(int resourceId, const QString& title, int group,
-                               const std::vector<int>& buttons) {
-    auto* bar = new CToolBarEx(this, resourceId, title);
-    for (int id : buttons) {
-        if (id == 0) {
-            bar->addSeparator();
-            continue;
-        }
-        QAction* action = Action(id);
-        if (action->icon().isNull())
-            action->setIcon(CommandIcon(id, *action));
-        bar->addAction(action);
-    }
-    addToolBar(Qt::TopToolBarArea, bar);
-    bar->hide();
-    m_registrator.Register(group, KIND_TOOLBAR, &bar->GetRegistable());
-    return true;
 }
 
 CToolBarEx* CMainFrame::GetToolBar(int group, int resourceId) {
-    for (CToolBarEx* bar : m_registrator.Resources<CToolBarEx>(group, KIND_TOOLBAR))
+    for (CToolBarEx* bar : m_registrator.Resources<CToolBarEx>(group, CRegistrator::KIND_TOOLBAR))
         if (bar->GetResourceID() == resourceId)
             return bar;
     return nullptr;

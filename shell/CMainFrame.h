@@ -198,17 +198,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Describes every command of the command table, then each part of the frame adds the
+    // handlers and update rules of its commands.
     void CreateCommands();
+    void RegisterFileCommands();
+    // Windows, panes, bars, toolbars, modes and workspaces (MainFrameWindows.cpp).
+    void RegisterWindowCommands();
+    // MainFrameComponents.cpp.
+    void RegisterComponentCommands();
+    // Auto arrange and the commands the document answers.
+    void RegisterDocumentCommands();
+    // Access, price format and adjustment, availability page and mail.
+    void RegisterPricingCommands();
+    // MainFrameDatabase.cpp.
+    void RegisterDatabaseCommands();
     // File > Print and Print Preview (MainFramePrint.cpp).
-    void CreatePrintCommands();
-    void CreateDatabaseCommands();
-    void CreateMenus();
-    void CreateCartCommands();
-    void CreateWizardCommands();
+    void RegisterPrintCommands();
+    // MainFrameCart.cpp.
+    void RegisterCartCommands();
+    // MainFrameWizard.cpp.
+    void RegisterWizardCommands();
     // Commands the "Component Connections" window answers while it holds the focus
     // (MainFrameExplorer.cpp).
-    void CreateExplorerCommands();
-    bool CreateToolBar(int resourceId, const QString& title, int group, const std::vector<int>& buttons);
+    void RegisterExplorerCommands();
+    // Menus and toolbars from their lists of commands (MainFrameMenus.cpp).
+    void CreateMenus();
+    bool CreateToolBars();
     void DockToolBarRightOf(CToolBarEx* bar, bool show, CToolBarEx* left);
     void ApplyMenu(int resourceId);
     void ApplyModeMenu();

@@ -1,55 +1,15 @@
 #include "shell/CommandIcons.h"
 
 #include "platform/AppInfo.h"
-#include "shell/CommandIds.h"
 
 #include <QAction>
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
 
-#include <iterator>
-
 namespace TSLY::Presentation::Commands {
 
 namespace {
-
-const CommandPicture PICTURES[] = {
-    {ID_FILE_NEW, "document-new", "document-new"},
-    {ID_FILE_OPEN, "document-open", "document-open"},
-    {ID_FILE_SAVE, "document-save", "document-save"},
-    {ID_FILE_PRINT, "document-print", "document-print"},
-    {ID_HELP_FINDER, "help-contents", "help-contents"},
-    {ID_APP_ABOUT, "help-about", "help-about"},
-    {ID_COMPONENT_ADD, "list-add", "list-add"},
-    {ID_COMPONENT_ADDBYQTY, "list-add", "list-add"},
-    {ID_COMPONENT_REMOVE, "list-remove", "list-remove"},
-    {ID_COMPONENT_DELETE, "edit-delete", "edit-delete"},
-    {ID_COMPONENT_COPY, "edit-copy", "edit-copy"},
-    {ID_COMPONENT_PASTE, "edit-paste", "edit-paste"},
-    {ID_VIEW_FINDAPART, "edit-find", "edit-find"},
-    {ID_CONFIGURATION_VALIDATE, "dialog-ok", "dialog-ok"},
-    {ID_WORKSPACE_RACKPREFERENCES, "configure", "configure"},
-    {ID_WORKSPACE_AUTOCONNECT, "network-wired", "network-wired"},
-    {ID_CONFIGURATION_WIZARD, nullptr, "tools-wizard"},
-    {ID_COMPONENT_CONFIGSELECTEDWZD, nullptr, "tools-wizard"},
-    {ID_COMPONENT_ALWAYSADDWZD, nullptr, "tools-wizard"},
-    {ID_VIEW_COMPONENTSCATALOG, nullptr, "view-catalogue"},
-    {ID_VIEW_COMPONENTINFORMATION, nullptr, "view-information"},
-    {ID_VIEW_EXPANDCOLLAPSE, nullptr, "view-expand"},
-    {ID_VIEW_DATABASEWINDOW, nullptr, "database"},
-    {ID_STATUSONADD_NEW, nullptr, "status-new"},
-    {ID_STATUSONADD_EXISTING, nullptr, "status-existing"},
-    {ID_SETSTATUS_NEW, nullptr, "status-new"},
-    {ID_SETSTATUS_EXISTING, nullptr, "status-existing"},
-    {ID_SETSTATUS_INSTALLED, nullptr, "status-installed"},
-    {ID_MODE_CONFIGURATION, nullptr, "mode-configuration"},
-    {ID_MODE_SOLUTION, nullptr, "mode-solution"},
-    {ID_NEW_WORKSPACE, nullptr, "workspace-new"},
-    {ID_DELETE_WORKSPACE, nullptr, "workspace-delete"},
-    {ID_AUTOARRANGE_ON, nullptr, "arrange-on"},
-    {ID_AUTOARRANGE_OFF, nullptr, "arrange-off"},
-};
 
 QIcon Bundled(const QString& file) {
     const std::string path = TSLY::Platform::ResolvePathIgnoringCase(TSLY::Platform::GetAppPath(),
@@ -85,10 +45,8 @@ QIcon InitialsPlate(const QAction& action) {
 } // namespace
 
 const CommandPicture* FindCommandPicture(int id) {
-    for (const CommandPicture& picture : PICTURES)
-        if (picture.id == id)
-            return &picture;
-    return nullptr;
+    const Command* command = FindCommand(id);
+    return command && command->picture.bundled ? &command->picture : nullptr;
 }
 
 QIcon CommandIcon(int id, const QAction& action) {

@@ -1,23 +1,16 @@
 #pragma once
-// The pictures of the commands: the desktop's icon theme by freedesktop name where one fits, our
-// own drawings from the installation's "Bitmaps/Toolbar" folder otherwise and as the fallback.
+// The pictures of the commands (their rows in the command table say which) and of the program.
+#include "shell/CommandTable.h"
+
 #include <QIcon>
 
 class QAction;
 
 namespace TSLY::Presentation::Commands {
 
-struct CommandPicture {
-    int id;
-    // Freedesktop icon name; null for the program's own kinds of things (racks, modes, statuses).
-    const char* themeName;
-    // File of the bundled picture, without ".png".
-    const char* bundled;
-};
-
 // The picture of a command; a plate with the initials of its tool tip for a command without one.
 QIcon CommandIcon(int id, const QAction& action);
-// The entry of the command's picture; null when it has none.
+// The command's picture; null when it has none.
 const CommandPicture* FindCommandPicture(int id);
 // The program's own icon (the desktop's under its name, else the installation's drawing).
 QIcon ProgramIcon();

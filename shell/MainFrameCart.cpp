@@ -22,11 +22,8 @@ using namespace TSLY::Presentation::Commands;
 using TSLY::Presentation::Services::Registration::CRegistrator;
 using TSLY::Presentation::Views::Windows::CQuoteView;
 
-void CMainFrame::CreateCartCommands() {
+void CMainFrame::RegisterCartCommands() {
     auto& c = *m_pCommands;
-    c.Describe(ID_CART_NEWGROUP, QStringLiteral("New Group..."));
-    c.Describe(ID_CART_GROUPNAME, QStringLiteral("Group Name..."));
-    c.Describe(ID_CART_DELETEGROUP, QStringLiteral("Delete Group"));
     // The group commands are always offered where they are routed; they need the solution document.
     const auto withDocument = [this](QAction& a) {
         a.setEnabled(CBriselDocLink::DocumentOf(m_pDocument) != nullptr);
@@ -45,14 +42,6 @@ void CMainFrame::CreateCartCommands() {
         const CQuoteView* view = GetQuoteView();
         a.setEnabled(view && view->IsSelection());
     });
-
-    m_pCartMenu = new QMenu(QStringLiteral("C&art"), this);
-    m_pCartMenu->setObjectName(QStringLiteral("cartMenu"));
-    m_pCommands->WatchMenu(m_pCartMenu);
-    m_pCartMenu->addAction(c.Action(ID_CART_NEWGROUP));
-    m_pCartMenu->addAction(c.Action(ID_CART_GROUPNAME));
-    m_pCartMenu->addSeparator();
-    m_pCartMenu->addAction(c.Action(ID_CART_DELETEGROUP));
 }
 
 void CMainFrame::EnableCartMenu(bool enable) {

@@ -1,7 +1,8 @@
-// The main window's commands that ask for a quantity or a name: Add by Quantity, Set Custom
-// Name and Workspace Name.
+// The main window's component commands: the status on add, Add, and those that ask for a
+// quantity or a name: Add by Quantity, Set Custom Name and Workspace Name.
 #include "shell/CMainFrame.h"
 
+#include "domain/component/CComponentFactory.h"
 #include "domain/component/IComponent.h"
 #include "foundation/CMessageList.h"
 #include "shell/CChildFrames.h"
@@ -10,12 +11,53 @@
 #include "shell/IShellDocument.h"
 #include "views/CSmallDialogs.h"
 
+#include <QAction>
 #include <QMdiArea>
 
 namespace TSLY::Presentation::Shell {
 
 using namespace TSLY::Presentation::Commands;
 namespace Dialogs = TSLY::Presentation::Views::Dialogs;
+using TSLY::Domain::Component::CComponentFactory;
+
+void CMainFrame::RegisterComponentCommands() {
+    auto& c = *m_pCommands;
+    // Status on add.
+    for (const auto& [command, value] :
+         {std::pair{ID_STATUSONADD_NEW, 1}, std::pair{ID_STATUSONADD_EXISTING, 2}}) {
+        const int status = value;
+        c.SetHandler(command, [status] { CComponentFactory::GetInstance()->SetStatusOnAdd(status); });
+        c.SetUpdateRule(command, [status](QAction& a) {
+            a.setChecked(CComponentFactory::GetInstance()->GetStatusOnAdd() == status);
+        });
+    }
+
+    // Without a document the add commands stay offered and do nothing; a document offers them
+    // while the catalogue has a selected template.
+    auto addRule = [this](QAction& a) {
+        a.setEnabled(!m_pDocument ||
+                     (m_pDocument->CanCreateComponents() && m_pDocument->IsTemplateSelected()));
+    };
+    c.SetHandler(ID_COMPONENT_ADD, [this] {
+        auto* selectedBefore = m_pDocument ? m_pDocument->GetSelectedComponent() : nullptr;
+        if (m_pDocument && m_pDocument->CreateComponent() >= 0) {
+            m_pDocument->UpdateAllViews(HINT_MODEL);
+            ConfigureAddedWithWizard(selectedBefore);
+        }
+    });
+    c.SetUpdateRule(ID_COMPONENT_ADD, addRule);
+    c.SetHandler(ID_COMPONENT_ADDBYQTY, [this] { OnComponentAddByQty(); });
+    c.SetUpdateRule(ID_COMPONENT_ADDBYQTY, addRule);
+    c.SetHandler(ID_COMPONENT_SETNAME, [this] { OnComponentSetname(); });
+    c.SetUpdateRule(ID_COMPONENT_SETNAME, [this](QAction& a) {
+        auto* selected = m_pDocument ? m_pDocument->GetSelectedComponent() : nullptr;
+        a.setEnabled(selected && selected->HasCustomName());
+    });
+    c.SetHandler(ID_WORKSPACE_NAME, [this] { OnWorkspaceName(); });
+    c.SetUpdateRule(ID_WORKSPACE_NAME, [this](QAction& a) {
+        a.setEnabled(m_pDocument && qobject_cast<CSolutionChildFrame*>(m_pMdi->currentSubWindow()));
+    });
+}
 
 void CMainFrame::OnComponentAddByQty() {
     if (!m_pDocument)

@@ -20,7 +20,7 @@ using TSLY::Presentation::Views::NetDialogs::DatabaseWindowW;
 using TSLY::Presentation::Views::NetDialogs::FindAPartW;
 using namespace TSLY::Presentation::Commands;
 
-void CMainFrame::CreateDatabaseCommands() {
+void CMainFrame::RegisterDatabaseCommands() {
     auto& c = *m_pCommands;
     c.SetHandler(ID_VIEW_DATABASEWINDOW, [this] { OnDatabaseWindow(); });
     c.SetHandler(ID_VIEW_FINDAPART, [this] { OnFindAPart(); });

@@ -23,7 +23,7 @@ CExplorerChildFrame* FocusedExplorerFrame() {
 
 } // namespace
 
-void CMainFrame::CreateExplorerCommands() {
+void CMainFrame::RegisterExplorerCommands() {
     auto& c = *m_pCommands;
     const int id = Commands::ID_CONNTYPE_FIBRE;
     // Without the document's answer the command stays as it is: disabled.

@@ -1,16 +1,23 @@
-// The main window's menus: building them, the mode's menu, the language and solution menus, and
-// the solution profile's changes.
+// The main window's menus and toolbars: building them from lists of commands, the mode's menu,
+// the language and solution menus, and the solution profile's changes.
 #include "shell/CMainFrame.h"
 
 #include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CIni.h"
 #include "pricing/CSecurityCtr.h"
 #include "shell/CToolBarEx.h"
+#include "shell/CommandIcons.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandTable.h"
 #include "shell/IShellDocument.h"
-#include "shell/MainFrameCommandTable.h"
 #include "shell/QtSolutionMenu.h"
 
+#include <QAction>
 #include <QMenuBar>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Domain::Configurator::CSolutionCtr;
@@ -20,158 +27,166 @@ using TSLY::Services::Security::CSecurityCtr;
 
 namespace TSLY::Presentation::Shell {
 
-using namespace MainFrameTable;
+namespace {
+
+constexpr int SEP = 0;
+// The popup that the Language and Solution popups join; found by its title.
+constexpr const char* CONFIGURATION_MENU = "&Configuration";
+
+// A menu's entry: a command, a separator (SEP) or a popup with entries of its own.
+struct Entry {
+    Entry(int command) : id(command) {} // NOLINT(google-explicit-constructor): lists read as ids
+    Entry(const char* popup, std::vector<Entry> entries) : title(popup), items(std::move(entries)) {}
+    int id = -1;
+    const char* title = nullptr;
+    std::vector<Entry> items;
+};
+
+struct ToolBar {
+    int resource;
+    const char* title;
+    // 0 common, 1 Configuration Mode, 2 Solution Mode.
+    int group;
+    std::vector<int> buttons;
+};
+
+} // namespace
+
+bool CMainFrame::CreateToolBars() {
+    const ToolBar bars[] = {
+        {IDR_STANDARD, "Standard", 0, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT}},
+        {IDR_MODES, "Modes", 0, {ID_MODE_CONFIGURATION, ID_MODE_SOLUTION}},
+        {IDR_HELP, "Help", 0, {ID_HELP_FINDER, ID_APP_ABOUT}},
+        {IDR_CONFIG_CONFIGURATION,
+         "Configuration",
+         1,
+         {ID_CONFIGURATION_WIZARD, ID_CONFIGURATION_VALIDATE, SEP, ID_STATUSONADD_NEW,
+          ID_STATUSONADD_EXISTING}},
+        {IDR_CONFIG_COMPONENT,
+         "Component",
+         1,
+         {ID_COMPONENT_ADD, ID_COMPONENT_ADDBYQTY, ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE,
+          SEP, ID_COMPONENT_CONFIGSELECTEDWZD, ID_COMPONENT_ALWAYSADDWZD, SEP, ID_SETSTATUS_NEW,
+          ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED}},
+        {IDR_CONFIG_VIEW,
+         "View",
+         1,
+         {ID_VIEW_COMPONENTSCATALOG, ID_VIEW_COMPONENTINFORMATION, SEP, ID_VIEW_DATABASEWINDOW,
+          ID_VIEW_FINDAPART, SEP, ID_VIEW_EXPANDCOLLAPSE}},
+        {IDR_SOLUTION_CONFIGURATION,
+         "Configuration",
+         2,
+         {ID_NEW_WORKSPACE, ID_DELETE_WORKSPACE, SEP, ID_AUTOARRANGE_ON, ID_AUTOARRANGE_OFF,
+          ID_WORKSPACE_RACKPREFERENCES, ID_WORKSPACE_AUTOCONNECT, ID_CONFIGURATION_VALIDATE, SEP,
+          ID_STATUSONADD_NEW, ID_STATUSONADD_EXISTING}},
+        {IDR_SOLUTION_COMPONENT,
+         "Component",
+         2,
+         {ID_COMPONENT_ADD, ID_COMPONENT_DELETE, ID_COMPONENT_REMOVE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE,
+          SEP, ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED}},
+        {IDR_SOLUTION_VIEW,
+         "View",
+         2,
+         {ID_VIEW_COMPONENTSCATALOG, ID_VIEW_COMPONENTINFORMATION, SEP, ID_VIEW_EXPANDCOLLAPSE}},
+    };
+    for (const ToolBar& layout : bars) {
+        auto* bar = new CToolBarEx(this, layout.resource, QString::fromUtf8(layout.title));
+        for (int id : layout.buttons) {
+            if (id == SEP) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* action = Action(id);
+            if (action->icon().isNull())
+                action->setIcon(CommandIcon(id, *action));
+            bar->addAction(action);
+        }
+        addToolBar(Qt::TopToolBarArea, bar);
+        bar->hide();
+        m_registrator.Register(layout.group, CRegistrator::KIND_TOOLBAR, &bar->GetRegistable());
+    }
+    return true;
+}
 
 void CMainFrame::CreateMenus() {
-    const Item file128[] = {{ID_FILE_NEW, "", {}}, {ID_FILE_OPEN, "", {}}, SEP, {ID_APP_EXIT, "", {}}};
-    const Item fileFull[] = {
-        {ID_FILE_NEW, "", {}},         {ID_FILE_OPEN, "", {}},          {ID_FILE_CLOSE, "", {}},  SEP,
-        {ID_FILE_SAVE, "", {}},        {ID_FILE_SAVE_AS, "", {}},       {ID_FILE_EXPORT, "", {}}, SEP,
-        {ID_FILE_PRINT_SETUP, "", {}}, {ID_FILE_PRINT_PREVIEW, "", {}}, {ID_FILE_PRINT, "", {}},  SEP,
-        {ID_APP_EXIT, "", {}},
-    };
-    const Item toolbars128{
-        -1, "&Toolbars", {{ID_VIEW_STANDARD_TOOLBAR, "", {}}, {ID_VIEW_HELP_TOOLBAR, "", {}}}};
-    const Item toolbarsFull{-1,
-                            "&Toolbars",
-                            {{ID_VIEW_STANDARD_TOOLBAR, "", {}},
-                             {ID_VIEW_TOOLBAR_VIEW, "", {}},
-                             {ID_VIEW_TOOLBAR_CONFIGFUNCTION, "", {}},
-                             {ID_VIEW_COMPONENT_TOOLBAR, "", {}},
-                             {ID_VIEW_HELP_TOOLBAR, "", {}}}};
-    const Item connections{-1,
-                           "Co&nnection Types",
-                           {{ID_CONNTYPE_POWER, "", {}},
-                            {ID_CONNTYPE_CONSOLE, "", {}},
-                            {ID_CONNTYPE_SCSI, "", {}},
-                            {ID_CONNTYPE_FIBRE, "", {}},
-                            {ID_CONNTYPE_NETWORK, "", {}},
-                            {ID_CONNTYPE_REMOTEIO, "", {}}}};
-    const Item statusOnAdd{
-        -1, "&Status on Add", {{ID_STATUSONADD_NEW, "", {}}, {ID_STATUSONADD_EXISTING, "", {}}}};
-    const Item setStatus{
-        -1,
-        "S&et Status",
-        {{ID_SETSTATUS_NEW, "", {}}, {ID_SETSTATUS_EXISTING, "", {}}, {ID_SETSTATUS_INSTALLED, "", {}}}};
-    const Item help{-1, "&Help", {{ID_HELP_FINDER, "", {}}, SEP, {ID_APP_ABOUT, "", {}}}};
-    const Item window{
-        -1,
-        "&Window",
-        {{ID_WINDOW_CASCADE, "", {}}, {ID_WINDOW_TILE_HORZ, "", {}}, {ID_WINDOW_TILE_VERT, "", {}}}};
+    const Entry file128{"&File", {ID_FILE_NEW, ID_FILE_OPEN, SEP, ID_APP_EXIT}};
+    const Entry fileFull{"&File",
+                         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, SEP, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                          ID_FILE_EXPORT, SEP, ID_FILE_PRINT_SETUP, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT, SEP,
+                          ID_APP_EXIT}};
+    const Entry toolbars128{"&Toolbars", {ID_VIEW_STANDARD_TOOLBAR, ID_VIEW_HELP_TOOLBAR}};
+    const Entry toolbarsFull{"&Toolbars",
+                             {ID_VIEW_STANDARD_TOOLBAR, ID_VIEW_TOOLBAR_VIEW, ID_VIEW_TOOLBAR_CONFIGFUNCTION,
+                              ID_VIEW_COMPONENT_TOOLBAR, ID_VIEW_HELP_TOOLBAR}};
+    const Entry connections{"Co&nnection Types",
+                            {ID_CONNTYPE_POWER, ID_CONNTYPE_CONSOLE, ID_CONNTYPE_SCSI, ID_CONNTYPE_FIBRE,
+                             ID_CONNTYPE_NETWORK, ID_CONNTYPE_REMOTEIO}};
+    const Entry statusOnAdd{"&Status on Add", {ID_STATUSONADD_NEW, ID_STATUSONADD_EXISTING}};
+    const Entry setStatus{"S&et Status", {ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED}};
+    const Entry help{"&Help", {ID_HELP_FINDER, SEP, ID_APP_ABOUT}};
+    const Entry window{"&Window", {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT}};
 
-    const std::vector<Item> menu128 = {{-1, "&File", {std::begin(file128), std::end(file128)}},
-                                       {-1,
-                                        "&View",
-                                        {{ID_VIEW_COMPONENTSCATALOG, "", {}},
-                                         {ID_VIEW_COMPONENTINFORMATION, "", {}},
-                                         SEP,
-                                         toolbars128,
-                                         SEP,
-                                         {ID_VIEW_EXPANDCOLLAPSE, "", {}}}},
-                                       {-1, "&Configuration", {{ID_CONFIGURATION_COUNTRY, "", {}}}},
-                                       help};
-    const std::vector<Item> menu129 = {
-        {-1, "&File", {std::begin(fileFull), std::end(fileFull)}},
-        {-1,
-         "&View",
-         {{ID_VIEW_COMPONENTSCATALOG, "", {}},
-          {ID_VIEW_COMPONENTINFORMATION, "", {}},
-          SEP,
-          toolbarsFull,
-          connections,
-          SEP,
-          {ID_VIEW_EXPANDCOLLAPSE, "", {}}}},
-        {-1,
-         "&Configuration",
-         {{ID_CONFIGURATION_COUNTRY, "", {}}, SEP, {ID_CONFIGURATION_CUSTOMER, "", {}}, SEP, statusOnAdd}},
-        {-1,
-         "Com&ponent",
-         {{ID_COMPONENT_ADD, "", {}},
-          {ID_COMPONENT_DELETE, "", {}},
-          {ID_COMPONENT_COPY, "", {}},
-          {ID_COMPONENT_PASTE, "", {}},
-          SEP,
-          setStatus,
-          {ID_COMPONENT_SETNAME, "", {}}}},
-        {-1,
-         "Work&space",
-         {{ID_NEW_WORKSPACE, "", {}},
-          {ID_DELETE_WORKSPACE, "", {}},
-          {ID_WORKSPACE_NAME, "", {}},
-          SEP,
-          {ID_WORKSPACE_RACKPREFERENCES, "", {}},
-          {-1, "Auto Arrange", {{ID_AUTOARRANGE_ON, "", {}}, {ID_AUTOARRANGE_OFF, "", {}}}},
-          {ID_WORKSPACE_AUTOCONNECT, "", {}},
-          {ID_CONFIGURATION_VALIDATE, "", {}}}},
+    const std::vector<Entry> menu128 = {file128,
+                                        {"&View",
+                                         {ID_VIEW_COMPONENTSCATALOG, ID_VIEW_COMPONENTINFORMATION, SEP,
+                                          toolbars128, SEP, ID_VIEW_EXPANDCOLLAPSE}},
+                                        {CONFIGURATION_MENU, {ID_CONFIGURATION_COUNTRY}},
+                                        help};
+    const std::vector<Entry> menu129 = {
+        fileFull,
+        {"&View",
+         {ID_VIEW_COMPONENTSCATALOG, ID_VIEW_COMPONENTINFORMATION, SEP, toolbarsFull, connections, SEP,
+          ID_VIEW_EXPANDCOLLAPSE}},
+        {CONFIGURATION_MENU, {ID_CONFIGURATION_COUNTRY, SEP, ID_CONFIGURATION_CUSTOMER, SEP, statusOnAdd}},
+        {"Com&ponent",
+         {ID_COMPONENT_ADD, ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE, SEP, setStatus,
+          ID_COMPONENT_SETNAME}},
+        {"Work&space",
+         {ID_NEW_WORKSPACE, ID_DELETE_WORKSPACE, ID_WORKSPACE_NAME, SEP, ID_WORKSPACE_RACKPREFERENCES,
+          Entry{"Auto Arrange", {ID_AUTOARRANGE_ON, ID_AUTOARRANGE_OFF}}, ID_WORKSPACE_AUTOCONNECT,
+          ID_CONFIGURATION_VALIDATE}},
         window,
         help};
-    const std::vector<Item> menu518 = {{-1, "&File", {std::begin(fileFull), std::end(fileFull)}},
-                                       {-1,
-                                        "&View",
-                                        {{ID_VIEW_COMPONENTSCATALOG, "", {}},
-                                         {ID_VIEW_COMPONENTINFORMATION, "", {}},
-                                         {ID_VIEW_DATABASEWINDOW, "", {}},
-                                         {ID_VIEW_FINDAPART, "", {}},
-                                         SEP,
-                                         {ID_PRICE_FORMAT, "", {}},
-                                         SEP,
-                                         toolbarsFull,
-                                         SEP,
-                                         {ID_VIEW_EXPANDCOLLAPSE, "", {}}}},
-                                       {-1,
-                                        "&Configuration",
-                                        {{ID_CONFIGURATION_COUNTRY, "", {}},
-                                         SEP,
-                                         {ID_CONFIGURATION_CUSTOMER, "", {}},
-                                         SEP,
-                                         statusOnAdd,
-                                         SEP,
-                                         {ID_CONFIGURATION_VALIDATE, "", {}},
-                                         {ID_CONFIGURATION_WIZARD, "", {}}}},
-                                       {-1,
-                                        "Com&ponent",
-                                        {{ID_COMPONENT_ADD, "", {}},
-                                         {ID_COMPONENT_ADDBYQTY, "", {}},
-                                         {ID_COMPONENT_DELETE, "", {}},
-                                         {ID_COMPONENT_COPY, "", {}},
-                                         {ID_COMPONENT_PASTE, "", {}},
-                                         SEP,
-                                         setStatus,
-                                         SEP,
-                                         {ID_COMPONENT_CONFIGSELECTEDWZD, "", {}},
-                                         {ID_COMPONENT_ALWAYSADDWZD, "", {}}}},
-                                       {-1, "&Database", {{ID_DATABASE_ENABLE, "", {}}}},
-                                       window,
-                                       help};
+    const std::vector<Entry> menu518 = {
+        fileFull,
+        {"&View",
+         {ID_VIEW_COMPONENTSCATALOG, ID_VIEW_COMPONENTINFORMATION, ID_VIEW_DATABASEWINDOW, ID_VIEW_FINDAPART,
+          SEP, ID_PRICE_FORMAT, SEP, toolbarsFull, SEP, ID_VIEW_EXPANDCOLLAPSE}},
+        {CONFIGURATION_MENU,
+         {ID_CONFIGURATION_COUNTRY, SEP, ID_CONFIGURATION_CUSTOMER, SEP, statusOnAdd, SEP,
+          ID_CONFIGURATION_VALIDATE, ID_CONFIGURATION_WIZARD}},
+        {"Com&ponent",
+         {ID_COMPONENT_ADD, ID_COMPONENT_ADDBYQTY, ID_COMPONENT_DELETE, ID_COMPONENT_COPY, ID_COMPONENT_PASTE,
+          SEP, setStatus, SEP, ID_COMPONENT_CONFIGSELECTEDWZD, ID_COMPONENT_ALWAYSADDWZD}},
+        {"&Database", {ID_DATABASE_ENABLE}},
+        window,
+        help};
 
-    std::function<QMenu*(const Item&, QWidget*)> build = [&](const Item& item, QWidget* parent) {
-        auto* menu = new QMenu(QString::fromUtf8(item.text), parent);
+    std::function<QMenu*(const Entry&, QWidget*)> build = [&](const Entry& popup, QWidget* parent) {
+        auto* menu = new QMenu(QString::fromUtf8(popup.title), parent);
         m_pCommands->WatchMenu(menu);
-        for (const Item& child : item.popup) {
-            if (child.id == 0)
+        for (const Entry& entry : popup.items) {
+            if (entry.id == SEP)
                 menu->addSeparator();
-            else if (child.id == -1)
-                menu->addMenu(build(child, menu));
+            else if (entry.title)
+                menu->addMenu(build(entry, menu));
             else
-                menu->addAction(Action(child.id));
+                menu->addAction(Action(entry.id));
         }
         return menu;
     };
-    m_pQuoteMenu = build({-1,
-                          "&Quote",
-                          {{ID_REFRESH_PRICE, "", {}},
-                           {ID_ADJUST_PRICE, "", {}},
-                           {ID_DELETE_SELECTION, "", {}},
-                           SEP,
-                           {ID_AVAILABILITY_PAGE, "", {}},
-                           {ID_MAIL_APPLICATION, "", {}}}},
+    m_pQuoteMenu = build({"&Quote",
+                          {ID_REFRESH_PRICE, ID_ADJUST_PRICE, ID_DELETE_SELECTION, SEP, ID_AVAILABILITY_PAGE,
+                           ID_MAIL_APPLICATION}},
                          this);
+    m_pCartMenu = build({"C&art", {ID_CART_NEWGROUP, ID_CART_GROUPNAME, SEP, ID_CART_DELETEGROUP}}, this);
+    m_pCartMenu->setObjectName(QStringLiteral("cartMenu"));
     for (auto& [id, items] : {std::pair{128, &menu128}, std::pair{129, &menu129}, std::pair{518, &menu518}})
-        for (const Item& item : *items)
+        for (const Entry& item : *items)
             m_menus[id].append(build(item, this));
     // Every command's accelerator works whatever menu is shown.
-    for (const auto& d : kDescriptions)
-        addAction(Action(d.id));
+    for (const Command& command : CommandTable())
+        addAction(Action(command.id));
 }
 
 QList<QMenu*> CMainFrame::GetMenus(int resourceId) const {
@@ -210,7 +225,8 @@ void CMainFrame::EnableQuoteMenu(bool enable) {
 void CMainFrame::ApplyModeMenu() {
     if (m_nMode == MODE_SOLUTION && !Workspaces().empty())
         ApplyMenu(129);
-    else if (m_nMode == MODE_CONFIGURATION && !m_registrator.GetResourceType(1, KIND_FRAME)->Empty())
+    else if (m_nMode == MODE_CONFIGURATION &&
+             !m_registrator.GetResourceType(1, CRegistrator::KIND_FRAME)->Empty())
         ApplyMenu(518);
     else
         ApplyMenu(128);
@@ -219,7 +235,7 @@ void CMainFrame::ApplyModeMenu() {
 QMenu* CMainFrame::ConfigurationMenu() const {
     for (QAction* action : menuBar()->actions())
         if (action->menu() &&
-            action->text().compare(QStringLiteral("&Configuration"), Qt::CaseInsensitive) == 0)
+            action->text().compare(QLatin1String(CONFIGURATION_MENU), Qt::CaseInsensitive) == 0)
             return action->menu();
     return nullptr;
 }
@@ -282,7 +298,7 @@ void CMainFrame::InsertSolutionMenu(QMenu* configuration) {
 
 QMenu* CMainFrame::ConfigurationMenuOf(int resourceId) const {
     for (QMenu* menu : GetMenus(resourceId))
-        if (menu->title().compare(QStringLiteral("&Configuration"), Qt::CaseInsensitive) == 0)
+        if (menu->title().compare(QLatin1String(CONFIGURATION_MENU), Qt::CaseInsensitive) == 0)
             return menu;
     return nullptr;
 }

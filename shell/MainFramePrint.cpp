@@ -9,7 +9,7 @@ namespace TSLY::Presentation::Shell {
 
 using namespace Commands;
 
-void CMainFrame::CreatePrintCommands() {
+void CMainFrame::RegisterPrintCommands() {
     Commands::CCommandRegistry& c = *m_pCommands;
     const auto run = [this](Reports::PrintMode mode) {
         Reports::RunPrintCommand(this, CBriselDoc::GetActiveDocument(), mode, [this] { LaunchHelp(); });

@@ -9,13 +9,15 @@
 #include "shell/CBriselSplash.h"
 #include "shell/CCoolDialogBar.h"
 #include "shell/CToolBarEx.h"
+#include "shell/CommandIds.h"
 #include "shell/IShellDocument.h"
-#include "shell/MainFrameCommandTable.h"
 
 #include "views/CTabCtrlView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -32,9 +34,29 @@ using TSLY::Services::Security::CSecurityCtr;
 
 namespace TSLY::Presentation::Shell {
 
-using namespace MainFrameTable;
-
 namespace {
+
+// Horizontal tiles lie one above another across the whole width, vertical ones side by side over
+// the whole height, in the order the windows were opened.
+void TileWindows(QMdiArea* area, Qt::Orientation orientation) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder))
+        if (window->isVisible() && !window->isMinimized())
+            windows << window;
+    const QRect space = area->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        windows[i]->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int top = space.height() * i / count;
+            windows[i]->setGeometry(0, top, space.width(), space.height() * (i + 1) / count - top);
+        } else {
+            const int left = space.width() * i / count;
+            windows[i]->setGeometry(left, 0, space.width() * (i + 1) / count - left, space.height());
+        }
+    }
+}
+
 int ReadInt(const std::string& text, int fallback) {
     int value = fallback;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -42,8 +64,84 @@ int ReadInt(const std::string& text, int fallback) {
 }
 } // namespace
 
+void CMainFrame::RegisterWindowCommands() {
+    auto& c = *m_pCommands;
+    c.SetHandler(ID_WINDOW_CASCADE, [this] { m_pMdi->cascadeSubWindows(); });
+    c.SetHandler(ID_WINDOW_TILE_HORZ, [this] { TileWindows(m_pMdi, Qt::Horizontal); });
+    c.SetHandler(ID_WINDOW_TILE_VERT, [this] { TileWindows(m_pMdi, Qt::Vertical); });
+    for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
+        c.SetUpdateRule(id,
+                        [this](QAction& a) { a.setEnabled(m_pMdi && !m_pMdi->subWindowList().isEmpty()); });
+    c.SetHandler(ID_NEXT_PANE, [this] { SwitchWindowPane(true); });
+    c.SetHandler(ID_PREV_PANE, [this] { SwitchWindowPane(false); });
+
+    // Docking bars.
+    for (int id : {ID_VIEW_COMPONENTSCATALOG, ID_HIDE_COMPONENTSCATALOG, ID_CATALOG_COMPONENTSCATALOG}) {
+        c.SetHandler(id, [this] { ToggleBar(m_pCatalogBar); });
+        c.SetUpdateRule(id,
+                        [this](QAction& a) { a.setChecked(m_pCatalogBar && m_pCatalogBar->isVisible()); });
+    }
+    for (int id : {ID_VIEW_COMPONENTINFORMATION, ID_CATALOG_COMPINFORMATION}) {
+        c.SetHandler(id, [this] { ToggleBar(m_pInformationBar); });
+        c.SetUpdateRule(
+            id, [this](QAction& a) { a.setChecked(m_pInformationBar && m_pInformationBar->isVisible()); });
+    }
+
+    // Toolbars by group and by the current mode.
+    const std::pair<int, int> common[] = {{ID_VIEW_STANDARD_TOOLBAR, IDR_STANDARD},
+                                          {ID_VIEW_TOOLBAR_MODES, IDR_MODES},
+                                          {ID_VIEW_HELP_TOOLBAR, IDR_HELP}};
+    for (const auto& [command, resource] : common) {
+        const int bar = resource;
+        c.SetHandler(command, [this, bar] { ToggleBar(GetToolBar(0, bar)); });
+        c.SetUpdateRule(command, [this, bar](QAction& a) {
+            CToolBarEx* toolbar = GetToolBar(0, bar);
+            a.setChecked(toolbar && toolbar->isVisible());
+        });
+    }
+    struct ModeBar {
+        int id, config, solution;
+    };
+    const ModeBar perMode[] = {
+        {ID_VIEW_TOOLBAR_VIEW, IDR_CONFIG_VIEW, IDR_SOLUTION_VIEW},
+        {ID_VIEW_TOOLBAR_CONFIGFUNCTION, IDR_CONFIG_CONFIGURATION, IDR_SOLUTION_CONFIGURATION},
+        {ID_VIEW_COMPONENT_TOOLBAR, IDR_CONFIG_COMPONENT, IDR_SOLUTION_COMPONENT}};
+    for (auto bar : perMode) {
+        auto current = [this, bar]() -> CToolBarEx* {
+            if (m_nMode == MODE_CONFIGURATION)
+                return GetToolBar(1, bar.config);
+            if (m_nMode == MODE_SOLUTION)
+                return GetToolBar(2, bar.solution);
+            return nullptr;
+        };
+        c.SetHandler(bar.id, [this, current] {
+            if (CToolBarEx* toolbar = current())
+                ToggleBar(toolbar);
+        });
+        c.SetUpdateRule(bar.id, [current](QAction& a) {
+            if (CToolBarEx* toolbar = current())
+                a.setChecked(toolbar->isVisible());
+        });
+    }
+
+    // Modes.
+    for (const auto& [command, target] :
+         {std::pair{ID_MODE_CONFIGURATION, MODE_CONFIGURATION}, std::pair{ID_MODE_SOLUTION, MODE_SOLUTION}}) {
+        const int mode = target;
+        c.SetHandler(command, [this, mode] { SwitchMode(mode); });
+        c.SetUpdateRule(command, [this, mode](QAction& a) { a.setChecked(m_nMode == mode); });
+    }
+
+    // Workspaces.
+    c.SetHandler(ID_NEW_WORKSPACE, [this] { CreateNewWorkspace(); });
+    c.SetUpdateRule(ID_NEW_WORKSPACE, [this](QAction& a) {
+        a.setEnabled(m_nMode == MODE_SOLUTION && m_pDocument && m_pDocument->CanCreateConfigurations());
+    });
+    c.SetHandler(ID_DELETE_WORKSPACE, [this] { OnDeleteWorkspace(); });
+}
+
 std::vector<CSolutionChildFrame*> CMainFrame::Workspaces() {
-    return m_registrator.Resources<CSolutionChildFrame>(2, KIND_FRAME);
+    return m_registrator.Resources<CSolutionChildFrame>(2, CRegistrator::KIND_FRAME);
 }
 
 void CMainFrame::ShowModeElements(int mode) {
@@ -56,14 +154,14 @@ void CMainFrame::ShowModeElements(int mode) {
         modes->hide();
     }
     if (mode != MODE_NONE)
-        for (CToolBarEx* bar : m_registrator.Resources<CToolBarEx>(mode, KIND_TOOLBAR)) {
+        for (CToolBarEx* bar : m_registrator.Resources<CToolBarEx>(mode, CRegistrator::KIND_TOOLBAR)) {
             DockToolBarRightOf(bar, true, left);
             left = bar;
         }
     DockToolBarRightOf(GetToolBar(0, IDR_HELP), true, left);
     if (mode == MODE_NONE)
         return;
-    auto windows = m_registrator.Resources<QMdiSubWindow>(mode, KIND_FRAME);
+    auto windows = m_registrator.Resources<QMdiSubWindow>(mode, CRegistrator::KIND_FRAME);
     if (windows.empty()) {
         if (mode == MODE_CONFIGURATION) {
             NewShopping();
@@ -81,9 +179,9 @@ void CMainFrame::ShowModeElements(int mode) {
 }
 
 void CMainFrame::HideModeElements(int mode) {
-    for (CToolBarEx* bar : m_registrator.Resources<CToolBarEx>(mode, KIND_TOOLBAR))
+    for (CToolBarEx* bar : m_registrator.Resources<CToolBarEx>(mode, CRegistrator::KIND_TOOLBAR))
         bar->hide();
-    for (QMdiSubWindow* window : m_registrator.Resources<QMdiSubWindow>(mode, KIND_FRAME))
+    for (QMdiSubWindow* window : m_registrator.Resources<QMdiSubWindow>(mode, CRegistrator::KIND_FRAME))
         window->hide();
 }
 
@@ -98,8 +196,8 @@ void CMainFrame::SwitchMode(int target) {
     QMdiSubWindow* back = m_pLastFrame;
     HideModeElements(other);
     ShowModeElements(target);
-    if (back && m_registrator.Resources<QMdiSubWindow>(target, KIND_FRAME).size() && back->parentWidget() &&
-        !back->isHidden()) {
+    if (back && m_registrator.Resources<QMdiSubWindow>(target, CRegistrator::KIND_FRAME).size() &&
+        back->parentWidget() && !back->isHidden()) {
         if (active && active->isMaximized())
             back->showMaximized();
         m_pMdi->setActiveSubWindow(back);
@@ -241,7 +339,7 @@ CSolutionChildFrame* CMainFrame::OpenWorkspaceWindow(const QString& configuratio
     auto* frame = new CSolutionChildFrame(m_pMdi, configurationName);
     if (m_modeWindowContent)
         m_modeWindowContent(*frame);
-    m_registrator.Register(2, KIND_FRAME, &frame->GetRegistable());
+    m_registrator.Register(2, CRegistrator::KIND_FRAME, &frame->GetRegistable());
     m_pMdi->addSubWindow(frame);
     frame->showMaximized();
     m_pMdi->setActiveSubWindow(frame);
@@ -363,9 +461,10 @@ bool CMainFrame::SwitchPane() {
 
     // The docked panes, then the windows of the current mode, each in enumeration order.
     CRegistrator::Table table;
-    for (const auto& [id, entry] : m_registrator.GetResourceType(0, KIND_PANE)->Entries())
+    for (const auto& [id, entry] : m_registrator.GetResourceType(0, CRegistrator::KIND_PANE)->Entries())
         table.Insert(id, entry);
-    for (const auto& [id, entry] : m_registrator.GetResourceType(m_nMode, KIND_FRAME)->Entries())
+    for (const auto& [id, entry] :
+         m_registrator.GetResourceType(m_nMode, CRegistrator::KIND_FRAME)->Entries())
         table.Insert(id, entry);
     const auto entries = table.Entries();
     if (entries.empty())

@@ -52,7 +52,7 @@ void Configure(IShellDocument* document, CCommandRegistry& commands, IComponent*
 
 } // namespace
 
-void CMainFrame::CreateWizardCommands() {
+void CMainFrame::RegisterWizardCommands() {
     TSLY::Views::Wizard::InstallWizardWidgets();
     // The model information's links go the way of every web address the program opens.
     QPointer<CMainFrame> frame(this);
@@ -75,7 +75,6 @@ void CMainFrame::CreateWizardCommands() {
     });
     c.SetUpdateRule(ID_COMPONENT_CONFIGSELECTEDWZD,
                     [this](QAction& a) { a.setEnabled(SelectedServer(m_pDocument) != nullptr); });
-    c.Action(ID_COMPONENT_ALWAYSADDWZD)->setCheckable(true);
     c.SetHandler(ID_COMPONENT_ALWAYSADDWZD,
                  [this] { setProperty(kAlwaysAddWithWizard, !property(kAlwaysAddWithWizard).toBool()); });
     c.SetUpdateRule(ID_COMPONENT_ALWAYSADDWZD,
