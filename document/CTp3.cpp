@@ -83,8 +83,8 @@ int CTp3::Number(const std::string& text, int fallback) {
     return Payload::Number(text, fallback);
 }
 
-std::string CTp3::Value(DOMElement* element, const char* attribute) const {
-    return element ? m_pXml->GetAttribute(element, attribute) : std::string();
+const std::string& CTp3::Value(const Record* element, const char* attribute) {
+    return Payload::Attribute(element, attribute);
 }
 
 std::string CTp3::Today() {
@@ -306,7 +306,7 @@ std::string CTp3::WhyNotASolution(const std::string& path, const std::string& co
     xml->LoadContent(path, content, "FILE", false);
     if (xml->HasError())
         return "it is not well-formed XML";
-    DOMElement* root = xml->GetRoot();
+    xercesc::DOMElement* root = xml->GetRoot();
     const std::string name = root ? TagName(root) : std::string();
     return name == "FILE" ? std::string() : "its root element is <" + name + ">, not <FILE>";
 }
@@ -372,11 +372,11 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
         auto* pool = TSLY::Domain::Component::CComponentPool::GetInstance();
         pool->AddDeletionListener(this);
         try {
-            m_pXml = CXmlDOM::Create();
+            m_pXml = CXmlDOM::CreateRecordReader();
             m_pXml->SetSchemaLocation(TSLY::Platform::ResolvePathIgnoringCase(application, grammar));
-            // Read as it is taken in: the whole tree of a large file is never held.
-            m_pXml->StreamContent(path, content, "FILE", true);
-            DOMElement* root = m_pXml->HasError() ? nullptr : m_pXml->GetRoot();
+            // Read as records made as they are walked: the whole tree of a large file is never held.
+            m_pXml->StreamRecords(path, content, true);
+            const Record* root = m_pXml->HasError() ? nullptr : m_pXml->GetRootRecord();
             if (!root || TagName(root) != "FILE") {
                 // A damaged file is told as such; a solution file the grammar refuses is not read.
                 if (const std::string why = WhyNotASolution(path, content); !why.empty()) {
@@ -387,6 +387,8 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
                     SetStatus(LOAD_NO_DATA);
                 }
             } else {
+                // The records keep what they need of the text.
+                std::string().swap(content);
                 ReadFile();
                 RepairOwners(path);
             }
@@ -394,7 +396,7 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
             CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTp3::LoadDocument. Generic application exception.");
             SetStatus(LOAD_NO_DATA);
         }
-        // The reading holds on to the content, which goes now.
+        // What is left of the records goes now.
         if (m_pXml)
             m_pXml->Close();
         pool->RemoveDeletionListener(this);
@@ -406,7 +408,7 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
 
 void CTp3::ReadFile() {
     CBriselDoc* document = GetDocument();
-    DOMElement* root = m_pXml->GetRoot();
+    const Record* root = m_pXml->GetRootRecord();
     // One step of 20 per item the file says it holds; a file that says none gets no steps.
     const int size = std::clamp(Number(Value(root, "SIZE")), 0, 1000000);
     m_pProgress->SetRange(0, size * 100 / 5, size);
@@ -422,15 +424,14 @@ void CTp3::ReadFile() {
     document->DeleteContents();
     document->CleanConfiguration(document->GetConfigurationPosition());
 
-    for (DOMElement* section = m_pXml->FirstChildElement(root); section;
+    for (const Record* section = m_pXml->FirstChildElement(root); section;
          section = m_pXml->NextSiblingElement(section)) {
-        const std::string name = TagName(section);
+        const std::string& name = TagName(section);
         // The two large sections are read as they come; the others whole.
         if (name != "SHOPPING_INFO" && name != "CONFIGURATION_INFO")
             m_pXml->Complete(section);
         if (name == "FILE_INFO") {
-            for (DOMElement* child = section->getFirstElementChild(); child;
-                 child = child->getNextElementSibling())
+            for (const Record* child = section->FirstChild(); child; child = child->NextSibling())
                 if (TagName(child) == "CREATION_DATE")
                     CFileManager::GetInstance()->SetValue("CREATION_DATE", Value(child));
         } else if (name == "ENCRYPTION_INFO") {
@@ -458,13 +459,12 @@ void CTp3::ReadFile() {
     document->ChangeAppMode(m_nAppMode);
 }
 
-void CTp3::ReadEncryptionInfo(DOMElement* section) {
+void CTp3::ReadEncryptionInfo(const Record* section) {
     bool keyTaken = false;
-    for (DOMElement* part = section->getFirstElementChild(); part; part = part->getNextElementSibling()) {
-        const std::string name = TagName(part);
-        for (DOMElement* entry = part->getFirstElementChild(); entry;
-             entry = entry->getNextElementSibling()) {
-            const std::string tag = TagName(entry);
+    for (const Record* part = section->FirstChild(); part; part = part->NextSibling()) {
+        const std::string& name = TagName(part);
+        for (const Record* entry = part->FirstChild(); entry; entry = entry->NextSibling()) {
+            const std::string& tag = TagName(entry);
             if (name == "ENCRYPTION_LEVELS" && tag == "LEVEL_DATA") {
                 m_levels[static_cast<std::uint32_t>(Number(Value(entry, "TYPE")))] = Value(entry);
             } else if (name == "ENCRYPTED_KEYS" && tag == "KEY_DATA" && !keyTaken &&
@@ -476,24 +476,24 @@ void CTp3::ReadEncryptionInfo(DOMElement* section) {
     }
 }
 
-void CTp3::ReadSolutionInfo(DOMElement* section) {
+void CTp3::ReadSolutionInfo(const Record* section) {
     CCustomer& customer = GetDocument()->GetCustomer();
     customer.Field(1) = Value(section, "NAME");
     static const char* const keys[] = {"PROJECT", "PREPARED_BY", "LINE1",   "LINE2",
                                        "LINE3",   "LINE4",       "COMMENTS"};
-    for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling()) {
-        const std::string name = TagName(child);
+    for (const Record* child = section->FirstChild(); child; child = child->NextSibling()) {
+        const std::string& name = TagName(child);
         for (int i = 0; i < 7; ++i)
             if (name == keys[i])
                 customer.Field(i + 2) = Value(child);
     }
 }
 
-void CTp3::ReadSettingsInfo(DOMElement* section) {
+void CTp3::ReadSettingsInfo(const Record* section) {
     CBriselDoc* document = GetDocument();
     m_strSolution = document->GetSolution();
-    for (DOMElement* child = section->getFirstElementChild(); child; child = child->getNextElementSibling()) {
-        const std::string name = TagName(child);
+    for (const Record* child = section->FirstChild(); child; child = child->NextSibling()) {
+        const std::string& name = TagName(child);
         if (name == "MODE") {
             m_nAppMode = Number(Value(child), 1);
         } else if (name == "SOLUTION") {

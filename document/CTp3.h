@@ -3,8 +3,9 @@
 // active document. A storage serves one save or one load.
 #include "document/IPersistent.h"
 #include "domain/component/CComponentPool.h"
+#include "foundation/CXmlDOM.h"
 #include "foundation/CXmlStreamWriter.h"
-#include "foundation/IXmlDOM.h"
+#include "foundation/XmlRecord.h"
 #include "platform/ProgressWindow.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -70,7 +71,7 @@ public:
     void SetCatalogueVersion(const std::string& version) { m_strCatalogueVersion = version; }
 
 private:
-    using DOMElement = xercesc::DOMElement;
+    using Record = TSLY::Services::XMLManager::XmlRecord;
     using IComponent = TSLY::Domain::Component::IComponent;
     using CVisualObject = TSLY::Domain::Component::CVisualObject;
     using CConfigArea = TSLY::Domain::Component::CConfigArea;
@@ -96,27 +97,27 @@ private:
     // Why the text is not a well-formed document with the root "FILE"; empty when it is one.
     static std::string WhyNotASolution(const std::string& path, const std::string& content);
     void ReadFile();
-    void ReadEncryptionInfo(DOMElement* section);
-    void ReadSolutionInfo(DOMElement* section);
-    void ReadSettingsInfo(DOMElement* section);
-    void ReadShoppingInfo(DOMElement* section);
-    void ReadCartBody(DOMElement* element, IComponent* component);
+    void ReadEncryptionInfo(const Record* section);
+    void ReadSolutionInfo(const Record* section);
+    void ReadSettingsInfo(const Record* section);
+    void ReadShoppingInfo(const Record* section);
+    void ReadCartBody(const Record* element, IComponent* component);
     // Owners that do not form a tree are cut once everything is read, and the user is told which
     // components lost them; the rest of the file stays.
     void RepairOwners(const std::string& path);
-    void ReadConfigurationInfo(DOMElement* section);
-    void ReadConfiguration(DOMElement* element, CConfiguration* target);
-    void ReadConfigArea(DOMElement* element, CConfigArea* area);
-    void ReadComponents(DOMElement* list, CVisualObject* owner, int selected);
-    void ReadOptions(DOMElement* list, CVisualObject* owner, int selected);
-    IComponent* LoadComponent(DOMElement* element);
-    void ReadComponent(DOMElement* element, CVisualObject* container, IComponent*& component);
-    void ReadOption(DOMElement* element, IComponent* component);
-    void ApplyCommonValue(const std::string& name, DOMElement* child, IComponent* component);
+    void ReadConfigurationInfo(const Record* section);
+    void ReadConfiguration(const Record* element, CConfiguration* target);
+    void ReadConfigArea(const Record* element, CConfigArea* area);
+    void ReadComponents(const Record* list, CVisualObject* owner, int selected);
+    void ReadOptions(const Record* list, CVisualObject* owner, int selected);
+    IComponent* LoadComponent(const Record* element);
+    void ReadComponent(const Record* element, CVisualObject* container, IComponent*& component);
+    void ReadOption(const Record* element, IComponent* component);
+    void ApplyCommonValue(const std::string& name, const Record* child, IComponent* component);
     void AddComponent(CVisualObject* container, IComponent*& component, std::vector<std::string>& spaces);
     void ApplyComponentUpdates(CVisualObject* container, std::vector<std::string>& spaces) const;
     void ApplyDefaultModes(IComponent* component) const;
-    void ReadConnectionList(DOMElement* list, CConfiguration* configuration);
+    void ReadConnectionList(const Record* list, CConfiguration* configuration);
     // The component a run-time id of the file stands for, made by this load; none otherwise.
     IComponent* FindLoaded(int rid) const;
     void Register(int rid, IComponent* component);
@@ -130,11 +131,11 @@ private:
             m_pProgress->Step();
     }
 
-    std::string Value(DOMElement* element, const char* attribute = "V") const;
+    static const std::string& Value(const Record* element, const char* attribute = "V");
     static int Number(const std::string& text, int fallback = 0);
 
     int m_nSize = 0;
-    std::unique_ptr<TSLY::Services::XMLManager::IXmlDOM> m_pXml;
+    std::unique_ptr<TSLY::Services::XMLManager::CXmlDOM> m_pXml;
     // The file being saved; a dry run while the size is counted.
     TSLY::Services::XMLManager::CXmlStreamWriter* m_pOut = nullptr;
     bool m_bCableFailure = false;
@@ -175,15 +176,15 @@ private:
     };
     // An element is read whole on entry and gives its content back when the reading leaves it.
     struct DiscardScope {
-        DiscardScope(TSLY::Services::XMLManager::IXmlDOM& xml, DOMElement* element)
+        DiscardScope(TSLY::Services::XMLManager::CXmlDOM& xml, const Record* element)
             : m_xml(xml), m_pElement(element) {
             m_xml.Complete(m_pElement);
         }
         ~DiscardScope() { m_xml.Discard(m_pElement); }
         DiscardScope(const DiscardScope&) = delete;
         DiscardScope& operator=(const DiscardScope&) = delete;
-        TSLY::Services::XMLManager::IXmlDOM& m_xml;
-        DOMElement* m_pElement;
+        TSLY::Services::XMLManager::CXmlDOM& m_xml;
+        const Record* m_pElement;
     };
     // The components being written, outermost first, and the associated parts written to the cart.
     std::unordered_set<const IComponent*> m_writing;

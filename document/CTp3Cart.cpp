@@ -86,9 +86,9 @@ void CTp3::WriteCartComponent(OutElement parent, IComponent* component, int dept
                 WriteCartComponent(associated, part, depth + 1);
 }
 
-void CTp3::ReadShoppingInfo(DOMElement* section) {
+void CTp3::ReadShoppingInfo(const Record* section) {
     TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
-    for (DOMElement* groupElement = m_pXml->FirstChildElement(section); groupElement;
+    for (const Record* groupElement = m_pXml->FirstChildElement(section); groupElement;
          groupElement = m_pXml->NextSiblingElement(groupElement)) {
         if (TagName(groupElement) != "SHOPPING_GROUP")
             continue;
@@ -103,7 +103,7 @@ void CTp3::ReadShoppingInfo(DOMElement* section) {
             group = cart->CreateGroup();
             group->SetName(name);
         }
-        for (DOMElement* data = m_pXml->FirstChildElement(groupElement); data;
+        for (const Record* data = m_pXml->FirstChildElement(groupElement); data;
              data = m_pXml->NextSiblingElement(data)) {
             if (TagName(data) != "COMPONENT_DATA")
                 continue;
@@ -132,10 +132,10 @@ void CTp3::ReadShoppingInfo(DOMElement* section) {
     }
 }
 
-void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
+void CTp3::ReadCartBody(const Record* element, IComponent* component) {
     const ReadingScope reading(m_reading, component);
-    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
-        const std::string name = TagName(child);
+    for (const Record* child = element->FirstChild(); child; child = child->NextSibling()) {
+        const std::string& name = TagName(child);
         if (name == "OWNER") {
             const std::string value = Value(child);
             if (IComponent* owner = value.empty() ? nullptr : FindLoaded(Number(value, -1))) {
@@ -151,8 +151,7 @@ void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
                 component->SetLinkedComponent(owner);
             }
         } else if (name == "PRICE_LIST") {
-            for (DOMElement* price = child->getFirstElementChild(); price;
-                 price = price->getNextElementSibling()) {
+            for (const Record* price = child->FirstChild(); price; price = price->NextSibling()) {
                 if (TagName(price) != "PRICE_DATA")
                     continue;
                 const auto type = static_cast<std::uint32_t>(Number(Value(price, "TYPE")));
@@ -164,13 +163,12 @@ void CTp3::ReadCartBody(DOMElement* element, IComponent* component) {
                                                                    level->second);
             }
         } else if (name == "CONNECTOR_LIST") {
-            for (DOMElement* connector = child->getFirstElementChild(); connector;
-                 connector = connector->getNextElementSibling())
+            for (const Record* connector = child->FirstChild(); connector;
+                 connector = connector->NextSibling())
                 if (TagName(connector) == "CONNECTOR")
                     CComponentFactory::GetInstance()->AddConnectorByName(component, Value(connector, "GID"));
         } else if (name == "COMPONENT_LIST") {
-            for (DOMElement* nested = child->getFirstElementChild(); nested;
-                 nested = nested->getNextElementSibling()) {
+            for (const Record* nested = child->FirstChild(); nested; nested = nested->NextSibling()) {
                 if (TagName(nested) != "COMPONENT_DATA")
                     continue;
                 if (IComponent* part = LoadComponent(nested))

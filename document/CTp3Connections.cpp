@@ -74,7 +74,7 @@ struct Reading {
     std::vector<IComponent*> made;
 };
 
-void ReadCable(DOMElement* element, Reading& reading, IReadContext& context) {
+template <typename Element> void ReadCable(const Element* element, Reading& reading, IReadContext& context) {
     CConnectionSnapshot& snapshot = reading.snapshot;
     const std::string gid = Attribute(element, "GID");
     const int rid = Number(Attribute(element, "RID"), -1);
@@ -104,8 +104,8 @@ void ReadCable(DOMElement* element, Reading& reading, IReadContext& context) {
         reading.made.push_back(cable);
     }
     auto segment = std::make_unique<CConnectionSegment>(cable, nullptr, nullptr);
-    for (DOMElement* child : Children(element)) {
-        const std::string name = TagName(child);
+    for (const Element* child : Children(element)) {
+        const std::string& name = TagName(child);
         const int end = name == "FROM_CONNECTOR" ? 1 : name == "TO_CONNECTOR" ? 2 : 0;
         if (!end)
             continue;
@@ -167,7 +167,8 @@ template <typename Xml, typename Element> int Write(Xml& xml, Element list, cons
 template int Write(IXmlDOM&, DOMElement*, const CConnection&);
 template int Write(CXmlStreamWriter&, CXmlStreamWriter::Element, const CConnection&);
 
-bool Read(DOMElement* element, TSLY::Domain::Configurator::CConfiguration* configuration,
+template <typename Element>
+bool Read(const Element* element, TSLY::Domain::Configurator::CConfiguration* configuration,
           IReadContext& context) {
     if (!configuration)
         return false;
@@ -182,8 +183,8 @@ bool Read(DOMElement* element, TSLY::Domain::Configurator::CConfiguration* confi
         }
         return false;
     };
-    for (DOMElement* child : Children(element)) {
-        const std::string name = TagName(child);
+    for (const Element* child : Children(element)) {
+        const std::string& name = TagName(child);
         const int end = name.starts_with("FROM_") ? CConnection::FROM
                         : name.starts_with("TO_") ? CConnection::TO
                                                   : 0;
@@ -207,7 +208,7 @@ bool Read(DOMElement* element, TSLY::Domain::Configurator::CConfiguration* confi
         } else if (name == "CABLE_TAKEN_FROM") {
             ownerId = Number(Value(child), -1);
         } else if (name == "CABLES") {
-            for (DOMElement* cable : Children(child)) {
+            for (const Element* cable : Children(child)) {
                 if (reading.failed)
                     break;
                 if (TagName(cable) == "CABLE")
@@ -224,5 +225,8 @@ bool Read(DOMElement* element, TSLY::Domain::Configurator::CConfiguration* confi
     configuration->AddConnection(&snapshot, false);
     return true;
 }
+
+template bool Read(const DOMElement*, TSLY::Domain::Configurator::CConfiguration*, IReadContext&);
+template bool Read(const XmlRecord*, TSLY::Domain::Configurator::CConfiguration*, IReadContext&);
 
 } // namespace TSLY::Services::Persistent::ConnectionXml

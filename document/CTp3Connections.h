@@ -57,8 +57,9 @@ template <typename Xml, typename Element>
 int Write(Xml& xml, Element list, const TSLY::Domain::Connection::CConnection& connection);
 
 // Rebuilds one CONNECTION element as a live connection of the configuration; false when it was
-// dropped.
-bool Read(xercesc::DOMElement* element, TSLY::Domain::Configurator::CConfiguration* configuration,
+// dropped. Element: DOMElement (the copy payload) or XmlRecord (the solution file).
+template <typename Element>
+bool Read(const Element* element, TSLY::Domain::Configurator::CConfiguration* configuration,
           IReadContext& context);
 
 } // namespace TSLY::Services::Persistent::ConnectionXml

@@ -220,7 +220,7 @@ void CTp3::WriteComponent(OutElement parent, IComponent* component, bool option)
 
 // Reading the component element.
 
-IComponent* CTp3::LoadComponent(DOMElement* element) {
+IComponent* CTp3::LoadComponent(const Record* element) {
     const int rid = Number(Value(element, "RID"), -1);
     // Only a component this load made is taken again under its id, and never inside itself.
     if (IComponent* known = FindLoaded(rid)) {
@@ -247,7 +247,7 @@ IComponent* CTp3::LoadComponent(DOMElement* element) {
     return component;
 }
 
-void CTp3::ApplyCommonValue(const std::string& name, DOMElement* child, IComponent* component) {
+void CTp3::ApplyCommonValue(const std::string& name, const Record* child, IComponent* component) {
     const std::string value = Value(child);
     if (Payload::ApplyStatusValue(name, value, component))
         return;
@@ -259,7 +259,7 @@ void CTp3::ApplyCommonValue(const std::string& name, DOMElement* child, ICompone
     } else if (name == "RAID_TYPE") {
         component->SetRaidMode("DEFAULT_MODE", Number(value));
     } else if (name == "COMPONENT_MODE_LIST") {
-        for (DOMElement* mode = child->getFirstElementChild(); mode; mode = mode->getNextElementSibling())
+        for (const Record* mode = child->FirstChild(); mode; mode = mode->NextSibling())
             if (TagName(mode) == "COMPONENT_MODE")
                 component->AddModeFromText(Value(mode, "NAME"),
                                            Mode::GetModeKindName(Number(Value(mode, "TYPE"), -1)),
@@ -267,8 +267,8 @@ void CTp3::ApplyCommonValue(const std::string& name, DOMElement* child, ICompone
     }
 }
 
-void CTp3::ReadComponents(DOMElement* list, CVisualObject* owner, int selected) {
-    for (DOMElement* element = m_pXml->FirstChildElement(list); element;
+void CTp3::ReadComponents(const Record* list, CVisualObject* owner, int selected) {
+    for (const Record* element = m_pXml->FirstChildElement(list); element;
          element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "COMPONENT")
             continue;
@@ -290,8 +290,8 @@ void CTp3::ReadComponents(DOMElement* list, CVisualObject* owner, int selected) 
     }
 }
 
-void CTp3::ReadOptions(DOMElement* list, CVisualObject* owner, int selected) {
-    for (DOMElement* element = m_pXml->FirstChildElement(list); element;
+void CTp3::ReadOptions(const Record* list, CVisualObject* owner, int selected) {
+    for (const Record* element = m_pXml->FirstChildElement(list); element;
          element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "OPTION")
             continue;
@@ -316,10 +316,10 @@ void CTp3::ReadOptions(DOMElement* list, CVisualObject* owner, int selected) {
     }
 }
 
-void CTp3::ReadOption(DOMElement* element, IComponent* component) {
+void CTp3::ReadOption(const Record* element, IComponent* component) {
     const ReadingScope reading(m_reading, component);
-    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
-        const std::string name = TagName(child);
+    for (const Record* child = element->FirstChild(); child; child = child->NextSibling()) {
+        const std::string& name = TagName(child);
         if (name == "OPTIONS")
             ReadOptions(child, component, m_nSelected);
         else if (name == "COMPONENTS")
@@ -329,11 +329,10 @@ void CTp3::ReadOption(DOMElement* element, IComponent* component) {
     }
 }
 
-void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, IComponent*& component) {
+void CTp3::ReadComponent(const Record* element, CVisualObject* container, IComponent*& component) {
     const ReadingScope reading(m_reading, component);
-    for (DOMElement* child = element->getFirstElementChild(); child && component;
-         child = child->getNextElementSibling()) {
-        const std::string name = TagName(child);
+    for (const Record* child = element->FirstChild(); child && component; child = child->NextSibling()) {
+        const std::string& name = TagName(child);
         if (name == "DESCRIPTION") {
             component->SetDescription(Value(child));
         } else if (name == "CUSTOM_NAME") {
@@ -346,8 +345,7 @@ void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, ICompone
             ReadComponents(child, component, m_nSelected);
         } else if (name == "SPACES_LOCATION") {
             std::vector<std::string> spaces;
-            for (DOMElement* space = child->getFirstElementChild(); space;
-                 space = space->getNextElementSibling())
+            for (const Record* space = child->FirstChild(); space; space = space->NextSibling())
                 if (TagName(space) == "SPACE")
                     spaces.push_back(Value(space));
             if (container && !container->IsKind("KIT", false) && !component->GetContainer()) {
@@ -355,8 +353,7 @@ void CTp3::ReadComponent(DOMElement* element, CVisualObject* container, ICompone
                 AddComponent(container, component, spaces);
             }
         } else if (name == "SPACES_RESERVED") {
-            for (DOMElement* space = child->getFirstElementChild(); space;
-                 space = space->getNextElementSibling())
+            for (const Record* space = child->FirstChild(); space; space = space->NextSibling())
                 if (TagName(space) == "SPACE")
                     component->ReserveSpaceByName(Value(space));
         } else {
@@ -502,14 +499,14 @@ void CTp3::WriteConfigArea(OutElement parent, CConfigArea* area) {
     WriteComponents(element, area->GetChildList());
 }
 
-void CTp3::ReadConfigurationInfo(DOMElement* section) {
+void CTp3::ReadConfigurationInfo(const Record* section) {
     CBriselDoc* document = GetDocument();
     const std::string selected = Value(section, "SELECTED_CONFIGURATION");
     bool first = true;
     CConfiguration* chosen = nullptr;
-    for (DOMElement* child = m_pXml->FirstChildElement(section); child;
+    for (const Record* child = m_pXml->FirstChildElement(section); child;
          child = m_pXml->NextSiblingElement(child)) {
-        const std::string name = TagName(child);
+        const std::string& name = TagName(child);
         if (name == "CONFIG_AREA") {
             ReadConfigArea(child, document->GetUnConfigured());
             continue;
@@ -544,21 +541,21 @@ void CTp3::ReadConfigurationInfo(DOMElement* section) {
         document->SetConfiguration(chosen);
 }
 
-void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
+void CTp3::ReadConfiguration(const Record* element, CConfiguration* target) {
     CBriselDoc* document = GetDocument();
     const std::string selectedArea = Value(element, "SELECTED_AREA");
     bool activeRead = false;
-    for (DOMElement* child = m_pXml->FirstChildElement(element); child;
+    for (const Record* child = m_pXml->FirstChildElement(element); child;
          child = m_pXml->NextSiblingElement(child)) {
-        const std::string name = TagName(child);
+        const std::string& name = TagName(child);
         if (name != "CONFIG_AREA" && name != "CONNECTIONS")
             m_pXml->Complete(child);
         if (name == "AUTOARRANGE") {
             target->SetAutoArrange(Value(child) == "true");
         } else if (name == "RACK_PREFERENCES") {
             CRackPreferencesDlg* preferences = document->GetRackPreferencesDlg(target);
-            for (DOMElement* v = child->getFirstElementChild(); v; v = v->getNextElementSibling()) {
-                const std::string key = TagName(v);
+            for (const Record* v = child->FirstChild(); v; v = v->NextSibling()) {
+                const std::string& key = TagName(v);
                 const std::string value = Value(v);
                 if (key == "RACK_TYPE")
                     preferences->SetRackType(value);
@@ -581,8 +578,8 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
             }
         } else if (name == "AUTOCONNECT_PREFERENCES") {
             AutoConnectOptions& options = document->GetAutoConnectOptions(target);
-            for (DOMElement* v = child->getFirstElementChild(); v; v = v->getNextElementSibling()) {
-                const std::string key = TagName(v);
+            for (const Record* v = child->FirstChild(); v; v = v->NextSibling()) {
+                const std::string& key = TagName(v);
                 const std::string value = Value(v);
                 for (const AutoConnectName& option : AUTO_CONNECT) {
                     if (key != option.element && !(option.legacy && key == option.legacy) &&
@@ -616,12 +613,12 @@ void CTp3::ReadConfiguration(DOMElement* element, CConfiguration* target) {
         target->SetActiveArea(unconfigured);
 }
 
-void CTp3::ReadConfigArea(DOMElement* element, CConfigArea* area) {
+void CTp3::ReadConfigArea(const Record* element, CConfigArea* area) {
     m_nSelected = Number(Value(element, "SELECTED_COMPONENT"), -1);
     m_pSelection = nullptr;
-    for (DOMElement* child = m_pXml->FirstChildElement(element); child;
+    for (const Record* child = m_pXml->FirstChildElement(element); child;
          child = m_pXml->NextSiblingElement(child)) {
-        const std::string name = TagName(child);
+        const std::string& name = TagName(child);
         if (name == "OPTIONS")
             ReadOptions(child, area, m_nSelected);
         else if (name == "COMPONENTS")
@@ -677,12 +674,12 @@ private:
 
 } // namespace
 
-void CTp3::ReadConnectionList(DOMElement* list, CConfiguration* configuration) {
+void CTp3::ReadConnectionList(const Record* list, CConfiguration* configuration) {
     Tp3Ids ids([this](int rid) { return FindLoaded(rid); },
                [this](int rid, IComponent* component) { Register(rid, component); },
                [this](IComponent* component) { ComponentDeleted(component); },
                [this](std::uint32_t status) { SetStatus(status); }, [this] { Step(); });
-    for (DOMElement* element = m_pXml->FirstChildElement(list); element;
+    for (const Record* element = m_pXml->FirstChildElement(list); element;
          element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "CONNECTION")
             continue;

@@ -64,6 +64,28 @@ std::string Value(const DOMElement* element) {
     return Attribute(element, "V");
 }
 
+const std::string& TagName(const XmlRecord* element) {
+    static const std::string none;
+    return element ? element->Name() : none;
+}
+
+std::vector<const XmlRecord*> Children(const XmlRecord* element) {
+    std::vector<const XmlRecord*> list;
+    for (const XmlRecord* child = element ? element->FirstChild() : nullptr; child;
+         child = child->NextSibling())
+        list.push_back(child);
+    return list;
+}
+
+const std::string& Attribute(const XmlRecord* element, const char* name) {
+    static const std::string none;
+    return element ? element->Attribute(name) : none;
+}
+
+const std::string& Value(const XmlRecord* element) {
+    return Attribute(element, "V");
+}
+
 int Number(const std::string& text, int fallback) {
     int value = fallback;
     const char* begin = text.data();
@@ -200,10 +222,11 @@ void ReadPrices(DOMElement* list, IComponent* component) {
     }
 }
 
-void ReadGrid(DOMElement* gridInfo, IComponent* component, CVisualObject* parent) {
-    for (DOMElement* grid : Children(gridInfo)) {
+template <typename Element>
+void ReadGrid(const Element* gridInfo, IComponent* component, CVisualObject* parent) {
+    for (const Element* grid : Children(gridInfo)) {
         std::map<std::string, int> values;
-        for (DOMElement* v : Children(grid))
+        for (const Element* v : Children(grid))
             values[TagName(v)] = Number(Value(v));
         if (TagName(grid) == "GRID_SIZE") {
             if (auto* group = dynamic_cast<CGroupComponent*>(component))
@@ -221,6 +244,9 @@ void ReadGrid(DOMElement* gridInfo, IComponent* component, CVisualObject* parent
         }
     }
 }
+
+template void ReadGrid(const DOMElement*, IComponent*, CVisualObject*);
+template void ReadGrid(const XmlRecord*, IComponent*, CVisualObject*);
 
 bool ApplyStatusValue(const std::string& name, const std::string& value, IComponent* component) {
     if (name == "NOMM_USE") {

@@ -1,6 +1,8 @@
 #pragma once
 // What the copy and the drag payloads write and read alike: scalars, prices, modes, grid,
 // connector lists and spaces of the component element.
+#include "foundation/XmlRecord.h"
+
 #include <xercesc/dom/DOM.hpp>
 
 #include <string>
@@ -19,13 +21,19 @@ namespace TSLY::Services::Persistent::Payload {
 
 using TSLY::Domain::Component::IComponent;
 using TSLY::Services::XMLManager::IXmlDOM;
+using TSLY::Services::XMLManager::XmlRecord;
 using xercesc::DOMElement;
 
+// The same read from an element of the model or from a record of a file being read.
 std::string TagName(const DOMElement* element);
+const std::string& TagName(const XmlRecord* element);
 std::vector<DOMElement*> Children(const DOMElement* element);
+std::vector<const XmlRecord*> Children(const XmlRecord* element);
 // The attribute's text; empty when the element or the attribute is missing.
 std::string Attribute(const DOMElement* element, const char* name);
+const std::string& Attribute(const XmlRecord* element, const char* name);
 std::string Value(const DOMElement* element);
+const std::string& Value(const XmlRecord* element);
 // A decimal number; the fallback for anything else.
 int Number(const std::string& text, int fallback = 0);
 
@@ -46,7 +54,9 @@ std::string OwnerText(const IComponent* component);
 // The status, bay and view values both files carry alike; false for any other name.
 bool ApplyStatusValue(const std::string& name, const std::string& value, IComponent* component);
 // A GRID_INFO element: the group's grid size, or the component's cells in its parent's grid.
-void ReadGrid(DOMElement* gridInfo, IComponent* component, TSLY::Domain::Component::CVisualObject* parent);
+// Element: DOMElement or XmlRecord.
+template <typename Element>
+void ReadGrid(const Element* gridInfo, IComponent* component, TSLY::Domain::Component::CVisualObject* parent);
 bool ApplyPlainChild(const std::string& name, DOMElement* child, IComponent* component,
                      TSLY::Domain::Component::CVisualObject* parent);
 // Prices at this program's encryption level for each price type.

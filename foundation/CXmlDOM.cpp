@@ -1,5 +1,6 @@
 #include "foundation/CXmlDOM.h"
 
+#include "foundation/XmlRecordStream.h"
 #include "foundation/XmlResourceGate.h"
 #include "foundation/XmlStream.h"
 
@@ -234,6 +235,10 @@ std::unique_ptr<IXmlDOM> CXmlDOM::Create() {
     return std::unique_ptr<IXmlDOM>(new (std::nothrow) CXmlDOM());
 }
 
+std::unique_ptr<CXmlDOM> CXmlDOM::CreateRecordReader() {
+    return std::unique_ptr<CXmlDOM>(new (std::nothrow) CXmlDOM());
+}
+
 bool CXmlDOM::InitializePlatform() {
     try {
         XMLPlatformUtils::Initialize();
@@ -402,6 +407,7 @@ void CXmlDOM::Close() {
         m_pDocument = nullptr;
         m_pStream.reset();
     }
+    m_pRecords.reset();
     if (m_pDocument)
         m_pDocument->release();
     m_pDocument = nullptr;

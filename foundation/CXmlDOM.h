@@ -14,6 +14,7 @@ class GuardedDOMParser;
 }
 
 namespace TSLY::Services::XMLManager {
+class XmlRecord;
 namespace Detail {
 class ResourceGate;
 }
@@ -79,6 +80,21 @@ public:
     void Complete(xercesc::DOMElement* element) override;
     void Discard(xercesc::DOMElement* element) override;
 
+    // A wrapper that reads a document as records; null when memory ran out.
+    static std::unique_ptr<CXmlDOM> CreateRecordReader();
+    // As StreamContent, with the elements handed out as records (XmlRecord) in place of DOM
+    // nodes: far lighter to make and to give back, for a document that is only read. The content
+    // is parsed once, here, and need not outlive the call: what the records need of it is kept
+    // in a compact form, far smaller than the text. The root's record is GetRootRecord, none
+    // when the content was refused; the walk is the same, through the record overloads below.
+    // The records go with Close or the next read.
+    void StreamRecords(const std::string& fileName, const std::string& content, bool validate);
+    const XmlRecord* GetRootRecord() const;
+    const XmlRecord* FirstChildElement(const XmlRecord* record);
+    const XmlRecord* NextSiblingElement(const XmlRecord* record);
+    void Complete(const XmlRecord* record);
+    void Discard(const XmlRecord* record);
+
 private:
     CXmlDOM() = default;
     void Report(int level, const xercesc::SAXParseException& e);
@@ -90,8 +106,10 @@ private:
     // Streaming: whether the element's end is still to be read; one more piece read.
     bool IsOpen(const xercesc::DOMNode* node) const;
     bool ReadOn();
+    bool ReadOnRecords();
 
     struct Stream;
+    struct RecordStream;
 
     bool m_bError = false;
     int m_nParseErrors = 0; // errors and fatal errors reported by the parser so far
@@ -102,7 +120,8 @@ private:
     bool m_bParsed = false; // the document is the parser's, not one built here
     std::string m_strFileName;
     std::string m_strSaveError;
-    std::unique_ptr<Stream> m_pStream; // the parse a streamed document is still being read by
+    std::unique_ptr<Stream> m_pStream;        // the parse a streamed document is still being read by
+    std::unique_ptr<RecordStream> m_pRecords; // a document read as records, made as they are walked
 };
 
 } // namespace TSLY::Services::XMLManager

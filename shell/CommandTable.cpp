@@ -140,10 +140,9 @@ constexpr Command COMMANDS[] = {
     {ID_PREV_PANE, "Previous Pane", "Switch back to the previous window pane\nPrevious Pane", "Shift+F6"},
     {ID_HELP_CONTENTS, "Contents", "Displays the table of contents for the online documentation.\nContents",
      "F1"},
-    // Commands without a text of their own: the catalogue's context menu and
-    // the two that stay
-    // disabled.
-    {ID_HIDE_COMPONENTSCATALOG, "", "", "", {}, CHECK},
+    // The catalogue tree's context menu shows the bar under this entry.
+    {ID_HIDE_COMPONENTSCATALOG, "Component Catalog", "", "", {}, CHECK},
+    // Nothing serves these two: they stay disabled.
     {ID_CONFIGURATION_BUILDPREFERENCE, ""},
     {ID_CONFIGURATION_BUILD, ""},
     // The cart.

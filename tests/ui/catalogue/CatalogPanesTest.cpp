@@ -393,10 +393,8 @@ TEST_F(CatalogPanesTest, TheContextMenuOffersAddAndTheBars) {
     for (QAction* action : menu->actions())
         if (!action->isSeparator())
             texts << action->text().remove('&');
-    EXPECT_EQ(texts, (QStringList{"Add", "Docking Component Catalog",
-                                  Frame().Action(ID_HIDE_COMPONENTSCATALOG)->text().remove('&'),
-                                  "Docking Component Information",
-                                  Frame().Action(ID_CATALOG_COMPINFORMATION)->text().remove('&')}));
+    EXPECT_EQ(texts, (QStringList{"Add", "Docking Component Catalog", "Component Catalog",
+                                  "Docking Component Information", "Component Information"}));
     // Docked bars: the docking entries are checked; toggling floats the bar.
     QAction* docking = menu->actions().at(2);
     EXPECT_TRUE(docking->isChecked());
