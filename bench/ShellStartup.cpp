@@ -6,28 +6,14 @@
 //
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise. Every run starts on the same copy of the
 // bundled installation with the Preferences dialog off.
-#include "platform/InstallKey.h"
-#include "platform/Registry.h"
 #include "platform/UserMessages.h"
 #include "shell/CBriselApp.h"
+#include "support/DemoInstallation.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
-#include <string>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-
 namespace {
-
-std::string g_installation;
 
 // Keeps every box off the screen: a run that shows one is reported as failed.
 class CountingMessages : public TSLY::Platform::IUserMessages {
@@ -62,38 +48,16 @@ void BM_StartupToMainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-bool PrepareInstallation() {
-    const fs::path folder =
-        fs::temp_directory_path() / ("tessaly-bench-startup-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "registry");
-    fs::copy(fs::path(TESSALY_SOURCE_DIR) / "installation", folder / "installation",
-             fs::copy_options::recursive);
-    g_installation = (folder / "installation").string() + "/";
-    // Preferences off: the dialog would wait for a user.
-    const fs::path settings = folder / "installation" / "Settings" / "Ini" / "TSLY_ini.xml";
-    std::ifstream in(settings);
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    std::ofstream(settings) << std::regex_replace(text.str(), std::regex("SHOW_PREFERENCES V=\"[^\"]*\""),
-                                                  "SHOW_PREFERENCES V=\"false\"");
-    setenv("TESSALY_REGISTRY_DIR", (folder / "registry").c_str(), 1);
-    return TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE,
-                                                 g_installation);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (!PrepareInstallation())
-        return 1;
+    const TSLY::Bench::DemoInstallation installation("startup");
+    installation.TurnPreferencesOff();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    fs::remove_all(fs::path(g_installation).parent_path().parent_path());
     return 0;
 }

@@ -99,15 +99,12 @@ void CNoteList::LoadLanguageFiles(xercesc::DOMElement* language) {
 }
 
 void CNoteList::ReadNotes() {
-    int index = 0;
-    int type = 0;
-    std::string name;
+    // Sibling by sibling: the parser's child list finds the n-th child by walking from the first.
     xercesc::DOMElement* root = m_pDom->GetRoot();
-    while (index != -1) {
-        xercesc::DOMNode* node = m_pDom->GetNextChild(root, index, type, name);
-        if (node && type == xercesc::DOMNode::ELEMENT_NODE && name == "NOTE")
-            ReadNote(static_cast<xercesc::DOMElement*>(node));
-    }
+    for (xercesc::DOMElement* note = root ? root->getFirstElementChild() : nullptr; note;
+         note = note->getNextElementSibling())
+        if (ToUtf8(note->getTagName()) == "NOTE")
+            ReadNote(note);
 }
 
 void CNoteList::ReadNote(xercesc::DOMElement* note) {

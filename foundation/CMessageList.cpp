@@ -6,6 +6,7 @@
 #include "foundation/Globals.h"
 #include "platform/AppInfo.h"
 #include "platform/UserMessages.h"
+#include "platform/XercesScope.h"
 
 #include <cctype>
 #include <filesystem>
@@ -61,15 +62,12 @@ bool CMessageList::LoadMessages(const std::string& language) {
     m_pDom->Load(file, "MESSAGES", true);
     const bool loaded = !m_pDom->HasError();
 
-    int index = 0;
-    int type = 0;
-    std::string name;
+    // Sibling by sibling: the parser's child list finds the n-th child by walking from the first.
     xercesc::DOMElement* root = m_pDom->GetRoot();
-    while (index != -1) {
-        xercesc::DOMNode* node = m_pDom->GetNextChild(root, index, type, name);
-        if (!node || type != xercesc::DOMNode::ELEMENT_NODE || name != "MESSAGE")
+    for (xercesc::DOMElement* element = root ? root->getFirstElementChild() : nullptr; element;
+         element = element->getNextElementSibling()) {
+        if (TSLY::Platform::ToUtf8(element->getTagName()) != "MESSAGE")
             continue;
-        auto* element = static_cast<xercesc::DOMElement*>(node);
         std::string text = m_pDom->GetText(element);
         ReplaceAll(text, LINE_BREAK_MARK, "\r\n");
         m_messages[m_pDom->GetAttribute(element, "KEY")] = std::move(text);

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (.clang-tidy) over the core's sources with the compile commands of build/.
-# Any finding fails. Arguments name files to check instead of the whole core.
+# Runs clang-tidy (.clang-tidy) over the core's sources with the compile commands of build/
+# (TESSALY_BUILD_DIR names another folder). Any finding fails. Arguments name files to check
+# instead of the whole core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -f build/compile_commands.json ] || ./scripts/build.sh
+dir=${TESSALY_BUILD_DIR:-build}
+[ -f "$dir/compile_commands.json" ] || ./scripts/build.sh
 if [ $# -gt 0 ]; then
   files=("$@")
 else
   mapfile -t files < <(git ls-files 'platform/*.cpp' 'foundation/*.cpp' 'database/*.cpp' 'domain/*.cpp' \
                                      'pricing/*.cpp' 'document/*.cpp' 'wizard/*.cpp' 'presentation/*.cpp' ':!**/ui/**')
 fi
-printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 4 clang-tidy -p build --quiet 2>/dev/null
+# The compile commands are GCC's: clang leaves alone the warning options it does not know.
+printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 4 \
+  clang-tidy -p "$dir" --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null

@@ -57,11 +57,14 @@ using TSLY::Services::XMLManager::CXmlDOM;
 
 CBriselApp theApp;
 
-CBriselApp::CBriselApp() : m_strAppPath(ReadInstallPath()) {
+// The parser is started before the registry is read and kept for the start-up: started and ended
+// around the one read it would be started twice, and its start is not cheap.
+CBriselApp::CBriselApp() : m_bXmlStarted(CXmlDOM::InitializePlatform()), m_strAppPath(ReadInstallPath()) {
     // The core builds its file names from the same directory.
     TSLY::Platform::SetAppPath(m_strAppPath);
 }
 
+// The parser is ended by ExitInstance only: at the process's end its own statics may be gone.
 CBriselApp::~CBriselApp() = default;
 
 std::string CBriselApp::ReadInstallPath() {
@@ -88,9 +91,8 @@ bool CBriselApp::InitInstance() {
     log->LogFormat(LEVEL_INFO, "CBriselApp::InitInstance. Starting %s from %s", TSLY::Platform::GetAppTitle(),
                    m_strAppPath);
 
-    if (!CXmlDOM::InitializePlatform())
+    if (!m_bXmlStarted && !(m_bXmlStarted = CXmlDOM::InitializePlatform()))
         return Fail("The XML parser could not be started.");
-    m_bXmlStarted = true;
     log->Log(LEVEL_INFO, "CBriselApp::InitInstance. XML parser started.");
 
     CIni* ini = CIni::GetInstance();

@@ -18,6 +18,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace TSLY::Presentation::Shell {
@@ -189,8 +190,10 @@ void CBriselDocLink::DiscardConfiguration(const std::string& name) {
 }
 
 std::vector<std::string> CBriselDocLink::GetConfigurationNames() const {
+    const int count = m_pDocument->ConfigurationsCounter();
     std::vector<std::string> names;
-    for (int position = 0; position < m_pDocument->ConfigurationsCounter(); ++position)
+    names.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int position = 0; position < count; ++position)
         names.push_back(m_pDocument->GetConfigurationName(position));
     return names;
 }

@@ -14,8 +14,26 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+// Start-up measurement (bench/): the processor time spent up to the shown main window, on the
+// standard output, in the line the bare window of bench/ prints too.
+void ReportShown() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL +
+                          usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+    std::printf("shown cpu_us=%lld\n", cpu);
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -47,7 +65,11 @@ int main(int argc, char* argv[]) {
     if (started && preferences)
         TSLY::Services::INIManager::CIni::GetInstance()->SetValue("TSLY_ini", "SHOW_PREFERENCES", "true",
                                                                   "V");
-    if (started && theApp.InitWindows(files)) {
+    const bool shown = started && theApp.InitWindows(files);
+    if (shown && qEnvironmentVariableIsSet("TESSALY_QUIT_WHEN_SHOWN")) {
+        ReportShown();
+        code = 0;
+    } else if (shown) {
         TSLY::Presentation::Shell::CBuildingDlg building(theApp.GetMainFrame());
         TSLY::Platform::SetBusyNotice(&building);
         TSLY::Platform::SetBusyWindow(&building);

@@ -15,6 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <unistd.h>
 
 namespace TSLY::Bench {
@@ -24,13 +27,24 @@ namespace fs = std::filesystem;
 DemoInstallation::DemoInstallation(const std::string& name) {
     m_folder = fs::temp_directory_path() / ("tessaly-bench-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(m_folder);
-    fs::create_directories(m_folder / "registry");
+    m_registry = m_folder / "registry";
+    fs::create_directories(m_registry);
     fs::copy(fs::path(TESSALY_SOURCE_DIR) / "installation", m_folder / "installation",
              fs::copy_options::recursive);
-    setenv("TESSALY_REGISTRY_DIR", (m_folder / "registry").c_str(), 1);
+    setenv("TESSALY_REGISTRY_DIR", m_registry.c_str(), 1);
     m_path = (m_folder / "installation").string() + "/";
     TSLY::Platform::Registry::WriteString(TSLY::Platform::Hive::Machine, INSTALL_KEY, INSTALL_VALUE, m_path);
     TSLY::Platform::SetAppPath(m_path);
+}
+
+void DemoInstallation::TurnPreferencesOff() const {
+    const fs::path settings = fs::path(m_path) / "Settings" / "Ini" / "TSLY_ini.xml";
+    std::ifstream in(settings);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::ofstream(settings) << std::regex_replace(text.str(), std::regex("SHOW_PREFERENCES V=\"[^\"]*\""),
+                                                  "SHOW_PREFERENCES V=\"false\"");
 }
 
 DemoInstallation::~DemoInstallation() {

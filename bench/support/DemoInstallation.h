@@ -14,9 +14,13 @@ public:
     DemoInstallation(const DemoInstallation&) = delete;
     DemoInstallation& operator=(const DemoInstallation&) = delete;
     const std::string& Path() const { return m_path; } // ends in "/"
+    const std::filesystem::path& Registry() const { return m_registry; }
+    // The program starts without the Preferences dialog, which would wait for a user.
+    void TurnPreferencesOff() const;
 
 private:
     std::filesystem::path m_folder;
+    std::filesystem::path m_registry;
     std::string m_path;
 };
 

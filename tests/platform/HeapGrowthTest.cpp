@@ -56,6 +56,12 @@ TEST(HeapGrowthScope, HeapGrownInsideAScopeIsAdvisedForHugePages) {
 }
 
 TEST(HeapGrowthScope, LeavesTheAllocatorAdaptingAfterwards) {
+    // A sanitizer's allocator serves no block from the heap that sbrk grows: nothing to watch.
+    void* volatile probe = std::malloc(64);
+    const bool fromHeap = reinterpret_cast<std::uintptr_t>(probe) < reinterpret_cast<std::uintptr_t>(sbrk(0));
+    std::free(probe);
+    if (!fromHeap)
+        GTEST_SKIP() << "the allocator does not serve small blocks from the sbrk heap here";
     { const TSLY::Platform::HeapGrowthScope scope; }
     // A large block freed raises the size from which blocks get their own mapping, unless a
     // setting of the allocator fixed it: a smaller block then comes from the heap.

@@ -11,7 +11,8 @@ fake=$work/bin
 log=$work/log
 mkdir -p "$tree/scripts" "$tree/installation" "$fake"
 cp "$source_dir/run.sh" "$tree/"
-cp "$source_dir/scripts/install-deps.sh" "$source_dir/scripts/build.sh" "$tree/scripts/"
+cp "$source_dir/scripts/install-deps.sh" "$source_dir/scripts/build.sh" "$source_dir/scripts/sanitizer-env.sh" \
+  "$tree/scripts/"
 echo "int main() {}" >"$tree/main.cpp"
 
 # The packages named in $MISSING are unknown to dpkg; every other one is installed.
@@ -55,6 +56,8 @@ fi
 FAKE
 chmod +x "$fake"/*
 export PATH="$fake:$PATH" LOG="$log"
+# run.sh builds into build/ whatever folder and options the caller's own build chose (CI's).
+unset TESSALY_BUILD_DIR TESSALY_CMAKE_ARGS
 
 failures=0
 run() { # name, expected lines of the log (grep patterns with counts: "pattern=count")

@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""The program's start-up as a ratio to a bare Qt Widgets window, wall and processor time.
+
+    bench/startup_ratio.py [--binary build/bench_StartupProcess] [--program LABEL:PATH ...]
+                           [--repetitions 15] [--cpus 2-7]
+
+bench_StartupProcess starts each program (default: the program of its build) and the bare
+window of bench/bare as new processes, in interleaved repetitions, and times each from its start
+to its shown main window. Each repetition's ratio is taken from the same round, so the
+machine's load falls on both alike; the median of those ratios is printed with their smallest and
+largest (the spread) beside the times' medians. Several --program LABEL:PATH (two builds, say)
+are measured in the same run.
+"""
+import argparse
+import json
+import statistics
+import subprocess
+from collections import defaultdict
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", default="build/bench_StartupProcess")
+    parser.add_argument("--program", action="append", default=[])
+    parser.add_argument("--repetitions", type=int, default=15)
+    parser.add_argument("--cpus", default="")
+    args = parser.parse_args()
+
+    command = [args.binary, f"--benchmark_repetitions={args.repetitions}", "--benchmark_format=json",
+               "--benchmark_enable_random_interleaving=true"]
+    command += [f"--program={p}" for p in args.program]
+    if args.cpus:
+        command = ["taskset", "-c", args.cpus] + command
+    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    report = json.loads(out[out.index("{"):])
+    wall = defaultdict(dict)  # label -> repetition -> ms
+    cpu = defaultdict(dict)
+    for b in report["benchmarks"]:
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        label = b["run_name"].split("/")[1]
+        wall[label][b["repetition_index"]] = b["real_time"]
+        cpu[label][b["repetition_index"]] = b["cpu_ms"]
+
+    def spread(values):
+        return f"{statistics.median(values):8.1f} {min(values):8.1f}-{max(values):<8.1f}"
+
+    print(f"{'program':<12} {'clock':<5} {'median ms':>9} {'ms min-max':>17} {'ratio':>6} {'ratio min-max':>13}")
+    for label in wall:
+        for clock, times in (("wall", wall), ("cpu", cpu)):
+            rounds = sorted(set(times[label]) & set(times["bare"]))
+            ms = [times[label][r] for r in rounds]
+            line = f"{label:<12} {clock:<5} {spread(ms)}"
+            if label != "bare":
+                ratios = [times[label][r] / times["bare"][r] for r in rounds]
+                line += f" {statistics.median(ratios):6.2f} {min(ratios):6.2f}-{max(ratios):<6.2f}"
+            print(line)
+
+
+if __name__ == "__main__":
+    main()
