@@ -5,19 +5,16 @@
 #include "document/CExcel.h"
 #include "document/IPersistent.h"
 #include "document/QuoteModel.h"
-#include "domain/component/CComponentPool.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/NumberText.h"
 #include "pricing/CSecurityCtr.h"
 
-#include <algorithm>
 #include <ctime>
 
 namespace TSLY::Document {
 
 using ExcelOptions::CExcel;
-using TSLY::Domain::Component::CComponentPool;
 using TSLY::Domain::Component::IComponent;
 using TSLY::Domain::Shopping::CShoppingGroup;
 using TSLY::Services::Database::CDatabase;
@@ -71,7 +68,6 @@ void CExportQuoteToExcel::Export(CBriselDoc* document) {
     m_pDoc = document;
     m_nRowIndex = 8;
     m_pExcel = std::make_unique<CExcel>();
-    m_pList.clear();
     m_nFormat = CurrentPriceFormat(document);
     m_columns = QuoteModel(m_nFormat).Columns();
     m_pExcel->CreateWorkbook();
@@ -149,6 +145,7 @@ void CExportQuoteToExcel::CreateBannerColumns() {
 }
 
 void CExportQuoteToExcel::AddGroups() {
+    const QuoteModel model(m_nFormat);
     if (const auto* cart = QuoteModel::Cart())
         for (const auto& group : cart->GetGroupList()) {
             ++m_nRowIndex;
@@ -157,45 +154,18 @@ void CExportQuoteToExcel::AddGroups() {
             ++m_nRowIndex;
             m_pExcel->SetCellValue(m_nRowIndex, 2, "Added " + Now());
             FontRow(12);
-            AddComponent(*group);
-            m_pList.clear();
+            AddComponents(model, *group);
         }
     CreateTotals();
 }
 
-bool CExportQuoteToExcel::ArePricesEqual(const IComponent* a, const IComponent* b) const {
-    for (int bit = 1; bit <= 65536; bit <<= 1)
-        if ((m_nFormat & bit) && a->GetPrice(bit) != b->GetPrice(bit))
-            return false;
-    return true;
-}
-
-bool CExportQuoteToExcel::IsSameRow(const IComponent* a, const IComponent* b) const {
-    return a->GetGlobalId() == b->GetGlobalId() && a->GetDescription() == b->GetDescription() &&
-           ArePricesEqual(a, b);
-}
-
-bool CExportQuoteToExcel::FindComponent(const IComponent* component) const {
-    return std::any_of(m_pList.begin(), m_pList.end(),
-                       [&](const IComponent* written) { return IsSameRow(written, component); });
-}
-
-void CExportQuoteToExcel::AddComponent(const CShoppingGroup& group) {
-    for (int id : group.GetComponentList()) {
-        const IComponent* component = CComponentPool::GetInstance()->GetComponent(id);
-        if (!QuoteModel::IsCounted(component) || FindComponent(component))
-            continue;
-        m_pList.insert(m_pList.begin(), component);
-        // A row counts only the parts it stands for: equal key, description and prices.
-        std::vector<IComponent*> same;
-        group.GetComponentQtyList(component->GetGlobalId(), same);
-        const auto quantity = std::count_if(same.begin(), same.end(), [&](const IComponent* other) {
-            return QuoteModel::IsCounted(other) && IsSameRow(component, other);
-        });
+void CExportQuoteToExcel::AddComponents(const QuoteModel& model, const CShoppingGroup& group) {
+    for (const QuoteLine& line : model.Lines(group, QuoteGrouping::KeyDescriptionAndStoredPrices)) {
+        const IComponent* component = line.component;
         ++m_nRowIndex;
         m_pExcel->SetCellValue(m_nRowIndex, 1, component->GetPartNumber());
         m_pExcel->SetCellValue(m_nRowIndex, 2, component->GetDescription());
-        m_pExcel->SetCellNumber(m_nRowIndex, 3, static_cast<double>(quantity));
+        m_pExcel->SetCellNumber(m_nRowIndex, 3, static_cast<double>(line.count));
         FontRow(12);
         GetComponentPrices(component);
     }

@@ -22,6 +22,7 @@ class CShoppingGroup;
 namespace TSLY::Document {
 
 struct QuoteColumn;
+class QuoteModel;
 
 class CExportQuoteToExcel {
 public:
@@ -45,12 +46,7 @@ private:
     void CreateBody();
     void CreateBannerColumns();
     void AddGroups();
-    void AddComponent(const TSLY::Domain::Shopping::CShoppingGroup& group);
-    bool FindComponent(const TSLY::Domain::Component::IComponent* component) const;
-    bool ArePricesEqual(const TSLY::Domain::Component::IComponent* a,
-                        const TSLY::Domain::Component::IComponent* b) const;
-    bool IsSameRow(const TSLY::Domain::Component::IComponent* a,
-                   const TSLY::Domain::Component::IComponent* b) const;
+    void AddComponents(const QuoteModel& model, const TSLY::Domain::Shopping::CShoppingGroup& group);
     void GetComponentPrices(const TSLY::Domain::Component::IComponent* component);
     void CreateTotals();
     void FontRow(double size);
@@ -62,8 +58,6 @@ private:
     int m_nRowIndex = 8;
     int m_nFormat = 0;
     std::vector<QuoteColumn> m_columns;
-    // The components already written for the current group, the latest first.
-    std::vector<const TSLY::Domain::Component::IComponent*> m_pList;
 };
 
 } // namespace TSLY::Document

@@ -55,7 +55,7 @@ void CQuoteCsv::Write(int priceFormat) {
         for (const auto& group : cart->GetGroupList()) {
             m_output.EndLine();
             m_output.AddCell(group->GetName());
-            for (const QuoteLine& line : QuoteModel::Lines(*group)) {
+            for (const QuoteLine& line : model.Lines(*group, QuoteGrouping::CatalogueKey)) {
                 m_output.EndLine();
                 m_output.AddCell(line.component->GetDescription());
                 m_output.AddCell(line.component->GetPartNumber());

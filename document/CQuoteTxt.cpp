@@ -93,7 +93,7 @@ void CQuoteTxt::Write(int priceFormat) {
             m_output.AddColumn("", BAR, left, QUANTITY_WIDTH);
             for (std::size_t i = 0; i < 2 * n; ++i)
                 m_output.AddColumn("", BAR, left, PRICE_WIDTH);
-            for (const QuoteLine& line : QuoteModel::Lines(*group)) {
+            for (const QuoteLine& line : model.Lines(*group, QuoteGrouping::CatalogueKey)) {
                 m_output.EndLine();
                 m_output.AddColumn(line.component->GetDescription(), BAR, left, DESCRIPTION_WIDTH);
                 m_output.AddColumn(line.component->GetPartNumber(), BAR, left, PART_WIDTH);

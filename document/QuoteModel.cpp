@@ -40,6 +40,8 @@ constexpr int EXISTING_BIT = 2;
 constexpr int TOTAL_SLOTS = 32;
 constexpr char N_WAY[] = "N_WAY";
 constexpr std::string_view NO_ORDER = "noorder";
+// The highest price type bit a format may hold.
+constexpr int LAST_PRICE_BIT = 65536;
 // Separates the parts of a line's key; no description or price text holds it.
 constexpr char KEY_SEPARATOR = '\x1f';
 
@@ -88,7 +90,7 @@ std::vector<const TSLY::Services::Database::CTXmlBase*> QuoteModel::ColumnRows(i
     return shown;
 }
 
-QuoteModel::QuoteModel(int priceFormat) {
+QuoteModel::QuoteModel(int priceFormat) : m_format(priceFormat) {
     const CSecurityCtr* security = CSecurityCtr::GetInstance();
     const auto limit = static_cast<std::size_t>(std::max(security->GetNumPriceColumns(), 0));
     for (const auto* row : ColumnRows(priceFormat)) {
@@ -154,6 +156,21 @@ std::vector<QuoteLine> QuoteModel::Lines(const CShoppingGroup& group, QuoteGroup
         return Lines(group);
     auto* pool = CComponentPool::GetInstance();
     std::vector<QuoteLine> lines;
+    if (grouping == QuoteGrouping::KeyDescriptionAndStoredPrices) {
+        for (int id : group.GetComponentList()) {
+            IComponent* component = pool->GetComponent(id);
+            if (!IsCounted(component))
+                continue;
+            const auto same = std::find_if(lines.begin(), lines.end(), [&](const QuoteLine& line) {
+                return SameStoredPrices(*line.component, *component);
+            });
+            if (same != lines.end())
+                ++same->count;
+            else
+                lines.push_back({component, 1});
+        }
+        return lines;
+    }
     if (grouping == QuoteGrouping::Description) {
         std::list<IComponent*> work;
         for (int id : group.GetComponentList())
@@ -178,15 +195,13 @@ std::vector<QuoteLine> QuoteModel::Lines(const CShoppingGroup& group, QuoteGroup
         }
         return lines;
     }
-    // Equal components meet under one key: catalogue key, description and every unit text.
+    // Equal components meet under one key.
     std::unordered_map<std::string, std::size_t> byKey;
     for (int id : group.GetComponentList()) {
         IComponent* component = pool->GetComponent(id);
         if (!component || !IsListed(*component))
             continue;
-        std::string key = component->GetGlobalId() + KEY_SEPARATOR + component->GetDescription();
-        for (const QuoteColumn& column : m_columns)
-            key += KEY_SEPARATOR + FormatPrice(column.type, UnitPrice(*component, column.type));
+        std::string key = ListedKey(*component);
         if (const auto found = byKey.find(key); found != byKey.end()) {
             ++lines[found->second].count;
             continue;
@@ -195,6 +210,22 @@ std::vector<QuoteLine> QuoteModel::Lines(const CShoppingGroup& group, QuoteGroup
         lines.push_back({component, 1});
     }
     return lines;
+}
+
+bool QuoteModel::SameStoredPrices(const IComponent& a, const IComponent& b) const {
+    if (a.GetGlobalId() != b.GetGlobalId() || a.GetDescription() != b.GetDescription())
+        return false;
+    for (int bit = 1; bit <= LAST_PRICE_BIT; bit <<= 1)
+        if ((m_format & bit) && a.GetPrice(bit) != b.GetPrice(bit))
+            return false;
+    return true;
+}
+
+std::string QuoteModel::ListedKey(IComponent& component) const {
+    std::string key = component.GetGlobalId() + KEY_SEPARATOR + component.GetDescription();
+    for (const QuoteColumn& column : m_columns)
+        key += KEY_SEPARATOR + FormatPrice(column.type, UnitPrice(component, column.type));
+    return key;
 }
 
 bool IsNoOrder(const std::string& partNumber) {
@@ -213,10 +244,13 @@ std::string QuoteModel::UnitText(const QuoteLine& line, int type) {
 }
 
 std::string QuoteModel::ExtendedText(const QuoteLine& line, int type) {
-    const double unit = line.component->GetPrice(type);
+    return ExtendedText(type, line.component->GetPrice(type), line.count);
+}
+
+std::string QuoteModel::ExtendedText(int type, double unit, int count) {
     // A negative value is a price code and stays one. The written unit price times the quantity,
     // so that the line adds up as the customer reads it.
-    return FormatPrice(type, unit >= 0 ? TSLY::RoundPrice(unit) * line.count : unit);
+    return FormatPrice(type, unit >= 0 ? TSLY::RoundPrice(unit) * count : unit);
 }
 
 std::vector<std::optional<std::string>> QuoteModel::Totals(const CShoppingArea& cart) const {

@@ -1,7 +1,7 @@
 #pragma once
-// What the CSV and text quotes write, gathered once in the order the files show it: the price
-// columns chosen for the export, each group's lines (one per catalogue key, with the number of
-// counted components) and the totals. Components the customer already has are left out.
+// What every quote shows, gathered once: the price columns, each group's lines (components
+// grouped as the quote asks, with the number each line counts) and the totals. The quote window,
+// the printed quote and the exports all read it. Components the customer already has are left out.
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +40,15 @@ struct QuoteLine {
 // lists the components it shows (none inside a multi-way container, none hidden from the
 // explorer) one line per catalogue key, description and unit price texts of the columns, in cart
 // order. The printed quote gives one line per description in cart order, a "noorder" part never
-// sharing one, and counts an equal component that follows whatever its status.
-enum class QuoteGrouping { CatalogueKey, KeyDescriptionAndPrices, Description };
+// sharing one, and counts an equal component that follows whatever its status. The spreadsheet
+// export gives one line per catalogue key, description and every stored price of the format, in
+// cart order.
+enum class QuoteGrouping {
+    CatalogueKey,
+    KeyDescriptionAndPrices,
+    Description,
+    KeyDescriptionAndStoredPrices
+};
 
 class QuoteModel {
 public:
@@ -67,6 +74,9 @@ public:
     // The group's lines as the use asks them to be grouped.
     std::vector<QuoteLine> Lines(const TSLY::Domain::Shopping::CShoppingGroup& group,
                                  QuoteGrouping grouping) const;
+    // What equal components share when grouped by key, description and prices: the catalogue key,
+    // the description and the unit text of every column.
+    std::string ListedKey(TSLY::Domain::Component::IComponent& component) const;
     // The unit price of a type as a quote shows it: a multi-way container stands for its contents.
     static double UnitPrice(TSLY::Domain::Component::IComponent& component, int type);
     // Whether the quote window lists the component.
@@ -74,12 +84,19 @@ public:
     // The display texts of a line's unit and extended price of a type.
     static std::string UnitText(const QuoteLine& line, int type);
     static std::string ExtendedText(const QuoteLine& line, int type);
+    // The extended price text of a unit price of a type for a count of components.
+    static std::string ExtendedText(int type, double unit, int count);
     // Per column, the formatted total of its type over the whole cart; none when no counted
     // component has a positive price of the type.
     std::vector<std::optional<std::string>> Totals(const TSLY::Domain::Shopping::CShoppingArea& cart) const;
     static std::string FormatPrice(int type, double value);
 
 private:
+    // Same catalogue key, description and stored price of every type of the format.
+    bool SameStoredPrices(const TSLY::Domain::Component::IComponent& a,
+                          const TSLY::Domain::Component::IComponent& b) const;
+
+    int m_format;
     std::vector<QuoteColumn> m_columns;
 };
 

@@ -2,7 +2,6 @@
 
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CShoppingArea.h"
-#include "foundation/NumberText.h"
 #include "pricing/_PRICE_TYPE.h"
 
 #include <algorithm>
@@ -20,20 +19,14 @@ namespace {
 
 constexpr int QUANTITY_WIDTH = 35;
 constexpr int PRICE_WIDTH = 160;
-// Separates the parts of a row key; no description or price text holds it.
-constexpr char KEY_SEPARATOR = '\x1f';
 
-// Unit and extended texts of every shown type, once the quantity is known. A marker stays a
-// marker in both cells; a price counts as written, rounded once, times the quantity.
+// Unit and extended texts of every shown type, once the quantity is known.
 void FillPriceCells(const std::vector<QuoteColumn>& prices, IComponent& component, QuoteRow& row) {
     for (std::size_t i = 0; i < prices.size(); ++i) {
         const double unit = QuoteModel::UnitPrice(component, prices[i].type);
         const std::size_t cell = QUOTE_FIXED_COLUMNS + 2 * i;
         row.cells[cell] = QuoteModel::FormatPrice(prices[i].type, unit);
-        row.key += KEY_SEPARATOR + row.cells[cell];
-        row.cells[cell + 1] =
-            unit >= 0 ? QuoteModel::FormatPrice(prices[i].type, TSLY::RoundPrice(unit) * row.quantity)
-                      : row.cells[cell];
+        row.cells[cell + 1] = QuoteModel::ExtendedText(prices[i].type, unit, row.quantity);
     }
     row.cells[2] = std::to_string(row.quantity);
 }
@@ -46,12 +39,13 @@ QuoteRow GroupRow(const QuoteTable& table, int priceFormat, const CShoppingGroup
     row.cells[0] = group.GetName();
     row.icon = QUOTE_GROUP_ICON;
     row.group = &group;
+    const QuoteModel model(priceFormat);
     for (const TSLY::Document::QuoteLine& line :
-         QuoteModel(priceFormat).Lines(group, TSLY::Document::QuoteGrouping::KeyDescriptionAndPrices)) {
+         model.Lines(group, TSLY::Document::QuoteGrouping::KeyDescriptionAndPrices)) {
         IComponent& component = *line.component;
         QuoteRow child;
         child.cells.assign(table.headings.size(), std::string());
-        child.key = "C:" + component.GetGlobalId() + KEY_SEPARATOR + component.GetDescription();
+        child.key = "C:" + model.ListedKey(component);
         child.cells[0] = component.GetDescription();
         child.cells[1] = component.GetPartNumber();
         child.icon = component.GetIconIndex();

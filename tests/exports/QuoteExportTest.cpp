@@ -251,7 +251,7 @@ TEST_F(QuoteTest, TheExportCommandTellsTheUserWhenTheWriteFailed) {
 
 namespace {
 
-// One cart, three uses: each groups equal components its own way.
+// One cart, four uses: each groups equal components its own way.
 TEST_F(QuoteTest, EachUseGroupsTheCartsLinesItsOwnWay) {
     using TSLY::Document::QuoteGrouping;
     FillCart();
@@ -266,6 +266,7 @@ TEST_F(QuoteTest, EachUseGroupsTheCartsLinesItsOwnWay) {
         {QuoteGrouping::CatalogueKey, {{1, 1, 2}, {1, 1, 2}}},
         {QuoteGrouping::KeyDescriptionAndPrices, {{2, 1, 1}, {1, 1, 1, 1}}},
         {QuoteGrouping::Description, {{2, 1, 1}, {1, 2, 1}}},
+        {QuoteGrouping::KeyDescriptionAndStoredPrices, {{2, 1, 1}, {1, 1, 1, 1}}},
     };
     for (const auto& c : cases)
         for (std::size_t g = 0; g < 2; ++g) {

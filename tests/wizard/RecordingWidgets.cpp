@@ -4,6 +4,8 @@
 
 namespace TSLY::Test {
 
+using namespace TSLY::Wizard;
+
 namespace {
 // Every event of the model side that a widget may be told.
 const int kModelEvents[] = {MVCEvent::UPDATE_TOTAL,

@@ -9,6 +9,7 @@
 namespace TSLY::Test {
 namespace {
 
+using namespace TSLY::Wizard;
 using TSLY::Services::Database::CComponentEntry;
 using TSLY::Services::Database::CMenuEntry;
 

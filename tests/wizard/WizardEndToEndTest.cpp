@@ -10,6 +10,7 @@
 namespace TSLY::Test {
 namespace {
 
+using namespace TSLY::Wizard;
 namespace E = MVCEvent;
 
 class WizardEndToEnd : public WizardTest {

@@ -9,6 +9,7 @@
 namespace TSLY::Test {
 namespace {
 
+using namespace TSLY::Wizard;
 namespace E = MVCEvent;
 using TSLY::Domain::Component::CComponentFactory;
 using TSLY::Domain::Component::CComponentPool;

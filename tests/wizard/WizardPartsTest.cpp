@@ -5,6 +5,7 @@
 namespace TSLY::Test {
 namespace {
 
+using namespace TSLY::Wizard;
 using TSLY::Services::Database::CDatabase;
 
 class WizardParts : public WizardTest {

@@ -14,6 +14,7 @@
 namespace TSLY::Test {
 namespace {
 
+using namespace TSLY::Wizard;
 namespace E = MVCEvent;
 using TSLY::Services::Database::CDatabase;
 

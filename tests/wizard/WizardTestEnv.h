@@ -21,17 +21,17 @@ protected:
     }
 
     // The parts of the newest list event of the id that a widget received.
-    static PartCollection PartsOf(const RecordingWidget* widget, int id) {
-        const MVCArgs* args = widget ? widget->Last(id) : nullptr;
+    static TSLY::Wizard::PartCollection PartsOf(const RecordingWidget* widget, int id) {
+        const TSLY::Wizard::MVCArgs* args = widget ? widget->Last(id) : nullptr;
         if (!args)
             return {};
-        const auto* data = args->Get<std::shared_ptr<SectionData>>();
-        return data && *data ? (*data)->GetParts() : PartCollection{};
+        const auto* data = args->Get<std::shared_ptr<TSLY::Wizard::SectionData>>();
+        return data && *data ? (*data)->GetParts() : TSLY::Wizard::PartCollection{};
     }
-    static std::vector<std::string> KeysOf(const PartCollection& parts) {
+    static std::vector<std::string> KeysOf(const TSLY::Wizard::PartCollection& parts) {
         std::vector<std::string> keys;
         for (const auto& entry : parts)
-            if (auto* part = dynamic_cast<IPart*>(entry.get()))
+            if (auto* part = dynamic_cast<TSLY::Wizard::IPart*>(entry.get()))
                 keys.push_back(part->get_Key());
         return keys;
     }
@@ -39,44 +39,47 @@ protected:
     void Show(const std::string& caption) {
         RecordingWidget* page = widgets.Page(caption);
         ASSERT_NE(page, nullptr) << caption;
-        page->Raise(MVCEvent::UPDATE_SECTION);
+        page->Raise(TSLY::Wizard::MVCEvent::UPDATE_SECTION);
     }
     // The orderable part of the key on the section's page, added with ">>".
-    void Insert(SectionType section, const std::string& key) {
-        RecordingWidget* selector = widgets.Find(WidgetKind::Selector, section);
+    void Insert(TSLY::Wizard::SectionType section, const std::string& key) {
+        RecordingWidget* selector = widgets.Find(TSLY::Wizard::WidgetKind::Selector, section);
         ASSERT_NE(selector, nullptr);
-        for (const auto& entry : PartsOf(selector, MVCEvent::UPDATE_ORDERABLE_LIST))
-            if (auto part = std::dynamic_pointer_cast<IPart>(entry); part && part->get_Key() == key) {
-                selector->Raise(MVCEvent::INSERT_ORDERABLE, DataType::IPART, part);
+        for (const auto& entry : PartsOf(selector, TSLY::Wizard::MVCEvent::UPDATE_ORDERABLE_LIST))
+            if (auto part = std::dynamic_pointer_cast<TSLY::Wizard::IPart>(entry);
+                part && part->get_Key() == key) {
+                selector->Raise(TSLY::Wizard::MVCEvent::INSERT_ORDERABLE, TSLY::Wizard::DataType::IPART,
+                                part);
                 return;
             }
         FAIL() << key << " is not offered";
     }
     // Validation of the whole configuration, as the wizard window asks before Add and Exit.
     bool ValidateAll(RecordingWidget& window) {
-        auto data = std::make_shared<ValidateData>();
-        data->SetSectionType(SectionType::ALL);
-        window.Raise(MVCEvent::VALIDATE_SECTION, DataType::VALIDATE_DATA, data);
+        auto data = std::make_shared<TSLY::Wizard::ValidateData>();
+        data->SetSectionType(TSLY::Wizard::SectionType::ALL);
+        window.Raise(TSLY::Wizard::MVCEvent::VALIDATE_SECTION, TSLY::Wizard::DataType::VALIDATE_DATA, data);
         return !data->Cancel();
     }
     // A server of the demo catalogue in the unconfigured area, as the wizard places one.
     IComponent* NewServer(const std::string& key = "G-VX220") {
         IComponent* server = TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(
             key, 1, nullptr, true);
-        EXPECT_EQ(TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
-                      nullptr, server, document->GetUnConfigured(), nullptr, &kUnconfiguredModes),
-                  7);
+        EXPECT_EQ(
+            TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
+                nullptr, server, document->GetUnConfigured(), nullptr, &TSLY::Wizard::kUnconfiguredModes),
+            7);
         return server;
     }
     static int Count(const std::string& kind) {
-        ComponentList found;
+        TSLY::Wizard::ComponentList found;
         TSLY::Domain::Component::CComponentPool::GetInstance()->GetComponentsOfKind(found, kind);
         return static_cast<int>(found.size());
     }
     // The configuration pages of the server, with the step run while they are open.
     void Open(IComponent* server, RecordingFactory::Step step) {
         widgets.steps.push_back(std::move(step));
-        ContainerCtr container;
+        TSLY::Wizard::ContainerCtr container;
         container.Configure(server);
         container.Destroy();
     }

@@ -17,8 +17,6 @@ class QUrl;
 
 namespace TSLY::Views::Wizard {
 
-using namespace TSLY::Wizard;
-
 // A panel that lays its children out on a grid of equal cells.
 class GridPanel : public QWidget {
 public:
@@ -38,9 +36,9 @@ private:
     std::vector<Record> m_records;
 };
 
-class QtWizardWidget : public WizardWidget {
+class QtWizardWidget : public TSLY::Wizard::WizardWidget {
 public:
-    explicit QtWizardWidget(const WidgetSpec& spec) : WizardWidget(spec) {}
+    explicit QtWizardWidget(const TSLY::Wizard::WidgetSpec& spec) : WizardWidget(spec) {}
     ~QtWizardWidget() override;
 
     QWidget* GetWidget() const { return m_widget; }
@@ -76,12 +74,12 @@ private:
     QPointer<QWidget> m_widget;
 };
 
-std::unique_ptr<WizardWidget> MakeWindow(const WidgetSpec& spec);
-std::unique_ptr<WizardWidget> MakeSectionWidget(const WidgetSpec& spec);
+std::unique_ptr<TSLY::Wizard::WizardWidget> MakeWindow(const TSLY::Wizard::WidgetSpec& spec);
+std::unique_ptr<TSLY::Wizard::WizardWidget> MakeSectionWidget(const TSLY::Wizard::WidgetSpec& spec);
 
-class QtWizardWidgetFactory : public IWizardWidgetFactory {
+class QtWizardWidgetFactory : public TSLY::Wizard::IWizardWidgetFactory {
 public:
-    std::unique_ptr<WizardWidget> Create(const WidgetSpec& spec) override;
+    std::unique_ptr<TSLY::Wizard::WizardWidget> Create(const TSLY::Wizard::WidgetSpec& spec) override;
 };
 
 // Installs the window layer's factory for the program's lifetime.

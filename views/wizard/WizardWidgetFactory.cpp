@@ -1,7 +1,28 @@
 // The grid panel, the common part of the wizard's Qt widgets and the factory that makes them.
 #include "views/wizard/WizardQtWidgets.h"
 
+#include "views/wizard/CTOSelectorPanel.h"
+#include "views/wizard/CatalogPanel.h"
+#include "views/wizard/ComponentBitmapWidget.h"
+#include "views/wizard/ComponentInfoPanel.h"
+#include "views/wizard/ConfigSelectWindow.h"
+#include "views/wizard/InstalledInfoWidget.h"
+#include "views/wizard/MemoryWidget.h"
+#include "views/wizard/MessageBoxWidget.h"
+#include "views/wizard/RaidWidget.h"
+#include "views/wizard/SelectorWidget.h"
+#include "views/wizard/SummaryWidget.h"
+#include "views/wizard/TabControlWidget.h"
+#include "views/wizard/TabPageWidget.h"
+#include "views/wizard/TextBoxWidget.h"
+#include "views/wizard/WizardWindow.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
 namespace TSLY::Views::Wizard {
+
+using namespace TSLY::Wizard;
 
 GridPanel::GridPanel(int columns, int rows, QWidget* parent)
     : QWidget(parent), m_columns(columns), m_rows(rows) {}
@@ -75,6 +96,50 @@ void QtWizardWidget::Raise(int id, int dataType, std::any data) {
     FireEvent(id, this, args);
 }
 
+std::unique_ptr<WizardWidget> MakeWindow(const WidgetSpec& spec) {
+    switch (spec.kind) {
+    case WidgetKind::ConfigSelect:
+        return std::make_unique<ConfigSelectWindow>(spec);
+    case WidgetKind::Wizard:
+        return std::make_unique<WizardWindow>(spec);
+    case WidgetKind::TabControl:
+        return std::make_unique<TabControlWidget>(spec);
+    case WidgetKind::TabPage:
+        return std::make_unique<TabPageWidget>(spec);
+    case WidgetKind::Catalog:
+        return std::make_unique<CatalogPanel>(spec);
+    case WidgetKind::CTOSelector:
+        return std::make_unique<CTOSelectorPanel>(spec);
+    case WidgetKind::ComponentInfo:
+        return std::make_unique<ComponentInfoPanel>(spec);
+    case WidgetKind::MessageBox:
+        return std::make_unique<MessageBoxWidget>(spec);
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<WizardWidget> MakeSectionWidget(const WidgetSpec& spec) {
+    switch (spec.kind) {
+    case WidgetKind::Selector:
+        return std::make_unique<SelectorWidget>(spec);
+    case WidgetKind::InstalledInfo:
+        return std::make_unique<InstalledInfoWidget>(spec);
+    case WidgetKind::TextBox:
+        return std::make_unique<TextBoxWidget>(spec);
+    case WidgetKind::Summary:
+        return std::make_unique<SummaryWidget>(spec);
+    case WidgetKind::Raid:
+        return std::make_unique<RaidWidget>(spec);
+    case WidgetKind::Memory:
+        return std::make_unique<MemoryWidget>(spec);
+    case WidgetKind::ComponentBitmap:
+        return std::make_unique<ComponentBitmapWidget>(spec);
+    default:
+        return nullptr;
+    }
+}
+
 std::unique_ptr<WizardWidget> QtWizardWidgetFactory::Create(const WidgetSpec& spec) {
     if (auto widget = MakeWindow(spec))
         return widget;
@@ -84,6 +149,31 @@ std::unique_ptr<WizardWidget> QtWizardWidgetFactory::Create(const WidgetSpec& sp
 void InstallWizardWidgets() {
     static QtWizardWidgetFactory factory;
     SetWizardWidgetFactory(&factory);
+}
+
+namespace {
+WizardLinkOpener& LinkOpener() {
+    static WizardLinkOpener opener;
+    return opener;
+}
+} // namespace
+
+void SetWizardLinkOpener(WizardLinkOpener opener) {
+    LinkOpener() = std::move(opener);
+}
+
+bool IsWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+}
+
+bool OpenWizardLink(const QUrl& url) {
+    // Only web addresses reach the desktop's handler: a link never starts a program or opens a file.
+    if (!IsWebAddress(url))
+        return false;
+    if (LinkOpener())
+        return LinkOpener()(url);
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace TSLY::Views::Wizard
