@@ -5,6 +5,7 @@
 #include "presentation/reports/Reports.h"
 #include "reports/CPrintReportDlg.h"
 #include "reports/ReportPrinting.h"
+#include "ui/reports/ReportTestSupport.h"
 #include "views/CDisplayListPainter.h"
 #include "views/DialogRunner.h"
 
@@ -33,27 +34,8 @@ using namespace TSLY::Presentation::Views::Print;
 using TSLY::Domain::Component::IComponent;
 namespace Reports = TSLY::Presentation::Reports;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_ui_reports";
-    static char* argv[] = {name, nullptr};
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *existing;
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        std::size_t n = 0;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            out.append(buffer.data(), n);
-        pclose(pipe);
-    }
-    return out;
-}
+using TSLY::Test::Reports::App;
+using TSLY::Test::Reports::RunCommand;
 
 // The text with every run of blanks and line breaks made one blank, trimmed.
 std::string Words(const std::string& text) {
