@@ -17,6 +17,7 @@
 #include "presentation/ExplorerTree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <set>
 
@@ -96,6 +97,7 @@ struct Builder {
         const bool hasItem = display != DISPLAY_HIDDEN;
         if (hasItem) {
             own.kind = CartTreeNodeKind::Component;
+            own.key = "R:" + std::to_string(component.GetRunTimeID());
             own.label = std::move(label);
             own.icon = component.GetIconIndex();
             own.entry = entry;
@@ -118,9 +120,10 @@ struct Builder {
         parent.children.push_back(std::move(own));
     }
 
-    CartTreeNode Area(CConfigArea& area) {
+    CartTreeNode Area(CConfigArea& area, const std::string& owner) {
         CartTreeNode node;
         node.kind = CartTreeNodeKind::Area;
+        node.key = "A:" + owner + area.GetGlobalId();
         node.label = area.GetLabel(nullptr);
         node.icon = area.GetImageIndex();
         node.entry = std::make_shared<CAreaTreeEntry>(&area);
@@ -138,9 +141,11 @@ struct Builder {
     }
 
     void AddOptionsAndCables(CartTreeNode& suiteNode, TSLY::Domain::Component::CSuite& suite,
-                             const TSLY::Domain::Configurator::CConfiguration& configuration) {
+                             const TSLY::Domain::Configurator::CConfiguration& configuration,
+                             const std::string& owner) {
         CartTreeNode options;
         options.kind = CartTreeNodeKind::Options;
+        options.key = "O:" + owner;
         options.label = "Options";
         options.icon = CART_TREE_OPTIONS_ICON;
         options.expanded = true;
@@ -151,6 +156,7 @@ struct Builder {
 
         CartTreeNode cables;
         cables.kind = CartTreeNodeKind::CableCategory;
+        cables.key = "K:" + owner + "0";
         cables.label = TSLY::Presentation::Explorer::CategoryLabel(0);
         cables.icon = CART_TREE_CABLE_ICON;
         cables.expanded = true;
@@ -158,6 +164,7 @@ struct Builder {
         for (int category = 1; category < CABLE_CATEGORIES; ++category) {
             CartTreeNode node = blank;
             node.label = TSLY::Presentation::Explorer::CategoryLabel(category);
+            node.key = "K:" + owner + std::to_string(category);
             cables.children.push_back(std::move(node));
         }
         // A cable carries every connection routed through it: it is listed once.
@@ -169,6 +176,7 @@ struct Builder {
                     continue;
                 CartTreeNode node;
                 node.kind = CartTreeNodeKind::Cable;
+                node.key = "W:" + std::to_string(cable->GetRunTimeID());
                 node.label = cable->GetLabel(nullptr);
                 node.icon = CART_TREE_CABLE_ICON;
                 node.entry = std::make_shared<CComponentTreeEntry>(cable);
@@ -210,6 +218,7 @@ void Arrange(CartTreeNode& node) {
 CartTreeNode BuildCartTree(CBriselDoc& document) {
     CartTreeNode root;
     root.kind = CartTreeNodeKind::Root;
+    root.key = "C";
     root.label = "Shopping Cart";
     root.icon = CART_TREE_ROOT_ICON;
     root.expanded = true;
@@ -217,23 +226,27 @@ CartTreeNode BuildCartTree(CBriselDoc& document) {
     for (auto* configuration : document.GetConfigurationList()) {
         if (!configuration)
             continue;
+        // A configuration has no name of its own that stays (it may be renamed), so its place in
+        // memory names it while it lives.
+        const std::string owner = std::to_string(reinterpret_cast<std::uintptr_t>(configuration)) + ":";
         CartTreeNode node;
         node.kind = CartTreeNodeKind::Configuration;
+        node.key = "G:" + owner;
         node.label = configuration->GetName();
         node.icon = CART_TREE_ROOT_ICON;
         node.entry = std::make_shared<CConfigurationTreeEntry>(configuration, &document);
         node.expanded = true;
         if (auto* suite = configuration->GetSuite()) {
-            CartTreeNode suiteNode = builder.Area(*suite);
-            builder.AddOptionsAndCables(suiteNode, *suite, *configuration);
+            CartTreeNode suiteNode = builder.Area(*suite, owner);
+            builder.AddOptionsAndCables(suiteNode, *suite, *configuration, owner);
             node.children.push_back(std::move(suiteNode));
         }
         if (auto* floor = configuration->GetFloor())
-            node.children.push_back(builder.Area(*floor));
+            node.children.push_back(builder.Area(*floor, owner));
         root.children.push_back(std::move(node));
     }
     if (auto* unconfigured = document.GetUnConfigured())
-        root.children.push_back(builder.Area(*unconfigured));
+        root.children.push_back(builder.Area(*unconfigured, ""));
     Arrange(root);
     return root;
 }

@@ -20,6 +20,10 @@ inline constexpr int CART_TREE_CABLE_ICON = 27;
 
 struct CartTreeNode {
     CartTreeNodeKind kind = CartTreeNodeKind::Component;
+    // Unique in the tree and kept while the thing shown lives, so the pane updates its rows by it:
+    // "C" the root, "G:" a configuration, "A:" an area, "R:" a component's run-time id, "O:" the
+    // options and "K:" a cable category of a configuration, "W:" a cable's run-time id.
+    std::string key;
     std::string label;
     int icon = 0;
     // None for the root, "Options" and the cable categories.

@@ -324,6 +324,12 @@ ResourceTableGeometry MeasureResourceTable(const ResourceTableMetrics& m, int of
     const int y0 = printing ? static_cast<int>(2 * m.height - offsetY * 5 / 9) : 2 * m.height - 40 - offsetY;
     g.top = y0 + 3 * m.titleHeight;
     g.captionLeft = g.left - (m.captionWidth + (printing ? m.maxCharWidth / 5 : m.maxCharWidth));
+    if (!printing) {
+        // The scroll range starts at the view's left edge, so a caption left of it could never be read.
+        const int shift = std::max(0, ResourceTableScreenMargin - (g.captionLeft + offsetX));
+        g.left += shift;
+        g.captionLeft += shift;
+    }
     g.firstLine = static_cast<int>(g.top + halfHeight + 1.5 * m.externalLeading - 1);
     g.rackNameY = static_cast<int>(g.top - (1.5 * m.height + halfLeading) + m.internalLeading + 2);
     return g;

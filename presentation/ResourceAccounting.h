@@ -108,6 +108,10 @@ struct ResourceTableGeometry {
     int ValueY(int row, int internalLeading) const;
 };
 
+// On screen the captions start no nearer the view's left edge than this: when they are wider than
+// the title places the table, the whole table moves right. Paper is fitted onto its page instead.
+constexpr int ResourceTableScreenMargin = 8;
+
 ResourceTableGeometry MeasureResourceTable(const ResourceTableMetrics& metrics, int offsetX, int offsetY,
                                            bool printing);
 

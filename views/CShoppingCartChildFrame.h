@@ -17,11 +17,10 @@
 
 class CBriselDoc;
 class QSplitter;
-class QStandardItem;
-class QStandardItemModel;
 
 namespace TSLY::Presentation::Views::Windows {
 
+class CCartTreeModel;
 class CTreeEntry;
 
 class CShoppingCartTreeView : public QTreeView {
@@ -36,7 +35,7 @@ public:
 
     void OnUpdate(long hint);
     void SetActionSource(ActionOf actionOf) { m_actionOf = std::move(actionOf); }
-    QStandardItemModel* GetItemModel() const { return m_pModel; }
+    CCartTreeModel* GetItemModel() const { return m_pModel; }
     CTreeEntry* EntryOf(const QModelIndex& index) const;
     // The context menu a right click on the item opens (196 for an item without one).
     int ContextMenuIdAt(const QModelIndex& index) const;
@@ -59,15 +58,13 @@ protected:
 
 private:
     void Build();
-    void AddNode(const TSLY::Presentation::Cart::CartTreeNode& node, QStandardItem* parent);
+    // Expands the items of nodes shown expanded, from a newly shown item down.
+    void ExpandAsBuilt(const QModelIndex& index);
     void Reselect();
     void SelectionStep(const QModelIndex& index);
 
     CBriselDoc& m_document;
-    QStandardItemModel* m_pModel;
-    std::vector<QIcon> m_icons;
-    // The entries of the items live with the tree that was built.
-    TSLY::Presentation::Cart::CartTreeNode m_root;
+    CCartTreeModel* m_pModel;
     ActionOf m_actionOf;
     Services::Registration::CRegistrable m_registrable{this};
 

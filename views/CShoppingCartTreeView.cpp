@@ -7,6 +7,7 @@
 #include "domain/configurator/CConfiguration.h"
 #include "presentation/CTreeEntry.h"
 #include "presentation/CommandIds.h"
+#include "views/CCartTreeModel.h"
 #include "views/CShoppingCartChildFrame.h"
 
 #include <QAction>
@@ -18,10 +19,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStandardItemModel>
 #include <QStyle>
 
 #include <functional>
+#include <vector>
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -29,8 +30,7 @@ using TSLY::Domain::Component::IComponent;
 using TSLY::Presentation::Cart::CartTreeNode;
 
 namespace {
-constexpr int ENTRY_ROLE = Qt::UserRole + 1;
-// Models changed, connections or solution: the tree is built again.
+// Models changed, connections or solution: the tree is built again and its rows updated by key.
 constexpr long REBUILD_HINTS =
     TSLY::Document::HINT_COMPONENTS | TSLY::Document::HINT_SOLUTION | TSLY::Document::HINT_CONNECTIONS;
 constexpr int MENU_DEFAULT = 196;
@@ -51,8 +51,7 @@ QModelIndex FindFirst(const QAbstractItemModel& model, const QModelIndex& parent
 } // namespace
 
 CShoppingCartTreeView::CShoppingCartTreeView(CBriselDoc& document, QWidget* parent)
-    : QTreeView(parent), m_document(document), m_pModel(new QStandardItemModel(this)),
-      m_icons(LoadIconStrip(document)) {
+    : QTreeView(parent), m_document(document), m_pModel(new CCartTreeModel(LoadIconStrip(document), this)) {
     setObjectName(QStringLiteral("cartTree"));
     setHeaderHidden(true);
     setModel(m_pModel);
@@ -69,30 +68,40 @@ CShoppingCartTreeView::CShoppingCartTreeView(CBriselDoc& document, QWidget* pare
 }
 
 CTreeEntry* CShoppingCartTreeView::EntryOf(const QModelIndex& index) const {
-    return index.isValid() ? reinterpret_cast<CTreeEntry*>(index.data(ENTRY_ROLE).value<quintptr>())
-                           : nullptr;
+    return m_pModel->EntryOf(index);
 }
 
-void CShoppingCartTreeView::AddNode(const CartTreeNode& node, QStandardItem* parent) {
-    auto* item = new QStandardItem(IconAt(m_icons, node.icon), QString::fromStdString(node.label));
-    item->setEditable(false);
-    item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(node.entry.get())), ENTRY_ROLE);
-    (parent ? parent : m_pModel->invisibleRootItem())->appendRow(item);
-    for (const CartTreeNode& child : node.children)
-        AddNode(child, item);
-    if (node.expanded)
-        expand(item->index());
-    if (node.selected) {
-        expandRecursively(item->index());
-        setCurrentIndex(item->index());
-        scrollTo(item->index());
-    }
+void CShoppingCartTreeView::ExpandAsBuilt(const QModelIndex& index) {
+    const CartTreeNode* node = m_pModel->NodeOf(index);
+    if (!node)
+        return;
+    if (node->expanded)
+        expand(index);
+    for (int row = 0; row < m_pModel->rowCount(index); ++row)
+        ExpandAsBuilt(m_pModel->index(row, 0, index));
 }
 
 void CShoppingCartTreeView::Build() {
-    m_pModel->clear();
-    m_root = TSLY::Presentation::Cart::BuildCartTree(m_document);
-    AddNode(m_root, nullptr);
+    // Kept rows keep their expansion and selection; rows that came open as the tree builds them.
+    std::vector<QPersistentModelIndex> came;
+    const auto watch = connect(m_pModel, &QAbstractItemModel::rowsInserted, this,
+                               [&](const QModelIndex& parent, int first, int last) {
+                                   for (int row = first; row <= last; ++row)
+                                       came.emplace_back(m_pModel->index(row, 0, parent));
+                               });
+    m_pModel->Rebuild(TSLY::Presentation::Cart::BuildCartTree(m_document));
+    disconnect(watch);
+    for (const QPersistentModelIndex& index : came)
+        ExpandAsBuilt(index);
+    const QModelIndex selected = FindFirst(*m_pModel, {}, [&](const QModelIndex& index) {
+        const CartTreeNode* node = m_pModel->NodeOf(index);
+        return node && node->selected;
+    });
+    if (selected.isValid()) {
+        expandRecursively(selected);
+        setCurrentIndex(selected);
+        scrollTo(selected);
+    }
 }
 
 void CShoppingCartTreeView::Reselect() {

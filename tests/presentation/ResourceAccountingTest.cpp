@@ -82,12 +82,13 @@ TEST(ResourceTableGeometry, ScreenAndPrinterPlacesFromTheFontMetrics) {
     m.titleWidth = 210;
     m.titleHeight = 18;
     m.captionWidth = 150;
+    m.captionWidth = 100;
     const ResourceTableGeometry screen = MeasureResourceTable(m, 10, 4, false);
     EXPECT_EQ(screen.rowHeight, 20); // 19.5 + 1
     EXPECT_EQ(screen.columnWidth, 66);
     EXPECT_EQ(screen.left, 150 - 10 + 3);
     EXPECT_EQ(screen.top, 26 - 40 - 4 + 54);
-    EXPECT_EQ(screen.captionLeft, screen.left - 170);
+    EXPECT_EQ(screen.captionLeft, screen.left - 120);
     EXPECT_EQ(screen.firstLine, screen.top + 6 + 3 - 1);
     EXPECT_EQ(screen.Bottom() - screen.ColumnTop(), 16 * 20);
     EXPECT_EQ(screen.ColumnLeft(2), screen.left + 132);
@@ -96,12 +97,42 @@ TEST(ResourceTableGeometry, ScreenAndPrinterPlacesFromTheFontMetrics) {
     EXPECT_EQ(screen.ValueY(RowPowerVa, 3), screen.firstLine + 8 * 20 - 1);
     EXPECT_EQ(screen.rackNameY, 20) << "36 - (19.5 + 1) + 3 + 2, truncated once";
 
+    m.captionWidth = 150;
     const ResourceTableGeometry paper = MeasureResourceTable(m, 12, -275, true);
     EXPECT_EQ(paper.columnWidth, 99);
     EXPECT_EQ(paper.left, 150 - 12 + 3 - 33);
     EXPECT_EQ(paper.top, 26 + 152 + 54);
-    EXPECT_EQ(paper.captionLeft, paper.left - 154);
+    EXPECT_EQ(paper.captionLeft, paper.left - 154) << "left of the page: the page fitting moves it";
     EXPECT_EQ(paper.ValueY(RowPowerVa, 3), paper.firstLine + 8 * 20 - 1 - 2) << "2 higher on paper";
+}
+
+TEST(ResourceTableGeometry, CaptionsWiderThanTheTitleAllowsMoveTheTableRightOnScreen) {
+    ResourceTableMetrics m;
+    m.height = 13;
+    m.aveCharWidth = 6;
+    m.maxCharWidth = 20;
+    m.titleWidth = 210; // the table's left would be 153 less the scroll
+    struct Case {
+        const char* name;
+        int captionWidth;
+        int scrollX;
+        int captionContentLeft; // where the captions start in the scrolled area
+    };
+    const Case cases[] = {
+        {"narrow captions stay where the title puts them", 100, 0, 153 - 120},
+        {"wide captions start at the margin", 150, 0, ResourceTableScreenMargin},
+        {"scrolled right, they still start at the margin of the scrolled area", 150, 10,
+         ResourceTableScreenMargin},
+        {"captions just at the margin are not moved", 153 - 20 - ResourceTableScreenMargin, 0,
+         ResourceTableScreenMargin},
+    };
+    for (const Case& c : cases) {
+        m.captionWidth = c.captionWidth;
+        const ResourceTableGeometry g = MeasureResourceTable(m, c.scrollX, 0, false);
+        EXPECT_EQ(g.captionLeft + c.scrollX, c.captionContentLeft) << c.name;
+        EXPECT_EQ(g.left - g.captionLeft, c.captionWidth + 20)
+            << c.name << ": the caption column keeps its width";
+    }
 }
 
 // A suite of two racks whose template weighs 120 kg and carries 500 kg, loaded with 80 and 30 kg.

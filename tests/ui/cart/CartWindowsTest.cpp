@@ -20,6 +20,7 @@
 #include "platform/Clipboard.h"
 #include "presentation/PresentationTestEnv.h"
 #include "pricing/_PRICE_TYPE.h"
+#include "views/CCartTreeModel.h"
 #include "views/CQuoteView.h"
 #include "views/CShoppingCartChildFrame.h"
 #include "views/CartViewSupport.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -282,7 +284,7 @@ TEST_F(CartWindowsTest, TheCartTreeListsTheConfigurationsThenTheUnconfiguredArea
     frame.resize(1300, 420);
     frame.show();
     Settle();
-    const QStandardItemModel& tree = *frame.GetTreeView()->GetItemModel();
+    const QAbstractItemModel& tree = *frame.GetTreeView()->GetItemModel();
     ASSERT_EQ(tree.rowCount(), 1);
     const QModelIndex root = tree.index(0, 0);
     EXPECT_EQ(root.data().toString(), "Shopping Cart");
@@ -343,6 +345,46 @@ TEST_F(CartWindowsTest, TheCartTreeListsTheConfigurationsThenTheUnconfiguredArea
     QTest::mouseClick(treeView.viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(row.left() + 30, row.center().y()));
     EXPECT_EQ(treeView.currentIndex(), area);
+}
+
+TEST_F(CartWindowsTest, TheCartTreeUpdatesItsRowsByKeyKeepingTheCurrentItemAndWhatIsCollapsed) {
+    FillCart();
+    CShoppingCartChildFrame frame(nullptr, *document);
+    CCartTreeModel& model = *frame.GetTreeView()->GetItemModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    frame.resize(1300, 420);
+    frame.show();
+    Settle();
+    CShoppingCartTreeView& tree = *frame.GetTreeView();
+    const QPersistentModelIndex current = tree.currentIndex();
+    ASSERT_TRUE(current.isValid());
+    ASSERT_EQ(tree.EntryOf(current)->GetComponent(), document->GetSelectedComponent());
+    const QPersistentModelIndex options = FindRow(model, 0, QStringLiteral("Options"));
+    ASSERT_TRUE(options.isValid());
+    ASSERT_TRUE(tree.isExpanded(options));
+    tree.collapse(options);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
+    Settle();
+    EXPECT_EQ(removed.count() + inserted.count() + reset.count(), 0) << "nothing changed, no row changes";
+    EXPECT_TRUE(current.isValid());
+    EXPECT_EQ(tree.currentIndex(), QModelIndex(current));
+    EXPECT_FALSE(tree.isExpanded(options)) << "what the user collapsed stays collapsed";
+
+    IComponent* added = Add("G-VX110");
+    ASSERT_NE(added, nullptr);
+    Settle();
+    EXPECT_EQ(removed.count() + reset.count(), 0);
+    EXPECT_GE(inserted.count(), 1);
+    EXPECT_TRUE(current.isValid()) << "the earlier item keeps its row";
+    EXPECT_FALSE(tree.isExpanded(options));
+    const QModelIndex row = model.IndexOfKey("R:" + std::to_string(added->GetRunTimeID()));
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(tree.currentIndex(), row) << "the document's new selection";
+    EXPECT_EQ(tree.EntryOf(row)->GetComponent(), added);
 }
 
 TEST_F(CartWindowsTest, ADragOntoItsOwnGroupDropsNothingOntoAnotherGroupFilesThePart) {
@@ -515,7 +557,7 @@ TEST_F(CartWindowsTest, AServerDraggedInTheCartTreeOntoAnotherRackMovesThere) {
     frame.show();
     Settle();
     CShoppingCartTreeView& tree = *frame.GetTreeView();
-    const QStandardItemModel& model = *tree.GetItemModel();
+    const QAbstractItemModel& model = *tree.GetItemModel();
     std::function<QModelIndex(const QModelIndex&, const void*)> find =
         [&](const QModelIndex& parent, const void* object) -> QModelIndex {
         for (int row = 0; row < model.rowCount(parent); ++row) {

@@ -290,9 +290,15 @@ TEST_F(WorkspaceWindows, SelectedServerShowsItsLinksAndTheTabsDrawTheSuite) {
     Tabs()->setCurrentIndex(4);
     auto* resources = Tabs()->findChild<TSLY::Presentation::Views::Windows::CResourcesView*>();
     ASSERT_NE(resources, nullptr);
-    const auto texts = resources->Draw(890, 440, {}).Texts();
+    const auto table = resources->Draw(890, 440, {});
+    const auto texts = table.Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "SUITE"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "EIA Space (U)"), texts.end());
+    for (const auto& item : table.items) {
+        if (const auto* text = std::get_if<TSLY::Presentation::Drawing::Text>(&item)) {
+            EXPECT_GE(text->rect.left, 0) << text->text << ": left of the scroll range, never readable";
+        }
+    }
     // Rack A's new server takes one of its power unit's eight 10 A outlets.
     EXPECT_NE(std::find(texts.begin(), texts.end(), "1 / 8"), texts.end());
     Save(Tabs(), "tessaly-resources.png");
