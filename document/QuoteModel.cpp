@@ -248,9 +248,36 @@ std::string QuoteModel::ExtendedText(const QuoteLine& line, int type) {
 }
 
 std::string QuoteModel::ExtendedText(int type, double unit, int count) {
-    // A negative value is a price code and stays one. The written unit price times the quantity,
-    // so that the line adds up as the customer reads it.
-    return FormatPrice(type, unit >= 0 ? TSLY::RoundPrice(unit) * count : unit);
+    return FormatPrice(type, ExtendedPrice(unit, count));
+}
+
+double QuoteModel::ExtendedPrice(double unit, int count) {
+    // A negative value is a price code.
+    return unit >= 0 ? TSLY::RoundPrice(unit) * count : unit;
+}
+
+double QuoteSums::Total(int type) const {
+    const auto found =
+        std::find_if(totals.begin(), totals.end(), [type](const auto& total) { return total.first == type; });
+    return found == totals.end() ? 0 : found->second;
+}
+
+QuoteSums QuoteModel::Sum(const CShoppingArea& cart, QuoteGrouping grouping) const {
+    QuoteSums sums;
+    for (int bit = 1; bit <= LAST_PRICE_BIT; bit <<= 1)
+        if (m_format & bit)
+            sums.totals.emplace_back(bit, 0.0);
+    for (const auto& group : cart.GetGroupList()) {
+        if (!group)
+            continue;
+        for (const QuoteLine& line : Lines(*group, grouping)) {
+            sums.quantity += line.count;
+            for (auto& [type, total] : sums.totals)
+                if (const double unit = line.component->GetPrice(type); unit > 0)
+                    total += ExtendedPrice(unit, line.count);
+        }
+    }
+    return sums;
 }
 
 std::vector<std::optional<std::string>> QuoteModel::Totals(const CShoppingArea& cart) const {

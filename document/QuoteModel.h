@@ -4,6 +4,7 @@
 // the printed quote and the exports all read it. Components the customer already has are left out.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBriselDoc;
@@ -50,6 +51,15 @@ enum class QuoteGrouping {
     KeyDescriptionAndStoredPrices
 };
 
+// What the lines of a whole cart add up to: the components they count and, per price type of the
+// format, their extended prices (price codes left out).
+struct QuoteSums {
+    int quantity = 0;
+    std::vector<std::pair<int, double>> totals;
+    // Zero for a type outside the format.
+    double Total(int type) const;
+};
+
 class QuoteModel {
 public:
     // The columns are the visible price-column rows, in their order, whose type is in the format;
@@ -86,6 +96,13 @@ public:
     static std::string ExtendedText(const QuoteLine& line, int type);
     // The extended price text of a unit price of a type for a count of components.
     static std::string ExtendedText(int type, double unit, int count);
+    // The extended price of a unit price for a count of components: the written unit price times
+    // the count, so that a line adds up as the customer reads it; a price code stays one.
+    static double ExtendedPrice(double unit, int count);
+    // The sums of the cart's lines grouped as asked, each line's component's own price of a type
+    // times its count. The printed quote totals its own lines (a following existing part counted in
+    // its line included) so that the lines add up to its totals.
+    QuoteSums Sum(const TSLY::Domain::Shopping::CShoppingArea& cart, QuoteGrouping grouping) const;
     // Per column, the formatted total of its type over the whole cart; none when no counted
     // component has a positive price of the type.
     std::vector<std::optional<std::string>> Totals(const TSLY::Domain::Shopping::CShoppingArea& cart) const;

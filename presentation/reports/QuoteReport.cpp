@@ -56,23 +56,23 @@ int mk_QuoteReport::Collect() {
             line.description = lineOf.component->GetDescription();
             line.group = group->GetName();
             line.quantity = lineOf.count;
-            m_nTotalQuantity += line.quantity;
             for (int c = 0; c < 2; ++c) {
                 if (!m_pColumn[c])
                     continue;
                 const int type = ColumnType(c);
                 if (type != 0 && (format & type) != 0)
                     line.unit[c] = lineOf.component->GetPrice(type);
-                if (line.unit[c] > 0) {
-                    line.extended[c] = line.unit[c] * line.quantity;
-                    m_total[c] += line.extended[c];
-                } else {
-                    line.extended[c] = line.unit[c];
-                }
+                line.extended[c] = TSLY::Document::QuoteModel::ExtendedPrice(line.unit[c], line.quantity);
             }
             m_lines.push_back(std::move(line));
         }
     }
+    // The model's sums of the same lines.
+    const TSLY::Document::QuoteSums sums =
+        model.Sum(*m_pDocument->GetShoppingArea(), TSLY::Document::QuoteGrouping::Description);
+    m_nTotalQuantity = sums.quantity;
+    for (int c = 0; c < 2; ++c)
+        m_total[c] = m_pColumn[c] ? sums.Total(ColumnType(c)) : 0;
     return 0;
 }
 

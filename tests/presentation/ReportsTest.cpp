@@ -1,6 +1,9 @@
 // The printed reports as display lists: the page frame on every paper, the one paginator, the
 // report tree's ticks, and what each report collects and prints from a solution.
 #include "presentation/reports/Reports.h"
+#include "database/CDatabase.h"
+#include "database/CTXmlBase.h"
+#include "document/QuoteModel.h"
 #include "domain/component/CComponentPool.h"
 #include "domain/configurator/CConnectionSegment.h"
 #include "presentation/PresentationTestEnv.h"
@@ -258,6 +261,38 @@ TEST_F(ReportsTest, QuoteMergesEqualComponentsAndPrintsTotals) {
     const auto texts = AllTexts(pages);
     EXPECT_EQ(Count(texts, "Total: "), 1);
     EXPECT_EQ(Count(texts, line.description), 1);
+}
+
+TEST_F(ReportsTest, QuoteTotalsAddUpItsPrintedLinesWithTheExistingPartCountedInItsLine) {
+    IComponent* rack = AddRack();
+    auto* pool = TSLY::Domain::Component::CComponentPool::GetInstance();
+    // A new server priced below a cent's precision, an existing one like it, and another part.
+    std::vector<IComponent*> parts{Make("G-VX110"), Make("G-VX110"), Make("G-MEM-16G")};
+    for (IComponent* part : parts) {
+        ASSERT_EQ(static_cast<TSLY::Domain::Component::CVisualObject*>(rack)->AddChild(part, nullptr),
+                  TSLY::Domain::Component::PLACE_DONE);
+        pool->AddToShoppingArea(part);
+    }
+    static_cast<TSLY::Domain::Component::CVisualObject*>(parts[1])->SetExternalStatus(2);
+    const auto columns = TSLY::Document::QuoteModel::ColumnRows(document->GetPriceFormat());
+    ASSERT_FALSE(columns.empty());
+    const int type = TSLY::Services::Database::CDatabase::IdentifyPriceType(columns[0]->GetValue("type"));
+    parts[0]->SetPrice(type, 1000.125);
+    const auto pages = Run({{REPORT_QUOTE, document.get()}});
+    const auto* quote = dynamic_cast<const mk_QuoteReport*>(run->Children()[0].get());
+    ASSERT_NE(quote, nullptr);
+    ASSERT_EQ(quote->Lines().size(), 2u);
+    const QuoteLine& servers = quote->Lines()[0];
+    EXPECT_EQ(servers.quantity, 2) << "the existing server follows the new one";
+    EXPECT_EQ(quote->TotalQuantity(), 3);
+    EXPECT_DOUBLE_EQ(servers.unit[0], 1000.125);
+    EXPECT_DOUBLE_EQ(servers.extended[0], 2 * 1000.13) << "twice the unit price as written";
+    double printed = 0;
+    for (const QuoteLine& line : quote->Lines())
+        printed += line.extended[0] > 0 ? line.extended[0] : 0;
+    EXPECT_DOUBLE_EQ(quote->Total(0), printed) << "the total adds up the printed lines";
+    const auto texts = AllTexts(pages);
+    EXPECT_EQ(Count(texts, TSLY::Document::QuoteModel::FormatPrice(type, printed)), 1);
 }
 
 TEST_F(ReportsTest, PositionListSortsByBytesSoRack10ComesBeforeRack2) {
