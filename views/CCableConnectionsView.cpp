@@ -20,6 +20,7 @@ CCableConnectionsListView::CCableConnectionsListView(QWidget* parent, CBriselDoc
     : CListViewEx(parent), m_document(document), m_pHints(new CViewHintBridge(document, this)) {
     setObjectName(QStringLiteral("connectionOverview"));
     std::vector<CListRowsModel::Column> columns;
+    columns.reserve(kOverviewColumns.size());
     for (const auto& column : kOverviewColumns)
         columns.push_back({QString::fromUtf8(column.title), column.width});
     SetColumns(std::move(columns));
