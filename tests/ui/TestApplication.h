@@ -17,4 +17,4 @@ inline QApplication& EnsureApplication() {
     return *application;
 }
 
-}  // namespace TSLY::Test
+} // namespace TSLY::Test
