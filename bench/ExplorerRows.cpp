@@ -214,7 +214,7 @@ void BM_ConnectionOverview(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         const auto list = TSLY::Presentation::Overview::RefillOverview(*suite.Document().GetConfiguration());
-        rows = list.size();
+        rows = list.rows.size();
         benchmark::DoNotOptimize(list);
     }
     Report(state, suite, static_cast<double>(rows));

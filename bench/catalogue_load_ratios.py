@@ -15,10 +15,14 @@ also counts the time it waited for a processor.
 """
 import argparse
 import json
+import os
 import statistics
 import subprocess
 import sys
 from collections import defaultdict
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ratio_stats import median_spread, paired_ratios  # noqa: E402
 
 
 def run(binary, parts, repetitions, cpus, clock, cases, interleave=True):
@@ -67,12 +71,9 @@ def main():
             sys.exit(f"no scan figures at {parts} parts")
         for name, reps in sorted(times.items()):
             scan = times["BM_BareSaxScan (new process)" if name.endswith("(new process)") else "BM_BareSaxScan"]
-            ratios = [reps[r] / scan[r] for r in reps if r in scan]
             b = statistics.median(held[name]) if held[name] else 0
-            spread = f"{min(reps.values()):.1f}-{max(reps.values()):.1f}"
-            ratio_spread = f"{min(ratios):.2f}-{max(ratios):.2f}"
-            print(f"{parts:>7} {name:<34} {statistics.median(reps.values()):>16.1f} {spread:>17} "
-                  f"{statistics.median(ratios):>6.2f} {ratio_spread:>13} {b:>7.0f}")
+            print(f"{parts:>7} {name:<34} {median_spread(reps.values(), 1, 16, 17)} "
+                  f"{median_spread(paired_ratios(reps, scan), 2, 6, 13)} {b:>7.0f}")
         sys.stdout.flush()
 
 

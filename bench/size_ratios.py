@@ -16,11 +16,15 @@ Several binaries may be given to compare them (before and after a change) in one
 """
 import argparse
 import json
+import os
 import re
 import statistics
 import subprocess
 import sys
 from collections import defaultdict
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ratio_stats import median_spread, paired_ratios, spread  # noqa: E402
 
 SIZE = re.compile(r"^(.*)/([A-Za-z_]+:)?(\d+)$")
 
@@ -32,10 +36,6 @@ def run(binary, filter_, repetitions, cpus, extra):
         command = ["taskset", "-c", cpus] + command
     out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
     return json.loads(out[out.index("{"):])["benchmarks"]
-
-
-def spread(values, digits):
-    return f"{min(values):.{digits}f}-{max(values):.{digits}f}"
 
 
 def main():
@@ -74,13 +74,12 @@ def main():
             smallest = min(sizes)
             for size in sorted(sizes):
                 reps = sizes[size]
-                line = (f"{binary[-28:]:<28} {case:<30} {size:>7} {statistics.median(reps.values()):>11.3f} "
-                        f"{spread(reps.values(), 3):>17}")
+                line = f"{binary[-28:]:<28} {case:<30} {size:>7} {median_spread(reps.values(), 3, 11, 17)}"
                 if size != smallest:
                     base = sizes[smallest]
-                    ratios = [reps[r] / base[r] for r in reps if r in base and base[r] > 0]
+                    ratios = paired_ratios(reps, base)
                     if ratios:
-                        line += f" {statistics.median(ratios):>7.2f} {spread(ratios, 2):>15}"
+                        line += f" {median_spread(ratios, 2, 7, 15)}"
                 for name in args.counter:
                     values = counters.get((binary, case, size, name))
                     if values:

@@ -13,9 +13,13 @@ are measured in the same run.
 """
 import argparse
 import json
-import statistics
+import os
 import subprocess
+import sys
 from collections import defaultdict
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ratio_stats import median_spread, paired_ratios  # noqa: E402
 
 
 def main():
@@ -42,18 +46,13 @@ def main():
         wall[label][b["repetition_index"]] = b["real_time"]
         cpu[label][b["repetition_index"]] = b["cpu_ms"]
 
-    def spread(values):
-        return f"{statistics.median(values):8.1f} {min(values):8.1f}-{max(values):<8.1f}"
-
     print(f"{'program':<12} {'clock':<5} {'median ms':>9} {'ms min-max':>17} {'ratio':>6} {'ratio min-max':>13}")
     for label in wall:
         for clock, times in (("wall", wall), ("cpu", cpu)):
             rounds = sorted(set(times[label]) & set(times["bare"]))
-            ms = [times[label][r] for r in rounds]
-            line = f"{label:<12} {clock:<5} {spread(ms)}"
+            line = f"{label:<12} {clock:<5} {median_spread([times[label][r] for r in rounds], 1, 9, 17)}"
             if label != "bare":
-                ratios = [times[label][r] / times["bare"][r] for r in rounds]
-                line += f" {statistics.median(ratios):6.2f} {min(ratios):6.2f}-{max(ratios):<6.2f}"
+                line += f" {median_spread(paired_ratios(times[label], times['bare']), 2, 6, 13)}"
             print(line)
 
 

@@ -9,9 +9,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <numeric>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace TSLY::Presentation::Overview {
 
@@ -36,34 +37,59 @@ IComponent* Host(IComponent* component) {
     return host ? host : component;
 }
 
-// What the rows show of one end component. A component ends several connections and its place
-// is costly to work out, so each is worked out once per fill.
+// What the rows show of one end component, as places in the list's texts. A component ends
+// several connections and its place is costly to work out, so each is worked out once per fill;
+// a host's description is shared by the components it hosts.
 struct EndTexts {
-    std::string hostDescription;
+    std::uint32_t hostDescription = 0;
     int hostIcon = 0;
-    std::string place;
+    std::uint32_t place = 0;
 };
 
 class EndTextCache {
 public:
-    explicit EndTextCache(std::size_t expected) { m_texts.reserve(expected); }
+    EndTextCache(OverviewRows& list, std::size_t expected) : m_list(list) { m_texts.reserve(expected); }
     const EndTexts& Of(IComponent* component) {
         auto [it, added] = m_texts.try_emplace(component);
         if (added) {
             IComponent* host = Host(component);
-            it->second.hostDescription = host->GetDescription();
+            auto [hostIt, hostAdded] = m_hosts.try_emplace(host);
+            if (hostAdded)
+                hostIt->second = m_list.Add(host->GetDescription());
+            it->second.hostDescription = hostIt->second;
             it->second.hostIcon = host->GetIconIndex();
-            it->second.place = component->GetDisplayName();
+            it->second.place = m_list.Add(component->GetDisplayName());
         }
         return it->second;
     }
 
 private:
+    OverviewRows& m_list;
     std::unordered_map<const IComponent*, EndTexts> m_texts;
+    std::unordered_map<const IComponent*, std::uint32_t> m_hosts;
 };
 
-void FillRow(OverviewRow& row, IComponent* a, const EndTexts* ta, const std::string& ca,
-             const std::string& cable, const std::string& cb, const EndTexts* tb) {
+// A connector's label is its catalogue row's: read once per row of the catalogue.
+class ConnectorLabels {
+public:
+    explicit ConnectorLabels(OverviewRows& list) : m_list(list) {}
+    std::uint32_t Of(const TSLY::Domain::Component::CConnector* connector) {
+        if (!connector)
+            return 0;
+        auto [it, added] = m_labels.try_emplace(connector->GetTemplate());
+        if (added)
+            it->second = m_list.Add(connector->GetLabel());
+        return it->second;
+    }
+
+private:
+    OverviewRows& m_list;
+    std::unordered_map<const void*, std::uint32_t> m_labels;
+};
+
+OverviewRow Row(IComponent* a, const EndTexts* ta, std::uint32_t ca, std::uint32_t cable, std::uint32_t cb,
+                const EndTexts* tb) {
+    OverviewRow row;
     row.component = a;
     if (ta) {
         row.texts[0] = ta->hostDescription;
@@ -77,32 +103,40 @@ void FillRow(OverviewRow& row, IComponent* a, const EndTexts* ta, const std::str
         row.texts[5] = tb->hostDescription;
         row.texts[6] = tb->place;
     }
+    return row;
 }
 
 } // namespace
 
-std::vector<OverviewRow> BuildOverviewRows(const TSLY::Domain::Configurator::CConfiguration& configuration) {
-    std::vector<OverviewRow> rows;
+std::uint32_t OverviewRows::Add(std::string text) {
+    if (text.empty())
+        return 0;
+    texts.push_back(std::move(text));
+    return static_cast<std::uint32_t>(texts.size() - 1);
+}
+
+OverviewRows BuildOverviewRows(const TSLY::Domain::Configurator::CConfiguration& configuration) {
+    OverviewRows list;
     const auto& connections = configuration.GetConnectionList();
-    rows.reserve(connections.size() * 2);
-    EndTextCache ends(connections.size());
+    list.rows.reserve(connections.size() * 2);
+    list.texts.reserve(connections.size() * 3 + 1);
+    EndTextCache ends(list, connections.size());
+    ConnectorLabels labels(list);
     for (const auto* connection : connections) {
         const IComponent* cableComponent = connection->GetCable();
         if (cableComponent && cableComponent->GetInternalStatus() == TSLY::Domain::Component::BUILT_IN)
             continue;
         IComponent* a = connection->GetComponent(1);
         IComponent* b = connection->GetComponent(2);
-        const auto* ca = connection->GetConnector(1);
-        const auto* cb = connection->GetConnector(2);
         const EndTexts* ta = a ? &ends.Of(a) : nullptr;
         const EndTexts* tb = b ? &ends.Of(b) : nullptr;
-        const std::string la = ca ? ca->GetLabel() : std::string();
-        const std::string lb = cb ? cb->GetLabel() : std::string();
-        const std::string cable = cableComponent ? cableComponent->GetLabel(nullptr) : std::string();
-        FillRow(rows.emplace_back(), a, ta, la, cable, lb, tb);
-        FillRow(rows.emplace_back(), b, tb, lb, cable, la, ta);
+        const std::uint32_t la = labels.Of(connection->GetConnector(1));
+        const std::uint32_t lb = labels.Of(connection->GetConnector(2));
+        const std::uint32_t cable = cableComponent ? list.Add(cableComponent->GetLabel(nullptr)) : 0;
+        list.rows.push_back(Row(a, ta, la, cable, lb, tb));
+        list.rows.push_back(Row(b, tb, lb, cable, la, ta));
     }
-    return rows;
+    return list;
 }
 
 bool OverviewSortDirections::Next(int column) {
@@ -131,46 +165,43 @@ OverviewSortDirections& SharedOverviewDirections() {
     return directions;
 }
 
-void SortOverview(std::vector<OverviewRow>& rows, int column, bool ascending) {
+void SortOverview(OverviewRows& list, int column, bool ascending) {
     if (column < 0 || column >= OVERVIEW_COLUMNS)
         return;
     const auto index = static_cast<std::size_t>(column);
-    // Folding each text once and moving the rows once keeps a sort of a large list n log n in
-    // cheap comparisons; folded texts order as the list's case-blind comparison does.
-    std::vector<std::string> keys;
-    keys.reserve(rows.size());
-    for (const auto& row : rows) {
-        std::string key = row.texts[index];
+    // Each text the column shows is folded once and the texts are ordered once; the rows then
+    // sort by their text's rank. Folded texts order as the list's case-blind comparison does.
+    constexpr std::uint32_t UNSEEN = UINT32_MAX;
+    std::vector<std::uint32_t> rank(list.texts.size(), UNSEEN);
+    std::vector<std::pair<std::string, std::uint32_t>> shown;
+    for (const auto& row : list.rows) {
+        const std::uint32_t text = row.texts[index];
+        if (rank[text] != UNSEEN)
+            continue;
+        rank[text] = 0;
+        std::string key = list.texts[text];
         for (char& c : key)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        keys.push_back(std::move(key));
+        shown.emplace_back(std::move(key), text);
     }
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
+    std::sort(shown.begin(), shown.end());
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i > 0 && shown[i].first != shown[i - 1].first)
+            ++next;
+        rank[shown[i].second] = next;
+    }
+    std::stable_sort(list.rows.begin(), list.rows.end(), [&](const OverviewRow& a, const OverviewRow& b) {
+        const std::uint32_t ra = rank[a.texts[index]];
+        const std::uint32_t rb = rank[b.texts[index]];
+        return ascending ? ra < rb : rb < ra;
     });
-    // Each row moves along its cycle of the order, in place.
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start)
-            continue;
-        OverviewRow held = std::move(rows[start]);
-        std::size_t at = start;
-        while (order[at] != start) {
-            const std::size_t from = order[at];
-            rows[at] = std::move(rows[from]);
-            order[at] = at;
-            at = from;
-        }
-        rows[at] = std::move(held);
-        order[at] = at;
-    }
 }
 
-std::vector<OverviewRow> RefillOverview(const TSLY::Domain::Configurator::CConfiguration& configuration) {
-    std::vector<OverviewRow> rows = BuildOverviewRows(configuration);
-    SortOverview(rows, LOCATION_COLUMN, SharedOverviewDirections().Peek(LOCATION_COLUMN));
-    return rows;
+OverviewRows RefillOverview(const TSLY::Domain::Configurator::CConfiguration& configuration) {
+    OverviewRows list = BuildOverviewRows(configuration);
+    SortOverview(list, LOCATION_COLUMN, SharedOverviewDirections().Peek(LOCATION_COLUMN));
+    return list;
 }
 
 } // namespace TSLY::Presentation::Overview

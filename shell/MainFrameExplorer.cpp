@@ -25,7 +25,7 @@ CExplorerChildFrame* FocusedExplorerFrame() {
 
 void CMainFrame::RegisterExplorerCommands() {
     auto& c = *m_pCommands;
-    const int id = Commands::ID_CONNTYPE_FIBRE;
+    constexpr int id = Commands::ID_CONNTYPE_FIBRE;
     // Without the document's answer the command stays as it is: disabled.
     if (!c.HasHandler(id) || !CExplorerChildFrame::AnswersCommand(id))
         return;
@@ -36,7 +36,7 @@ void CMainFrame::RegisterExplorerCommands() {
         if (!FocusedExplorerFrame())
             handler();
     });
-    c.SetUpdateRule(id, [rule, id](QAction& action) {
+    c.SetUpdateRule(id, [rule](QAction& action) {
         if (const CExplorerChildFrame* frame = FocusedExplorerFrame()) {
             action.setEnabled(frame->IsCommandEnabled(id));
             return;

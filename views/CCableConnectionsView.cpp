@@ -20,6 +20,7 @@ CCableConnectionsListView::CCableConnectionsListView(QWidget* parent, CBriselDoc
     : CListViewEx(parent), m_document(document), m_pHints(new CViewHintBridge(document, this)) {
     setObjectName(QStringLiteral("connectionOverview"));
     std::vector<CListRowsModel::Column> columns;
+    columns.reserve(kOverviewColumns.size());
     for (const auto& column : kOverviewColumns)
         columns.push_back({QString::fromUtf8(column.title), column.width});
     SetColumns(std::move(columns));
@@ -33,15 +34,23 @@ CCableConnectionsListView::CCableConnectionsListView(QWidget* parent, CBriselDoc
 void CCableConnectionsListView::Refill() {
     setUpdatesEnabled(false);
     std::vector<CListRowsModel::Row> rows;
-    if (const auto* configuration = m_document.GetConfiguration())
-        for (auto& row : RefillOverview(*configuration)) {
+    if (const auto* configuration = m_document.GetConfiguration()) {
+        const OverviewRows list = RefillOverview(*configuration);
+        // Each text converted once; the rows share it.
+        std::vector<QString> texts;
+        texts.reserve(list.texts.size());
+        for (const auto& text : list.texts)
+            texts.push_back(QString::fromStdString(text));
+        rows.reserve(list.rows.size());
+        for (const auto& row : list.rows) {
             CListRowsModel::Row shown;
-            for (const auto& text : row.texts)
-                shown.texts.push_back(QString::fromStdString(text));
+            for (const std::uint32_t text : row.texts)
+                shown.texts.push_back(texts[text]);
             shown.icon = row.icon;
             shown.data = row.component;
             rows.push_back(std::move(shown));
         }
+    }
     GetRows()->SetRows(std::move(rows));
     setUpdatesEnabled(true);
     viewport()->update();

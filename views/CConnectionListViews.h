@@ -100,18 +100,16 @@ private:
 };
 
 // One class per list, as each tab creates its own.
-#define TSLY_CONNECTION_LIST(Name, Kind)                                                                     \
-    class Name : public CExplorerConnectionView {                                                            \
-    public:                                                                                                  \
-        Name(QWidget* parent, CBriselDoc& document)                                                          \
-            : CExplorerConnectionView(parent, document, Connections::ConnectionKind::Kind) {}                \
-    };
-TSLY_CONNECTION_LIST(CExplorerPowerConnectionView, Power)
-TSLY_CONNECTION_LIST(CExplorerFCConnectionView, FibreChannel)
-TSLY_CONNECTION_LIST(CExplorerConsoleConnectionsView, Console)
-TSLY_CONNECTION_LIST(CExplorerNetworkConnectionView, Network)
-TSLY_CONNECTION_LIST(CExplorerStorageConnectionView, Storage)
-TSLY_CONNECTION_LIST(CExplorerRIOConnectionView, Rio)
-#undef TSLY_CONNECTION_LIST
+template <Connections::ConnectionKind Kind> class CExplorerConnectionViewOf : public CExplorerConnectionView {
+public:
+    CExplorerConnectionViewOf(QWidget* parent, CBriselDoc& document)
+        : CExplorerConnectionView(parent, document, Kind) {}
+};
+using CExplorerPowerConnectionView = CExplorerConnectionViewOf<Connections::ConnectionKind::Power>;
+using CExplorerFCConnectionView = CExplorerConnectionViewOf<Connections::ConnectionKind::FibreChannel>;
+using CExplorerConsoleConnectionsView = CExplorerConnectionViewOf<Connections::ConnectionKind::Console>;
+using CExplorerNetworkConnectionView = CExplorerConnectionViewOf<Connections::ConnectionKind::Network>;
+using CExplorerStorageConnectionView = CExplorerConnectionViewOf<Connections::ConnectionKind::Storage>;
+using CExplorerRIOConnectionView = CExplorerConnectionViewOf<Connections::ConnectionKind::Rio>;
 
 } // namespace TSLY::Presentation::Views::Windows

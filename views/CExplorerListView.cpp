@@ -23,6 +23,7 @@ CExplorerListView::CExplorerListView(QWidget* parent, CBriselDoc& document)
     : CListViewEx(parent), m_document(document), m_pHints(new CViewHintBridge(document, this)) {
     setObjectName(QStringLiteral("explorerList"));
     std::vector<CListRowsModel::Column> columns;
+    columns.reserve(Explorer::kListColumns.size());
     for (const auto& column : Explorer::kListColumns)
         columns.push_back({QString::fromUtf8(column.title), column.width});
     SetColumns(std::move(columns));

@@ -182,6 +182,7 @@ const std::vector<Limits::CountryRecord>& CCountrySettingsDlg::CountriesOf(const
     std::vector<CFinder::CountryRecord> records;
     CFinder::GetInstance()->GetCountriesOfRegion(geography, records);
     std::vector<Limits::CountryRecord> countries;
+    countries.reserve(records.size());
     for (const auto& record : records)
         countries.push_back({record.strValue, record.strId});
     return m_cache.emplace(geography, std::move(countries)).first->second;

@@ -238,14 +238,17 @@ TEST_F(ExplorerSampleTest, DetailSheetCountsPortsAndPower) {
 TEST_F(ExplorerSampleTest, OverviewListsEachConnectionFromBothEnds) {
     auto* configuration = document->GetConfiguration();
     Overview::SharedOverviewDirections().Reset();
-    const auto rows = Overview::BuildOverviewRows(*configuration);
+    const auto list = Overview::BuildOverviewRows(*configuration);
+    const auto& rows = list.rows;
     ASSERT_EQ(rows.size(), 2 * configuration->GetConnectionList().size());
     const auto* first = configuration->GetConnectionList().front();
     EXPECT_EQ(rows[0].component, first->GetComponent(1));
     EXPECT_EQ(rows[1].component, first->GetComponent(2));
-    EXPECT_EQ(rows[0].texts[1], rows[1].texts[6]);
-    EXPECT_EQ(rows[0].texts[2], rows[1].texts[4]);
-    EXPECT_EQ(rows[0].texts[1], first->GetComponent(1)->GetDisplayName());
+    EXPECT_EQ(list.Text(rows[0], 1), list.Text(rows[1], 6));
+    EXPECT_EQ(list.Text(rows[0], 2), list.Text(rows[1], 4));
+    EXPECT_EQ(list.Text(rows[0], 3), list.Text(rows[1], 3));
+    EXPECT_EQ(list.Text(rows[0], 1), first->GetComponent(1)->GetDisplayName());
+    EXPECT_EQ(list.Text(rows[1], 1), first->GetComponent(2)->GetDisplayName());
 
     // A connection whose cable is built in is left out.
     IComponent* cable = nullptr;
@@ -254,7 +257,7 @@ TEST_F(ExplorerSampleTest, OverviewListsEachConnectionFromBothEnds) {
             cable = connection->GetCable();
     ASSERT_NE(cable, nullptr);
     cable->SetInternalStatus(TSLY::Domain::Component::BUILT_IN);
-    EXPECT_EQ(Overview::BuildOverviewRows(*configuration).size(), rows.size() - 2);
+    EXPECT_EQ(Overview::BuildOverviewRows(*configuration).rows.size(), rows.size() - 2);
     cable->SetInternalStatus(TSLY::Domain::Component::SIMPLE);
 
     // The first click on "From Component" sorts down, on any other column up; a refill sorts by
@@ -265,8 +268,8 @@ TEST_F(ExplorerSampleTest, OverviewListsEachConnectionFromBothEnds) {
     EXPECT_FALSE(directions.Next(1));
     auto refilled = Overview::RefillOverview(*configuration);
     std::vector<std::string> locations;
-    for (const auto& row : refilled)
-        locations.push_back(row.texts[1]);
+    for (const auto& row : refilled.rows)
+        locations.push_back(refilled.Text(row, 1));
     EXPECT_TRUE(std::is_sorted(locations.begin(), locations.end()));
 }
 

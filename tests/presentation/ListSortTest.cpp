@@ -80,17 +80,18 @@ TEST(ConnectionTextsTest, NetworkTypeNamesOneTable) {
 // equal texts in the order they came, both ways; every row keeps its own texts.
 TEST(OverviewSort, OrdersAColumnCaseBlindAndStablyBothWays) {
     const char* const locations[] = {"rack 2", "Rack 10", "RACK 2", "bay", "Rack 1", "rack 2", "", "Zed"};
-    std::vector<Overview::OverviewRow> rows;
+    Overview::OverviewRows rows;
     for (const char* location : locations) {
-        auto& row = rows.emplace_back();
-        row.texts[1] = location;
-        row.texts[0] = std::to_string(rows.size() - 1);
+        Overview::OverviewRow row;
+        row.texts[1] = rows.Add(location);
+        row.texts[0] = rows.Add(std::to_string(rows.rows.size()));
+        rows.rows.push_back(row);
     }
-    const auto order = [&](const std::vector<Overview::OverviewRow>& sorted) {
+    const auto order = [&](const Overview::OverviewRows& sorted) {
         std::string out;
-        for (const auto& row : sorted) {
-            EXPECT_EQ(row.texts[1], locations[std::stoul(row.texts[0])]);
-            out += row.texts[0];
+        for (const auto& row : sorted.rows) {
+            EXPECT_EQ(sorted.Text(row, 1), locations[std::stoul(sorted.Text(row, 0))]);
+            out += sorted.Text(row, 0);
         }
         return out;
     };

@@ -5,6 +5,7 @@
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
 #include "support/TestEnv.h"
+#include "ui/TestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,10 +18,7 @@ using TSLY::Presentation::Views::Dialogs::CAutoConnectPreferencesWindow;
 namespace {
 
 TEST(AutoConnectPreferencesWindow, ClicksGoToTheModelAndTheButtonsFollowIt) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    QApplication application(argc, argv);
+    TSLY::Test::EnsureApplication();
     TSLY::Platform::XercesScope xerces;
     TSLY::Test::InstallationCopy copy;
     TSLY::Platform::SetAppPath(copy.path());

@@ -9,6 +9,7 @@
 
 #include "document/CFileFactory.h"
 #include "document/CFileManager.h"
+#include "ui/TestApplication.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,13 +24,7 @@ using namespace TSLY::Test;
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "tessaly-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
+    return TSLY::Test::EnsureApplication();
 }
 
 class QtClipboardTest : public ClipboardTest {

@@ -1,6 +1,7 @@
 #include "views/CDisplayListPainter.h"
 
 #include "support/TestEnv.h"
+#include "ui/TestApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -15,11 +16,7 @@ using TSLY::Presentation::Views::CQtTextMeasure;
 using TSLY::Presentation::Views::PaintDisplayList;
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return TSLY::Test::EnsureApplication();
 }
 
 QImage Paint(const DisplayList& list, int width, int height) {

@@ -3,6 +3,7 @@
 #include "platform/ui/QtFileChooser.h"
 #include "document/CFileManager.h"
 #include "support/TestEnv.h"
+#include "ui/TestApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,15 +22,9 @@ using TSLY::Platform::FileDialogRequest;
 using TSLY::Platform::QtFileChooser;
 using TSLY::Services::Persistent::CFileManager;
 
-// Made once and never destroyed: the dialog's file system model outlives a static one.
+// Never destroyed: the dialog's file system model outlives a static one.
 QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "file_chooser_test";
-    static char* argv[] = {name, nullptr};
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *existing;
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
+    return TSLY::Test::EnsureApplication();
 }
 
 // Once the dialog is up, does what the user does in it.

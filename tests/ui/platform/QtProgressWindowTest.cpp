@@ -1,4 +1,5 @@
 #include "platform/ui/QtProgressWindow.h"
+#include "ui/TestApplication.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -10,13 +11,7 @@ namespace {
 
 using TSLY::Platform::ProgressWindowScope;
 using TSLY::Platform::QtProgressWindow;
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "progress_window_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
+using TSLY::Test::EnsureApplication;
 
 TEST(QtProgressWindow, ShowsTheCaptionStepsTheBarAndClosesWithItsScope) {
     EnsureApplication();

@@ -7,6 +7,7 @@
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
 #include "support/TestEnv.h"
+#include "ui/TestApplication.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,11 +24,7 @@ using TSLY::Presentation::Views::Dialogs::CRackPreferencesWindow;
 namespace {
 
 QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "test_ui_rackpreferences";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
+    return TSLY::Test::EnsureApplication();
 }
 
 class RackPreferencesWindow : public ::testing::Test {

@@ -2,6 +2,8 @@
 // back (pdftotext, pdfinfo, pdftoppm).
 #pragma once
 
+#include "ui/TestApplication.h"
+
 #include <QApplication>
 
 #include <array>
@@ -11,13 +13,7 @@
 namespace TSLY::Test::Reports {
 
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_ui_reports";
-    static char* argv[] = {name, nullptr};
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *existing;
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
+    return TSLY::Test::EnsureApplication();
 }
 
 inline std::string RunCommand(const std::string& command) {

@@ -10,6 +10,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/IShellDocument.h"
 #include "support/TestEnv.h"
+#include "ui/TestApplication.h"
 #include "views/DialogRunner.h"
 
 #include <QApplication>
@@ -30,19 +31,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 QT_END_NAMESPACE
 
 namespace TSLY::Test {
-
-inline QApplication& EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "test_ui_shell";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Another window test of the same program may have made it already.
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *existing;
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 // Messages with Yes/No/Cancel answers taken from a script (Cancel when it runs out).
 class ScriptedShellMessages : public ScriptedUserMessages {

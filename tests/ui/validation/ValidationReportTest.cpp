@@ -6,6 +6,7 @@
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
 #include "support/TestEnv.h"
+#include "ui/TestApplication.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -24,14 +25,7 @@ namespace {
 
 class ValidationReportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "validation_report_test";
-            static char* argv[] = {name, nullptr};
-            static QApplication application(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { TSLY::Test::EnsureApplication(); }
     void SetUp() override {
         TSLY::Platform::SetAppPath(copy.path());
         ASSERT_TRUE(CMessageList::GetInstance()->LoadMessages("English"));
