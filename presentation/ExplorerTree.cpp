@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -80,19 +79,40 @@ ExplorerNode RecordNode(CSimpleData* record) {
     return node;
 }
 
-// Children placed first or last among their siblings, collected apart so that placing one costs
-// no shifting: the ones placed first come out in reverse order of placing.
-struct Siblings {
-    std::vector<ExplorerNode> first;
-    std::vector<ExplorerNode> last;
-    void Place(ExplorerNode node, bool atEnd) { (atEnd ? last : first).push_back(std::move(node)); }
-    void MoveInto(std::vector<ExplorerNode>& children) {
-        children.reserve(children.size() + first.size() + last.size());
-        std::move(first.rbegin(), first.rend(), std::back_inserter(children));
-        std::move(last.begin(), last.end(), std::back_inserter(children));
-        first.clear();
-        last.clear();
+// Children placed first or last among their siblings go straight into the parent's list, each
+// marked; Finish then orders them once, so that placing one costs neither shifting nor a
+// second list: the ones placed first come out in reverse order of placing.
+class Siblings {
+public:
+    explicit Siblings(std::vector<ExplorerNode>& children) : m_children(children), m_from(children.size()) {}
+    void Place(ExplorerNode node, bool atEnd) {
+        if (atEnd)
+            m_atEnd.push_back(m_children.size());
+        m_children.push_back(std::move(node));
     }
+    void Finish() {
+        const auto begin = m_children.begin() + static_cast<std::ptrdiff_t>(m_from);
+        if (m_atEnd.empty()) {
+            std::reverse(begin, m_children.end());
+            return;
+        }
+        std::vector<ExplorerNode> first;
+        std::vector<ExplorerNode> last;
+        auto next = m_atEnd.begin();
+        for (std::size_t i = m_from; i < m_children.size(); ++i) {
+            const bool atEnd = next != m_atEnd.end() && *next == i;
+            next += atEnd ? 1 : 0;
+            (atEnd ? last : first).push_back(std::move(m_children[i]));
+        }
+        const auto out = std::move(first.rbegin(), first.rend(), begin);
+        std::move(last.begin(), last.end(), out);
+    }
+
+private:
+    std::vector<ExplorerNode>& m_children;
+    std::size_t m_from;
+    // Where the nodes placed last are, in the order of placing.
+    std::vector<std::size_t> m_atEnd;
 };
 
 // Inserts the node of a component (or, in display mode 1, its children) among the siblings;
@@ -121,17 +141,20 @@ void AddComponent(IComponent& component, Siblings& siblings, ExplorerNode* paren
             parent->icon = own.icon;
         holder = &own;
     }
-    Siblings ownChildren;
+    const std::vector<IComponent*> children = OrderedChildren(component, insideKit);
+    if (hasItem)
+        own.children.reserve(children.size() + component.GetSimpleDataList().size());
+    Siblings ownChildren(own.children);
     Siblings& childSiblings = hasItem ? ownChildren : siblings;
     const bool kit = component.IsKind("KIT", false);
-    for (IComponent* child : OrderedChildren(component, insideKit)) {
+    for (IComponent* child : children) {
         if (child->GetInternalStatus() == Status::BUILT_IN && child->GetChildList().empty())
             continue;
         AddComponent(*child, childSiblings, holder, kit, displayMode == 2 ? 3 : child->GetExplorerDisplay(),
                      build);
     }
     if (hasItem) {
-        ownChildren.MoveInto(own.children);
+        ownChildren.Finish();
         for (CSimpleData* record : component.GetSimpleDataList())
             own.children.push_back(RecordNode(record));
         if (&component == build.selected && component.IsKind("MOTHER_BOARD", false))
@@ -148,7 +171,8 @@ ExplorerNode AreaNode(CConfigArea& area, bool lastToFirst, Build& build) {
     node.area = &area;
     node.icon = area.GetImageIndex();
     const auto& children = area.GetChildList();
-    Siblings siblings;
+    node.children.reserve(children.size());
+    Siblings siblings(node.children);
     auto add = [&](IComponent* child) {
         AddComponent(*child, siblings, &node, false, child->GetExplorerDisplay(), build);
     };
@@ -156,7 +180,7 @@ ExplorerNode AreaNode(CConfigArea& area, bool lastToFirst, Build& build) {
         std::for_each(children.rbegin(), children.rend(), add);
     else
         std::for_each(children.begin(), children.end(), add);
-    siblings.MoveInto(node.children);
+    siblings.Finish();
     node.expanded = node.label == "Floor";
     return node;
 }
@@ -318,10 +342,10 @@ ExplorerNode BuildExplorerTree(const CBriselDoc& document) {
         options.label = "Options";
         options.icon = ICON_OPTIONS;
         options.expanded = true;
-        Siblings siblings;
+        Siblings siblings(options.children);
         for (IComponent* option : suite->GetAttachedList())
             AddComponent(*option, siblings, &options, false, option->GetExplorerDisplay(), build);
-        siblings.MoveInto(options.children);
+        siblings.Finish();
         node.children.push_back(std::move(options));
         AddCables(node, *configuration, build);
         root.children.push_back(std::move(node));
