@@ -71,7 +71,10 @@ fs::path TableGrammarResolver::AddressToPath(const std::string& address, const s
 }
 
 bool TableGrammarResolver::IsAllowed(const fs::path& file) const {
-    return TSLY::Platform::IsInsideFolder(file, m_folder);
+    // A folder or a device named as a grammar is never opened: the parser fails on it part-way
+    // and leaks its reader, and a pipe would block the load.
+    std::error_code error;
+    return TSLY::Platform::IsInsideFolder(file, m_folder) && fs::is_regular_file(file, error);
 }
 
 xercesc::InputSource* TableGrammarResolver::resolveEntity(xercesc::XMLResourceIdentifier* resource) {
