@@ -2,7 +2,6 @@
 
 #include "foundation/XmlRecordStream.h"
 #include "foundation/XmlResourceGate.h"
-#include "foundation/XmlStream.h"
 
 #include "foundation/CBriselLog.h"
 #include "platform/AppInfo.h"
@@ -402,11 +401,6 @@ DOMElement* CXmlDOM::GetRoot() {
 }
 
 void CXmlDOM::Close() {
-    // A document still being read belongs to its parser, which goes with it.
-    if (m_pStream) {
-        m_pDocument = nullptr;
-        m_pStream.reset();
-    }
     m_pRecords.reset();
     if (m_pDocument)
         m_pDocument->release();

@@ -73,21 +73,16 @@ public:
                       const std::string& value) override;
     void AppendChild(xercesc::DOMNode* child, xercesc::DOMNode* parent) override;
     bool HasError() override;
-    void StreamContent(const std::string& fileName, const std::string& content, const std::string& rootName,
-                       bool validate) override;
-    xercesc::DOMElement* FirstChildElement(xercesc::DOMElement* element) override;
-    xercesc::DOMElement* NextSiblingElement(xercesc::DOMElement* element) override;
-    void Complete(xercesc::DOMElement* element) override;
-    void Discard(xercesc::DOMElement* element) override;
 
     // A wrapper that reads a document as records; null when memory ran out.
     static std::unique_ptr<CXmlDOM> CreateRecordReader();
-    // As StreamContent, with the elements handed out as records (XmlRecord) in place of DOM
-    // nodes: far lighter to make and to give back, for a document that is only read. The content
-    // is parsed once, here, and need not outlive the call: what the records need of it is kept
-    // in a compact form, far smaller than the text. The root's record is GetRootRecord, none
-    // when the content was refused; the walk is the same, through the record overloads below.
-    // The records go with Close or the next read.
+    // A large document that is only read, handed out as records (XmlRecord) in place of DOM
+    // nodes: far lighter to make and to give back. The whole content is checked first (HasError
+    // tells). It is parsed once, here, and need not outlive the call: what the records need of it
+    // is kept in a compact form, far smaller than the text. The root's record is GetRootRecord,
+    // none when the content was refused. Walk it with FirstChildElement and NextSiblingElement,
+    // which make records as far as they need; Complete reads a record to its end, and Discard
+    // gives back what a complete record holds. The records go with Close or the next read.
     void StreamRecords(const std::string& fileName, const std::string& content, bool validate);
     const XmlRecord* GetRootRecord() const;
     const XmlRecord* FirstChildElement(const XmlRecord* record);
@@ -103,12 +98,9 @@ private:
     void Configure(TSLY::Platform::GuardedDOMParser& parser, Detail::ResourceGate& gate, bool validate);
     // The content under the file's name, which relative grammar names resolve beside.
     std::unique_ptr<xercesc::InputSource> Source(const std::string& content) const;
-    // Streaming: whether the element's end is still to be read; one more piece read.
-    bool IsOpen(const xercesc::DOMNode* node) const;
-    bool ReadOn();
+    // One more piece of a document read as records.
     bool ReadOnRecords();
 
-    struct Stream;
     struct RecordStream;
 
     bool m_bError = false;
@@ -120,7 +112,6 @@ private:
     bool m_bParsed = false; // the document is the parser's, not one built here
     std::string m_strFileName;
     std::string m_strSaveError;
-    std::unique_ptr<Stream> m_pStream;        // the parse a streamed document is still being read by
     std::unique_ptr<RecordStream> m_pRecords; // a document read as records, made as they are walked
 };
 

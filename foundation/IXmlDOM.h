@@ -54,20 +54,6 @@ public:
                               const std::string& value) = 0;
     virtual void AppendChild(xercesc::DOMNode* child, xercesc::DOMNode* parent) = 0;
     virtual bool HasError() = 0;
-
-    // As LoadContent, for a large document read as it is walked: the whole content is checked
-    // first (HasError tells), then only the root is read. The content must outlive the reading.
-    // Walk it with FirstChildElement and NextSiblingElement, which read on as far as they need;
-    // Complete reads an element to its end, so that the plain DOM calls see all of it, and
-    // Discard gives back what a complete element holds once it has been taken in; once the walk
-    // moves past a discarded element (NextSiblingElement), the element leaves the tree too. On a
-    // document read whole these are the plain DOM walk, and Discard drops the element's content.
-    virtual void StreamContent(const std::string& fileName, const std::string& content,
-                               const std::string& rootName, bool validate) = 0;
-    virtual xercesc::DOMElement* FirstChildElement(xercesc::DOMElement* element) = 0;
-    virtual xercesc::DOMElement* NextSiblingElement(xercesc::DOMElement* element) = 0;
-    virtual void Complete(xercesc::DOMElement* element) = 0;
-    virtual void Discard(xercesc::DOMElement* element) = 0;
 };
 
 } // namespace TSLY::Services::XMLManager

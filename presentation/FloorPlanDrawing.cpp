@@ -5,6 +5,7 @@
 #include "foundation/CMessageList.h"
 #include "foundation/NumberText.h"
 #include "foundation/Units.h"
+#include "foundation/WordWrap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,31 +90,6 @@ void Hatch(DisplayList& list, const Rect& box, const Colour& colour, int step) {
         if (x0 < x1)
             list.Add(Line{{x0, c - x0}, {x1, c - x1}, 1, colour});
     }
-}
-
-// Lines no wider than width, broken between words (a single long word stands alone).
-std::vector<std::string> WrapWords(const ITextMeasure& measure, const Font& font, const std::string& text,
-                                   int width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t next = text.find(' ', pos);
-        if (next == std::string::npos)
-            next = text.size();
-        const std::string word = text.substr(pos, next - pos);
-        const std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && measure.TextWidth(font, candidate) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = candidate;
-        }
-        pos = next + 1;
-    }
-    if (!line.empty() || lines.empty())
-        lines.push_back(line);
-    return lines;
 }
 
 } // namespace
@@ -265,7 +241,9 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
         const int roomLeft = xL + 2;
         const int roomRight = std::max(roomLeft + 1, xR - h2 - frontWidth - 4);
         int bottom = std::min(Y + H - fr / 6, Y + H - lh - 1);
-        const std::vector<std::string> lines = WrapWords(measure, font, text, roomRight - roomLeft);
+        const std::vector<std::string> lines = TSLY::WrapWords(
+            text, roomRight - roomLeft,
+            [&](const std::string& line) { return measure.TextWidth(font, line); }, TSLY::WrapStyle::Label);
         for (auto line = lines.rbegin(); line != lines.rend(); ++line, bottom -= lh)
             addText(CentredBox(measure, font, *line, (roomLeft + roomRight) / 2, bottom), *line,
                     AlignCentre | AlignBottom);

@@ -3,6 +3,7 @@
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
 #include "foundation/CMessageList.h"
+#include "foundation/WordWrap.h"
 #include "platform/AppInfo.h"
 #include "platform/LocalClock.h"
 
@@ -74,37 +75,9 @@ PrintJob MakePrintJob(const CBriselDoc* document) {
 
 std::vector<std::string> WrapText(const ITextMeasure& measure, const Font& font, const std::string& text,
                                   int width) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string paragraph = text.substr(start, end - start);
-        if (!paragraph.empty() && paragraph.back() == '\r')
-            paragraph.pop_back();
-        std::string line;
-        std::size_t pos = 0;
-        while (pos < paragraph.size()) {
-            std::size_t next = paragraph.find(' ', pos);
-            if (next == std::string::npos)
-                next = paragraph.size();
-            const std::string word = paragraph.substr(pos, next - pos);
-            const std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && measure.TextWidth(font, candidate) > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = candidate;
-            }
-            pos = next + 1;
-        }
-        lines.push_back(line);
-        start = end + 1;
-    }
-    if (lines.empty())
-        lines.emplace_back();
-    return lines;
+    return TSLY::WrapWords(
+        text, width, [&](const std::string& line) { return measure.TextWidth(font, line); },
+        TSLY::WrapStyle::Paragraphs);
 }
 
 Pagination Paginate(int items, int reservedAfter, int bodyTop, int bodyBottom, int lineHeight) {

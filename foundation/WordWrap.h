@@ -1,0 +1,23 @@
+#pragma once
+// Breaking a text into lines no wider than a width, between words, for whatever measures the
+// text: a single word wider than the width stands alone on its line.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace TSLY {
+
+enum class WrapStyle {
+    // One run of words (a label): the blanks at its end stay on the last line while they fit; an
+    // empty last line is dropped unless it is the only one. A line break is a character like any.
+    Label,
+    // Paragraphs broken at line breaks (a carriage return before one is dropped), each starting
+    // a line: a paragraph's last blank goes, and an empty paragraph is an empty line.
+    Paragraphs,
+};
+
+// At least one line, empty for an empty text.
+std::vector<std::string> WrapWords(const std::string& text, int width,
+                                   const std::function<int(const std::string&)>& widthOf, WrapStyle style);
+
+} // namespace TSLY

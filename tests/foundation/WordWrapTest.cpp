@@ -1,0 +1,45 @@
+// The word wrap of labels and of paragraphs, on a width of one unit per character.
+#include "foundation/WordWrap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using TSLY::WrapStyle;
+using Lines = std::vector<std::string>;
+
+int Chars(const std::string& text) {
+    return static_cast<int>(text.size());
+}
+
+TEST(WordWrap, LabelsAndParagraphsDifferOnlyAtTheirEdges) {
+    const struct {
+        const char* name;
+        std::string text;
+        int width;
+        Lines label;
+        Lines paragraphs;
+    } cases[] = {
+        {"empty text: one empty line", "", 5, {""}, {""}},
+        {"words that fit share a line", "ab cd", 5, {"ab cd"}, {"ab cd"}},
+        {"a word that does not fit starts the next line", "ab cd ef", 5, {"ab cd", "ef"}, {"ab cd", "ef"}},
+        {"a word wider than the width stands alone", "abcdefg h", 3, {"abcdefg", "h"}, {"abcdefg", "h"}},
+        {"leading blanks go in both", "  ab", 5, {"ab"}, {"ab"}},
+        {"a blank between words is kept", "ab  cd", 6, {"ab  cd"}, {"ab  cd"}},
+        {"a label keeps its trailing blanks, a paragraph drops its last", "ab  ", 5, {"ab  "}, {"ab "}},
+        {"a trailing blank that does not fit goes", "abcde ", 5, {"abcde"}, {"abcde"}},
+        {"a label does not break at a line break", "ab\ncd", 9, {"ab\ncd"}, {"ab", "cd"}},
+        {"an empty paragraph is an empty line", "ab\n\ncd", 9, {"ab\n\ncd"}, {"ab", "", "cd"}},
+        {"a carriage return before a line break goes", "ab\r\ncd\r\n", 9, {"ab\r\ncd\r\n"}, {"ab", "cd", ""}},
+        {"blanks alone lead, so they go", "   ", 5, {""}, {""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TSLY::WrapWords(c.text, c.width, Chars, WrapStyle::Label), c.label) << c.name;
+        EXPECT_EQ(TSLY::WrapWords(c.text, c.width, Chars, WrapStyle::Paragraphs), c.paragraphs) << c.name;
+    }
+}
+
+} // namespace
