@@ -71,7 +71,13 @@ fs::path TableGrammarResolver::AddressToPath(const std::string& address, const s
 }
 
 bool TableGrammarResolver::IsAllowed(const fs::path& file) const {
-    return TSLY::Platform::IsInsideFolder(file, m_folder);
+    // A folder or a device named as a grammar is never opened: the parser fails on it part-way
+    // and leaks its reader, and a pipe would block the load. A missing file is left to the parser,
+    // whose message names it.
+    std::error_code error;
+    const auto type = fs::status(file, error).type();
+    return TSLY::Platform::IsInsideFolder(file, m_folder) &&
+           (type == fs::file_type::regular || type == fs::file_type::not_found);
 }
 
 xercesc::InputSource* TableGrammarResolver::resolveEntity(xercesc::XMLResourceIdentifier* resource) {

@@ -248,6 +248,21 @@ TEST(TableLoad, GrammarsOnlyFromInsideTheInstallation) {
     }
 }
 
+TEST(TableLoad, AGrammarThatIsNoFileIsRefused) {
+    // Inside the installation, but folders: never handed to the parser.
+    for (const char* address : {".", "../.", "../../Schemas"}) {
+        TableTestEnv env;
+        const std::string text = std::string(R"(<?xml version="1.0"?>
+<TABLE xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation=")") +
+                                 address + R"(" name="Folder">
+  <DDL type="base"><FIELD name="g" shortName="gid" type="varchar"/><KEY name="gid" keyField="gid" priority="primary"/></DDL>
+</TABLE>)";
+        CTXmlDb table;
+        EXPECT_FALSE(table.LoadDbFile(env.Write("Folder.xml", text))) << address;
+        EXPECT_TRUE(env.Logged("refused: only grammars inside the installation folder are read")) << address;
+    }
+}
+
 TEST(TableLoad, GlobalIndexDuplicatesFailAndAFailedTableLeavesNoRowsBehind) {
     TableTestEnv env;
     auto parts = std::make_unique<CTXmlDb>();
