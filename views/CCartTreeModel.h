@@ -21,14 +21,12 @@ public:
     // The entry of an item; none for the root, "Options" and the cable categories.
     CTreeEntry* EntryOf(const QModelIndex& index) const;
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 protected:
     bool Changed(const Cart::CartTreeNode& shown, const Cart::CartTreeNode& fresh) const override;
 
 private:
-    std::vector<QIcon> m_icons;
 };
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -39,22 +39,6 @@ const ExplorerNode* CExplorerTreeModel::BuiltNodeOf(const QModelIndex& index) co
     return found == m_builtByKey.end() ? nullptr : found->second;
 }
 
-QVariant CExplorerTreeModel::data(const QModelIndex& index, int role) const {
-    const ExplorerNode* node = NodeOf(index);
-    if (!node)
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return QString::fromStdString(node->label);
-    case Qt::DecorationRole:
-        if (node->icon >= 0 && node->icon < static_cast<int>(m_icons.size()))
-            return m_icons[static_cast<std::size_t>(node->icon)];
-        return {};
-    default:
-        return {};
-    }
-}
-
 Qt::ItemFlags CExplorerTreeModel::flags(const QModelIndex& index) const {
     const ExplorerNode* node = NodeOf(index);
     if (!node)

@@ -23,7 +23,6 @@ public:
     // The whole node of an item as last built (NodeOf gives the shown one, without its children).
     const Explorer::ExplorerNode* BuiltNodeOf(const QModelIndex& index) const;
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
@@ -35,7 +34,6 @@ private:
     // The last tree built, whole, for the ones that read what lies below an item.
     Explorer::ExplorerNode m_built;
     std::unordered_map<std::string, const Explorer::ExplorerNode*> m_builtByKey;
-    std::vector<QIcon> m_icons;
 };
 
 } // namespace TSLY::Presentation::Views::Windows

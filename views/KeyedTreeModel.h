@@ -1,8 +1,10 @@
 #pragma once
 // An item model over a tree of plain nodes, each with a key unique in the tree (a `key` string and
 // its `children`). Taking a new tree keeps the rows of nodes whose keys stay and changes only what
-// moved, came or went, so a view's selection and expanded items survive the update.
+// moved, came or went, so a view's selection and expanded items survive the update. Each node
+// shows its `label` and the picture numbered `icon`.
 #include <QAbstractItemModel>
+#include <QIcon>
 
 #include <algorithm>
 #include <memory>
@@ -46,8 +48,20 @@ public:
         return owner ? static_cast<int>(owner->children.size()) : 0;
     }
     int columnCount(const QModelIndex& = {}) const override { return 1; }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
+        const Node* node = NodeOf(index);
+        if (!node)
+            return {};
+        if (role == Qt::DisplayRole)
+            return QString::fromStdString(node->label);
+        if (role == Qt::DecorationRole && node->icon >= 0 && node->icon < static_cast<int>(m_icons.size()))
+            return m_icons[static_cast<std::size_t>(node->icon)];
+        return {};
+    }
 
 protected:
+    std::vector<QIcon> m_icons;
+
     // Takes the new tree, level by level against the shown one.
     void Take(Node root) {
         if (m_top.children.empty()) {
