@@ -14,15 +14,13 @@ of CPU time by default (--time real for wall time): on a busy machine the wall t
 also counts the time it waited for a processor.
 """
 import argparse
-import json
 import os
 import statistics
-import subprocess
 import sys
 from collections import defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ratio_stats import median_spread, paired_ratios  # noqa: E402
+from ratio_stats import iterations, median_spread, paired_ratios  # noqa: E402
 
 
 def run(binary, parts, repetitions, cpus, clock, cases, interleave=True):
@@ -30,15 +28,9 @@ def run(binary, parts, repetitions, cpus, clock, cases, interleave=True):
                f"--benchmark_filter={cases}", "--benchmark_format=json", "--benchmark_min_time=0.001"]
     if interleave:
         command.append("--benchmark_enable_random_interleaving=true")
-    if cpus:
-        command = ["taskset", "-c", cpus] + command
-    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-    report = json.loads(out[out.index("{"):])
     times = defaultdict(dict)  # case -> repetition -> ms
     held = defaultdict(list)
-    for b in report["benchmarks"]:
-        if b.get("run_type") != "iteration" or b.get("error_occurred"):
-            continue
+    for b in iterations(command, cpus):
         times[b["run_name"]][b["repetition_index"]] = b[clock]
         if b.get("held_B_row"):
             held[b["run_name"]].append(b["held_B_row"])

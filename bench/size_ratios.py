@@ -15,16 +15,14 @@ Several binaries may be given to compare them (before and after a change) in one
 --rounds R each binary runs R times in turn, each time with the given repetitions.
 """
 import argparse
-import json
 import os
 import re
 import statistics
-import subprocess
 import sys
 from collections import defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ratio_stats import median_spread, paired_ratios, spread  # noqa: E402
+from ratio_stats import iterations, median_spread, paired_ratios, spread  # noqa: E402
 
 SIZE = re.compile(r"^(.*)/([A-Za-z_]+:)?(\d+)$")
 
@@ -32,10 +30,7 @@ SIZE = re.compile(r"^(.*)/([A-Za-z_]+:)?(\d+)$")
 def run(binary, filter_, repetitions, cpus, extra):
     command = [binary, f"--benchmark_repetitions={repetitions}", f"--benchmark_filter={filter_}",
                "--benchmark_format=json", "--benchmark_enable_random_interleaving=true"] + extra
-    if cpus:
-        command = ["taskset", "-c", cpus] + command
-    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-    return json.loads(out[out.index("{"):])["benchmarks"]
+    return iterations(command, cpus)
 
 
 def main():
@@ -56,8 +51,6 @@ def main():
     counters = defaultdict(list)  # (binary, case, size, counter) -> values
     for round_, binary in ((r, b) for r in range(args.rounds) for b in args.binary):
         for b in run(binary, args.filter, args.repetitions, args.cpus, args.extra):
-            if b.get("run_type") != "iteration" or b.get("error_occurred"):
-                continue
             match = SIZE.match(b["run_name"])
             if not match:
                 continue

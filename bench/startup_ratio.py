@@ -12,14 +12,12 @@ largest (the spread) beside the times' medians. Several --program LABEL:PATH (tw
 are measured in the same run.
 """
 import argparse
-import json
 import os
-import subprocess
 import sys
 from collections import defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ratio_stats import median_spread, paired_ratios  # noqa: E402
+from ratio_stats import iterations, median_spread, paired_ratios  # noqa: E402
 
 
 def main():
@@ -33,15 +31,9 @@ def main():
     command = [args.binary, f"--benchmark_repetitions={args.repetitions}", "--benchmark_format=json",
                "--benchmark_enable_random_interleaving=true"]
     command += [f"--program={p}" for p in args.program]
-    if args.cpus:
-        command = ["taskset", "-c", args.cpus] + command
-    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-    report = json.loads(out[out.index("{"):])
     wall = defaultdict(dict)  # label -> repetition -> ms
     cpu = defaultdict(dict)
-    for b in report["benchmarks"]:
-        if b.get("run_type") != "iteration" or b.get("error_occurred"):
-            continue
+    for b in iterations(command, args.cpus):
         label = b["run_name"].split("/")[1]
         wall[label][b["repetition_index"]] = b["real_time"]
         cpu[label][b["repetition_index"]] = b["cpu_ms"]
