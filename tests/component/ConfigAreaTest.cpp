@@ -400,7 +400,8 @@ TEST_F(DemoSuite, TwentyEightRacksAreNamedAToZThenAAAndAB) {
     auto* second = Make<CContainer>("G-VX220");
     ASSERT_EQ(racks[1]->AddChild(second, &rackKinds), PLACE_DONE);
     DisplayNameMemo memo;
-    for (const IComponent* each : {static_cast<IComponent*>(server), static_cast<IComponent*>(second), racks[1]})
+    for (const IComponent* each :
+         {static_cast<IComponent*>(server), static_cast<IComponent*>(second), racks[1]})
         EXPECT_EQ(each->GetDisplayName(&memo), each->GetDisplayName());
     EXPECT_NE(server->GetDisplayName(&memo), second->GetDisplayName(&memo));
     CBriselDoc::SetActiveDocument(nullptr);
