@@ -10,11 +10,7 @@ namespace TSLY::Presentation::Views::Windows {
 using Catalogue::CatalogNode;
 using Catalogue::CatalogNodeKind;
 
-CCatalogTreeModel::CCatalogTreeModel(QObject* parent) : QAbstractItemModel(parent) {
-    QStyle* style = QApplication::style();
-    m_folderIcon = style->standardIcon(QStyle::SP_DirIcon);
-    m_partIcon = style->standardIcon(QStyle::SP_FileIcon);
-}
+CCatalogTreeModel::CCatalogTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 void CCatalogTreeModel::Rebuild(const TSLY::Services::Database::CMenuEntry* root) {
     beginResetModel();
@@ -183,7 +179,13 @@ Qt::ItemFlags CCatalogTreeModel::flags(const QModelIndex& index) const {
 QIcon CCatalogTreeModel::Icon(const CatalogNode& node) const {
     if (node.icon >= 0 && node.icon < static_cast<int>(m_icons.size()))
         return m_icons[static_cast<size_t>(node.icon)];
-    return node.kind == CatalogNodeKind::Part ? m_partIcon : m_folderIcon;
+    // The style's pictures stand in for an entry without its own; most have one, so they are
+    // read from the style only when first wanted.
+    const bool part = node.kind == CatalogNodeKind::Part;
+    QIcon& icon = part ? m_partIcon : m_folderIcon;
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(part ? QStyle::SP_FileIcon : QStyle::SP_DirIcon);
+    return icon;
 }
 
 } // namespace TSLY::Presentation::Views::Windows

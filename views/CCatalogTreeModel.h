@@ -53,8 +53,8 @@ private:
     bool m_bHasRoot = false;
     std::unordered_map<const Catalogue::CatalogNode*, Catalogue::CatalogNode*> m_parents;
     std::vector<QIcon> m_icons;
-    QIcon m_folderIcon;
-    QIcon m_partIcon;
+    mutable QIcon m_folderIcon; // read on first use
+    mutable QIcon m_partIcon;
 };
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -13,10 +13,18 @@ constexpr const char* ICON_STRIP = "CatalogIcons.bmp";
 } // namespace
 
 QPixmap LoadIconStripPixmap(CBriselDoc& document) {
-    QPixmap strip;
-    if (const std::string* bytes = document.GetBitmap(ICON_STRIP))
-        strip = QPixmap::fromImage(CheckedPicture(*bytes, ICON_STRIP));
-    return strip;
+    const std::string* bytes = document.GetBitmap(ICON_STRIP);
+    if (!bytes)
+        return {};
+    // Every list and tree of a window shows the same strip: it is checked and decoded once for
+    // the bytes it was read from.
+    static std::string decodedBytes;
+    static QImage decoded;
+    if (decodedBytes.empty() || decodedBytes != *bytes) {
+        decoded = CheckedPicture(*bytes, ICON_STRIP);
+        decodedBytes = *bytes;
+    }
+    return QPixmap::fromImage(decoded);
 }
 
 QPixmap LoadMaskedBitmap(CBriselDoc& document, const std::string& name, const QColor& mask) {

@@ -53,17 +53,17 @@ protected:
     CBriselDoc& Doc() {
         return *dynamic_cast<TSLY::Presentation::Shell::CBriselDocLink*>(app->GetDocument())->GetDocument();
     }
-    QTabWidget* Tabs() {
+    CSolutionView* Tabs() {
         QMdiSubWindow* window = Frame().GetMdiArea()->currentSubWindow();
         return window ? qobject_cast<CSolutionView*>(window->widget()) : nullptr;
     }
     template <class Window> Window* ShowTab(int index) {
-        QTabWidget* tabs = Tabs();
+        CSolutionView* tabs = Tabs();
         if (!tabs)
             return nullptr;
         tabs->setCurrentIndex(index);
         QApplication::processEvents();
-        return qobject_cast<Window*>(tabs->widget(index));
+        return qobject_cast<Window*>(tabs->Frame(index));
     }
     static void Focus(QWidget& widget) {
         widget.setFocus(Qt::OtherFocusReason);

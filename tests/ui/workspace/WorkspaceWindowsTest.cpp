@@ -197,10 +197,13 @@ TEST_F(WorkspaceWindows, EverySuiteHasItsSolutionWindowWithSixTabs) {
             texts << tabs->tabText(i);
         EXPECT_EQ(texts, (QStringList{"Workspace View", "Component List", "Component Connections",
                                       "Connection Overview", "Resources", "Floor Plan"}));
+        // The tabs behind the first wait to be built until they are asked for.
+        EXPECT_EQ(tabs->widget(2)->findChild<CExplorerChildFrame*>(), nullptr);
         // The explorer's windows fill their tabs and the workspace tab's left pane.
-        EXPECT_NE(qobject_cast<CExplorerComponentFrm*>(tabs->widget(1)), nullptr);
-        EXPECT_NE(qobject_cast<CExplorerChildFrame*>(tabs->widget(2)), nullptr);
-        EXPECT_NE(qobject_cast<CCableConnectionChildFrame*>(tabs->widget(3)), nullptr);
+        EXPECT_NE(qobject_cast<CExplorerComponentFrm*>(tabs->Frame(1)), nullptr);
+        EXPECT_NE(qobject_cast<CExplorerChildFrame*>(tabs->Frame(2)), nullptr);
+        EXPECT_NE(qobject_cast<CCableConnectionChildFrame*>(tabs->Frame(3)), nullptr);
+        EXPECT_EQ(tabs->widget(2)->findChild<CExplorerChildFrame*>(), tabs->Frame(2));
         EXPECT_NE(tabs->widget(0)->findChild<CExplorerTreeView*>(), nullptr);
         // The caption names the solution, the workspace and the file.
         EXPECT_TRUE(window->windowTitle().startsWith("General Purpose - " + window->GetConfigurationName()))
@@ -574,7 +577,7 @@ TEST_F(WorkspaceWindows, TheConnectionsTabDrawsOnlyItsListsKind) {
     IComponent* server = FirstServerLinked(suite->GetChildList().front(), "CONSOLE");
     ASSERT_NE(server, nullptr);
     Tabs()->setCurrentIndex(2);
-    auto* explorer = qobject_cast<CExplorerChildFrame*>(Tabs()->widget(2));
+    auto* explorer = qobject_cast<CExplorerChildFrame*>(Tabs()->Frame(2));
     ASSERT_NE(explorer, nullptr);
     auto* drawing = explorer->findChild<CBriselView*>();
     ASSERT_NE(drawing, nullptr);
