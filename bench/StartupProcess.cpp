@@ -1,10 +1,12 @@
 // Start-up as a user meets it: a new process from its start to its shown main window, the
-// program beside the bare Qt Widgets window of bench/bare (the yardstick). Each iteration starts
+// program beside the bare Qt Widgets window of bench/bare (the yardstick) and beside the same
+// window linked with every library the program loads ("bare-linked": what is left above it is the
+// program's own work). Each iteration starts
 // the process with TESSALY_QUIT_WHEN_SHOWN set; the time runs from the start until the process
 // prints "shown cpu_us=N" (the processor time of all its threads so far, kept as cpu_ms). Its
 // shutdown is not counted.
 //
-//   bench_StartupProcess [--program=LABEL:PATH ...] [--bare=PATH] [benchmark options]
+//   bench_StartupProcess [--program=LABEL:PATH ...] [--bare=PATH] [--bare-linked=PATH] [benchmark options]
 //
 // Without --program the program of this build runs as "tessaly"; several programs
 // (a build of another revision, say) run side by side under their labels, each on its own copy
@@ -133,6 +135,7 @@ void BM_Start(benchmark::State& state, const Program* program) {
 int main(int argc, char** argv) {
     std::vector<Program> programs;
     std::string bare = TESSALY_BARE_WINDOW;
+    std::string bareLinked = TESSALY_BARE_LINKED_WINDOW;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -146,12 +149,15 @@ int main(int argc, char** argv) {
             programs.push_back({value.substr(0, colon), value.substr(colon + 1), {}, nullptr});
         } else if (argument.rfind("--bare=", 0) == 0) {
             bare = argument.substr(7);
+        } else if (argument.rfind("--bare-linked=", 0) == 0) {
+            bareLinked = argument.substr(14);
         } else {
             rest.push_back(argv[i]);
         }
     }
     if (programs.empty())
         programs.push_back({"tessaly", TESSALY_PROGRAM, {}, nullptr});
+    programs.insert(programs.begin(), Program{"bare-linked", bareLinked, {}, nullptr});
     programs.insert(programs.begin(), Program{"bare", bare, {}, nullptr});
 
     for (auto& program : programs) {
@@ -159,7 +165,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "No program at \"%s\"\n", program.path.c_str());
             return 1;
         }
-        // The bare window reads no installation; it is given one all the same, so that every
+        // The bare windows read no installation; they are given one all the same, so that every
         // process starts with the same environment.
         program.installation =
             std::make_unique<TSLY::Bench::DemoInstallation>("startup-process-" + program.label);

@@ -4,9 +4,9 @@
     bench/startup_ratio.py [--binary build/bench_StartupProcess] [--program LABEL:PATH ...]
                            [--repetitions 15] [--cpus 2-7]
 
-bench_StartupProcess starts each program (default: the program of its build) and the bare
-window of bench/bare as new processes, in interleaved repetitions, and times each from its start
-to its shown main window. Each repetition's ratio is taken from the same round, so the
+bench_StartupProcess starts each program (default: the program of its build), the bare
+window of bench/bare and that window linked with the program's libraries ("bare-linked") as new
+processes, in interleaved repetitions, and times each from its start to its shown main window. Each repetition's ratio is taken from the same round, so the
 machine's load falls on both alike; the median of those ratios is printed with their smallest and
 largest (the spread) beside the times' medians. Several --program LABEL:PATH (two builds, say)
 are measured in the same run.

@@ -612,7 +612,7 @@ int CBriselDoc::RemoveComponent(IComponent* component, const std::vector<std::st
 
 void CBriselDoc::RemoveAllAssociateds(IComponent* component) {
     // A kit among its own parts, or among theirs, is not removed again from within itself.
-    static Component::VisitedComponents removing;
+    static Component::WalkPath removing;
     const Component::WalkPathScope onPath(removing, component);
     if (!onPath.Entered())
         return;

@@ -95,7 +95,9 @@ struct RowBuilder {
     const std::vector<CartHeading>& headings;
     std::string newText = Message("AUX_MSG_NEW");
     std::string existingText = Message("AUX_MSG_EXISTING");
-    mutable TSLY::Domain::Component::VisitedComponents path{};
+    mutable TSLY::Domain::Component::WalkPath path{};
+    // The rows' places share their racks' work.
+    mutable TSLY::Domain::Component::DisplayNameMemo names{};
 
     // Adds the component's row, or when it gets none its parts, to the rows of the parent.
     void Add(IComponent& component, bool insideKit, std::vector<CartRow>& siblings) const {
@@ -115,7 +117,8 @@ struct RowBuilder {
             row.cells[1] = component.GetPartNumber();
             row.cells[2] = (component.GetExternalStatus() & EXTERNAL_NEW) ? newText : existingText;
             const std::string configuration = ConfigurationName(component);
-            row.cells[3] = configuration + (configuration.empty() ? "" : "\\") + component.GetDisplayName();
+            row.cells[3] =
+                configuration + (configuration.empty() ? "" : "\\") + component.GetDisplayName(&names);
             for (std::size_t i = CART_FIXED_COLUMNS; i < headings.size(); ++i)
                 if (!component.IsKitMember())
                     row.cells[i] = component.GetPriceStr(headings[i].type);

@@ -58,7 +58,7 @@ bool ShownElsewhere(const IComponent& component, bool insideKit) {
 struct Builder {
     CBriselDoc& document;
     const IComponent* selected = document.GetSelectedComponent();
-    TSLY::Domain::Component::VisitedComponents path{};
+    TSLY::Domain::Component::WalkPath path{};
 
     // Adds the component's node (or, hidden, its children) among the siblings; parent is the node
     // whose picture a child shown under its container takes.

@@ -38,8 +38,9 @@ IComponent* Host(IComponent* component) {
 }
 
 // What the rows show of one end component, as places in the list's texts. A component ends
-// several connections and its place is costly to work out, so each is worked out once per fill;
-// a host's description is shared by the components it hosts.
+// several connections and its place is costly to work out, so each is worked out once per fill,
+// with what the places of one rack share worked out once too; a host's description and icon
+// are shared by the components it hosts, and an icon by the hosts of one catalogue row.
 struct EndTexts {
     std::uint32_t hostDescription = 0;
     int hostIcon = 0;
@@ -54,19 +55,27 @@ public:
         if (added) {
             IComponent* host = Host(component);
             auto [hostIt, hostAdded] = m_hosts.try_emplace(host);
-            if (hostAdded)
-                hostIt->second = m_list.Add(host->GetDescription());
-            it->second.hostDescription = hostIt->second;
-            it->second.hostIcon = host->GetIconIndex();
-            it->second.place = m_list.Add(component->GetDisplayName());
+            if (hostAdded) {
+                hostIt->second.hostDescription = m_list.Add(host->GetDescription());
+                auto [icon, iconAdded] = m_icons.try_emplace(host->GetTemplate(), 0);
+                if (iconAdded)
+                    icon->second = host->GetIconIndex();
+                hostIt->second.hostIcon = icon->second;
+            }
+            it->second = hostIt->second;
+            it->second.place = m_list.Add(component->GetDisplayName(&m_names));
         }
         return it->second;
     }
 
 private:
     OverviewRows& m_list;
+    TSLY::Domain::Component::DisplayNameMemo m_names;
     std::unordered_map<const IComponent*, EndTexts> m_texts;
-    std::unordered_map<const IComponent*, std::uint32_t> m_hosts;
+    // The host's texts; its place is not used.
+    std::unordered_map<const IComponent*, EndTexts> m_hosts;
+    // Reading an icon from the catalogue is costly: once per catalogue row.
+    std::unordered_map<const void*, int> m_icons;
 };
 
 // A connector's label is its catalogue row's: read once per row of the catalogue.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -62,7 +63,7 @@ public:
         return it->second;
     }
     const IComponent* const selected;
-    TSLY::Domain::Component::VisitedComponents path;
+    TSLY::Domain::Component::WalkPath path;
 
 private:
     std::unordered_map<const void*, int> m_icons;
@@ -297,28 +298,36 @@ std::vector<IComponent*> OrderedChildren(IComponent& component, bool insideKit) 
 }
 
 std::string ComponentLabel(const IComponent& component, bool insideKit, int displayMode) {
-    std::string label;
+    std::string text;
     if (displayMode == 2) {
-        label = component.GetTemplateLabel();
+        text = component.GetTemplateLabel();
     } else {
-        label = component.GetDescription();
-        if (component.IsKind("RACK", false) && !ContainerIsUnconfigured(component))
-            label += " " + component.GetName();
+        text = component.GetDescription();
+        if (component.IsKind("RACK", false) && !ContainerIsUnconfigured(component)) {
+            text += ' ';
+            text += component.GetName();
+        }
     }
     const bool contained = component.GetContainer() != nullptr;
+    std::string_view kitPrefix;
     if (component.IsKitMember()) {
         if (insideKit && contained)
-            label = "[in use] " + label;
+            kitPrefix = "[in use] ";
         else if (!insideKit)
-            label = "[kit member] " + label;
+            kitPrefix = "[kit member] ";
     }
+    std::string_view basePrefix;
     const IComponent* linked = component.IsKitMember() ? component.GetLinkedComponent() : nullptr;
-    if (component.IsAssociated() || (linked && linked->IsAssociated())) {
-        if (!contained && !component.IsKind("KIT", false))
-            label = "[Base] [Uninstalled] " + label;
-        else
-            label = "[Base] " + label;
-    }
+    if (component.IsAssociated() || (linked && linked->IsAssociated()))
+        basePrefix = !contained && !component.IsKind("KIT", false) ? "[Base] [Uninstalled] " : "[Base] ";
+    if (kitPrefix.empty() && basePrefix.empty())
+        return text;
+    // Written once in its final order rather than by prefixing copies.
+    std::string label;
+    label.reserve(basePrefix.size() + kitPrefix.size() + text.size());
+    label += basePrefix;
+    label += kitPrefix;
+    label += text;
     return label;
 }
 

@@ -395,15 +395,43 @@ void CEmptySpace::CollectSpacesHolding(const IComponent* component, SpaceList& l
         CollectHolding(space, component, list);
 }
 
+void CEmptySpace::CollectAllHolding(std::unordered_map<const IComponent*, SpaceList>& holding) const {
+    // The order of CollectHolding: a space's subspaces before the space itself.
+    const std::function<void(CSpace*)> visit = [&](CSpace* space) {
+        for (CSpace* child : space->GetSpaceList())
+            visit(child);
+        const ComponentList& components = space->GetComponents();
+        for (auto it = components.begin(); it != components.end(); ++it)
+            if (std::find(components.begin(), it, *it) == it) // a space is listed once
+                holding[*it].push_back(space);
+    };
+    for (CSpace* space : m_spaces)
+        visit(space);
+}
+
 std::string CEmptySpace::GetSpaceDescription(const IComponent* component) const {
     SpaceList holding;
     CollectSpacesHolding(component, holding);
-    return holding.empty() ? std::string() : holding.front()->GetDescription();
+    return SpaceDescriptionOf(holding);
 }
 
 std::string CEmptySpace::GetLocationText(const IComponent* component) const {
     SpaceList holding;
     CollectSpacesHolding(component, holding);
+    return LocationTextOf(holding);
+}
+
+std::string CEmptySpace::GetQuadrantLabel(const IComponent* component) const {
+    SpaceList holding;
+    CollectSpacesHolding(component, holding);
+    return QuadrantLabelOf(holding);
+}
+
+std::string CEmptySpace::SpaceDescriptionOf(const SpaceList& holding) {
+    return holding.empty() ? std::string() : holding.front()->GetDescription();
+}
+
+std::string CEmptySpace::LocationTextOf(const SpaceList& holding) {
     if (holding.empty())
         return {};
     const std::string& first = holding.front()->GetDescription();
@@ -425,9 +453,7 @@ std::string CEmptySpace::GetLocationText(const IComponent* component) const {
     return text;
 }
 
-std::string CEmptySpace::GetQuadrantLabel(const IComponent* component) const {
-    SpaceList holding;
-    CollectSpacesHolding(component, holding);
+std::string CEmptySpace::QuadrantLabelOf(const SpaceList& holding) {
     std::set<int> numbers;
     for (const CSpace* space : holding)
         numbers.insert(LabelNumber(space->GetDescription()));

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace TSLY::Services::Database {
 class CTEmptySpace;
@@ -66,9 +67,16 @@ public:
     bool IsSpaceOccupied(const std::string& kind) const;
     void GetFreeSpacesOfKind(const std::string& kind, SpaceList& list) const;
     void CollectSpacesHolding(const IComponent* component, SpaceList& list) const;
+    // The spaces holding each component the tree holds, each list as CollectSpacesHolding makes
+    // it: one walk for all of them.
+    void CollectAllHolding(std::unordered_map<const IComponent*, SpaceList>& holding) const;
     std::string GetSpaceDescription(const IComponent* component) const;
     std::string GetLocationText(const IComponent* component) const;
     std::string GetQuadrantLabel(const IComponent* component) const;
+    // The same texts from the spaces that hold a component.
+    static std::string SpaceDescriptionOf(const SpaceList& holding);
+    static std::string LocationTextOf(const SpaceList& holding);
+    static std::string QuadrantLabelOf(const SpaceList& holding);
     const SpaceList& GetDepthGroups();
 
 private:

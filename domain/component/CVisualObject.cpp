@@ -87,30 +87,53 @@ Configurator::CConfiguration* CVisualObject::CurrentConfiguration() {
     return document ? document->GetConfiguration() : nullptr;
 }
 
-std::string CVisualObject::GetLocationName() const {
+const std::string& DisplayNameMemo::PathOf(const CVisualObject& object) {
+    if (const auto it = m_paths.find(&object); it != m_paths.end())
+        return it->second;
+    std::string path = object.BuildPath(this);
+    return m_paths.emplace(&object, std::move(path)).first->second;
+}
+
+const SpaceList& DisplayNameMemo::HoldingOf(const CEmptySpace& spaces, const IComponent* component) {
+    auto [tree, added] = m_holding.try_emplace(&spaces);
+    if (added)
+        spaces.CollectAllHolding(tree->second);
+    static const SpaceList none;
+    const auto it = tree->second.find(component);
+    return it == tree->second.end() ? none : it->second;
+}
+
+std::string CVisualObject::GetLocationName(DisplayNameMemo* memo) const {
     const auto* container = dynamic_cast<const IComponent*>(m_pContainer);
     if (!container || !container->IsKind("COMPONENT", false) || !container->GetEmptySpace())
         return {};
     const IComponent* self = dynamic_cast<const IComponent*>(this);
     CEmptySpace* spaces = container->GetEmptySpace();
+    SpaceList holding;
+    const auto holdingSelf = [&]() -> const SpaceList& {
+        if (memo)
+            return memo->HoldingOf(*spaces, self);
+        spaces->CollectSpacesHolding(self, holding);
+        return holding;
+    };
     switch (container->GetPlacementType()) {
     case 1:
-        return container->GetLocationPrefix() + spaces->GetLocationText(self);
+        return container->GetLocationPrefix() + CEmptySpace::LocationTextOf(holdingSelf());
     case 2:
-        return spaces->GetQuadrantLabel(self);
+        return CEmptySpace::QuadrantLabelOf(holdingSelf());
     case 3:
         return {};
     default:
-        return spaces->GetSpaceDescription(self);
+        return CEmptySpace::SpaceDescriptionOf(holdingSelf());
     }
 }
 
-std::string CVisualObject::BuildPath() const {
+std::string CVisualObject::BuildPath(DisplayNameMemo* memo) const {
     if (!m_pContainer)
         return {};
-    const std::string containerPath = m_pContainer->BuildPath();
+    const std::string containerPath = memo ? memo->PathOf(*m_pContainer) : m_pContainer->BuildPath();
     std::string name = m_pContainer->GetName();
-    std::string location = GetLocationName();
+    std::string location = GetLocationName(memo);
     if (auto* container = dynamic_cast<IComponent*>(m_pContainer);
         container && container->IsKind("COMPONENT", false)) {
         if (container->GetHidePrintLocation() == 1)
@@ -129,17 +152,19 @@ std::string CVisualObject::BuildPath() const {
     return path.substr(first, last - first + 1);
 }
 
-std::string CVisualObject::GetDisplayName() const {
+std::string CVisualObject::GetDisplayName(DisplayNameMemo* memo) const {
     const auto* self = dynamic_cast<const IComponent*>(this);
     if (!self)
-        return BuildPath();
+        return BuildPath(memo);
     // An associated part shows where its parent is, and that parent may be associated in turn;
     // parents that point back at each other end the walk.
     Configurator::CConfiguration* configuration = CurrentConfiguration();
-    std::unordered_set<const IComponent*> visited{self};
+    std::unordered_set<const IComponent*> visited;
     while (self->IsAssociated() && configuration &&
            (self->IsKind("KIT", false) || !(self->GetInternalStatus() & (EMBEDDED_IN | INTEGRATED_IN)))) {
         const IComponent* parent = CFinder::GetInstance()->FindParent(configuration, self);
+        if (visited.empty())
+            visited.insert(self);
         if (!parent || !visited.insert(parent).second)
             break;
         self = parent;
@@ -149,7 +174,7 @@ std::string CVisualObject::GetDisplayName() const {
     const CVisualObject* container = self->GetContainer();
     if (self->IsKind("OPTIONSUITE", false) && container && container->IsKind("SUITE", false))
         return container->GetLabel(nullptr);
-    return self->BuildPath();
+    return self->BuildPath(memo);
 }
 
 std::string CVisualObject::GetLocationAt(const ViewPoint& point) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace TSLY::Domain::Configurator {
@@ -32,6 +33,18 @@ using RoutePointList = std::vector<RoutePoint>;
 struct ViewPoint {
     int x = 0;
     int y = 0;
+};
+
+// What the display names of many objects share, worked out once: each container's path, and
+// which spaces of a space tree hold each of its components. Good while no object moves.
+class DisplayNameMemo {
+public:
+    const std::string& PathOf(const CVisualObject& object);
+    const SpaceList& HoldingOf(const CEmptySpace& spaces, const IComponent* component);
+
+private:
+    std::unordered_map<const CVisualObject*, std::string> m_paths;
+    std::unordered_map<const CEmptySpace*, std::unordered_map<const IComponent*, SpaceList>> m_holding;
 };
 
 struct ObjectRect {
@@ -121,10 +134,11 @@ public:
     void GetReservedSpaces(SpaceList& list) const;
     void GetSpaceGroups(SpaceList& list) const;
 
-    // Texts that name the object by its place in the container tree.
-    std::string GetLocationName() const;
-    std::string BuildPath() const;
-    std::string GetDisplayName() const;
+    // Texts that name the object by its place in the container tree; a memo lets the names of
+    // many objects share what they have in common.
+    std::string GetLocationName(DisplayNameMemo* memo = nullptr) const;
+    std::string BuildPath(DisplayNameMemo* memo = nullptr) const;
+    std::string GetDisplayName(DisplayNameMemo* memo = nullptr) const;
     std::string GetLocationAt(const ViewPoint& point) const;
 
 protected:

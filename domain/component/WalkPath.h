@@ -3,15 +3,25 @@
 // again below itself does not enter it a second time.
 #include "domain/component/IComponent.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace TSLY::Domain::Component {
+
+// The components a walk is inside of, outermost first. A path is short, so searching a list
+// costs less than a set's node for each component entered.
+using WalkPath = std::vector<const IComponent*>;
 
 class WalkPathScope {
 public:
-    WalkPathScope(VisitedComponents& path, const IComponent* component)
-        : m_path(path), m_pComponent(component), m_bEntered(path.insert(component).second) {}
+    WalkPathScope(WalkPath& path, const IComponent* component)
+        : m_path(path), m_bEntered(std::find(path.begin(), path.end(), component) == path.end()) {
+        if (m_bEntered)
+            path.push_back(component);
+    }
     ~WalkPathScope() {
         if (m_bEntered)
-            m_path.erase(m_pComponent);
+            m_path.pop_back();
     }
     WalkPathScope(const WalkPathScope&) = delete;
     WalkPathScope& operator=(const WalkPathScope&) = delete;
@@ -19,8 +29,7 @@ public:
     bool Entered() const { return m_bEntered; }
 
 private:
-    VisitedComponents& m_path;
-    const IComponent* m_pComponent;
+    WalkPath& m_path;
     bool m_bEntered;
 };
 

@@ -395,6 +395,15 @@ TEST_F(DemoSuite, TwentyEightRacksAreNamedAToZThenAAAndAB) {
     reserved.clear();
     racks[0]->GetReservedSpaces(reserved);
     EXPECT_TRUE(reserved.empty());
+
+    // Names worked out with one memo for a rack's servers read as each worked out alone.
+    auto* second = Make<CContainer>("G-VX220");
+    ASSERT_EQ(racks[1]->AddChild(second, &rackKinds), PLACE_DONE);
+    DisplayNameMemo memo;
+    for (const IComponent* each :
+         {static_cast<IComponent*>(server), static_cast<IComponent*>(second), racks[1]})
+        EXPECT_EQ(each->GetDisplayName(&memo), each->GetDisplayName());
+    EXPECT_NE(server->GetDisplayName(&memo), second->GetDisplayName(&memo));
     CBriselDoc::SetActiveDocument(nullptr);
 }
 

@@ -5,6 +5,8 @@
 #include "domain/component/CComponent.h"
 #include "domain/component/CContainer.h"
 
+#include <initializer_list>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -174,6 +176,18 @@ TEST_F(SpaceTree, AReplacementOnALocationStartsAtTheOldChildsSpace) {
               PLACE_REFUSED);
 }
 
+// One walk for all the components of a tree lists the same spaces as a walk for each.
+void ExpectAllHoldingAsEach(const CEmptySpace& spaces, std::initializer_list<const IComponent*> components) {
+    std::unordered_map<const IComponent*, SpaceList> all;
+    spaces.CollectAllHolding(all);
+    for (const IComponent* component : components) {
+        SpaceList each;
+        spaces.CollectSpacesHolding(component, each);
+        const auto it = all.find(component);
+        EXPECT_EQ(it == all.end() ? SpaceList{} : it->second, each);
+    }
+}
+
 TEST_F(SpaceTree, LocationTextsAndQuadrants) {
     std::string quadrant;
     for (const char* n : {"4", "5", "12", "13", "20", "21", "28", "29"})
@@ -190,6 +204,7 @@ TEST_F(SpaceTree, LocationTextsAndQuadrants) {
     EXPECT_EQ(spaces->GetLocationText(left), "Bay\\Side L");
     EXPECT_EQ(spaces->GetLocationText(right), "Bay\\Side R");
     EXPECT_EQ(spaces->GetSpaceDescription(right), "Bay");
+    ExpectAllHoldingAsEach(*spaces, {left, right});
     // Over two spaces of one description the description alone.
     right->DetachFromContainer();
     left->DetachFromContainer();
@@ -197,12 +212,14 @@ TEST_F(SpaceTree, LocationTextsAndQuadrants) {
     ASSERT_EQ(sides->AddChild(both, nullptr), PLACE_DONE);
     EXPECT_EQ(spaces->GetLocationText(both), "Bay");
     EXPECT_EQ(spaces->GetLocationText(left), "");
+    ExpectAllHoldingAsEach(*spaces, {both, left});
 
     auto* grid = Make<CContainer>("G-ES-2");
     CComponent* block = Part(10, 10, 80);
     ASSERT_EQ(grid->AddChild(block, nullptr), PLACE_DONE);
     EXPECT_EQ(grid->GetEmptySpace()->GetQuadrantLabel(block), "1");
     EXPECT_EQ(grid->GetEmptySpace()->GetLocationText(block), "4-29");
+    ExpectAllHoldingAsEach(*grid->GetEmptySpace(), {block});
     block->DetachFromContainer();
     CComponent* part = Part(10, 10, 70);
     ASSERT_EQ(grid->AddChild(part, nullptr), PLACE_DONE);
