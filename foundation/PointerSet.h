@@ -30,11 +30,11 @@ public:
     // Room for this many pointers without growing on the way: one block instead of a doubling for
     // each power of two, each one writing and rehashing all that came before.
     void reserve(std::size_t count) {
-        std::size_t slots = m_slots.empty() ? 64 : m_slots.size();
-        while ((count + 1) * 2 > slots)
-            slots *= 2;
-        if (slots > m_slots.size())
-            Rehash(slots);
+        std::size_t capacity = m_slots.empty() ? 64 : m_slots.size();
+        while ((count + 1) * 2 > capacity)
+            capacity *= 2;
+        if (capacity > m_slots.size())
+            Rehash(capacity);
     }
     // True when the pointer was not in the set yet. The null pointer is never held.
     bool insert(const void* pointer) {
@@ -89,8 +89,8 @@ private:
         return static_cast<std::size_t>(bits) & (m_slots.size() - 1);
     }
     void Grow() { Rehash(m_slots.empty() ? 64 : m_slots.size() * 2); }
-    void Rehash(std::size_t slots) {
-        std::vector<const void*> old(slots, nullptr);
+    void Rehash(std::size_t capacity) {
+        std::vector<const void*> old(capacity, nullptr);
         old.swap(m_slots);
         m_nSize = 0;
         for (const void* pointer : old)
