@@ -21,6 +21,8 @@ PACKAGES=(
   poppler-utils
   locales
   clang-format clang-tidy
+  # The sanitized build (CI) links its many large test programs with lld, twice as fast.
+  lld
 )
 
 # One query for the whole list (a query per package costs seconds on every start); a package

@@ -240,7 +240,14 @@ void CMainFrame::UpdateModes() {
         m_pDocument->SetWorkingMode(m_nMode);
     const int stored = ReadInt(CIni::GetInstance()->GetValue("TSLY_ini", "CURRENT_MODE", "V"), 0);
     if (stored == m_nMode) {
-        ShowModeElements(m_nMode);
+        // The new document has shown the mode's bars and windows. They are shown again only when
+        // a file opened since left the mode without a window, or brought a solution that wants
+        // the Modes toolbar otherwise.
+        const CToolBarEx* modes = GetToolBar(0, IDR_MODES);
+        const bool modesWanted = CSolutionCtr::GetInstance()->IsValidUIElement(CSolutionCtr::UI_MODE_TOOLBAR);
+        if (m_registrator.Resources<QMdiSubWindow>(m_nMode, CRegistrator::KIND_FRAME).empty() ||
+            (modes && modes->isHidden() == modesWanted))
+            ShowModeElements(m_nMode);
         ApplyModeMenu();
         return;
     }

@@ -175,6 +175,18 @@ TEST_F(SolutionProfile, FollowsTheSolutionOfAnOpenedFile) {
     ExpectEdgeStorage();
 }
 
+// Named at start, before the main window shows: the window still shows that file's solution.
+TEST_F(SolutionProfile, FollowsTheSolutionOfAFileNamedAtStart) {
+    std::string plan = ReadFile(copy.path() + "Samples/TwoRacks.tp3");
+    Replace(plan, "<SOLUTION V=\"General Purpose\"/>", "<SOLUTION V=\"Edge Storage\"/>");
+    const std::string path = copy.path() + "Samples/Edge.tp3";
+    WriteFile(path, plan);
+    ASSERT_TRUE(Start({}, {path}, true));
+    ExpectEdgeStorage();
+    EXPECT_EQ(Frame().GetMode(), MODE_SOLUTION);
+    EXPECT_GT(Frame().GetWorkspaceCount(), 0);
+}
+
 TEST_F(SolutionProfile, FollowsTheSolutionChosenInThePreferencesAtStart) {
     script = [](QDialog& dialog) {
         auto& preferences = static_cast<TSLY::Presentation::Shell::CPreferencesDlg&>(dialog);
