@@ -8,7 +8,9 @@
 //   bench_ExplorerRows [benchmark options]
 //
 // Runs on a copy of the bundled installation. Counters: components and connections of the suite,
-// nodes or rows one build makes.
+// nodes or rows one build makes. The ...FromColdCaches cases time the same builds each from
+// caches scrubbed as a user's step finds them (support/CacheScrub.h): between two builds of the
+// plain cases a suite of 200 components stays whole in the caches, one of 2,000 does not.
 #include "database/CDatabase.h"
 #include "database/CTPlugElement.h"
 #include "document/CBriselDoc.h"
@@ -30,6 +32,7 @@
 #include "presentation/ConnectionLists.h"
 #include "presentation/ConnectionOverview.h"
 #include "presentation/ExplorerTree.h"
+#include "support/CacheScrub.h"
 #include "support/DemoInstallation.h"
 
 #include <benchmark/benchmark.h>
@@ -142,17 +145,42 @@ void Report(benchmark::State& state, LargeSuite& suite, double made) {
     state.counters["made"] = made;
 }
 
-void BM_ExplorerTree(benchmark::State& state) {
+// Scrubs the caches outside the timed region when asked to.
+void ScrubIf(benchmark::State& state, bool scrub) {
+    if (!scrub)
+        return;
+    state.PauseTiming();
+    TSLY::Bench::ScrubCaches();
+    state.ResumeTiming();
+}
+
+// A scrub takes far longer than a build: a fixed count of builds keeps the cold cases short.
+constexpr int COLD_ITERATIONS = 60;
+
+void ExplorerTree(benchmark::State& state, bool scrub) {
     LargeSuite suite(static_cast<int>(state.range(0)));
     int nodes = 0;
     for (auto _ : state) {
+        ScrubIf(state, scrub);
         const auto tree = TSLY::Presentation::Explorer::BuildExplorerTree(suite.Document());
         nodes = CountNodes(tree);
         benchmark::DoNotOptimize(tree);
     }
     Report(state, suite, nodes);
 }
+void BM_ExplorerTree(benchmark::State& state) {
+    ExplorerTree(state, false);
+}
+void BM_ExplorerTreeFromColdCaches(benchmark::State& state) {
+    ExplorerTree(state, true);
+}
 BENCHMARK(BM_ExplorerTree)->ArgName("components")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExplorerTreeFromColdCaches)
+    ->ArgName("components")
+    ->Arg(200)
+    ->Arg(2000)
+    ->Iterations(COLD_ITERATIONS)
+    ->Unit(benchmark::kMillisecond);
 
 // The rows of the six lists of one server from the candidates the configurator found for it: the
 // lists' own work on every hint that concerns them.
@@ -209,17 +237,30 @@ BENCHMARK(BM_ConnectionListsWithSearch)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
-void BM_ConnectionOverview(benchmark::State& state) {
+void ConnectionOverview(benchmark::State& state, bool scrub) {
     LargeSuite suite(static_cast<int>(state.range(0)));
     std::size_t rows = 0;
     for (auto _ : state) {
+        ScrubIf(state, scrub);
         const auto list = TSLY::Presentation::Overview::RefillOverview(*suite.Document().GetConfiguration());
         rows = list.rows.size();
         benchmark::DoNotOptimize(list);
     }
     Report(state, suite, static_cast<double>(rows));
 }
+void BM_ConnectionOverview(benchmark::State& state) {
+    ConnectionOverview(state, false);
+}
+void BM_ConnectionOverviewFromColdCaches(benchmark::State& state) {
+    ConnectionOverview(state, true);
+}
 BENCHMARK(BM_ConnectionOverview)->ArgName("components")->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectionOverviewFromColdCaches)
+    ->ArgName("components")
+    ->Arg(200)
+    ->Arg(2000)
+    ->Iterations(COLD_ITERATIONS)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

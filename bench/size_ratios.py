@@ -9,7 +9,8 @@ The cases run in one process with interleaved repetitions, so that the machine's
 every size alike; the ratio of each repetition is taken between the sizes' times of the same
 repetition, and the median of those ratios is printed with their smallest and largest (the
 spread), beside each size's median time and spread. A case's size is its last argument
-(BM_BuildCart/components:2000 is BM_BuildCart at 2000). Ratios are taken of CPU time by
+(BM_BuildCart/components:2000 is BM_BuildCart at 2000, and so is
+BM_BuildCart/components:2000/iterations:60). Ratios are taken of CPU time by
 default: on a busy machine the wall time also counts the time a case waited for a processor.
 Several binaries may be given to compare them (before and after a change) in one run: with
 --rounds R each binary runs R times in turn, each time with the given repetitions.
@@ -25,6 +26,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ratio_stats import iterations, median_spread, paired_ratios, spread  # noqa: E402
 
 SIZE = re.compile(r"^(.*)/([A-Za-z_]+:)?(\d+)$")
+# A fixed iteration count follows the size in a case's name.
+ITERATIONS = re.compile(r"/iterations:\d+$")
 
 
 def run(binary, filter_, repetitions, cpus, extra):
@@ -51,7 +54,7 @@ def main():
     counters = defaultdict(list)  # (binary, case, size, counter) -> values
     for round_, binary in ((r, b) for r in range(args.rounds) for b in args.binary):
         for b in run(binary, args.filter, args.repetitions, args.cpus, args.extra):
-            match = SIZE.match(b["run_name"])
+            match = SIZE.match(ITERATIONS.sub("", b["run_name"]))
             if not match:
                 continue
             case, size = match.group(1), int(match.group(3))
