@@ -6,6 +6,7 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CFinder.h"
+#include "presentation/TemplateIcons.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,10 +58,7 @@ public:
             auto [hostIt, hostAdded] = m_hosts.try_emplace(host);
             if (hostAdded) {
                 hostIt->second.hostDescription = m_list.Add(host->GetDescription());
-                auto [icon, iconAdded] = m_icons.try_emplace(host->GetTemplate(), 0);
-                if (iconAdded)
-                    icon->second = host->GetIconIndex();
-                hostIt->second.hostIcon = icon->second;
+                hostIt->second.hostIcon = m_icons.Of(*host);
             }
             it->second = hostIt->second;
             it->second.place = m_list.Add(component->GetDisplayName(&m_names));
@@ -74,8 +72,7 @@ private:
     std::unordered_map<const IComponent*, EndTexts> m_texts;
     // The host's texts; its place is not used.
     std::unordered_map<const IComponent*, EndTexts> m_hosts;
-    // Reading an icon from the catalogue is costly: once per catalogue row.
-    std::unordered_map<const void*, int> m_icons;
+    TemplateIcons m_icons;
 };
 
 // A connector's label is its catalogue row's: read once per row of the catalogue.

@@ -1,4 +1,5 @@
 #include "presentation/ExplorerTree.h"
+#include "presentation/TemplateIcons.h"
 
 #include "document/CBriselDoc.h"
 #include "domain/component/CConfigArea.h"
@@ -56,17 +57,12 @@ bool ContainerIsUnconfigured(const IComponent& component) {
 class Build {
 public:
     explicit Build(const IComponent* selected) : selected(selected) {}
-    int Icon(const IComponent& component) {
-        auto [it, added] = m_icons.try_emplace(component.GetTemplate(), 0);
-        if (added)
-            it->second = component.GetIconIndex();
-        return it->second;
-    }
+    int Icon(const IComponent& component) { return m_icons.Of(component); }
     const IComponent* const selected;
     TSLY::Domain::Component::WalkPath path;
 
 private:
-    std::unordered_map<const void*, int> m_icons;
+    TemplateIcons m_icons;
 };
 
 ExplorerNode RecordNode(CSimpleData* record) {
