@@ -8,18 +8,18 @@
 namespace TSLY::Services::Database {
 
 using TSLY::Platform::ToUtf8;
-using TSLY::Platform::XStr;
 
 namespace {
-// The attribute's value, or none when the element does not carry it.
-bool ReadAttribute(const xercesc::Attributes& attributes, const char* name, std::string& value) {
-    const XMLCh* v = attributes.getValue(XStr(name).get());
+// The attribute's value, or none when the element does not carry it. The names are the
+// parser's UTF-16 literals: a field reads ten of them, and every catalogue table has its fields.
+bool ReadAttribute(const xercesc::Attributes& attributes, const XMLCh* name, std::string& value) {
+    const XMLCh* v = attributes.getValue(name);
     if (!v)
         return false;
     value = ToUtf8(v);
     return true;
 }
-std::string AttributeOrEmpty(const xercesc::Attributes& attributes, const char* name) {
+std::string AttributeOrEmpty(const xercesc::Attributes& attributes, const XMLCh* name) {
     std::string value;
     ReadAttribute(attributes, name, value);
     return value;
@@ -57,31 +57,31 @@ bool CTDdl::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XML
     const std::string element = ToUtf8(localName);
 
     if (EqualsNoCase(element, "DDL")) {
-        m_strType = AttributeOrEmpty(attributes, "type");
-        m_bEncrypted = EqualsNoCase(AttributeOrEmpty(attributes, "encrypted"), "true");
-        m_bForeignKeys = EqualsNoCase(AttributeOrEmpty(attributes, "foreignKeys"), "true");
-        m_bSecondaryKeys = EqualsNoCase(AttributeOrEmpty(attributes, "secondaryKeys"), "true");
+        m_strType = AttributeOrEmpty(attributes, u"type");
+        m_bEncrypted = EqualsNoCase(AttributeOrEmpty(attributes, u"encrypted"), "true");
+        m_bForeignKeys = EqualsNoCase(AttributeOrEmpty(attributes, u"foreignKeys"), "true");
+        m_bSecondaryKeys = EqualsNoCase(AttributeOrEmpty(attributes, u"secondaryKeys"), "true");
         return VerifyDdl() ? true : Fail();
     }
 
     if (EqualsNoCase(element, "FIELD")) {
         auto field = std::make_unique<CTField>();
-        field->SetName(AttributeOrEmpty(attributes, "name"));
-        field->SetShortName(AttributeOrEmpty(attributes, "shortName"));
-        field->SetDescription(AttributeOrEmpty(attributes, "description"));
-        field->SetType(AttributeOrEmpty(attributes, "type"));
+        field->SetName(AttributeOrEmpty(attributes, u"name"));
+        field->SetShortName(AttributeOrEmpty(attributes, u"shortName"));
+        field->SetDescription(AttributeOrEmpty(attributes, u"description"));
+        field->SetType(AttributeOrEmpty(attributes, u"type"));
         std::string value;
-        if (ReadAttribute(attributes, "encryption", value))
+        if (ReadAttribute(attributes, u"encryption", value))
             field->SetEncryption(value);
-        if (ReadAttribute(attributes, "size", value))
+        if (ReadAttribute(attributes, u"size", value))
             field->SetSize(value);
-        if (ReadAttribute(attributes, "default", value))
+        if (ReadAttribute(attributes, u"default", value))
             field->SetDefault(value);
-        if (ReadAttribute(attributes, "syn", value))
+        if (ReadAttribute(attributes, u"syn", value))
             field->SetSyn(value);
-        if (ReadAttribute(attributes, "trim", value))
+        if (ReadAttribute(attributes, u"trim", value))
             field->SetTrim(value);
-        if (ReadAttribute(attributes, "optional", value))
+        if (ReadAttribute(attributes, u"optional", value))
             field->SetOptional(value);
 
         CTField* raw = field.get();
@@ -105,24 +105,24 @@ bool CTDdl::startElement(const XMLCh* /*uri*/, const XMLCh* localName, const XML
     if (EqualsNoCase(element, "ATTRIBUTE")) {
         if (m_openFields.empty()) {
             log->LogFormat(LEVEL_FATAL, "CTDdl::startElement. Attribute [%s] without field.",
-                           AttributeOrEmpty(attributes, "shortName"));
+                           AttributeOrEmpty(attributes, u"shortName"));
             return Fail();
         }
         auto attrib = std::make_unique<CTAttrib>();
-        attrib->SetName(AttributeOrEmpty(attributes, "name"));
-        attrib->SetShortName(AttributeOrEmpty(attributes, "shortName"));
-        attrib->SetDescription(AttributeOrEmpty(attributes, "description"));
-        attrib->SetType(AttributeOrEmpty(attributes, "type"));
+        attrib->SetName(AttributeOrEmpty(attributes, u"name"));
+        attrib->SetShortName(AttributeOrEmpty(attributes, u"shortName"));
+        attrib->SetDescription(AttributeOrEmpty(attributes, u"description"));
+        attrib->SetType(AttributeOrEmpty(attributes, u"type"));
         std::string value;
-        if (ReadAttribute(attributes, "encryption", value))
+        if (ReadAttribute(attributes, u"encryption", value))
             attrib->SetEncryption(value);
-        if (ReadAttribute(attributes, "size", value))
+        if (ReadAttribute(attributes, u"size", value))
             attrib->SetSize(value);
-        if (ReadAttribute(attributes, "default", value))
+        if (ReadAttribute(attributes, u"default", value))
             attrib->SetDefault(value);
-        if (ReadAttribute(attributes, "optional", value))
+        if (ReadAttribute(attributes, u"optional", value))
             attrib->SetOptional(value);
-        attrib->SetTrim(AttributeOrEmpty(attributes, "trim"));
+        attrib->SetTrim(AttributeOrEmpty(attributes, u"trim"));
         if (!m_openFields.back()->AddAttribute(std::move(attrib)))
             return Fail();
         m_bHasNested = true;
