@@ -11,7 +11,12 @@
 
 #include <climits>
 #include <cstdint>
+#include <mutex>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include <strings.h>
 
 namespace TSLY::Services::Security {
 
@@ -21,22 +26,22 @@ using TSLY::Platform::ToWindows1252;
 std::atomic<CSecurity*> CSecurity::m_pInstance{nullptr};
 
 // DES lives only in OpenSSL's legacy provider; it is loaded into a library context of our
-// own so that the rest of the process keeps the default algorithms only.
+// own so that the rest of the process keeps the default algorithms only. Fetching an algorithm
+// first builds the table of every algorithm its providers offer, which costs more than the rest
+// of the start of the cipher service: the legacy provider's table is built when DES is first
+// used, and the default provider (for MD5) joins only when a password is first checked.
 struct CSecurity::Library {
     OSSL_LIB_CTX* context = nullptr;
     OSSL_PROVIDER* legacy = nullptr;
     OSSL_PROVIDER* base = nullptr;
-    EVP_CIPHER* des = nullptr;
-    EVP_MD* md5 = nullptr;
+    bool offersDes = false;
 
     Library() {
         context = OSSL_LIB_CTX_new();
         if (!context)
             return;
         legacy = OSSL_PROVIDER_load(context, "legacy");
-        base = OSSL_PROVIDER_load(context, "default");
-        des = EVP_CIPHER_fetch(context, "DES-CBC", nullptr);
-        md5 = EVP_MD_fetch(context, "MD5", nullptr);
+        offersDes = legacy && Offers(legacy, OSSL_OP_CIPHER, "DES-CBC");
     }
     ~Library() {
         EVP_CIPHER_free(des);
@@ -47,6 +52,54 @@ struct CSecurity::Library {
             OSSL_PROVIDER_unload(base);
         OSSL_LIB_CTX_free(context);
     }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    EVP_CIPHER* Des() {
+        std::call_once(desFetched, [this] {
+            if (offersDes)
+                des = EVP_CIPHER_fetch(context, "DES-CBC", nullptr);
+        });
+        return des;
+    }
+    EVP_MD* Md5() {
+        std::call_once(md5Fetched, [this] {
+            if (context)
+                base = OSSL_PROVIDER_load(context, "default");
+            if (base)
+                md5 = EVP_MD_fetch(context, "MD5", nullptr);
+            if (!md5)
+                CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                               "CSecurity::EncryptPwd. The MD5 digest is not available.");
+        });
+        return md5;
+    }
+
+private:
+    // Whether the provider names the algorithm among those of the operation, without building
+    // any table of algorithms.
+    static bool Offers(OSSL_PROVIDER* provider, int operation, std::string_view name) {
+        int noCache = 0;
+        const OSSL_ALGORITHM* algorithms = OSSL_PROVIDER_query_operation(provider, operation, &noCache);
+        bool found = false;
+        for (const OSSL_ALGORITHM* a = algorithms; a && a->algorithm_names && !found; ++a) {
+            std::string_view names = a->algorithm_names; // "DES-CBC:DES:1.3.14.3.2.7"
+            while (!found && !names.empty()) {
+                const size_t colon = names.find(':');
+                const std::string_view one = names.substr(0, colon);
+                found = one.size() == name.size() && strncasecmp(one.data(), name.data(), name.size()) == 0;
+                names = colon == std::string_view::npos ? std::string_view() : names.substr(colon + 1);
+            }
+        }
+        if (algorithms)
+            OSSL_PROVIDER_unquery_operation(provider, operation, algorithms);
+        return found;
+    }
+
+    std::once_flag desFetched;
+    std::once_flag md5Fetched;
+    EVP_CIPHER* des = nullptr;
+    EVP_MD* md5 = nullptr;
 };
 
 // A cipher context with its key schedule prepared for one key and one direction.
@@ -178,13 +231,11 @@ void CSecurity::Destroy() {
 
 CSecurity::CSecurity(const std::array<std::string, KEY_COUNT>& keys)
     : m_pLibrary(std::make_unique<Library>()) {
-    if (!m_pLibrary->des)
+    if (!m_pLibrary->offersDes)
         CBriselLog::GetInstance()->Log(
             LEVEL_ERROR,
             "CSecurity::CSecurity. The DES cipher is not available: OpenSSL's legacy provider cannot be "
             "loaded. Enciphered prices cannot be read.");
-    if (!m_pLibrary->md5)
-        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CSecurity::CSecurity. The MD5 digest is not available.");
     for (int i = 0; i < KEY_COUNT; ++i)
         if (!InstallKey(keys[static_cast<size_t>(i)], i))
             CBriselLog::GetInstance()->Log(LEVEL_ERROR, std::string("CSecurity::CSecurity. Setting ") +
@@ -204,20 +255,32 @@ CSecurity::Transform* CSecurity::PreparedTransform(int index, bool encrypt) {
     if (slot)
         return slot.get();
     const std::string bytes = ToWindows1252(m_pStrKeys[static_cast<size_t>(index)]);
-    if (bytes.size() != KEY_LENGTH || !m_pLibrary->des)
+    EVP_CIPHER* des = bytes.size() == KEY_LENGTH ? m_pLibrary->Des() : nullptr;
+    if (!des)
         return nullptr;
     auto transform = std::make_unique<Transform>();
     std::copy(bytes.begin(), bytes.end(), transform->iv);
     transform->ctx = EVP_CIPHER_CTX_new();
-    if (!transform->ctx || EVP_CipherInit_ex2(transform->ctx, m_pLibrary->des, transform->iv, transform->iv,
-                                              encrypt ? 1 : 0, nullptr) != 1)
+    if (!transform->ctx ||
+        EVP_CipherInit_ex2(transform->ctx, des, transform->iv, transform->iv, encrypt ? 1 : 0, nullptr) != 1)
         return nullptr;
     slot = std::move(transform);
     return slot.get();
 }
 
+void CSecurity::DeferSetup(std::function<void(CSecurity&)> setup) {
+    RunDeferredSetup();
+    m_deferredSetup = std::move(setup);
+}
+
+void CSecurity::RunDeferredSetup() {
+    // Taken out first: the setup itself deciphers through this service.
+    if (auto setup = std::exchange(m_deferredSetup, nullptr))
+        setup(*this);
+}
+
 bool CSecurity::IsCipherAvailable() const {
-    return m_pLibrary->des != nullptr;
+    return m_pLibrary->offersDes;
 }
 
 void CSecurity::DropTransforms(int index) {
@@ -226,6 +289,7 @@ void CSecurity::DropTransforms(int index) {
 }
 
 bool CSecurity::Encrypt(const std::string& plainText, std::string& cipherText, const std::string& level) {
+    RunDeferredSetup();
     Transform* transform = PreparedTransform(KeyIndex(level), true);
     if (!transform) {
         CBriselLog::GetInstance()->Log(LEVEL_DEBUG, "CSecurity::Encrypt. No usable key for the level.");
@@ -243,6 +307,7 @@ bool CSecurity::Encrypt(const std::string& plainText, std::string& cipherText, c
 }
 
 bool CSecurity::Decrypt(const std::string& cipherText, std::string& plainText, const std::string& level) {
+    RunDeferredSetup();
     std::vector<unsigned char> cipher;
     std::vector<unsigned char> plain;
     Transform* transform = PreparedTransform(KeyIndex(level), false);
@@ -257,13 +322,13 @@ bool CSecurity::Decrypt(const std::string& cipherText, std::string& plainText, c
 }
 
 bool CSecurity::EncryptPwd(const std::string& password, std::string& hash) {
-    if (!m_pLibrary->md5)
+    EVP_MD* md5 = m_pLibrary->Md5();
+    if (!md5)
         return false;
     std::string bytes = ToWindows1252(password);
     std::vector<unsigned char> digest(EVP_MAX_MD_SIZE);
     unsigned int length = 0;
-    const bool done =
-        EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, m_pLibrary->md5, nullptr) == 1;
+    const bool done = EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, md5, nullptr) == 1;
     OPENSSL_cleanse(bytes.data(), bytes.size());
     if (!done)
         return false;
@@ -273,6 +338,7 @@ bool CSecurity::EncryptPwd(const std::string& password, std::string& hash) {
 }
 
 bool CSecurity::ValidatePwd(const std::string& password) {
+    RunDeferredSetup();
     std::string hash;
     if (!EncryptPwd(password, hash))
         return false;
@@ -287,6 +353,7 @@ bool CSecurity::ValidatePwd(const std::string& password) {
 }
 
 bool CSecurity::SetEncryptedPwd(const std::string& hash, int index) {
+    RunDeferredSetup();
     if (index < 0 || index >= PWD_COUNT)
         return false;
     m_pStrPwds[static_cast<size_t>(index)] = hash;
@@ -309,12 +376,14 @@ bool CSecurity::InstallKey(const std::string& key, int index) {
 }
 
 bool CSecurity::SetKey(const std::string& key, int index) {
+    RunDeferredSetup();
     if (index < 0 || index >= KEY_COUNT)
         return false;
     return InstallKey(key, index);
 }
 
 bool CSecurity::SetEncryptedKey(const std::string& cipherText, int index) {
+    RunDeferredSetup();
     if (index < 0 || index >= KEY_COUNT - 1)
         return false;
     std::string key;
@@ -324,6 +393,7 @@ bool CSecurity::SetEncryptedKey(const std::string& cipherText, int index) {
 }
 
 bool CSecurity::GetEncryptedKey(std::string& cipherText, int index) {
+    RunDeferredSetup();
     if (index < 0 || index >= KEY_COUNT - 1)
         return false;
     return Encrypt(m_pStrKeys[static_cast<size_t>(index)], cipherText, KEY_LEVEL);

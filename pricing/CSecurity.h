@@ -3,6 +3,7 @@
 // an encryption-level name, Base64 cipher texts, MD5 password hashes and the access level.
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,11 @@ public:
     bool SetEncryptedKey(const std::string& cipherText, int index);
     bool GetEncryptedKey(std::string& cipherText, int index);
 
+    // Work on the keys and passwords that can wait for their first use (the settings entry,
+    // whose deciphering starts the cipher): it runs before the next call that reads or changes a
+    // key or a password. Deferring again first runs what was still waiting.
+    void DeferSetup(std::function<void(CSecurity&)> setup);
+
     // False when the DES cipher cannot be had (OpenSSL's legacy provider is not installed):
     // nothing enciphered can be read or written then.
     bool IsCipherAvailable() const;
@@ -60,6 +66,7 @@ private:
     Transform* PreparedTransform(int index, bool encrypt);
     void DropTransforms(int index);
     bool InstallKey(const std::string& key, int index);
+    void RunDeferredSetup();
 
     static std::atomic<CSecurity*> m_pInstance;
 
@@ -69,6 +76,7 @@ private:
     int m_nUserLevel = 0;
     std::array<std::unique_ptr<Transform>, KEY_COUNT> m_pEncryptor;
     std::array<std::unique_ptr<Transform>, KEY_COUNT> m_pDecryptor;
+    std::function<void(CSecurity&)> m_deferredSetup;
 };
 
 // The installation's four initial keys, from the settings (empty where a setting is missing).

@@ -67,6 +67,25 @@ std::vector<std::string> DecipherList(const std::string& text) {
     return SplitList(plain);
 }
 
+// The passwords, then keys 0 to 2, of a settings entry's enciphered list.
+void InstallEntry(CSecurity& security, const std::string& list) {
+    try {
+        const std::vector<std::string> pieces = DecipherList(list);
+        size_t next = 0;
+        for (int j = 0; j < CSecurity::PWD_COUNT && next < pieces.size(); ++j)
+            security.SetEncryptedPwd(pieces[next++], j);
+        for (int j = 0; j < CSecurity::KEY_COUNT - 1 && next < pieces.size(); ++j)
+            if (!security.SetEncryptedKey(pieces[next++], j))
+                CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                               "CSecurityCtr::InitializeSecurity. A key of the settings "
+                                               "entry cannot be installed.");
+    } catch (const std::exception&) {
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR,
+                                       "CSecurityCtr::InitializeSecurity. The settings entry cannot be "
+                                       "read.");
+    }
+}
+
 } // namespace
 
 CSecurityCtr* CSecurityCtr::GetInstance() {
@@ -97,25 +116,18 @@ void CSecurityCtr::InitializeSecurity() {
     const auto keys = ReadDeploymentKeys();
     for (int i = 0; i < CSecurity::KEY_COUNT; ++i)
         security->SetKey(keys[static_cast<size_t>(i)], i);
-    for (const DbEntry& entry : ReadDbEntries()) {
-        if (entry.type != m_strCountryPriceType || entry.value.empty())
-            continue;
-        try {
-            const std::vector<std::string> pieces = DecipherList(entry.value);
-            size_t next = 0;
-            for (int j = 0; j < CSecurity::PWD_COUNT && next < pieces.size(); ++j)
-                security->SetEncryptedPwd(pieces[next++], j);
-            for (int j = 0; j < CSecurity::KEY_COUNT - 1 && next < pieces.size(); ++j)
-                if (!security->SetEncryptedKey(pieces[next++], j))
-                    CBriselLog::GetInstance()->Log(LEVEL_WARNING,
-                                                   "CSecurityCtr::InitializeSecurity. A key of the settings "
-                                                   "entry cannot be installed.");
-        } catch (const std::exception&) {
-            CBriselLog::GetInstance()->Log(LEVEL_ERROR,
-                                           "CSecurityCtr::InitializeSecurity. The settings entry cannot be "
-                                           "read.");
-        }
-    }
+    std::vector<std::string> lists;
+    for (DbEntry& entry : ReadDbEntries())
+        if (entry.type == m_strCountryPriceType && !entry.value.empty())
+            lists.push_back(std::move(entry.value));
+    if (lists.empty())
+        return;
+    // The entry's passwords and keys are first needed when a price, a password or a key is: its
+    // deciphering, which starts the cipher, waits until then.
+    security->DeferSetup([lists = std::move(lists)](CSecurity& deferred) {
+        for (const std::string& list : lists)
+            InstallEntry(deferred, list);
+    });
 }
 
 void CSecurityCtr::LoadPriceColumns() {

@@ -26,8 +26,9 @@ public:
     const std::string& GetCountryPriceType() const { return m_strCountryPriceType; }
     void SetCountryPriceType(const std::string& type) { m_strCountryPriceType = type; }
 
-    // Installs the password hashes and replacement keys of the country price type from the
-    // "DBENTRY" entries of the settings document "database_ini".
+    // Puts the installation's keys back and installs the password hashes and replacement keys
+    // of the country price type from the "DBENTRY" entries of the settings document
+    // "database_ini"; those are deciphered when a key or a password is first needed.
     void InitializeSecurity();
 
     void LoadPriceColumns();

@@ -261,3 +261,62 @@ TEST_F(InitializeSecurityTest, BundledInstallationHasKeysAndTheDemoPasswords) {
 }
 
 } // namespace
+
+// The entry is deciphered when a key or a password is first needed; what changes keys or
+// passwords in between is done after it, as if it had been deciphered at once.
+TEST_F(InitializeSecurityTest, EntryWaitingForItsFirstUseGoesBeforeWhatComesAfterIt) {
+    Entries(Entry("AM", LIST_ABC_KEY0));
+    const struct {
+        const char* what;
+        void (*after)(CSecurity&);
+        const char* cipherL1; // key 0 afterwards
+        int levelOfC;
+    } cases[] = {
+        {"a file's key",
+         [](CSecurity& s) { ASSERT_TRUE(s.SetEncryptedKey("VAOaGeMopoGDY0R+usDpyw==" /* NewKey02 */, 0)); },
+         PRICE_BY_NEW_KEY_02, 2},
+        {"a deployment key", [](CSecurity& s) { ASSERT_TRUE(s.SetKey("Tq7#vK2p", 0)); },
+         PRICE_BY_INSTALLED_KEY[0], 2},
+        {"a password", [](CSecurity& s) { ASSERT_TRUE(s.SetEncryptedPwd(HASH_A, 2)); }, PRICE_BY_NEW_KEY_01,
+         -1},
+        {"nothing", [](CSecurity&) {}, PRICE_BY_NEW_KEY_01, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestartServices();
+        CSecurityCtr::GetInstance()->InitializeSecurity();
+        c.after(*CSecurity::GetInstance());
+        EXPECT_EQ(CipherAt("L1"), c.cipherL1);
+        EXPECT_EQ(LevelOf("c"), c.levelOfC);
+    }
+}
+
+TEST_F(InitializeSecurityTest, EntryIsInForceForTheFirstKeyExportAndItsWarningsAreLogged) {
+    Entries(Entry("AM", LIST_CAB_BAD_KEY1));
+    auto* controller = CSecurityCtr::GetInstance();
+    controller->InitializeSecurity();
+    // The snapshot of a file's read is the first to ask for the keys.
+    {
+        CSecurityCtr::FileKeyScope file;
+        ASSERT_TRUE(controller->SetEncryptedKey("n9UF4W0uCM3snxLPwClsdw==", 1)); // NewKey01
+        EXPECT_EQ(CipherAt("l2"), PRICE_BY_NEW_KEY_01);
+    }
+    EXPECT_EQ(CipherAt("L1"), PRICE_BY_INSTALLED_KEY[0]);
+    EXPECT_EQ(CipherAt("l2"), PRICE_BY_NEW_KEY_02);
+    EXPECT_EQ(LevelOf("c"), 0);
+    EXPECT_NE(
+        LogText().find("CSecurityCtr::InitializeSecurity. A key of the settings entry cannot be installed."),
+        std::string::npos)
+        << LogText();
+    // A second start of the service runs what still waited before it puts the keys back.
+    RestartServices();
+    Entries(Entry("AM", LIST_AB));
+    CSecurity::GetInstance()->SetEncryptedPwd(HASH_B, 2);
+    controller = CSecurityCtr::GetInstance();
+    controller->InitializeSecurity();
+    TSLY::Services::INIManager::CIni::Destroy();
+    Entries(Entry("AM", LIST_C));
+    controller->InitializeSecurity();
+    EXPECT_EQ(LevelOf("c"), 0);
+    EXPECT_EQ(LevelOf("b"), 1); // from the first entry, which the second does not reach
+}
