@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -112,6 +113,52 @@ OverviewRow Row(IComponent* a, const EndTexts* ta, std::uint32_t ca, std::uint32
     return row;
 }
 
+// A folded text and its place in the list's texts.
+struct FoldedText {
+    std::string_view text;
+    std::uint32_t place;
+};
+
+// The byte of a text at a depth as std::string compares it, -1 past its end.
+int ByteAt(std::string_view text, std::size_t depth) {
+    return depth < text.size() ? static_cast<unsigned char>(text[depth]) : -1;
+}
+
+// Orders texts as std::string compares them. The places of one rack share long beginnings, which
+// a comparison sort reads again on every comparison; this reads each text a byte at a time and
+// each shared beginning once (three-way radix quicksort). Every text in [first, last) has the same
+// first `depth` bytes.
+void SortFolded(FoldedText* first, FoldedText* last, std::size_t depth) {
+    constexpr std::ptrdiff_t FEW = 12;
+    while (last - first > 1) {
+        if (last - first <= FEW) {
+            std::sort(first, last, [depth](const FoldedText& a, const FoldedText& b) {
+                return a.text.substr(depth) < b.text.substr(depth);
+            });
+            return;
+        }
+        const int pivot = ByteAt(first[(last - first) / 2].text, depth);
+        FoldedText* below = first;
+        FoldedText* above = last;
+        for (FoldedText* it = first; it < above;) {
+            const int byte = ByteAt(it->text, depth);
+            if (byte < pivot)
+                std::swap(*below++, *it++);
+            else if (byte > pivot)
+                std::swap(*it, *--above);
+            else
+                ++it;
+        }
+        SortFolded(first, below, depth);
+        SortFolded(above, last, depth);
+        if (pivot < 0)
+            return; // the middle texts end here: all equal
+        first = below;
+        last = above;
+        ++depth;
+    }
+}
+
 } // namespace
 
 std::uint32_t OverviewRows::Add(std::string text) {
@@ -176,32 +223,57 @@ void SortOverview(OverviewRows& list, int column, bool ascending) {
         return;
     const auto index = static_cast<std::size_t>(column);
     // Each text the column shows is folded once and the texts are ordered once; the rows then
-    // sort by their text's rank. Folded texts order as the list's case-blind comparison does.
+    // go to their text's rank, which keeps rows of equal texts in their order and costs one pass
+    // whatever the number of rows. Folded texts order as the list's case-blind comparison does.
     constexpr std::uint32_t UNSEEN = UINT32_MAX;
     std::vector<std::uint32_t> rank(list.texts.size(), UNSEEN);
-    std::vector<std::pair<std::string, std::uint32_t>> shown;
+    std::vector<std::uint32_t> places;
+    std::size_t length = 0;
     for (const auto& row : list.rows) {
         const std::uint32_t text = row.texts[index];
         if (rank[text] != UNSEEN)
             continue;
         rank[text] = 0;
-        std::string key = list.texts[text];
-        for (char& c : key)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        shown.emplace_back(std::move(key), text);
+        places.push_back(text);
+        length += list.texts[text].size();
     }
-    std::sort(shown.begin(), shown.end());
+    // The folded texts side by side in one block; a byte folds as std::tolower folds it.
+    std::array<char, 256> fold{};
+    for (int c = 0; c < 256; ++c)
+        fold[static_cast<std::size_t>(c)] = static_cast<char>(std::tolower(c));
+    std::string block;
+    block.reserve(length);
+    for (const std::uint32_t place : places)
+        for (const char c : list.texts[place])
+            block += fold[static_cast<unsigned char>(c)];
+    std::vector<FoldedText> shown;
+    shown.reserve(places.size());
+    std::size_t at = 0;
+    for (const std::uint32_t place : places) {
+        const std::size_t size = list.texts[place].size();
+        shown.push_back({std::string_view(block).substr(at, size), place});
+        at += size;
+    }
+    SortFolded(shown.data(), shown.data() + shown.size(), 0);
     std::uint32_t next = 0;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (i > 0 && shown[i].first != shown[i - 1].first)
+        if (i > 0 && shown[i].text != shown[i - 1].text)
             ++next;
-        rank[shown[i].second] = next;
+        rank[shown[i].place] = next;
     }
-    std::stable_sort(list.rows.begin(), list.rows.end(), [&](const OverviewRow& a, const OverviewRow& b) {
-        const std::uint32_t ra = rank[a.texts[index]];
-        const std::uint32_t rb = rank[b.texts[index]];
-        return ascending ? ra < rb : rb < ra;
-    });
+    if (!ascending)
+        for (const auto& folded : shown)
+            rank[folded.place] = next - rank[folded.place];
+    // Where each rank's rows begin, then every row to its place in one pass.
+    std::vector<std::size_t> begin(static_cast<std::size_t>(next) + 2, 0);
+    for (const auto& row : list.rows)
+        ++begin[rank[row.texts[index]] + 1];
+    for (std::size_t r = 1; r < begin.size(); ++r)
+        begin[r] += begin[r - 1];
+    std::vector<OverviewRow> sorted(list.rows.size());
+    for (const auto& row : list.rows)
+        sorted[begin[rank[row.texts[index]]]++] = row;
+    list.rows = std::move(sorted);
 }
 
 OverviewRows RefillOverview(const TSLY::Domain::Configurator::CConfiguration& configuration) {

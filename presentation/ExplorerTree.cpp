@@ -34,6 +34,8 @@ constexpr int ICON_ROOT = 24;
 constexpr int ICON_OPTIONS = 3;
 constexpr int ICON_CATEGORY = 27;
 constexpr int UNCONFIGURED_AREA = 2;
+// How many siblings ahead a walk asks for the memory of the components it meets next.
+constexpr std::size_t PREFETCH_AHEAD = 8;
 constexpr std::array<const char*, 8> kCategoryLabels{"Cables",        "Power",   "Console", "Storage",
                                                      "Fibre Channel", "Network", "RIO",     "SMP"};
 
@@ -144,7 +146,12 @@ void AddComponent(IComponent& component, Siblings& siblings, ExplorerNode* paren
     Siblings ownChildren(own.children);
     Siblings& childSiblings = hasItem ? ownChildren : siblings;
     const bool kit = component.IsKind("KIT", false);
-    for (IComponent* child : children) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (i + PREFETCH_AHEAD < children.size())
+            children[i + PREFETCH_AHEAD]->PrefetchForWalk();
+        if (i + PREFETCH_AHEAD / 2 < children.size())
+            children[i + PREFETCH_AHEAD / 2]->PrefetchListsForWalk();
+        IComponent* child = children[i];
         if (child->GetInternalStatus() == Status::BUILT_IN && child->GetChildList().empty())
             continue;
         AddComponent(*child, childSiblings, holder, kit, displayMode == 2 ? 3 : child->GetExplorerDisplay(),
@@ -289,6 +296,8 @@ std::vector<IComponent*> OrderedChildren(IComponent& component, bool insideKit) 
     list.insert(list.end(), associated.begin(), associated.end());
     const auto& adopted = component.GetAttachedList();
     list.insert(list.end(), adopted.begin(), adopted.end());
+    for (std::size_t i = 0; i < list.size() && i < PREFETCH_AHEAD; ++i)
+        list[i]->PrefetchForWalk();
     OrderSlotsAndBays(list);
     return list;
 }

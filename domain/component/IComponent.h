@@ -339,6 +339,24 @@ public:
     int GetFlags() const { return m_nFlags; }
     // True while the component's destructor runs.
     bool IsDestroying() const { return m_bDestroying; }
+    // Asks for the memory a walk over the component tree reads of this component (kinds and
+    // status, children, catalogue row, display flags, description, attached parts and records)
+    // without waiting for it: a walk that asks this of the components it meets next waits for
+    // many of them at once rather than for each line in turn.
+    void PrefetchForWalk() const {
+        __builtin_prefetch(static_cast<const void*>(this));
+        __builtin_prefetch(&m_children);
+        __builtin_prefetch(&m_pTemplate);
+        __builtin_prefetch(&m_nExplorerDisplay);
+        __builtin_prefetch(&m_strDescription);
+        __builtin_prefetch(&m_simpleData);
+    }
+    // The same for what those fields point to: asked once the fields themselves have arrived.
+    void PrefetchListsForWalk() const {
+        __builtin_prefetch(m_strDescription.data());
+        if (!m_children.empty())
+            __builtin_prefetch(m_children.data());
+    }
 
 protected:
     IComponent();
@@ -346,11 +364,20 @@ protected:
     void PrependKind(const char* kind);
 
     // What the walks and scans of a whole suite read of each component (its children, device,
-    // associated list, place, size and kinds) is kept together, next to the object's first line.
+    // associated list, catalogue row, display flags, attached parts, records and description, then
+    // place, size and kinds) is kept together, next to the object's first line: a suite far larger
+    // than the cache then costs a few lines per component, not one per field.
     std::unique_ptr<CBasicDevice> m_pDevice;
     ComponentList m_children;
     // In the object itself: a walk reads every component's list, most of them empty.
     mutable CVirtualComponentList m_virtualList;
+    Services::Database::CTComponent* m_pTemplate = nullptr;
+    unsigned char m_bAssociated = 0;
+    unsigned char m_bKitMember = 0;
+    int m_nExplorerDisplay = 0;
+    ComponentList m_attached;
+    SimpleDataList m_simpleData;
+    std::string m_strDescription;
     double m_dY = 0.0;
     double m_dHeight = 0.0;
     double m_dX = 0.0;
@@ -358,20 +385,17 @@ protected:
     double m_dWidth = 0.0;
     float m_fDepth = 0.0f;
     float m_fWeight = 0.0f;
-    Services::Database::CTComponent* m_pTemplate = nullptr;
     KindList m_kinds;
-    unsigned char m_bAssociated = 0;
-    unsigned char m_bKitMember = 0;
     int m_nHideView = 0;
     int m_nHideGuiLocation = 0;
     int m_nHidePrintLocation = 0;
-    int m_nExplorerDisplay = 0;
     int m_nPlacementType = 0;
     int m_nEiaDepthPos = 0;
     int m_nEiaHeightPos = 0;
     int m_nEiaLengthPos = 0;
     int m_nSpanX = 0;
     int m_nSpanY = 0;
+    int m_nLinkedId = -1;
     double m_dFloorX = -1.0;
     double m_dFloorY = -1.0;
     double m_dFloorZ = -1.0;
@@ -384,14 +408,10 @@ protected:
     std::string m_strPartNumber;
     std::string m_strFcPartNumber;
     std::string m_strSbbPartNumber;
-    std::string m_strDescription;
     std::string m_strToolTip;
     std::vector<std::string> m_optionNames;
-    ComponentList m_attached;
-    SimpleDataList m_simpleData;
     std::unique_ptr<Shopping::CPriceList> m_pPriceList;
     std::unique_ptr<CModeList> m_pModeList;
-    int m_nLinkedId = -1;
     int m_nNommUse = 0;
     std::vector<std::string> m_attributes;
 

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace TSLY::Presentation {
 namespace {
@@ -104,6 +109,44 @@ TEST(OverviewSort, OrdersAColumnCaseBlindAndStablyBothWays) {
     auto untouched = rows;
     Overview::SortOverview(untouched, Overview::OVERVIEW_COLUMNS, true);
     EXPECT_EQ(order(untouched), "01234567");
+}
+
+// Many places of a few racks: long shared beginnings, texts that begin other texts, case
+// variants, empty texts and bytes above 127. Both ways, the order is a stable case-blind sort's.
+TEST(OverviewSort, LargeListsOrderAsAStableCaseBlindSort) {
+    std::mt19937 random(7);
+    const std::vector<std::string> parts{"Suite 1\\Rack ", "suite 1\\rack ", "Suite 10\\Rack ", "",
+                                         "\xC9tage 2 "};
+    Overview::OverviewRows rows;
+    for (int i = 0; i < 3000; ++i) {
+        std::string location = parts[random() % parts.size()];
+        if (random() % 7 != 0)
+            location += std::to_string(random() % 40) + "\\U" + std::to_string(random() % 42);
+        if (random() % 5 == 0)
+            location += "\\Side L";
+        Overview::OverviewRow row;
+        row.texts[1] = rows.Add(location);
+        row.texts[0] = rows.Add(std::to_string(i));
+        rows.rows.push_back(row);
+    }
+    const auto folded = [&](const Overview::OverviewRow& row) {
+        std::string text = rows.Text(row, 1);
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const bool ascending : {true, false}) {
+        auto expected = rows.rows;
+        std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+            return ascending ? folded(a) < folded(b) : folded(b) < folded(a);
+        });
+        auto sorted = rows;
+        Overview::SortOverview(sorted, 1, ascending);
+        ASSERT_EQ(sorted.rows.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(sorted.rows[i].texts, expected[i].texts)
+                << "row " << i << (ascending ? " up" : " down");
+    }
 }
 
 } // namespace TSLY::Presentation
