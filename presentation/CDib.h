@@ -30,6 +30,9 @@ public:
     int GetBitCount() const { return m_bitCount; }
     std::uint32_t GetCompression() const { return m_compression; }
     bool IsRackPicture() const { return m_rackPicture; }
+    // The resolution the file states, in pixels per metre (0 when it states none).
+    std::int32_t GetXPerMetre() const { return m_xPerMetre; }
+    std::int32_t GetYPerMetre() const { return m_yPerMetre; }
     // A rack picture's file name (without folder) begins with "Rack" or "Torv".
     static bool IsRackFileName(std::string_view fileName);
     // Pictures are drawn inverted in high contrast, except rack pictures while the window colour is

@@ -1,7 +1,8 @@
 #pragma once
 // The windows' one road from BMP bytes to a picture: the bytes pass the checked reader (CDib)
-// first, and Qt decodes only the sound file the reader writes back. A damaged or hostile file
-// gives a null image and draws nothing.
+// first, and Qt decodes only the sound file the reader writes back (an uncompressed 24-bit
+// picture is copied from the checked rows as Qt would decode it). A damaged or hostile file gives
+// a null image and draws nothing.
 #include <QImage>
 
 #include <string>
