@@ -7,6 +7,16 @@
 
 namespace TSLY {
 
+// The home slot of a pointer in a table of mask + 1 slots, a power of two.
+inline std::size_t PointerSlot(const void* pointer, std::size_t mask) {
+    // Allocations are aligned: the low bits say little, so the bits are mixed first.
+    auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
+    bits ^= bits >> 33;
+    bits *= 0xff51afd7ed558ccdULL;
+    bits ^= bits >> 33;
+    return static_cast<std::size_t>(bits) & mask;
+}
+
 class PointerSet {
 public:
     std::size_t size() const { return m_nSize; }
@@ -80,14 +90,7 @@ public:
     }
 
 private:
-    std::size_t Slot(const void* pointer) const {
-        // Allocations are aligned: the low bits say little, so the bits are mixed first.
-        auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
-        bits ^= bits >> 33;
-        bits *= 0xff51afd7ed558ccdULL;
-        bits ^= bits >> 33;
-        return static_cast<std::size_t>(bits) & (m_slots.size() - 1);
-    }
+    std::size_t Slot(const void* pointer) const { return PointerSlot(pointer, m_slots.size() - 1); }
     void Grow() { Rehash(m_slots.empty() ? 64 : m_slots.size() * 2); }
     void Rehash(std::size_t capacity) {
         std::vector<const void*> old(capacity, nullptr);

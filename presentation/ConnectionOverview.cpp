@@ -6,6 +6,7 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CFinder.h"
+#include "foundation/PointerMap.h"
 #include "presentation/TemplateIcons.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace TSLY::Presentation::Overview {
@@ -52,27 +52,27 @@ struct EndTexts {
 class EndTextCache {
 public:
     EndTextCache(OverviewRows& list, std::size_t expected) : m_list(list) { m_texts.reserve(expected); }
-    const EndTexts& Of(IComponent* component) {
-        auto [it, added] = m_texts.try_emplace(component);
+    EndTexts Of(IComponent* component) {
+        auto [texts, added] = m_texts.try_emplace(component);
         if (added) {
             IComponent* host = Host(component);
-            auto [hostIt, hostAdded] = m_hosts.try_emplace(host);
+            auto [hostTexts, hostAdded] = m_hosts.try_emplace(host);
             if (hostAdded) {
-                hostIt->second.hostDescription = m_list.Add(host->GetDescription());
-                hostIt->second.hostIcon = m_icons.Of(*host);
+                hostTexts.hostDescription = m_list.Add(host->GetDescription());
+                hostTexts.hostIcon = m_icons.Of(*host);
             }
-            it->second = hostIt->second;
-            it->second.place = m_list.Add(component->GetDisplayName(&m_names));
+            texts = hostTexts;
+            texts.place = m_list.Add(component->GetDisplayName(&m_names));
         }
-        return it->second;
+        return texts;
     }
 
 private:
     OverviewRows& m_list;
     TSLY::Domain::Component::DisplayNameMemo m_names;
-    std::unordered_map<const IComponent*, EndTexts> m_texts;
+    PointerMap<EndTexts> m_texts;
     // The host's texts; its place is not used.
-    std::unordered_map<const IComponent*, EndTexts> m_hosts;
+    PointerMap<EndTexts> m_hosts;
     TemplateIcons m_icons;
 };
 
@@ -83,15 +83,15 @@ public:
     std::uint32_t Of(const TSLY::Domain::Component::CConnector* connector) {
         if (!connector)
             return 0;
-        auto [it, added] = m_labels.try_emplace(connector->GetTemplate());
+        auto [label, added] = m_labels.try_emplace(connector->GetTemplate());
         if (added)
-            it->second = m_list.Add(connector->GetLabel());
-        return it->second;
+            label = m_list.Add(connector->GetLabel());
+        return label;
     }
 
 private:
     OverviewRows& m_list;
-    std::unordered_map<const void*, std::uint32_t> m_labels;
+    PointerMap<std::uint32_t> m_labels;
 };
 
 OverviewRow Row(IComponent* a, const EndTexts* ta, std::uint32_t ca, std::uint32_t cable, std::uint32_t cb,
@@ -181,8 +181,10 @@ OverviewRows BuildOverviewRows(const TSLY::Domain::Configurator::CConfiguration&
             continue;
         IComponent* a = connection->GetComponent(1);
         IComponent* b = connection->GetComponent(2);
-        const EndTexts* ta = a ? &ends.Of(a) : nullptr;
-        const EndTexts* tb = b ? &ends.Of(b) : nullptr;
+        const EndTexts textsA = a ? ends.Of(a) : EndTexts{};
+        const EndTexts textsB = b ? ends.Of(b) : EndTexts{};
+        const EndTexts* ta = a ? &textsA : nullptr;
+        const EndTexts* tb = b ? &textsB : nullptr;
         const std::uint32_t la = labels.Of(connection->GetConnector(1));
         const std::uint32_t lb = labels.Of(connection->GetConnector(2));
         const std::uint32_t cable = cableComponent ? list.Add(cableComponent->GetLabel(nullptr)) : 0;

@@ -1,10 +1,12 @@
 // The pointer set against the standard set over a long run of inserts, erases and room made
 // ahead, with the clusters that open addressing builds when many pointers lie close together.
 #include "foundation/PointerSet.h"
+#include "foundation/PointerMap.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -38,6 +40,28 @@ TEST(PointerSetTest, AnswersAsTheStandardSetThroughInsertsAndErases) {
     set.clear();
     EXPECT_TRUE(set.empty());
     EXPECT_FALSE(set.contains(&block[0]));
+}
+
+// The map keeps each pointer's value through the growth of its table, and the null pointer is a
+// key like any other.
+TEST(PointerMapTest, KeepsEachPointersValueAsTheStandardMapDoes) {
+    std::vector<char> block(20000);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, block.size() - 1);
+    TSLY::PointerMap<int> map;
+    map.reserve(100);
+    std::unordered_map<const void*, int> expected;
+    for (int step = 0; step < 50000; ++step) {
+        const void* pointer = step % 4999 == 0 ? nullptr : &block[pick(random)];
+        auto [value, added] = map.try_emplace(pointer);
+        const auto [it, expectedAdded] = expected.try_emplace(pointer, 0);
+        ASSERT_EQ(added, expectedAdded) << step;
+        ASSERT_EQ(value, it->second) << step;
+        value += step;
+        it->second += step;
+    }
+    for (const auto& [pointer, value] : expected)
+        EXPECT_EQ(map.try_emplace(pointer).first, value);
 }
 
 } // namespace
