@@ -41,6 +41,21 @@ public:
         }
     }
 
+    // The value of a pointer; null when the map does not hold it.
+    const Value* find(const void* key) const {
+        if (!key)
+            return m_hasNull ? &m_null : nullptr;
+        if (m_entries.empty())
+            return nullptr;
+        const std::size_t mask = m_entries.size() - 1;
+        for (std::size_t i = PointerSlot(key, mask);; i = (i + 1) & mask) {
+            if (m_entries[i].key == key)
+                return &m_entries[i].value;
+            if (!m_entries[i].key)
+                return nullptr;
+        }
+    }
+
 private:
     struct Entry {
         const void* key = nullptr;

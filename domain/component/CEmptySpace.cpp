@@ -395,18 +395,21 @@ void CEmptySpace::CollectSpacesHolding(const IComponent* component, SpaceList& l
         CollectHolding(space, component, list);
 }
 
-void CEmptySpace::CollectAllHolding(std::unordered_map<const IComponent*, SpaceList>& holding) const {
-    // The order of CollectHolding: a space's subspaces before the space itself.
-    const std::function<void(CSpace*)> visit = [&](CSpace* space) {
-        for (CSpace* child : space->GetSpaceList())
-            visit(child);
-        const ComponentList& components = space->GetComponents();
-        for (auto it = components.begin(); it != components.end(); ++it)
-            if (std::find(components.begin(), it, *it) == it) // a space is listed once
-                holding[*it].push_back(space);
-    };
+namespace {
+// The order of CollectHolding: a space's subspaces before the space itself.
+void CollectAllHoldingFrom(CSpace* space, HoldingMap& holding) {
+    for (CSpace* child : space->GetSpaceList())
+        CollectAllHoldingFrom(child, holding);
+    const ComponentList& components = space->GetComponents();
+    for (auto it = components.begin(); it != components.end(); ++it)
+        if (std::find(components.begin(), it, *it) == it) // a space is listed once
+            holding.try_emplace(*it).first.push_back(space);
+}
+} // namespace
+
+void CEmptySpace::CollectAllHolding(HoldingMap& holding) const {
     for (CSpace* space : m_spaces)
-        visit(space);
+        CollectAllHoldingFrom(space, holding);
 }
 
 std::string CEmptySpace::GetSpaceDescription(const IComponent* component) const {

@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 namespace TSLY::Services::Database {
 class CTEmptySpace;
@@ -69,7 +68,7 @@ public:
     void CollectSpacesHolding(const IComponent* component, SpaceList& list) const;
     // The spaces holding each component the tree holds, each list as CollectSpacesHolding makes
     // it: one walk for all of them.
-    void CollectAllHolding(std::unordered_map<const IComponent*, SpaceList>& holding) const;
+    void CollectAllHolding(HoldingMap& holding) const;
     std::string GetSpaceDescription(const IComponent* component) const;
     std::string GetLocationText(const IComponent* component) const;
     std::string GetQuadrantLabel(const IComponent* component) const;

@@ -99,8 +99,8 @@ const SpaceList& DisplayNameMemo::HoldingOf(const CEmptySpace& spaces, const ICo
     if (added)
         spaces.CollectAllHolding(tree->second);
     static const SpaceList none;
-    const auto it = tree->second.find(component);
-    return it == tree->second.end() ? none : it->second;
+    const SpaceList* holding = tree->second.find(component);
+    return holding ? *holding : none;
 }
 
 std::string CVisualObject::GetLocationName(DisplayNameMemo* memo) const {

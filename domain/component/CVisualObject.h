@@ -1,6 +1,7 @@
 #pragma once
 // The base of everything that can be placed in a solution: components and configuration areas.
 #include "domain/component/ComponentConstants.h"
+#include "foundation/PointerMap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,8 @@ using VisualObjectList = std::vector<CVisualObject*>;
 using ComponentList = std::vector<IComponent*>;
 using KindList = std::vector<std::string>;
 using SpaceList = std::vector<CSpace*>;
+// The spaces that hold each component of a tree of spaces.
+using HoldingMap = PointerMap<SpaceList>;
 using RoutePointList = std::vector<RoutePoint>;
 
 // A point of the workspace, in the workspace's coordinates.
@@ -44,7 +47,7 @@ public:
 
 private:
     std::unordered_map<const CVisualObject*, std::string> m_paths;
-    std::unordered_map<const CEmptySpace*, std::unordered_map<const IComponent*, SpaceList>> m_holding;
+    std::unordered_map<const CEmptySpace*, HoldingMap> m_holding;
 };
 
 struct ObjectRect {

@@ -178,13 +178,13 @@ TEST_F(SpaceTree, AReplacementOnALocationStartsAtTheOldChildsSpace) {
 
 // One walk for all the components of a tree lists the same spaces as a walk for each.
 void ExpectAllHoldingAsEach(const CEmptySpace& spaces, std::initializer_list<const IComponent*> components) {
-    std::unordered_map<const IComponent*, SpaceList> all;
+    HoldingMap all;
     spaces.CollectAllHolding(all);
     for (const IComponent* component : components) {
         SpaceList each;
         spaces.CollectSpacesHolding(component, each);
-        const auto it = all.find(component);
-        EXPECT_EQ(it == all.end() ? SpaceList{} : it->second, each);
+        const SpaceList* found = all.find(component);
+        EXPECT_EQ(found ? *found : SpaceList{}, each);
     }
 }
 
