@@ -13,10 +13,10 @@
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CSimpleData.h"
 #include "domain/configurator/CSolutionCtr.h"
+#include "foundation/PointerSet.h"
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -205,11 +205,11 @@ void AddCables(ExplorerNode& suite, const TSLY::Domain::Configurator::CConfigura
         cables.children.push_back(std::move(node));
     }
     // A cable carries every connection routed through it: list it once.
-    std::set<const IComponent*> taken;
+    TSLY::PointerSet taken;
     for (const auto* connection : configuration.GetConnectionList()) {
         for (const auto& segment : connection->GetPath()) {
             IComponent* cable = segment->GetComponent();
-            if (!cable || cable->GetInternalStatus() == Status::BUILT_IN || !taken.insert(cable).second)
+            if (!cable || cable->GetInternalStatus() == Status::BUILT_IN || !taken.insert(cable))
                 continue;
             ExplorerNode node;
             node.kind = ExplorerNodeKind::Cable;
