@@ -12,10 +12,8 @@ namespace TSLY {
 template <typename Value> class PointerMap {
 public:
     void reserve(std::size_t count) {
-        std::size_t capacity = m_entries.empty() ? 64 : m_entries.size();
-        while ((count + 1) * 2 > capacity)
-            capacity *= 2;
-        if (capacity > m_entries.size())
+        if (const std::size_t capacity = PointerTableCapacity(count, m_entries.size());
+            capacity > m_entries.size())
             Rehash(capacity);
     }
     // The value of a pointer, value-initialised when the pointer is new, and whether it is. The

@@ -17,6 +17,16 @@ inline std::size_t PointerSlot(const void* pointer, std::size_t mask) {
     return static_cast<std::size_t>(bits) & mask;
 }
 
+// The slots a table of pointers needs to hold this many at most half full, from its current
+// size: one block instead of a doubling for each power of two, each one writing and rehashing all
+// that came before.
+inline std::size_t PointerTableCapacity(std::size_t count, std::size_t current) {
+    std::size_t capacity = current == 0 ? 64 : current;
+    while ((count + 1) * 2 > capacity)
+        capacity *= 2;
+    return capacity;
+}
+
 class PointerSet {
 public:
     std::size_t size() const { return m_nSize; }
@@ -37,13 +47,10 @@ public:
                 return false;
         }
     }
-    // Room for this many pointers without growing on the way: one block instead of a doubling for
-    // each power of two, each one writing and rehashing all that came before.
+    // Room for this many pointers without growing on the way.
     void reserve(std::size_t count) {
-        std::size_t capacity = m_slots.empty() ? 64 : m_slots.size();
-        while ((count + 1) * 2 > capacity)
-            capacity *= 2;
-        if (capacity > m_slots.size())
+        if (const std::size_t capacity = PointerTableCapacity(count, m_slots.size());
+            capacity > m_slots.size())
             Rehash(capacity);
     }
     // True when the pointer was not in the set yet. The null pointer is never held.
