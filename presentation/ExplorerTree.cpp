@@ -146,6 +146,8 @@ void AddComponent(IComponent& component, Siblings& siblings, ExplorerNode* paren
     Siblings ownChildren(own.children);
     Siblings& childSiblings = hasItem ? ownChildren : siblings;
     const bool kit = component.IsKind("KIT", false);
+    for (std::size_t i = 0; i < children.size() && i < PREFETCH_AHEAD; ++i)
+        children[i]->PrefetchForWalk();
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (i + PREFETCH_AHEAD < children.size())
             children[i + PREFETCH_AHEAD]->PrefetchForWalk();
@@ -296,8 +298,6 @@ std::vector<IComponent*> OrderedChildren(IComponent& component, bool insideKit) 
     list.insert(list.end(), associated.begin(), associated.end());
     const auto& adopted = component.GetAttachedList();
     list.insert(list.end(), adopted.begin(), adopted.end());
-    for (std::size_t i = 0; i < list.size() && i < PREFETCH_AHEAD; ++i)
-        list[i]->PrefetchForWalk();
     OrderSlotsAndBays(list);
     return list;
 }
