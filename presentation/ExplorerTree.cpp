@@ -337,17 +337,21 @@ std::string ComponentLabel(const IComponent& component, bool insideKit, int disp
 }
 
 ExplorerNode BuildExplorerTree(const CBriselDoc& document) {
+    return BuildExplorerTree(document, document.GetConfiguration());
+}
+
+ExplorerNode BuildExplorerTree(const CBriselDoc& document,
+                               TSLY::Domain::Configurator::CConfiguration* configuration) {
     ExplorerNode root;
     root.kind = ExplorerNodeKind::Root;
     root.key = "C";
     root.label = "Configuration";
     root.icon = ICON_ROOT;
     root.expanded = true;
-    auto* configuration = document.GetConfiguration();
     root.configuration = configuration;
     if (!configuration)
         return root;
-    Build build(document.GetSelectedComponent());
+    Build build(configuration->GetSelected());
     if (auto* suite = configuration->GetSuite()) {
         ExplorerNode node = AreaNode(*suite, true, build);
         ExplorerNode options;

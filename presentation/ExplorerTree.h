@@ -67,7 +67,11 @@ void OrderSlotsAndBays(std::vector<TSLY::Domain::Component::IComponent*>& list);
 std::string ComponentLabel(const TSLY::Domain::Component::IComponent& component, bool insideKit,
                            int displayMode);
 
-// The whole tree of the document's current configuration.
+// The whole tree of one of the document's configurations (a workspace window shows its own,
+// whichever is current); the unconfigured area is the document's.
+ExplorerNode BuildExplorerTree(const CBriselDoc& document,
+                               TSLY::Domain::Configurator::CConfiguration* configuration);
+// The tree of the document's current configuration.
 ExplorerNode BuildExplorerTree(const CBriselDoc& document);
 
 // The hints the tree listens to, and those of them that change what it holds.

@@ -16,8 +16,10 @@ namespace {
 constexpr int SOLUTION_GROUP = 2;
 } // namespace
 
-CCableConnectionsListView::CCableConnectionsListView(QWidget* parent, CBriselDoc& document)
-    : CListViewEx(parent), m_document(document), m_pHints(new CViewHintBridge(document, this)) {
+CCableConnectionsListView::CCableConnectionsListView(QWidget* parent, CBriselDoc& document,
+                                                     ConfigurationSource configuration)
+    : CListViewEx(parent), m_document(document), m_configuration(std::move(configuration)),
+      m_pHints(new CViewHintBridge(document, this)) {
     setObjectName(QStringLiteral("connectionOverview"));
     std::vector<CListRowsModel::Column> columns;
     columns.reserve(kOverviewColumns.size());
@@ -34,7 +36,7 @@ CCableConnectionsListView::CCableConnectionsListView(QWidget* parent, CBriselDoc
 void CCableConnectionsListView::Refill() {
     setUpdatesEnabled(false);
     std::vector<CListRowsModel::Row> rows;
-    if (const auto* configuration = m_document.GetConfiguration()) {
+    if (const auto* configuration = ShownConfiguration(m_configuration, m_document)) {
         const OverviewRows list = RefillOverview(*configuration);
         // Each text converted once; the rows share it.
         std::vector<QString> texts;
@@ -61,11 +63,12 @@ void CCableConnectionsListView::SortByColumn(int column) {
     sorter.Sort(SharedOverviewDirections().Next(column), 2);
 }
 
-CCableConnectionChildFrame::CCableConnectionChildFrame(QWidget* parent, CBriselDoc& document)
+CCableConnectionChildFrame::CCableConnectionChildFrame(QWidget* parent, CBriselDoc& document,
+                                                       ConfigurationSource configuration)
     : QMainWindow(parent) {
     setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("cableConnectionFrame"));
-    m_pList = new CCableConnectionsListView(this, document);
+    m_pList = new CCableConnectionsListView(this, document, std::move(configuration));
     setCentralWidget(m_pList);
     m_registrator.Register(SOLUTION_GROUP, Services::Registration::CRegistrator::KIND_PANE,
                            &m_pList->GetRegistable());

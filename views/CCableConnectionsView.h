@@ -3,6 +3,7 @@
 // end, in a sortable report. It changes nothing in the configuration.
 #include "presentation/CRegistrator.h"
 #include "views/CListViewEx.h"
+#include "views/WorkspaceContext.h"
 
 #include <QMainWindow>
 
@@ -15,7 +16,7 @@ class CViewHintBridge;
 class CCableConnectionsListView : public CListViewEx {
     Q_OBJECT
 public:
-    CCableConnectionsListView(QWidget* parent, CBriselDoc& document);
+    CCableConnectionsListView(QWidget* parent, CBriselDoc& document, ConfigurationSource configuration = {});
     void Refill();
     // Sorts by a column in its next direction, as a header click does.
     void SortByColumn(int column);
@@ -23,6 +24,7 @@ public:
 
 private:
     CBriselDoc& m_document;
+    ConfigurationSource m_configuration;
     CViewHintBridge* m_pHints;
     Services::Registration::CRegistrable m_registrable{this};
 };
@@ -30,7 +32,7 @@ private:
 class CCableConnectionChildFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CCableConnectionChildFrame(QWidget* parent, CBriselDoc& document);
+    CCableConnectionChildFrame(QWidget* parent, CBriselDoc& document, ConfigurationSource configuration = {});
     CCableConnectionsListView* GetList() const { return m_pList; }
     Services::Registration::CRegistrator& GetRegistrator() { return m_registrator; }
     Services::Registration::CRegistrable& GetRegistable() { return m_registrable; }

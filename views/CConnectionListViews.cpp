@@ -97,8 +97,10 @@ CPlugElementComboBox* CExplorerToolBar::CreateComboBox() {
     return m_pCombo;
 }
 
-CExplorerConnectionView::CExplorerConnectionView(QWidget* parent, CBriselDoc& document, ConnectionKind kind)
-    : CListViewEx(parent), m_document(document), m_pHints(new CViewHintBridge(document, this)), m_kind(kind) {
+CExplorerConnectionView::CExplorerConnectionView(QWidget* parent, CBriselDoc& document, ConnectionKind kind,
+                                                 ConfigurationSource configuration)
+    : CListViewEx(parent), m_document(document), m_configuration(std::move(configuration)),
+      m_pHints(new CViewHintBridge(document, this)), m_kind(kind) {
     const auto& list = ListKind(kind);
     setObjectName(QStringLiteral("connectionList%1").arg(static_cast<int>(kind)));
     std::vector<CListRowsModel::Column> columns;
@@ -133,9 +135,9 @@ void CExplorerConnectionView::Refill() {
     m_bRefillPending = false;
     if (m_pCombo)
         m_pCombo->clear();
-    auto* configuration = m_document.GetConfiguration();
+    auto* configuration = ShownConfiguration(m_configuration, m_document);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_data = configuration ? BuildConnectionList(m_kind, *configuration, m_document.GetSelectedComponent())
+    m_data = configuration ? BuildConnectionList(m_kind, *configuration, configuration->GetSelected())
                            : ConnectionListData{};
     QApplication::restoreOverrideCursor();
     std::vector<CListRowsModel::Row> rows;

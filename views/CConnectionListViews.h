@@ -5,6 +5,7 @@
 #include "presentation/CRegistrator.h"
 #include "presentation/ConnectionLists.h"
 #include "views/CListViewEx.h"
+#include "views/WorkspaceContext.h"
 
 #include <QComboBox>
 #include <QToolBar>
@@ -55,7 +56,8 @@ private:
 class CExplorerConnectionView : public CListViewEx {
     Q_OBJECT
 public:
-    CExplorerConnectionView(QWidget* parent, CBriselDoc& document, Connections::ConnectionKind kind);
+    CExplorerConnectionView(QWidget* parent, CBriselDoc& document, Connections::ConnectionKind kind,
+                            ConfigurationSource configuration = {});
 
     Connections::ConnectionKind GetKind() const { return m_kind; }
     void SetComboBox(CPlugElementComboBox* combo) { m_pCombo = combo; }
@@ -91,6 +93,7 @@ private:
     void LoadStateImages();
 
     CBriselDoc& m_document;
+    ConfigurationSource m_configuration;
     CViewHintBridge* m_pHints;
     Connections::ConnectionKind m_kind;
     Connections::ConnectionListData m_data;
@@ -102,8 +105,8 @@ private:
 // One class per list, as each tab creates its own.
 template <Connections::ConnectionKind Kind> class CExplorerConnectionViewOf : public CExplorerConnectionView {
 public:
-    CExplorerConnectionViewOf(QWidget* parent, CBriselDoc& document)
-        : CExplorerConnectionView(parent, document, Kind) {}
+    CExplorerConnectionViewOf(QWidget* parent, CBriselDoc& document, ConfigurationSource configuration = {})
+        : CExplorerConnectionView(parent, document, Kind, std::move(configuration)) {}
 };
 using CExplorerPowerConnectionView = CExplorerConnectionViewOf<Connections::ConnectionKind::Power>;
 using CExplorerFCConnectionView = CExplorerConnectionViewOf<Connections::ConnectionKind::FibreChannel>;

@@ -1,6 +1,7 @@
 #include "views/CExplorerDetailScrollView.h"
 
 #include "document/CBriselDoc.h"
+#include "domain/configurator/CConfiguration.h"
 #include "presentation/ExplorerActions.h"
 #include "views/CViewHintBridge.h"
 #include "views/CheckedPicture.h"
@@ -18,8 +19,10 @@ namespace TSLY::Presentation::Views::Windows {
 
 using namespace TSLY::Presentation::Detail;
 
-CExplorerDetailScrollView::CExplorerDetailScrollView(QWidget* parent, CBriselDoc& document)
-    : QAbstractScrollArea(parent), m_document(document), m_pHints(new CViewHintBridge(document, this)) {
+CExplorerDetailScrollView::CExplorerDetailScrollView(QWidget* parent, CBriselDoc& document,
+                                                     ConfigurationSource configuration)
+    : QAbstractScrollArea(parent), m_document(document), m_configuration(std::move(configuration)),
+      m_pHints(new CViewHintBridge(document, this)) {
     setObjectName(QStringLiteral("explorerDetail"));
     connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerDetailScrollView::OnUpdate);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
@@ -33,10 +36,10 @@ bool CExplorerDetailScrollView::OnCommand(int id) {
 }
 
 DetailSheet CExplorerDetailScrollView::CurrentSheet() const {
-    auto* configuration = m_document.GetConfiguration();
+    auto* configuration = ShownConfiguration(m_configuration, m_document);
     if (!configuration)
         return {};
-    return BuildDetailSheet(*configuration, m_document.GetSelectedComponent(), m_tab ? m_tab() : -1,
+    return BuildDetailSheet(*configuration, configuration->GetSelected(), m_tab ? m_tab() : -1,
                             m_picked ? m_picked() : nullptr);
 }
 

@@ -4,6 +4,7 @@
 // with the power and current figures on the power tab.
 #include "presentation/CRegistrator.h"
 #include "presentation/DetailSheet.h"
+#include "views/WorkspaceContext.h"
 
 #include <QAbstractScrollArea>
 
@@ -19,7 +20,7 @@ class CViewHintBridge;
 class CExplorerDetailScrollView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    CExplorerDetailScrollView(QWidget* parent, CBriselDoc& document);
+    CExplorerDetailScrollView(QWidget* parent, CBriselDoc& document, ConfigurationSource configuration = {});
 
     // The selected connection tab (-1: none) and the component picked in the power list; the
     // frame that holds the connection lists answers them.
@@ -46,6 +47,7 @@ private:
     void UpdateScrollBars();
 
     CBriselDoc& m_document;
+    ConfigurationSource m_configuration;
     CViewHintBridge* m_pHints;
     std::function<int()> m_tab;
     std::function<TSLY::Domain::Component::IComponent*()> m_picked;

@@ -75,16 +75,17 @@ CConnectionFrm::CConnectionFrm(QWidget* parent, CBriselDoc& document, CExplorerC
     (void)document;
 }
 
-CConnectionView::CConnectionView(QWidget* parent, CBriselDoc& document)
+CConnectionView::CConnectionView(QWidget* parent, CBriselDoc& document,
+                                 const ConfigurationSource& configuration)
     : QTabWidget(parent), m_document(document) {
     setObjectName(QStringLiteral("connectionView"));
     const std::array<CExplorerConnectionView*, 6> lists{
-        new CExplorerPowerConnectionView(nullptr, document),
-        new CExplorerFCConnectionView(nullptr, document),
-        new CExplorerConsoleConnectionsView(nullptr, document),
-        new CExplorerNetworkConnectionView(nullptr, document),
-        new CExplorerStorageConnectionView(nullptr, document),
-        new CExplorerRIOConnectionView(nullptr, document)};
+        new CExplorerPowerConnectionView(nullptr, document, configuration),
+        new CExplorerFCConnectionView(nullptr, document, configuration),
+        new CExplorerConsoleConnectionsView(nullptr, document, configuration),
+        new CExplorerNetworkConnectionView(nullptr, document, configuration),
+        new CExplorerStorageConnectionView(nullptr, document, configuration),
+        new CExplorerRIOConnectionView(nullptr, document, configuration)};
     // Each tab carries the picture of its kind from the catalogue's icon strip.
     const QPixmap strip = LoadIconStripPixmap(document);
     for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -107,11 +108,13 @@ TSLY::Domain::Component::IComponent* CConnectionView::GetPickedComponent() const
     return frame ? frame->GetList()->GetPickedComponent() : nullptr;
 }
 
-CExplorerComponentFrm::CExplorerComponentFrm(QWidget* parent, CBriselDoc& document) : QMainWindow(parent) {
+CExplorerComponentFrm::CExplorerComponentFrm(QWidget* parent, CBriselDoc& document,
+                                             const ConfigurationSource& configuration)
+    : QMainWindow(parent) {
     setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("explorerComponentFrame"));
     m_pSplitter = new QSplitter(Qt::Horizontal, this);
-    m_pTree = new CExplorerTreeView(m_pSplitter, document);
+    m_pTree = new CExplorerTreeView(m_pSplitter, document, configuration);
     m_pList = new CExplorerListView(m_pSplitter, document);
     m_pSplitter->addWidget(m_pTree);
     m_pSplitter->addWidget(m_pList);
@@ -131,16 +134,17 @@ CExplorerToolBar* CExplorerComponentFrm::GetToolBar(int group, int resourceId) {
 }
 
 CExplorerChildFrame::CExplorerChildFrame(QWidget* parent, CBriselDoc& document,
-                                         const WorkspaceFactory& workspace)
+                                         const WorkspaceFactory& workspace,
+                                         const ConfigurationSource& configuration)
     : QMainWindow(parent), m_document(document) {
     setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("explorerChildFrame"));
     m_pOuter = new QSplitter(Qt::Horizontal, this);
-    m_pTree = new CExplorerTreeView(m_pOuter, document);
+    m_pTree = new CExplorerTreeView(m_pOuter, document, configuration);
     m_pRight = new QSplitter(Qt::Vertical, m_pOuter);
-    m_pDetail = new CExplorerDetailScrollView(m_pRight, document);
+    m_pDetail = new CExplorerDetailScrollView(m_pRight, document, configuration);
     m_pLower = new QSplitter(Qt::Vertical, m_pRight);
-    m_pConnections = new CConnectionView(m_pLower, document);
+    m_pConnections = new CConnectionView(m_pLower, document, configuration);
     m_pWorkspace = workspace ? workspace(m_pLower, document) : nullptr;
     if (!m_pWorkspace) {
         // Stands in for the workspace drawing until the host supplies it.

@@ -4,6 +4,7 @@
 // workspace view), with the tab view of the connection lists and the frame of each list.
 #include "presentation/CRegistrator.h"
 #include "presentation/ExplorerActions.h"
+#include "views/WorkspaceContext.h"
 
 #include <QMainWindow>
 #include <QTabWidget>
@@ -61,7 +62,7 @@ private:
 class CConnectionView : public QTabWidget {
     Q_OBJECT
 public:
-    CConnectionView(QWidget* parent, CBriselDoc& document);
+    CConnectionView(QWidget* parent, CBriselDoc& document, const ConfigurationSource& configuration = {});
     // The tab index (0 Power ... 5 RIO), -1 without tabs.
     int GetSelectedTab() const { return currentIndex(); }
     CConnectionFrm* GetFrame(int tab) const;
@@ -79,7 +80,8 @@ private:
 class CExplorerComponentFrm : public QMainWindow {
     Q_OBJECT
 public:
-    CExplorerComponentFrm(QWidget* parent, CBriselDoc& document);
+    CExplorerComponentFrm(QWidget* parent, CBriselDoc& document,
+                          const ConfigurationSource& configuration = {});
     CExplorerTreeView* GetTree() const { return m_pTree; }
     CExplorerListView* GetList() const { return m_pList; }
     Services::Registration::CRegistrator& GetRegistrator() { return m_registrator; }
@@ -102,7 +104,8 @@ private:
 class CExplorerChildFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CExplorerChildFrame(QWidget* parent, CBriselDoc& document, const WorkspaceFactory& workspace = {});
+    CExplorerChildFrame(QWidget* parent, CBriselDoc& document, const WorkspaceFactory& workspace = {},
+                        const ConfigurationSource& configuration = {});
     CExplorerTreeView* GetTree() const { return m_pTree; }
     CExplorerDetailScrollView* GetDetail() const { return m_pDetail; }
     CConnectionView* GetConnectionView() const { return m_pConnections; }

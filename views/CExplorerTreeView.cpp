@@ -50,9 +50,9 @@ void FillMenu(QMenu& menu, const std::vector<Explorer::MenuItem>& items, CExplor
 }
 } // namespace
 
-CExplorerTreeView::CExplorerTreeView(QWidget* parent, CBriselDoc& document)
-    : QTreeView(parent), m_document(document), m_pHints(new CViewHintBridge(document, this)),
-      m_pModel(new CExplorerTreeModel(this)) {
+CExplorerTreeView::CExplorerTreeView(QWidget* parent, CBriselDoc& document, ConfigurationSource configuration)
+    : QTreeView(parent), m_document(document), m_configuration(std::move(configuration)),
+      m_pHints(new CViewHintBridge(document, this)), m_pModel(new CExplorerTreeModel(this)) {
     setObjectName(QStringLiteral("explorerTree"));
     setHeaderHidden(true);
     setUniformRowHeights(true);
@@ -89,7 +89,7 @@ void CExplorerTreeView::LoadIcons() {
 }
 
 void CExplorerTreeView::BuildTree() {
-    m_pModel->Rebuild(Explorer::BuildExplorerTree(m_document));
+    m_pModel->Rebuild(Explorer::BuildExplorerTree(m_document, Configuration()));
     ExpandFlagged(QModelIndex());
 }
 
@@ -126,12 +126,12 @@ void CExplorerTreeView::ExpandCollapse() {
 }
 
 void CExplorerTreeView::SelectSelectedComponent() {
-    const IComponent* selected = m_document.GetSelectedComponent();
+    auto* configuration = Configuration();
+    const IComponent* selected = configuration ? configuration->GetSelected() : nullptr;
     QModelIndex index;
     if (selected) {
         index = m_pModel->IndexOfKey(Explorer::ComponentKey(*selected));
-    } else if (auto* configuration = m_document.GetConfiguration();
-               configuration && configuration->GetActiveArea()) {
+    } else if (configuration && configuration->GetActiveArea()) {
         index = m_pModel->IndexOfKey("A:" + configuration->GetActiveArea()->GetGlobalId());
     }
     if (!index.isValid())
@@ -334,7 +334,7 @@ void CExplorerTreeView::dropEvent(QDropEvent* event) {
     }
     TSLY::Ui::QtDropHelper::Drop(event, target, nullptr);
     if (event->isAccepted() && target->IsKind("SUITE", false))
-        if (auto* configuration = m_document.GetConfiguration(); configuration && configuration->GetSuite())
+        if (auto* configuration = Configuration(); configuration && configuration->GetSuite())
             configuration->GetSuite()->ArrangeRacks();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The explorer tree of the current configuration: its areas, the components in each, the suite's
-// options and its cables by category. Picking an item makes its component the selected one; a
-// component can be dragged to another place, and components dropped on an item are placed there.
+// The explorer tree of its workspace window's configuration: its areas, the components in each,
+// the suite's options and its cables by category. Picking an item makes its component the
+// selected one; a component can be dragged to another place, and components dropped on an item
+// are placed there.
 #include "presentation/CRegistrator.h"
 #include "presentation/ExplorerActions.h"
+#include "views/WorkspaceContext.h"
 
 #include <QPoint>
 #include <QTreeView>
@@ -23,7 +25,7 @@ class CViewHintBridge;
 class CExplorerTreeView : public QTreeView {
     Q_OBJECT
 public:
-    CExplorerTreeView(QWidget* parent, CBriselDoc& document);
+    CExplorerTreeView(QWidget* parent, CBriselDoc& document, ConfigurationSource configuration = {});
 
     CExplorerTreeModel* GetModel() const { return m_pModel; }
     // The node of the current item with everything below it; null without one.
@@ -66,6 +68,9 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    TSLY::Domain::Configurator::CConfiguration* Configuration() const {
+        return ShownConfiguration(m_configuration, m_document);
+    }
     void BuildTree();
     void SelectSelectedComponent();
     // The selection step at an item: the mouse counts only on the item's icon or label.
@@ -76,6 +81,7 @@ private:
     void ExpandFlagged(const QModelIndex& parent);
 
     CBriselDoc& m_document;
+    ConfigurationSource m_configuration;
     CViewHintBridge* m_pHints;
     CExplorerTreeModel* m_pModel;
     bool m_bExpanded = true;

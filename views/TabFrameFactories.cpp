@@ -38,7 +38,7 @@ ActionOf ActionsOf(IViewFrame* frame) {
 } // namespace
 
 QWidget* CreateExplorerTreePane(const WorkspaceContext& context, QWidget* parent) {
-    auto* tree = new CExplorerTreeView(parent, *context.document);
+    auto* tree = new CExplorerTreeView(parent, *context.document, context.configuration);
     RouteCommands(tree, context);
     IViewFrame* frame = context.frame;
     QObject::connect(tree, &CExplorerTreeView::DeleteKey, tree,
@@ -47,7 +47,7 @@ QWidget* CreateExplorerTreePane(const WorkspaceContext& context, QWidget* parent
 }
 
 QWidget* CreateComponentListFrame(const WorkspaceContext& context, QWidget* parent) {
-    auto* window = new CExplorerComponentFrm(parent, *context.document);
+    auto* window = new CExplorerComponentFrm(parent, *context.document, context.configuration);
     RouteCommands(window, context);
     return window;
 }
@@ -59,7 +59,7 @@ QWidget* CreateComponentConnectionsFrame(const WorkspaceContext& context, QWidge
         drawing = new CBriselView(context, holder);
         return drawing;
     };
-    auto* window = new CExplorerChildFrame(parent, *context.document, workspace);
+    auto* window = new CExplorerChildFrame(parent, *context.document, workspace, context.configuration);
     RouteCommands(window, context);
     // There the drawing shows only the links of the connection list's kind.
     if (drawing && window->GetConnectionView()) {
@@ -71,7 +71,7 @@ QWidget* CreateComponentConnectionsFrame(const WorkspaceContext& context, QWidge
 }
 
 QWidget* CreateConnectionOverviewFrame(const WorkspaceContext& context, QWidget* parent) {
-    return new CCableConnectionChildFrame(parent, *context.document);
+    return new CCableConnectionChildFrame(parent, *context.document, context.configuration);
 }
 
 QWidget* CreateShoppingCartFrame(const WorkspaceContext& context, QWidget* parent) {

@@ -15,12 +15,19 @@ namespace TSLY::Presentation::Views::Windows {
 class CViewHintBridge;
 class IViewFrame;
 
+// The configuration a view shows, found anew each time; none once it is gone.
+using ConfigurationSource = std::function<TSLY::Domain::Configurator::CConfiguration*()>;
+// A view of a workspace window shows its window's configuration whichever one is current; a
+// view made without a source shows the document's current configuration.
+TSLY::Domain::Configurator::CConfiguration* ShownConfiguration(const ConfigurationSource& source,
+                                                               const CBriselDoc& document);
+
 struct WorkspaceContext {
     CBriselDoc* document = nullptr;
     CViewHintBridge* hints = nullptr;
     IViewFrame* frame = nullptr;
     // The window's configuration; none once it is gone.
-    std::function<TSLY::Domain::Configurator::CConfiguration*()> configuration;
+    ConfigurationSource configuration;
 
     TSLY::Domain::Configurator::CConfiguration* Configuration() const {
         return configuration ? configuration() : nullptr;

@@ -6,11 +6,16 @@
 #include "domain/component/CComponentPool.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
 #include "platform/FileChooser.h"
 #include "presentation/CommandIds.h"
+#include "presentation/ConnectionOverview.h"
+#include "presentation/ExplorerTree.h"
 #include "shell/CBriselDocLink.h"
+#include "shell/CChildFrames.h"
 #include "shell/CCommandRegistry.h"
 #include "support/ScriptedFileChooser.h"
+#include "views/CCableConnectionsView.h"
 #include "views/CExplorerFrames.h"
 #include "views/CExplorerListView.h"
 #include "views/CExplorerTreeModel.h"
@@ -24,6 +29,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace TSLY::Test {
 namespace {
@@ -180,6 +186,77 @@ TEST_F(ExplorerShell, ContextMenusOfTheTreeAndTheListRunTheMainWindowsCommands) 
         std::find_if(again.begin(), again.end(), [&](const auto& r) { return r.data == server; });
     ASSERT_NE(shown, again.end());
     EXPECT_EQ(shown->texts[2], QStringLiteral("New"));
+}
+
+// The component nodes of a tree, as built.
+int ComponentNodes(const Explorer::ExplorerNode& node) {
+    int count = node.kind == Explorer::ExplorerNodeKind::Component ? 1 : 0;
+    for (const auto& child : node.children)
+        count += ComponentNodes(child);
+    return count;
+}
+
+// The component items a tree view shows.
+int ShownComponents(const CExplorerTreeView& tree) {
+    const CExplorerTreeModel& model = *tree.GetModel();
+    int count = 0;
+    const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex index = model.index(row, 0, parent);
+            const Explorer::ExplorerNode* node = model.NodeOf(index);
+            if (node && node->kind == Explorer::ExplorerNodeKind::Component)
+                ++count;
+            walk(index);
+        }
+    };
+    walk({});
+    return count;
+}
+
+// Each workspace window's tree, list and overview show its own suite, whichever window has the
+// focus and after every rebuild: the sample's second suite is empty.
+TEST_F(ExplorerShell, EachWorkspaceWindowShowsItsOwnSuite) {
+    std::vector<TSLY::Presentation::Shell::CSolutionChildFrame*> windows;
+    for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
+        if (auto* workspace = qobject_cast<TSLY::Presentation::Shell::CSolutionChildFrame*>(window))
+            windows.push_back(workspace);
+    ASSERT_EQ(windows.size(), 2U);
+    const auto check = [&](const std::string& when) {
+        for (auto* window : windows) {
+            const std::string name = window->GetConfigurationName().toStdString();
+            SCOPED_TRACE(when + ", window of " + name);
+            TSLY::Domain::Configurator::CConfiguration* own = nullptr;
+            for (int position = 0; Doc().GetConfigurationAt(position); ++position)
+                if (Doc().GetConfigurationName(position) == name)
+                    own = Doc().GetConfigurationAt(position);
+            ASSERT_NE(own, nullptr);
+            const int components = ComponentNodes(Explorer::BuildExplorerTree(Doc(), own));
+            const auto rows =
+                static_cast<int>(TSLY::Presentation::Overview::RefillOverview(*own).rows.size());
+            EXPECT_EQ(components == 0, name == "Suite 2");
+            EXPECT_EQ(rows == 0, name == "Suite 2");
+            auto* tabs = qobject_cast<CSolutionView*>(window->widget());
+            ASSERT_NE(tabs, nullptr);
+            auto* pane = tabs->widget(0)->findChild<CExplorerTreeView*>();
+            auto* list = qobject_cast<CExplorerComponentFrm*>(tabs->Frame(1));
+            auto* connections = qobject_cast<CExplorerChildFrame*>(tabs->Frame(2));
+            auto* overview = qobject_cast<CCableConnectionChildFrame*>(tabs->Frame(3));
+            ASSERT_TRUE(pane && list && connections && overview);
+            EXPECT_EQ(ShownComponents(*pane), components);
+            EXPECT_EQ(ShownComponents(*list->GetTree()), components);
+            EXPECT_EQ(ShownComponents(*connections->GetTree()), components);
+            EXPECT_EQ(overview->GetList()->model()->rowCount(), rows);
+        }
+    };
+    check("opened");
+    for (auto* window : windows) {
+        Frame().GetMdiArea()->setActiveSubWindow(window);
+        QApplication::processEvents();
+        ASSERT_EQ(Doc().GetConfiguration()->GetName(), window->GetConfigurationName().toStdString());
+        Doc().UpdateAllViews(TSLY::Document::HINT_COMPONENTS);
+        QApplication::processEvents();
+        check("rebuilt while the window of " + window->GetConfigurationName().toStdString() + " is current");
+    }
 }
 
 } // namespace
