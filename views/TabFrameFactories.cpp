@@ -1,5 +1,7 @@
 #include "views/TabFrameFactories.h"
 
+#include "document/CBriselDoc.h"
+#include "domain/configurator/CConfiguration.h"
 #include "presentation/CommandIds.h"
 #include "views/CBriselView.h"
 #include "views/CCableConnectionsView.h"
@@ -26,9 +28,31 @@ void RunCommand(IViewFrame* frame, int id) {
     }
 }
 
+// A command started in a workspace window acts on that window's configuration. The window's
+// activation makes it current only once the click that activated it is handled, and a click on
+// a button of the window is that click.
+void MakeCurrent(const WorkspaceContext& context) {
+    CBriselDoc* document = context.document;
+    auto* own = context.Configuration();
+    if (!document || !own || document->GetConfiguration() == own)
+        return;
+    for (int position = 0; auto* configuration = document->GetConfigurationAt(position); ++position)
+        if (configuration == own) {
+            document->SetConfigurationPosition(position);
+            // What the command may do follows the configuration it now acts on.
+            if (context.frame)
+                context.frame->UpdateCommands();
+            return;
+        }
+}
+
+void RunWindowCommand(const WorkspaceContext& context, int id) {
+    MakeCurrent(context);
+    RunCommand(context.frame, id);
+}
+
 template <class Window> void RouteCommands(Window* window, const WorkspaceContext& context) {
-    IViewFrame* frame = context.frame;
-    QObject::connect(window, &Window::Command, window, [frame](int id) { RunCommand(frame, id); });
+    QObject::connect(window, &Window::Command, window, [context](int id) { RunWindowCommand(context, id); });
 }
 
 ActionOf ActionsOf(IViewFrame* frame) {
@@ -40,9 +64,8 @@ ActionOf ActionsOf(IViewFrame* frame) {
 QWidget* CreateExplorerTreePane(const WorkspaceContext& context, QWidget* parent) {
     auto* tree = new CExplorerTreeView(parent, *context.document, context.configuration);
     RouteCommands(tree, context);
-    IViewFrame* frame = context.frame;
     QObject::connect(tree, &CExplorerTreeView::DeleteKey, tree,
-                     [frame] { RunCommand(frame, Commands::ID_COMPONENT_DELETE); });
+                     [context] { RunWindowCommand(context, Commands::ID_COMPONENT_DELETE); });
     return tree;
 }
 

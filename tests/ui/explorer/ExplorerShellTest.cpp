@@ -259,5 +259,40 @@ TEST_F(ExplorerShell, EachWorkspaceWindowShowsItsOwnSuite) {
     }
 }
 
+// A command started in a workspace window acts on that window's suite even when another window's
+// suite is current: the click on the window's button is the one that activates the window.
+TEST_F(ExplorerShell, ACommandFromAWorkspaceWindowActsOnItsOwnSuite) {
+    TSLY::Presentation::Shell::CSolutionChildFrame* first = nullptr;
+    TSLY::Presentation::Shell::CSolutionChildFrame* second = nullptr;
+    for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
+        if (auto* workspace = qobject_cast<TSLY::Presentation::Shell::CSolutionChildFrame*>(window))
+            (workspace->GetConfigurationName() == "Suite 1" ? first : second) = workspace;
+    ASSERT_TRUE(first && second);
+    Frame().GetMdiArea()->setActiveSubWindow(first);
+    QApplication::processEvents();
+    auto* list =
+        qobject_cast<CExplorerComponentFrm*>(qobject_cast<CSolutionView*>(first->widget())->Frame(1));
+    ASSERT_NE(list, nullptr);
+    CExplorerTreeView& tree = *list->GetTree();
+    const QModelIndex index = tree.IndexOfKey("R:3");
+    ASSERT_TRUE(index.isValid());
+    IComponent* server = tree.GetModel()->NodeOf(index)->component;
+    server->SetExternalStatus(TSLY::Domain::Component::NEW);
+    tree.scrollTo(index);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(index).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Doc().GetSelectedComponent(), server);
+
+    Frame().GetMdiArea()->setActiveSubWindow(second);
+    QApplication::processEvents();
+    ASSERT_EQ(Doc().GetConfiguration()->GetName(), "Suite 2");
+    Frame().GetCommands().UpdateAll();
+    emit list->Command(ID_SETSTATUS_EXISTING);
+    QApplication::processEvents();
+    EXPECT_EQ(Doc().GetConfiguration()->GetName(), "Suite 1");
+    EXPECT_EQ(server->GetExternalStatus() & TSLY::Domain::Component::EXISTING,
+              TSLY::Domain::Component::EXISTING);
+}
+
 } // namespace
 } // namespace TSLY::Test
