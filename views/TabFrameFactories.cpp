@@ -1,7 +1,5 @@
 #include "views/TabFrameFactories.h"
 
-#include "document/CBriselDoc.h"
-#include "domain/configurator/CConfiguration.h"
 #include "presentation/CommandIds.h"
 #include "views/CBriselView.h"
 #include "views/CCableConnectionsView.h"
@@ -28,26 +26,13 @@ void RunCommand(IViewFrame* frame, int id) {
     }
 }
 
-// A command started in a workspace window acts on that window's configuration. The window's
-// activation makes it current only once the click that activated it is handled, and a click on
-// a button of the window is that click.
-void MakeCurrent(const WorkspaceContext& context) {
-    CBriselDoc* document = context.document;
-    auto* own = context.Configuration();
-    if (!document || !own || document->GetConfiguration() == own)
-        return;
-    for (int position = 0; auto* configuration = document->GetConfigurationAt(position); ++position)
-        if (configuration == own) {
-            document->SetConfigurationPosition(position);
-            // What the command may do follows the configuration it now acts on.
-            if (context.frame)
-                context.frame->UpdateCommands();
-            return;
-        }
-}
-
+// A command started in a workspace window acts on that window's configuration.
 void RunWindowCommand(const WorkspaceContext& context, int id) {
-    MakeCurrent(context);
+    MakeWindowConfigurationCurrent(context);
+    // Whether the command may run follows the configuration and selection it now acts on, not
+    // the state the main window last asked about.
+    if (context.frame)
+        context.frame->UpdateCommands();
     RunCommand(context.frame, id);
 }
 

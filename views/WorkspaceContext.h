@@ -22,6 +22,12 @@ using ConfigurationSource = std::function<TSLY::Domain::Configurator::CConfigura
 TSLY::Domain::Configurator::CConfiguration* ShownConfiguration(const ConfigurationSource& source,
                                                                const CBriselDoc& document);
 
+struct WorkspaceContext;
+// Makes the window's configuration the document's current one, for what the window starts: the
+// window's activation does so only once the click that activated it has been handled, and a
+// button or a menu of the window may come before that.
+void MakeWindowConfigurationCurrent(const WorkspaceContext& context);
+
 struct WorkspaceContext {
     CBriselDoc* document = nullptr;
     CViewHintBridge* hints = nullptr;

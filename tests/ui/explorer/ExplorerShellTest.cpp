@@ -15,6 +15,7 @@
 #include "shell/CChildFrames.h"
 #include "shell/CCommandRegistry.h"
 #include "support/ScriptedFileChooser.h"
+#include "views/CBriselView.h"
 #include "views/CCableConnectionsView.h"
 #include "views/CExplorerFrames.h"
 #include "views/CExplorerListView.h"
@@ -260,7 +261,8 @@ TEST_F(ExplorerShell, EachWorkspaceWindowShowsItsOwnSuite) {
 }
 
 // A command started in a workspace window acts on that window's suite even when another window's
-// suite is current: the click on the window's button is the one that activates the window.
+// suite was current: from the window's context menu, and from a button of the window, whose click
+// is the one that activates the window.
 TEST_F(ExplorerShell, ACommandFromAWorkspaceWindowActsOnItsOwnSuite) {
     TSLY::Presentation::Shell::CSolutionChildFrame* first = nullptr;
     TSLY::Presentation::Shell::CSolutionChildFrame* second = nullptr;
@@ -268,7 +270,8 @@ TEST_F(ExplorerShell, ACommandFromAWorkspaceWindowActsOnItsOwnSuite) {
         if (auto* workspace = qobject_cast<TSLY::Presentation::Shell::CSolutionChildFrame*>(window))
             (workspace->GetConfigurationName() == "Suite 1" ? first : second) = workspace;
     ASSERT_TRUE(first && second);
-    Frame().GetMdiArea()->setActiveSubWindow(first);
+    // Side by side, as a user sees both.
+    Frame().GetMdiArea()->tileSubWindows();
     QApplication::processEvents();
     auto* list =
         qobject_cast<CExplorerComponentFrm*>(qobject_cast<CSolutionView*>(first->widget())->Frame(1));
@@ -277,21 +280,61 @@ TEST_F(ExplorerShell, ACommandFromAWorkspaceWindowActsOnItsOwnSuite) {
     const QModelIndex index = tree.IndexOfKey("R:3");
     ASSERT_TRUE(index.isValid());
     IComponent* server = tree.GetModel()->NodeOf(index)->component;
-    server->SetExternalStatus(TSLY::Domain::Component::NEW);
-    tree.scrollTo(index);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualRect(index).center());
-    QApplication::processEvents();
-    ASSERT_EQ(Doc().GetSelectedComponent(), server);
+    // The second window active, its suite current, the main window's commands asked about it.
+    const auto makeSecondCurrent = [&] {
+        Frame().GetMdiArea()->setActiveSubWindow(first);
+        QApplication::processEvents();
+        Frame().GetMdiArea()->setActiveSubWindow(second);
+        QApplication::processEvents();
+        Frame().GetCommands().UpdateAll();
+        ASSERT_EQ(Doc().GetConfiguration()->GetName(), "Suite 2");
+    };
 
-    Frame().GetMdiArea()->setActiveSubWindow(second);
+    makeSecondCurrent();
+    tree.scrollTo(index);
+    QTest::mouseClick(tree.viewport(), Qt::RightButton, Qt::NoModifier, tree.visualRect(index).center());
     QApplication::processEvents();
-    ASSERT_EQ(Doc().GetConfiguration()->GetName(), "Suite 2");
-    Frame().GetCommands().UpdateAll();
-    emit list->Command(ID_SETSTATUS_EXISTING);
+    QAction* existing = nullptr;
+    for (QAction* action : tree.findChildren<QAction*>())
+        if (action->data().toInt() == ID_SETSTATUS_EXISTING && qobject_cast<QMenu*>(action->parent()))
+            existing = action;
+    ASSERT_NE(existing, nullptr);
+    existing->trigger();
     QApplication::processEvents();
     EXPECT_EQ(Doc().GetConfiguration()->GetName(), "Suite 1");
     EXPECT_EQ(server->GetExternalStatus() & TSLY::Domain::Component::EXISTING,
               TSLY::Domain::Component::EXISTING);
+
+    makeSecondCurrent();
+    emit list->Command(ID_SETSTATUS_NEW);
+    QApplication::processEvents();
+    EXPECT_EQ(Doc().GetConfiguration()->GetName(), "Suite 1");
+    EXPECT_EQ(server->GetExternalStatus() & TSLY::Domain::Component::NEW, TSLY::Domain::Component::NEW);
+
+    // The drawing's menu offers what the window's own selection allows.
+    makeSecondCurrent();
+    auto* drawing = first->widget()->findChild<CBriselView*>();
+    ASSERT_NE(drawing, nullptr);
+    QPoint at(-1, -1);
+    for (const auto& hit : drawing->GetLayout().hits)
+        if (hit.component == server)
+            at = QPoint((hit.rect.left + hit.rect.right) / 2, (hit.rect.top + hit.rect.bottom) / 2) -
+                 drawing->ScrollPosition();
+    ASSERT_NE(at, QPoint(-1, -1));
+    QTest::mouseClick(drawing->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+    QMenu* menu = nullptr;
+    for (QMenu* shown : drawing->findChildren<QMenu*>(QStringLiteral("workspaceMenu196")))
+        if (shown->isVisible())
+            menu = shown;
+    ASSERT_NE(menu, nullptr);
+    const auto actions = menu->actions();
+    const auto remove = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->data().toInt() == ID_COMPONENT_DELETE || action->text().contains("Delete");
+    });
+    ASSERT_NE(remove, actions.end());
+    EXPECT_TRUE((*remove)->isEnabled());
+    menu->close();
 }
 
 } // namespace
