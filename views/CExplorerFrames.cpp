@@ -1,6 +1,7 @@
 #include "views/CExplorerFrames.h"
 
 #include "document/CBriselDoc.h"
+#include "domain/configurator/CConfiguration.h"
 #include "presentation/ConnectionLists.h"
 #include "views/CConnectionListViews.h"
 #include "views/CExplorerDetailScrollView.h"
@@ -136,7 +137,7 @@ CExplorerToolBar* CExplorerComponentFrm::GetToolBar(int group, int resourceId) {
 CExplorerChildFrame::CExplorerChildFrame(QWidget* parent, CBriselDoc& document,
                                          const WorkspaceFactory& workspace,
                                          const ConfigurationSource& configuration)
-    : QMainWindow(parent), m_document(document) {
+    : QMainWindow(parent), m_document(document), m_configuration(configuration) {
     setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("explorerChildFrame"));
     m_pOuter = new QSplitter(Qt::Horizontal, this);
@@ -192,8 +193,9 @@ CExplorerChildFrame::CExplorerChildFrame(QWidget* parent, CBriselDoc& document,
 }
 
 bool CExplorerChildFrame::IsCommandEnabled(int id) const {
+    const auto* configuration = ShownConfiguration(m_configuration, m_document);
     return Explorer::ExplorerFrameCommandEnabled(id, m_document.GetViewMode(),
-                                                 m_document.IsConfigurationEmpty());
+                                                 !configuration || configuration->IsEmpty());
 }
 
 int CExplorerChildFrame::GetSelectedConnectionTab() const {

@@ -136,6 +136,7 @@ private:
     void LayoutPanes();
 
     CBriselDoc& m_document;
+    ConfigurationSource m_configuration;
     QSplitter* m_pOuter;
     QSplitter* m_pRight;
     QSplitter* m_pLower;

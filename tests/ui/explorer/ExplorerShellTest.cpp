@@ -247,6 +247,7 @@ TEST_F(ExplorerShell, EachWorkspaceWindowShowsItsOwnSuite) {
             EXPECT_EQ(ShownComponents(*list->GetTree()), components);
             EXPECT_EQ(ShownComponents(*connections->GetTree()), components);
             EXPECT_EQ(overview->GetList()->model()->rowCount(), rows);
+            EXPECT_EQ(connections->IsCommandEnabled(Explorer::ID_AUTO_CONNECT), components > 0);
         }
     };
     check("opened");
