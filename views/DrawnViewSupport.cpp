@@ -60,9 +60,7 @@ void AddComponentCommands(QMenu& menu, const WorkspaceContext& context, bool ins
     IViewFrame* frame = context.frame;
     if (!frame)
         return;
-    // The menu's commands act on the window's configuration, and their states say so.
-    MakeWindowConfigurationCurrent(context);
-    frame->UpdateCommands();
+    PrepareWindowCommands(context);
     QMenu* status = menu.addMenu(QStringLiteral("Set Status"));
     for (int id : {Cmd::ID_SETSTATUS_NEW, Cmd::ID_SETSTATUS_EXISTING})
         if (QAction* action = frame->Action(id))

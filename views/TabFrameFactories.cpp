@@ -28,11 +28,7 @@ void RunCommand(IViewFrame* frame, int id) {
 
 // A command started in a workspace window acts on that window's configuration.
 void RunWindowCommand(const WorkspaceContext& context, int id) {
-    MakeWindowConfigurationCurrent(context);
-    // Whether the command may run follows the configuration and selection it now acts on, not
-    // the state the main window last asked about.
-    if (context.frame)
-        context.frame->UpdateCommands();
+    PrepareWindowCommands(context);
     RunCommand(context.frame, id);
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/CBriselDoc.h"
 #include "domain/configurator/CConfiguration.h"
+#include "views/IViewFrame.h"
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -10,16 +11,17 @@ TSLY::Domain::Configurator::CConfiguration* ShownConfiguration(const Configurati
     return source ? source() : document.GetConfiguration();
 }
 
-void MakeWindowConfigurationCurrent(const WorkspaceContext& context) {
+void PrepareWindowCommands(const WorkspaceContext& context) {
     CBriselDoc* document = context.document;
     auto* own = context.Configuration();
-    if (!document || !own || document->GetConfiguration() == own)
-        return;
-    for (int position = 0; auto* configuration = document->GetConfigurationAt(position); ++position)
-        if (configuration == own) {
-            document->SetConfigurationPosition(position);
-            return;
-        }
+    if (document && own && document->GetConfiguration() != own)
+        for (int position = 0; auto* configuration = document->GetConfigurationAt(position); ++position)
+            if (configuration == own) {
+                document->SetConfigurationPosition(position);
+                break;
+            }
+    if (context.frame)
+        context.frame->UpdateCommands();
 }
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -23,10 +23,11 @@ TSLY::Domain::Configurator::CConfiguration* ShownConfiguration(const Configurati
                                                                const CBriselDoc& document);
 
 struct WorkspaceContext;
-// Makes the window's configuration the document's current one, for what the window starts: the
-// window's activation does so only once the click that activated it has been handled, and a
-// button or a menu of the window may come before that.
-void MakeWindowConfigurationCurrent(const WorkspaceContext& context);
+// Before a command or a menu of a workspace window: makes the window's configuration the
+// document's current one and asks the main window's command states anew for it. The window's
+// activation does so only once the click that activated it has been handled, and a button or a
+// menu of the window may come before that.
+void PrepareWindowCommands(const WorkspaceContext& context);
 
 struct WorkspaceContext {
     CBriselDoc* document = nullptr;
