@@ -87,7 +87,8 @@ constexpr BuiltIn BUILT_IN[] = {
                                    "it the desktop's default, then try again."},
     {"ERR_MSG_HANDED_OVER_FILE_REFUSED",
      "The file %s handed over by another start of Tessaly was not opened: only an existing solution file "
-     "(.tp3 or .etp), named by its full path, can be opened."},
+     "(.tp3 or .etp), named by its full path without line breaks or other control characters, can be "
+     "opened."},
     {"ERR_MSG_MAXIMUM_WORKSPACES", "A solution can have at most 25 workspaces."},
     {"ERR_MSG_WORKSPACE_NAME_IN_USE", "Another workspace of this solution already has that name."},
     {"INF_MSG_ACCESS_GRANTED", "Access granted."},

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QtEndian>
+
+#include <algorithm>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +24,17 @@ bool IsPrivateFolder(const QString& folder) {
     if (lstat(QFile::encodeName(folder).constData(), &info) != 0)
         return false;
     return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
+// A hand-off is the path's length in four bytes, most significant first, and then the path: a
+// name may hold any byte, a line break too, and is taken whole or not at all.
+constexpr qsizetype HEADER = 4;
+
+// The length the message announces; -1 while its header is not whole.
+qsizetype AnnouncedLength(const QByteArray& received) {
+    if (received.size() < HEADER)
+        return -1;
+    return static_cast<qsizetype>(qFromBigEndian<quint32>(received.constData()));
 }
 
 } // namespace
@@ -45,9 +60,8 @@ QString CSingleInstance::SocketPath(const std::string& installation) {
 }
 
 std::string CSingleInstance::CheckLaunchPath(const QByteArray& message) {
-    QByteArray bytes = message;
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
+    // A line break, even a last one, is part of the name: taken away, another file would open.
+    const QByteArray& bytes = message;
     if (bytes.isEmpty() || bytes.size() >= MAX_MESSAGE)
         return {};
     for (char c : bytes)
@@ -67,10 +81,7 @@ std::string CSingleInstance::CheckLaunchPath(const QByteArray& message) {
 
 std::string CSingleInstance::ShownText(const QByteArray& message) {
     constexpr qsizetype SHOWN = 200;
-    QByteArray bytes = message;
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
-    QString text = QString::fromUtf8(bytes);
+    QString text = QString::fromUtf8(message);
     const bool cut = text.size() > SHOWN;
     text.truncate(SHOWN);
     for (QChar& c : text)
@@ -86,8 +97,10 @@ bool CSingleInstance::SendToRunning(const QString& socketPath, const std::string
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(500))
         return false;
-    const QString absolute = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
-    socket.write(absolute.toUtf8() + '\n');
+    const QByteArray absolute = QFileInfo(QString::fromStdString(file)).absoluteFilePath().toUtf8();
+    QByteArray message(HEADER, '\0');
+    qToBigEndian(static_cast<quint32>(absolute.size()), message.data());
+    socket.write(message + absolute);
     const bool sent = socket.waitForBytesWritten(1000);
     socket.disconnectFromServer();
     return sent;
@@ -110,28 +123,53 @@ bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const
     }
     connect(m_pServer, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
+            auto received = std::make_shared<QByteArray>();
+            auto settled = std::make_shared<bool>(false);
+            // Reads what arrived; once the whole path is there it is taken. A start that ended
+            // before its whole path arrived sent no name to open.
+            const auto read = [this, socket, received, settled](bool ended) {
+                if (*settled)
+                    return;
+                received->append(socket->read(HEADER + MAX_MESSAGE - received->size()));
+                const qsizetype length = AnnouncedLength(*received);
+                const qsizetype body = std::max<qsizetype>(received->size() - HEADER, 0);
+                const bool malformed = length == 0 || length >= MAX_MESSAGE || (length > 0 && body > length);
+                const bool whole = length > 0 && body == length;
+                if (!malformed && !whole && !ended)
+                    return;
+                *settled = true;
+                if (!ended)
+                    socket->disconnectFromServer();
+                if (whole)
+                    Take(received->mid(HEADER));
+                else if (!received->isEmpty())
+                    Refuse(received->mid(HEADER, length > 0 ? std::min(length, body) : body));
+            };
+            connect(socket, &QLocalSocket::readyRead, this, [read] { read(false); });
+            connect(socket, &QLocalSocket::disconnected, this, [read] { read(true); });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine() && socket->bytesAvailable() < MAX_MESSAGE)
-                    return;
-                const QByteArray line = socket->readLine(MAX_MESSAGE);
-                socket->disconnectFromServer();
-                const std::string path = CheckLaunchPath(line);
-                if (path.empty()) {
-                    CBriselLog::GetInstance()->Log(
-                        LEVEL_WARNING, "CSingleInstance. Refused a file handed over by another start.");
-                    if (m_refused)
-                        m_refused(ShownText(line));
-                    return;
-                }
-                CBriselLog::GetInstance()->LogFormat(
-                    LEVEL_INFO, "CSingleInstance. Opening %s, handed over by another start.", path);
-                if (m_handler)
-                    m_handler(path);
-            });
         }
     });
     return true;
+}
+
+void CSingleInstance::Take(const QByteArray& message) {
+    const std::string path = CheckLaunchPath(message);
+    if (path.empty()) {
+        Refuse(message);
+        return;
+    }
+    CBriselLog::GetInstance()->LogFormat(LEVEL_INFO,
+                                         "CSingleInstance. Opening %s, handed over by another start.", path);
+    if (m_handler)
+        m_handler(path);
+}
+
+void CSingleInstance::Refuse(const QByteArray& message) {
+    CBriselLog::GetInstance()->Log(LEVEL_WARNING,
+                                   "CSingleInstance. Refused a file handed over by another start.");
+    if (m_refused)
+        m_refused(ShownText(message));
 }
 
 } // namespace TSLY::Presentation::Shell

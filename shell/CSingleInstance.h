@@ -21,7 +21,7 @@ public:
     // The socket's path: in a folder only this user can enter; empty when no such folder can be had.
     static QString SocketPath(const std::string& installation);
     // A path handed over from outside: an absolute path of an existing solution file (".tp3" or ".etp"),
-    // without control characters; empty when refused.
+    // without control characters (a line break anywhere, even last, refuses it); empty when refused.
     static std::string CheckLaunchPath(const QByteArray& message);
     // What was handed over, fit to be shown: control characters as "?", cut after 200 characters.
     static std::string ShownText(const QByteArray& message);
@@ -34,6 +34,10 @@ public:
                 std::function<void(const std::string&)> refused = {});
 
 private:
+    // A whole message: opened when it names a file that may be opened, else refused.
+    void Take(const QByteArray& message);
+    void Refuse(const QByteArray& message);
+
     QLocalServer* m_pServer = nullptr;
     std::function<void(const std::string&)> m_handler;
     std::function<void(const std::string&)> m_refused;

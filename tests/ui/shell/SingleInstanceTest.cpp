@@ -2,7 +2,9 @@
 
 #include "shell/CSingleInstance.h"
 
+#include <QLocalSocket>
 #include <QTest>
+#include <QtEndian>
 
 using TSLY::Presentation::Shell::CSingleInstance;
 using TSLY::Test::TempDir;
@@ -20,7 +22,8 @@ TEST(SingleInstance, AcceptsOnlyAbsolutePathsOfExistingSolutionFiles) {
         QByteArray message;
         bool accepted;
     } cases[] = {
-        {QByteArray::fromStdString(good + "\n"), true},
+        {QByteArray::fromStdString(good), true},
+        {QByteArray::fromStdString(good + "\n"), false},
         {QByteArray::fromStdString((dir / "PLAN2.ETP").string()), true},
         {"plan.tp3", false},
         {QByteArray::fromStdString((dir / "missing.tp3").string()), false},
@@ -59,6 +62,67 @@ TEST(SingleInstance, ASecondStartHandsItsFileToTheRunningOne) {
     EXPECT_TRUE(CSingleInstance::SendToRunning(socket, (dir / "absent.tp3").string()));
     QTest::qWait(200);
     EXPECT_EQ(received.size(), 1u);
+}
+
+// A name holding a line break or a NUL arrives whole: the running program refuses it and says so,
+// and never opens the file that the name's first line names. A start that ends before its whole
+// name arrived opens nothing either.
+TEST(SingleInstance, ANameWithALineBreakIsRefusedWholeAndNeverOpensAnotherFile) {
+    TSLY::Test::EnsureApplication();
+    TempDir dir;
+    TSLY::Test::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.str());
+    ::chmod(dir.str().c_str(), 0700);
+    const std::string victim = (dir / "victim.tp3").string();
+    WriteFile(victim, "x");
+    WriteFile(victim + "\nx.tp3", "x");
+    WriteFile(victim + "\n", "x");
+    const QString socket = CSingleInstance::SocketPath("/some/installation/");
+    std::vector<std::string> received;
+    std::vector<std::string> refused;
+    CSingleInstance running;
+    ASSERT_TRUE(running.Listen(
+        socket, [&received](const std::string& path) { received.push_back(path); },
+        [&refused](const std::string& shown) { refused.push_back(shown); }));
+    const auto waitForRefusal = [&refused](size_t before) {
+        return QTest::qWaitFor([&refused, before] { return refused.size() > before; }, 5000);
+    };
+
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {victim + "\nx.tp3", victim + "?x.tp3"},
+        {victim + "\n", victim + "?"},
+        {victim + std::string(1, '\0') + "x.tp3", victim + "?x.tp3"},
+    };
+    for (const auto& c : cases) {
+        const size_t before = refused.size();
+        ASSERT_TRUE(CSingleInstance::SendToRunning(socket, c.path));
+        ASSERT_TRUE(waitForRefusal(before)) << c.shown;
+        EXPECT_EQ(refused.back(), c.shown);
+    }
+
+    // Announced longer than what came before the start ended.
+    const size_t before = refused.size();
+    {
+        QLocalSocket cut;
+        cut.connectToServer(socket);
+        ASSERT_TRUE(cut.waitForConnected(1000));
+        QByteArray header(4, '\0');
+        qToBigEndian(static_cast<quint32>(victim.size() + 10), header.data());
+        cut.write(header + QByteArray::fromStdString(victim));
+        ASSERT_TRUE(cut.waitForBytesWritten(1000));
+        cut.disconnectFromServer();
+    }
+    ASSERT_TRUE(waitForRefusal(before));
+    EXPECT_EQ(refused.back(), victim);
+
+    QTest::qWait(200);
+    EXPECT_TRUE(received.empty()) << received.front();
+    // The name itself still opens.
+    ASSERT_TRUE(CSingleInstance::SendToRunning(socket, victim));
+    ASSERT_TRUE(QTest::qWaitFor([&received] { return !received.empty(); }, 5000));
+    EXPECT_EQ(received, (std::vector<std::string>{std::filesystem::canonical(victim).string()}));
 }
 
 TEST(SingleInstance, AFolderOthersCanEnterIsNotUsed) {
