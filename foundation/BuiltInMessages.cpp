@@ -151,8 +151,8 @@ constexpr BuiltIn BUILT_IN[] = {
     {"ERR_MSG_WIZARD_NOT_PLACED", "%s could not be placed in the unconfigured area and was not added."},
     {"ERR_MSG_DBW_EXPORT_FAILED", "The custom prices could not be written to %s. Check that the folder "
                                   "exists and that you may write to it."},
-    {"ERR_MSG_PRINT_FAILED", "The reports could not be printed to %s. Check that the folder exists and that "
-                             "you may write to it, or choose another printer."},
+    {"ERR_MSG_PRINT_FAILED", "The reports could not be printed to %s: %s. Check that the folder exists and "
+                             "that you may write to it, or choose another printer."},
     {"INF_MSG_CART_WHAT_IS_THIS",
      "Shopping Cart\r\nThe tree at the left shows every suite with its parts, options and cables, its floor, "
      "and the unconfigured area. The list at the right holds the groups of the cart: drop a part from the "

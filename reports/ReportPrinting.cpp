@@ -118,24 +118,28 @@ bool WritePdf(const QPrinter& printer, const std::vector<DisplayList>& pages, st
                                               buffer.data().toStdString(), reason);
 }
 
-int PaintRun(const std::vector<CNodeData>& selection, CBriselDoc* document, QPrinter& printer) {
+int PaintRun(const std::vector<CNodeData>& selection, CBriselDoc* document, QPrinter& printer,
+             std::string* failure = nullptr) {
     // Laid out over the printable area only: nothing falls in the margin a printer cannot reach.
     printer.setFullPage(false);
     KeepPrinterMargins(printer);
     const LaidOutReports laid = LayOutSelection(selection, document, Measure(), SheetOf(printer));
     if (laid.pages.empty())
         return 0;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        std::string reason;
-        return WritePdf(printer, laid.pages, reason) ? static_cast<int>(laid.pages.size()) : PRINT_FAILED;
-    }
-    return PaintPages(printer, laid.pages) ? static_cast<int>(laid.pages.size()) : PRINT_FAILED;
+    std::string reason;
+    const bool done = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+                          ? WritePdf(printer, laid.pages, reason)
+                          : PaintPages(printer, laid.pages);
+    if (!done && failure)
+        *failure = reason.empty() ? std::string("the printer did not take the pages") : reason;
+    return done ? static_cast<int>(laid.pages.size()) : PRINT_FAILED;
 }
 
 } // namespace
 
-int PrintSelection(const std::vector<CNodeData>& selection, CBriselDoc* document, QPrinter& printer) {
-    return PaintRun(selection, document, printer);
+int PrintSelection(const std::vector<CNodeData>& selection, CBriselDoc* document, QPrinter& printer,
+                   std::string* failure) {
+    return PaintRun(selection, document, printer, failure);
 }
 
 std::unique_ptr<QPrintPreviewDialog> CreatePreview(const std::vector<CNodeData>& selection,
@@ -191,12 +195,13 @@ bool RunPrintCommand(QWidget* parent, CBriselDoc* document, PrintMode mode, std:
         document->SetPrintPreview(false);
         return true;
     }
-    const int printed = PrintSelection(selection, document, printer);
+    std::string failure;
+    const int printed = PrintSelection(selection, document, printer, &failure);
     if (printed == PRINT_FAILED) {
-        // A file that cannot be written, or a printer that refuses the job, is said.
+        // A file that cannot be written, or a printer that refuses the job, is said with the reason.
         const QString where =
             printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        std::vector<std::string> arguments{where.toStdString()};
+        std::vector<std::string> arguments{where.toStdString(), failure};
         std::string text;
         CMessageList::GetInstance()->GetMessage("ERR_MSG_PRINT_FAILED", arguments, text);
         CMessageList::GetInstance()->DisplayErrorMessage(text);

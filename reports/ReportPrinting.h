@@ -31,10 +31,10 @@ inline constexpr const char* PDF_CREATOR = "Tessaly";
 inline constexpr int PRINT_FAILED = -1;
 
 // Lays out and paints every page of the selection on the printer; the number of pages, or
-// PRINT_FAILED. A PDF file is replaced only once every page is written; when anything fails the
-// earlier file stays as it was.
+// PRINT_FAILED, with the reason in failure when given. A PDF file is replaced only once every page
+// is written; when anything fails the earlier file stays as it was.
 int PrintSelection(const std::vector<Views::Print::CNodeData>& selection, CBriselDoc* document,
-                   QPrinter& printer);
+                   QPrinter& printer, std::string* failure = nullptr);
 
 // The print preview of a selection; the caller shows or runs it.
 std::unique_ptr<QPrintPreviewDialog> CreatePreview(const std::vector<Views::Print::CNodeData>& selection,

@@ -20,6 +20,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <system_error>
 
 using namespace TSLY::Presentation::Commands;
 
@@ -89,23 +90,36 @@ TEST_F(PrintCommands, ThePreviewTakesMostOfTheScreen) {
     EXPECT_LE(previewSize.height(), area.height());
 }
 
-// A PDF file that cannot be written is said, never passed over as printed.
-TEST_F(PrintCommands, APdfFileThatCannotBeWrittenIsReported) {
+// The reason the system gave for a failing write, as the message names it.
+std::string SystemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+// A PDF file that cannot be written is said with its reason, never passed over as printed.
+TEST_F(PrintCommands, APdfFileThatCannotBeWrittenIsReportedWithItsReason) {
     ASSERT_TRUE(Start({}, {}, true));
-    const std::string path = std::string(TESSALY_BINARY_DIR) + "/no-such-folder/tessaly-print.pdf";
-    TSLY::Test::ScriptedFileChooser chooser;
-    chooser.paths.push_back(path);
-    script = [&](QDialog& dialog) {
-        if (PrintFirstReportToPdf(dialog))
-            return static_cast<int>(QDialog::Accepted);
-        return static_cast<int>(QDialog::Rejected);
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {std::string(TESSALY_BINARY_DIR) + "/no-such-folder/tessaly-print.pdf", SystemReason(ENOENT)},
+        {"/dev/full", "not a regular file"},
     };
-    const std::size_t before = user.shown.size();
-    Frame().Action(ID_FILE_PRINT)->trigger();
-    EXPECT_FALSE(std::filesystem::exists(path));
-    ASSERT_EQ(user.shown.size(), before + 1);
-    EXPECT_EQ(user.shown.back().kind, TSLY::Platform::MessageKind::Error);
-    EXPECT_NE(user.shown.back().text.find(path), std::string::npos) << user.shown.back().text;
+    for (const auto& c : cases) {
+        TSLY::Test::ScriptedFileChooser chooser;
+        chooser.paths.push_back(c.path);
+        script = [&](QDialog& dialog) {
+            if (PrintFirstReportToPdf(dialog))
+                return static_cast<int>(QDialog::Accepted);
+            return static_cast<int>(QDialog::Rejected);
+        };
+        const std::size_t before = user.shown.size();
+        Frame().Action(ID_FILE_PRINT)->trigger();
+        ASSERT_EQ(user.shown.size(), before + 1) << c.path;
+        EXPECT_EQ(user.shown.back().kind, TSLY::Platform::MessageKind::Error);
+        EXPECT_EQ(user.shown.back().text, Message("ERR_MSG_PRINT_FAILED", {c.path, c.reason}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(cases[0].path));
 }
 
 // Printing to a PDF that cannot be written whole (a full file system, or a file size limit where
@@ -115,12 +129,13 @@ TEST_F(PrintCommands, APdfThatCannotBeWrittenWholeLeavesTheEarlierFile) {
     const std::string earlier(20000, 'E');
     struct Case {
         const char* name;
+        int error;
         // Makes writing in the folder fail; false when this machine cannot.
         std::function<bool(const std::string&)> arrange;
         std::function<void(const std::string&)> restore;
     };
     const Case cases[] = {
-        {"full file system",
+        {"full file system", ENOSPC,
          [](const std::string& folder) {
              // A private mount table, so the small file system is seen by this test only.
              if (::unshare(CLONE_NEWNS) != 0 ||
@@ -136,7 +151,7 @@ TEST_F(PrintCommands, APdfThatCannotBeWrittenWholeLeavesTheEarlierFile) {
              return true;
          },
          [](const std::string& folder) { ::umount2(folder.c_str(), MNT_DETACH); }},
-        {"file size limit",
+        {"file size limit", EFBIG,
          [](const std::string& folder) {
              std::ofstream(folder + "/earlier.pdf", std::ios::binary) << std::string(20000, 'E');
              std::signal(SIGXFSZ, SIG_IGN);
@@ -189,7 +204,8 @@ TEST_F(PrintCommands, APdfThatCannotBeWrittenWholeLeavesTheEarlierFile) {
             << c.name << ": no half-written copy is left";
         ASSERT_EQ(user.shown.size(), before + 1) << c.name;
         EXPECT_EQ(user.shown.back().kind, TSLY::Platform::MessageKind::Error) << c.name;
-        EXPECT_NE(user.shown.back().text.find(path), std::string::npos) << user.shown.back().text;
+        EXPECT_EQ(user.shown.back().text, Message("ERR_MSG_PRINT_FAILED", {path, SystemReason(c.error)}))
+            << c.name;
         std::filesystem::remove_all(folder);
     }
     EXPECT_GE(tried, 1) << "a file size limit can always be set";

@@ -182,6 +182,11 @@ protected:
         CMessageList::GetInstance()->GetMessage(key, text);
         return text;
     }
+    std::string Message(const std::string& key, std::vector<std::string> arguments) {
+        std::string text;
+        CMessageList::GetInstance()->GetMessage(key, arguments, text);
+        return text;
+    }
 
     InstallationCopy copy;
     ScriptedShellMessages user;
