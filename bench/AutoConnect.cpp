@@ -23,6 +23,7 @@
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/rules/CRuleFunctionCall.h"
 #include "domain/rules/CRuleManager.h"
+#include "domain/rules/CRuleRunBudget.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
@@ -96,6 +97,7 @@ void BM_AutoConnectSuite(benchmark::State& state) {
     double connections = 0;
     double runs = 0;
     int servers = 0;
+    TSLY::Domain::Rules::CRuleRunBudget::Work largest;
     for (auto _ : state) {
         state.PauseTiming();
         configuration->Reset();
@@ -105,6 +107,7 @@ void BM_AutoConnectSuite(benchmark::State& state) {
         document.GetRackPreferencesDlg()->SetDistanceFloor(300.0f);
         servers = BuildSuite(configuration, static_cast<int>(state.range(0)));
         const long before = CRuleFunctionCall::GetRunCount();
+        TSLY::Domain::Rules::CRuleRunBudget::ResetLargest();
         // A small suite would otherwise start in the caches its building just filled.
         TSLY::Bench::ScrubCaches();
         state.ResumeTiming();
@@ -113,6 +116,7 @@ void BM_AutoConnectSuite(benchmark::State& state) {
         state.PauseTiming();
         connections += static_cast<double>(configuration->GetConnectionList().size());
         runs += static_cast<double>(CRuleFunctionCall::GetRunCount() - before);
+        largest = TSLY::Domain::Rules::CRuleRunBudget::Largest();
         state.ResumeTiming();
     }
     configuration->Reset();
@@ -122,6 +126,11 @@ void BM_AutoConnectSuite(benchmark::State& state) {
     state.counters["servers"] = servers;
     state.counters["connections"] = connections / iterations;
     state.counters["runs_per_connection"] = connections > 0 ? runs / connections : 0.0;
+    // The largest rule run's work (the auto-connect run with every run it starts), against the
+    // limits of one run.
+    state.counters["run_steps"] = static_cast<double>(largest.steps);
+    state.counters["run_made"] = largest.made;
+    state.counters["run_restarts"] = largest.used;
     state.counters["per_connection"] =
         benchmark::Counter(connections, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

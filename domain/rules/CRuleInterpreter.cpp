@@ -169,7 +169,7 @@ void CRuleInterpreter::Restart() {
 // Tokens -------------------------------------------------------------------------------------
 
 int CRuleInterpreter::NextToken(int expected) {
-    if (!m_pTokenizer || m_bStopped || CRuleRunBudget::Spent()) {
+    if (!m_pTokenizer || m_bStopped || !CRuleRunBudget::Step()) {
         m_bEnd = true;
         return 0;
     }
@@ -246,7 +246,9 @@ void CRuleInterpreter::ReportNamed(const char* key, const std::string& name, boo
     arguments.push_back(reinstall);
     std::string text;
     messages->GetMessage(key, arguments, text);
-    messages->DisplayErrorMessage(text);
+    // Met again at every pass of a restarting file: shown once in a run.
+    if (CRuleRunBudget::FirstTime(text))
+        messages->DisplayErrorMessage(text);
 }
 
 void CRuleInterpreter::ReportCannotCreateVariable(const std::string& name) {

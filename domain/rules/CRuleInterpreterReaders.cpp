@@ -211,6 +211,8 @@ bool CRuleInterpreter::PeekPlainPlacement(ComponentChain& chain, std::string& ki
 
 bool CRuleInterpreter::TestComponentChain(const ComponentChain& chain, IComponent* component,
                                           bool deep) const {
+    if (!CRuleRunBudget::Step())
+        return false;
     bool value = false;
     for (const ComponentChain::Term& term : chain.terms) {
         const bool holds = TermHolds(term, component, deep) != term.negate;

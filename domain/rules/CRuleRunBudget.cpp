@@ -20,6 +20,7 @@ using Component::CVisualObject;
 using Component::IComponent;
 
 CRuleRunBudget* CRuleRunBudget::m_pActive = nullptr;
+CRuleRunBudget::Work CRuleRunBudget::m_largest;
 
 namespace {
 
@@ -48,6 +49,10 @@ CRuleRunBudget::Scope::Scope(Configurator::CConfiguration* configuration) {
 CRuleRunBudget::Scope::~Scope() {
     if (!m_pOwn)
         return;
+    const Work& work = m_pOwn->m_work;
+    m_largest.used = std::max(m_largest.used, work.used);
+    m_largest.made = std::max(m_largest.made, work.made);
+    m_largest.steps = std::max(m_largest.steps, work.steps);
     m_pActive = nullptr;
     delete m_pOwn;
 }
@@ -75,8 +80,8 @@ bool CRuleRunBudget::Spend(const std::string& file) {
         return true;
     if (budget->m_bSpent)
         return false;
-    if (budget->m_nUsed < ALLOWANCE) {
-        ++budget->m_nUsed;
+    if (budget->m_work.used < ALLOWANCE) {
+        ++budget->m_work.used;
         return true;
     }
     budget->m_bSpent = true;
@@ -88,9 +93,19 @@ bool CRuleRunBudget::Spend(const std::string& file) {
     return false;
 }
 
+void CRuleRunBudget::Stop(const char* what, long long limit) {
+    m_bSpent = true;
+    CBriselLog::GetInstance()->Log(LEVEL_WARNING, "CRuleInterpreter::Run. The run " + std::string(what) +
+                                                      " (" + std::to_string(limit) +
+                                                      ") without finishing; the run is stopped.");
+}
+
 void CRuleRunBudget::Made(IComponent* component) {
-    if (m_pActive && component)
-        m_pActive->m_made.emplace_back(component, component->GetRunTimeID());
+    if (!m_pActive || !component)
+        return;
+    m_pActive->m_made.emplace_back(component, component->GetRunTimeID());
+    if (++m_pActive->m_work.made > MAX_MADE && !m_pActive->m_bSpent)
+        m_pActive->Stop("added more components than one run may", MAX_MADE);
 }
 
 void CRuleRunBudget::Forget(const IComponent* component) {
@@ -102,10 +117,7 @@ void CRuleRunBudget::Forget(const IComponent* component) {
 bool CRuleRunBudget::FirstTime(const std::string& key) {
     if (!m_pActive)
         return true;
-    if (std::find(m_pActive->m_told.begin(), m_pActive->m_told.end(), key) != m_pActive->m_told.end())
-        return false;
-    m_pActive->m_told.push_back(key);
-    return true;
+    return m_pActive->m_told.insert(key).second;
 }
 
 int CRuleRunBudget::DeleteMade(const std::function<void(IComponent*)>& forget) {

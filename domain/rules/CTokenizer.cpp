@@ -1,5 +1,6 @@
 #include "domain/rules/CTokenizer.h"
 
+#include "domain/rules/CRuleRunBudget.h"
 #include "domain/rules/LanguageTables.h"
 #include "domain/rules/RuleCodes.h"
 #include "foundation/CBriselLog.h"
@@ -178,6 +179,10 @@ int CTokenizer::NextToken(TokenPosition& position, bool& pushBack, int expected)
 }
 
 void CTokenizer::ReportCompilationError() const {
+    // A file that restarts meets its faults again at every pass: each is shown once in a run.
+    const std::string at = m_pCurrent ? std::to_string(m_pCurrent - m_tokens.data()) : std::string("end");
+    if (!CRuleRunBudget::FirstTime("compilation error " + m_strFileName + " " + at))
+        return;
     CMessageList* messages = CMessageList::GetInstance();
     std::string reinstall;
     messages->GetMessage("ERR_MSG_REINSTALL", reinstall);

@@ -1,10 +1,8 @@
 // libFuzzer target: any bytes as a rule file of the current solution, run as a rule function
 // over a working memory that holds a server in a rack of the current workspace. The tokenizer
 // and the interpreter must run or refuse the text, never crash; the bundled rule files stay
-// callable from it (includes and nested runs).
-//
-// The file's own name is left out of the inputs, so that a file never includes or runs itself:
-// such runs can take hours, and their budget is the interpreter's business, not this target's.
+// callable from it (includes and nested runs). A text may include and run itself, restart or
+// add without end: the limits of one run stop it soon.
 //
 //   ./FuzzRuleRun corpus-dir tests/fuzz/corpus/FuzzRuleRun -max_total_time=600 -timeout=30
 #include "FuzzEnv.h"
@@ -20,8 +18,6 @@
 #include "domain/rules/CTokenizer.h"
 #include "foundation/CMessages.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,13 +32,6 @@ constexpr std::size_t MAX_TEXT = 16 * 1024;
 
 fs::path RuleFile() {
     return TSLY::Fuzz::Installation() / "Solutions/GeneralPurpose/Rules/Fuzz.rul";
-}
-
-bool NamesItself(const std::string& text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("fuzz") != std::string::npos;
 }
 
 // Declares Fuzz.rul as a rule file of the solution and the master file of the function "Fuzz".
@@ -80,7 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (size > MAX_TEXT || NamesItself(text))
+    if (size > MAX_TEXT)
         return -1; // not added to the corpus
     TSLY::Fuzz::WriteBytes(RuleFile(), text);
     TSLY::Domain::Rules::CTokenizer* file =

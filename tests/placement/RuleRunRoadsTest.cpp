@@ -178,9 +178,35 @@ TEST_F(RuleRunRoadsTest, APlaceRuleThatAddsForeverIsStoppedAndWhatItAddedIsDelet
     const size_t at = log.find(made);
     ASSERT_NE(at, std::string::npos) << log;
     const int removed = std::stoi(log.substr(at + made.size()));
-    // One component in the first pass and in each restart the budget allowed.
-    EXPECT_EQ(removed, CRuleRunBudget::ALLOWANCE + 1);
+    // One component in each pass, up to the first one past what a run may add.
+    EXPECT_EQ(removed, CRuleRunBudget::MAX_MADE + 1);
+    EXPECT_EQ(Count(log, "added more components than one run may"), 1u);
     EXPECT_EQ(Told()[0], Stopped("AddsForever.rul", removed));
+}
+
+// A mangled validation that adds a component at each restart, so that each later pass over its
+// memory takes longer: the components it adds stop it long before its restarts would, with the
+// same box, and each of its faults is shown once however often a restart meets it again.
+TEST_F(RuleRunRoadsTest, AValidationThatAddsAtEveryRestartIsStoppedByItsWork) {
+    IComponent* server = Add("G-VX110");
+    ASSERT_NE(server, nullptr) << RunLog();
+    const size_t pdusBefore = PoolCount("PDU");
+    UseRule("Validation", Repro("slow-validation.rul"), "slow-validation.rul");
+    user.shown.clear();
+    Validate();
+    EXPECT_EQ(PoolCount("PDU"), pdusBefore);
+    const std::string log = RunLog();
+    EXPECT_EQ(Count(log, "added more components than one run may"), 1u) << log;
+    EXPECT_EQ(Count(log, "restarted or ran rule files too often"), 0u);
+    const std::vector<std::string> told = Told();
+    const std::string stopped = Stopped("slow-validation.rul", CRuleRunBudget::MAX_MADE + 1);
+    EXPECT_EQ(std::count(told.begin(), told.end(), stopped), 1) << told.size();
+    std::vector<std::string> distinct = told;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    // Shown again only by the second run, the floor's.
+    EXPECT_LE(told.size(), 2 * distinct.size());
+    EXPECT_LT(told.size(), 100u);
 }
 
 } // namespace
