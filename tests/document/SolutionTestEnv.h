@@ -36,7 +36,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -352,6 +351,17 @@ protected:
         return text;
     }
 
+    // The cells of the rows of a cart or quote table, one row a line, each level indented further.
+    template <typename Row>
+    static void AddRows(std::string& text, const std::vector<Row>& rows, const std::string& indent) {
+        for (const Row& each : rows) {
+            text += indent;
+            for (const std::string& cell : each.cells)
+                text += cell + "|";
+            text += "\n";
+            AddRows(text, each.children, " " + indent);
+        }
+    }
     // What the solution is priced at, in every price type: each component's own price list by
     // run-time id ("standard" when it has none) and what it adds up to with its parts, then the
     // cart and the quote as their tabs show them, totals included.
@@ -364,13 +374,14 @@ protected:
         for (const IComponent* component : all) {
             std::string& text = byId[component->GetRunTimeID()];
             text += " " + component->GetGlobalId();
-            if (const CPriceList* list = component->GetPriceObject())
+            if (const CPriceList* list = component->GetPriceObject()) {
                 for (const auto& entry : list->GetEntries()) {
                     std::snprintf(value, sizeof value, " %d=%.4f", entry->GetType(), entry->GetValue());
                     text += value;
                 }
-            else
+            } else {
                 text += " standard";
+            }
             text += " total";
             for (int type : {PA, PB, PC, PD, PADJ}) {
                 std::snprintf(value, sizeof value, " %.4f", component->GetTotalPrice(type));
@@ -381,30 +392,9 @@ protected:
         for (const auto& [id, prices] : byId)
             text += "#" + std::to_string(id) + prices + "\n";
         const int format = PA | PB | PC | PD | PADJ;
-        const std::function<void(const std::string&, const std::vector<std::string>&)> row =
-            [&text](const std::string& indent, const std::vector<std::string>& cells) {
-                text += indent;
-                for (const std::string& cell : cells)
-                    text += cell + "|";
-                text += "\n";
-            };
-        const std::function<void(const std::vector<TSLY::Presentation::Cart::CartRow>&, const std::string&)>
-            cartRows = [&](const auto& rows, const std::string& indent) {
-                for (const auto& each : rows) {
-                    row(indent + "cart ", each.cells);
-                    cartRows(each.children, indent + " ");
-                }
-            };
         const auto* cart = document->GetShoppingArea();
-        cartRows(TSLY::Presentation::Cart::BuildCart(format, cart).rows, "");
-        const std::function<void(const std::vector<TSLY::Presentation::Quote::QuoteRow>&, const std::string&)>
-            quoteRows = [&](const auto& rows, const std::string& indent) {
-                for (const auto& each : rows) {
-                    row(indent + "quote ", each.cells);
-                    quoteRows(each.children, indent + " ");
-                }
-            };
-        quoteRows(TSLY::Presentation::Quote::BuildQuote(format, cart).rows, "");
+        AddRows(text, TSLY::Presentation::Cart::BuildCart(format, cart).rows, "cart ");
+        AddRows(text, TSLY::Presentation::Quote::BuildQuote(format, cart).rows, "quote ");
         return text;
     }
 
