@@ -151,9 +151,11 @@ void CTp3::ReadCartBody(const Record* element, IComponent* component) {
                 component->SetLinkedComponent(owner);
             }
         } else if (name == "PRICE_LIST") {
+            bool priced = false;
             for (const Record* price = child->FirstChild(); price; price = price->NextSibling()) {
                 if (TagName(price) != "PRICE_DATA")
                     continue;
+                priced = true;
                 const auto type = static_cast<std::uint32_t>(Number(Value(price, "TYPE")));
                 if (!component->GetPriceObject())
                     component->SetPriceObject(std::make_unique<TSLY::Domain::Shopping::CPriceList>());
@@ -162,6 +164,9 @@ void CTp3::ReadCartBody(const Record* element, IComponent* component) {
                     component->GetPriceObject()->SetEncryptedPrice(static_cast<int>(type), Value(price),
                                                                    level->second);
             }
+            // An empty list is a part without prices of its own: it is included in its owner's.
+            if (!priced)
+                component->SetPriceObject(nullptr);
         } else if (name == "CONNECTOR_LIST") {
             for (const Record* connector = child->FirstChild(); connector;
                  connector = connector->NextSibling())

@@ -1,6 +1,7 @@
 // The sections of the solution file that carry the model: the cart, the configurations with
 // their areas and preferences, the component element and the connections.
 #include "database/CDatabase.h"
+#include "database/CTCompartment.h"
 #include "database/CTComponent.h"
 #include "database/CTXmlBase.h"
 #include "database/ITableDb.h"
@@ -233,7 +234,11 @@ IComponent* CTp3::LoadComponent(const Record* element) {
         return nullptr;
     }
     const std::string gid = Value(element, "GID");
-    IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(gid, 1);
+    // A compartment is only ever made as part of its container and has no prices of its own;
+    // everything else starts from the catalogue's, which the cart section then replaces.
+    auto* row = gid.empty() ? nullptr : TSLY::Services::Database::CDatabase::GetInstance()->GetTemplate(gid);
+    const int prices = dynamic_cast<const TSLY::Services::Database::CTCompartment*>(row) ? 0 : 1;
+    IComponent* component = CComponentFactory::GetInstance()->CreateFromTemplate(row, prices);
     if (!component) {
         CBriselLog::GetInstance()->LogFormat(
             LEVEL_FATAL, "CTp3::LoadComponent. Couldn't create component with GID[%s]", gid);

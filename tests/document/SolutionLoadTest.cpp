@@ -58,7 +58,7 @@ protected:
 TEST_F(SolutionLoadTest, TheInstallationsSampleOpensAsTheSolutionItWasMadeFrom) {
     BuildSample();
     FitPowerSupplies();
-    // A standard part is saved without prices; read back, it shows the catalogue's.
+    // A standard part is saved without prices and read back without.
     const std::string made = (env->copy.dir / "made.tp3").string();
     ASSERT_EQ(Save(made), TSLY::Document::STORAGE_DONE);
     NewDocument();

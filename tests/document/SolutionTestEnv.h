@@ -27,12 +27,16 @@
 #include "domain/rules/CRuleManager.h"
 #include "foundation/CMessageList.h"
 #include "platform/LocalClock.h"
+#include "presentation/CartRows.h"
+#include "presentation/QuoteRows.h"
 #include "pricing/CPriceList.h"
+#include "pricing/_PRICE_TYPE.h"
 #include "support/CatalogueTestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -344,6 +348,53 @@ protected:
                 text += " #" + std::to_string(id);
             text += "\n";
         }
+        return text;
+    }
+
+    // The cells of the rows of a cart or quote table, one row a line, each level indented further.
+    template <typename Row>
+    static void AddRows(std::string& text, const std::vector<Row>& rows, const std::string& indent) {
+        for (const Row& each : rows) {
+            text += indent;
+            for (const std::string& cell : each.cells)
+                text += cell + "|";
+            text += "\n";
+            AddRows(text, each.children, " " + indent);
+        }
+    }
+    // What the solution is priced at, in every price type: each component's own price list by
+    // run-time id ("standard" when it has none) and what it adds up to with its parts, then the
+    // cart and the quote as their tabs show them, totals included.
+    std::string Prices() const {
+        using namespace TSLY::Domain::Shopping;
+        TSLY::Domain::Component::ComponentList all;
+        TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(all);
+        std::map<int, std::string> byId;
+        char value[64];
+        for (const IComponent* component : all) {
+            std::string& text = byId[component->GetRunTimeID()];
+            text += " " + component->GetGlobalId();
+            if (const CPriceList* list = component->GetPriceObject()) {
+                for (const auto& entry : list->GetEntries()) {
+                    std::snprintf(value, sizeof value, " %d=%.4f", entry->GetType(), entry->GetValue());
+                    text += value;
+                }
+            } else {
+                text += " standard";
+            }
+            text += " total";
+            for (int type : {PA, PB, PC, PD, PADJ}) {
+                std::snprintf(value, sizeof value, " %.4f", component->GetTotalPrice(type));
+                text += value;
+            }
+        }
+        std::string text;
+        for (const auto& [id, prices] : byId)
+            text += "#" + std::to_string(id) + prices + "\n";
+        const int format = PA | PB | PC | PD | PADJ;
+        const auto* cart = document->GetShoppingArea();
+        AddRows(text, TSLY::Presentation::Cart::BuildCart(format, cart).rows, "cart ");
+        AddRows(text, TSLY::Presentation::Quote::BuildQuote(format, cart).rows, "quote ");
         return text;
     }
 

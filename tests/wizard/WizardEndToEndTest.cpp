@@ -15,20 +15,6 @@ namespace E = MVCEvent;
 
 class WizardEndToEnd : public WizardTest {
 protected:
-    // Picks brand, family and the model as the model-selection panel does, then Configure.
-    void SelectAndConfigure(RecordingWidget& window, const std::string& family, const std::string& model) {
-        RecordingWidget* catalog = widgets.Find(WidgetKind::Catalog);
-        ASSERT_NE(catalog, nullptr);
-        catalog->Raise(E::GET_PRICE_TYPE);
-        catalog->Raise(E::GET_BRAND);
-        catalog->Raise(E::SET_BRAND, 0, CatalogData("Vornel", "VRN"));
-        catalog->Raise(E::GET_FAMILY_LIST_BY_BRAND, DataType::PROPERTY_STRING, std::string("VRN"));
-        catalog->Raise(E::SET_FAMILY, 0, CatalogData("", family));
-        catalog->Raise(E::SET_PRICE_TYPE, DataType::PRICE_DATA, 2);
-        catalog->Raise(E::GET_MODEL_LIST_BY_FAMILY, DataType::PROPERTY_STRING, family);
-        catalog->Raise(E::SET_MODEL, DataType::PROPERTY_INT, CatalogData("", model));
-        window.Raise(E::CONFIGURE_SELECTED_MODEL);
-    }
     // The parts ordered beside those the server comes with.
     static std::vector<std::string> OrderedParts(IComponent* server, std::vector<int>* ids = nullptr) {
         std::vector<std::string> parts;

@@ -7,6 +7,7 @@
 #include "wizard/ConfigModel.h"
 #include "wizard/ContainerCtr.h"
 #include "wizard/RecordingWidgets.h"
+#include "wizard/WizardData.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,22 @@ protected:
         data->SetSectionType(TSLY::Wizard::SectionType::ALL);
         window.Raise(TSLY::Wizard::MVCEvent::VALIDATE_SECTION, TSLY::Wizard::DataType::VALIDATE_DATA, data);
         return !data->Cancel();
+    }
+    // Picks brand, family and the model as the model-selection panel does, then Configure.
+    void SelectAndConfigure(RecordingWidget& window, const std::string& family, const std::string& model) {
+        using namespace TSLY::Wizard;
+        namespace E = MVCEvent;
+        RecordingWidget* catalog = widgets.Find(WidgetKind::Catalog);
+        ASSERT_NE(catalog, nullptr);
+        catalog->Raise(E::GET_PRICE_TYPE);
+        catalog->Raise(E::GET_BRAND);
+        catalog->Raise(E::SET_BRAND, 0, CatalogData("Vornel", "VRN"));
+        catalog->Raise(E::GET_FAMILY_LIST_BY_BRAND, DataType::PROPERTY_STRING, std::string("VRN"));
+        catalog->Raise(E::SET_FAMILY, 0, CatalogData("", family));
+        catalog->Raise(E::SET_PRICE_TYPE, DataType::PRICE_DATA, 2);
+        catalog->Raise(E::GET_MODEL_LIST_BY_FAMILY, DataType::PROPERTY_STRING, family);
+        catalog->Raise(E::SET_MODEL, DataType::PROPERTY_INT, CatalogData("", model));
+        window.Raise(E::CONFIGURE_SELECTED_MODEL);
     }
     // A server of the demo catalogue in the unconfigured area, as the wizard places one.
     IComponent* NewServer(const std::string& key = "G-VX220") {
