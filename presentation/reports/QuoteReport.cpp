@@ -132,7 +132,13 @@ void mk_QuoteReport::PlanColumns() {
     // and never below the smallest readable size; a figure is never cut.
     const Font body = MakeFont(BOLD_8);
     const int smallest = std::min(body.height, SmallestHeight());
-    // What the text columns keep before the figure columns' spare room is taken.
+    // What the text columns keep before the description is cut further: their longest name,
+    // within these bounds.
+    int names[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (const QuoteLine& line : m_lines) {
+        names[0] = std::max(names[0], TextWidth(body, line.group));
+        names[PART_COLUMN] = std::max(names[PART_COLUMN], TextWidth(body, line.partNumber));
+    }
     const int least[8] = {Lg(40), Lg(60), Lg(100), 0, 0, 0, 0, 0};
     Font font = body;
     int width[8];
@@ -149,17 +155,20 @@ void mk_QuoteReport::PlanColumns() {
             }
         }
         const bool last = font.height <= smallest;
-        // The description gives way first, then the figure columns their spare room, then the
-        // part number and the box; at the smallest figures the names give what is left.
+        // The room comes first from what the figure columns, the part numbers and the box's
+        // group names do not use, then from the description, then from the names themselves; at
+        // the smallest figures the names give what is left.
         const auto give = [&](int column, int floor) {
             const int given = std::min(need, std::max(0, width[column] - floor));
             width[column] -= given;
             need -= given;
         };
-        give(DESCRIPTION_COLUMN, least[DESCRIPTION_COLUMN]);
         for (int i = QUANTITY_COLUMN; i < 8; ++i)
             if (HasColumn(i))
                 give(i, figures[i]);
+        give(PART_COLUMN, std::max(least[PART_COLUMN], names[PART_COLUMN]));
+        give(0, std::max(least[0], names[0]));
+        give(DESCRIPTION_COLUMN, least[DESCRIPTION_COLUMN]);
         give(PART_COLUMN, least[PART_COLUMN]);
         give(0, least[0]);
         if (last)
