@@ -28,6 +28,28 @@ constexpr int QUANTITY_COLUMN = 3;
 constexpr int LETTER_BOUNDS[8][2] = {{24, 86},   {94, 174},  {182, 392}, {400, 440},
                                      {448, 528}, {536, 616}, {624, 704}, {712, 792}};
 
+struct Heading {
+    int column;
+    std::string text;
+    bool wrapped;
+};
+
+// The headings of the present columns.
+std::vector<Heading> QuoteHeadings(const TSLY::Services::Database::CTXmlBase* const (&columns)[2]) {
+    std::vector<Heading> headings{{0, Caption("INF_MSG_BOX"), false},
+                                  {PART_COLUMN, Caption("INF_MSG_PRODUCTNUMBER"), true},
+                                  {DESCRIPTION_COLUMN, Caption("INF_MSG_DESCRIPTION"), false},
+                                  {QUANTITY_COLUMN, Caption("INF_MSG_QTY"), false}};
+    for (int c = 0; c < 2; ++c) {
+        if (!columns[c])
+            continue;
+        const std::string desc = columns[c]->GetValue("desc");
+        headings.push_back({4 + 2 * c, desc + " - " + columns[c]->GetValue("msg1"), true});
+        headings.push_back({5 + 2 * c, desc + " - " + columns[c]->GetValue("msg2"), true});
+    }
+    return headings;
+}
+
 bool SameName(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
@@ -140,6 +162,22 @@ void mk_QuoteReport::PlanColumns() {
         names[PART_COLUMN] = std::max(names[PART_COLUMN], TextWidth(body, line.partNumber));
     }
     const int least[8] = {Lg(40), Lg(60), Lg(100), 0, 0, 0, 0, 0};
+    // A figure column keeps the room its heading has at full size.
+    int headingNeed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const Font bold = MakeFont(BOLD_10);
+    for (const Heading& heading : QuoteHeadings(m_pColumn)) {
+        int& need = headingNeed[heading.column];
+        if (!heading.wrapped) {
+            need = TextWidth(bold, heading.text);
+            continue;
+        }
+        std::size_t start = 0;
+        while (start < heading.text.size()) {
+            const std::size_t end = std::min(heading.text.find(' ', start), heading.text.size());
+            need = std::max(need, TextWidth(bold, heading.text.substr(start, end - start)));
+            start = end + 1;
+        }
+    }
     Font font = body;
     int width[8];
     for (;; --font.height) {
@@ -165,7 +203,7 @@ void mk_QuoteReport::PlanColumns() {
         };
         for (int i = QUANTITY_COLUMN; i < 8; ++i)
             if (HasColumn(i))
-                give(i, figures[i]);
+                give(i, std::max(figures[i], std::min(base[i].right - base[i].left, headingNeed[i])));
         give(PART_COLUMN, std::max(least[PART_COLUMN], names[PART_COLUMN]));
         give(0, std::max(least[0], names[0]));
         give(DESCRIPTION_COLUMN, least[DESCRIPTION_COLUMN]);
@@ -203,22 +241,7 @@ void mk_QuoteReport::Header() {
     if (h >= 1)
         m_nBodyTop += h + 2 * L;
     const int top = m_nBodyTop + 2 * L;
-    struct Heading {
-        int column;
-        std::string text;
-        bool wrapped;
-    };
-    std::vector<Heading> headings{{0, Caption("INF_MSG_BOX"), false},
-                                  {PART_COLUMN, Caption("INF_MSG_PRODUCTNUMBER"), true},
-                                  {DESCRIPTION_COLUMN, Caption("INF_MSG_DESCRIPTION"), false},
-                                  {QUANTITY_COLUMN, Caption("INF_MSG_QTY"), false}};
-    for (int c = 0; c < 2; ++c) {
-        if (!m_pColumn[c])
-            continue;
-        const std::string desc = m_pColumn[c]->GetValue("desc");
-        headings.push_back({4 + 2 * c, desc + " - " + m_pColumn[c]->GetValue("msg1"), true});
-        headings.push_back({5 + 2 * c, desc + " - " + m_pColumn[c]->GetValue("msg2"), true});
-    }
+    const std::vector<Heading> headings = QuoteHeadings(m_pColumn);
     // One size for the row: the one its tightest heading needs.
     std::vector<std::pair<std::string, int>> single;
     std::vector<std::pair<std::string, int>> wrapped;
