@@ -89,17 +89,15 @@ void DrawResourceTable(DisplayList& list, const ResourceTable& table, const ITex
     int captionLeft = g.captionLeft;
     if (target.printing)
         for (int row = 0; row < ResourceRowCount; ++row)
-            captionLeft = std::min(captionLeft, g.left - 1 - measure.TextWidth(caption, ResourceCaption(row)) -
-                                                    3 - std::max(2, m.maxCharWidth / 5));
+            captionLeft =
+                std::min(captionLeft, g.left - 1 - measure.TextWidth(caption, ResourceCaption(row)) - 3 -
+                                          std::max(2, m.maxCharWidth / 5));
     Column(list, captionLeft, g.left, g.top, g.top, h);
     Bands(list, captionLeft, g.left, g.top, h, nullptr);
     for (int row = 0; row < ResourceRowCount; ++row) {
         const int top = g.top + SlotOf(row) * h;
-        list.Add(Text{{captionLeft + 3, top, g.left - 1, top + h},
-                      ResourceCaption(row),
-                      caption,
-                      AlignVCentre,
-                      Black});
+        list.Add(Text{
+            {captionLeft + 3, top, g.left - 1, top + h}, ResourceCaption(row), caption, AlignVCentre, Black});
     }
 
     // One column per rack, then the suite's sums.

@@ -347,11 +347,13 @@ int mk_WrkReport::PrintPage(int page) {
     const std::string captions[3] = {Caption("INF_MSG_PRODUCTNUMBER"), Caption("INF_MSG_DESCRIPTION"),
                                      Caption("INF_MSG_STATUS")};
     std::vector<std::pair<std::string, int>> widths;
+    widths.reserve(3);
     for (int i = 0; i < 3; ++i)
         widths.emplace_back(captions[i], m_cols[i].right - m_cols[i].left);
     const Font row = FitRow(font2, widths);
     for (int i = 0; i < 3; ++i)
-        AddFitted({m_cols[i].left, boxTop + 1, m_cols[i].right, boxTop + 1 + L2}, captions[i], row, AlignVCentre);
+        AddFitted({m_cols[i].left, boxTop + 1, m_cols[i].right, boxTop + 1 + L2}, captions[i], row,
+                  AlignVCentre);
     const int top = y + headingHeight;
     const int firstLines = std::max(
         0, (m_nBodyBottom - (Lg(LAYOUT_BODY_TOP) + headingHeight + (racks ? Lg(750) - Lg(250) : 0))) / L4);
@@ -481,12 +483,13 @@ void mk_RackReport::Header() {
     const int top = m_nBodyTop + 29;
     const char* keys[3] = {"INF_MSG_DESCRIPTION", "INF_MSG_STATUS", "INF_MSG_POSITION"};
     std::vector<std::pair<std::string, int>> captions;
+    captions.reserve(3);
     for (int i = 0; i < 3; ++i)
         captions.emplace_back(Caption(keys[i]), m_cols[i].right - m_cols[i].left);
     const Font row = FitRow(font2, captions);
     for (int i = 0; i < 3; ++i) {
-        AddFitted({m_cols[i].left, top, m_cols[i].right, top + L2}, captions[static_cast<std::size_t>(i)].first,
-                  row, AlignBottom);
+        AddFitted({m_cols[i].left, top, m_cols[i].right, top + L2},
+                  captions[static_cast<std::size_t>(i)].first, row, AlignBottom);
         AddBar({m_cols[i].left, top + L2, m_cols[i].right, top + L2 + 2});
     }
     m_nBodyTop = top + L2 + Lg(8);

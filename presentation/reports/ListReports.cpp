@@ -351,7 +351,8 @@ void mk_CableReport::Header() {
     };
     auto width = [&](int column, int last) { return m_cols[last].right - m_cols[column].left - 1; };
     // Each caption of the first row stands over its pair of columns; each row in one size.
-    const std::string pairs[3] = {Caption("INF_MSG_CONNECTION"), Caption("INF_MSG_FROM"), Caption("INF_MSG_TO")};
+    const std::string pairs[3] = {Caption("INF_MSG_CONNECTION"), Caption("INF_MSG_FROM"),
+                                  Caption("INF_MSG_TO")};
     const Font first =
         FitRow(font2, {{pairs[0], width(0, 1)}, {pairs[1], width(2, 3)}, {pairs[2], width(4, 5)}});
     for (int i = 0; i < 3; ++i)
@@ -365,6 +366,7 @@ void mk_CableReport::Header() {
     const char* keys[6] = {"INF_MSG_PRODUCTNUMBER", "INF_MSG_CABLE",     "INF_MSG_COMPONENT",
                            "INF_MSG_POSITION",      "INF_MSG_COMPONENT", "INF_MSG_POSITION"};
     std::vector<std::pair<std::string, int>> captions;
+    captions.reserve(6);
     for (int i = 0; i < 6; ++i)
         captions.emplace_back(Caption(keys[i]), width(i, i));
     const Font second = FitRow(bold, captions);

@@ -160,7 +160,8 @@ Font mk_Report::FitFigures(Font font,
     return font;
 }
 
-Font mk_Report::FitRow(Font font, const std::vector<std::pair<std::string, int>>& captions, bool wrapped) const {
+Font mk_Report::FitRow(Font font, const std::vector<std::pair<std::string, int>>& captions,
+                       bool wrapped) const {
     for (const auto& [caption, width] : captions) {
         if (!wrapped) {
             font = FitFont(font, caption, width);

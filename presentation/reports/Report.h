@@ -162,7 +162,8 @@ protected:
     Font FitFigures(Font font, const std::vector<std::pair<std::vector<std::string>, int>>& columns) const;
     // One size for a row of headings: the font made smaller until every caption fits its width
     // (caption, width); a wrapped caption needs only its longest word to fit.
-    Font FitRow(Font font, const std::vector<std::pair<std::string, int>>& captions, bool wrapped = false) const;
+    Font FitRow(Font font, const std::vector<std::pair<std::string, int>>& captions,
+                bool wrapped = false) const;
     // A cell's text in the font of its column, ending with an ellipsis when it is longer than the
     // cell: a column keeps one size from row to row.
     void AddFitted(const Rect& rect, const std::string& text, const Font& font, unsigned flags);

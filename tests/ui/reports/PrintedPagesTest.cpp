@@ -2,7 +2,8 @@
 // pages, printed to PDF on every paper of the paper table: the pages' display lists keep every
 // text inside the printable area and apart from every other, draw every picture uncovered, print
 // the quote's figures whole in one size of 7 points or more and its headings in one size, the
-// lists in one font per column, and the PDF reads back every quote line once.
+// lists in one font per column, keep the floor plan's extension lines off its texts, and the PDF
+// reads back every quote line once.
 #include "domain/component/CComponentPool.h"
 #include "presentation/PresentationTestEnv.h"
 #include "presentation/reports/ReportLayout.h"
@@ -18,13 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <map>
-#include <typeinfo>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <typeinfo>
 
 namespace {
 
@@ -120,10 +121,9 @@ TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
     for (int i = 0; i < 120; ++i) {
         IComponent* part = Make(i % 2 ? "G-VX110" : "G-MEM-16G");
         char description[80];
-        std::snprintf(description, sizeof description,
-                      i % 7 == 3 ? "Option %03d with a description longer than its column holds"
-                                 : "Option %03d",
-                      i);
+        std::snprintf(
+            description, sizeof description,
+            i % 7 == 3 ? "Option %03d with a description longer than its column holds" : "Option %03d", i);
         part->SetDescription(description);
         pool->AddToShoppingArea(part);
         quoted.push_back(description);
@@ -171,6 +171,19 @@ TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
                     continue;
                 for (const auto& [text, ink] : texts) {
                     EXPECT_FALSE(Meet(bar->rect, ink)) << where << ": a bar crosses \"" << text->text << "\"";
+                }
+            }
+            // The floor plan's extension lines stay clear of its texts.
+            for (const Item& item : items) {
+                const auto* line = std::get_if<Line>(&item);
+                if (!line || line->style != PenStyle::DashDot)
+                    continue;
+                const Rect stroke{std::min(line->from.x, line->to.x), std::min(line->from.y, line->to.y),
+                                  std::max(line->from.x, line->to.x) + 1,
+                                  std::max(line->from.y, line->to.y) + 1};
+                for (const auto& [text, ink] : texts) {
+                    EXPECT_FALSE(Meet(stroke, ink))
+                        << where << ": an extension line crosses \"" << text->text << "\"";
                 }
             }
             for (std::size_t i = 0; i < items.size(); ++i) {
@@ -222,8 +235,8 @@ TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
                 EXPECT_EQ(figures.size(), 1u) << name << ": one size for the quote's figures";
             }
             for (const auto& [left, heights] : columns)
-                EXPECT_EQ(heights.size(), 1u) << name << ": one font in the column at " << left << " of the "
-                                              << typeid(*child).name();
+                EXPECT_EQ(heights.size(), 1u)
+                    << name << ": one font in the column at " << left << " of the " << typeid(*child).name();
         }
         // The quote's headings in one size: the bold texts between the notice (as wide as the
         // table) and the body.
@@ -256,7 +269,8 @@ TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
                 // A long description ends in an ellipsis; its beginning is printed once.
                 const std::string start = description.substr(0, 10);
                 std::size_t found = 0;
-                for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1))
+                for (std::size_t at = text.find(start); at != std::string::npos;
+                     at = text.find(start, at + 1))
                     ++found;
                 EXPECT_EQ(found, 1u) << name << " " << description;
             }
@@ -300,8 +314,8 @@ TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
                 continue; // the first of each kind
             const std::string first = std::to_string(child->GetFirstPage());
             const std::string png = std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-" + kind + "-" + name;
-            RunCommand("pdftoppm -png -r 80 -f " + first + " -l " + first + " -singlefile '" + path + "' '" + png +
-                       "'");
+            RunCommand("pdftoppm -png -r 80 -f " + first + " -l " + first + " -singlefile '" + path + "' '" +
+                       png + "'");
         }
     }
 }
