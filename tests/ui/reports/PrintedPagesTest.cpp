@@ -238,6 +238,27 @@ TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
                 EXPECT_EQ(heights.size(), 1u)
                     << name << ": one font in the column at " << left << " of the " << typeid(*child).name();
         }
+        // No heading of a list or the planning table is cut: each fits its cell.
+        for (const auto& child : laid.run->Children()) {
+            const bool headed = dynamic_cast<const mk_PosReport*>(child.get()) ||
+                                dynamic_cast<const mk_CableReport*>(child.get()) ||
+                                dynamic_cast<const mk_PartListReport*>(child.get()) ||
+                                dynamic_cast<const mk_QuoteReport*>(child.get()) ||
+                                dynamic_cast<const mk_SpecReport*>(child.get());
+            if (!headed)
+                continue;
+            for (const Item& item : laid.pages[static_cast<std::size_t>(child->GetFirstPage() - 1)].items) {
+                const auto* text = std::get_if<Text>(&item);
+                const bool heading =
+                    text && text->rect.top > Lg(LAYOUT_BODY_TOP) &&
+                    (text->rect.top < child->GetBodyTop() || dynamic_cast<const mk_SpecReport*>(child.get()));
+                if (heading && (text->flags & (AlignCentre | AlignRight)) == 0U) {
+                    EXPECT_LE(laid.measure->TextWidth(text->font, text->text), text->rect.Width())
+                        << name << ": the heading \"" << text->text << "\" is cut in "
+                        << typeid(*child).name();
+                }
+            }
+        }
         // The quote's headings in one size: the bold texts between the notice (as wide as the
         // table) and the body.
         for (const auto& child : laid.run->Children()) {
