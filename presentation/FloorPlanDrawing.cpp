@@ -216,12 +216,24 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
         addText(CentredBox(measure, font, millimetres, centre, Y - t3 - lh), millimetres,
                 AlignCentre | AlignBottom);
     }
-    // Rear and front clearances, right-aligned against the area's right edge.
-    for (const auto& [bottom, mm] :
-         {std::pair<int, double>{Y + rr / 2, Rr}, std::pair<int, double>{Y + H - fr / 2, F}}) {
+    // Rear and front clearances, right-aligned against the area's right edge; the rear ones stand
+    // left of the right clearance's extension line when they are wider than its room, and then
+    // above the first rack's open rear door.
+    const int door = static_cast<int>(racks.front()->GetWidth() / k) / 2;
+    const int rearBottom = std::max(Y + lh, std::min(Y + rr / 2, Y + rr - door - lh - 1));
+    const struct {
+        int bottom;
+        double mm;
+        bool rear;
+    } depths[] = {{Y + rr / 2, Rr, true}, {Y + H - fr / 2, F, false}};
+    for (const auto& [at, mm, rear] : depths) {
         const std::string millimetres = CSuite::FormatValue(static_cast<float>(mm), 'm');
         const std::string inches = Inches(static_cast<float>(mm));
-        const int right = xR - h2 + 1;
+        const int ink = std::max(measure.TextWidth(font, millimetres), measure.TextWidth(font, inches));
+        const int room = xR - h2 + 1 - (xR - r);
+        const bool aside = rear && ink >= room;
+        const int right = aside ? xR - r - q : xR - h2 + 1;
+        const int bottom = aside ? rearBottom : at;
         const int width = measure.TextWidth(font, millimetres) + 1;
         addText({right - width, bottom - lh, right, bottom}, millimetres, AlignRight | AlignBottom);
         addText({right - width, bottom, right, bottom + lh}, inches, AlignRight | AlignBottom);

@@ -84,16 +84,20 @@ void DrawResourceTable(DisplayList& list, const ResourceTable& table, const ITex
     const Font name = NameFont(target);
     const int line = measure.LineHeight(caption);
 
-    // The captions, left of the table's left edge.
-    Column(list, g.captionLeft, g.left, g.top, g.top, h);
-    Bands(list, g.captionLeft, g.left, g.top, h, nullptr);
+    // The captions, left of the table's left edge; on paper their column is as wide as its
+    // longest caption needs, so that none runs into the column's edge.
+    int captionLeft = g.captionLeft;
+    if (target.printing)
+        for (int row = 0; row < ResourceRowCount; ++row)
+            captionLeft =
+                std::min(captionLeft, g.left - 1 - measure.TextWidth(caption, ResourceCaption(row)) - 3 -
+                                          std::max(2, m.maxCharWidth / 5));
+    Column(list, captionLeft, g.left, g.top, g.top, h);
+    Bands(list, captionLeft, g.left, g.top, h, nullptr);
     for (int row = 0; row < ResourceRowCount; ++row) {
         const int top = g.top + SlotOf(row) * h;
-        list.Add(Text{{g.captionLeft + 3, top, g.left - 1, top + h},
-                      ResourceCaption(row),
-                      caption,
-                      AlignVCentre,
-                      Black});
+        list.Add(Text{
+            {captionLeft + 3, top, g.left - 1, top + h}, ResourceCaption(row), caption, AlignVCentre, Black});
     }
 
     // One column per rack, then the suite's sums.

@@ -35,7 +35,9 @@ constexpr const char* NEW_STATUS = "New";
 constexpr int RACK_LEFT_MM = 200;
 constexpr int RACK_BOTTOM_MM = 2960;
 constexpr int RACK_ZOOM = 16;
-constexpr int WORKSPACE_RIGHT_MM = 4930;
+constexpr int WORKSPACE_FIRST_MM = 4930; // the first rack's left edge
+// The rack letters' distance below the racks' feet (logical units).
+constexpr int WORKSPACE_LABEL_GAP = 3;
 constexpr int WORKSPACE_BOTTOM_MM = 5140;
 constexpr int WORKSPACE_ZOOM = 6;
 
@@ -230,21 +232,45 @@ void mk_WrkReport::DrawRacks() {
     const auto& racks = suite->GetChildList();
     if (racks.empty())
         return;
-    // The suite as the workspace shows it, at a fixed zoom, from the right towards the left.
+    // The suite at a fixed zoom: the first rack stands at the ruler's left, the others follow
+    // leftwards side by side, each lettered under its foot as the workspace window letters it.
     const IComponent* selected = m_pConfiguration->GetSelected();
     const CModeler* modeler = CModeler::GetInstance();
     ModelerDrawList items;
-    int x = WORKSPACE_RIGHT_MM;
-    for (const IComponent* rack : racks) {
-        x -= static_cast<int>(rack->GetWidth());
-        modeler->DrawComponent(rack, selected, items, x, WORKSPACE_BOTTOM_MM, 0, 0, WORKSPACE_ZOOM);
+    std::vector<Rect> feet;
+    int x = WORKSPACE_FIRST_MM;
+    for (std::size_t i = 0; i < racks.size(); ++i) {
+        const IComponent* rack = racks[i];
+        if (i > 0)
+            x -= static_cast<int>(rack->GetWidth());
+        PixelRect rect;
+        modeler->DrawComponent(rack, selected, items, x, WORKSPACE_BOTTOM_MM, 0, 0, WORKSPACE_ZOOM, &rect);
+        const auto zoomed = [](int v) { return v * WORKSPACE_ZOOM / 10; };
+        feet.push_back({zoomed(rect.left), zoomed(rect.bottom), zoomed(rect.right), zoomed(rect.bottom)});
     }
     DisplayList drawing;
     AddModelerItems(drawing, items, 0, 0);
+    const Font label = MakeFont(BOLD_8);
+    const int lh = LineHeight(label);
+    for (std::size_t i = 0; i < racks.size(); ++i) {
+        const Rect& foot = feet[i];
+        const int top = foot.top + WORKSPACE_LABEL_GAP;
+        drawing.Add(Text{{foot.left, top, foot.right, top + lh},
+                         TSLY::Domain::Component::CSuite::GetRackLetter(static_cast<int>(i) + 1),
+                         label,
+                         AlignCentre | EndEllipsis,
+                         Black});
+        if (racks[i]->HasCustomName())
+            drawing.Add(Text{{foot.left, top + lh, foot.right, top + 2 * lh},
+                             ShortRackName(racks[i]->GetCustomName()),
+                             label,
+                             AlignCentre | EndEllipsis,
+                             Black});
+    }
     // More racks than the row holds: the row shrinks towards its right end and its bottom, so the
     // first racks keep their place beside the ruler and none leaves the page.
-    const int right = CModeler::ToPixels(WORKSPACE_RIGHT_MM) * WORKSPACE_ZOOM / 10;
-    const int bottom = CModeler::ToPixels(WORKSPACE_BOTTOM_MM) * WORKSPACE_ZOOM / 10;
+    const int right = feet.front().right;
+    const int bottom = feet.front().bottom;
     int left = right;
     for (const Item& item : drawing.items)
         std::visit(
@@ -260,7 +286,11 @@ void mk_WrkReport::DrawRacks() {
         for (Item& item : drawing.items)
             std::visit(
                 [&](auto& shape) {
-                    if constexpr (requires { shape.rect; })
+                    // The letters keep their size and their place under the racks' feet.
+                    if constexpr (requires { shape.font; })
+                        shape.rect = {mapX(shape.rect.left), shape.rect.top, mapX(shape.rect.right),
+                                      shape.rect.bottom};
+                    else if constexpr (requires { shape.rect; })
                         shape.rect = {mapX(shape.rect.left), mapY(shape.rect.top), mapX(shape.rect.right),
                                       mapY(shape.rect.bottom)};
                 },
@@ -314,12 +344,16 @@ int mk_WrkReport::PrintPage(int page) {
     m_page.Add(box);
     AddLine(m_cols[0].right, boxTop, m_cols[0].right, boxTop + L2 + 2);
     AddLine(m_cols[1].right, boxTop, m_cols[1].right, boxTop + L2 + 2);
-    AddText({m_cols[0].left, boxTop + 1, m_cols[0].right, boxTop + 1 + L2}, Caption("INF_MSG_PRODUCTNUMBER"),
-            font2, AlignVCentre | EndEllipsis);
-    AddText({m_cols[1].left, boxTop + 1, m_cols[1].right, boxTop + 1 + L2}, Caption("INF_MSG_DESCRIPTION"),
-            font2, AlignVCentre);
-    AddText({m_cols[2].left, boxTop + 1, m_cols[2].right, boxTop + 1 + L2}, Caption("INF_MSG_STATUS"), font2,
-            AlignVCentre);
+    const std::string captions[3] = {Caption("INF_MSG_PRODUCTNUMBER"), Caption("INF_MSG_DESCRIPTION"),
+                                     Caption("INF_MSG_STATUS")};
+    std::vector<std::pair<std::string, int>> widths;
+    widths.reserve(3);
+    for (int i = 0; i < 3; ++i)
+        widths.emplace_back(captions[i], m_cols[i].right - m_cols[i].left);
+    const Font row = FitRow(font2, widths);
+    for (int i = 0; i < 3; ++i)
+        AddFitted({m_cols[i].left, boxTop + 1, m_cols[i].right, boxTop + 1 + L2}, captions[i], row,
+                  AlignVCentre);
     const int top = y + headingHeight;
     const int firstLines = std::max(
         0, (m_nBodyBottom - (Lg(LAYOUT_BODY_TOP) + headingHeight + (racks ? Lg(750) - Lg(250) : 0))) / L4);
@@ -448,8 +482,14 @@ void mk_RackReport::Header() {
     m_cols[2] = {Lg(665 - r / 2), Lg(798 - r)};
     const int top = m_nBodyTop + 29;
     const char* keys[3] = {"INF_MSG_DESCRIPTION", "INF_MSG_STATUS", "INF_MSG_POSITION"};
+    std::vector<std::pair<std::string, int>> captions;
+    captions.reserve(3);
+    for (int i = 0; i < 3; ++i)
+        captions.emplace_back(Caption(keys[i]), m_cols[i].right - m_cols[i].left);
+    const Font row = FitRow(font2, captions);
     for (int i = 0; i < 3; ++i) {
-        AddFitted({m_cols[i].left, top, m_cols[i].right, top + L2}, Caption(keys[i]), font2, AlignBottom);
+        AddFitted({m_cols[i].left, top, m_cols[i].right, top + L2},
+                  captions[static_cast<std::size_t>(i)].first, row, AlignBottom);
         AddBar({m_cols[i].left, top + L2, m_cols[i].right, top + L2 + 2});
     }
     m_nBodyTop = top + L2 + Lg(8);

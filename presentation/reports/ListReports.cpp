@@ -349,10 +349,18 @@ void mk_CableReport::Header() {
         const int end = m_cols[last < 0 ? column : last].right;
         AddFitted({m_cols[column].left + 1, y, end, y + h}, caption, font, AlignVCentre);
     };
-    // Each caption of the first row stands over its pair of columns.
-    text(0, top, L2, Caption("INF_MSG_CONNECTION"), font2, 1);
-    text(2, top, L2, Caption("INF_MSG_FROM"), font2, 3);
-    text(4, top, L2, Caption("INF_MSG_TO"), font2, 5);
+    auto width = [&](int column, int last) { return m_cols[last].right - m_cols[column].left - 1; };
+    // A caption of the second row has its cell up to the next column's line.
+    auto cell = [&](int column) {
+        return (column < 5 ? m_cols[column + 1].left - 1 : m_cols[column].right) - m_cols[column].left - 1;
+    };
+    // Each caption of the first row stands over its pair of columns; each row in one size.
+    const std::string pairs[3] = {Caption("INF_MSG_CONNECTION"), Caption("INF_MSG_FROM"),
+                                  Caption("INF_MSG_TO")};
+    const Font first =
+        FitRow(font2, {{pairs[0], width(0, 1)}, {pairs[1], width(2, 3)}, {pairs[2], width(4, 5)}});
+    for (int i = 0; i < 3; ++i)
+        text(2 * i, top, L2, pairs[i], first, 2 * i + 1);
     AddLine(left, top + L2, right, top + L2);
     AddLine(m_cols[2].left, top, m_cols[2].left, top + L2);
     AddLine(m_cols[4].left, top, m_cols[4].left, top + L2);
@@ -361,13 +369,28 @@ void mk_CableReport::Header() {
     const int row = top + L2;
     const char* keys[6] = {"INF_MSG_PRODUCTNUMBER", "INF_MSG_CABLE",     "INF_MSG_COMPONENT",
                            "INF_MSG_POSITION",      "INF_MSG_COMPONENT", "INF_MSG_POSITION"};
+    std::vector<std::pair<std::string, int>> captions;
+    captions.reserve(6);
+    for (int i = 0; i < 6; ++i)
+        captions.emplace_back(Caption(keys[i]), cell(i));
+    const Font second = FitRow(bold, captions);
+    // A caption still too long at the smallest size breaks between its words; the row grows.
+    bool wraps = false;
+    for (const auto& [caption, room] : captions)
+        wraps = wraps || TextWidth(second, caption) > room;
+    int rowHeight = L;
     for (int i = 0; i < 6; ++i) {
-        text(i, row, L, Caption(keys[i]), bold);
-        if (i > 0)
-            AddLine(m_cols[i].left, row, m_cols[i].left, row + L);
+        const auto& [caption, room] = captions[static_cast<std::size_t>(i)];
+        const Rect box{m_cols[i].left + 1, row, m_cols[i].left + 1 + room, row + L};
+        if (wraps)
+            rowHeight = std::max(rowHeight, AddWrapped(box, caption, second));
+        else
+            AddFitted(box, caption, second, AlignVCentre);
     }
-    AddLine(left, row + L, right, row + L);
-    m_nBodyTop = row + L;
+    for (int i = 1; i < 6; ++i)
+        AddLine(m_cols[i].left, row, m_cols[i].left, row + rowHeight);
+    AddLine(left, row + rowHeight, right, row + rowHeight);
+    m_nBodyTop = row + rowHeight;
     // The list ends three quarters down the page.
     m_nBodyBottom = std::min(m_nBodyBottom, Lg(800 - m_nRightAdjust) - LineHeight(ReportFont(4)));
 }

@@ -255,18 +255,27 @@ void mk_PosReport::Header() {
     m_cols[2] = {Lg(480 - h), Lg(541 - h)};
     m_cols[3] = {Lg(565 - h), Lg(798 - r)};
     const int top = m_nBodyTop + 2 * L2;
-    const int t = std::max(
-        L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top}, Caption("INF_MSG_PRODUCTNUMBER"), font2));
+    // The captions in one size, the one at which each of their words fits its column.
+    const std::string captions[5] = {Caption("INF_MSG_PRODUCTNUMBER"), Caption("INF_MSG_POSITION"),
+                                     Caption("INF_MSG_DESCRIPTION"), Caption("INF_MSG_STATUS"),
+                                     Caption("INF_MSG_RACKPOS")};
+    const int columnOf[5] = {0, 3, 1, 2, 3};
+    std::vector<std::pair<std::string, int>> widths;
+    widths.reserve(5);
+    for (int i = 0; i < 5; ++i)
+        widths.emplace_back(captions[i], m_cols[columnOf[i]].right - m_cols[columnOf[i]].left);
+    const Font font = FitRow(font2, widths, true);
+    const auto caption = [&](int i, int y) {
+        const Column& c = m_cols[columnOf[i]];
+        return AddWrapped({c.left, y, c.right, y}, captions[i], font);
+    };
+    const int t = std::max(L2, caption(0, top));
     const int captionTop = m_nBodyTop + t;
-    AddWrapped({m_cols[3].left, captionTop, m_cols[3].right, captionTop}, Caption("INF_MSG_POSITION"), font2);
+    caption(1, captionTop);
     const int row = captionTop + L2;
     int rowHeight = L2;
-    rowHeight = std::max(rowHeight, AddWrapped({m_cols[1].left, row, m_cols[1].right, row},
-                                               Caption("INF_MSG_DESCRIPTION"), font2));
-    rowHeight = std::max(
-        rowHeight, AddWrapped({m_cols[2].left, row, m_cols[2].right, row}, Caption("INF_MSG_STATUS"), font2));
-    rowHeight = std::max(rowHeight, AddWrapped({m_cols[3].left, row, m_cols[3].right, row},
-                                               Caption("INF_MSG_RACKPOS"), font2));
+    for (int i = 2; i < 5; ++i)
+        rowHeight = std::max(rowHeight, caption(i, row));
     const int barTop = std::max(row + rowHeight, top + t) + 1;
     for (const Column& column : m_cols)
         AddBar({column.left, barTop, column.right, barTop + Lg(4)});

@@ -20,6 +20,35 @@ constexpr const char* NOTICE =
     "implications need to be taken into consideration. A bottom line price for the package/bundle should "
     "only be presented with accounting approval.";
 constexpr int TOTALS_ROWS = 2;
+constexpr int PART_COLUMN = 1;
+constexpr int DESCRIPTION_COLUMN = 2;
+constexpr int QUANTITY_COLUMN = 3;
+// The columns on letter paper (layout units): box, part number, description, quantity, then the
+// unit and the extended price of the two price columns.
+constexpr int LETTER_BOUNDS[8][2] = {{24, 86},   {94, 174},  {182, 392}, {400, 440},
+                                     {448, 528}, {536, 616}, {624, 704}, {712, 792}};
+
+struct Heading {
+    int column;
+    std::string text;
+    bool wrapped;
+};
+
+// The headings of the present columns.
+std::vector<Heading> QuoteHeadings(const TSLY::Services::Database::CTXmlBase* const (&columns)[2]) {
+    std::vector<Heading> headings{{0, Caption("INF_MSG_BOX"), false},
+                                  {PART_COLUMN, Caption("INF_MSG_PRODUCTNUMBER"), true},
+                                  {DESCRIPTION_COLUMN, Caption("INF_MSG_DESCRIPTION"), false},
+                                  {QUANTITY_COLUMN, Caption("INF_MSG_QTY"), false}};
+    for (int c = 0; c < 2; ++c) {
+        if (!columns[c])
+            continue;
+        const std::string desc = columns[c]->GetValue("desc");
+        headings.push_back({4 + 2 * c, desc + " - " + columns[c]->GetValue("msg1"), true});
+        headings.push_back({5 + 2 * c, desc + " - " + columns[c]->GetValue("msg2"), true});
+    }
+    return headings;
+}
 
 bool SameName(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -76,25 +105,135 @@ int mk_QuoteReport::Collect() {
     return 0;
 }
 
-void mk_QuoteReport::Header() {
-    mk_Report::Header();
-    const std::string title = Caption("INF_MSG_TITLEQUOTE");
-    DrawTitle(title);
-    DrawSubtitle(title);
+void mk_QuoteReport::PaperColumns(Column (&columns)[8]) const {
     const int adj = m_nBottomAdjust;
     const int b = adj / 8;
     const int bounds[8][2] = {{24 - adj, 86 - 7 * b},     {94 - 7 * b, 174 - 6 * b},
                               {182 - 6 * b, 392 - 5 * b}, {400 - 5 * b, 440 - 4 * b},
                               {448 - 4 * b, 528 - 3 * b}, {536 - 3 * b, 616 - 2 * b},
                               {624 - 2 * b, 704 - b},     {712 - b, 792 - b}};
-    // Papers whose footer moves down shift the table right; it is narrowed towards the box column
-    // so that the last column still ends at the right edge of content.
-    const int left = Lg(bounds[0][0]);
-    const int last = Lg(bounds[7][1]);
-    const int right = std::min(last, RightEdge());
-    const auto fit = [&](int layout) { return left + (Lg(layout) - left) * (right - left) / (last - left); };
+    // The shift follows the paper's height, not its width: where it would push the table past the
+    // right edge of content the table stands where letter paper has it, and the description gives
+    // way to the narrower page.
+    const bool fits = Lg(bounds[7][1]) <= RightEdge() && Lg(bounds[0][0]) >= 0;
     for (int i = 0; i < 8; ++i)
-        m_cols[i] = {fit(bounds[i][0]), fit(bounds[i][1])};
+        columns[i] = fits ? Column{Lg(bounds[i][0]), Lg(bounds[i][1])}
+                          : Column{Lg(LETTER_BOUNDS[i][0]), Lg(LETTER_BOUNDS[i][1])};
+    const int over = columns[7].right - RightEdge();
+    if (over <= 0)
+        return;
+    columns[DESCRIPTION_COLUMN].right -= over;
+    for (int i = DESCRIPTION_COLUMN + 1; i < 8; ++i)
+        columns[i] = {columns[i].left - over, columns[i].right - over};
+}
+
+void mk_QuoteReport::FigureWidths(const Font& font, int (&widths)[8]) const {
+    std::fill(std::begin(widths), std::end(widths), 0);
+    const auto widen = [&](int column, const std::string& figure) {
+        widths[column] = std::max(widths[column], TextWidth(font, figure));
+    };
+    widen(QUANTITY_COLUMN, std::to_string(m_nTotalQuantity));
+    for (const QuoteLine& line : m_lines)
+        widen(QUANTITY_COLUMN, std::to_string(line.quantity));
+    for (int c = 0; c < 2; ++c) {
+        if (!m_pColumn[c])
+            continue;
+        const int type = ColumnType(c);
+        widen(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, m_total[c]));
+        for (const QuoteLine& line : m_lines) {
+            widen(4 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.unit[c]));
+            widen(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]));
+        }
+    }
+}
+
+void mk_QuoteReport::PlanColumns() {
+    Column base[8];
+    PaperColumns(base);
+    // The figures print in the table's font, smaller only when the names cannot give them room,
+    // and never below the smallest readable size; a figure is never cut.
+    const Font body = MakeFont(BOLD_8);
+    const int smallest = std::min(body.height, SmallestHeight());
+    // What the text columns keep before the description is cut further: their longest name,
+    // within these bounds.
+    int names[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (const QuoteLine& line : m_lines) {
+        names[0] = std::max(names[0], TextWidth(body, line.group));
+        names[PART_COLUMN] = std::max(names[PART_COLUMN], TextWidth(body, line.partNumber));
+    }
+    const int least[8] = {Lg(40), Lg(60), Lg(100), 0, 0, 0, 0, 0};
+    // A figure column keeps the room its heading has at full size.
+    int headingNeed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const Font bold = MakeFont(BOLD_10);
+    for (const Heading& heading : QuoteHeadings(m_pColumn)) {
+        int& need = headingNeed[heading.column];
+        if (!heading.wrapped) {
+            need = TextWidth(bold, heading.text);
+            continue;
+        }
+        std::size_t start = 0;
+        while (start < heading.text.size()) {
+            const std::size_t end = std::min(heading.text.find(' ', start), heading.text.size());
+            need = std::max(need, TextWidth(bold, heading.text.substr(start, end - start)));
+            start = end + 1;
+        }
+    }
+    Font font = body;
+    int width[8];
+    for (;; --font.height) {
+        int figures[8];
+        FigureWidths(font, figures);
+        for (int i = 0; i < 8; ++i)
+            width[i] = base[i].right - base[i].left;
+        int need = 0;
+        for (int i = QUANTITY_COLUMN; i < 8; ++i) {
+            if (HasColumn(i) && figures[i] > width[i]) {
+                need += figures[i] - width[i];
+                width[i] = figures[i];
+            }
+        }
+        const bool last = font.height <= smallest;
+        // The room comes first from what the figure columns, the part numbers and the box's
+        // group names do not use, then from the description, then from the names themselves; at
+        // the smallest figures the names give what is left.
+        const auto give = [&](int column, int floor) {
+            const int given = std::min(need, std::max(0, width[column] - floor));
+            width[column] -= given;
+            need -= given;
+        };
+        for (int i = QUANTITY_COLUMN; i < 8; ++i)
+            if (HasColumn(i))
+                give(i, std::max(figures[i], std::min(base[i].right - base[i].left, headingNeed[i])));
+        give(PART_COLUMN, std::max(least[PART_COLUMN], names[PART_COLUMN]));
+        give(0, std::max(least[0], names[0]));
+        give(DESCRIPTION_COLUMN, least[DESCRIPTION_COLUMN]);
+        give(PART_COLUMN, least[PART_COLUMN]);
+        give(0, least[0]);
+        if (last)
+            for (const int column : {DESCRIPTION_COLUMN, PART_COLUMN, 0})
+                give(column, Lg(8));
+        if (need <= 0 || last)
+            break;
+    }
+    int x = base[0].left;
+    for (int i = 0; i < 8; ++i) {
+        m_planned[i] = {x, x + width[i]};
+        if (i + 1 < 8)
+            x = m_planned[i].right + (base[i + 1].left - base[i].right);
+    }
+    m_figureFont = font;
+    m_bPlanned = true;
+}
+
+void mk_QuoteReport::Header() {
+    mk_Report::Header();
+    const std::string title = Caption("INF_MSG_TITLEQUOTE");
+    DrawTitle(title);
+    DrawSubtitle(title);
+    if (m_bPlanned)
+        std::copy(std::begin(m_planned), std::end(m_planned), std::begin(m_cols));
+    else
+        PaperColumns(m_cols);
     const Font bold = MakeFont(BOLD_10);
     const int L = LineHeight(bold);
     const int h =
@@ -102,67 +241,29 @@ void mk_QuoteReport::Header() {
     if (h >= 1)
         m_nBodyTop += h + 2 * L;
     const int top = m_nBodyTop + 2 * L;
+    const std::vector<Heading> headings = QuoteHeadings(m_pColumn);
+    // One size for the row: the one its tightest heading needs.
+    std::vector<std::pair<std::string, int>> single;
+    std::vector<std::pair<std::string, int>> wrapped;
+    for (const Heading& heading : headings)
+        (heading.wrapped ? wrapped : single)
+            .emplace_back(heading.text, m_cols[heading.column].right - m_cols[heading.column].left);
+    const Font row = FitRow(FitRow(bold, single), wrapped, true);
     int m = L;
-    // A heading keeps to its column: smaller when its longest word or its single line is wider.
-    auto heading = [&](int column, const std::string& text, bool wrap) {
-        const int width = m_cols[column].right - m_cols[column].left;
-        Font font = bold;
-        if (wrap) {
-            std::size_t start = 0;
-            while (start < text.size()) {
-                const std::size_t end = std::min(text.find(' ', start), text.size());
-                font = FitFont(font, text.substr(start, end - start), width);
-                start = end + 1;
-            }
-            m = std::max(m, AddWrapped({m_cols[column].left, top, m_cols[column].right, top}, text, font));
-        } else {
-            AddText({m_cols[column].left, top, m_cols[column].right, top + L}, text,
-                    FitFont(font, text, width), AlignVCentre);
-        }
-    };
-    heading(0, Caption("INF_MSG_BOX"), false);
-    heading(1, Caption("INF_MSG_PRODUCTNUMBER"), true);
-    heading(2, Caption("INF_MSG_DESCRIPTION"), false);
-    heading(3, Caption("INF_MSG_QTY"), false);
-    for (int c = 0; c < 2; ++c) {
-        if (!m_pColumn[c])
-            continue;
-        const std::string desc = m_pColumn[c]->GetValue("desc");
-        heading(4 + 2 * c, desc + " - " + m_pColumn[c]->GetValue("msg1"), true);
-        heading(5 + 2 * c, desc + " - " + m_pColumn[c]->GetValue("msg2"), true);
+    for (const Heading& heading : headings) {
+        const Column& c = m_cols[heading.column];
+        if (heading.wrapped)
+            m = std::max(m, AddWrapped({c.left, top, c.right, top}, heading.text, row));
+        else
+            AddText({c.left, top, c.right, top + L}, heading.text, row, AlignVCentre | EndEllipsis);
     }
     const int barTop = top + m + 1;
     for (int i = 0; i < 8; ++i) {
-        if (i >= 4 && !m_pColumn[(i - 4) / 2])
-            continue;
-        AddBar({m_cols[i].left, barTop, m_cols[i].right, barTop + Lg(4)});
+        if (HasColumn(i))
+            AddBar({m_cols[i].left, barTop, m_cols[i].right, barTop + Lg(4)});
     }
     m_nBodyTop = barTop + Lg(8);
     m_nBodyBottom = FooterTop() - 2 * LineHeight(MakeFont(BOLD_8));
-}
-
-void mk_QuoteReport::FitNumberColumns() {
-    // One size for every figure of the table, the one its widest figure needs, so they line up.
-    std::vector<std::pair<std::vector<std::string>, int>> columns;
-    const auto width = [&](int column) { return m_cols[column].right - m_cols[column].left; };
-    std::vector<std::string> quantities{std::to_string(m_nTotalQuantity)};
-    for (const QuoteLine& line : m_lines)
-        quantities.push_back(std::to_string(line.quantity));
-    columns.emplace_back(std::move(quantities), width(3));
-    for (int c = 0; c < 2; ++c) {
-        if (!m_pColumn[c])
-            continue;
-        const int type = ColumnType(c);
-        std::vector<std::string> units;
-        std::vector<std::string> extended{TSLY::Document::QuoteModel::FormatPrice(type, m_total[c])};
-        for (const QuoteLine& line : m_lines) {
-            units.push_back(TSLY::Document::QuoteModel::FormatPrice(type, line.unit[c]));
-            extended.push_back(TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]));
-        }
-        columns.emplace_back(std::move(units), width(4 + 2 * c));
-        columns.emplace_back(std::move(extended), width(5 + 2 * c));
-    }
-    m_figureFont = FitFigures(MakeFont(BOLD_8), columns);
 }
 
 int mk_QuoteReport::LinesPerPage() const {
@@ -171,8 +272,8 @@ int mk_QuoteReport::LinesPerPage() const {
 
 int mk_QuoteReport::CountPages() {
     Begin();
+    PlanColumns();
     Header();
-    FitNumberColumns();
     // Counted as printed: a line less than the body holds on every page, and the totals in the
     // two lines kept free above the footer.
     const int count = static_cast<int>(m_lines.size());
@@ -198,7 +299,7 @@ int mk_QuoteReport::PrintPage(int page) {
         const int y = m_nBodyTop + (row - first) * L;
         auto cell = [&](int column, const std::string& text, unsigned align) {
             const Column& c = m_cols[column];
-            const Font fitted = (align & EndEllipsis) != 0U ? font : m_figureFont;
+            const Font fitted = (align & EndEllipsis) != 0U || !m_bPlanned ? font : m_figureFont;
             AddText({c.left, y, c.right, y + L}, text, fitted, align | AlignVCentre);
         };
         if (row < count) {
@@ -229,7 +330,7 @@ int mk_QuoteReport::PrintPage(int page) {
                 if (m_pColumn[c])
                     rule(5 + 2 * c);
         } else {
-            cell(2, "Total: ", AlignRight);
+            cell(DESCRIPTION_COLUMN, "Total: ", AlignRight | EndEllipsis);
             cell(3, std::to_string(m_nTotalQuantity), AlignRight);
             for (int c = 0; c < 2; ++c)
                 if (m_pColumn[c])

@@ -20,6 +20,8 @@ constexpr const char* PRODUCT_NAME = "Tessaly";
 constexpr const char* MONTHS[] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
 constexpr int FOOTER_BAR = 8; // layout units
+// No text of a report is made smaller than this to fit its room (points).
+constexpr double MIN_POINTS = 7.0;
 
 } // namespace
 
@@ -138,8 +140,14 @@ int mk_Report::LineHeight(const Font& font) const {
     return m_pJob && m_pJob->measure ? std::max(1, m_pJob->measure->LineHeight(font)) : font.height + 2;
 }
 
+int mk_Report::SmallestHeight() const {
+    const double inches = m_pJob && m_pJob->paperHeightInches > 0 ? m_pJob->paperHeightInches : 11.0;
+    return static_cast<int>(std::ceil(MIN_POINTS / 72.0 * LOGICAL_HEIGHT / inches - 1e-9));
+}
+
 Font mk_Report::FitFont(Font font, const std::string& text, int width) const {
-    while (font.height > 4 && TextWidth(font, text) > width)
+    const int smallest = std::min(font.height, SmallestHeight());
+    while (font.height > smallest && TextWidth(font, text) > width)
         --font.height;
     return font;
 }
@@ -152,10 +160,25 @@ Font mk_Report::FitFigures(Font font,
     return font;
 }
 
+Font mk_Report::FitRow(Font font, const std::vector<std::pair<std::string, int>>& captions,
+                       bool wrapped) const {
+    for (const auto& [caption, width] : captions) {
+        if (!wrapped) {
+            font = FitFont(font, caption, width);
+            continue;
+        }
+        std::size_t start = 0;
+        while (start < caption.size()) {
+            const std::size_t end = std::min(caption.find(' ', start), caption.size());
+            font = FitFont(font, caption.substr(start, end - start), width);
+            start = end + 1;
+        }
+    }
+    return font;
+}
+
 void mk_Report::AddFitted(const Rect& rect, const std::string& text, const Font& font, unsigned flags) {
-    Font fitted = FitFont(font, text, rect.Width());
-    fitted.height = std::max(fitted.height, (font.height * 3 + 3) / 4);
-    AddText(rect, text, fitted, flags | EndEllipsis);
+    AddText(rect, text, font, flags | EndEllipsis);
 }
 
 int mk_Report::TextWidth(const Font& font, const std::string& text) const {

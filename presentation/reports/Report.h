@@ -153,13 +153,19 @@ protected:
     Font MakeFont(const PointFont& font) const;
     Font ReportFont(int index) const { return MakeFont(REPORT_FONTS[index]); }
     int LineHeight(const Font& font) const;
-    // The font, made smaller until the text fits the width (numbers are never cut).
+    // The smallest font height that still prints at 7 points on the job's paper.
+    int SmallestHeight() const;
+    // The font, made smaller until the text fits the width, never below SmallestHeight.
     Font FitFont(Font font, const std::string& text, int width) const;
     // One size for the figures of a table: the font made smaller until every figure fits the
     // width of its column (figures, width per column).
     Font FitFigures(Font font, const std::vector<std::pair<std::vector<std::string>, int>>& columns) const;
-    // A cell's text: its font made smaller down to three quarters to fit the width, then cut with an
-    // ellipsis, so names and positions stay readable in narrow columns.
+    // One size for a row of headings: the font made smaller until every caption fits its width
+    // (caption, width); a wrapped caption needs only its longest word to fit.
+    Font FitRow(Font font, const std::vector<std::pair<std::string, int>>& captions,
+                bool wrapped = false) const;
+    // A cell's text in the font of its column, ending with an ellipsis when it is longer than the
+    // cell: a column keeps one size from row to row.
     void AddFitted(const Rect& rect, const std::string& text, const Font& font, unsigned flags);
     int TextWidth(const Font& font, const std::string& text) const;
     // Height of the text wrapped in the width (one line at least).

@@ -69,11 +69,20 @@ public:
 
 private:
     void Header();
-    void FitNumberColumns();
+    // The columns as the paper places them, before the figures are given their room.
+    void PaperColumns(Column (&columns)[8]) const;
+    // One figure size for the table and columns wide enough for every figure at it: the text
+    // columns give way.
+    void PlanColumns();
+    // The widest figure of each column in the font; 0 for the columns of texts.
+    void FigureWidths(const Font& font, int (&widths)[8]) const;
     int LinesPerPage() const;
     int ColumnType(int column) const;
+    bool HasColumn(int column) const { return column < 4 || m_pColumn[(column - 4) / 2] != nullptr; }
     const TSLY::Services::Database::CTXmlBase* m_pColumn[2];
     Font m_figureFont;
+    Column m_planned[8];
+    bool m_bPlanned = false;
     double m_total[2] = {0, 0};
     int m_nTotalQuantity = 0;
 };

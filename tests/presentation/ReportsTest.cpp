@@ -427,9 +427,10 @@ TEST_F(ReportsTest, HeaderTextsNeverMeetOnAnyPaper) {
 }
 
 TEST_F(ReportsTest, ColumnsAndFooterOnLetterAndA4) {
-    // Where a heading starts: the quote's columns shift right by the bottom adjustment on A4
-    // (b = -40 / 8) and are narrowed towards the box column to end at A4's right edge (489); the
-    // connection report's shift by the right adjustment, its first column never left of 0.
+    // Where a heading starts: the quote's columns, shifted right by the bottom adjustment, would
+    // pass A4's right edge (489), so the table stands where letter has it and its description ends
+    // earlier; the connection report's shift by the right adjustment, its first column never left
+    // of 0.
     const struct {
         int paper;
         int code;
@@ -437,11 +438,11 @@ TEST_F(ReportsTest, ColumnsAndFooterOnLetterAndA4) {
         int left;
     } cases[] = {
         {PAPER_LETTER, REPORT_QUOTE, "BOX", Lg(24)},
-        {PAPER_A4, REPORT_QUOTE, "BOX", Lg(24 + 40)},
+        {PAPER_A4, REPORT_QUOTE, "BOX", Lg(24)},
         {PAPER_LETTER, REPORT_QUOTE, "Qty.", Lg(400)},
-        {PAPER_A4, REPORT_QUOTE, "Qty.", 40 + (Lg(400 + 25) - 40) * (489 - 40) / (Lg(792 + 5) - 40)},
+        {PAPER_A4, REPORT_QUOTE, "Qty.", Lg(400) - (Lg(792) - 489)},
         {PAPER_LETTER, REPORT_QUOTE, "Description", Lg(182)},
-        {PAPER_A4, REPORT_QUOTE, "Description", 40 + (Lg(182 + 30) - 40) * (489 - 40) / (Lg(792 + 5) - 40)},
+        {PAPER_A4, REPORT_QUOTE, "Description", Lg(182)},
         {PAPER_LETTER, REPORT_CONNECTION, "Product Number", Lg(24) + 1},
         {PAPER_A4, REPORT_CONNECTION, "Product Number", 0 + 1},
         {PAPER_LETTER, REPORT_CONNECTION, "Cable", Lg(132) + 1},
