@@ -274,7 +274,7 @@ TEST_F(FrameWithoutDocument, OffersTheAddCommandsAndNotTheStatusCommands) {
     for (int id :
          {ID_SETSTATUS_NEW, ID_SETSTATUS_EXISTING, ID_SETSTATUS_INSTALLED, ID_GOTO_KIT, ID_GOTO_INSTALLED})
         EXPECT_FALSE(frame.Action(id)->isEnabled()) << id;
-    frame.grab().save(QStringLiteral("FrameWithoutDocument.png"));
+    frame.grab().save(QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-frame-without-document.png");
 }
 
 } // namespace
