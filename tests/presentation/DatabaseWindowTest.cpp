@@ -224,8 +224,17 @@ TEST_F(DatabaseWindowTest, OnlyPricesAndTheCataloguesMarksAreTaken) {
     SearchPartNumber("VX110-A1", true);
     const std::size_t pc = Column("pc");
     const std::string before = window->Cell(0, pc);
-    const std::string refusedTexts[] = {
-        "-1.5", "-0.5", "-2.5", "-3.5", "-0.001", "nan", "NaN", "inf", std::string(309, '9'), "1000000000"};
+    const std::string refusedTexts[] = {"-1.5",
+                                        "-0.5",
+                                        "-2.5",
+                                        "-3.5",
+                                        "-0.001",
+                                        "nan",
+                                        "NaN",
+                                        "inf",
+                                        std::string(308, '9'),
+                                        std::string(309, '9'),
+                                        "1000000000"};
     for (const std::string& refused : refusedTexts) {
         boxes.shown.clear();
         EXPECT_EQ(window->EditCell(0, pc, refused), before) << refused;
