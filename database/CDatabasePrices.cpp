@@ -175,9 +175,9 @@ std::unique_ptr<CTXmlBase> CDatabase::GetPrices(const std::string& gid, const st
                 continue;
             // A custom price that is no price (a file edited by hand, an older import) leaves the
             // list price in force.
-            std::string text = Readable(customDdl, name, custom->GetValue(name), customKey);
+            const std::string text = Readable(customDdl, name, custom->GetValue(name), customKey);
             if (TSLY::ReadPriceText(text))
-                result->Put(name, std::move(text));
+                result->Put(name, text);
             else
                 CBriselLog::GetInstance()->Log(LEVEL_WARNING, "CDatabase::GetPrices. The custom price [" +
                                                                   std::string(name) + "] of [" + customKey +
