@@ -21,12 +21,9 @@ std::string FormatPriceAmount(double value);
 double RoundPrice(double value);
 
 // The largest price the program takes, wherever a price enters (typed, imported, read from the
-// custom prices): every shown price, extended price and quote total up to 10,000 parts then
-// stays exact to the cent within the fifteen significant digits prices are rounded on, and
-// "USD 999,999,999.99" still fits a price column.
+// custom prices): every shown price, extended price and quote total of up to 10,000 such parts
+// then stays exact to the cent within the fifteen significant digits prices are rounded on.
 inline constexpr double MAX_PRICE = 999999999.99;
-// The same bound as a file writes it, for messages.
-inline constexpr const char* MAX_PRICE_TEXT = "999999999.99";
 
 // A price a user may enter: an amount from 0 to MAX_PRICE, or one of the catalogue's marks -1,
 // -2 and -3 ("???", "WDFM", "standard"). Not a number, an infinity or any other negative

@@ -376,9 +376,9 @@ void DatabaseWindow::Import() {
     if (!refused.empty()) {
         // The records were read, but not every price of them is in the grid: the user must know
         // which prices are still the earlier ones.
-        text += "\r\n" +
-                MessageText("WRN_MSG_DBW_PRICES_REFUSED",
-                            {std::to_string(refused.size()), TSLY::MAX_PRICE_TEXT, RefusedList(refused)});
+        text += "\r\n" + MessageText("WRN_MSG_DBW_PRICES_REFUSED",
+                                     {std::to_string(refused.size()), TSLY::FormatFixed(TSLY::MAX_PRICE, 2),
+                                      RefusedList(refused)});
         kind = MessageKind::Warning;
     }
     TSLY::Platform::UserMessages().Show(kind, CAPTION, text);
