@@ -13,6 +13,7 @@
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CInternationalization.h"
+#include "foundation/NumberText.h"
 #include "platform/XercesScope.h"
 #include "pricing/CSecurity.h"
 #include "pricing/_PRICE_TYPE.h"
@@ -20,6 +21,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include <array>
+#include <optional>
 
 namespace TSLY::Services::Database {
 
@@ -168,9 +170,19 @@ std::unique_ptr<CTXmlBase> CDatabase::GetPrices(const std::string& gid, const st
     }
     if (custom && custom != listRow) {
         const CTDdl* customDdl = customPrices->GetDdl();
-        for (const char* name : LIST_PRICES)
-            if (custom->HasField(name))
-                result->Put(name, Readable(customDdl, name, custom->GetValue(name), customKey));
+        for (const char* name : LIST_PRICES) {
+            if (!custom->HasField(name))
+                continue;
+            // A custom price that is no price (a file edited by hand, an older import) leaves the
+            // list price in force.
+            const std::string text = Readable(customDdl, name, custom->GetValue(name), customKey);
+            if (TSLY::ReadPriceText(text))
+                result->Put(name, text);
+            else
+                CBriselLog::GetInstance()->Log(LEVEL_WARNING, "CDatabase::GetPrices. The custom price [" +
+                                                                  std::string(name) + "] of [" + customKey +
+                                                                  "] is no price; the list price stays.");
+        }
     }
     return result;
 }
@@ -187,7 +199,17 @@ double CDatabase::GetPrice(const std::string& gid, std::string& partNumber, int 
     const std::unique_ptr<CTXmlBase> row = GetPrices(gid, partNumber, nommUse, byPartNumber);
     if (!row)
         return -1;
-    return ParseDoubleC(row->GetValue(IdentifyPrice(type)));
+    const std::string text = row->GetValue(IdentifyPrice(type));
+    if (TrimView(text).empty())
+        return 0;
+    // Only a decimal amount or one of the catalogue's marks is a price; anything else (an
+    // infinity, "nan", a hexadecimal or oversized number) reads as no price.
+    const std::optional<double> value = TSLY::ReadDecimalText(text);
+    if (value && (TSLY::IsPriceValue(*value) || *value == -4 || *value == -5))
+        return *value;
+    CBriselLog::GetInstance()->Log(LEVEL_WARNING, "CDatabase::GetPrice. The price [" + IdentifyPrice(type) +
+                                                      "] of [" + partNumber + "] is no price.");
+    return -1;
 }
 
 void CDatabase::FormatPrice(int type, double value, std::string& text) {

@@ -4,6 +4,7 @@
 #include "database/CDatabase.h"
 #include "database/CTXmlBase.h"
 #include "database/TableGrammarResolver.h"
+#include "database/TemplateFields.h"
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CXmlDOM.h"
@@ -193,6 +194,9 @@ void CTXmlDb::StartOtherElement(const XMLCh* uri, const XMLCh* localName, const 
             if (m_bHasGlobalIndexField && m_pGlobalIndex)
                 m_pData->SetGlobalIndex(m_strGlobalIndexField, m_pGlobalIndex);
             JoinParts();
+            // The definition is whole now, the parts' fields included.
+            if (!TemplateFieldsFit(*m_pDdl))
+                Fail();
             m_pData->StartCollecting();
         }
         if (!m_bError && !m_pData->startElement(uri, localName, qName, attributes))

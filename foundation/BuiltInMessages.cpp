@@ -166,6 +166,12 @@ constexpr BuiltIn BUILT_IN[] = {
      "extended price of every price column shown, and the totals. Tick rows and choose Delete Selection to "
      "take them out; Refresh Prices reads the catalogue prices again. With a manual Discount/Uplift, click a "
      "row twice to type its adjusted unit price."},
+    {"ERR_MSG_DBW_BAD_PRICE",
+     "The price of the part %s was not changed: %s is not a price. Type an amount from 0 "
+     "to %s, or -1, -2 or -3 for ???, WDFM or standard."},
+    {"WRN_MSG_DBW_PRICES_REFUSED",
+     "%s prices of the file were not imported because they are not amounts from 0 "
+     "to %s; the earlier prices of those parts stay: %s."},
     {"ERR_MSG_DBW_BAD_TEXT", "The description of the part %s was not changed: it holds a control character "
                              "or another character that cannot be stored."},
     {"INF_MSG_WORKSPACE_PARAGRAPH1",

@@ -61,4 +61,46 @@ double RoundPrice(double value) {
     return rounded;
 }
 
+bool IsPriceValue(double value) {
+    return (std::isfinite(value) && value >= 0 && value <= MAX_PRICE) || value == -1 || value == -2 ||
+           value == -3;
+}
+
+std::optional<double> ReadDecimalText(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    bool digits = false, point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits)
+        return std::nullopt;
+    double value = 0;
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<double> ReadPriceText(std::string_view text) {
+    const std::optional<double> value = ReadDecimalText(text);
+    if (!value || !IsPriceValue(*value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace TSLY

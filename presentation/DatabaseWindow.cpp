@@ -7,6 +7,7 @@
 #include "database/CTKey.h"
 #include "database/CTXmlBase.h"
 #include "database/CTXmlDb.h"
+#include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
 #include "foundation/NumberText.h"
@@ -19,7 +20,6 @@
 #include "pricing/_PRICE_TYPE.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace TSLY::Presentation::CatalogDialogs {
 
@@ -43,10 +43,22 @@ std::string MessageText(const std::string& key, std::vector<std::string> argumen
     return text;
 }
 
-// A price, or one of the catalogue's own marks -1, -2 and -3 ("???", "WDFM", "standard"); any
-// other negative value would be stored and then shown as a blank.
-bool IsPriceValue(double value) {
-    return (std::isfinite(value) && value >= 0) || value == -1 || value == -2 || value == -3;
+// A text as a message names it: a long one is cut, so that a box never fills the screen.
+std::string Quoted(const std::string& text) {
+    constexpr std::size_t SHOWN = 24;
+    return "[" + (text.size() > SHOWN ? text.substr(0, SHOWN) + "..." : text) + "]";
+}
+
+// The refused prices of an import, named up to a few: part number, column and text.
+std::string RefusedList(const std::vector<TSLY::Services::Persistent::RefusedPrice>& refused) {
+    constexpr std::size_t NAMED = 10;
+    std::string list;
+    for (std::size_t i = 0; i < refused.size() && i < NAMED; ++i)
+        list +=
+            (i > 0 ? ", " : "") + refused[i].key + " " + refused[i].column + " " + Quoted(refused[i].text);
+    if (refused.size() > NAMED)
+        list += " and " + std::to_string(refused.size() - NAMED) + " more";
+    return list;
 }
 
 } // namespace
@@ -194,8 +206,13 @@ std::string DatabaseWindow::EditCell(std::size_t row, std::size_t column, const 
 
     const PriceColumn& price = m_priceTypes[column - FIXED_COLUMNS];
     double value = 0;
-    if (!database->ParsePrice(price.type, text, value) || !IsPriceValue(value))
+    if (!database->ParsePrice(price.type, text, value) || !TSLY::IsPriceValue(value)) {
+        std::string largest;
+        database->FormatPrice(price.type, TSLY::MAX_PRICE, largest);
+        ShowMessage(static_cast<int>(MessageKind::Error), "ERR_MSG_DBW_BAD_PRICE",
+                    {partNumber, Quoted(text), TSLY::Services::Database::Trim(largest)});
         return old;
+    }
     // Stored as a file holds numbers: with a point, whatever the user's locale.
     fields[price.key] = TSLY::FormatFixed(value, 6);
     if (database->CustomizePrices(partNumber, fields, false, errorText) != 0) {
@@ -324,12 +341,14 @@ void DatabaseWindow::Import() {
     int count = 0;
     int result = 0;
     std::string errorText;
+    std::vector<TSLY::Services::Persistent::RefusedPrice> refused;
     {
         CSearchProgress progress;
         progress.SetOwner(m_pProgressOwner);
         try {
             CPricing pricing;
             result = pricing.Import(choice->path, &progress, count, errorText, false);
+            refused = pricing.GetRefusedPrices();
         } catch (...) {
             result = -1;
             errorText += MessageText("ERR_MSG_DBW_IMPORT_EXCEPTION", {});
@@ -346,15 +365,23 @@ void DatabaseWindow::Import() {
     } else {
         RestoreSnapshot(snapshot);
     }
-    const int kind = static_cast<int>(MessageKind::Information);
-    if (result != 0)
+    if (result != 0) {
         ShowMessage(static_cast<int>(MessageKind::Error), "ERR_MSG_DBW_IMPORT_FAILED", {errorText});
-    else if (count <= 0)
-        ShowMessage(kind, "INF_MSG_DBW_NOTHING_TO_IMPORT");
-    else if (count == 1)
-        ShowMessage(kind, "INF_MSG_DBW_ONE_IMPORTED");
-    else
-        ShowMessage(kind, "INF_MSG_DBW_IMPORTED", {std::to_string(count)});
+        return;
+    }
+    std::string text = count <= 0   ? MessageText("INF_MSG_DBW_NOTHING_TO_IMPORT", {})
+                       : count == 1 ? MessageText("INF_MSG_DBW_ONE_IMPORTED", {})
+                                    : MessageText("INF_MSG_DBW_IMPORTED", {std::to_string(count)});
+    MessageKind kind = MessageKind::Information;
+    if (!refused.empty()) {
+        // The records were read, but not every price of them is in the grid: the user must know
+        // which prices are still the earlier ones.
+        text += "\r\n" + MessageText("WRN_MSG_DBW_PRICES_REFUSED",
+                                     {std::to_string(refused.size()), TSLY::FormatFixed(TSLY::MAX_PRICE, 2),
+                                      RefusedList(refused)});
+        kind = MessageKind::Warning;
+    }
+    TSLY::Platform::UserMessages().Show(kind, CAPTION, text);
 }
 
 void DatabaseWindow::RestoreDefaults() {

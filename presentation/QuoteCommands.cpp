@@ -8,6 +8,7 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "foundation/CMessageList.h"
+#include "foundation/NumberText.h"
 #include "pricing/_PRICE_TYPE.h"
 
 #include <set>
@@ -75,7 +76,7 @@ std::string EditedText(const std::string& typed, const std::string& starting) {
     double value = 0;
     if (TSLY::Services::Database::CDatabase::GetInstance()->ParsePrice(TSLY::Domain::Shopping::PADJ, text,
                                                                        value) &&
-        value < 0)
+        !TSLY::IsPriceValue(value))
         return starting;
     return typed;
 }
@@ -86,7 +87,8 @@ bool ApplyAdjustedPrice(CBriselDoc& document, const QuoteTable& table, const Quo
         return false;
     double value = 0;
     if (!TSLY::Services::Database::CDatabase::GetInstance()->ParsePrice(TSLY::Domain::Shopping::PADJ,
-                                                                        Trimmed(text), value))
+                                                                        Trimmed(text), value) ||
+        value < 0 || !TSLY::IsPriceValue(value))
         return false;
     std::vector<IComponent*> candidates;
     row.group->GetComponentQtyList(row.catalogueKey, candidates);

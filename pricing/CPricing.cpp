@@ -11,6 +11,7 @@
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CXmlDOM.h"
+#include "foundation/NumberText.h"
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
 #include "pricing/CSecurityCtr.h"
@@ -38,6 +39,7 @@ using TSLY::Services::XMLManager::IXmlDOM;
 namespace {
 
 constexpr const char* INVALID_FORMAT = "Couldn't parse document, invalid format.";
+constexpr const char* PRICE_COLUMNS[] = {"pa", "pb", "pc", "pd"};
 
 // Reports a percentage only when it changed.
 class ProgressReport {
@@ -191,10 +193,25 @@ bool CPricing::Export(const std::string& path, IProgress* progress, int& count) 
     return false;
 }
 
+bool CPricing::KeepPrices(const std::string& key, std::map<std::string, std::string>& values) {
+    bool refused = false;
+    for (const char* column : PRICE_COLUMNS) {
+        const auto price = values.find(column);
+        if (price == values.end() || TSLY::ReadPriceText(price->second))
+            continue;
+        m_refused.push_back({key, column, price->second});
+        values.erase(price);
+        refused = true;
+    }
+    // A row whose prices were all refused has nothing left to store.
+    return !refused || values.size() > 1;
+}
+
 int CPricing::Import(const std::string& path, IProgress* progress, int& count, std::string& errorText,
                      bool commit) {
     count = 0;
     m_levels.RemoveAll();
+    m_refused.clear();
     ProgressReport report(progress);
     CSecurityCtr* security = CSecurityCtr::GetInstance();
     // Whatever happens below, the installation's keys are in force again when this returns.
@@ -295,7 +312,7 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
                     for (xercesc::DOMElement* field : ChildElements(row))
                         values[Name(field)] = dom->GetAttribute(field, "V");
                     const auto key = values.find(keyField);
-                    if (key != values.end() && !key->second.empty()) {
+                    if (key != values.end() && !key->second.empty() && KeepPrices(key->second, values)) {
                         result = database->CustomizePrices(key->second, values, false, errorText);
                         if (result != 0) {
                             if (errorText.empty())

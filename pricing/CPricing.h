@@ -4,13 +4,23 @@
 // prices and store them under its own keys.
 #include "foundation/CClassicMap.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace TSLY::Services::Database {
 class IProgress;
 }
 
 namespace TSLY::Services::Persistent {
+
+// A price of an imported row that was not stored: not a decimal amount the price columns can
+// show. The earlier price of that part and column stays.
+struct RefusedPrice {
+    std::string key;    // the row's part number
+    std::string column; // "pa" ... "pd"
+    std::string text;   // as the file gives it (deciphered)
+};
 
 class CPricing {
 public:
@@ -28,10 +38,17 @@ public:
     // are in force again when it returns, whatever happened.
     int Import(const std::string& path, TSLY::Services::Database::IProgress* progress, int& count,
                std::string& errorText, bool commit);
+    // The prices the last import left out, in file order; the rest of their rows was stored.
+    const std::vector<RefusedPrice>& GetRefusedPrices() const { return m_refused; }
 
 private:
+    // Takes the prices that are no prices out of a row's values, noting them; false when nothing
+    // but the key is left of a row that had prices.
+    bool KeepPrices(const std::string& key, std::map<std::string, std::string>& values);
+
     // Price column name -> the file's encryption level of it.
     TSLY::CClassicMap<std::string> m_levels{17};
+    std::vector<RefusedPrice> m_refused;
 };
 
 } // namespace TSLY::Services::Persistent

@@ -1,5 +1,6 @@
 #include "TableTestEnv.h"
 
+#include "database/CTComponent.h"
 #include "database/CTLoadableTable.h"
 #include "database/CTXmlException.h"
 
@@ -106,6 +107,8 @@ TEST(TableLoad, MalformedFilesFailWithTheirLogLine) {
                                 "subfield [kind] in MissingSubfield db."},
         {"NoPrimaryKey.xml", "CTXmlDb::endElement DDl does not have primary key."},
         {"NoGrammar.xml", "line="},
+        // The component's height with a mangled type: its getters would raise at every read.
+        {"table-field-not-double.xml", "CTDdl::VerifyDdl. Field [h] of table Example is declared [floa!!!"},
     };
     for (const Case& c : cases) {
         TableTestEnv env;
@@ -465,4 +468,64 @@ TEST(TableLoad, ADuplicateEndsTheTableAtItsRow) {
     EXPECT_EQ(env.globalIndex.FindFirst("D-3"), nullptr);
     table.reset();
     EXPECT_EQ(env.globalIndex.GetCount(), 0);
+}
+
+// A template's rows read some fields as numbers (the height as float, its units as int): a table
+// that declares such a field with a type the read does not take is refused whole, so that no
+// caller of the template's getters meets the type error later. Other templates, and fields the
+// template does not read, keep whatever type they declare.
+TEST(TableLoad, AFieldATemplateReadsAsANumberMustBeDeclaredAsOne) {
+    const struct {
+        const char* tableTemplate;
+        const char* field;
+        const char* type;
+        bool loads;
+    } cases[] = {
+        {"CTComponent", "h", "varchar", false},        {"CTComponent", "h", "int", false},
+        {"CTContainer", "h", "list", false},           {"CTComponent", "hu", "float", false},
+        {"CTPlugElement", "cbllen", "varchar", false}, {"CTConnector", "posh", "float", false},
+        {"CTEmptySpace", "base", "double", false},     {"CTGroup", "nomm", "varchar", false},
+        {"CTComponent", "h", "double", true},          {"CTComponent", "hu", "long", true},
+        {"CTConnector", "h", "varchar", true},         {"CTXmlBase", "h", "varchar", true},
+        {"CTComponent", "colour", "floa!!t", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tableTemplate) + " " + c.field + " " + c.type);
+        TableTestEnv env;
+        const std::string ddl =
+            std::string(R"(<DDL type="base"><FIELD name="Id" shortName="gid" type="varchar"/>)") +
+            "<FIELD name=\"F\" shortName=\"" + c.field + "\" type=\"" + c.type +
+            "\" optional=\"true\"/><KEY name=\"gid\" keyField=\"gid\" priority=\"primary\"/></DDL>";
+        std::string text = TableText("Typed", ddl, "<DATA><ROW><gid>A</gid></ROW></DATA>");
+        text.replace(text.find("template=\"\""), 11, std::string("template=\"") + c.tableTemplate + "\"");
+        CTXmlDb table;
+        EXPECT_EQ(table.LoadDbFile(env.Write("Typed.xml", text)), c.loads) << env.LogText();
+        EXPECT_EQ(env.Logged("of table Typed is declared"), !c.loads) << env.LogText();
+        const auto* component = c.loads && table.GetRows() && !table.GetRows()->empty()
+                                    ? dynamic_cast<const CTComponent*>(table.GetRows()->front().get())
+                                    : nullptr;
+        if (component) {
+            EXPECT_NO_THROW((void)component->GetHeightUnits());
+        }
+    }
+}
+
+// The field a national part brings joins the definition before the check.
+TEST(TableLoad, AFieldOfANationalPartIsCheckedToo) {
+    TableTestEnv env;
+    const char* const partDdl = R"(<DDL type="nls"><FIELD name="Id" shortName="gid" type="varchar"/>)"
+                                R"(<FIELD name="Height" shortName="h" type="varchar" optional="true"/>)"
+                                R"(<KEY name="gid" keyField="gid" priority="primary"/></DDL>)";
+    auto part = std::make_unique<CTXmlDb>();
+    part->SetLinkField("gid");
+    ASSERT_TRUE(
+        part->LoadDbFile(env.Write("Typed.xml", TableText("Typed", partDdl, "<DATA/>"), "Database/US")))
+        << env.LogText();
+    std::string text = TableText("Typed", kDdl, "<DATA><ROW><gid>A</gid></ROW></DATA>");
+    text.replace(text.find("template=\"\""), 11, "template=\"CTComponent\"");
+    CTXmlDb main;
+    EXPECT_FALSE(main.LoadWithNlsSource(env.Write("Typed.xml", text), part.get()));
+    EXPECT_TRUE(env.Logged("CTDdl::VerifyDdl. Field [h] of table Typed is declared [varchar]; template "
+                           "CTComponent reads it as float."))
+        << env.LogText();
 }

@@ -49,3 +49,22 @@ TEST(DemoCatalogue, EveryTableLoads) {
     const std::string log = env.LogText();
     EXPECT_EQ(log.find("Error:"), std::string::npos) << log; // fatal ones included
 }
+
+// A server table whose height is declared with a mangled type: the catalogue does not load (its
+// load error, the field named in the log) rather than loading parts whose height reads raise.
+TEST(DemoCatalogue, ATableWhoseTemplateCannotReadItsHeightFailsTheLoad) {
+    CatalogueTestEnv env;
+    const std::string file = env.Demo() + "Database/common/Servers.xml";
+    std::string text = TSLY::Test::ReadFile(file);
+    const std::string declared = R"(shortName="h" description="Height in mm" type="float")";
+    const auto at = text.find(declared);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + declared.size() - 6, 5, "floa!!!!t");
+    TSLY::Test::WriteFile(file, text);
+
+    EXPECT_FALSE(env.LoadDemo("US"));
+    EXPECT_TRUE(env.Logged("CTDdl::VerifyDdl. Field [h] of table Servers is declared [floa!!!!t]"))
+        << env.LogText();
+    EXPECT_TRUE(env.Logged("Loading database end with error.")) << env.LogText();
+    EXPECT_EQ(CatalogueTestEnv::Db()->GetTemplate("G-VX110"), nullptr);
+}

@@ -223,15 +223,28 @@ TEST_F(ComponentRows, NamesIconsAndFlags) {
     EXPECT_EQ(b->GetExternalStatus(), 0);
 }
 
-TEST_F(ComponentRows, TypedReadsOfWronglyDeclaredFieldsRaise) {
-    ASSERT_TRUE(Load(Field("h", "varchar") + Field("hu", "float") + Field("rckrtyp", "int"),
-                     "<ROW><gid>A</gid><h>44</h><hu>2</hu></ROW>"))
+// A component table that declares its height as text and its units as float would make every
+// read of them raise: it is refused when it loads, each such field named. The same declarations
+// in a table of generic rows load, and their typed reads raise.
+TEST_F(ComponentRows, WronglyDeclaredFieldsRefuseTheTableAndTheirTypedReadsRaise) {
+    const std::string fields = Field("h", "varchar") + Field("hu", "float") + Field("rckrtyp", "int");
+    const char* const rows = "<ROW><gid>A</gid><h>44</h><hu>2</hu></ROW>";
+    EXPECT_EQ(Load(fields, rows), nullptr);
+    EXPECT_TRUE(env.Logged("Field [h] of table Parts is declared [varchar]; template CTComponent reads it as "
+                           "float."))
         << env.LogText();
-    CTComponent* a = Find("A");
-    EXPECT_THROW(a->GetHeight(), CTXmlException);
-    EXPECT_THROW(a->GetHeightUnits(), CTXmlException);
-    EXPECT_EQ(a->GetRackType(), 0); // absent
-    EXPECT_FLOAT_EQ(a->GetWeight(), 0.0f);
+    EXPECT_TRUE(
+        env.Logged("Field [hu] of table Parts is declared [float]; template CTComponent reads it as int."))
+        << env.LogText();
+
+    table = std::make_unique<CTXmlDb>();
+    ASSERT_TRUE(table->LoadDbFile(env.Write("Parts.xml", PartsTable("CTXmlBase", fields, rows))))
+        << env.LogText();
+    const CTXmlBase* a = table->FindFirstByKey("pKey", "A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_THROW((void)a->GetFloatValue("h"), CTXmlException);
+    EXPECT_THROW((void)a->GetIntValue("hu"), CTXmlException);
+    EXPECT_EQ(a->GetIntValue("rckrtyp"), 0); // absent
 }
 
 // Numeric fields read as the C conversions read them (leading number, an infinity beyond a

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -42,6 +44,34 @@ TEST(NumberText, DecimalCommaOfTheUserLocaleIsNotUsed) {
     ASSERT_STREQ(printed, "600,0") << comma.Name(); // printf follows the locale, so the check means something
     EXPECT_EQ(TSLY::FormatFixed(600.0, 1, 5), "600.0");
     EXPECT_EQ(TSLY::FormatFixed(1234.5, 4), "1234.5000");
+}
+
+// One rule for a price text wherever it enters: a finite decimal amount the price columns can show,
+// or one of the catalogue's marks.
+TEST(NumberText, APriceTextIsADecimalAmountUpToTheBoundOrAMark) {
+    const struct {
+        const char* text;
+        double value;
+    } taken[] = {
+        {"12.500000", 12.5}, {"  12  ", 12}, {"0", 0},          {"-0", 0},  {"+7", 7},
+        {".5", 0.5},         {"-1", -1},     {"-2.000000", -2}, {"-3", -3}, {"999999999.99", 999999999.99}};
+    for (const auto& c : taken) {
+        const auto value = TSLY::ReadPriceText(c.text);
+        ASSERT_TRUE(value.has_value()) << c.text;
+        EXPECT_EQ(*value, c.value) << c.text;
+    }
+    const std::string nines309(309, '9'), nines400(400, '9');
+    for (const std::string& refused :
+         {std::string("1e309"), std::string("inf"), std::string("-inf"), std::string("NaN"),
+          std::string("-1.5"), std::string("-4"), std::string("abc"), std::string("0x1p3"),
+          std::string("1e3"), std::string("12abc"), std::string("1,000"), std::string(""), std::string("."),
+          std::string("1.2.3"), std::string("- 1"), std::string("1000000000"), std::string("999999999.995"),
+          nines309, nines400})
+        EXPECT_FALSE(TSLY::ReadPriceText(refused).has_value()) << refused;
+    EXPECT_TRUE(TSLY::IsPriceValue(TSLY::MAX_PRICE));
+    for (double value : {-0.5, -4.0, 1e308, std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(TSLY::IsPriceValue(value)) << value;
 }
 
 } // namespace

@@ -9,12 +9,14 @@
 #include "database/CTComponent.h"
 #include "database/CTXmlBase.h"
 #include "database/CTXmlDb.h"
+#include "database/CTXmlException.h"
 #include "foundation/CBriselLog.h"
 #include "platform/AppInfo.h"
 #include "platform/XercesScope.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -64,9 +66,21 @@ void ReadAll(CTXmlDb& table) {
             row->GetListValues(name, list, true);
         }
         if (auto* component = dynamic_cast<CTComponent*>(row.get())) {
-            (void)component->GetImageWidthPixels();
-            (void)component->GetImageHeightPixels();
-            (void)component->GetHeightUnits();
+            // A table the reader took declares every number its template reads with a type the
+            // read takes: these reads never raise.
+            try {
+                (void)component->GetImageWidthPixels();
+                (void)component->GetImageHeightPixels();
+                (void)component->GetHeightUnits();
+                (void)component->GetWeight();
+                (void)component->GetDepth();
+                (void)component->GetMemoryOption();
+                (void)component->GetIconIndex();
+                (void)component->GetInternalStatus();
+                (void)component->GetRackType();
+            } catch (const CTXmlException&) {
+                std::abort();
+            }
         }
     }
 }

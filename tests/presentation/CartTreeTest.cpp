@@ -260,7 +260,8 @@ TEST_F(CartTreeTest, TheEditorKeepsTheStartingTextForBlankOrNegativeInput) {
         std::string kept;
     };
     for (const Case& c : {Case{"-5", start}, Case{"  ", start}, Case{"", start}, Case{" -0.5", start},
-                          Case{"12", "12"}, Case{"USD 75.00", "USD 75.00"}})
+                          Case{std::string(308, '9'), start}, Case{"1000000000", start}, Case{"12", "12"},
+                          Case{"USD 75.00", "USD 75.00"}})
         EXPECT_EQ(TSLY::Presentation::Quote::EditedText(c.typed, start), c.kept) << c.typed;
 }
 
@@ -289,6 +290,7 @@ TEST_F(CartTreeTest, ATypedAdjustedPriceReachesEveryPartOfItsRowOnly) {
     EXPECT_TRUE(document->GetStatusDocto());
     EXPECT_TRUE(document->IsModified());
     EXPECT_FALSE(ApplyAdjustedPrice(*document, table, *servers, "lots"));
+    EXPECT_FALSE(ApplyAdjustedPrice(*document, table, *servers, std::string(308, '9'))) << "beyond any price";
     EXPECT_DOUBLE_EQ(a->GetPrice(TSLY::Domain::Shopping::PADJ), 1234);
 }
 

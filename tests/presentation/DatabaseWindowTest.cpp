@@ -218,15 +218,41 @@ TEST_F(DatabaseWindowTest, AnEditThatCannotBeStoredShowsTheOldTextAndSaysSo) {
     EXPECT_NE(boxes.shown[0].text.find("VX110-A1"), std::string::npos);
 }
 
+// A typed price that is no amount from 0 to the largest price (nor a mark) is refused, and the
+// user is told which part kept its price and what may be typed.
 TEST_F(DatabaseWindowTest, OnlyPricesAndTheCataloguesMarksAreTaken) {
     SearchPartNumber("VX110-A1", true);
     const std::size_t pc = Column("pc");
     const std::string before = window->Cell(0, pc);
-    for (const char* refused : {"-1.5", "-0.5", "-2.5", "-3.5", "-0.001", "nan", "inf"}) {
+    const std::string refusedTexts[] = {"-1.5",
+                                        "-0.5",
+                                        "-2.5",
+                                        "-3.5",
+                                        "-0.001",
+                                        "nan",
+                                        "NaN",
+                                        "inf",
+                                        std::string(308, '9'),
+                                        std::string(309, '9'),
+                                        "1000000000"};
+    for (const std::string& refused : refusedTexts) {
+        boxes.shown.clear();
         EXPECT_EQ(window->EditCell(0, pc, refused), before) << refused;
         EXPECT_EQ(Custom("VX110-A1"), nullptr) << refused;
+        ASSERT_EQ(boxes.shown.size(), 1u) << refused;
+        EXPECT_EQ(boxes.shown[0].kind, TSLY::Platform::MessageKind::Error);
+        EXPECT_EQ(boxes.shown[0].caption, "Database Window");
+        EXPECT_EQ(boxes.shown[0].text.rfind(
+                      "The price of the part VX110-A1 was not changed: [" + refused.substr(0, 24), 0),
+                  0u)
+            << boxes.shown[0].text;
+        EXPECT_NE(boxes.shown[0].text.find("from 0 to " + Formatted(PC, 999999999.99).substr(0, 4)),
+                  std::string::npos)
+            << boxes.shown[0].text;
     }
     EXPECT_FALSE(window->IsChanged());
+    boxes.shown.clear();
+    EXPECT_EQ(window->EditCell(0, pc, "999999999.99"), Formatted(PC, 999999999.99));
     EXPECT_TRUE(boxes.shown.empty());
     const struct {
         const char* typed;
@@ -368,6 +394,76 @@ TEST_F(DatabaseWindowTest, ExportThenImportOnASecondInstallationRoundTripsTheEdi
     EXPECT_EQ(window->Cell(0, Column("pa")), Formatted(PA, 1234.5));
     SearchPartNumber("VX220-A1", true);
     EXPECT_EQ(window->Cell(0, Column("pc")), Formatted(PC, 77));
+}
+
+// A file whose prices are infinities, "nan", negative, letters, hexadecimal or 400 digits long:
+// those prices are refused, counted and named, the earlier prices stay, and the grid shows no
+// price the window would refuse when typed.
+TEST_F(DatabaseWindowTest, AnImportRefusesThePricesThatAreNoAmountsAndNamesThem) {
+    SearchPartNumber("VX110-A1", true);
+    ASSERT_EQ(window->EditCell(0, Column("pc"), "55"), Formatted(PC, 55));
+    boxes.shown.clear();
+    files.paths = {TSLY::Test::TestDataDir() + "/presentation/prices-inf-nan.tpri"};
+    window->Import();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string& text = boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].kind, TSLY::Platform::MessageKind::Warning);
+    EXPECT_EQ(text.rfind("3 records were successfully imported.\r\n7 prices of the file were not imported "
+                         "because they are not amounts from 0 to 999999999.99; the earlier prices of those "
+                         "parts stay: ",
+                         0),
+              0u)
+        << text;
+    for (const char* named : {"VX110-A1 pa [1e309]", "VX110-A1 pb [NaN]", "VX110-A1 pc [-1.5]",
+                              "VX220-A1 pa [999999999999999999999999...]", "VX220-A1 pc [abc]",
+                              "VK8-D1 pa [inf]", "VK8-D1 pb [0x1p3]"})
+        EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
+    EXPECT_TRUE(window->IsChanged());
+
+    // The earlier custom price stays; a part without one keeps its list price.
+    EXPECT_EQ(Custom("VX110-A1")->GetValue("pc"), "55.000000");
+    EXPECT_FALSE(Custom("VX110-A1")->HasField("pb"));
+    ASSERT_NE(Custom("VX220-A1"), nullptr);
+    EXPECT_FALSE(Custom("VX220-A1")->HasField("pc"));
+    EXPECT_EQ(Custom("VK8-D1")->GetValue("pc"), "  12  ");
+    for (const char* part : {"VX110-A1", "VX220-A1", "VK8-D1"}) {
+        SearchPartNumber(part, true);
+        ASSERT_EQ(window->RowCount(), 1u) << part;
+        for (const char* column : {"pa", "pb", "pc"}) {
+            const std::string cell = window->Cell(0, Column(column));
+            EXPECT_EQ(cell.find("inf"), std::string::npos) << part << " " << column << ": " << cell;
+            EXPECT_EQ(cell.find("nan"), std::string::npos) << part << " " << column << ": " << cell;
+            EXPECT_LT(cell.size(), 30u) << part << " " << column << ": " << cell;
+            EXPECT_NE(cell, Formatted(PC, 8)) << part << " " << column; // 0x1p3
+            EXPECT_FALSE(cell.empty()) << part << " " << column;
+        }
+    }
+    SearchPartNumber("VX110-A1", true);
+    EXPECT_EQ(window->Cell(0, Column("pc")), Formatted(PC, 55));
+    SearchPartNumber("VK8-D1", true);
+    EXPECT_EQ(window->Cell(0, Column("pc")), Formatted(PC, 12));
+    SearchPartNumber("VX220-A1", true);
+    EXPECT_EQ(window->Cell(0, Column("pb")), Formatted(PB, 0)); // "-0"
+}
+
+// A custom prices file edited by hand: a stored price that is no amount leaves the list price.
+TEST_F(DatabaseWindowTest, AStoredCustomPriceThatIsNoAmountLeavesTheListPrice) {
+    SearchPartNumber("VX110-A1", true);
+    const std::size_t pc = Column("pc");
+    const std::string listPrice = window->Cell(0, pc);
+    ASSERT_EQ(window->EditCell(0, pc, "12.5"), Formatted(PC, 12.5));
+    ASSERT_TRUE(window->Ok());
+    const std::string file = TSLY::Test::ReadFile(CustomPricesFile());
+    for (const char* stored : {"inf", "nan", "1e309", "0x1p3", "abc", "-1.5"}) {
+        std::string edited = file;
+        const auto at = edited.find("12.500000");
+        ASSERT_NE(at, std::string::npos);
+        edited.replace(at, 9, stored);
+        TSLY::Test::WriteFile(CustomPricesFile(), edited);
+        ASSERT_TRUE(CDatabase::GetInstance()->ReloadPrices(true));
+        SearchPartNumber("VX110-A1", true);
+        EXPECT_EQ(window->Cell(0, pc), listPrice) << stored;
+    }
 }
 
 TEST_F(DatabaseWindowTest, AFileWithoutRecordsSaysSoAndChangesNothing) {
