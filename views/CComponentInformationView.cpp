@@ -3,6 +3,7 @@
 #include "document/CBriselDoc.h"
 #include "domain/component/IComponent.h"
 #include "views/CViewHintBridge.h"
+#include "views/CheckedPicture.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -10,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+
+#include <filesystem>
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -69,8 +72,10 @@ void CComponentInformationView::Show(Info::ComponentInformation information) {
     m_shown = std::move(information);
     RenderLines(*m_pText, m_shown.lines);
     m_picture = QPixmap();
-    if (!m_shown.picture.empty())
-        m_picture.load(QString::fromStdString(m_shown.picture));
+    if (!m_shown.picture.empty()) {
+        const std::string name = std::filesystem::path(m_shown.picture).filename().string();
+        m_picture = QPixmap::fromImage(ForScheme(CheckedPictureFile(m_shown.picture), name, palette()));
+    }
     update();
 }
 
