@@ -7,8 +7,8 @@
 #include <QBitmap>
 #include <QFont>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 namespace TSLY::Presentation::Commands {
@@ -35,10 +35,12 @@ QIcon Bundled(const QString& file) {
 QIcon ToolbarBitmap(const char* name) {
     const std::string file = std::string(name) + ".bmp";
     const std::string path = BundledPath("Toolbar/" + file);
-    const QImage read = path.empty() ? QImage() : TSLY::Presentation::Views::Windows::CheckedPictureFile(path);
+    const QImage read =
+        path.empty() ? QImage() : TSLY::Presentation::Views::Windows::CheckedPictureFile(path);
     if (read.isNull())
         return {};
-    const QBitmap mask = QBitmap::fromImage(read.createMaskFromColor(QColor(Qt::white).rgb(), Qt::MaskInColor));
+    const QBitmap mask =
+        QBitmap::fromImage(read.createMaskFromColor(QColor(Qt::white).rgb(), Qt::MaskInColor));
     QPixmap picture = QPixmap::fromImage(
         TSLY::Presentation::Views::Windows::ForScheme(read, file, QGuiApplication::palette()));
     picture.setMask(mask);

@@ -39,7 +39,12 @@ CComponentInformationView::CComponentInformationView(CBriselDoc& document, CView
 }
 
 void CComponentInformationView::OnUpdate(long hint) {
-    if (!Info::IsInformationHint(hint))
+    // An add, a double click or a paste selects the part it placed and tells only of the change
+    // of components: the pane then shows the new selection as a selection hint would.
+    const bool selectionMoved = (hint & TSLY::Document::HINT_COMPONENTS) != 0 &&
+                                m_document.GetSelectedComponent() != nullptr &&
+                                m_document.GetSelectedComponent() != m_pSelectionSeen;
+    if (!Info::IsInformationHint(hint) && !selectionMoved)
         return;
     if (!isVisible()) {
         m_bStale = true;
@@ -69,6 +74,7 @@ void CComponentInformationView::ShowComponentInfo() {
 }
 
 void CComponentInformationView::Show(Info::ComponentInformation information) {
+    m_pSelectionSeen = m_document.GetSelectedComponent();
     m_shown = std::move(information);
     RenderLines(*m_pText, m_shown.lines);
     m_picture = QPixmap();

@@ -32,7 +32,8 @@ void CViewHintBridge::OnUpdate(long hint, void* /*object*/) {
 }
 
 void CViewHintBridge::OnTitleChanged() {
-    QMetaObject::invokeMethod(this, [this] { emit TitleChanged(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit TitleChanged(); }, Qt::QueuedConnection);
 }
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -20,9 +20,8 @@ void QtProgressWindow::Open(const std::string& caption) {
     if (!owner)
         owner = m_pOwner;
     // A caption bar only: no system menu, no close, minimise or maximise box, no sizing border.
-    m_pWindow =
-        std::make_unique<QWidget>(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                Qt::MSWindowsFixedSizeDialogHint);
+    m_pWindow = std::make_unique<QWidget>(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                     Qt::MSWindowsFixedSizeDialogHint);
     m_pWindow->setObjectName(QStringLiteral("progressWindow"));
     m_pWindow->setWindowTitle(QString::fromStdString(caption));
     m_pWindow->setCursor(Qt::WaitCursor);
@@ -46,7 +45,8 @@ void QtProgressWindow::Open(const std::string& caption) {
     // without one.
     QRect over = m_pWindow->screen()->availableGeometry();
     if (owner)
-        over = owner->isWindow() ? owner->frameGeometry() : QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+        over = owner->isWindow() ? owner->frameGeometry()
+                                 : QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
     QRect placed = m_pWindow->frameGeometry();
     placed.moveCenter(over.center());
     m_pWindow->move(placed.topLeft());

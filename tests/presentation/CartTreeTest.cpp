@@ -158,8 +158,8 @@ TEST_F(CartTreeTest, CartRowMenusByInternalStatus) {
     IComponent* server = Add("G-VX110");
     ASSERT_NE(server, nullptr);
     const int status = server->GetInternalStatus();
-    const std::pair<int, int> cases[] = {{0x1, 196},  {0x10, 196}, {0x14, 196}, {0x4, 146}, {0x24, 146},
-                                         {0x8, 0},    {0x28, 143}, {0x20, 143}, {0x2, 0},   {0x0, 0}};
+    const std::pair<int, int> cases[] = {{0x1, 196}, {0x10, 196}, {0x14, 196}, {0x4, 146}, {0x24, 146},
+                                         {0x8, 0},   {0x28, 143}, {0x20, 143}, {0x2, 0},   {0x0, 0}};
     for (const auto& [bits, menu] : cases) {
         server->SetInternalStatus(bits);
         EXPECT_EQ(CShoppingComponentTreeEntry(server).GetContextMenu(), menu) << bits;

@@ -286,6 +286,17 @@ TEST_F(CatalogPanesTest, InsertAndDoubleClickAddThePartAndNothingForAFolder) {
 // After an add by command, a double click or a paste the pane shows the part that is selected
 // then, the placed one, and never goes blank; its picture is read as every picture of the windows.
 TEST_F(CatalogPanesTest, AfterAnAddADoubleClickOrAPasteThePaneShowsTheSelectedPart) {
+    Pick(Part({"Racks"}, "G-VR42"));
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
+    auto* rack = Placed("G-VR42");
+    ASSERT_NE(rack, nullptr);
+    // Each road starts from a pane that shows something else: the rack, which has no page.
+    const auto showRack = [&] {
+        rack->Select();
+        Doc().InformComponentSelected(rack);
+        QApplication::processEvents();
+        ASSERT_TRUE(panes.information->GetShown().empty());
+    };
     const auto showsSelected = [this](const char* road) {
         QApplication::processEvents();
         auto* selected = Doc().GetSelectedComponent();
@@ -296,16 +307,17 @@ TEST_F(CatalogPanesTest, AfterAnAddADoubleClickOrAPasteThePaneShowsTheSelectedPa
                   TSLY::Presentation::Information::TechnicalLines(*selected->GetTemplate()))
             << road;
     };
-    Pick(Part({"Racks"}, "G-VR42"));
-    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
     const QModelIndex server = Part({"Servers", "VX rack servers"}, "G-VX220");
     Pick(server);
+    showRack();
     ASSERT_TRUE(Run(ID_COMPONENT_ADD));
     showsSelected("add");
+    showRack();
     QTest::mouseDClick(panes.tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                        panes.tree->visualRect(server).center());
     showsSelected("double click");
     ASSERT_TRUE(Run(ID_COMPONENT_COPY));
+    showRack();
     ASSERT_TRUE(Run(ID_COMPONENT_PASTE));
     showsSelected("paste");
 
@@ -466,7 +478,8 @@ TEST_F(CatalogPanesTest, ToolbarsAndTheWindowShowPicturesNotInitials) {
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
                 const QRgb read = bundled.pixel(x, y);
-                const QRgb want = inverted ? qRgb(255 - qRed(read), 255 - qGreen(read), 255 - qBlue(read)) : read;
+                const QRgb want =
+                    inverted ? qRgb(255 - qRed(read), 255 - qGreen(read), 255 - qBlue(read)) : read;
                 const bool clear = (read & 0xffffffu) == 0xffffffu;
                 const QRgb at = shown.pixel(x, y);
                 if (clear ? qAlpha(at) != 0 : at != (want | 0xff000000u))
@@ -484,7 +497,8 @@ TEST_F(CatalogPanesTest, ToolbarsAndTheWindowShowPicturesNotInitials) {
     dark.setColor(QPalette::Window, Qt::black);
     dark.setColor(QPalette::WindowText, Qt::white);
     QGuiApplication::setPalette(dark);
-    const QIcon highContrast = TSLY::Presentation::Commands::CommandIcon(ID_COMPONENT_ADD, *Frame().Action(ID_COMPONENT_ADD));
+    const QIcon highContrast =
+        TSLY::Presentation::Commands::CommandIcon(ID_COMPONENT_ADD, *Frame().Action(ID_COMPONENT_ADD));
     QGuiApplication::setPalette(normal);
     if (!themed) {
         EXPECT_TRUE(drawn(highContrast, true));

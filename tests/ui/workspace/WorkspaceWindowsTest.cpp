@@ -426,8 +426,8 @@ TEST_F(WorkspaceWindows, F9MovesTheSelectedServerToTheFloorAndPaintLeavesTheFloo
     const auto inSight = [&] {
         const PixelRect at = CModeler::ComponentRect(onFloor, static_cast<int>(onFloor->GetX()),
                                                      -static_cast<int>(onFloor->GetY()), false);
-        const QRect shown = QRect(QPoint(at.left, at.top), QPoint(at.right, at.bottom))
-                                .translated(0, -floorView->Position());
+        const QRect shown =
+            QRect(QPoint(at.left, at.top), QPoint(at.right, at.bottom)).translated(0, -floorView->Position());
         return floorView->viewport()->rect().intersects(shown);
     };
     EXPECT_EQ(floorView->Position(), floorView->verticalScrollBar()->maximum());
