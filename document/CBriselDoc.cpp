@@ -728,6 +728,16 @@ void CBriselDoc::SetLanguage(const std::string& name) {
     TSLY::Services::Database::CNoteList::GetInstance()->LoadNotes(name);
 }
 
+void CBriselDoc::SetTitle(const std::string& title) {
+    if (title == m_strTitle)
+        return;
+    m_strTitle = title;
+    const std::vector<Doc::IDocumentObserver*> observers = m_observers;
+    for (Doc::IDocumentObserver* observer : observers)
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
+            observer->OnTitleChanged();
+}
+
 bool CBriselDoc::IsModified() const {
     if (m_bModified)
         return true;
@@ -756,7 +766,7 @@ bool CBriselDoc::Save() {
     std::string path = m_strTitle;
     if (files->AskSavePath(path) != TSLY::Document::STORAGE_DONE)
         return false;
-    m_strTitle = path;
+    SetTitle(path);
     SetModifiedFlag(false);
     m_bStatusDocto = false;
     files->SetSaved(true);

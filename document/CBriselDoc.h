@@ -169,8 +169,11 @@ public:
     void SetSolution(const std::string& name) { m_strSolution = name; }
     const std::string& GetLanguage() const { return m_strLanguage; }
     void SetLanguage(const std::string& name);
+    // The title of a document that has no file yet.
+    static constexpr const char* NEW_TITLE = "Configuration-1";
     const std::string& GetTitle() const { return m_strTitle; }
-    void SetTitle(const std::string& title) { m_strTitle = title; }
+    // A new title is told to the observers (window captions show it).
+    void SetTitle(const std::string& title);
     bool GetStatusDocto() const { return m_bStatusDocto; }
     void SetStatusDocto(bool flag) { m_bStatusDocto = flag; }
     bool IsModified() const;

@@ -9,6 +9,8 @@ class IDocumentObserver {
 public:
     virtual ~IDocumentObserver() = default;
     virtual void OnUpdate(long hint, void* object) = 0;
+    // The document's title (its file) changed: after a save under a new name, an open, a new file.
+    virtual void OnTitleChanged() {}
 };
 
 // What the document asks of the main window. Without one, the document keeps the mode itself

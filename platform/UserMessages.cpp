@@ -5,7 +5,26 @@
 namespace TSLY::Platform {
 namespace {
 IUserMessages* g_messages = nullptr;
+unsigned long g_shown = 0;
+
+IUserMessages& Installed() {
+    static StderrUserMessages fallback;
+    return g_messages ? *g_messages : fallback;
 }
+
+// Counts what reaches the user on its way to the installed implementation.
+class CountingUserMessages : public IUserMessages {
+public:
+    bool Show(MessageKind kind, const std::string& caption, const std::string& text) override {
+        ++g_shown;
+        return Installed().Show(kind, caption, text);
+    }
+    Answer AskYesNoCancel(const std::string& caption, const std::string& text) override {
+        ++g_shown;
+        return Installed().AskYesNoCancel(caption, text);
+    }
+};
+} // namespace
 
 bool StderrUserMessages::Show(MessageKind kind, const std::string& caption, const std::string& text) {
     static const char* const words[] = {"Error", "Warning", "Information", "Question"};
@@ -18,8 +37,12 @@ void SetUserMessages(IUserMessages* messages) {
 }
 
 IUserMessages& UserMessages() {
-    static StderrUserMessages fallback;
-    return g_messages ? *g_messages : fallback;
+    static CountingUserMessages counting;
+    return counting;
+}
+
+unsigned long ShownMessageCount() {
+    return g_shown;
 }
 
 } // namespace TSLY::Platform

@@ -27,6 +27,11 @@ public:
 
 // Not owned; null restores the standard-error implementation.
 void SetUserMessages(IUserMessages* messages);
+// Every box goes through here, to the installed implementation.
 IUserMessages& UserMessages();
+// How many boxes and questions were put before the user so far: a caller that tells of a refusal
+// compares it with the count before the step, so that a refusal the rules already explained is
+// not told twice.
+unsigned long ShownMessageCount();
 
 } // namespace TSLY::Platform

@@ -49,6 +49,12 @@ int CComponentTreeEntry::GetContextMenu() const {
     return component ? TSLY::Presentation::Explorer::ContextMenuOfStatus(component->GetInternalStatus()) : 0;
 }
 
+int CShoppingComponentTreeEntry::GetContextMenu() const {
+    const IComponent* component = GetComponent();
+    return component ? TSLY::Presentation::Explorer::CartContextMenuOfStatus(component->GetInternalStatus())
+                     : 0;
+}
+
 bool CComponentTreeEntry::IsRunTimeId(int id) const {
     const IComponent* component = GetComponent();
     return component && component->GetRunTimeID() == id;

@@ -97,6 +97,8 @@ private:
 class CShoppingComponentTreeEntry : public CComponentTreeEntry {
 public:
     using CComponentTreeEntry::CComponentTreeEntry;
+    // By the component's internal status: 196, 146 (embedded parts only), 143 or 0.
+    int GetContextMenu() const override;
 };
 
 class CShoppingGroupTreeEntry : public CTreeEntry {

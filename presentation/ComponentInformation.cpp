@@ -52,9 +52,9 @@ std::string CapacityText(double value) {
 }
 
 std::string FormFactorText(const CTXmlBase& row, int heightUnits) {
-    TSLY::Services::Database::CTStringList kinds;
-    row.GetListValues("famlst.famk", kinds, true);
-    const auto has = [&](const char* kind) {
+    // The template's kinds: those every component built from it carries.
+    const TSLY::Services::Database::CTStringList& kinds = row.GetTagList();
+    const auto has = [&kinds](const char* kind) {
         return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
     };
     std::string text = has("FF_RACK") ? "Rack" : has("FF_BLADE") ? "Blade" : has("FF_TOWER") ? "Tower" : "";

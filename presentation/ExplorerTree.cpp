@@ -247,6 +247,16 @@ int ContextMenuOfStatus(int internalStatus) {
     return 0;
 }
 
+int CartContextMenuOfStatus(int internalStatus) {
+    if (internalStatus & (Status::SIMPLE | Status::INSERTED_IN))
+        return MENU_COMPONENT;
+    if (internalStatus & Status::EMBEDDED_IN)
+        return MENU_EMBEDDED;
+    if (internalStatus & 0x20)
+        return MENU_INSERTED;
+    return 0;
+}
+
 int ConnectionCategory(const IComponent& component) {
     // The catalogue names a cable's family by its kind ("CONSOLE") or as a cable of that kind
     // ("CONSOLE_CABLE"); SCSI cables carry storage connections.

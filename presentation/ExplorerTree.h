@@ -48,6 +48,8 @@ struct ExplorerNode {
 
 // The context menu of a component tree entry by the component's internal status; 0 for none.
 int ContextMenuOfStatus(int internalStatus);
+// The context menu of a cart row: only a part embedded in another one gets the embedded menu.
+int CartContextMenuOfStatus(int internalStatus);
 
 // The cable category: POWER 1, CONSOLE 2, STORAGE 3, FC 4, NETWORK 5, RIO 6, SMP 7, else 0.
 int ConnectionCategory(const TSLY::Domain::Component::IComponent& component);

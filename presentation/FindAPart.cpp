@@ -121,6 +121,7 @@ bool FindAPart::AddToOrder(std::size_t found) {
     CTBase* part = m_found[found];
     auto* factory = TSLY::Domain::Component::CComponentFactory::GetInstance();
     IComponent* component = factory->CreateBriselObject(part, true, 1, nullptr);
+    const unsigned long shownBefore = TSLY::Platform::ShownMessageCount();
     const int result = component ? TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
                                        nullptr, component, m_pDocument->GetUnConfigured(), nullptr, nullptr)
                                  : 0;
@@ -131,10 +132,13 @@ bool FindAPart::AddToOrder(std::size_t found) {
             collector->Garbage(component);
             collector->CleanUp();
         }
-        std::vector<std::string> arguments{"[" + part->GetPartNumber(0) + "]"};
-        std::string text;
-        CMessageList::GetInstance()->GetMessage("ERR_MSG_FAP_PICK_REFUSED", arguments, text);
-        TSLY::Platform::UserMessages().Show(TSLY::Platform::MessageKind::Error, CAPTION, text);
+        // The rules may have told why already; a second box would only repeat the refusal.
+        if (TSLY::Platform::ShownMessageCount() == shownBefore) {
+            std::vector<std::string> arguments{"[" + part->GetPartNumber(0) + "]"};
+            std::string text;
+            CMessageList::GetInstance()->GetMessage("ERR_MSG_FAP_PICK_REFUSED", arguments, text);
+            TSLY::Platform::UserMessages().Show(TSLY::Platform::MessageKind::Error, CAPTION, text);
+        }
         return false;
     }
     m_ordered.push_back(component);

@@ -438,8 +438,9 @@ def main():
     family_picture("rack", COLOURS[8], 4).save(os.path.join(ROOT, "images", "vt-tower-servers.bmp"))
     family_picture("server", COLOURS[0], 3).save(os.path.join(ROOT, "images", "vornel.bmp"))
     server_picture().save(os.path.join(ROOT, "images", "server.bmp"))
+    # Toolbar pictures are bitmaps like every other picture of the windows; white is their mask.
     for name in TOOLBAR:
-        save_png(scaled(glyph(name), 2), os.path.join(ROOT, "Bitmaps", "Toolbar", name + ".png"))
+        scaled(glyph(name), 2).save(os.path.join(ROOT, "Bitmaps", "Toolbar", name + ".bmp"))
     desktop = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop", "icons")
     for size in (16, 32, 48, 128):
         save_png(program_icon(size), os.path.join(desktop, "hicolor", "%dx%d" % (size, size), "apps",

@@ -242,7 +242,11 @@ void CBriselApp::InstallWindowServices() {
     using namespace TSLY::Presentation::Shell;
     m_pClipboard = std::make_unique<TSLY::Ui::QtClipboard>(m_pMainFrame.get());
     TSLY::Platform::SetClipboard(m_pClipboard.get());
-    m_pProgressWindow = std::make_unique<TSLY::Platform::QtProgressWindow>(m_pMainFrame.get());
+    // A load's progress goes over the rack drawing of the current suite where one is shown.
+    m_pProgressWindow = std::make_unique<TSLY::Platform::QtProgressWindow>(
+        m_pMainFrame.get(), [frame = QPointer<CMainFrame>(m_pMainFrame.get())]() -> QWidget* {
+            return frame ? frame->GetActiveRackView() : nullptr;
+        });
     TSLY::Platform::SetProgressWindow(m_pProgressWindow.get());
     TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Install();
     if (auto* report = TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Instance())
@@ -305,7 +309,7 @@ void CBriselApp::OnFileNew() {
     if (m_pMainFrame->GetMode() == 0)
         m_pMainFrame->SetMode(m_pMainFrame->GetLastMode());
     m_pMainFrame->ShowModeElements(m_pMainFrame->GetMode());
-    m_pDocument->SetTitle("Configuration-1");
+    m_pDocument->SetTitle(CBriselDoc::NEW_TITLE);
     m_pDocument->ResetForNewFile();
     m_pDocument->UpdateAllViews(TSLY::Document::HINT_EVERYTHING);
     m_pMainFrame->GetCommands().UpdateAll();
@@ -341,7 +345,7 @@ void CBriselApp::LaunchFile(const std::string& path, bool askToSave) {
             // The work given up goes before its catalogue: no component outlives the parts it is built of.
             m_pMainFrame->DeleteWorkspaces();
             m_pDocument->ResetForNewFile();
-            m_pDocument->SetTitle("Configuration-1");
+            m_pDocument->SetTitle(CBriselDoc::NEW_TITLE);
         }
         if (document) {
             document->SetSolution(solution);

@@ -239,6 +239,8 @@ void CBriselDocLink::SetPriceFormat(int format) {
 }
 
 void CBriselDocLink::ResetForNewFile() {
+    // The closed file's name goes with its contents.
+    m_pDocument->SetTitle(CBriselDoc::NEW_TITLE);
     m_pDocument->DeleteContents();
     m_pDocument->SetStatusDocto(false);
     m_pDocument->SetModifiedFlag(false);

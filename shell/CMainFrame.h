@@ -124,6 +124,8 @@ public:
     // One workspace window per configuration of the document, in its order and with its name.
     void SyncWorkspaces();
     int GetWorkspaceCount();
+    // The shown rack drawing of the document's current suite; none while no workspace shows it.
+    QWidget* GetActiveRackView();
     void LaunchHelp();
     void OnAvailabilityPage();
     bool IsAvailabilityPageEnabled() const;

@@ -1,23 +1,50 @@
 #include "shell/CommandIcons.h"
 
 #include "platform/AppInfo.h"
+#include "views/CheckedPicture.h"
 
 #include <QAction>
+#include <QBitmap>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 namespace TSLY::Presentation::Commands {
 
 namespace {
 
+std::string BundledPath(const std::string& file) {
+    if (TSLY::Platform::GetAppPath().empty())
+        return {};
+    return TSLY::Platform::ResolvePathIgnoringCase(TSLY::Platform::GetAppPath(), "Bitmaps/" + file);
+}
+
+// The program's own icon, a desktop icon like those of the icon theme.
 QIcon Bundled(const QString& file) {
-    const std::string path = TSLY::Platform::ResolvePathIgnoringCase(TSLY::Platform::GetAppPath(),
-                                                                     "Bitmaps/" + file.toStdString());
+    const std::string path = BundledPath(file.toStdString());
     QPixmap picture;
-    if (!TSLY::Platform::GetAppPath().empty() && picture.load(QString::fromStdString(path)))
+    if (!path.empty() && picture.load(QString::fromStdString(path)))
         return QIcon(picture);
     return {};
+}
+
+// A toolbar picture of the installation, read as every picture of the windows is (inverted in
+// high contrast); white is its mask.
+QIcon ToolbarBitmap(const char* name) {
+    const std::string file = std::string(name) + ".bmp";
+    const std::string path = BundledPath("Toolbar/" + file);
+    const QImage read =
+        path.empty() ? QImage() : TSLY::Presentation::Views::Windows::CheckedPictureFile(path);
+    if (read.isNull())
+        return {};
+    const QBitmap mask =
+        QBitmap::fromImage(read.createMaskFromColor(QColor(Qt::white).rgb(), Qt::MaskInColor));
+    QPixmap picture = QPixmap::fromImage(
+        TSLY::Presentation::Views::Windows::ForScheme(read, file, QGuiApplication::palette()));
+    picture.setMask(mask);
+    return QIcon(picture);
 }
 
 // The initials of the command's tool tip on a small plate.
@@ -53,7 +80,7 @@ QIcon CommandIcon(int id, const QAction& action) {
     const CommandPicture* picture = FindCommandPicture(id);
     if (!picture)
         return InitialsPlate(action);
-    QIcon bundled = Bundled(QStringLiteral("Toolbar/%1.png").arg(QLatin1String(picture->bundled)));
+    QIcon bundled = ToolbarBitmap(picture->bundled);
     if (bundled.isNull())
         bundled = InitialsPlate(action);
     if (!picture->themeName)

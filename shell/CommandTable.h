@@ -13,7 +13,7 @@ struct CommandPicture {
     // Freedesktop icon name; null for the program's own kinds of things (racks,
     // modes, statuses).
     const char* themeName = nullptr;
-    // File of the bundled picture, without ".png"; null for a command without a
+    // File of the bundled picture, without ".bmp"; null for a command without a
     // picture.
     const char* bundled = nullptr;
 };

@@ -81,7 +81,8 @@ public:
     virtual int GetPriceFormat() const = 0;
     virtual void SetPriceFormat(int format) = 0;
 
-    // A new document's reset: no unsaved work, not modified, nothing selected.
+    // A new document's reset: a new document's title, no unsaved work, not modified, nothing
+    // selected.
     virtual void ResetForNewFile() = 0;
     virtual void SetWorkingMode(int mode) = 0;
 

@@ -1,18 +1,22 @@
 // The main window's modes, bars, workspace windows and panes.
 #include "shell/CMainFrame.h"
 
+#include "document/CBriselDoc.h"
 #include "domain/UpdateHint.h"
+#include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "platform/Registry.h"
 #include "presentation/CommandIds.h"
 #include "pricing/CSecurityCtr.h"
+#include "shell/CBriselDocLink.h"
 #include "shell/CBriselSplash.h"
 #include "shell/CCoolDialogBar.h"
 #include "shell/CToolBarEx.h"
 #include "shell/IShellDocument.h"
 
+#include "views/CBriselView.h"
 #include "views/CTabCtrlView.h"
 
 #include <QAction>
@@ -337,6 +341,18 @@ void CMainFrame::OnFileClose() {
         m_pDocument->UpdateAllViews(TSLY::Document::HINT_EVERYTHING);
     }
     m_pCommands->UpdateAll();
+}
+
+QWidget* CMainFrame::GetActiveRackView() {
+    auto* chosen = qobject_cast<CSolutionChildFrame*>(m_pMdi->activeSubWindow());
+    const CBriselDoc* document = CBriselDocLink::DocumentOf(m_pDocument);
+    const auto* current = document ? document->GetConfiguration() : nullptr;
+    if (current && (!chosen || chosen->GetConfigurationName().toStdString() != current->GetName()))
+        for (CSolutionChildFrame* workspace : Workspaces())
+            if (workspace->GetConfigurationName().toStdString() == current->GetName())
+                chosen = workspace;
+    auto* view = chosen ? chosen->findChild<Views::Windows::CBriselView*>() : nullptr;
+    return view && view->isVisible() ? view : nullptr;
 }
 
 int CMainFrame::GetWorkspaceCount() {

@@ -95,6 +95,7 @@ void AttachWorkspaceWindows(CMainFrame& frame, CBriselDoc& document) {
         },
         Qt::QueuedConnection);
     QObject::connect(hints, &CViewHintBridge::Hint, area, [area] { UpdateCaptions(*area); });
+    QObject::connect(hints, &CViewHintBridge::TitleChanged, area, [area] { UpdateCaptions(*area); });
 }
 
 } // namespace TSLY::Presentation::Shell

@@ -3,6 +3,7 @@
 #include "document/CBriselDoc.h"
 #include "domain/component/IComponent.h"
 #include "views/CViewHintBridge.h"
+#include "views/CheckedPicture.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -10,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+
+#include <filesystem>
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -36,7 +39,12 @@ CComponentInformationView::CComponentInformationView(CBriselDoc& document, CView
 }
 
 void CComponentInformationView::OnUpdate(long hint) {
-    if (!Info::IsInformationHint(hint))
+    // An add, a double click or a paste selects the part it placed and tells only of the change
+    // of components: the pane then shows the new selection as a selection hint would.
+    const bool selectionMoved = (hint & TSLY::Document::HINT_COMPONENTS) != 0 &&
+                                m_document.GetSelectedComponent() != nullptr &&
+                                m_document.GetSelectedComponent() != m_pSelectionSeen;
+    if (!Info::IsInformationHint(hint) && !selectionMoved)
         return;
     if (!isVisible()) {
         m_bStale = true;
@@ -66,11 +74,14 @@ void CComponentInformationView::ShowComponentInfo() {
 }
 
 void CComponentInformationView::Show(Info::ComponentInformation information) {
+    m_pSelectionSeen = m_document.GetSelectedComponent();
     m_shown = std::move(information);
     RenderLines(*m_pText, m_shown.lines);
     m_picture = QPixmap();
-    if (!m_shown.picture.empty())
-        m_picture.load(QString::fromStdString(m_shown.picture));
+    if (!m_shown.picture.empty()) {
+        const std::string name = std::filesystem::path(m_shown.picture).filename().string();
+        m_picture = QPixmap::fromImage(ForScheme(CheckedPictureFile(m_shown.picture), name, palette()));
+    }
     update();
 }
 

@@ -51,6 +51,8 @@ private:
     std::function<void(QMenu&)> m_fillMenu;
     // A hint came while the pane was hidden: it shows the catalogue selection when shown again.
     bool m_bStale = false;
+    // The configuration's selected component when the pane last showed anything (compared only).
+    const void* m_pSelectionSeen = nullptr;
 };
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -100,12 +100,16 @@ void CFloorView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     const int height = viewport()->height();
     QScrollBar* bar = verticalScrollBar();
-    const bool opened = bar->maximum() == 0 && bar->value() == 0;
+    // The floor opens at its bottom, where its components stand, and stays there while the
+    // layout settles the pane's height: a pane first sized taller and then shorter would
+    // otherwise keep a position above the bottom, and the first component moved to the floor
+    // would stand out of sight until the user scrolled.
+    const bool atBottom = bar->value() == bar->maximum();
     if (height < FloorTotalHeight) {
         bar->setRange(0, FloorTotalHeight - height);
         bar->setPageStep(height);
-        if (opened)
-            bar->setValue(bar->maximum()); // opens at the bottom
+        if (atBottom)
+            bar->setValue(bar->maximum());
     } else {
         bar->setRange(0, 0);
         bar->setPageStep(0);

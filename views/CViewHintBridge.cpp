@@ -31,4 +31,9 @@ void CViewHintBridge::OnUpdate(long hint, void* /*object*/) {
         Qt::QueuedConnection);
 }
 
+void CViewHintBridge::OnTitleChanged() {
+    QMetaObject::invokeMethod(
+        this, [this] { emit TitleChanged(); }, Qt::QueuedConnection);
+}
+
 } // namespace TSLY::Presentation::Views::Windows

@@ -20,9 +20,11 @@ public:
 
 signals:
     void Hint(long hint);
+    void TitleChanged();
 
 private:
     void OnUpdate(long hint, void* object) override;
+    void OnTitleChanged() override;
     CBriselDoc& m_document;
     long m_pending = 0;
     bool m_queued = false;

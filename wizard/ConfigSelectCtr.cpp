@@ -11,6 +11,7 @@
 #include "domain/configurator/CLocator.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "domain/rules/CValidator.h"
+#include "platform/UserMessages.h"
 #include "wizard/CatalogModel.h"
 #include "wizard/ConfigModel.h"
 #include "wizard/MVCFacade.h"
@@ -127,9 +128,11 @@ void ConfigSelectCtr::On_ConfigureSelectedModel() {
                                                                     m_configComponent, nullptr);
     for (CMessages* message : messages)
         delete message;
+    const unsigned long shownBefore = TSLY::Platform::ShownMessageCount();
     const int result = CLocator::GetInstance()->DropComponent(
         nullptr, m_configComponent, document->GetUnConfigured(), nullptr, &kUnconfiguredModes);
     if (result != 7) {
+        const bool told = TSLY::Platform::ShownMessageCount() != shownBefore;
         // Nothing of a refused server stays behind: neither the unplaced server nor its group,
         // nor the group's number. The selection window closes after this handler, so the user
         // is told, or the click would seem to have done nothing.
@@ -139,7 +142,7 @@ void ConfigSelectCtr::On_ConfigureSelectedModel() {
         m_pCreatedGroup = nullptr;
         if (m_checkpoint)
             m_checkpoint->Restore();
-        ReportRefusedDrop(description);
+        ReportRefusedDrop(description, told);
         return;
     }
     document->SetModifiedFlag(true);

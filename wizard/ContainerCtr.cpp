@@ -34,7 +34,10 @@ void WizardArena::Clear() {
         m_objects.pop_back();
 }
 
-void ReportRefusedDrop(const std::string& description) {
+void ReportRefusedDrop(const std::string& description, bool rulesToldWhy) {
+    // A second box would only repeat the refusal.
+    if (rulesToldWhy)
+        return;
     std::vector<std::string> arguments{description};
     std::string text;
     CMessageList::GetInstance()->GetMessage("ERR_MSG_WIZARD_NOT_PLACED", arguments, text);
@@ -61,14 +64,16 @@ void ContainerCtr::ConfigureAnother(IComponent* component) {
     CBriselDoc* document = Utility::GetDoc();
     if (!component || !document)
         return;
+    const unsigned long shownBefore = TSLY::Platform::ShownMessageCount();
     const int result = TSLY::Domain::Configurator::CLocator::GetInstance()->DropComponent(
         nullptr, component, document->GetUnConfigured(), nullptr, &kUnconfiguredModes);
     if (result != 7) {
+        const bool told = TSLY::Platform::ShownMessageCount() != shownBefore;
         // The wizard window has closed itself for the restart: without a word, the refusal
         // would look as if the button had done nothing.
         const std::string description = component->GetDescription();
         document->DeleteComponent(component);
-        ReportRefusedDrop(description);
+        ReportRefusedDrop(description, told);
         return;
     }
     ContainerCtr next;

@@ -94,7 +94,8 @@ private:
 // learn that the wizard, not a drag, asks.
 inline const std::vector<std::string> kUnconfiguredModes{"WIZARD_RUNNING"};
 
-// Tells the user that a new server could not be placed (it has been deleted again).
-void ReportRefusedDrop(const std::string& description);
+// Tells the user that a new server could not be placed (it has been deleted again), unless the
+// rules already told why (a box came up during the drop).
+void ReportRefusedDrop(const std::string& description, bool rulesToldWhy);
 
 } // namespace TSLY::Wizard

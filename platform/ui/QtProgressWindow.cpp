@@ -10,15 +10,18 @@
 
 namespace TSLY::Platform {
 
-QtProgressWindow::QtProgressWindow(QWidget* owner) : m_pOwner(owner) {}
+QtProgressWindow::QtProgressWindow(QWidget* owner, OwnerSource source)
+    : m_pOwner(owner), m_source(std::move(source)) {}
 
 QtProgressWindow::~QtProgressWindow() = default;
 
 void QtProgressWindow::Open(const std::string& caption) {
+    QWidget* owner = m_source ? m_source() : nullptr;
+    if (!owner)
+        owner = m_pOwner;
     // A caption bar only: no system menu, no close, minimise or maximise box, no sizing border.
-    m_pWindow =
-        std::make_unique<QWidget>(m_pOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                Qt::MSWindowsFixedSizeDialogHint);
+    m_pWindow = std::make_unique<QWidget>(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                     Qt::MSWindowsFixedSizeDialogHint);
     m_pWindow->setObjectName(QStringLiteral("progressWindow"));
     m_pWindow->setWindowTitle(QString::fromStdString(caption));
     m_pWindow->setCursor(Qt::WaitCursor);
@@ -38,8 +41,12 @@ void QtProgressWindow::Open(const std::string& caption) {
     if (frame.width() > 0 || frame.height() > 0)
         m_pWindow->setFixedSize(std::max(BarRight, Width - frame.width()),
                                 std::max(BarBottom, Height - frame.height()));
-    // Centred over the owner, over the screen without one.
-    const QRect over = m_pOwner ? m_pOwner->frameGeometry() : m_pWindow->screen()->availableGeometry();
+    // Centred over the owner (on the screen, for a window inside another), over the screen
+    // without one.
+    QRect over = m_pWindow->screen()->availableGeometry();
+    if (owner)
+        over = owner->isWindow() ? owner->frameGeometry()
+                                 : QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
     QRect placed = m_pWindow->frameGeometry();
     placed.moveCenter(over.center());
     m_pWindow->move(placed.topLeft());

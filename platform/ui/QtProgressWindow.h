@@ -4,6 +4,7 @@
 // and the wait cursor, centred over its owner.
 #include "platform/ProgressWindow.h"
 
+#include <functional>
 #include <memory>
 
 class QProgressBar;
@@ -21,7 +22,9 @@ public:
     static constexpr int BarRight = 180;
     static constexpr int BarBottom = 40;
 
-    explicit QtProgressWindow(QWidget* owner);
+    // Each window goes over the widget the source names when it opens, else over the owner.
+    using OwnerSource = std::function<QWidget*()>;
+    explicit QtProgressWindow(QWidget* owner, OwnerSource source = {});
     ~QtProgressWindow() override;
 
     void Open(const std::string& caption) override;
@@ -35,6 +38,7 @@ public:
 
 private:
     QWidget* m_pOwner;
+    OwnerSource m_source;
     std::unique_ptr<QWidget> m_pWindow;
     QProgressBar* m_pBar = nullptr;
     int m_nStepSize = 0;

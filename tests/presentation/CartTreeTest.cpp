@@ -151,6 +151,24 @@ TEST_F(CartTreeTest, BasePartsAndKitMembersCarryTheirPrefixesAndAreNeverDragged)
     server->SetAssociated(false);
 }
 
+// A cart row offers the embedded part's menu only to an embedded part (0x4); an integrated one
+// (0x8), which the trees give that menu too, gets none.
+TEST_F(CartTreeTest, CartRowMenusByInternalStatus) {
+    Add("G-VR42");
+    IComponent* server = Add("G-VX110");
+    ASSERT_NE(server, nullptr);
+    const int status = server->GetInternalStatus();
+    const std::pair<int, int> cases[] = {{0x1, 196}, {0x10, 196}, {0x14, 196}, {0x4, 146}, {0x24, 146},
+                                         {0x8, 0},   {0x28, 143}, {0x20, 143}, {0x2, 0},   {0x0, 0}};
+    for (const auto& [bits, menu] : cases) {
+        server->SetInternalStatus(bits);
+        EXPECT_EQ(CShoppingComponentTreeEntry(server).GetContextMenu(), menu) << bits;
+    }
+    server->SetInternalStatus(0x8);
+    EXPECT_EQ(CComponentTreeEntry(server).GetContextMenu(), 146); // the trees' rule stays
+    server->SetInternalStatus(status);
+}
+
 TEST_F(CartTreeTest, ContextMenusFollowTheEntry) {
     Add("G-VR42");
     IComponent* server = Add("G-VX110");

@@ -3,6 +3,7 @@
 #include "PresentationTestEnv.h"
 
 #include "database/CTBase.h"
+#include "database/CTXmlBase.h"
 #include "presentation/ComponentInformation.h"
 
 #include <algorithm>
@@ -30,6 +31,25 @@ TEST(InformationNumbers, CapacitiesAsThePaneWritesThem) {
                  {0.0333, "0.033"}, {1234.5, "1234"}, {0.0, "0"},     {-0.001, "0"}};
     for (const auto& c : cases)
         EXPECT_EQ(CapacityText(c.value), c.capacity) << c.value;
+}
+
+// The form factor follows the kinds a template gives its components, whatever families list it.
+TEST(InformationFormFactor, TheTemplatesKindsNameIt) {
+    const struct {
+        std::vector<std::string> kinds;
+        int units;
+        const char* text;
+    } cases[] = {{{"FF_RACK"}, 1, "Rack (1U)"},
+                 {{"EIA_UNIT", "FF_BLADE"}, 7, "Blade (7U)"},
+                 {{"FF_TOWER"}, 0, "Tower (0U)"},
+                 {{"FF_TOWER", "FF_RACK"}, 2, "Rack (2U)"},
+                 {{"SERVER"}, 2, " (2U)"}};
+    for (const auto& c : cases) {
+        TSLY::Services::Database::CTXmlBase row;
+        for (const std::string& kind : c.kinds)
+            row.AddListValue(kind, false);
+        EXPECT_EQ(FormFactorText(row, c.units), c.text) << c.text;
+    }
 }
 
 TEST(InformationParagraphs, EachStyleGivesItsIndentsAndLook) {

@@ -7,6 +7,7 @@
 #include "domain/configurator/CLocator.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "domain/rules/CRuleManager.h"
+#include "foundation/CMessageList.h"
 #include "presentation/CSearchProgress.h"
 #include "presentation/PresentationTestEnv.h"
 #include "pricing/_PRICE_TYPE.h"
@@ -134,6 +135,25 @@ TEST_F(FindAPartTest, ARefusedPickIsDeletedNotListedAndTold) {
     EXPECT_EQ(boxes.shown[0].kind, TSLY::Platform::MessageKind::Error);
     EXPECT_EQ(boxes.shown[0].caption, "Find a Part");
     EXPECT_NE(boxes.shown[0].text.find(find.FoundRows()[0].partNumber), std::string::npos);
+}
+
+// When the rules refuse a pick with a box of their own, that box is the only one.
+TEST_F(FindAPartTest, ARefusalTheRulesExplainedIsToldOnce) {
+    const std::string file = env->copy.path() + "Solutions/GeneralPurpose/Rules/Place.rul";
+    TSLY::Test::WriteFile(file, "ShowMessage ( MESSAGE_ERROR , MSG_VALIDATION_RACKS ) ;\nreturn HALT;\n" +
+                                    TSLY::Test::ReadFile(file));
+    TSLY::Domain::Rules::CRuleManager::Destroy();
+    ASSERT_TRUE(TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(env->copy.path()));
+    std::string rulesText;
+    CMessageList::GetInstance()->GetMessage("MSG_VALIDATION_RACKS", rulesText);
+    const std::size_t area = Unconfigured();
+    Search("VX110-A1");
+    ASSERT_TRUE(find.IsFound());
+    EXPECT_FALSE(find.AddToOrder(0));
+    EXPECT_TRUE(find.OrderedRows().empty());
+    EXPECT_EQ(Unconfigured(), area);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(rulesText), std::string::npos) << boxes.shown[0].text;
 }
 
 TEST_F(FindAPartTest, TheTotalIsThatOfThePickedComponentsInTheChosenType) {

@@ -106,12 +106,15 @@ TEST_P(ForeignMessagesTest, TheDatabaseWindowFindAPartAndAStoppedRunSpeakInWords
     find.Search(nullptr);
     ASSERT_TRUE(find.IsFound());
     EXPECT_FALSE(find.AddToOrder(0));
-    // The stopped run, then the pick it refused.
-    ASSERT_EQ(boxes.shown.size(), 2u) << ::testing::PrintToString(Texts());
+    // The stopped run tells why the pick was refused; a second box would only repeat it.
+    ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(Texts());
     ExpectOnlyWords("Find a Part");
     EXPECT_NE(Texts()[0].find("Forever.rul"), std::string::npos) << Texts()[0];
-    EXPECT_EQ(boxes.shown[1].caption, "Find a Part");
-    EXPECT_NE(Texts()[1].find("VX110-A1"), std::string::npos) << Texts()[1];
+    // The refusal's own words, for a rule that refuses without a box.
+    std::vector<std::string> part{"[VX110-A1]"};
+    std::string refused;
+    CMessageList::GetInstance()->GetMessage("ERR_MSG_FAP_PICK_REFUSED", part, refused);
+    EXPECT_NE(refused.find("[VX110-A1] cannot be placed"), std::string::npos) << refused;
 }
 
 INSTANTIATE_TEST_SUITE_P(Installations, ForeignMessagesTest,

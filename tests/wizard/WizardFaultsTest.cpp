@@ -1,6 +1,7 @@
 // Faults of the wizard's first design, each with the behaviour that replaced it.
 #include "domain/component/CComponentPool.h"
 #include "domain/configurator/CLocator.h"
+#include "foundation/CMessageList.h"
 #include "wizard/MVCFacade.h"
 #include "wizard/WizardTestEnv.h"
 
@@ -17,10 +18,12 @@ using TSLY::Domain::Configurator::CLocator;
 
 class WizardFaults : public WizardTest {
 protected:
-    void RefusePlacementInTheUnconfiguredArea() {
+    // The rules refuse silently, or with a box of their own when told what to say.
+    void RefusePlacementInTheUnconfiguredArea(const std::string& said = {}) {
         const std::string file = env->copy.path() + "Solutions/GeneralPurpose/Rules/Place.rul";
         std::string rules = ReadFile(file);
-        rules.insert(0, "if ( Mode ( WIZARD_RUNNING ) ) {\n    return HALT;\n}\n");
+        const std::string box = said.empty() ? "" : "    ShowMessage ( MESSAGE_ERROR , " + said + " ) ;\n";
+        rules.insert(0, "if ( Mode ( WIZARD_RUNNING ) ) {\n" + box + "    return HALT;\n}\n");
         WriteFile(file, rules);
         TSLY::Domain::Rules::CRuleManager::Destroy();
         ASSERT_TRUE(TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(env->copy.path()));
@@ -123,6 +126,34 @@ TEST_F(WizardFaults, RefusedRestartDeletesTheNewServerAndTellsTheUser) {
     EXPECT_EQ(Count("SERVER"), servers);
     EXPECT_EQ(CartIds(), cart);
     EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// A refusal the rules explained in their own box is not told a second time, on Configure and on
+// a restart alike.
+TEST_F(WizardFaults, ARefusalTheRulesExplainedIsToldOnce) {
+    IComponent* server = NewServer();
+    RefusePlacementInTheUnconfiguredArea("MSG_VALIDATION_RACKS");
+    std::string rulesText;
+    CMessageList::GetInstance()->GetMessage("MSG_VALIDATION_RACKS", rulesText);
+    ASSERT_FALSE(rulesText.empty());
+    widgets.steps.push_back([&](RecordingWidget& window) {
+        RecordingWidget* catalog = widgets.Find(WidgetKind::Catalog);
+        catalog->Raise(E::SET_BRAND, 0, CatalogData("Vornel", "VRN"));
+        catalog->Raise(E::SET_FAMILY, 0, CatalogData("", "VXR"));
+        catalog->Raise(E::SET_MODEL, DataType::PROPERTY_INT, CatalogData("", "G-VX220"));
+        window.Raise(E::CONFIGURE_SELECTED_MODEL);
+    });
+    MVCFacade::GetInstance()->LaunchWizard();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown.front().text.find(rulesText), std::string::npos);
+
+    boxes.shown.clear();
+    widgets.steps.push_back([&](RecordingWidget& wizard) { wizard.Raise(E::RESTART_WIZARD); });
+    ContainerCtr container;
+    container.Configure(server);
+    container.Destroy();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown.front().text.find(rulesText), std::string::npos);
 }
 
 // A form factor the board's container refuses (a four-unit server for a supply bay) leaves the old board in

@@ -21,6 +21,7 @@
 #include "views/CCatalogTreeModel.h"
 #include "views/CComponentInformationView.h"
 #include "views/CMainTreeView.h"
+#include "views/CheckedPicture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -282,6 +283,63 @@ TEST_F(CatalogPanesTest, InsertAndDoubleClickAddThePartAndNothingForAFolder) {
     EXPECT_EQ(Placed("G-VX110")->GetContainer("RACK"), Placed("G-VR42"));
 }
 
+// After an add by command, a double click or a paste the pane shows the part that is selected
+// then, the placed one, and never goes blank; its picture is read as every picture of the windows.
+TEST_F(CatalogPanesTest, AfterAnAddADoubleClickOrAPasteThePaneShowsTheSelectedPart) {
+    Pick(Part({"Racks"}, "G-VR42"));
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
+    auto* rack = Placed("G-VR42");
+    ASSERT_NE(rack, nullptr);
+    // Each road starts from a pane that shows something else: the rack, which has no page.
+    const auto showRack = [&] {
+        rack->Select();
+        Doc().InformComponentSelected(rack);
+        QApplication::processEvents();
+        ASSERT_TRUE(panes.information->GetShown().empty());
+    };
+    const auto showsSelected = [this](const char* road) {
+        QApplication::processEvents();
+        auto* selected = Doc().GetSelectedComponent();
+        ASSERT_NE(selected, nullptr) << road;
+        ASSERT_NE(selected->GetTemplate(), nullptr) << road;
+        EXPECT_FALSE(panes.information->GetShown().lines.empty()) << road;
+        EXPECT_EQ(panes.information->GetShown().lines,
+                  TSLY::Presentation::Information::TechnicalLines(*selected->GetTemplate()))
+            << road;
+    };
+    const QModelIndex server = Part({"Servers", "VX rack servers"}, "G-VX220");
+    Pick(server);
+    showRack();
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
+    showsSelected("add");
+    showRack();
+    QTest::mouseDClick(panes.tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       panes.tree->visualRect(server).center());
+    showsSelected("double click");
+    ASSERT_TRUE(Run(ID_COMPONENT_COPY));
+    showRack();
+    ASSERT_TRUE(Run(ID_COMPONENT_PASTE));
+    showsSelected("paste");
+
+    // The picture beside the lines, the part's own, drawn inverted in high contrast.
+    const std::string path = panes.information->GetShown().picture;
+    ASSERT_FALSE(path.empty());
+    const QImage read = TSLY::Presentation::Views::Windows::CheckedPictureFile(path);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(panes.information->GetPicture().toImage().convertToFormat(QImage::Format_RGB32),
+              read.convertToFormat(QImage::Format_RGB32));
+    const QPalette normal = QGuiApplication::palette();
+    QPalette dark = normal;
+    dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    panes.information->ShowComponentInfo();
+    QImage inverted = read.convertToFormat(QImage::Format_RGB32);
+    inverted.invertPixels();
+    EXPECT_EQ(panes.information->GetPicture().toImage().convertToFormat(QImage::Format_RGB32), inverted);
+    QApplication::setPalette(normal);
+}
+
 TEST_F(CatalogPanesTest, KeysOnAnItemGoOnToTheMainWindowButNotFromTheRoot) {
     const QModelIndex rack = Part({"Racks"}, "G-VR42");
     Pick(rack);
@@ -409,12 +467,41 @@ TEST_F(CatalogPanesTest, ToolbarsAndTheWindowShowPicturesNotInitials) {
     ASSERT_NE(add, nullptr);
     EXPECT_STREQ(add->themeName, "list-add");
     EXPECT_EQ(TSLY::Presentation::Commands::FindCommandPicture(ID_MODE_SOLUTION)->themeName, nullptr);
-    QPixmap bundled(QString::fromStdString(copy.path() + "Bitmaps/Toolbar/list-add.png"));
+    // The picture is read through the checked reader, white left clear.
+    const QImage bundled =
+        TSLY::Presentation::Views::Windows::CheckedPictureFile(copy.path() + "Bitmaps/Toolbar/list-add.bmp");
     ASSERT_FALSE(bundled.isNull());
-    const QImage shown = Frame().Action(ID_COMPONENT_ADD)->icon().pixmap(bundled.size()).toImage();
-    if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("list-add"))) {
-        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
-                  bundled.toImage().convertToFormat(QImage::Format_ARGB32));
+    const auto drawn = [&bundled](const QIcon& icon, bool inverted) {
+        const QImage shown = icon.pixmap(bundled.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (shown.size() != bundled.size())
+            return false;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb read = bundled.pixel(x, y);
+                const QRgb want =
+                    inverted ? qRgb(255 - qRed(read), 255 - qGreen(read), 255 - qBlue(read)) : read;
+                const bool clear = (read & 0xffffffu) == 0xffffffu;
+                const QRgb at = shown.pixel(x, y);
+                if (clear ? qAlpha(at) != 0 : at != (want | 0xff000000u))
+                    return false;
+            }
+        return true;
+    };
+    const bool themed = !QIcon::themeName().isEmpty() && QIcon::hasThemeIcon(QStringLiteral("list-add"));
+    if (!themed) {
+        EXPECT_TRUE(drawn(Frame().Action(ID_COMPONENT_ADD)->icon(), false));
+    }
+    // In high contrast the picture is drawn inverted, as every other picture of the windows.
+    const QPalette normal = QGuiApplication::palette();
+    QPalette dark = normal;
+    dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QGuiApplication::setPalette(dark);
+    const QIcon highContrast =
+        TSLY::Presentation::Commands::CommandIcon(ID_COMPONENT_ADD, *Frame().Action(ID_COMPONENT_ADD));
+    QGuiApplication::setPalette(normal);
+    if (!themed) {
+        EXPECT_TRUE(drawn(highContrast, true));
     }
     EXPECT_FALSE(Frame().windowIcon().isNull());
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("vornel-tessaly"));

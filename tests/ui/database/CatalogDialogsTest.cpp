@@ -316,6 +316,13 @@ TEST_F(CatalogDialogs, AboutShowsTheSettingsTexts) {
         EXPECT_EQ(about.Email()->text(), "Support: support@vornel.example.com");
         EXPECT_FALSE(about.AboutText()->toPlainText().isEmpty());
         EXPECT_FALSE(about.Picture()->pixmap().isNull());
+        // The controls joined the window in the order version, support, name, advice, OK, picture.
+        std::vector<QObject*> controls;
+        for (QObject* child : about.children())
+            if (child->isWidgetType())
+                controls.push_back(child);
+        EXPECT_EQ(controls, (std::vector<QObject*>{about.Version(), about.Email(), about.AppName(),
+                                                   about.AboutText(), about.OkButton(), about.Picture()}));
         Grab(about, "tessaly-about.png");
         about.OkButton()->click();
         return about.result();

@@ -14,6 +14,7 @@
 #include "shell/CCatalogPanes.h"
 #include "shell/CSingleInstance.h"
 #include "support/ScriptedFileChooser.h"
+#include "views/CBriselView.h"
 #include "views/CComponentInformationView.h"
 
 #include <QMdiArea>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -226,6 +228,62 @@ TEST_F(OpenRoad, CloseThenOpenShowsTheOpenedFile) {
     EXPECT_EQ(Doc().GetMode(), MODE_SOLUTION);
     Grab("tessaly-close-then-open.png");
     EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+}
+
+// The windows' captions name the file at once: after the first save of a new file, and after
+// Close no window names the closed file any more.
+TEST_F(OpenRoad, CaptionsFollowTheFileAtOnce) {
+    ASSERT_TRUE(Start({}, {}, true));
+    const auto captions = [this] {
+        QApplication::processEvents();
+        std::vector<std::string> texts;
+        for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
+            texts.push_back(window->windowTitle().toStdString());
+        return texts;
+    };
+    ASSERT_FALSE(captions().empty());
+    for (const std::string& caption : captions())
+        EXPECT_TRUE(caption.ends_with(" - Configuration-1")) << caption;
+    const std::string saved = copy.path() + "Saved.tp3";
+    chooser.paths = {saved};
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    ASSERT_EQ(Doc().GetTitle(), saved);
+    for (const std::string& caption : captions())
+        EXPECT_TRUE(caption.ends_with(" - " + saved)) << caption;
+
+    ASSERT_TRUE(Run(ID_FILE_CLOSE));
+    for (const std::string& caption : captions())
+        EXPECT_EQ(caption.find("Saved.tp3"), std::string::npos) << caption;
+    EXPECT_FALSE(Frame().windowTitle().contains("Saved.tp3")) << Frame().windowTitle().toStdString();
+    // The next Save asks for a name again and starts from a new file's.
+    EXPECT_EQ(Doc().GetTitle(), "Configuration-1");
+}
+
+// A load's progress window stands over the rack drawing of the current suite, centred on it.
+TEST_F(OpenRoad, TheProgressWindowStandsOverTheRackDrawing) {
+    ASSERT_TRUE(Start({}, {Sample()}, true));
+    Frame().showNormal();
+    Frame().resize(1280, 800);
+    QApplication::processEvents();
+    auto* progress = dynamic_cast<TSLY::Platform::QtProgressWindow*>(&TSLY::Platform::ProgressWindow());
+    ASSERT_NE(progress, nullptr);
+    QWidget* owner = nullptr;
+    QWidget* drawing = nullptr;
+    QPoint centre, drawingCentre;
+    QTimer::singleShot(0, [&] {
+        QMdiSubWindow* active = Frame().GetMdiArea()->activeSubWindow();
+        drawing = active ? active->findChild<TSLY::Presentation::Views::Windows::CBriselView*>() : nullptr;
+        if (drawing)
+            drawingCentre = QRect(drawing->mapToGlobal(QPoint(0, 0)), drawing->size()).center();
+        if (QWidget* window = progress->Window()) {
+            owner = window->parentWidget();
+            centre = window->frameGeometry().center();
+        }
+    });
+    ASSERT_TRUE(Open(Sample()));
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(owner, drawing);
+    EXPECT_LE((centre - drawingCentre).manhattanLength(), 1);
 }
 
 // An ".etp" file is made for "General Purpose" in "AM"/"US": the catalogue is loaded for them

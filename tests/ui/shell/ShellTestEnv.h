@@ -111,6 +111,7 @@ public:
     int GetPriceFormat() const override { return priceFormat; }
     void SetPriceFormat(int format) override { priceFormat = format; }
     void ResetForNewFile() override {
+        title = "Configuration-1";
         unsaved = false;
         modified = false;
     }

@@ -420,10 +420,20 @@ TEST_F(WorkspaceWindows, F9MovesTheSelectedServerToTheFloorAndPaintLeavesTheFloo
     for (IComponent* c : Contents(suite->GetChildList().front()))
         EXPECT_NE(c->GetRunTimeID(), id);
     EXPECT_FALSE(hint()) << "the server on the floor takes the hint's place";
-
-    // Painting the floor reads the model only; a wider pane lays the floor out again.
+    // The floor shows it at once, without a scroll: it was opened at its bottom and stayed there.
     CFloorView* floorView = FloorView();
     ASSERT_NE(floorView, nullptr);
+    const auto inSight = [&] {
+        const PixelRect at = CModeler::ComponentRect(onFloor, static_cast<int>(onFloor->GetX()),
+                                                     -static_cast<int>(onFloor->GetY()), false);
+        const QRect shown =
+            QRect(QPoint(at.left, at.top), QPoint(at.right, at.bottom)).translated(0, -floorView->Position());
+        return floorView->viewport()->rect().intersects(shown);
+    };
+    EXPECT_EQ(floorView->Position(), floorView->verticalScrollBar()->maximum());
+    EXPECT_TRUE(inSight());
+
+    // Painting the floor reads the model only; a wider pane lays the floor out again.
     onFloor->SetX(12345);
     floorView->grab();
     EXPECT_EQ(onFloor->GetX(), 12345);
