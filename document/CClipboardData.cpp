@@ -106,7 +106,8 @@ xercesc::DOMElement* CClipboardData::Parse(const std::string& payload) {
     const std::string text = payload.substr(0, payload.find('\0'));
     // Another program's payload is held to the limits of a solution file before it is parsed.
     if (const std::string beyond = TSLY::Services::XMLManager::WhyBeyondLimits(text); !beyond.empty()) {
-        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CClipboardData. The payload is refused: %s", beyond);
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CClipboardData. The payload is refused: %s",
+                                             beyond);
         return nullptr;
     }
     xercesc::DOMElement* imported = m_pXml->ImportElementFromBuffer(text);

@@ -330,7 +330,8 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     // a file too large to be read in bounded memory, before it is read or parsed.
     std::string content;
     std::string reason;
-    if (!TSLY::Platform::ReadRegularFile(path, content, reason, TSLY::Services::XMLManager::MAX_DOCUMENT_BYTES))
+    if (!TSLY::Platform::ReadRegularFile(path, content, reason,
+                                         TSLY::Services::XMLManager::MAX_DOCUMENT_BYTES))
         return NotASolution(path, reason);
     if (const std::string beyond = TSLY::Services::XMLManager::WhyBeyondLimits(content); !beyond.empty())
         return NotASolution(path, beyond);

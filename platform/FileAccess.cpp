@@ -56,7 +56,8 @@ bool WriteAll(int fd, std::string_view content) {
 
 std::string SizeText(std::uint64_t bytes) {
     constexpr std::uint64_t MB = std::uint64_t{1} << 20;
-    return bytes >= MB && bytes % MB == 0 ? std::to_string(bytes / MB) + " MB" : std::to_string(bytes) + " bytes";
+    return bytes >= MB && bytes % MB == 0 ? std::to_string(bytes / MB) + " MB"
+                                          : std::to_string(bytes) + " bytes";
 }
 
 bool ReadRegularFile(const std::string& path, std::string& content, std::string& reason) {

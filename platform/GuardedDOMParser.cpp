@@ -97,7 +97,7 @@ void GuardedDOMParser::endEntityReference(const XMLEntityDecl& entDecl) {
 void GuardedDOMParser::entityDecl(const DTDEntityDecl& entityDecl, const bool isPEDecl,
                                   const bool isIgnored) {
     if (m_bOutside)
- Refuse("the document declares the entity " + ToUtf8(entityDecl.getName()) +
+        Refuse("the document declares the entity " + ToUtf8(entityDecl.getName()) +
                "; documents from outside the installation may declare none");
     XercesDOMParser::entityDecl(entityDecl, isPEDecl, isIgnored);
 }

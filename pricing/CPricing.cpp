@@ -203,7 +203,8 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
         // too large to parse in bounded memory is refused unread.
         std::string content;
         std::string reason;
-        if (!TSLY::Platform::ReadRegularFile(path, content, reason, TSLY::Services::XMLManager::MAX_DOCUMENT_BYTES) ||
+        if (!TSLY::Platform::ReadRegularFile(path, content, reason,
+                                             TSLY::Services::XMLManager::MAX_DOCUMENT_BYTES) ||
             !(reason = TSLY::Services::XMLManager::WhyBeyondLimits(content)).empty()) {
             errorText = "The pricing import file cannot be read: " + reason + ".";
             CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CPricing::Import.%s", errorText);

@@ -8,9 +8,9 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "foundation/CIni.h"
+#include "foundation/DocumentLimits.h"
 #include "platform/ProcessIdentity.h"
 #include "platform/Windows1252.h"
-#include "foundation/DocumentLimits.h"
 #include "support/HostileXml.h"
 
 #include <algorithm>
@@ -274,8 +274,7 @@ TEST_F(ClipboardTest, APayloadHoldingATextPastTheBoundReadsToNothing) {
     const std::string payload = *clipboard.content;
     const std::size_t inside = payload.find("<CLIPBOARD_DATA");
     ASSERT_NE(inside, std::string::npos);
-    for (const std::size_t blanks : {std::size_t{1} << 20,
-                                     TSLY::Services::XMLManager::MAX_TEXT_BYTES + 1}) {
+    for (const std::size_t blanks : {std::size_t{1} << 20, TSLY::Services::XMLManager::MAX_TEXT_BYTES + 1}) {
         clipboard.content = payload.substr(0, inside) + std::string(blanks, ' ') + payload.substr(inside);
         IComponent* copy = nullptr;
         EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));

@@ -6,8 +6,8 @@
 #include "document/CDocumentCommands.h"
 #include "foundation/CIni.h"
 #include "foundation/DocumentLimits.h"
-#include "platform/GuardedDOMParser.h"
 #include "platform/FileChooser.h"
+#include "platform/GuardedDOMParser.h"
 #include "pricing/CSecurityCtr.h"
 #include "support/HostileXml.h"
 #include "support/ScriptedFileChooser.h"
@@ -104,10 +104,12 @@ TEST_F(SolutionFileRoads, AFileThatIsNoSolutionFileIsToldAsSuchWithTheReasonLogg
         {"blank", "  \r\n", "the file is empty"},
         {"text", "Shopping list: 2 racks, 4 servers\n", "not well-formed XML"},
         {"binary", "\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", "not well-formed XML"},
-        {"other XML", "<?xml version=\"1.0\"?><MESSAGES VERSION=\"3.0\"/>", "root element is <MESSAGES>, not <FILE>"},
+        {"other XML", "<?xml version=\"1.0\"?><MESSAGES VERSION=\"3.0\"/>",
+         "root element is <MESSAGES>, not <FILE>"},
         {"cut short", "<?xml version=\"1.0\"?>\r\n<FILE SIZE=\"3\" VERS", "not well-formed XML"},
         // Well-formed, but deeper than the reader goes: its limit is the reason, not the text.
-        {"nested too deep", "<?xml version=\"1.0\"?>\n<FILE SIZE=\"1\" VERSION=\"3.0\">" + NestedXml(5000) + "</FILE>",
+        {"nested too deep",
+         "<?xml version=\"1.0\"?>\n<FILE SIZE=\"1\" VERSION=\"3.0\">" + NestedXml(5000) + "</FILE>",
          "elements nested deeper than " + std::to_string(TSLY::Platform::XML_NESTING_LIMIT) + " levels"},
     };
     for (const auto& c : cases) {
@@ -117,7 +119,8 @@ TEST_F(SolutionFileRoads, AFileThatIsNoSolutionFileIsToldAsSuchWithTheReasonLogg
         ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
         EXPECT_NE(LastBox().find("is damaged or is not a Tessaly solution file: "), std::string::npos)
             << c.name << ": " << LastBox();
-        EXPECT_NE(LastBox().find(c.why + ". Nothing was opened."), std::string::npos) << c.name << ": " << LastBox();
+        EXPECT_NE(LastBox().find(c.why + ". Nothing was opened."), std::string::npos)
+            << c.name << ": " << LastBox();
         EXPECT_NE(LastBox().find(path), std::string::npos) << c.name;
         EXPECT_NE(Log().find(path + " is not a solution file: "), std::string::npos) << c.name;
         EXPECT_NE(Log().find(c.why), std::string::npos) << c.name;

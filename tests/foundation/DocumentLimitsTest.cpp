@@ -22,7 +22,8 @@ TEST(DocumentLimits, TextsAndSizesUpToTheLimitsPassAndOneByteMoreIsNamed) {
     const Case cases[] = {
         {"tag and text at the limit", "<C>" + std::string(8, 'A') + "<D/>", 100, ""},
         {"one byte more", "<C>" + std::string(9, 'A') + "<D/>", 100, "it holds a text longer than 10 bytes"},
-        {"value past it", "<C V=\"" + std::string(9, 'A') + "\"/>", 100, "it holds a text longer than 10 bytes"},
+        {"value past it", "<C V=\"" + std::string(9, 'A') + "\"/>", 100,
+         "it holds a text longer than 10 bytes"},
         {"leading text at the limit", std::string(10, ' ') + "<D/>", 100, ""},
         {"leading text past it", std::string(11, ' ') + "<D/>", 100, "it holds a text longer than 10 bytes"},
         {"trailing text past it", "<D/>" + std::string(8, ' '), 100, "it holds a text longer than 10 bytes"},

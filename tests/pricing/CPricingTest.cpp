@@ -1,12 +1,12 @@
 // Custom prices files between installations: the writer's keys travel with the file, the
 // reader stores the prices under its own keys and keeps its keys in force afterwards.
 #include "pricing/CPricing.h"
-#include "foundation/DocumentLimits.h"
 #include "database/CTKey.h"
 #include "database/CTRowList.h"
 #include "database/CTXmlBase.h"
 #include "database/CTXmlDb.h"
 #include "database/IProgress.h"
+#include "foundation/DocumentLimits.h"
 #include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
 #include "support/CatalogueTestEnv.h"
@@ -242,15 +242,16 @@ TEST_F(CustomPricesFile, AFileHoldingATextPastTheBoundIsRefusedWithTheReason) {
     ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();
     const std::size_t data = exported.find("<ROW");
     ASSERT_NE(data, std::string::npos);
-    for (const std::size_t blanks : {std::size_t{1} << 20,
-                                     TSLY::Services::XMLManager::MAX_TEXT_BYTES + 1}) {
+    for (const std::size_t blanks : {std::size_t{1} << 20, TSLY::Services::XMLManager::MAX_TEXT_BYTES + 1}) {
         const bool within = blanks < TSLY::Services::XMLManager::MAX_TEXT_BYTES;
-        TSLY::Test::WriteFile(file, exported.substr(0, data) + std::string(blanks, ' ') + exported.substr(data));
+        TSLY::Test::WriteFile(file,
+                              exported.substr(0, data) + std::string(blanks, ' ') + exported.substr(data));
         int count = 0;
         std::string error;
         EXPECT_EQ(CPricing().Import(file.string(), nullptr, count, error, false), within ? 0 : -1) << error;
         EXPECT_EQ(count, within ? 2 : 0);
-        EXPECT_EQ(error, within ? "" : "The pricing import file cannot be read: it holds a text longer than 16 MB.");
+        EXPECT_EQ(error,
+                  within ? "" : "The pricing import file cannot be read: it holds a text longer than 16 MB.");
     }
 }
 
