@@ -16,6 +16,7 @@
 #include "document/CBriselDoc.h"
 #include "document/CFileManager.h"
 #include "document/CTp3.h"
+#include "document/IDocumentObserver.h"
 #include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
@@ -30,6 +31,7 @@
 #include "platform/AppInfo.h"
 #include "platform/InstallKey.h"
 #include "platform/Registry.h"
+#include "platform/UserMessages.h"
 #include "platform/XercesScope.h"
 #include "support/ProcMemory.h"
 
@@ -247,8 +249,91 @@ void BM_LoadSolution(benchmark::State& state) {
     state.counters["held_per_file_byte"] = held / bytes;
 }
 
+// A file of many suites, each an empty configuration as a new workspace saves it.
+std::string SuitesFileOf(int suites) {
+    return g_installation->File("suites-" + std::to_string(suites) + ".tp3");
+}
+
+std::string EnsureSavedSuites(int suites) {
+    if (fs::exists(SuitesFileOf(suites)))
+        return {};
+    auto document = NewDocument();
+    for (int i = 1; i < suites; ++i)
+        document->CreateConfiguration();
+    CTp3 storage(document.get());
+    if (storage.SaveFile(SuitesFileOf(suites)) != TSLY::Document::STORAGE_DONE)
+        return "the suites were not saved";
+    return {};
+}
+
+// Counts the boxes a load shows: the suites past the window's limit are told once.
+class CountedMessages : public TSLY::Platform::IUserMessages {
+public:
+    bool Show(TSLY::Platform::MessageKind, const std::string&, const std::string&) override {
+        ++shown;
+        return false;
+    }
+    int shown = 0;
+};
+
+// The main window as the loader meets it: a workspace for each suite while it has room.
+class WindowLimit : public TSLY::Document::IDocumentFrame {
+public:
+    WindowLimit(CBriselDoc& document, int room) : m_document(document), m_room(room) {}
+    int GetMode() const override { return m_mode; }
+    void ChangeAppMode(int mode) override { m_mode = mode; }
+    void DeleteWorkspaces() override {}
+    int CreateNewWorkspace() override { return m_room-- > 1 ? m_document.CreateConfiguration() : -1; }
+
+private:
+    CBriselDoc& m_document;
+    int m_room;
+    int m_mode = 2;
+};
+
+// Loading a file of many suites: with the window's limit of 25 workspaces (windows:25: the
+// suites past it are counted, not opened) and without one (windows:0: every suite becomes a
+// configuration, as a load without the main window does). Each suite must cost the same.
+void BM_LoadSuites(benchmark::State& state) {
+    const int suites = static_cast<int>(state.range(0));
+    const int windows = static_cast<int>(state.range(1));
+    if (const std::string error = EnsureSavedSuites(suites); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int opened = 0;
+    CountedMessages boxes;
+    TSLY::Platform::SetUserMessages(&boxes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = NewDocument();
+        TSLY::Services::Persistent::CFileManager::DestroyInstance();
+        WindowLimit frame(*document, windows);
+        if (windows > 0)
+            document->SetFrame(&frame);
+        state.ResumeTiming();
+        CTp3 storage(document.get());
+        if (storage.LoadFile(SuitesFileOf(suites)) != CTp3::LOAD_DONE) {
+            state.SkipWithError("the suites did not load");
+            break;
+        }
+        state.PauseTiming();
+        opened = document->ConfigurationsCounter();
+        document->SetFrame(nullptr);
+        document.reset();
+        state.ResumeTiming();
+    }
+    TSLY::Platform::SetUserMessages(nullptr);
+    state.counters["opened"] = opened;
+    state.counters["boxes_per_load"] = benchmark::Counter(boxes.shown, benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(BM_SaveSolution)->ArgName("components")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSolution)->ArgName("components")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSuites)
+    ->ArgNames({"suites", "windows"})
+    ->ArgsProduct({{2000, 20000}, {0, 25}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -118,7 +118,7 @@ CBriselDoc::CBriselDoc() {
     m_nSuiteCounter = 1;
     auto first = MakeConfiguration("Suite 1");
     m_pConfiguration = first->configuration.get();
-    m_configurations.push_back(std::move(first));
+    AppendEntry(std::move(first));
     m_pUnConfigured = std::make_unique<Component::CUnConfigured>(this);
     m_pShoppingArea = std::make_unique<Shopping::CShoppingArea>();
     // A deleted group's parts leave the model with the cart, as the document decides.
@@ -135,8 +135,10 @@ CBriselDoc::~CBriselDoc() {
     // component is gone before the services it was made with.
     m_pUnConfigured.reset();
     m_pShoppingArea.reset();
-    while (!m_configurations.empty())
+    while (!m_configurations.empty()) {
+        m_entries.erase(m_configurations.back()->configuration.get());
         m_configurations.pop_back();
+    }
     m_pConfiguration = nullptr;
     TSLY::Services::Persistent::CClipboardManager::GetInstance()->DragLeave();
     if (Component::CComponentPool::HasInstance())
@@ -405,10 +407,14 @@ void CBriselDoc::ChangeAppMode(int mode) {
 // Configurations.
 
 CBriselDoc::ConfigurationEntry* CBriselDoc::FindEntry(const CConfiguration* configuration) const {
-    for (const auto& entry : m_configurations)
-        if (entry->configuration.get() == configuration)
-            return entry.get();
-    return nullptr;
+    // Asked for every configuration a file holds: a scan of the list would make loads quadratic.
+    const auto found = m_entries.find(configuration);
+    return found == m_entries.end() ? nullptr : found->second;
+}
+
+void CBriselDoc::AppendEntry(std::unique_ptr<ConfigurationEntry> entry) {
+    m_entries[entry->configuration.get()] = entry.get();
+    m_configurations.push_back(std::move(entry));
 }
 
 int CBriselDoc::GetConfigurationPosition() const {
@@ -457,7 +463,7 @@ int CBriselDoc::CreateConfiguration() {
     ++m_nSuiteCounter;
     auto entry = MakeConfiguration("Suite " + std::to_string(m_nSuiteCounter));
     m_pConfiguration = entry->configuration.get();
-    m_configurations.push_back(std::move(entry));
+    AppendEntry(std::move(entry));
     return ConfigurationsCounter() - 1;
 }
 
@@ -487,6 +493,7 @@ void CBriselDoc::DeleteConfiguration(int position) {
     std::unique_ptr<ConfigurationEntry> gone =
         std::move(m_configurations[static_cast<std::size_t>(position)]);
     m_configurations.erase(m_configurations.begin() + position);
+    m_entries.erase(gone->configuration.get());
     m_bStatusDocto = true;
     SetModifiedFlag(true);
     m_pConfiguration = m_configurations.empty() ? nullptr : m_configurations.front()->configuration.get();

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace TSLY::Domain::Configurator {
@@ -214,6 +215,7 @@ public:
 private:
     struct ConfigurationEntry;
     ConfigurationEntry* FindEntry(const CConfiguration* configuration) const;
+    void AppendEntry(std::unique_ptr<ConfigurationEntry> entry);
     std::unique_ptr<ConfigurationEntry> MakeConfiguration(const std::string& name);
     void ReadConnectionFlags();
     // The cart's question for a component of a group being deleted: 7 when it left the model.
@@ -244,6 +246,8 @@ private:
     std::string m_strSolution;
     std::string m_strTitle;
     std::vector<std::unique_ptr<ConfigurationEntry>> m_configurations;
+    // Each configuration's entry, found without a scan.
+    std::unordered_map<const CConfiguration*, ConfigurationEntry*> m_entries;
     int m_nSuiteCounter = 1;
     CConfiguration* m_pConfiguration = nullptr;
     std::unique_ptr<TSLY::Domain::Component::CUnConfigured> m_pUnConfigured;

@@ -12,6 +12,7 @@
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "foundation/CXmlDOM.h"
+#include "foundation/DocumentLimits.h"
 #include "platform/ProcessIdentity.h"
 
 #include <strings.h>
@@ -103,6 +104,12 @@ xercesc::DOMElement* CClipboardData::Parse(const std::string& payload) {
         return nullptr;
     // The text ends at its first zero byte, as a memory block from the clipboard does.
     const std::string text = payload.substr(0, payload.find('\0'));
+    // Another program's payload is held to the limits of a solution file before it is parsed.
+    if (const std::string beyond = TSLY::Services::XMLManager::WhyBeyondLimits(text); !beyond.empty()) {
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CClipboardData. The payload is refused: %s",
+                                             beyond);
+        return nullptr;
+    }
     xercesc::DOMElement* imported = m_pXml->ImportElementFromBuffer(text);
     if (!imported)
         return nullptr;

@@ -326,6 +326,11 @@ void CDocumentCommands::ReportLoadError(std::uint32_t result, const std::string&
     }
     if (key) {
         std::vector<std::string> arguments{path};
+        // A file that holds no solution is told with the reason the reader found.
+        if (result == STORAGE_LOAD_NOT_A_SOLUTION) {
+            const std::string& reason = CFileManager::GetInstance()->GetFailureReason();
+            arguments.push_back(reason.empty() ? std::string("the reason is not known") : reason);
+        }
         std::string text;
         CMessageList::GetInstance()->GetMessage(key, arguments, text);
         CMessageList::GetInstance()->DisplayErrorMessage(text);

@@ -141,9 +141,12 @@ std::uint32_t CFileManager::AskOpenPath(std::string& path) {
     } else {
         wrongKind = true;
     }
+    m_strFailure.clear();
     if (!storage)
         return wrongKind ? std::uint32_t{0x1000000E} : std::uint32_t{STORAGE_CANCELLED};
-    return storage->LoadFile(path);
+    const std::uint32_t result = storage->LoadFile(path);
+    m_strFailure = storage->GetFailureReason();
+    return result;
 }
 
 std::uint32_t CFileManager::Write(IPersistent& storage, const std::string& path, bool ask) {

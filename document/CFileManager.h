@@ -44,6 +44,8 @@ public:
                                                                 const std::string& defaultExtension,
                                                                 const std::string& title, bool open);
     std::uint32_t AskOpenPath(std::string& path);
+    // Why the last open found no solution file in the file, or why the last write failed.
+    const std::string& GetFailureReason() const { return m_strFailure; }
     // Writes the solution; a write that fails leaves the old file whole and tells the user why.
     std::uint32_t AskSavePath(std::string& path);
     // 0x20000003 when cancelled; an export that cannot be made or written tells the user and
@@ -67,7 +69,6 @@ private:
     bool m_bPrompt = true;
     bool m_bSaved = false;
     std::map<std::string, std::string> m_values;
-    // Why the last write failed.
     std::string m_strFailure;
 };
 

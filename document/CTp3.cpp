@@ -10,6 +10,7 @@
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "foundation/CXmlDOM.h"
+#include "foundation/DocumentLimits.h"
 #include "platform/AppInfo.h"
 #include "platform/FileAccess.h"
 #include "platform/LocalClock.h"
@@ -293,6 +294,7 @@ void CTp3::WriteHeader(OutElement root, const std::string& path) {
 std::uint32_t CTp3::NotASolution(const std::string& path, const std::string& reason) {
     CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CTp3::LoadFile. %s is not a solution file: %s", path,
                                          reason);
+    m_strFailure = reason;
     return LOAD_NOT_A_SOLUTION;
 }
 
@@ -304,14 +306,18 @@ std::string CTp3::WhyNotASolution(const std::string& path, const std::string& co
     // Well-formedness only: the version decides the grammar, and the version is what failed.
     std::unique_ptr<TSLY::Services::XMLManager::IXmlDOM> xml = CXmlDOM::Create();
     xml->LoadContent(path, content, "FILE", false);
-    if (xml->HasError())
-        return "it is not well-formed XML";
+    if (xml->HasError()) {
+        // A limit of the reader is not a fault of the text: it is named as it is.
+        const std::string refusal = xml->GetRefusal();
+        return refusal.empty() ? "it is not well-formed XML" : refusal;
+    }
     xercesc::DOMElement* root = xml->GetRoot();
     const std::string name = root ? TagName(root) : std::string();
     return name == "FILE" ? std::string() : "its root element is <" + name + ">, not <FILE>";
 }
 
 std::uint32_t CTp3::LoadFile(const std::string& path) {
+    m_strFailure.clear();
     CBriselDoc* document = GetDocument();
     if (!document)
         return STORAGE_FAILED;
@@ -320,11 +326,15 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     if (application.empty())
         application = TSLY::Platform::GetAppPath();
     // The file is read whole before anything else: a folder, a FIFO or an unreadable file in its
-    // place is refused without waiting, and nothing of the open work is given up for it.
+    // place is refused without waiting, and nothing of the open work is given up for it. So is
+    // a file too large to be read in bounded memory, before it is read or parsed.
     std::string content;
     std::string reason;
-    if (!TSLY::Platform::ReadRegularFile(path, content, reason))
+    if (!TSLY::Platform::ReadRegularFile(path, content, reason,
+                                         TSLY::Services::XMLManager::MAX_DOCUMENT_BYTES))
         return NotASolution(path, reason);
+    if (const std::string beyond = TSLY::Services::XMLManager::WhyBeyondLimits(content); !beyond.empty())
+        return NotASolution(path, beyond);
     const std::string version = HeaderValue(content, "VERSION", false);
     const std::string databaseVersion = HeaderValue(content, "DATABASE_VERSION", true);
 
@@ -403,6 +413,17 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     }
     m_pProgress.reset();
     CSecurityCtr::GetInstance()->InitializeSecurity();
+    if (m_nSuitesLeftOut > 0) {
+        // The suites past the window's limit are not in the document: a save would drop them.
+        CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CTp3::LoadFile. %s suites of %s were not opened",
+                                             std::to_string(m_nSuitesLeftOut), path);
+        CMessageList* messages = CMessageList::GetInstance();
+        std::vector<std::string> arguments{path, std::to_string(document->ConfigurationsCounter()),
+                                           std::to_string(m_nSuitesLeftOut)};
+        std::string text;
+        messages->GetMessage("ERR_MSG_SUITES_NOT_OPENED", arguments, text);
+        messages->DisplayErrorMessage(text);
+    }
     return m_nStatus;
 }
 

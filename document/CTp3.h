@@ -93,7 +93,7 @@ private:
 
     // Reading.
     // Empty, not XML, or XML of another kind: logged with the reason, and the document untouched.
-    static std::uint32_t NotASolution(const std::string& path, const std::string& reason);
+    std::uint32_t NotASolution(const std::string& path, const std::string& reason);
     // Why the text is not a well-formed document with the root "FILE"; empty when it is one.
     static std::string WhyNotASolution(const std::string& path, const std::string& content);
     void ReadFile();
@@ -152,6 +152,8 @@ private:
     std::string m_strSolution;
     // A language the installation lacks is told once per load.
     bool m_bLanguageRefused = false;
+    // Suites of the file no workspace was left for: told once, after the load.
+    int m_nSuitesLeftOut = 0;
     // The components this load made, by the run-time id the file gives them.
     std::unordered_map<int, IComponent*> m_loaded;
     std::unordered_map<const IComponent*, int> m_fileRids;

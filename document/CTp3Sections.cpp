@@ -509,6 +509,12 @@ void CTp3::ReadConfigurationInfo(const Record* section) {
     const std::string selected = Value(section, "SELECTED_CONFIGURATION");
     bool first = true;
     CConfiguration* chosen = nullptr;
+    // The last configuration of each name, kept as the suites are read: a scan of the list per
+    // suite would make a load quadratic in them. Made once the first suite has its name.
+    std::unordered_map<std::string, CConfiguration*> byName;
+    bool named = false;
+    // Once the window refuses a workspace it refuses the rest: those suites are only counted.
+    bool full = false;
     for (const Record* child = m_pXml->FirstChildElement(section); child;
          child = m_pXml->NextSiblingElement(child)) {
         const std::string& name = TagName(child);
@@ -523,18 +529,27 @@ void CTp3::ReadConfigurationInfo(const Record* section) {
         if (first) {
             target = document->GetConfiguration();
         } else {
-            for (CConfiguration* configuration : document->GetConfigurationList())
-                if (configuration->GetName() == configurationName)
-                    target = configuration;
-            if (!target) {
+            if (!named) {
+                named = true;
+                for (CConfiguration* configuration : document->GetConfigurationList())
+                    byName[configuration->GetName()] = configuration;
+            }
+            if (const auto found = byName.find(configurationName); found != byName.end())
+                target = found->second;
+            if (!target && !full) {
                 TSLY::Document::IDocumentFrame* frame = document->GetFrame();
                 const int position = frame ? frame->CreateNewWorkspace() : document->CreateConfiguration();
                 target = document->GetConfigurationAt(position);
+                full = !target;
+                if (target)
+                    byName[configurationName] = target;
             }
         }
         first = false;
-        if (!target)
+        if (!target) {
+            ++m_nSuitesLeftOut;
             continue;
+        }
         target->SetName(configurationName);
         if (configurationName == selected)
             chosen = target;

@@ -22,7 +22,8 @@ public:
     virtual int GetMode() const = 0;
     virtual void ChangeAppMode(int mode) = 0;
     virtual void DeleteWorkspaces() = 0;
-    // The index of the configuration made for a new workspace window; -1 at the window limit.
+    // The index of the configuration made for a new workspace window; -1 at the window limit,
+    // which the caller tells the user (a file may hold many suites past it: told once).
     virtual int CreateNewWorkspace() = 0;
 };
 

@@ -64,7 +64,8 @@ public:
         }
     }
 
-    // Why the last SaveFile wrote nothing, for the user; empty when no reason is known.
+    // Why the last SaveFile wrote nothing, or why the last LoadFile found no solution file in the
+    // file, for the user; empty when no reason is known.
     const std::string& GetFailureReason() const { return m_strFailure; }
 
     CBriselDoc* GetDocument() const { return m_pDocument; }

@@ -62,7 +62,7 @@ constexpr BuiltIn BUILT_IN[] = {
     {"EXC_MSG_ERROR_COMP_AND_CONN_NOT_FOUND",
      "Some connections of the file %s join components that could not be restored."},
     {"EXC_MSG_ERROR_NOT_A_SOLUTION_FILE",
-     "The file %s is damaged or is not a Tessaly solution file. Nothing was opened."},
+     "The file %s is damaged or is not a Tessaly solution file: %s. Nothing was opened."},
     {"ERR_MSG_CAN_NOT_SAVE_FILE",
      "The solution could not be saved to %s: %s.\r\nThe file that was there is unchanged; your work is still "
      "open. Save it under another name or in another folder."},
@@ -93,6 +93,9 @@ constexpr BuiltIn BUILT_IN[] = {
      "(.tp3 or .etp), named by its full path without line breaks or other control characters, can be "
      "opened."},
     {"ERR_MSG_MAXIMUM_WORKSPACES", "A solution can have at most 25 workspaces."},
+    {"ERR_MSG_SUITES_NOT_OPENED",
+     "Not all suites of the file %s were opened: a solution can have at most %s workspaces, and the file "
+     "holds %s more. Saving the solution will not keep the suites that were not opened."},
     {"ERR_MSG_WORKSPACE_NAME_IN_USE", "Another workspace of this solution already has that name."},
     {"INF_MSG_ACCESS_GRANTED", "Access granted."},
     {"INF_MSG_BASIC_ACCESS_GRANTED", "Basic access granted."},

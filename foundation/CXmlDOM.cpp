@@ -366,7 +366,9 @@ bool CXmlDOM::ParseContent(const std::string& content, bool validate) {
         Detail::ResourceGate gate(m_strInstallationFolder, validate ? m_strSchemaLocation : std::string());
         Configure(parser, gate, validate);
         std::unique_ptr<InputSource> source = Source(content);
+        m_strRefusal.clear();
         parser.parse(*source);
+        m_strRefusal = parser.Refusal();
 
         if (!m_bError) {
             DOMDocument* parsed = parser.getDocument();

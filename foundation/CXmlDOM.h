@@ -73,6 +73,7 @@ public:
                       const std::string& value) override;
     void AppendChild(xercesc::DOMNode* child, xercesc::DOMNode* parent) override;
     bool HasError() override;
+    std::string GetRefusal() const override { return m_strRefusal; }
 
     // A wrapper that reads a document as records; null when memory ran out.
     static std::unique_ptr<CXmlDOM> CreateRecordReader();
@@ -112,6 +113,7 @@ private:
     bool m_bParsed = false; // the document is the parser's, not one built here
     std::string m_strFileName;
     std::string m_strSaveError;
+    std::string m_strRefusal;
     std::unique_ptr<RecordStream> m_pRecords; // a document read as records, made as they are walked
 };
 

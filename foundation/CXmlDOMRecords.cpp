@@ -234,7 +234,9 @@ void CXmlDOM::StreamRecords(const std::string& fileName, const std::string& cont
                                       validate ? m_strSchemaLocation : std::string());
             Configure(parser, gate, validate);
             std::unique_ptr<InputSource> source = Source(content);
+            m_strRefusal.clear();
             parser.parse(*source);
+            m_strRefusal = parser.Refusal();
             parser.setErrorHandler(nullptr);
             written = parser.Take();
         }

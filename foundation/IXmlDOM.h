@@ -54,6 +54,9 @@ public:
                               const std::string& value) = 0;
     virtual void AppendChild(xercesc::DOMNode* child, xercesc::DOMNode* parent) = 0;
     virtual bool HasError() = 0;
+    // The limit of the reader that the last parse broke ("elements nested deeper than ...");
+    // empty when none did (a parse may still have failed on malformed text).
+    virtual std::string GetRefusal() const = 0;
 };
 
 } // namespace TSLY::Services::XMLManager

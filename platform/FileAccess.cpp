@@ -54,8 +54,25 @@ bool WriteAll(int fd, std::string_view content) {
 
 } // namespace
 
+std::string SizeText(std::uint64_t bytes) {
+    constexpr std::uint64_t MB = std::uint64_t{1} << 20;
+    return bytes >= MB && bytes % MB == 0 ? std::to_string(bytes / MB) + " MB"
+                                          : std::to_string(bytes) + " bytes";
+}
+
 bool ReadRegularFile(const std::string& path, std::string& content, std::string& reason) {
+    return ReadRegularFile(path, content, reason, UINT64_MAX);
+}
+
+bool ReadRegularFile(const std::string& path, std::string& content, std::string& reason,
+                     std::uint64_t maxBytes) {
     content.clear();
+    const auto tooLarge = [&] {
+        reason = "the file is larger than " + SizeText(maxBytes);
+        content.clear();
+        content.shrink_to_fit();
+        return false;
+    };
     struct stat before {};
     if (::stat(path.c_str(), &before) != 0) {
         reason = ErrorText(errno);
@@ -81,6 +98,8 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::string&
         reason = "not a regular file";
         return false;
     }
+    if (static_cast<std::uint64_t>(opened.st_size) > maxBytes)
+        return tooLarge();
     if (opened.st_size > 0)
         content.reserve(static_cast<std::size_t>(opened.st_size));
     char buffer[65536];
@@ -95,6 +114,8 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::string&
         }
         if (n == 0)
             break;
+        if (content.size() + static_cast<std::uint64_t>(n) > maxBytes)
+            return tooLarge();
         content.append(buffer, static_cast<std::size_t>(n));
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and replacing files that hold documents, without blocking on special files and
 // without losing what is on disk.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,13 @@ namespace TSLY::Platform {
 // Reads the whole of a regular file (a link to one counts). A FIFO, device, folder or socket is
 // refused without being waited on; false with the reason when nothing was read.
 bool ReadRegularFile(const std::string& path, std::string& content, std::string& reason);
+// The same for a file of at most maxBytes: a larger one is refused before any of it is read
+// (as is one that grows past it while it is read).
+bool ReadRegularFile(const std::string& path, std::string& content, std::string& reason,
+                     std::uint64_t maxBytes);
+
+// A size for the user: whole megabytes as "256 MB", anything else in bytes.
+std::string SizeText(std::uint64_t bytes);
 
 // Replaces a file's content by a complete new copy, written beside it and renamed over it, so
 // the old content stays whole until the new one is on disk. A link is followed: its target gets

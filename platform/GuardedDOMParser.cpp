@@ -25,8 +25,9 @@ GuardedDOMParser::GuardedDOMParser(bool outside) : m_bOutside(outside) {
 
 void GuardedDOMParser::Refuse(const std::string& reason) {
     m_bRefused = true;
+    m_strRefusal = reason;
     if (ErrorHandler* handler = getErrorHandler()) {
-        const SAXParseException problem(XStr(reason).get(), *getScanner()->getLocator());
+        const SAXParseException problem(XStr("refused: " + reason).get(), *getScanner()->getLocator());
         handler->fatalError(problem);
     }
     // What the scanner throws itself on a fatal error: it ends the parse there.
@@ -35,6 +36,7 @@ void GuardedDOMParser::Refuse(const std::string& reason) {
 
 void GuardedDOMParser::startDocument() {
     m_bRefused = false;
+    m_strRefusal.clear();
     m_nDepth = 0;
     XercesDOMParser::startDocument();
 }
@@ -43,7 +45,7 @@ void GuardedDOMParser::startElement(const XMLElementDecl& elemDecl, const unsign
                                     const XMLCh* const elemPrefix, const RefVectorOf<XMLAttr>& attrList,
                                     const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
     if (++m_nDepth > XML_NESTING_LIMIT)
-        Refuse("refused: elements nested deeper than " + std::to_string(XML_NESTING_LIMIT) + " levels");
+        Refuse("elements nested deeper than " + std::to_string(XML_NESTING_LIMIT) + " levels");
     if (m_bCheckOnly) {
         if (isEmpty)
             --m_nDepth;
@@ -95,7 +97,7 @@ void GuardedDOMParser::endEntityReference(const XMLEntityDecl& entDecl) {
 void GuardedDOMParser::entityDecl(const DTDEntityDecl& entityDecl, const bool isPEDecl,
                                   const bool isIgnored) {
     if (m_bOutside)
-        Refuse("refused: the document declares the entity " + ToUtf8(entityDecl.getName()) +
+        Refuse("the document declares the entity " + ToUtf8(entityDecl.getName()) +
                "; documents from outside the installation may declare none");
     XercesDOMParser::entityDecl(entityDecl, isPEDecl, isIgnored);
 }

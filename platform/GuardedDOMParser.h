@@ -25,8 +25,9 @@ public:
     // (nothing it carries needs one), and its external DTD is not read.
     explicit GuardedDOMParser(bool outside);
 
-    // Whether the last parse was ended by one of the refusals above.
+    // Whether the last parse was ended by one of the refusals above, and which.
     bool Refused() const { return m_bRefused; }
+    const std::string& Refusal() const { return m_strRefusal; }
     // The next parses only check the document, against the same limits and grammar: no node
     // below the document is made.
     void SetCheckOnly(bool checkOnly) { m_bCheckOnly = checkOnly; }
@@ -53,6 +54,7 @@ private:
     xercesc::SecurityManager m_security;
     bool m_bOutside;
     bool m_bRefused = false;
+    std::string m_strRefusal;
     bool m_bCheckOnly = false;
     unsigned m_nDepth = 0;
 };

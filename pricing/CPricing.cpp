@@ -11,18 +11,18 @@
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CXmlDOM.h"
+#include "foundation/DocumentLimits.h"
 #include "foundation/NumberText.h"
 #include "platform/AppInfo.h"
+#include "platform/FileAccess.h"
 #include "platform/XercesScope.h"
 #include "pricing/CSecurityCtr.h"
 
 #include <xercesc/dom/DOM.hpp>
 
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -69,11 +69,8 @@ std::string InstallationFolder() {
 
 // A file that declares a document type could expand entities of its own; a custom prices file
 // never needs one.
-bool DeclaresDocumentType(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str().find("<!DOCTYPE") != std::string::npos;
+bool DeclaresDocumentType(const std::string& content) {
+    return content.find("<!DOCTYPE") != std::string::npos;
 }
 
 std::vector<xercesc::DOMElement*> ChildElements(xercesc::DOMNode* parent, const std::string& name = "") {
@@ -219,11 +216,24 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
     int result = 0;
     try {
         CDatabase* database = CDatabase::GetInstance();
+        // Read once, within the limits of a solution file: a FIFO is not waited on, and a file
+        // too large to parse in bounded memory is refused unread.
+        std::string content;
+        std::string reason;
+        if (!TSLY::Platform::ReadRegularFile(path, content, reason,
+                                             TSLY::Services::XMLManager::MAX_DOCUMENT_BYTES) ||
+            !(reason = TSLY::Services::XMLManager::WhyBeyondLimits(content)).empty()) {
+            errorText = "The pricing import file cannot be read: " + reason + ".";
+            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CPricing::Import.%s", errorText);
+            report(100);
+            return -1;
+        }
         std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
-        if (!dom || DeclaresDocumentType(path))
+        if (!dom || DeclaresDocumentType(content))
             throw std::runtime_error(INVALID_FORMAT);
         dom->SetSchemaLocation(InstallationFolder() + SCHEMA_FILE);
-        dom->Load(path, "CUSTOM_PRICES", true);
+        dom->LoadContent(path, content, "CUSTOM_PRICES", true);
+        std::string().swap(content);
         xercesc::DOMElement* root = dom->GetRoot();
         if (dom->HasError() || !root || Name(root) != "CUSTOM_PRICES")
             throw std::runtime_error(INVALID_FORMAT);

@@ -118,7 +118,8 @@ public:
     bool ProcessCloseDialog(bool closeWindow);
     void OnFileClose();
     bool AskToSave();
-    CSolutionChildFrame* CreateNewWorkspace();
+    // None at the workspace limit, told to the user unless the caller tells it itself.
+    CSolutionChildFrame* CreateNewWorkspace(bool tellLimit = true);
     void OnDeleteWorkspace();
     void DeleteWorkspaces();
     // One workspace window per configuration of the document, in its order and with its name.

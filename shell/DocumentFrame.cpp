@@ -19,7 +19,7 @@ void DocumentFrame::DeleteWorkspaces() {
 
 int DocumentFrame::CreateNewWorkspace() {
     // The new window's configuration is the document's current one.
-    return m_frame.CreateNewWorkspace() ? m_document.GetConfigurationPosition() : -1;
+    return m_frame.CreateNewWorkspace(false) ? m_document.GetConfigurationPosition() : -1;
 }
 
 } // namespace TSLY::Presentation::Shell

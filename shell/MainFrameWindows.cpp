@@ -370,9 +370,10 @@ CSolutionChildFrame* CMainFrame::OpenWorkspaceWindow(const QString& configuratio
     return frame;
 }
 
-CSolutionChildFrame* CMainFrame::CreateNewWorkspace() {
+CSolutionChildFrame* CMainFrame::CreateNewWorkspace(bool tellLimit) {
     if (GetWorkspaceCount() >= MAX_WORKSPACES) {
-        CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_MAXIMUM_WORKSPACES");
+        if (tellLimit)
+            CMessageList::GetInstance()->DisplayErrorMessageKey("ERR_MSG_MAXIMUM_WORKSPACES");
         return nullptr;
     }
     const std::string name = m_pDocument ? m_pDocument->CreateConfiguration() : std::string();

@@ -180,6 +180,9 @@ TEST_F(CommandsTest, LoadResultsTellTheUserAndOnlyAWholeLoadTakesThePath) {
         commands->ReportLoadError(each.result, "/plans/hall.tp3");
         if (each.key) {
             std::vector<std::string> arguments{"/plans/hall.tp3"};
+            // No file was read here, so its reason is not known.
+            if (each.result == 0x10000014)
+                arguments.push_back("the reason is not known");
             std::string text;
             CMessageList::GetInstance()->GetMessage(each.key, arguments, text);
             ASSERT_EQ(boxes.shown.size(), 1u);

@@ -8,6 +8,7 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "foundation/CIni.h"
+#include "foundation/DocumentLimits.h"
 #include "platform/ProcessIdentity.h"
 #include "platform/Windows1252.h"
 #include "support/HostileXml.h"
@@ -264,6 +265,23 @@ TEST_F(ClipboardTest, HostileOrBrokenPayloadsReadToNothing) {
 } // namespace
 
 namespace {
+
+// A payload from another program is held to the bounds of a solution file before it is parsed.
+TEST_F(ClipboardTest, APayloadHoldingATextPastTheBoundReadsToNothing) {
+    IComponent* server = AddServer(AddRack(), "G-VX220");
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
+    ASSERT_TRUE(clipboard.content.has_value());
+    const std::string payload = *clipboard.content;
+    const std::size_t inside = payload.find("<CLIPBOARD_DATA");
+    ASSERT_NE(inside, std::string::npos);
+    for (const std::size_t blanks : {std::size_t{1} << 20, TSLY::Services::XMLManager::MAX_TEXT_BYTES + 1}) {
+        clipboard.content = payload.substr(0, inside) + std::string(blanks, ' ') + payload.substr(inside);
+        IComponent* copy = nullptr;
+        EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+        EXPECT_EQ(copy != nullptr, blanks < TSLY::Services::XMLManager::MAX_TEXT_BYTES) << blanks;
+    }
+    EXPECT_TRUE(env->Logged("The payload is refused: it holds a text longer than 16 MB"));
+}
 
 TEST_F(ClipboardTest, AComponentCopiedFromTheUnconfiguredAreaComesBackThere) {
     IComponent* server = Make("G-VX110");

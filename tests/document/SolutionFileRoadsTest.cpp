@@ -5,15 +5,19 @@
 
 #include "document/CDocumentCommands.h"
 #include "foundation/CIni.h"
+#include "foundation/DocumentLimits.h"
 #include "platform/FileChooser.h"
+#include "platform/GuardedDOMParser.h"
 #include "pricing/CSecurityCtr.h"
+#include "support/HostileXml.h"
 #include "support/ScriptedFileChooser.h"
 
 #include <sys/stat.h>
 
-#include <cstring>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 using namespace TSLY::Test;
@@ -88,8 +92,8 @@ TEST_F(SolutionFileRoads, ASolutionFileReplacesTheWorkItIsOpenedOver) {
 
 struct NotASolutionCase {
     const char* name;
-    const char* text;
-    const char* why; // in the log
+    std::string text;
+    std::string why; // in the log and the box
 };
 
 TEST_F(SolutionFileRoads, AFileThatIsNoSolutionFileIsToldAsSuchWithTheReasonLogged) {
@@ -100,15 +104,22 @@ TEST_F(SolutionFileRoads, AFileThatIsNoSolutionFileIsToldAsSuchWithTheReasonLogg
         {"blank", "  \r\n", "the file is empty"},
         {"text", "Shopping list: 2 racks, 4 servers\n", "not well-formed XML"},
         {"binary", "\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", "not well-formed XML"},
-        {"other XML", "<?xml version=\"1.0\"?><MESSAGES VERSION=\"3.0\"/>", "root element is <MESSAGES>"},
+        {"other XML", "<?xml version=\"1.0\"?><MESSAGES VERSION=\"3.0\"/>",
+         "root element is <MESSAGES>, not <FILE>"},
         {"cut short", "<?xml version=\"1.0\"?>\r\n<FILE SIZE=\"3\" VERS", "not well-formed XML"},
+        // Well-formed, but deeper than the reader goes: its limit is the reason, not the text.
+        {"nested too deep",
+         "<?xml version=\"1.0\"?>\n<FILE SIZE=\"1\" VERSION=\"3.0\">" + NestedXml(5000) + "</FILE>",
+         "elements nested deeper than " + std::to_string(TSLY::Platform::XML_NESTING_LIMIT) + " levels"},
     };
     for (const auto& c : cases) {
         boxes.shown.clear();
-        const std::string path = Write("damaged.tp3", std::string(c.text, c.text + std::strlen(c.text)));
+        const std::string path = Write("damaged.tp3", c.text);
         Open(path);
         ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
-        EXPECT_NE(LastBox().find("is damaged or is not a Tessaly solution file"), std::string::npos)
+        EXPECT_NE(LastBox().find("is damaged or is not a Tessaly solution file: "), std::string::npos)
+            << c.name << ": " << LastBox();
+        EXPECT_NE(LastBox().find(c.why + ". Nothing was opened."), std::string::npos)
             << c.name << ": " << LastBox();
         EXPECT_NE(LastBox().find(path), std::string::npos) << c.name;
         EXPECT_NE(Log().find(path + " is not a solution file: "), std::string::npos) << c.name;
@@ -123,6 +134,75 @@ TEST_F(SolutionFileRoads, AFileThatIsNoSolutionFileIsToldAsSuchWithTheReasonLogg
     Open(Write("newer.tp3", newer));
     EXPECT_NE(LastBox().find("was written by a version"), std::string::npos) << LastBox();
     EXPECT_EQ(Dump(), work);
+}
+
+// A file too large to be read in bounded memory, or holding a text too long to be parsed in it,
+// is refused with the reason before it is parsed (the first before it is read at all); the
+// work that was open stays.
+TEST_F(SolutionFileRoads, AFileBeyondTheReadersBoundsIsRefusedWithTheReasonAndTheWorkStays) {
+    using TSLY::Services::XMLManager::MAX_DOCUMENT_BYTES;
+    using TSLY::Services::XMLManager::MAX_TEXT_BYTES;
+    Open(Sample());
+    const std::string work = Dump();
+    // The sample with a comment one byte longer than a text may be.
+    const std::string longText = (env->copy.dir / "long-comment.tp3").string();
+    ASSERT_EQ(std::system(("python3 " + TestDataDir() + "/solutions/make-big-attribute.py " + Sample() + " " +
+                           std::to_string(MAX_TEXT_BYTES + 1) + " " + longText)
+                              .c_str()),
+              0);
+    // The sample with a comment past the file bound, as a hole: nothing of it is on disk.
+    const std::string huge = (env->copy.dir / "huge-comment.tp3").string();
+    const std::string sample = ReadFile(Sample());
+    const std::size_t comment = sample.find("<COMMENTS V=\"") + 13;
+    WriteFile(huge, sample.substr(0, comment));
+    std::filesystem::resize_file(huge, comment + MAX_DOCUMENT_BYTES);
+    std::ofstream(huge, std::ios::app) << sample.substr(sample.find('"', comment));
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    for (const Case& c : {Case{longText, "it holds a text longer than 16 MB"},
+                          Case{huge, "the file is larger than 256 MB"}}) {
+        boxes.shown.clear();
+        Open(c.path);
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.why;
+        EXPECT_NE(LastBox().find(c.path + " is damaged or is not a Tessaly solution file: " + c.why),
+                  std::string::npos)
+            << LastBox();
+        EXPECT_NE(Log().find(c.path + " is not a solution file: " + c.why), std::string::npos);
+        EXPECT_EQ(Dump(), work) << c.why;
+        EXPECT_EQ(document->GetTitle(), Sample()) << c.why;
+    }
+}
+
+// The main window holds 25 workspaces: the suites of a file past them are told once, with how
+// many there are and that a save will not keep them, and the window is not asked again.
+TEST_F(SolutionFileRoads, SuitesPastTheWorkspaceLimitAreToldOnce) {
+    struct Frame : TSLY::Document::IDocumentFrame {
+        explicit Frame(CBriselDoc& document) : doc(document) {}
+        int GetMode() const override { return 2; }
+        void ChangeAppMode(int) override {}
+        void DeleteWorkspaces() override {}
+        int CreateNewWorkspace() override {
+            ++asked;
+            return doc.ConfigurationsCounter() < 25 ? doc.CreateConfiguration() : -1;
+        }
+        CBriselDoc& doc;
+        int asked = 0;
+    } frame(*document);
+    document->SetFrame(&frame);
+    const std::string path = TestDataDir() + "/solutions/thirty-suites.tp3";
+    Open(path);
+    document->SetFrame(nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(LastBox(), "Not all suites of the file " + path +
+                             " were opened: a solution can have at most 25 workspaces, and the file holds 7 "
+                             "more. Saving the solution will not keep the suites that were not opened.");
+    EXPECT_EQ(frame.asked, 25);
+    ASSERT_EQ(document->ConfigurationsCounter(), 25);
+    EXPECT_EQ(document->GetConfigurationName(24), "S22");
+    EXPECT_EQ(document->GetConfiguration()->GetName(), "Suite 1");
+    EXPECT_EQ(document->GetTitle(), path);
 }
 
 TEST_F(SolutionFileRoads, AutoConnectFlagsLoadAsTheirKeywordsWhateverTheSettingsSayAndSaveBackAsFlags) {

@@ -1,5 +1,6 @@
 #include "foundation/Globals.h"
 #include "platform/AppInfo.h"
+#include "platform/FileAccess.h"
 #include "platform/NamedMutex.h"
 #include "platform/Registry.h"
 #include "support/TestEnv.h"
@@ -62,6 +63,34 @@ TEST(Registry, HiveIsReadAndWrittenOnlyAsARegularFile) {
     ASSERT_TRUE(Registry::ReadString(Hive::User, "Software\\A\\", "Path", v));
     EXPECT_EQ(v, "linked");
     unsetenv("TESSALY_REGISTRY_DIR");
+}
+
+// A file beyond the reader's bound is refused before any of it is read: a sparse one of 1 GB
+// costs nothing to make and would cost a gigabyte to read.
+TEST(FileAccess, AFileLargerThanTheBoundIsRefusedUnread) {
+    TSLY::Test::TempDir dir;
+    TSLY::Test::WriteFile(dir / "ten.xml", "0123456789");
+    TSLY::Test::WriteFile(dir / "huge.xml", "<");
+    std::filesystem::resize_file(dir / "huge.xml", std::uint64_t{1} << 30);
+    struct Case {
+        const char* file;
+        std::uint64_t bound;
+        bool read;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ten.xml", 10, true, ""},
+        {"ten.xml", 9, false, "the file is larger than 9 bytes"},
+        {"huge.xml", std::uint64_t{256} << 20, false, "the file is larger than 256 MB"},
+    };
+    for (const Case& c : cases) {
+        std::string content = "before";
+        std::string reason;
+        EXPECT_EQ(TSLY::Platform::ReadRegularFile((dir / c.file).string(), content, reason, c.bound), c.read)
+            << c.file << " " << c.bound;
+        EXPECT_EQ(c.read ? std::string() : reason, c.reason) << c.file << " " << c.bound;
+        EXPECT_EQ(content.size(), c.read ? std::filesystem::file_size(dir / c.file) : 0u) << c.file;
+    }
 }
 
 TEST(NamedMutex, ExcludesAnotherHolder) {

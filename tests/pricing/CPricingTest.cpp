@@ -6,6 +6,7 @@
 #include "database/CTXmlBase.h"
 #include "database/CTXmlDb.h"
 #include "database/IProgress.h"
+#include "foundation/DocumentLimits.h"
 #include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
 #include "support/CatalogueTestEnv.h"
@@ -231,6 +232,27 @@ TEST_F(CustomPricesFile, BrokenFilesAreRefusedAndTheInstallationsKeysStay) {
         EXPECT_TRUE(Read("MINE-1", "pa").cipher.empty()) << name;
     }
     EXPECT_TRUE(b.Logged("CPricing::Import. Couldn't parse document, invalid format."));
+}
+
+// A file beyond the bounds of a solution file is refused before it is parsed, with the reason;
+// the same file within them imports.
+TEST_F(CustomPricesFile, AFileHoldingATextPastTheBoundIsRefusedWithTheReason) {
+    ExportFromA();
+    CatalogueTestEnv b;
+    ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();
+    const std::size_t data = exported.find("<ROW");
+    ASSERT_NE(data, std::string::npos);
+    for (const std::size_t blanks : {std::size_t{1} << 20, TSLY::Services::XMLManager::MAX_TEXT_BYTES + 1}) {
+        const bool within = blanks < TSLY::Services::XMLManager::MAX_TEXT_BYTES;
+        TSLY::Test::WriteFile(file,
+                              exported.substr(0, data) + std::string(blanks, ' ') + exported.substr(data));
+        int count = 0;
+        std::string error;
+        EXPECT_EQ(CPricing().Import(file.string(), nullptr, count, error, false), within ? 0 : -1) << error;
+        EXPECT_EQ(count, within ? 2 : 0);
+        EXPECT_EQ(error,
+                  within ? "" : "The pricing import file cannot be read: it holds a text longer than 16 MB.");
+    }
 }
 
 TEST_F(CustomPricesFile, EmptyTableExportsNoRowsAndRowsWithoutAKeyAreCountedOnly) {

@@ -175,6 +175,23 @@ TEST_F(OpenRoad, EverySuiteOfAnOpenedFileHasItsWindowInTheFilesMode) {
     EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
 }
 
+// A file of more suites than the window holds workspaces opens the first 25 and tells the rest
+// once: how many were left out and that a save will not keep them.
+TEST_F(OpenRoad, SuitesPastTheWorkspaceLimitAreToldInOneMessage) {
+    ASSERT_TRUE(Start({}, {}, true));
+    const std::string path = TSLY::Test::TestDataDir() + "/solutions/thirty-suites.tp3";
+    ASSERT_TRUE(Open(path));
+    ASSERT_EQ(user.shown.size(), 1u);
+    const std::string& told = user.shown.front().text;
+    EXPECT_EQ(user.shown.front().kind, TSLY::Platform::MessageKind::Error);
+    EXPECT_NE(told.find("Not all suites of the file " + path + " were opened"), std::string::npos) << told;
+    EXPECT_NE(told.find("at most 25 workspaces, and the file holds 7 more"), std::string::npos) << told;
+    EXPECT_NE(told.find("Saving the solution will not keep"), std::string::npos) << told;
+    EXPECT_EQ(Configurations().size(), 25u);
+    EXPECT_EQ(Windows(), Configurations());
+    EXPECT_EQ(Doc().GetTitle(), path);
+}
+
 // Whatever the file before showed, the opened file's window fills the work area, as at start.
 TEST_F(OpenRoad, AnOpenedFilesWindowFillsTheWorkArea) {
     ASSERT_TRUE(Start({}, {}, true));
