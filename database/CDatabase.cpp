@@ -673,7 +673,7 @@ void CDatabase::LogMemoryAmount(const std::string& caption) {
     const long millis = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     const long time = ((utc.tm_hour * 60L + utc.tm_min) * 60L + utc.tm_sec) * 1000L + millis;
-    CBriselLog::GetInstance()->LogPrintf(LEVEL_DEBUG, "%d:%d.%d [%ld] %s", utc.tm_min, utc.tm_sec,
+    CBriselLog::GetInstance()->LogPrintf(LEVEL_INFO, "%d:%d.%d [%ld] %s", utc.tm_min, utc.tm_sec,
                                          static_cast<int>(millis), time - m_nLastLogTime, caption.c_str());
     m_nLastLogTime = time;
 }

@@ -509,12 +509,12 @@ int CTKey::FindRange(const std::string& value, CTRowList* rows, int comparison) 
     CBriselLog* log = CBriselLog::GetInstance();
     auto take = [&](const Entry& e) {
         rows->push_back(e.row);
-        log->LogPrintf(LEVEL_DEBUG, "%s", std::string(Text(e)).c_str());
+        log->LogPrintf(LEVEL_INFO, "%s", std::string(Text(e)).c_str());
     };
     switch (comparison) {
     case 2:   // key <= value, descending
     case 3: { // key < value, descending
-        log->LogPrintf(LEVEL_DEBUG, comparison == 2 ? "Key <= %s" : "Key < %s", value.c_str());
+        log->LogPrintf(LEVEL_INFO, comparison == 2 ? "Key <= %s" : "Key < %s", value.c_str());
         auto end = comparison == 2 ? UpperBound(value) : LowerBound(value);
         for (auto it = std::make_reverse_iterator(end); it != m_entries.crend(); ++it)
             take(*it);
@@ -522,7 +522,7 @@ int CTKey::FindRange(const std::string& value, CTRowList* rows, int comparison) 
     }
     case 4:   // key >= value, ascending
     case 5: { // key > value, ascending
-        log->LogPrintf(LEVEL_DEBUG, comparison == 4 ? "Key >= %s" : "Key > %s", value.c_str());
+        log->LogPrintf(LEVEL_INFO, comparison == 4 ? "Key >= %s" : "Key > %s", value.c_str());
         for (auto it = comparison == 4 ? LowerBound(value) : UpperBound(value); it != m_entries.cend(); ++it)
             take(*it);
         break;

@@ -195,15 +195,14 @@ TEST(CatalogueLoad, ConnectorMatchesArePreparedByConnectorTypes) {
     EXPECT_EQ(own->Lookup("C20<->C19"), nullptr);
 }
 
-// Timing lines are traces: the program's log, written from the Info level on, leaves them out.
 TEST(CatalogueLoad, TimingLinesGiveTheTimeSinceTheLastOne) {
     CatalogueTestEnv env;
     CatalogueTestEnv::Db()->LogMemoryAmount("first");
     CatalogueTestEnv::Db()->LogMemoryAmount("second");
     const std::string log = env.LogText();
-    EXPECT_TRUE(std::regex_search(log, std::regex(R"(Debug: \d+:\d+\.\d+ \[\d+\] first)"))) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(Info: \d+:\d+\.\d+ \[\d+\] first)"))) << log;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(Debug: \d+:\d+\.\d+ \[(\d+)\] second)"))) << log;
+    ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(Info: \d+:\d+\.\d+ \[(\d+)\] second)"))) << log;
     EXPECT_LT(std::stol(m[1].str()), 60000);
 }
 
