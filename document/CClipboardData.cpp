@@ -167,18 +167,26 @@ std::unique_ptr<IInterpreter> CClipboardData::ReadHeader(xercesc::DOMElement* cl
     // Exact text: the token is ours only when every digit matches.
     const bool sameProcess = application == TSLY::Platform::ProcessToken();
     const std::string format = Attribute(clipboardData, "FILE_FORMAT");
+    TSLY::Domain::Configurator::CConfiguration* into = ReadingConfiguration();
     if (SameText(format, "COPY_CLIPBOARD"))
-        return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess);
+        return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess, into);
     CBriselDoc* document = GetDocument();
     // The token is on every payload this process hands out: only the drag it runs now is its own.
     bool sameOrigin =
         m_bOwnDrag && sameProcess && document && documentId == std::to_string(document->GetSerial());
+    // A drag keeps its components' identities only where they came from: a drop into another
+    // window's configuration is a copy there, whichever configuration is current.
     if (sameOrigin && SameText(format, "DRAG_CLIPBOARD"))
-        sameOrigin = document->GetConfiguration() &&
-                     configurationId == std::to_string(document->GetConfiguration()->GetSerial());
+        sameOrigin = into && configurationId == std::to_string(into->GetSerial());
     if (sameOrigin)
         return std::make_unique<CDragInterpreter>(m_pXml.get());
-    return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess);
+    return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess, into);
+}
+
+TSLY::Domain::Configurator::CConfiguration* CClipboardData::ReadingConfiguration() const {
+    if (m_pInto)
+        return m_pInto;
+    return GetDocument() ? GetDocument()->GetConfiguration() : nullptr;
 }
 
 TSLY::Document::IPersistent::Components CClipboardData::ReadData(const std::string& payload,

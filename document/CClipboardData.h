@@ -16,6 +16,10 @@ namespace TSLY::Services::XMLManager {
 class IXmlDOM;
 }
 
+namespace TSLY::Domain::Configurator {
+class CConfiguration;
+}
+
 namespace TSLY::Services::Persistent {
 
 class IInterpreter;
@@ -36,6 +40,9 @@ public:
     std::uint32_t LoadFile(const std::string& path) override;
     std::uint32_t SaveFile(const std::string& path) override;
     void SetStatus(std::uint32_t code) override { m_nStatus = code; }
+    // The configuration a read is for (a drop's target window's); none: the document's current one.
+    void ReadInto(TSLY::Domain::Configurator::CConfiguration* configuration) { m_pInto = configuration; }
+    TSLY::Domain::Configurator::CConfiguration* ReadingConfiguration() const;
     // DRAG or COPY: the road this storage was made for.
     int GetClipboardType() const { return m_nClipboardType; }
 
@@ -43,7 +50,7 @@ public:
     // this version (letter case aside); otherwise the user is told and false.
     bool CheckPasteSettings(xercesc::DOMElement* clipboardData) const;
     // The interpreter for the payload: the drag reader only for the drag this process runs (see
-    // CDragDropCache::IsOwnDrag), from this document and its current configuration; the copy
+    // CDragDropCache::IsOwnDrag), from this document and the configuration read for; the copy
     // reader otherwise.
     std::unique_ptr<IInterpreter> ReadHeader(xercesc::DOMElement* clipboardData) const;
 
@@ -61,6 +68,7 @@ private:
     int m_nClipboardType;
     // The payload being read is the drag this process runs.
     bool m_bOwnDrag = false;
+    TSLY::Domain::Configurator::CConfiguration* m_pInto = nullptr;
 };
 
 } // namespace TSLY::Services::Persistent

@@ -32,9 +32,18 @@ std::string WritePayload(CClipboardManager::IComponent* component, int type) {
     return payload;
 }
 
-CClipboardManager::IComponent* ReadPayload(const std::string& payload, int type, bool keepIdentity) {
-    const auto components = CFileManager::GetInstance()->ReadClipboard(payload, type, keepIdentity);
+CClipboardManager::IComponent* ReadPayload(const std::string& payload, int type, bool keepIdentity,
+                                           CClipboardManager::CConfiguration* into = nullptr) {
+    const auto components = CFileManager::GetInstance()->ReadClipboard(payload, type, keepIdentity, into);
     return components.empty() ? nullptr : components.front();
+}
+
+// The configuration a drop acts on: the one of the window it lands in, else the current one.
+CClipboardManager::CConfiguration* DropConfiguration(CClipboardManager::CConfiguration* into) {
+    if (into)
+        return into;
+    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    return document ? document->GetConfiguration() : nullptr;
 }
 } // namespace
 
@@ -66,6 +75,7 @@ CClipboardManager::~CClipboardManager() {
 void CClipboardManager::DiscardCached() {
     IComponent* cached = m_pCachedObject;
     m_pCachedObject = nullptr;
+    m_pCachedInto = nullptr;
     Payload::Discard(cached);
 }
 
@@ -214,8 +224,13 @@ bool CClipboardManager::IsDataAvailable(const std::string* payload) {
 }
 
 int CClipboardManager::GetDropData(IComponent*& component, const std::string* payload, bool keepIdentity,
-                                   bool release) {
+                                   bool release, CConfiguration* into) {
     try {
+        into = DropConfiguration(into);
+        // What a payload reads to depends on where it lands: read for another configuration, it
+        // is read again.
+        if (m_pCachedObject && m_pCachedInto != into)
+            DiscardCached();
         if (!m_pCachedObject) {
             std::string text;
             if (payload)
@@ -224,11 +239,14 @@ int CClipboardManager::GetDropData(IComponent*& component, const std::string* pa
                 ReadClipboardText(text);
             if (text.empty())
                 return 0;
-            m_pCachedObject = ReadPayload(text, CFileFactory::DRAG_CLIPBOARD, keepIdentity);
+            m_pCachedObject = ReadPayload(text, CFileFactory::DRAG_CLIPBOARD, keepIdentity, into);
+            m_pCachedInto = m_pCachedObject ? into : nullptr;
         }
         component = m_pCachedObject;
-        if (release)
+        if (release) {
             m_pCachedObject = nullptr;
+            m_pCachedInto = nullptr;
+        }
         return component ? 1 : 0;
     } catch (...) {
         DiscardCached();
@@ -237,16 +255,15 @@ int CClipboardManager::GetDropData(IComponent*& component, const std::string* pa
 }
 
 int CClipboardManager::DragOver(const std::string* payload, CVisualObject* target, CSpace* dropSpace,
-                                bool treeView) {
+                                bool treeView, CConfiguration* into) {
+    auto* configuration = DropConfiguration(into);
     IComponent* component = nullptr;
-    if (!GetDropData(component, payload, true, false)) {
+    if (!GetDropData(component, payload, true, false, configuration)) {
         if (IsDataAvailable(payload))
             ReportDropFailure();
         return TSLY::Platform::DROP_NONE;
     }
     CDragDropCache* cache = CDragDropCache::GetInstance();
-    CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    auto* configuration = document ? document->GetConfiguration() : nullptr;
     if (treeView)
         dropSpace = nullptr;
     // Without automatic arrangement the drop space narrows where the rule may place, so the
@@ -262,10 +279,12 @@ int CClipboardManager::DragOver(const std::string* payload, CVisualObject* targe
     return cache->GetCanDrop() ? TSLY::Platform::DROP_COPY : TSLY::Platform::DROP_NONE;
 }
 
-bool CClipboardManager::Drop(const std::string* payload, CVisualObject* target, CSpace* dropSpace) {
+bool CClipboardManager::Drop(const std::string* payload, CVisualObject* target, CSpace* dropSpace,
+                             CConfiguration* into) {
+    auto* configuration = DropConfiguration(into);
     IComponent* component = nullptr;
     CDragDropCache* cache = CDragDropCache::GetInstance();
-    if (!GetDropData(component, payload, true, true)) {
+    if (!GetDropData(component, payload, true, true, configuration)) {
         if (IsDataAvailable(payload))
             ReportDropFailure();
         cache->SetDroppedComponent(nullptr);
@@ -273,7 +292,6 @@ bool CClipboardManager::Drop(const std::string* payload, CVisualObject* target, 
         return false;
     }
     CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    auto* configuration = document ? document->GetConfiguration() : nullptr;
     const int result = configuration ? configuration->DropComponent(component, target, dropSpace) : 0;
     cache->Forget();
     if (result == RULE_DONE) {

@@ -12,11 +12,16 @@ class CVisualObject;
 class IComponent;
 } // namespace TSLY::Domain::Component
 
+namespace TSLY::Domain::Configurator {
+class CConfiguration;
+}
+
 namespace TSLY::Services::Persistent {
 
 class CClipboardManager {
 public:
     using IComponent = TSLY::Domain::Component::IComponent;
+    using CConfiguration = TSLY::Domain::Configurator::CConfiguration;
 
     static CClipboardManager* GetInstance();
     // Deletes the component read for a drop that nobody took, then the manager.
@@ -55,18 +60,22 @@ public:
     void DragEnter();
     void DragLeave();
     // The drag-over answer for a target: the copy effect (1) when the component may be dropped
-    // there, else none (0). The rules run once per component and target.
+    // there, else none (0). The rules run once per component and target. into: the configuration
+    // of the window the target is shown in, which a drag does not make current; none: the
+    // document's current configuration.
     int DragOver(const std::string* payload, TSLY::Domain::Component::CVisualObject* target,
-                 TSLY::Domain::Component::CSpace* dropSpace, bool treeView);
-    // Places the dragged component; true when it was placed.
+                 TSLY::Domain::Component::CSpace* dropSpace, bool treeView, CConfiguration* into = nullptr);
+    // Places the dragged component in the configuration (as for DragOver); true when it was placed.
     bool Drop(const std::string* payload, TSLY::Domain::Component::CVisualObject* target,
-              TSLY::Domain::Component::CSpace* dropSpace);
+              TSLY::Domain::Component::CSpace* dropSpace, CConfiguration* into = nullptr);
 
     // Whether the payload (none: the clipboard's) is a component payload at all.
     bool IsDataAvailable(const std::string* payload);
-    // 1 when the component was set: the component read earlier in this drag, or the payload read
-    // now (none: the clipboard's). With release the caller takes the component.
-    int GetDropData(IComponent*& component, const std::string* payload, bool keepIdentity, bool release);
+    // 1 when the component was set: the component read earlier in this drag for the same
+    // configuration, or the payload read now (none: the clipboard's) for the configuration the
+    // drop lands in (none: the current one). With release the caller takes the component.
+    int GetDropData(IComponent*& component, const std::string* payload, bool keepIdentity, bool release,
+                    CConfiguration* into = nullptr);
 
 private:
     CClipboardManager() = default;
@@ -77,6 +86,8 @@ private:
 
     static CClipboardManager* m_pInstance;
     IComponent* m_pCachedObject = nullptr;
+    // The configuration the cached component was read for.
+    CConfiguration* m_pCachedInto = nullptr;
     bool m_bDropFailureShown = false;
 };
 

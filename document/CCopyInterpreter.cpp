@@ -57,8 +57,9 @@ std::map<int, int>& CCopyInterpreter::IdentityMap() {
     return map;
 }
 
-CCopyInterpreter::CCopyInterpreter(TSLY::Services::XMLManager::IXmlDOM* xml, bool sameProcess)
-    : m_pXml(xml), m_bSameProcess(sameProcess) {}
+CCopyInterpreter::CCopyInterpreter(TSLY::Services::XMLManager::IXmlDOM* xml, bool sameProcess,
+                                   TSLY::Domain::Configurator::CConfiguration* into)
+    : m_pXml(xml), m_bSameProcess(sameProcess), m_pInto(into) {}
 
 void CCopyInterpreter::Clear() {
     IdentityMap().clear();
@@ -255,8 +256,9 @@ IComponent* CCopyInterpreter::CreatePastedComponent(DOMElement* element) {
     if (IdentityMap().contains(rid))
         return Mapped(rid);
     CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    TSLY::Domain::Configurator::CConfiguration* configuration =
-        document ? document->GetConfiguration() : nullptr;
+    TSLY::Domain::Configurator::CConfiguration* configuration = m_pInto    ? m_pInto
+                                                                : document ? document->GetConfiguration()
+                                                                           : nullptr;
     CComponentFactory* factory = CComponentFactory::GetInstance();
     IComponent* component = factory->CreateComponentByKey(gid, 0);
     if (!component)

@@ -31,8 +31,10 @@ public:
     using DOMElement = xercesc::DOMElement;
 
     // sameProcess: the payload was written by this run, so its run-time ids name components of
-    // this run (the copy's name is taken from its source).
-    CCopyInterpreter(TSLY::Services::XMLManager::IXmlDOM* xml, bool sameProcess);
+    // this run (the copy's name is taken from its source). into: the configuration whose rules
+    // validate what is read; none: the current configuration.
+    CCopyInterpreter(TSLY::Services::XMLManager::IXmlDOM* xml, bool sameProcess,
+                     TSLY::Domain::Configurator::CConfiguration* into = nullptr);
 
     void Write(DOMElement* root, IComponent* component, CBriselDoc* document) override;
     IComponent* Read(DOMElement* clipboardData, bool keepIdentity) override;
@@ -61,6 +63,7 @@ private:
 
     TSLY::Services::XMLManager::IXmlDOM* m_pXml;
     bool m_bSameProcess;
+    TSLY::Domain::Configurator::CConfiguration* m_pInto;
     bool m_bError = false;
     bool m_bKitOwnersAllowed = true;
     CBriselDoc* m_pDocument = nullptr;

@@ -1,5 +1,6 @@
 #include "document/CFileManager.h"
 
+#include "document/CClipboardData.h"
 #include "document/CFileFactory.h"
 #include "document/QuoteExport.h"
 #include "foundation/CBriselLog.h"
@@ -240,8 +241,11 @@ void CFileManager::WriteClipboard(const IPersistent::Components& components, std
         storage->WriteCopyData(components, payload);
 }
 
-IPersistent::Components CFileManager::ReadClipboard(const std::string& payload, int type, bool flag) {
+IPersistent::Components CFileManager::ReadClipboard(const std::string& payload, int type, bool flag,
+                                                    TSLY::Domain::Configurator::CConfiguration* into) {
     std::unique_ptr<IPersistent> storage = CFileFactory::CreateStorage(type);
+    if (auto* clipboard = dynamic_cast<CClipboardData*>(storage.get()))
+        clipboard->ReadInto(into);
     return storage ? storage->ReadData(payload, flag) : IPersistent::Components{};
 }
 

@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace TSLY::Domain::Configurator {
+class CConfiguration;
+}
+
 namespace TSLY::Services::Persistent {
 
 class CFileManager {
@@ -56,7 +60,12 @@ public:
 
     void WriteClipboard(const TSLY::Document::IPersistent::Components& components, std::string& payload,
                         int type);
-    TSLY::Document::IPersistent::Components ReadClipboard(const std::string& payload, int type, bool flag);
+    // A payload read for a configuration: a drag payload keeps its components' identities only in
+    // the configuration it came from, and a copy is validated by that configuration's rules. None
+    // reads for the document's current configuration.
+    TSLY::Document::IPersistent::Components
+    ReadClipboard(const std::string& payload, int type, bool flag,
+                  TSLY::Domain::Configurator::CConfiguration* into = nullptr);
     void PasteConnections(const std::string& payload, int type);
 
 private:

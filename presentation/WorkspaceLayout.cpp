@@ -131,6 +131,14 @@ WorkspaceLayout BuildWorkspaceLayout(Domain::Component::CVisualObject* suite, co
     return layout;
 }
 
+WorkspaceLayout BuildFloorLayout(Domain::Component::CVisualObject* floor) {
+    WorkspaceLayout layout;
+    layout.suite = floor;
+    if (floor)
+        AddHits(layout, floor, 0, 0, 1);
+    return layout;
+}
+
 const WorkspaceLinkKind WorkspaceLinkKinds[WorkspaceLinkKindCount] = {
     {"POWER_CONNECTION", "POWER", 0xFF0000},     {"CONSOLE_CONNECTION", "CONSOLE", 0xFFFF00},
     {"NETWORK_CONNECTION", "NETWORK", 0x00FFFF}, {"SCSI_CONNECTION", "STORAGE", 0x00FF00},

@@ -98,6 +98,11 @@ std::string ShortRackName(const std::string& name);
 WorkspaceLayout BuildWorkspaceLayout(TSLY::Domain::Component::CVisualObject* suite,
                                      const TSLY::Domain::Component::IComponent* selected);
 
+// The floor's components where the floor view draws them (each at its own position from the
+// floor's corner, in floor pixels before scrolling), as hits only: the floor has no racks, slots
+// or links. suite holds the floor, which a point over no component hits.
+WorkspaceLayout BuildFloorLayout(TSLY::Domain::Component::CVisualObject* floor);
+
 // The rectangle links are drawn from: each level's position rounded to pixels on its own, from the
 // drawing origin up to the suite.
 PixelRect LinkRect(const TSLY::Domain::Component::IComponent* component, int originX, int originY);

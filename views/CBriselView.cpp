@@ -484,7 +484,7 @@ void CBriselView::dragMoveEvent(QDragMoveEvent* event) {
         Rebuild();
     }
     m_pDragHolder = target.holder;
-    TSLY::Ui::QtDropHelper::DragMove(event, target.holder, target.space, false);
+    TSLY::Ui::QtDropHelper::DragMove(event, target.holder, target.space, false, m_context.Configuration());
     // The mark shows where the drop will land: the place the rules' test gave the component,
     // else the space or part under the pointer.
     PixelRect shown = target.holder != m_layout.suite ? target.rect : PixelRect{};
@@ -509,7 +509,7 @@ void CBriselView::dropEvent(QDropEvent* event) {
     }
     const QPoint at = event->position().toPoint() + ScrollPosition();
     const WorkspaceTarget target = TargetAt(Layout(), at.x(), at.y());
-    TSLY::Ui::QtDropHelper::Drop(event, target.dropHolder, target.space);
+    TSLY::Ui::QtDropHelper::Drop(event, target.dropHolder, target.space, m_context.Configuration());
     Rebuild();
     viewport()->update();
 }

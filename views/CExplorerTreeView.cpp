@@ -319,7 +319,7 @@ void CExplorerTreeView::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
         return;
     }
-    TSLY::Ui::QtDropHelper::DragMove(event, target, nullptr, true);
+    TSLY::Ui::QtDropHelper::DragMove(event, target, nullptr, true, Configuration());
 }
 
 void CExplorerTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
@@ -332,7 +332,7 @@ void CExplorerTreeView::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    TSLY::Ui::QtDropHelper::Drop(event, target, nullptr);
+    TSLY::Ui::QtDropHelper::Drop(event, target, nullptr, Configuration());
     if (event->isAccepted() && target->IsKind("SUITE", false))
         if (auto* configuration = Configuration(); configuration && configuration->GetSuite())
             configuration->GetSuite()->ArrangeRacks();

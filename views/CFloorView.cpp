@@ -255,24 +255,20 @@ void CFloorView::dragLeaveEvent(QDragLeaveEvent* event) {
     TSLY::Ui::QtDropHelper::DragLeave(event);
 }
 
+WorkspaceTarget CFloorView::DropTargetAt(const QPoint& point) const {
+    // Found where the floor is drawn, as the workspace finds its targets.
+    const QPoint at = point + QPoint(0, Position());
+    return TargetAt(BuildFloorLayout(Floor()), at.x(), at.y());
+}
+
 void CFloorView::dragMoveEvent(QDragMoveEvent* event) {
-    CVisualObject* floor = Floor();
-    const QPoint at = event->position().toPoint() + QPoint(0, Position());
-    CVisualObject* holder =
-        floor ? CModeler::GetInstance()->FindChildAt(floor, 0, 0, at.x(), at.y()) : nullptr;
-    auto* component = dynamic_cast<IComponent*>(holder);
-    auto* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
-    TSLY::Ui::QtDropHelper::DragMove(event, holder, space, false);
+    const WorkspaceTarget target = DropTargetAt(event->position().toPoint());
+    TSLY::Ui::QtDropHelper::DragMove(event, target.holder, target.space, false, m_context.Configuration());
 }
 
 void CFloorView::dropEvent(QDropEvent* event) {
-    CVisualObject* floor = Floor();
-    const QPoint at = event->position().toPoint() + QPoint(0, Position());
-    CVisualObject* target =
-        floor ? CModeler::GetInstance()->FindChildAt(floor, 0, 0, at.x(), at.y()) : nullptr;
-    auto* component = dynamic_cast<IComponent*>(target);
-    auto* space = component ? CModeler::GetInstance()->FindComponentAt(at.x(), at.y(), component) : nullptr;
-    TSLY::Ui::QtDropHelper::Drop(event, target, space);
+    const WorkspaceTarget target = DropTargetAt(event->position().toPoint());
+    TSLY::Ui::QtDropHelper::Drop(event, target.holder, target.space, m_context.Configuration());
     viewport()->update();
 }
 

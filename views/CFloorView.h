@@ -4,6 +4,7 @@
 // it scrolls only vertically.
 #include "domain/UpdateHint.h"
 #include "presentation/DisplayList.h"
+#include "presentation/WorkspaceLayout.h"
 #include "views/WorkspaceContext.h"
 
 #include <QAbstractScrollArea>
@@ -52,6 +53,8 @@ private:
     void OnUpdate(long hint);
     TSLY::Domain::Component::CVisualObject* Floor() const;
     TSLY::Domain::Component::CVisualObject* ObjectAt(const QPoint& point) const;
+    // What a drag over the client point would drop on.
+    WorkspaceTarget DropTargetAt(const QPoint& point) const;
 
     WorkspaceContext m_context;
     bool m_bDragArmed = false;

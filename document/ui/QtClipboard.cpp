@@ -98,11 +98,13 @@ void QtDropHelper::DragLeave(QDragLeaveEvent* event) {
 }
 
 void QtDropHelper::DragMove(QDragMoveEvent* event, TSLY::Domain::Component::CVisualObject* target,
-                            TSLY::Domain::Component::CSpace* dropSpace, bool treeView) {
+                            TSLY::Domain::Component::CSpace* dropSpace, bool treeView,
+                            TSLY::Domain::Configurator::CConfiguration* into) {
     const std::optional<std::string> payload = QtClipboard::PayloadOf(event->mimeData());
     const int effect =
-        payload && target ? CClipboardManager::GetInstance()->DragOver(&*payload, target, dropSpace, treeView)
-                          : 0;
+        payload && target
+            ? CClipboardManager::GetInstance()->DragOver(&*payload, target, dropSpace, treeView, into)
+            : 0;
     if (effect == TSLY::Platform::DROP_COPY) {
         event->setDropAction(Action(effect));
         event->accept();
@@ -112,9 +114,10 @@ void QtDropHelper::DragMove(QDragMoveEvent* event, TSLY::Domain::Component::CVis
 }
 
 void QtDropHelper::Drop(QDropEvent* event, TSLY::Domain::Component::CVisualObject* target,
-                        TSLY::Domain::Component::CSpace* dropSpace) {
+                        TSLY::Domain::Component::CSpace* dropSpace,
+                        TSLY::Domain::Configurator::CConfiguration* into) {
     const std::optional<std::string> payload = QtClipboard::PayloadOf(event->mimeData());
-    if (payload && target && CClipboardManager::GetInstance()->Drop(&*payload, target, dropSpace)) {
+    if (payload && target && CClipboardManager::GetInstance()->Drop(&*payload, target, dropSpace, into)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {

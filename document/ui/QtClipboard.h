@@ -20,6 +20,10 @@ class CSpace;
 class CVisualObject;
 } // namespace TSLY::Domain::Component
 
+namespace TSLY::Domain::Configurator {
+class CConfiguration;
+}
+
 namespace TSLY::Ui {
 
 class QtClipboard : public TSLY::Platform::IClipboard {
@@ -53,11 +57,15 @@ class QtDropHelper {
 public:
     static void DragEnter(QDragEnterEvent* event);
     static void DragLeave(QDragLeaveEvent* event);
-    // treeView: a tree or list view (no drop space); otherwise a graphical view.
+    // treeView: a tree or list view (no drop space); otherwise a graphical view. into: the
+    // configuration of the window the view belongs to (none: the document's current one); the
+    // drag does not make it current, the drop acts on it all the same.
     static void DragMove(QDragMoveEvent* event, TSLY::Domain::Component::CVisualObject* target,
-                         TSLY::Domain::Component::CSpace* dropSpace, bool treeView);
+                         TSLY::Domain::Component::CSpace* dropSpace, bool treeView,
+                         TSLY::Domain::Configurator::CConfiguration* into = nullptr);
     static void Drop(QDropEvent* event, TSLY::Domain::Component::CVisualObject* target,
-                     TSLY::Domain::Component::CSpace* dropSpace);
+                     TSLY::Domain::Component::CSpace* dropSpace,
+                     TSLY::Domain::Configurator::CConfiguration* into = nullptr);
 };
 
 } // namespace TSLY::Ui

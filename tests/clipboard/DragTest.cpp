@@ -67,6 +67,54 @@ TEST_F(DragTest, ADropIntoAnotherConfigurationIsACopyWithNewIds) {
     EXPECT_EQ(Live(id), 1) << "the source stays";
 }
 
+// A drag does not make the window under it current: over another window's suite the payload is
+// read for that window's configuration, as a copy, read again after a pass over the source's own
+// suite, and the drop changes that configuration alone; the source then goes.
+TEST_F(DragTest, ADropOnAnotherWindowsSuiteIsACopyThereWhileTheSourcesSuiteStaysCurrent) {
+    IComponent* home = AddRack();
+    IComponent* server = AddServer(home, "G-VX220");
+    const int id = server->GetRunTimeID();
+    TSLY::Domain::Configurator::CConfiguration* source = document->GetConfiguration();
+    TSLY::Domain::Configurator::CConfiguration* other =
+        document->GetConfigurationAt(document->CreateConfiguration());
+    ASSERT_TRUE(other && other != source);
+    document->SetConfigurationPosition(0);
+    ASSERT_EQ(document->GetConfiguration(), source);
+    IComponent* rack = Make("G-VR42");
+    ASSERT_EQ(static_cast<TSLY::Domain::Component::CVisualObject*>(other->GetSuite())
+                  ->AddChild(rack, nullptr, 0, 0, 0),
+              TSLY::Domain::Component::PLACE_DONE);
+    IComponent* empty = AddRack();
+    document->SetModifiedFlag(false);
+
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    int validatedOverOwn = -1;
+    clipboard.drop = [&](const std::string& payload) {
+        manager->DragEnter();
+        EXPECT_EQ(manager->DragOver(&payload, empty, nullptr, true, source), TSLY::Platform::DROP_COPY);
+        validatedOverOwn = Count("Validation");
+        EXPECT_EQ(manager->DragOver(&payload, rack, nullptr, true, other), TSLY::Platform::DROP_COPY);
+        return manager->Drop(&payload, rack, nullptr, other) ? int{TSLY::Platform::DROP_COPY}
+                                                             : int{TSLY::Platform::DROP_NONE};
+    };
+    int effect = -1;
+    ASSERT_EQ(manager->DoDragDrop(server, &effect), 1);
+    EXPECT_EQ(validatedOverOwn, 0) << "over its own suite the drag keeps its identity";
+    EXPECT_EQ(Count("Validation"), 1) << "over the other suite it is read again, as a copy";
+    ASSERT_EQ(effect, TSLY::Platform::DROP_COPY);
+    ASSERT_EQ(rack->GetChildList().size(), 1U);
+    IComponent* copy = rack->GetChildList().front();
+    EXPECT_NE(copy->GetRunTimeID(), id);
+    EXPECT_TRUE(other->IsModified());
+    EXPECT_FALSE(source->IsModified());
+    EXPECT_TRUE(empty->GetChildList().empty());
+
+    EXPECT_TRUE(manager->FinishMove(effect));
+    EXPECT_TRUE(home->GetChildList().empty());
+    EXPECT_EQ(Live(id), 0) << "the source went";
+    EXPECT_EQ(rack->GetChildList().front(), copy);
+}
+
 TEST_F(DragTest, HoveringOverTheSameTargetRunsThePlacementOnce) {
     IComponent* server = AddServer(AddRack(), "G-VX220");
     IComponent* first = AddRack();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace TSLY::Domain::Component;
 using namespace TSLY::Presentation;
 
@@ -222,6 +224,33 @@ TEST_F(WorkspaceLayoutTest, HoverDragAndDropFindWhatAClickFinds) {
     EXPECT_EQ(landing.right - landing.left, CModeler::ToPixels(100));
     const PixelRect none = LandingRect(layout, nullptr, 0, 0, 100, 100);
     EXPECT_EQ(none.bottom - none.top, 0) << "no container, no landing";
+}
+
+// The floor view finds drop targets in the layout of what it draws (each component at its own
+// position from the floor's corner), where the modeler's walk of the model finds them too.
+TEST_F(WorkspaceLayoutTest, TheFloorFindsDropTargetsWhereItDrawsItsComponents) {
+    TSLY::Test::DrawingBox floor;
+    floor.AddKind("FLOOR");
+    auto* standing = Make<TSLY::Test::DrawingBox>(100, -400, 600, 300);
+    auto* inside = Make<CComponent>(50, 50, 200, 100);
+    standing->AddChild(inside, nullptr);
+    auto* beside = Make<CComponent>(900, -400, 300, 300);
+    floor.AddChild(standing, nullptr);
+    floor.AddChild(beside, nullptr);
+    const WorkspaceLayout layout = BuildFloorLayout(&floor);
+    std::map<const CVisualObject*, int> found;
+    for (int py = -20; py < 120; py += 2)
+        for (int px = -20; px < 250; px += 2) {
+            const WorkspaceTarget target = TargetAt(layout, px, py);
+            ASSERT_EQ(target.holder, CModeler::GetInstance()->FindChildAt(&floor, 0, 0, px, py))
+                << px << "," << py;
+            ++found[target.holder];
+        }
+    EXPECT_GT(found[standing], 0);
+    EXPECT_GT(found[inside], 0);
+    EXPECT_GT(found[beside], 0);
+    EXPECT_GT(found[&floor], 0) << "between the components the floor itself";
+    EXPECT_EQ(TargetAt(BuildFloorLayout(nullptr), 0, 0).holder, nullptr);
 }
 
 TEST_F(WorkspaceLayoutTest, NoSuiteGivesAnEmptyLayout) {
