@@ -7,7 +7,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPoint>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -53,5 +55,15 @@ public:
     bool accepted = false; // the target took the move
     int drags = 0;
 };
+
+// Presses at a point of a viewport, moves eight pixels down with the button held (past the
+// distance that starts a drag) and releases there.
+inline void DragDownFrom(QWidget* viewport, QPoint from) {
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 8)), viewport->mapToGlobal(QPointF(from)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 8));
+}
 
 } // namespace TSLY::Test

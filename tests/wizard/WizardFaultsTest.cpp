@@ -28,6 +28,14 @@ protected:
         TSLY::Domain::Rules::CRuleManager::Destroy();
         ASSERT_TRUE(TSLY::Domain::Rules::CRuleManager::GetInstance()->LoadRuleFiles(env->copy.path()));
     }
+    // The model page's shortest road to a new VX220: brand, family and model picked, Configure.
+    void ConfigureAVX220(RecordingWidget& window) {
+        RecordingWidget* catalog = widgets.Find(WidgetKind::Catalog);
+        catalog->Raise(E::SET_BRAND, 0, CatalogData("Vornel", "VRN"));
+        catalog->Raise(E::SET_FAMILY, 0, CatalogData("", "VXR"));
+        catalog->Raise(E::SET_MODEL, DataType::PROPERTY_INT, CatalogData("", "G-VX220"));
+        window.Raise(E::CONFIGURE_SELECTED_MODEL);
+    }
 };
 
 // Storage parts the server held before the wizard opened keep their flag, so that the RAID page
@@ -98,13 +106,7 @@ TEST_F(WizardFaults, RefusedLaunchDeletesServerAndGroupAndTellsTheUser) {
     RefusePlacementInTheUnconfiguredArea();
     const auto groups = document->GetShoppingArea()->GetGroupList().size();
     const int servers = Count("SERVER");
-    widgets.steps.push_back([&](RecordingWidget& window) {
-        RecordingWidget* catalog = widgets.Find(WidgetKind::Catalog);
-        catalog->Raise(E::SET_BRAND, 0, CatalogData("Vornel", "VRN"));
-        catalog->Raise(E::SET_FAMILY, 0, CatalogData("", "VXR"));
-        catalog->Raise(E::SET_MODEL, DataType::PROPERTY_INT, CatalogData("", "G-VX220"));
-        window.Raise(E::CONFIGURE_SELECTED_MODEL);
-    });
+    widgets.steps.push_back([&](RecordingWidget& window) { ConfigureAVX220(window); });
     MVCFacade::GetInstance()->LaunchWizard();
     EXPECT_EQ(widgets.shown, 1);
     EXPECT_EQ(Count("SERVER"), servers);
@@ -136,13 +138,7 @@ TEST_F(WizardFaults, ARefusalTheRulesExplainedIsToldOnce) {
     std::string rulesText;
     CMessageList::GetInstance()->GetMessage("MSG_VALIDATION_RACKS", rulesText);
     ASSERT_FALSE(rulesText.empty());
-    widgets.steps.push_back([&](RecordingWidget& window) {
-        RecordingWidget* catalog = widgets.Find(WidgetKind::Catalog);
-        catalog->Raise(E::SET_BRAND, 0, CatalogData("Vornel", "VRN"));
-        catalog->Raise(E::SET_FAMILY, 0, CatalogData("", "VXR"));
-        catalog->Raise(E::SET_MODEL, DataType::PROPERTY_INT, CatalogData("", "G-VX220"));
-        window.Raise(E::CONFIGURE_SELECTED_MODEL);
-    });
+    widgets.steps.push_back([&](RecordingWidget& window) { ConfigureAVX220(window); });
     MVCFacade::GetInstance()->LaunchWizard();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown.front().text.find(rulesText), std::string::npos);
@@ -269,13 +265,7 @@ TEST_F(WizardCancel, CancelLeavesModelCartAndFlagsAsTheyWere) {
          }},
         {"a new server from the model selection",
          [&] {
-             widgets.steps.push_back([&](RecordingWidget& window) {
-                 RecordingWidget* catalog = widgets.Find(WidgetKind::Catalog);
-                 catalog->Raise(E::SET_BRAND, 0, CatalogData("Vornel", "VRN"));
-                 catalog->Raise(E::SET_FAMILY, 0, CatalogData("", "VXR"));
-                 catalog->Raise(E::SET_MODEL, DataType::PROPERTY_INT, CatalogData("", "G-VX220"));
-                 window.Raise(E::CONFIGURE_SELECTED_MODEL);
-             });
+             widgets.steps.push_back([&](RecordingWidget& window) { ConfigureAVX220(window); });
              widgets.steps.push_back([&](RecordingWidget& wizard) {
                  IComponent* fresh = nullptr;
                  for (IComponent* child : document->GetUnConfigured()->GetChildList())

@@ -46,11 +46,7 @@ protected:
         ShellFixture::SetUp();
         TSLY::Platform::SetFileChooser(&chooser);
         ASSERT_TRUE(Start({}, {}, true));
-        chooser.paths = {copy.path() + "Samples/TwoRacks.tp3"};
-        Frame().GetCommands().UpdateAll();
-        ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
-        Frame().showNormal();
-        Frame().resize(1280, 800);
+        ASSERT_NO_FATAL_FAILURE(OpenSample(chooser));
         QApplication::processEvents();
     }
     void TearDown() override {

@@ -5,10 +5,12 @@
 #include "domain/configurator/CConfiguration.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
+#include "presentation/CommandIds.h"
 #include "pricing/CPriceAdjustment.h"
 #include "shell/CBriselApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/IShellDocument.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/TestEnv.h"
 #include "ui/TestApplication.h"
 #include "views/DialogRunner.h"
@@ -178,6 +180,15 @@ protected:
     }
 
     TSLY::Presentation::Shell::CMainFrame& Frame() { return *app->GetMainFrame(); }
+    // The bundled two-rack sample opened through File > Open, the frame shown at the size the
+    // window tests draw at. The chooser must be installed before Start.
+    void OpenSample(ScriptedFileChooser& chooser) {
+        chooser.paths = {copy.path() + "Samples/TwoRacks.tp3"};
+        Frame().GetCommands().UpdateAll();
+        ASSERT_TRUE(Frame().GetCommands().Execute(TSLY::Presentation::Commands::ID_FILE_OPEN));
+        Frame().showNormal();
+        Frame().resize(1280, 800);
+    }
     std::string Message(const std::string& key) {
         std::string text;
         CMessageList::GetInstance()->GetMessage(key, text);

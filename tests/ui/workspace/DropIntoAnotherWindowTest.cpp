@@ -69,11 +69,7 @@ protected:
         ShellFixture::SetUp();
         TSLY::Platform::SetFileChooser(&chooser);
         ASSERT_TRUE(Start({}, {}, true));
-        chooser.paths = {copy.path() + "Samples/TwoRacks.tp3"};
-        Frame().GetCommands().UpdateAll();
-        ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
-        Frame().showNormal();
-        Frame().resize(1280, 800);
+        ASSERT_NO_FATAL_FAILURE(OpenSample(chooser));
         Frame().GetMdiArea()->tileSubWindows();
         QApplication::processEvents();
         FindWindows();
@@ -198,12 +194,7 @@ protected:
         ASSERT_GE(from.x(), 0);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
         QApplication::processEvents();
-        QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 8)),
-                         view->viewport()->mapToGlobal(QPointF(from)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &move);
-        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 8));
+        TSLY::Test::DragDownFrom(view->viewport(), from);
         QApplication::processEvents();
     }
     std::set<int> CartIds() {

@@ -79,11 +79,7 @@ protected:
             R"(<ITEM_LOCATION SUB_MENU="&amp;Delete"/></MENU_ITEM></MENU>)");
         std::ofstream(ini, std::ios::binary) << text;
         ASSERT_TRUE(Start({}, {}, true));
-        chooser.paths = {copy.path() + "Samples/TwoRacks.tp3"};
-        Frame().GetCommands().UpdateAll();
-        ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
-        Frame().showNormal();
-        Frame().resize(1280, 800);
+        ASSERT_NO_FATAL_FAILURE(OpenSample(chooser));
         QApplication::processEvents();
     }
     void TearDown() override {
@@ -163,12 +159,7 @@ protected:
     void Drag(CBriselView& view, const IComponent* component) {
         const QPoint from = PointOf(view, component);
         Click(view, from);
-        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 8)),
-                         view.viewport()->mapToGlobal(QPointF(from)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &move);
-        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 8));
+        TSLY::Test::DragDownFrom(view.viewport(), from);
         QApplication::processEvents();
     }
     static IComponent* WithId(IComponent* rack, int id) {
@@ -372,12 +363,7 @@ TEST_F(WorkspaceWindows, ADragMovesAServerFromRackAToRackBKeepingItsId) {
     const QPoint at = PointOf(*view, moved);
     Click(*view, at);
     ASSERT_EQ(Configuration()->GetSelected(), moved);
-    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QMouseEvent again(QEvent::MouseMove, QPointF(at + QPoint(0, 8)),
-                      view->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &again);
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(0, 8));
+    TSLY::Test::DragDownFrom(view->viewport(), at);
     QApplication::processEvents();
     ASSERT_EQ(clipboard.drags, 2);
     EXPECT_FALSE(clipboard.accepted);
