@@ -328,16 +328,21 @@ TEST_F(SolutionFileRoads, AFileOfACountryWithoutACatalogueLeavesNoPriceColumnOfT
 
 namespace {
 
-// Every PRICE_DATA of the types (1, 2, 4, 8, 16) set to the text, or left out when there is none.
-std::string WithStoredPrices(const std::string& text, const std::string& types, const std::string* plain) {
+// Every PRICE_DATA of the types set to the text, enciphered as the program does, or left out
+// when there is none.
+std::string WithStoredPrices(std::string text, const std::vector<int>& types, const std::string* plain) {
     using TSLY::Services::Security::CSecurityCtr;
-    std::string cipher;
-    if (plain) {
-        CSecurityCtr* security = CSecurityCtr::GetInstance();
-        EXPECT_TRUE(security->Encrypt(*plain, security->GetEncryptionLevel(std::stoi(types)), cipher));
+    for (int type : types) {
+        std::string cipher;
+        if (plain) {
+            CSecurityCtr* security = CSecurityCtr::GetInstance();
+            EXPECT_TRUE(security->Encrypt(*plain, security->GetEncryptionLevel(type), cipher));
+        }
+        const std::string tag = "<PRICE_DATA TYPE=\"" + std::to_string(type) + "\"";
+        text = std::regex_replace(text, std::regex(tag + " V=\"[^\"]*\"/>"),
+                                  plain ? tag + " V=\"" + cipher + "\"/>" : "");
     }
-    const std::regex element("<PRICE_DATA TYPE=\"(" + types + ")\" V=\"[^\"]*\"/>");
-    return std::regex_replace(text, element, plain ? "<PRICE_DATA TYPE=\"$1\" V=\"" + cipher + "\"/>" : "");
+    return text;
 }
 
 } // namespace
@@ -351,17 +356,20 @@ TEST_F(SolutionFileRoads, StoredTextsThatAreNoPricesLeaveTheCataloguePrices) {
     ASSERT_EQ(Save(saved), TSLY::Document::STORAGE_DONE);
     const std::string text = ReadFile(saved);
     struct Case {
-        std::string types;
+        std::vector<int> types;
         std::string plain;
     };
     const std::string nines(400, '9');
     const Case cases[] = {
-        {"1|2|4|8", "inf"}, {"1|2|4|8", "nan"},  {"1|2|4|8", "1e309"}, {"1|2|4|8", "0x1p3"},
-        {"1|2|4|8", nines}, {"1|2|4|8", "-1.5"}, {"1|2|4|8", "1e3"},   {"1|2|4|8", "1000000000.0"},
-        {"16", "1e309"},    {"16", "nan"},       {"16", "-" + nines},  {"16", "2000000000.0000"},
+        {{1, 2, 4, 8}, "inf"},   {{1, 2, 4, 8}, "nan"},
+        {{1, 2, 4, 8}, "1e309"}, {{1, 2, 4, 8}, "0x1p3"},
+        {{1, 2, 4, 8}, nines},   {{1, 2, 4, 8}, "-1.5"},
+        {{1, 2, 4, 8}, "1e3"},   {{1, 2, 4, 8}, "1000000000.0"},
+        {{16}, "1e309"},         {{16}, "nan"},
+        {{16}, "-" + nines},     {{16}, "2000000000.0000"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.types + " " + c.plain.substr(0, 20));
+        SCOPED_TRACE(std::to_string(c.types.front()) + " " + c.plain.substr(0, 20));
         Open(Write("missing.tp3", WithStoredPrices(text, c.types, nullptr)));
         const std::string catalogue = Prices();
         boxes.shown.clear();
@@ -371,7 +379,7 @@ TEST_F(SolutionFileRoads, StoredTextsThatAreNoPricesLeaveTheCataloguePrices) {
         const std::string shown = Prices();
         EXPECT_EQ(shown, catalogue);
         EXPECT_FALSE(std::regex_search(shown, std::regex("inf|nan|[0-9]{11}", std::regex::icase))) << shown;
-        EXPECT_NE(Log().find("The stored price of type " + c.types.substr(0, c.types.find('|')) +
+        EXPECT_NE(Log().find("The stored price of type " + std::to_string(c.types.back()) +
                              " is no price; the price is kept."),
                   std::string::npos);
     }
