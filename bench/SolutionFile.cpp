@@ -313,7 +313,8 @@ void BM_LoadSuites(benchmark::State& state) {
             document->SetFrame(&frame);
         state.ResumeTiming();
         CTp3 storage(document.get());
-        if (storage.LoadFile(SuitesFileOf(suites)) != CTp3::LOAD_DONE) {
+        const std::uint32_t loaded = storage.LoadFile(SuitesFileOf(suites));
+        if (loaded != CTp3::LOAD_DONE && loaded != CTp3::LOAD_SUITES_LEFT_OUT) {
             state.SkipWithError("the suites did not load");
             break;
         }

@@ -336,7 +336,8 @@ void CDocumentCommands::ReportLoadError(std::uint32_t result, const std::string&
         CMessageList::GetInstance()->DisplayErrorMessage(text);
     }
     const bool whole = result == STORAGE_DONE || result == STORAGE_NOT_SUPPORTED;
-    const bool partial = result >= 0x10000010 && result <= 0x10000012;
+    const bool partial =
+        (result >= 0x10000010 && result <= 0x10000012) || result == STORAGE_LOAD_SUITES_LEFT_OUT;
     if (!whole && !partial)
         return;
     CFileManager* files = CFileManager::GetInstance();

@@ -423,6 +423,9 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
         std::string text;
         messages->GetMessage("ERR_MSG_SUITES_NOT_OPENED", arguments, text);
         messages->DisplayErrorMessage(text);
+        // Nor may a plain Save write over the file that still holds them.
+        if (m_nStatus == LOAD_DONE)
+            m_nStatus = LOAD_SUITES_LEFT_OUT;
     }
     return m_nStatus;
 }

@@ -44,6 +44,7 @@ public:
     static constexpr std::uint32_t LOAD_CONNECTION_NOT_FOUND = 0x10000011;
     static constexpr std::uint32_t LOAD_END_NOT_FOUND = 0x10000012;
     static constexpr std::uint32_t LOAD_NOT_A_SOLUTION = TSLY::Document::STORAGE_LOAD_NOT_A_SOLUTION;
+    static constexpr std::uint32_t LOAD_SUITES_LEFT_OUT = TSLY::Document::STORAGE_LOAD_SUITES_LEFT_OUT;
     // How far the header values are looked for.
     static constexpr std::size_t SNIFF_BYTES = 250;
 

@@ -25,6 +25,8 @@ enum StorageResult : std::uint32_t {
     STORAGE_LOAD_LAST = 0x10000012,
     STORAGE_FAILED = 0x10000013,              // also: no storage for the type
     STORAGE_LOAD_NOT_A_SOLUTION = 0x10000014, // the file is damaged or no solution file at all
+    // Some suites were not opened (the storage told the user): a partial load like 0x10000010.
+    STORAGE_LOAD_SUITES_LEFT_OUT = 0x10000015,
 };
 
 // Something a derived storage attaches; destroyed with the storage.

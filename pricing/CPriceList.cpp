@@ -1,10 +1,13 @@
 #include "pricing/CPriceList.h"
 
 #include "database/CDatabase.h"
-#include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/NumberText.h"
 #include "pricing/CSecurityCtr.h"
+#include "pricing/_PRICE_TYPE.h"
+
+#include <cmath>
+#include <optional>
 
 namespace TSLY::Domain::Shopping {
 
@@ -12,16 +15,18 @@ using TSLY::Services::Security::CSecurityCtr;
 
 namespace {
 
-// True when the text begins with a number, as a leading-number reader would take it.
-bool StartsWithNumber(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && TSLY::Services::Database::IsBlank(text[i]))
-        ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    if (i < text.size() && text[i] == '.')
-        ++i;
-    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+// A stored price as the program writes it: a price or one of the catalogue's marks -1..-5. The
+// adjusted price is a price scaled by at most +-100 %, so it reaches twice the largest price,
+// and older adjustments scaled the marks into other negative values.
+std::optional<double> ReadStoredPrice(int type, const std::string& text) {
+    const std::optional<double> value = TSLY::ReadDecimalText(text);
+    if (!value)
+        return std::nullopt;
+    if (TSLY::IsPriceValue(*value) || *value == PRICE_NOT_VISIBLE || *value == PRICE_NOT_AVAILABLE)
+        return value;
+    if (type == PADJ && std::fabs(*value) <= 2 * TSLY::MAX_PRICE)
+        return value;
+    return std::nullopt;
 }
 
 } // namespace
@@ -91,15 +96,17 @@ void CPriceList::SetEncryptedPrice(int type, const std::string& storedText, cons
         std::string plain;
         if (!CSecurityCtr::GetInstance()->Decrypt(storedText, level, plain))
             return;
-        // A text that is no number is damage, not a price of 0: keep what the list holds.
-        if (!StartsWithNumber(plain)) {
+        // A text that is no price (not a number, an infinity, hexadecimal, out of range) is damage,
+        // not a price: the part keeps the catalogue price it was made with.
+        const std::optional<double> stored = ReadStoredPrice(type, plain);
+        if (!stored) {
             CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
                                                  "CPriceList::SetEncryptedPrice. The stored price of type %s "
-                                                 "is not a number; the price is kept.",
+                                                 "is no price; the price is kept.",
                                                  std::to_string(type));
             return;
         }
-        value = TSLY::Services::Database::ParseDoubleC(plain);
+        value = *stored;
     } catch (...) {
         value = PRICE_NOT_VISIBLE;
     }

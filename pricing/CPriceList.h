@@ -32,7 +32,8 @@ public:
 
     // The type's value written "%.4f", enciphered at the type's level; empty when that fails.
     std::string GetEncryptedPrice(int type) const;
-    // Sets the type's price from its stored form; a text that does not decipher changes nothing.
+    // Sets the type's price from its stored form; a text that does not decipher, or deciphers to no
+    // price (the writer's amounts and marks; the adjusted price also negative), changes nothing.
     void SetEncryptedPrice(int type, const std::string& storedText, const std::string& level);
 
     // Adds the positive values into running totals of count slots: the first slot of the

@@ -37,6 +37,7 @@ bool IsLoadResult(std::uint32_t result) {
     return result == TSLY::Document::STORAGE_DONE || result == TSLY::Document::STORAGE_NOT_SUPPORTED ||
            result == TSLY::Document::STORAGE_CANCELLED ||
            result == TSLY::Document::STORAGE_LOAD_NOT_A_SOLUTION ||
+           result == TSLY::Document::STORAGE_LOAD_SUITES_LEFT_OUT ||
            (result >= TSLY::Document::STORAGE_LOAD_FIRST && result <= TSLY::Document::STORAGE_LOAD_LAST);
 }
 } // namespace

@@ -167,6 +167,8 @@ TEST_F(CommandsTest, LoadResultsTellTheUserAndOnlyAWholeLoadTakesThePath) {
         {0x10000010, "EXC_MSG_ERROR_COMP_NOT_FOUND", true, false},
         {0x10000011, "EXC_MSG_ERROR_CONN_NOT_FOUND", true, false},
         {0x10000012, "EXC_MSG_ERROR_COMP_AND_CONN_NOT_FOUND", true, false},
+        // Suites left out: the storage has told them already.
+        {0x10000015, nullptr, true, false},
         {0x20000003, nullptr, false, false},
         {0x10000013, nullptr, false, false},
         {0x10000014, "EXC_MSG_ERROR_NOT_A_SOLUTION_FILE", false, false},

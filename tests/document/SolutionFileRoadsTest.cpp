@@ -6,8 +6,10 @@
 #include "document/CDocumentCommands.h"
 #include "foundation/CIni.h"
 #include "foundation/DocumentLimits.h"
+#include "foundation/NumberText.h"
 #include "platform/FileChooser.h"
 #include "platform/GuardedDOMParser.h"
+#include "pricing/CPriceList.h"
 #include "pricing/CSecurityCtr.h"
 #include "support/HostileXml.h"
 #include "support/ScriptedFileChooser.h"
@@ -203,6 +205,8 @@ TEST_F(SolutionFileRoads, SuitesPastTheWorkspaceLimitAreToldOnce) {
     EXPECT_EQ(document->GetConfigurationName(24), "S22");
     EXPECT_EQ(document->GetConfiguration()->GetName(), "Suite 1");
     EXPECT_EQ(document->GetTitle(), path);
+    // A plain Save asks for a name: the file keeps the suites that were not opened.
+    EXPECT_FALSE(CFileManager::GetInstance()->IsSaved());
 }
 
 TEST_F(SolutionFileRoads, AutoConnectFlagsLoadAsTheirKeywordsWhateverTheSettingsSayAndSaveBackAsFlags) {
@@ -321,3 +325,93 @@ TEST_F(SolutionFileRoads, AFileOfACountryWithoutACatalogueLeavesNoPriceColumnOfT
 }
 
 } // namespace
+
+namespace {
+
+// Every PRICE_DATA of the types set to the text, enciphered as the program does, or left out
+// when there is none.
+std::string WithStoredPrices(std::string text, const std::vector<int>& types, const std::string* plain) {
+    using TSLY::Services::Security::CSecurityCtr;
+    for (int type : types) {
+        std::string cipher;
+        if (plain) {
+            CSecurityCtr* security = CSecurityCtr::GetInstance();
+            EXPECT_TRUE(security->Encrypt(*plain, security->GetEncryptionLevel(type), cipher));
+        }
+        const std::string tag = "<PRICE_DATA TYPE=\"" + std::to_string(type) + "\"";
+        text = std::regex_replace(text, std::regex(tag + " V=\"[^\"]*\"/>"),
+                                  plain ? tag + " V=\"" + cipher + "\"/>" : "");
+    }
+    return text;
+}
+
+} // namespace
+
+// A stored price text that is no price (an infinity, not a number, hexadecimal, out of range,
+// negative) is not taken: the parts keep the catalogue prices they were made with, as when the
+// file holds no price of that type, and the load logs it. No such figure reaches the cart or quote.
+TEST_F(SolutionFileRoads, StoredTextsThatAreNoPricesLeaveTheCataloguePrices) {
+    Open(Sample());
+    const std::string saved = (env->copy.dir / "saved.tp3").string();
+    ASSERT_EQ(Save(saved), TSLY::Document::STORAGE_DONE);
+    const std::string text = ReadFile(saved);
+    struct Case {
+        std::vector<int> types;
+        std::string plain;
+    };
+    const std::string nines(400, '9');
+    const Case cases[] = {
+        {{1, 2, 4, 8}, "inf"},   {{1, 2, 4, 8}, "nan"},
+        {{1, 2, 4, 8}, "1e309"}, {{1, 2, 4, 8}, "0x1p3"},
+        {{1, 2, 4, 8}, nines},   {{1, 2, 4, 8}, "-1.5"},
+        {{1, 2, 4, 8}, "1e3"},   {{1, 2, 4, 8}, "1000000000.0"},
+        {{16}, "1e309"},         {{16}, "nan"},
+        {{16}, "-" + nines},     {{16}, "2000000000.0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.types.front()) + " " + c.plain.substr(0, 20));
+        Open(Write("missing.tp3", WithStoredPrices(text, c.types, nullptr)));
+        const std::string catalogue = Prices();
+        boxes.shown.clear();
+        Open(Write("hostile.tp3", WithStoredPrices(text, c.types, &c.plain)));
+        EXPECT_TRUE(boxes.shown.empty()) << LastBox();
+        EXPECT_EQ(document->GetTitle(), (env->copy.dir / "hostile.tp3").string());
+        const std::string shown = Prices();
+        EXPECT_EQ(shown, catalogue);
+        EXPECT_FALSE(std::regex_search(shown, std::regex("inf|nan|[0-9]{11}", std::regex::icase))) << shown;
+        EXPECT_NE(Log().find("The stored price of type " + std::to_string(c.types.back()) +
+                             " is no price; the price is kept."),
+                  std::string::npos);
+    }
+}
+
+// What the program writes reads back as written: the catalogue's marks, the largest price and
+// the adjusted prices an adjustment gives, negative ones included.
+TEST_F(SolutionFileRoads, StoredPricesTheProgramWritesReadBackAsWritten) {
+    using TSLY::Domain::Shopping::CPriceList;
+    using TSLY::Services::Security::CSecurityCtr;
+    const std::pair<int, double> cases[] = {{1, -1},
+                                            {2, -2},
+                                            {4, -3},
+                                            {8, -4},
+                                            {1, -5},
+                                            {1, 0},
+                                            {2, 1234.5},
+                                            {4, TSLY::MAX_PRICE},
+                                            {16, -2.7},
+                                            {16, -4},
+                                            {16, 2 * TSLY::MAX_PRICE},
+                                            {16, -TSLY::MAX_PRICE}};
+    for (const auto& [type, value] : cases) {
+        SCOPED_TRACE(std::to_string(type) + " " + std::to_string(value));
+        CPriceList written;
+        written.SetPrice(type, value);
+        const std::string stored = written.GetEncryptedPrice(type);
+        ASSERT_FALSE(stored.empty());
+        CPriceList read;
+        read.SetPrice(type, 7);
+        read.SetEncryptedPrice(type, stored, CSecurityCtr::GetInstance()->GetEncryptionLevel(type));
+        ASSERT_EQ(read.GetEntries().size(), 1u);
+        EXPECT_EQ(read.GetEntries()[0]->GetValue(), value);
+    }
+}

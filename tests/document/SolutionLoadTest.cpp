@@ -382,7 +382,8 @@ TEST_F(SolutionLoadTest, LaterConfigurationsGetWorkspacesFromTheWindowWhileItHas
     };
     Frame full(*document);
     document->SetFrame(&full);
-    ASSERT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_DONE);
+    // The suite left out makes the load partial: a plain Save would drop it.
+    ASSERT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_SUITES_LEFT_OUT);
     EXPECT_EQ(document->ConfigurationsCounter(), 1);
     EXPECT_EQ(document->GetConfiguration()->GetName(), "Suite 1");
     EXPECT_EQ(full.deleted, 1);

@@ -117,11 +117,11 @@ TEST_F(PriceListTest, StoredFormsKeepAPointUnderADecimalCommaLocale) {
     EXPECT_EQ(EntriesOf(list), (Entries{{PB, 1234.5}, {PA, 12.5}}));
 }
 
-TEST_F(PriceListTest, StoredFormsReadBackAsTheirLeadingNumber) {
-    // A text that deciphers to no number keeps the price held (42) and is logged.
-    const std::pair<const char*, double> cases[] = {{"12.5000", 12.5}, {"letters", 42}, {"  7.25xyz", 7.25},
-                                                    {"-3.0000", -3},   {"+4", 4},       {"1e2", 100},
-                                                    {".5", 0.5},       {"1,5", 1}};
+TEST_F(PriceListTest, StoredFormsReadBackOnlyWhenTheyArePrices) {
+    // A text that deciphers to no price keeps the price held (42) and is logged.
+    const std::pair<const char*, double> cases[] = {
+        {"12.5000", 12.5}, {"letters", 42}, {"  7.25xyz", 42}, {"-3.0000", -3}, {"+4", 4},  {"1e2", 42},
+        {".5", 0.5},       {"1,5", 42},     {" 12 ", 12},      {"-1.5", 42},    {"inf", 42}};
     for (const auto& [text, value] : cases) {
         CPriceList list;
         list.SetPrice(PA, 42);
@@ -130,7 +130,7 @@ TEST_F(PriceListTest, StoredFormsReadBackAsTheirLeadingNumber) {
         list.SetEncryptedPrice(PB, Encipher(text, "l2"), "L2");
         EXPECT_EQ(EntriesOf(list), (Entries{{PA, value}, {PB, value}})) << text;
     }
-    EXPECT_NE(LogText().find("CPriceList::SetEncryptedPrice. The stored price of type 2 is not a number"),
+    EXPECT_NE(LogText().find("CPriceList::SetEncryptedPrice. The stored price of type 2 is no price"),
               std::string::npos);
 }
 

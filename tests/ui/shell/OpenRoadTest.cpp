@@ -176,10 +176,13 @@ TEST_F(OpenRoad, EverySuiteOfAnOpenedFileHasItsWindowInTheFilesMode) {
 }
 
 // A file of more suites than the window holds workspaces opens the first 25 and tells the rest
-// once: how many were left out and that a save will not keep them.
+// once: how many were left out and that a save will not keep them. Save then asks for a new
+// name: the file keeps every suite.
 TEST_F(OpenRoad, SuitesPastTheWorkspaceLimitAreToldInOneMessage) {
     ASSERT_TRUE(Start({}, {}, true));
-    const std::string path = TSLY::Test::TestDataDir() + "/solutions/thirty-suites.tp3";
+    const std::string path = copy.path() + "Samples/thirty-suites.tp3";
+    const std::string original = ReadFile(TSLY::Test::TestDataDir() + "/solutions/thirty-suites.tp3");
+    WriteFile(path, original);
     ASSERT_TRUE(Open(path));
     ASSERT_EQ(user.shown.size(), 1u);
     const std::string& told = user.shown.front().text;
@@ -190,6 +193,18 @@ TEST_F(OpenRoad, SuitesPastTheWorkspaceLimitAreToldInOneMessage) {
     EXPECT_EQ(Configurations().size(), 25u);
     EXPECT_EQ(Windows(), Configurations());
     EXPECT_EQ(Doc().GetTitle(), path);
+
+    user.shown.clear();
+    chooser.requests.clear();
+    ASSERT_TRUE(Run(ID_FILE_SAVE)); // its dialog is cancelled
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].title, "Save");
+    EXPECT_EQ(ReadFile(path), original);
+    const std::string saved = copy.path() + "Saved.tp3";
+    chooser.paths = {saved};
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(Doc().GetTitle(), saved);
+    EXPECT_EQ(ReadFile(path), original);
 }
 
 // Whatever the file before showed, the opened file's window fills the work area, as at start.
