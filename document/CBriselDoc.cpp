@@ -697,34 +697,6 @@ int CBriselDoc::RemoveManualAdded(IComponent* component) {
     return DeleteComponent(component);
 }
 
-bool CBriselDoc::CanRemoveSelectedComponent() const {
-    const IComponent* component = GetSelectedComponent();
-    if (!component || (component->GetInternalStatus() & (2 | 8)))
-        return false;
-    const Component::CVisualObject* container = component->GetContainer();
-    return container && !container->IsKind("UNCONFIGURED", false);
-}
-
-bool CBriselDoc::CanInstallSelectedComponent() const {
-    const IComponent* component = GetSelectedComponent();
-    return component && (component->GetInternalStatus() & 4) && !component->GetContainer() &&
-           !component->IsKind("KIT", false);
-}
-
-bool CBriselDoc::CanDeleteSelectedComponent() const {
-    IComponent* component = GetSelectedComponent();
-    if (!component)
-        return false;
-    if (!(component->GetInternalStatus() & (1 | 16)))
-        if (IComponent* host = Configurator::CFinder::GetInstance()->GetHostComponent(component))
-            component = host;
-    return (component->GetInternalStatus() & (1 | 16)) != 0;
-}
-
-void CBriselDoc::InformComponentSelected(IComponent* component) {
-    UpdateAllViews(Doc::HINT_SELECTED, component);
-}
-
 // Texts and flags.
 
 void CBriselDoc::SetLanguage(const std::string& name) {

@@ -6,6 +6,7 @@
 #include "domain/component/CConfigArea.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CFinder.h"
 
 namespace Doc = TSLY::Document;
 using TSLY::Domain::Component::CComponentPool;
@@ -56,4 +57,33 @@ int CBriselDoc::RemoveFiledComponent(int id) {
     // A part that is gone already only leaves the cart.
     IComponent* component = CComponentPool::GetInstance()->GetComponent(id);
     return component ? RemoveManualAdded(component) : DONE;
+}
+
+bool CBriselDoc::CanRemoveSelectedComponent() const {
+    const IComponent* component = GetSelectedComponent();
+    if (!component || (component->GetInternalStatus() & (2 | 8)))
+        return false;
+    const TSLY::Domain::Component::CVisualObject* container = component->GetContainer();
+    return container && !container->IsKind("UNCONFIGURED", false);
+}
+
+bool CBriselDoc::CanInstallSelectedComponent() const {
+    const IComponent* component = GetSelectedComponent();
+    return component && (component->GetInternalStatus() & 4) && !component->GetContainer() &&
+           !component->IsKind("KIT", false);
+}
+
+bool CBriselDoc::CanDeleteSelectedComponent() const {
+    IComponent* component = GetSelectedComponent();
+    if (!component)
+        return false;
+    if (!(component->GetInternalStatus() & (1 | 16)))
+        if (IComponent* host =
+                TSLY::Domain::Configurator::CFinder::GetInstance()->GetHostComponent(component))
+            component = host;
+    return (component->GetInternalStatus() & (1 | 16)) != 0;
+}
+
+void CBriselDoc::InformComponentSelected(IComponent* component) {
+    UpdateAllViews(Doc::HINT_SELECTED, component);
 }
