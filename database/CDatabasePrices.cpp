@@ -205,7 +205,7 @@ double CDatabase::GetPrice(const std::string& gid, std::string& partNumber, int 
     // Only a decimal amount or one of the catalogue's marks is a price; anything else (an
     // infinity, "nan", a hexadecimal or oversized number) reads as no price.
     const std::optional<double> value = TSLY::ReadDecimalText(text);
-    if (value && (TSLY::IsPriceValue(*value) || *value == -4 || *value == -5))
+    if (value && TSLY::IsStoredPriceValue(*value))
         return *value;
     CBriselLog::GetInstance()->Log(LEVEL_WARNING, "CDatabase::GetPrice. The price [" + IdentifyPrice(type) +
                                                       "] of [" + partNumber + "] is no price.");

@@ -66,6 +66,10 @@ bool IsPriceValue(double value) {
            value == -3;
 }
 
+bool IsStoredPriceValue(double value) {
+    return IsPriceValue(value) || value == -4 || value == -5;
+}
+
 std::optional<double> ReadDecimalText(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (!text.empty() && blank(text.front()))

@@ -29,6 +29,9 @@ inline constexpr double MAX_PRICE = 999999999.99;
 // -2 and -3 ("???", "WDFM", "standard"). Not a number, an infinity or any other negative
 // value is none.
 bool IsPriceValue(double value);
+// A price as the catalogue and the solution files hold it: a price a user may enter, or the
+// marks the program itself writes for a hidden (-4) or unavailable (-5) price.
+bool IsStoredPriceValue(double value);
 // A number as files and tables hold a price: blanks around, an optional sign, decimal digits
 // with at most one point ("12.500000", "-1", " 12 "). No exponent, "inf", "nan", hexadecimal or
 // grouping; nothing when the text is not such a number.

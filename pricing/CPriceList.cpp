@@ -22,7 +22,7 @@ std::optional<double> ReadStoredPrice(int type, const std::string& text) {
     const std::optional<double> value = TSLY::ReadDecimalText(text);
     if (!value)
         return std::nullopt;
-    if (TSLY::IsPriceValue(*value) || *value == PRICE_NOT_VISIBLE || *value == PRICE_NOT_AVAILABLE)
+    if (TSLY::IsStoredPriceValue(*value))
         return value;
     if (type == PADJ && std::fabs(*value) <= 2 * TSLY::MAX_PRICE)
         return value;
