@@ -14,8 +14,11 @@ namespace {
 constexpr Colour Band{192, 192, 192};
 constexpr int SlotCount = 15; // 13 rows and two bands
 
+// On paper a size is never rounded below its points: the table's smallest texts print at 7.
 Font PointFont(const ResourceTableTarget& target, double points, int weight) {
-    return Font{"Arial", std::max(1, static_cast<int>(std::lround(points * target.unitsPerPoint))), weight};
+    const double units = points * target.unitsPerPoint;
+    const long height = target.printing ? std::lround(std::ceil(units - 1e-9)) : std::lround(units);
+    return Font{"Arial", std::max(1, static_cast<int>(height)), weight};
 }
 Font TitleFont(const ResourceTableTarget& t) {
     return PointFont(t, t.printing ? 11 : 12, 400);
@@ -100,9 +103,12 @@ void DrawResourceTable(DisplayList& list, const ResourceTable& table, const ITex
             {captionLeft + 3, top, g.left - 1, top + h}, ResourceCaption(row), caption, AlignVCentre, Black});
     }
 
-    // One column per rack, then the suite's sums.
+    // One column per rack, then the suite's sums; a run of them starts at the table's left.
+    const int columns = static_cast<int>(table.racks.size()) + 1;
+    const int first = std::clamp(target.firstColumn, 0, columns);
+    const int last = target.columnCount < 0 ? columns : std::min(columns, first + target.columnCount);
     const auto addColumn = [&](int index, const std::string& title, const ResourceColumn& values) {
-        const int left = g.ColumnLeft(index);
+        const int left = g.ColumnLeft(index - first);
         const int right = left + g.columnWidth;
         Column(list, left, right, g.ColumnTop(), g.top, h);
         Bands(list, left, right, g.top, h, &caption);
@@ -118,13 +124,17 @@ void DrawResourceTable(DisplayList& list, const ResourceTable& table, const ITex
         }
     };
     // A rack without a name of its own is named by its letter, as the workspace labels it.
-    for (std::size_t i = 0; i < table.racks.size(); ++i)
-        addColumn(static_cast<int>(i),
-                  table.rackNames[i].empty()
-                      ? "Rack " + Domain::Component::CSuite::GetRackLetter(static_cast<int>(i) + 1)
-                      : table.rackNames[i],
-                  table.racks[i]);
-    addColumn(static_cast<int>(table.racks.size()), "SUITE", table.suite);
+    for (int i = first; i < last; ++i) {
+        if (i == columns - 1) {
+            addColumn(i, "SUITE", table.suite);
+            continue;
+        }
+        const auto rack = static_cast<std::size_t>(i);
+        addColumn(i,
+                  table.rackNames[rack].empty() ? "Rack " + Domain::Component::CSuite::GetRackLetter(i + 1)
+                                                : table.rackNames[rack],
+                  table.racks[rack]);
+    }
 }
 
 } // namespace TSLY::Presentation
