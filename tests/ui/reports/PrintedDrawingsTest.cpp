@@ -251,7 +251,25 @@ TEST_F(PrintedDrawingsTest, LargeSuiteGoesOnOverPagesAtReadableSizes) {
     ASSERT_TRUE(TSLY::Bench::BuildRackedSolution(*document, {2000, true}));
     const auto& racks = document->GetConfiguration()->GetSuite()->GetChildList();
     ASSERT_GE(racks.size(), 53u) << "letters past Z, AZ and BA are printed";
+    // Parts on the floor enough to list under the racks of several pages.
+    std::vector<std::string> onFloor;
+    for (int i = 0; i < 90; ++i) {
+        IComponent* part = Make("G-VX110");
+        onFloor.push_back("Spare server " + std::to_string(100 + i));
+        part->SetDescription(onFloor.back());
+        static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetFloor())
+            ->AddChild(part, nullptr);
+    }
     const auto counts = PrintAndCheck("large-drawings");
+    // Each part on the floor listed once over the workspace's pages, in order.
+    const TSLY::Presentation::Views::CQtTextMeasure measure;
+    const LaidOutReports laid = LayOutSelection(DrawingSelection(), document.get(), measure, PrintSheet{});
+    std::vector<std::string> listed;
+    for (const DisplayList* page : PagesOf(laid).workspace)
+        for (const Item& item : page->items)
+            if (const auto* text = std::get_if<Text>(&item); text && text->text.starts_with("Spare server "))
+                listed.push_back(text->text);
+    EXPECT_EQ(listed, onFloor);
     for (const auto& [paper, pages] : counts) {
         EXPECT_GT(pages[0], 1) << paper << " specifications";
         EXPECT_GT(pages[1], 1) << paper << " floor plan";
