@@ -14,20 +14,21 @@ namespace {
 constexpr Colour Band{192, 192, 192};
 constexpr int SlotCount = 15; // 13 rows and two bands
 
-// On paper a size is never rounded below its points: the table's smallest texts print at 7.
-Font PointFont(const ResourceTableTarget& target, double points, int weight) {
+// atLeast: never rounded below its points (the table's texts on paper print at 7 points, the
+// smallest readable size, whatever the paper's units).
+Font PointFont(const ResourceTableTarget& target, double points, int weight, bool atLeast = false) {
     const double units = points * target.unitsPerPoint;
-    const long height = target.printing ? std::lround(std::ceil(units - 1e-9)) : std::lround(units);
+    const long height = atLeast ? std::lround(std::ceil(units - 1e-9)) : std::lround(units);
     return Font{"Arial", std::max(1, static_cast<int>(height)), weight};
 }
 Font TitleFont(const ResourceTableTarget& t) {
     return PointFont(t, t.printing ? 11 : 12, 400);
 }
 Font CaptionFont(const ResourceTableTarget& t) {
-    return PointFont(t, t.printing ? 7 : 8, 600);
+    return PointFont(t, t.printing ? 7 : 8, 600, t.printing);
 }
 Font NameFont(const ResourceTableTarget& t) {
-    return PointFont(t, t.printing ? 7 : 8, 400);
+    return PointFont(t, t.printing ? 7 : 8, 400, t.printing);
 }
 // The font a device context holds before anything is selected.
 Font BaseFont(const ResourceTableTarget& t) {
