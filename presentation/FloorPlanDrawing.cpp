@@ -150,9 +150,15 @@ void DrawRackFootprint(DisplayList& list, const IComponent* rack, const ITextMea
 void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* suite,
                    const FloorPlanSettings& settings, const ITextMeasure& measure,
                    const FloorPlanTarget& target) {
-    if (!suite || suite->GetChildList().empty())
+    if (!suite)
         return;
-    const auto& racks = suite->GetChildList();
+    const auto& all = suite->GetChildList();
+    const int first = std::clamp(target.firstRack, 0, static_cast<int>(all.size()));
+    const int last = target.rackCount < 0 ? static_cast<int>(all.size())
+                                          : std::min(static_cast<int>(all.size()), first + target.rackCount);
+    if (first >= last)
+        return;
+    const std::vector<IComponent*> racks(all.begin() + first, all.begin() + last);
     const int n = static_cast<int>(racks.size());
     double S = 0, D = 0, L = 0, R = 0, Rr = 0, F = 0;
     for (const IComponent* rack : racks) {
@@ -284,7 +290,7 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
     const int pitch = n >= 2 ? (W - n * w1 - r - l) / (n - 1) : 0;
     for (int i = 0; i < n; ++i)
         DrawRackFootprint(list, racks[static_cast<std::size_t>(i)], measure, target, k,
-                          xR - r - i * (pitch + w1), Y + rr, std::string(1, static_cast<char>('A' + i)));
+                          xR - r - i * (pitch + w1), Y + rr, CSuite::GetRackLetter(first + i + 1));
 }
 
 } // namespace TSLY::Presentation

@@ -25,6 +25,10 @@ struct FloorPlanTarget {
     double unitsPerPoint = 96.0 / 72.0;
     // The window text colour on screen.
     Drawing::Colour text = Drawing::Black;
+    // The run of the suite's racks drawn (a printed page of a long suite holds some of them);
+    // count -1: to the last rack. The racks keep their letters in the suite.
+    int firstRack = 0;
+    int rackCount = -1;
 };
 
 // What the plan reads beyond the suite: the rack preferences of the suite's document.
@@ -44,8 +48,8 @@ int FloorPlanDivisor(double lastWidth, double left, double right, int extent, bo
 // "%<width>.1f" without trailing zeros and point ("762.0" gives "762").
 std::string TrimmedNumber(double value, int width);
 
-// Appends the plan of the suite's racks (in the suite's list order, the first at the right).
-// A suite without racks adds nothing.
+// Appends the plan of the suite's racks (in the suite's list order, the first at the right),
+// or of the target's run of them. A suite without racks adds nothing.
 void DrawFloorPlan(Drawing::DisplayList& list, const TSLY::Domain::Component::CVisualObject* suite,
                    const FloorPlanSettings& settings, const Drawing::ITextMeasure& measure,
                    const FloorPlanTarget& target);

@@ -14,17 +14,21 @@ namespace {
 constexpr Colour Band{192, 192, 192};
 constexpr int SlotCount = 15; // 13 rows and two bands
 
-Font PointFont(const ResourceTableTarget& target, double points, int weight) {
-    return Font{"Arial", std::max(1, static_cast<int>(std::lround(points * target.unitsPerPoint))), weight};
+// atLeast: never rounded below its points (the table's texts on paper print at 7 points, the
+// smallest readable size, whatever the paper's units).
+Font PointFont(const ResourceTableTarget& target, double points, int weight, bool atLeast = false) {
+    const double units = points * target.unitsPerPoint;
+    const long height = atLeast ? std::lround(std::ceil(units - 1e-9)) : std::lround(units);
+    return Font{"Arial", std::max(1, static_cast<int>(height)), weight};
 }
 Font TitleFont(const ResourceTableTarget& t) {
     return PointFont(t, t.printing ? 11 : 12, 400);
 }
 Font CaptionFont(const ResourceTableTarget& t) {
-    return PointFont(t, t.printing ? 7 : 8, 600);
+    return PointFont(t, t.printing ? 7 : 8, 600, t.printing);
 }
 Font NameFont(const ResourceTableTarget& t) {
-    return PointFont(t, t.printing ? 7 : 8, 400);
+    return PointFont(t, t.printing ? 7 : 8, 400, t.printing);
 }
 // The font a device context holds before anything is selected.
 Font BaseFont(const ResourceTableTarget& t) {
@@ -100,9 +104,12 @@ void DrawResourceTable(DisplayList& list, const ResourceTable& table, const ITex
             {captionLeft + 3, top, g.left - 1, top + h}, ResourceCaption(row), caption, AlignVCentre, Black});
     }
 
-    // One column per rack, then the suite's sums.
+    // One column per rack, then the suite's sums; a run of them starts at the table's left.
+    const int columns = static_cast<int>(table.racks.size()) + 1;
+    const int first = std::clamp(target.firstColumn, 0, columns);
+    const int last = target.columnCount < 0 ? columns : std::min(columns, first + target.columnCount);
     const auto addColumn = [&](int index, const std::string& title, const ResourceColumn& values) {
-        const int left = g.ColumnLeft(index);
+        const int left = g.ColumnLeft(index - first);
         const int right = left + g.columnWidth;
         Column(list, left, right, g.ColumnTop(), g.top, h);
         Bands(list, left, right, g.top, h, &caption);
@@ -118,13 +125,17 @@ void DrawResourceTable(DisplayList& list, const ResourceTable& table, const ITex
         }
     };
     // A rack without a name of its own is named by its letter, as the workspace labels it.
-    for (std::size_t i = 0; i < table.racks.size(); ++i)
-        addColumn(static_cast<int>(i),
-                  table.rackNames[i].empty()
-                      ? "Rack " + Domain::Component::CSuite::GetRackLetter(static_cast<int>(i) + 1)
-                      : table.rackNames[i],
-                  table.racks[i]);
-    addColumn(static_cast<int>(table.racks.size()), "SUITE", table.suite);
+    for (int i = first; i < last; ++i) {
+        if (i == columns - 1) {
+            addColumn(i, "SUITE", table.suite);
+            continue;
+        }
+        const auto rack = static_cast<std::size_t>(i);
+        addColumn(i,
+                  table.rackNames[rack].empty() ? "Rack " + Domain::Component::CSuite::GetRackLetter(i + 1)
+                                                : table.rackNames[rack],
+                  table.racks[rack]);
+    }
 }
 
 } // namespace TSLY::Presentation

@@ -24,6 +24,10 @@ struct ResourceTableTarget {
     // The screen passes its scroll position.
     int offsetX = 0;
     int offsetY = 0;
+    // The run of columns drawn beside the captions (racks first, then the suite's sums); a
+    // printed page of a long suite holds some of them. count -1: to the last column.
+    int firstColumn = 0;
+    int columnCount = -1;
 };
 
 // The metrics the table is placed by, measured in the fonts the target uses.

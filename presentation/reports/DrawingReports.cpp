@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <type_traits>
 #include <unordered_set>
 #include <variant>
@@ -45,63 +46,80 @@ constexpr int WORKSPACE_ZOOM = 6;
 
 namespace {
 
-// The screen drawings place themselves by their fonts' widths and grow with the suite, so on paper
-// they can start left of the page or end right of it: the drawing moves sideways onto the page
-// and, when it is wider than the page (a suite of many racks), shrinks about its top left corner,
-// fonts included, so that every rack's column is printed.
-void FitOntoPage(DisplayList& list, int pageRight) {
+// How far a drawing reaches across the page (rectangles, lines and polygons alike).
+struct Reach {
     int left = INT_MAX;
     int right = INT_MIN;
-    int top = INT_MAX;
-    const auto extend = [&](int x, int y) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
+    bool Empty() const { return left > right; }
+    int Width() const { return Empty() ? 0 : right - left; }
+};
+
+Reach ReachOf(const DisplayList& list) {
+    Reach reach;
+    const auto extend = [&](int x) {
+        reach.left = std::min(reach.left, x);
+        reach.right = std::max(reach.right, x);
     };
     for (const Item& item : list.items) {
         std::visit(
             [&](const auto& shape) {
                 using T = std::decay_t<decltype(shape)>;
                 if constexpr (std::is_same_v<T, Line>) {
-                    extend(shape.from.x, shape.from.y);
-                    extend(shape.to.x, shape.to.y);
+                    extend(shape.from.x);
+                    extend(shape.to.x);
                 } else if constexpr (std::is_same_v<T, Polygon>) {
                     for (const Point& p : shape.points)
-                        extend(p.x, p.y);
+                        extend(p.x);
                 } else {
-                    extend(shape.rect.left, shape.rect.top);
-                    extend(shape.rect.right, shape.rect.top);
+                    extend(shape.rect.left);
+                    extend(shape.rect.right);
                 }
             },
             item);
     }
-    if (list.items.empty() || (left >= 0 && right <= pageRight))
+    return reach;
+}
+
+// The screen drawings place themselves by their fonts' widths, so on paper they can start left
+// of the page or end right of it: the drawing moves sideways onto the page, keeping its size (a
+// suite too wide for one page is printed over several, never shrunk below readable sizes).
+void MoveOntoPage(DisplayList& list, int pageRight) {
+    const Reach reach = ReachOf(list);
+    if (reach.Empty() || (reach.left >= 0 && reach.right <= pageRight))
         return;
-    const int width = right - left;
-    const double f = width > pageRight && width > 0 ? static_cast<double>(pageRight) / width : 1.0;
-    // Wider than the page: shrink onto it from its left edge; else move the least that fits.
-    const int dx = left < 0 ? -left : std::min(0, pageRight - right);
-    const auto mapX = [&](int x) { return f < 1.0 ? static_cast<int>((x - left) * f) : x + dx; };
-    const auto mapY = [&](int y) { return f < 1.0 ? top + static_cast<int>((y - top) * f) : y; };
+    const int dx = reach.left < 0 || reach.Width() > pageRight ? -reach.left : pageRight - reach.right;
     for (Item& item : list.items) {
         std::visit(
             [&](auto& shape) {
                 using T = std::decay_t<decltype(shape)>;
                 if constexpr (std::is_same_v<T, Line>) {
-                    shape.from = {mapX(shape.from.x), mapY(shape.from.y)};
-                    shape.to = {mapX(shape.to.x), mapY(shape.to.y)};
+                    shape.from.x += dx;
+                    shape.to.x += dx;
                 } else if constexpr (std::is_same_v<T, Polygon>) {
                     for (Point& p : shape.points)
-                        p = {mapX(p.x), mapY(p.y)};
+                        p.x += dx;
                 } else {
-                    shape.rect = {mapX(shape.rect.left), mapY(shape.rect.top), mapX(shape.rect.right),
-                                  mapY(shape.rect.bottom)};
-                    if constexpr (std::is_same_v<T, Text>)
-                        shape.font.height = std::max(1, static_cast<int>(shape.font.height * f));
+                    shape.rect.left += dx;
+                    shape.rect.right += dx;
                 }
             },
             item);
     }
+}
+
+// The longest runs that fit the page, from the first item on: drawn(first, count) gives the
+// drawing of a run. A run holds one item at least.
+std::vector<PageRun> RunsThatFit(int items, int pageRight,
+                                 const std::function<DisplayList(int first, int count)>& drawn) {
+    std::vector<PageRun> runs;
+    for (int first = 0; first < items;) {
+        int count = 1;
+        while (first + count < items && ReachOf(drawn(first, count + 1)).Width() <= pageRight)
+            ++count;
+        runs.push_back({first, count});
+        first += count;
+    }
+    return runs;
 }
 
 } // namespace
@@ -115,7 +133,7 @@ double UnitsPerPoint(const PrintJob& job) {
 } // namespace
 
 DisplayList ResourceTableDrawing(const CBriselDoc* document, const CConfiguration* configuration,
-                                 const PrintJob* job, int pageRight) {
+                                 const PrintJob* job, int pageRight, PageRun columns) {
     DisplayList list;
     if (!configuration || !job || !job->measure)
         return list;
@@ -130,13 +148,26 @@ DisplayList ResourceTableDrawing(const CBriselDoc* document, const CConfiguratio
     target.unitsPerPoint = UnitsPerPoint(*job);
     target.offsetX = ResourcesReportOffsetX;
     target.offsetY = ResourcesReportOffsetY;
+    target.firstColumn = columns.first;
+    target.columnCount = columns.count;
     DrawResourceTable(list, configuration->GetSuite(), settings, *job->measure, target);
-    FitOntoPage(list, pageRight);
+    MoveOntoPage(list, pageRight);
     return list;
 }
 
+std::vector<PageRun> ResourceTableRuns(const CBriselDoc* document, const CConfiguration* configuration,
+                                       const PrintJob* job, int pageRight) {
+    if (!configuration || !job || !job->measure)
+        return {{0, -1}};
+    // The racks' columns and the suite's, each page with the captions beside them.
+    const int columns = static_cast<int>(configuration->GetSuite()->GetChildList().size()) + 1;
+    return RunsThatFit(columns, pageRight, [&](int first, int count) {
+        return ResourceTableDrawing(document, configuration, job, pageRight, {first, count});
+    });
+}
+
 DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* configuration,
-                             const PrintJob* job, int pageRight) {
+                             const PrintJob* job, int pageRight, PageRun racks) {
     DisplayList list;
     if (!configuration || !job || !job->measure)
         return list;
@@ -151,9 +182,21 @@ DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* c
     target.originY = Lg(300);
     target.scale = 10;
     target.unitsPerPoint = UnitsPerPoint(*job);
+    target.firstRack = racks.first;
+    target.rackCount = racks.count;
     DrawFloorPlan(list, configuration->GetSuite(), settings, *job->measure, target);
-    FitOntoPage(list, pageRight);
+    MoveOntoPage(list, pageRight);
     return list;
+}
+
+std::vector<PageRun> FloorPlanRuns(const CBriselDoc* document, const CConfiguration* configuration,
+                                   const PrintJob* job, int pageRight) {
+    const int racks = configuration ? static_cast<int>(configuration->GetSuite()->GetChildList().size()) : 0;
+    if (racks == 0 || !job || !job->measure)
+        return {{0, -1}};
+    return RunsThatFit(racks, pageRight, [&](int first, int count) {
+        return FloorPlanDrawing(document, configuration, job, pageRight, {first, count});
+    });
 }
 
 namespace {
@@ -188,7 +231,8 @@ void mk_SpecReport::Header() {
 }
 
 int mk_SpecReport::CountPages() {
-    m_nPageCount = 1;
+    m_runs = ResourceTableRuns(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
+    m_nPageCount = static_cast<int>(m_runs.size());
     return 0;
 }
 
@@ -196,10 +240,11 @@ int mk_SpecReport::PrintPage(int page) {
     Begin();
     Header();
     Footer();
-    if (page != 1 || !m_pConfiguration)
+    if (page < 1 || page > static_cast<int>(m_runs.size()) || !m_pConfiguration)
         return 1;
     // The suite of the configuration printed, whichever is current on screen.
-    const DisplayList table = ResourceTableDrawing(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
+    const DisplayList table = ResourceTableDrawing(m_pDocument, m_pConfiguration, m_pJob, RightEdge(),
+                                                   m_runs[static_cast<std::size_t>(page - 1)]);
     m_page.items.insert(m_page.items.end(), table.items.begin(), table.items.end());
     return 0;
 }
@@ -227,76 +272,59 @@ void mk_WrkReport::Header() {
     m_cols[2] = {Lg(678 - h), Lg(798 - m_nRightAdjust)};
 }
 
-void mk_WrkReport::DrawRacks() {
-    auto* suite = m_pConfiguration->GetSuite();
-    const auto& racks = suite->GetChildList();
-    if (racks.empty())
-        return;
-    // The suite at a fixed zoom: the first rack stands at the ruler's left, the others follow
-    // leftwards side by side, each lettered under its foot as the workspace window letters it.
+namespace {
+
+// The racks' row on paper, page by page: each page's first rack stands at the ruler's left and
+// the others follow leftwards at the row's own zoom while they stay on the page.
+std::vector<PageRun> WorkspaceRuns(const ComponentList& racks) {
+    std::vector<PageRun> runs;
+    int x = WORKSPACE_FIRST_MM;
+    for (int i = 0; i < static_cast<int>(racks.size()); ++i) {
+        if (!runs.empty())
+            x -= static_cast<int>(racks[static_cast<std::size_t>(i)]->GetWidth());
+        if (runs.empty() || x < 0) {
+            runs.push_back({i, 0});
+            x = WORKSPACE_FIRST_MM;
+        }
+        ++runs.back().count;
+    }
+    return runs;
+}
+
+} // namespace
+
+void mk_WrkReport::DrawRacks(const PageRun& run) {
+    const auto& racks = m_pConfiguration->GetSuite()->GetChildList();
+    // The suite at a fixed zoom, the scale of the ruler beside it: the run's first rack stands at
+    // the ruler's left, the others follow leftwards side by side, each lettered under its foot as
+    // the workspace window letters it.
     const IComponent* selected = m_pConfiguration->GetSelected();
     const CModeler* modeler = CModeler::GetInstance();
-    ModelerDrawList items;
-    std::vector<Rect> feet;
-    int x = WORKSPACE_FIRST_MM;
-    for (std::size_t i = 0; i < racks.size(); ++i) {
-        const IComponent* rack = racks[i];
-        if (i > 0)
-            x -= static_cast<int>(rack->GetWidth());
-        PixelRect rect;
-        modeler->DrawComponent(rack, selected, items, x, WORKSPACE_BOTTOM_MM, 0, 0, WORKSPACE_ZOOM, &rect);
-        const auto zoomed = [](int v) { return v * WORKSPACE_ZOOM / 10; };
-        feet.push_back({zoomed(rect.left), zoomed(rect.bottom), zoomed(rect.right), zoomed(rect.bottom)});
-    }
-    DisplayList drawing;
-    AddModelerItems(drawing, items, 0, 0);
     const Font label = MakeFont(BOLD_8);
     const int lh = LineHeight(label);
-    for (std::size_t i = 0; i < racks.size(); ++i) {
-        const Rect& foot = feet[i];
-        const int top = foot.top + WORKSPACE_LABEL_GAP;
-        drawing.Add(Text{{foot.left, top, foot.right, top + lh},
-                         TSLY::Domain::Component::CSuite::GetRackLetter(static_cast<int>(i) + 1),
-                         label,
-                         AlignCentre | EndEllipsis,
-                         Black});
-        if (racks[i]->HasCustomName())
-            drawing.Add(Text{{foot.left, top + lh, foot.right, top + 2 * lh},
-                             ShortRackName(racks[i]->GetCustomName()),
-                             label,
-                             AlignCentre | EndEllipsis,
-                             Black});
+    int x = WORKSPACE_FIRST_MM;
+    for (int i = run.first; i < run.first + run.count; ++i) {
+        const IComponent* rack = racks[static_cast<std::size_t>(i)];
+        if (i > run.first)
+            x -= static_cast<int>(rack->GetWidth());
+        ModelerDrawList items;
+        PixelRect rect;
+        modeler->DrawComponent(rack, selected, items, x, WORKSPACE_BOTTOM_MM, 0, 0, WORKSPACE_ZOOM, &rect);
+        AddModelerItems(m_page, items, 0, 0);
+        const PixelRect foot = CModeler::Zoomed(rect, WORKSPACE_ZOOM);
+        const int top = foot.bottom + WORKSPACE_LABEL_GAP;
+        m_page.Add(Text{{foot.left, top, foot.right, top + lh},
+                        TSLY::Domain::Component::CSuite::GetRackLetter(i + 1),
+                        label,
+                        AlignCentre,
+                        Black});
+        if (rack->HasCustomName())
+            m_page.Add(Text{{foot.left, top + lh, foot.right, top + 2 * lh},
+                            ShortRackName(rack->GetCustomName()),
+                            label,
+                            AlignCentre | EndEllipsis,
+                            Black});
     }
-    // More racks than the row holds: the row shrinks towards its right end and its bottom, so the
-    // first racks keep their place beside the ruler and none leaves the page.
-    const int right = feet.front().right;
-    const int bottom = feet.front().bottom;
-    int left = right;
-    for (const Item& item : drawing.items)
-        std::visit(
-            [&](const auto& shape) {
-                if constexpr (requires { shape.rect; })
-                    left = std::min(left, shape.rect.left);
-            },
-            item);
-    if (left < 0) {
-        const double f = static_cast<double>(right) / (right - left);
-        const auto mapX = [&](int v) { return right - static_cast<int>((right - v) * f); };
-        const auto mapY = [&](int v) { return bottom - static_cast<int>((bottom - v) * f); };
-        for (Item& item : drawing.items)
-            std::visit(
-                [&](auto& shape) {
-                    // The letters keep their size and their place under the racks' feet.
-                    if constexpr (requires { shape.font; })
-                        shape.rect = {mapX(shape.rect.left), shape.rect.top, mapX(shape.rect.right),
-                                      shape.rect.bottom};
-                    else if constexpr (requires { shape.rect; })
-                        shape.rect = {mapX(shape.rect.left), mapY(shape.rect.top), mapX(shape.rect.right),
-                                      mapY(shape.rect.bottom)};
-                },
-                item);
-    }
-    m_page.items.insert(m_page.items.end(), drawing.items.begin(), drawing.items.end());
     const std::string installation = m_pJob ? m_pJob->installation : std::string();
     if (!installation.empty()) {
         const int lift = static_cast<int>(std::floor(0.4 * RulerLift(racks.back())));
@@ -304,19 +332,37 @@ void mk_WrkReport::DrawRacks() {
     }
 }
 
+int mk_WrkReport::LinesUnderRacks() const {
+    const int headingHeight = 2 * LineHeight(ReportFont(2)) + 4;
+    const bool racks = !m_runs.empty();
+    const int top = Lg(LAYOUT_BODY_TOP) + headingHeight + (racks ? Lg(750) - Lg(250) : 0);
+    return std::max(0, (m_nBodyBottom - top) / LineHeight(ReportFont(4)));
+}
+
+int mk_WrkReport::LinesPerPage() const {
+    const int headingHeight = 2 * LineHeight(ReportFont(2)) + 4;
+    return Paginate(1, 0, Lg(LAYOUT_BODY_TOP) + headingHeight, m_nBodyBottom, LineHeight(ReportFont(4)))
+        .linesPerPage;
+}
+
+std::pair<int, int> mk_WrkReport::LinesOf(int page) const {
+    // The list starts under the racks of the first page and goes on under those of the others.
+    const int pictured = std::max(1, static_cast<int>(m_runs.size()));
+    if (page <= pictured)
+        return {(page - 1) * LinesUnderRacks(), LinesUnderRacks()};
+    return {pictured * LinesUnderRacks() + (page - pictured - 1) * LinesPerPage(), LinesPerPage()};
+}
+
 int mk_WrkReport::CountPages() {
     Begin();
     Header();
-    const int L2 = LineHeight(ReportFont(2));
-    const int L4 = LineHeight(ReportFont(4));
-    const int headingHeight = 2 * L2 + 4;
-    const bool racks = !m_pConfiguration->GetSuite()->GetChildList().empty();
-    const int firstTop = Lg(LAYOUT_BODY_TOP) + headingHeight + (racks ? Lg(750) - Lg(250) : 0);
-    const int firstLines = std::max(0, (m_nBodyBottom - firstTop) / L4);
-    const int left = static_cast<int>(m_lines.size()) - firstLines;
-    m_nPageCount = 1;
+    m_runs = m_pConfiguration ? WorkspaceRuns(m_pConfiguration->GetSuite()->GetChildList())
+                              : std::vector<PageRun>();
+    const int pictured = std::max(1, static_cast<int>(m_runs.size()));
+    const int left = static_cast<int>(m_lines.size()) - pictured * LinesUnderRacks();
+    m_nPageCount = pictured;
     if (left > 0)
-        m_nPageCount += Paginate(left, 0, Lg(LAYOUT_BODY_TOP) + headingHeight, m_nBodyBottom, L4).pages;
+        m_nPageCount += (left + LinesPerPage() - 1) / LinesPerPage();
     return 0;
 }
 
@@ -331,12 +377,16 @@ int mk_WrkReport::PrintPage(int page) {
     const int L2 = LineHeight(font2);
     const int L4 = LineHeight(font4);
     const int headingHeight = 2 * L2 + 4;
-    const bool racks = !m_pConfiguration->GetSuite()->GetChildList().empty();
     int y = Lg(LAYOUT_BODY_TOP);
-    if (page == 1 && racks) {
-        DrawRacks();
+    if (page <= static_cast<int>(m_runs.size())) {
+        DrawRacks(m_runs[static_cast<std::size_t>(page - 1)]);
         y = Lg(750);
     }
+    const auto [first, count] = LinesOf(page);
+    const int total = static_cast<int>(m_lines.size());
+    // A page of racks past the end of the list leaves the list's heading out.
+    if (page > 1 && first >= total)
+        return 0;
     AddText({0, y, RightEdge(), y + L2}, Caption("INF_MSG_PARTSFLOOR"), font2, AlignLeft);
     const int boxTop = y + L2 + 2;
     Box box;
@@ -355,13 +405,6 @@ int mk_WrkReport::PrintPage(int page) {
         AddFitted({m_cols[i].left, boxTop + 1, m_cols[i].right, boxTop + 1 + L2}, captions[i], row,
                   AlignVCentre);
     const int top = y + headingHeight;
-    const int firstLines = std::max(
-        0, (m_nBodyBottom - (Lg(LAYOUT_BODY_TOP) + headingHeight + (racks ? Lg(750) - Lg(250) : 0))) / L4);
-    const Pagination later =
-        Paginate(1, 0, Lg(LAYOUT_BODY_TOP) + headingHeight, m_nBodyBottom, L4); // lines per later page
-    const int first = page == 1 ? 0 : firstLines + (page - 2) * later.linesPerPage;
-    const int count = page == 1 ? firstLines : later.linesPerPage;
-    const int total = static_cast<int>(m_lines.size());
     for (int i = first; i < std::min(total, first + count); ++i) {
         const PositionLine& line = m_lines[static_cast<std::size_t>(i)];
         const int row = top + (i - first) * L4;
@@ -375,17 +418,6 @@ int mk_WrkReport::PrintPage(int page) {
 // --- Floor plan ---------------------------------------------------------------------------------
 
 namespace {
-
-std::string Trimmed(const char* format, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    std::string out = text;
-    while (!out.empty() && out.back() == '0')
-        out.pop_back();
-    while (!out.empty() && out.back() == '.')
-        out.pop_back();
-    return out;
-}
 
 std::string WithArguments(const char* key, std::vector<std::string> arguments) {
     std::string text;
@@ -416,9 +448,9 @@ void mk_FloorReport::Header() {
     const double floorIn = preferences ? preferences->GetDistanceFloor('i') : 0.0;
     if (m_pConfiguration->GetSuite()->GetChildList().size() >= 2)
         notes.push_back(WithArguments("INF_MSG_TEXT03FLOOR",
-                                      {Trimmed("%5.1f", racksMm), LeftTrimmed(Trimmed("%3.1f", racksIn))}));
+                                      {TrimmedNumber(racksMm, 5), LeftTrimmed(TrimmedNumber(racksIn, 3))}));
     notes.push_back(WithArguments("INF_MSG_TEXT04FLOOR",
-                                  {Trimmed("%5.1f", floorMm), LeftTrimmed(Trimmed("%3.1f", floorIn))}));
+                                  {TrimmedNumber(floorMm, 5), LeftTrimmed(TrimmedNumber(floorIn, 3))}));
     int top = Lg(750);
     for (const std::string& note : notes) {
         // A note that wraps over its band pushes the next ones down.
@@ -433,7 +465,8 @@ void mk_FloorReport::Header() {
 }
 
 int mk_FloorReport::CountPages() {
-    m_nPageCount = 1;
+    m_runs = FloorPlanRuns(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
+    m_nPageCount = static_cast<int>(m_runs.size());
     return 0;
 }
 
@@ -441,9 +474,10 @@ int mk_FloorReport::PrintPage(int page) {
     Begin();
     Header();
     Footer();
-    if (page != 1 || !m_pConfiguration)
+    if (page < 1 || page > static_cast<int>(m_runs.size()) || !m_pConfiguration)
         return 1;
-    const DisplayList plan = FloorPlanDrawing(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
+    const DisplayList plan = FloorPlanDrawing(m_pDocument, m_pConfiguration, m_pJob, RightEdge(),
+                                              m_runs[static_cast<std::size_t>(page - 1)]);
     m_page.items.insert(m_page.items.end(), plan.items.begin(), plan.items.end());
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "presentation/reports/Report.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TSLY::Domain::Component {
@@ -39,13 +40,26 @@ protected:
     Column m_cols[Columns];
 };
 
+// A run of a suite's racks (or of the resource table's columns) printed on one page; count -1:
+// to the last.
+struct PageRun {
+    int first = 0;
+    int count = -1;
+};
+
 // Drawings the workspace windows share with the reports: the items to add to a page, in logical
 // units, for the configuration's suite as the document's preferences set it, kept left of the
-// page's right edge of content.
+// page's right edge of content. A suite wider than the page is printed in runs of its racks
+// (the table in runs of its columns, the captions beside each run), at the same sizes on every
+// page; the runs answer the longest that fit, in order.
 DisplayList ResourceTableDrawing(const CBriselDoc* document, const CConfiguration* configuration,
-                                 const PrintJob* job, int pageRight);
+                                 const PrintJob* job, int pageRight, PageRun columns = {});
+std::vector<PageRun> ResourceTableRuns(const CBriselDoc* document, const CConfiguration* configuration,
+                                       const PrintJob* job, int pageRight);
 DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* configuration,
-                             const PrintJob* job, int pageRight);
+                             const PrintJob* job, int pageRight, PageRun racks = {});
+std::vector<PageRun> FloorPlanRuns(const CBriselDoc* document, const CConfiguration* configuration,
+                                   const PrintJob* job, int pageRight);
 
 struct QuoteLine {
     std::string partNumber;
@@ -214,6 +228,7 @@ public:
 private:
     void Header();
     CConfiguration* m_pConfiguration;
+    std::vector<PageRun> m_runs; // the table's columns, page by page
 };
 
 class mk_WrkReport : public mk_LineReport<PositionLine, 3> {
@@ -225,8 +240,14 @@ public:
 
 private:
     void Header();
-    void DrawRacks();
+    void DrawRacks(const PageRun& run);
+    // Lines of the floor list on a page under the racks, and on a page of the list alone.
+    int LinesUnderRacks() const;
+    int LinesPerPage() const;
+    // The first line and the line count of a page.
+    std::pair<int, int> LinesOf(int page) const;
     CConfiguration* m_pConfiguration;
+    std::vector<PageRun> m_runs; // the racks' row, page by page
 };
 
 class mk_FloorReport : public mk_Report {
@@ -239,6 +260,7 @@ public:
 private:
     void Header();
     CConfiguration* m_pConfiguration;
+    std::vector<PageRun> m_runs; // the racks, page by page
 };
 
 class mk_RackReport : public mk_LineReport<PositionLine, 3> {

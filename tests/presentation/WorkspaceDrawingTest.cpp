@@ -173,6 +173,59 @@ TEST_F(DrawingTest, FloorPlanStandsTheFirstRackAtTheRightAndNamesTheDistances) {
     EXPECT_TRUE(none.items.empty());
 }
 
+// A run of a long suite's racks: those racks only, lettered as the suite letters them (past Z
+// as AA, AB, ...), at the plan's scale whatever the run; the table's run keeps the captions.
+TEST_F(DrawingTest, RunsOfALongSuiteKeepTheSuitesLettersAndScale) {
+    std::vector<std::pair<std::string, float>> names(54, {"", 10});
+    CGroupComponent* longSuite = Suite(names);
+    FloorPlanTarget target;
+    target.originX = 450;
+    target.originY = 120;
+    const struct {
+        int first;
+        int count;
+        std::vector<std::string> letters;
+    } runs[] = {{0, 2, {"A", "B"}}, {24, 4, {"Y", "Z", "AA", "AB"}}, {50, -1, {"AY", "AZ", "BA", "BB"}}};
+    int rackBox = -1;
+    for (const auto& run : runs) {
+        target.firstRack = run.first;
+        target.rackCount = run.count;
+        DisplayList list;
+        DrawFloorPlan(list, longSuite, {0.0f}, measure, target);
+        std::vector<std::string> bold;
+        for (const Item& item : list.items) {
+            if (const auto* text = std::get_if<Text>(&item); text && text->font.weight == 700)
+                bold.push_back(text->text);
+            if (const auto* box = std::get_if<Box>(&item); box && box->width == 2) {
+                EXPECT_TRUE(rackBox < 0 || box->rect.Width() == rackBox) << "one scale for every run";
+                rackBox = box->rect.Width();
+            }
+        }
+        EXPECT_EQ(bold, run.letters);
+        EXPECT_EQ(FindText(list, "["), nullptr);
+    }
+
+    ResourceTableTarget table;
+    table.firstColumn = 26;
+    table.columnCount = 2;
+    DisplayList list;
+    DrawResourceTable(list, longSuite, {}, measure, table);
+    EXPECT_NE(FindText(list, "Rack AA"), nullptr);
+    EXPECT_NE(FindText(list, "Rack AB"), nullptr);
+    EXPECT_EQ(FindText(list, "Rack Z"), nullptr);
+    EXPECT_EQ(FindText(list, "SUITE"), nullptr) << "the sums close the last run";
+    EXPECT_NE(FindText(list, "Load Weight (kg)"), nullptr) << "every run beside the captions";
+    const Text* aa = FindText(list, "Rack AA");
+    const ResourceTableGeometry g =
+        MeasureResourceTable(MeasureResourceFonts(measure, table), table.offsetX, table.offsetY, false);
+    EXPECT_EQ(aa->rect.left, g.ColumnLeft(0)) << "a run starts beside the captions";
+    table.firstColumn = 54;
+    DisplayList last;
+    DrawResourceTable(last, longSuite, {}, measure, table);
+    EXPECT_NE(FindText(last, "SUITE"), nullptr);
+    delete longSuite;
+}
+
 TEST_F(DrawingTest, PrintedFloorPlanIsBlackAtTheOrigin) {
     DisplayList list;
     FloorPlanTarget paper;

@@ -1,11 +1,13 @@
-// What the report tests share: one application for the process, and a command's output read
-// back (pdftotext, pdfinfo, pdftoppm).
+// What the report tests share: one application for the process, a command's output read
+// back (pdftotext, pdfinfo, pdftoppm), and where a printed text's glyphs lie.
 #pragma once
 
+#include "presentation/DisplayList.h"
 #include "ui/TestApplication.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -26,6 +28,33 @@ inline std::string RunCommand(const std::string& command) {
         pclose(pipe);
     }
     return out;
+}
+
+// Where a text's glyphs lie: its measured width placed by its alignment (cut at its box when it
+// ends in an ellipsis), one line high placed by its vertical alignment.
+inline TSLY::Presentation::Drawing::Rect InkOfText(const TSLY::Presentation::Drawing::ITextMeasure& measure,
+                                                   const TSLY::Presentation::Drawing::Text& text) {
+    using namespace TSLY::Presentation::Drawing;
+    int width = measure.TextWidth(text.font, text.text);
+    if ((text.flags & EndEllipsis) != 0U)
+        width = std::min(width, text.rect.Width());
+    const int height = text.font.height;
+    int left = text.rect.left;
+    if ((text.flags & AlignRight) != 0U)
+        left = text.rect.right - width;
+    else if ((text.flags & AlignCentre) != 0U)
+        left = (text.rect.left + text.rect.right - width) / 2;
+    int top = text.rect.top;
+    if ((text.flags & AlignBottom) != 0U)
+        top = text.rect.bottom - height;
+    else if ((text.flags & AlignVCentre) != 0U)
+        top = (text.rect.top + text.rect.bottom - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
+inline bool RectsMeet(const TSLY::Presentation::Drawing::Rect& a,
+                      const TSLY::Presentation::Drawing::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 } // namespace TSLY::Test::Reports
