@@ -12,6 +12,8 @@
 // the file's bytes, and for the load its peak resident memory over the file's size
 // (peak_per_file_byte: the highest resident size during the load less the size before it; the
 // kernel's high-water mark is reset before each load, and a case that cannot reset it fails).
+// BM_LoadHostile loads files of the bundled sample grown by one kind of hostile content (see
+// HostileFileOf) and tells whether each loaded, and its peak by the same count.
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
 #include "document/CFileManager.h"
@@ -42,6 +44,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -329,11 +332,95 @@ void BM_LoadSuites(benchmark::State& state) {
     state.counters["boxes_per_load"] = benchmark::Counter(boxes.shown, benchmark::Counter::kAvgIterations);
 }
 
+// Hostile files made of the bundled sample: kind 0 gives its COMMENTS element empty attributes
+// a0="" a1="" ... up to the size (as make-many-attributes.py does; the reader refuses it);
+// kind 1 puts empty elements <a/> up to the size into SOLUTION_INFO, a section read whole;
+// kind 2 puts them into a COMPONENT_DATA of the shopping list, a section read as it comes.
+std::string HostileFileOf(int kind, int mebibytes) {
+    return g_installation->File("hostile-" + std::to_string(kind) + "-" + std::to_string(mebibytes) + ".tp3");
+}
+
+std::string EnsureHostile(int kind, int mebibytes) {
+    const std::string path = HostileFileOf(kind, mebibytes);
+    if (fs::exists(path))
+        return {};
+    std::ifstream in(fs::path(TESSALY_SOURCE_DIR) / "installation/Samples/TwoRacks.tp3", std::ios::binary);
+    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t limit = (static_cast<std::size_t>(mebibytes) << 20) - 100;
+    static const char* const AT[] = {"<COMMENTS V=\"", "<SOLUTION_INFO NAME=\"Harbour Data Hall\">",
+                                     "<COMPONENT_DATA GID=\"G-CBL-KVM-3M\" RID=\"7\">"};
+    const std::size_t at = sample.find(AT[kind]);
+    if (at == std::string::npos)
+        return "the sample has no " + std::string(AT[kind]);
+    std::string middle;
+    middle.reserve(limit + 16);
+    if (kind == 0) {
+        middle = "<COMMENTS V=\"x\"";
+        for (std::size_t k = 0; middle.size() < limit; ++k)
+            middle += " a" + std::to_string(k) + "=\"\"";
+        middle += "/>";
+        const std::size_t end = sample.find("/>", at) + 2;
+        std::ofstream(path, std::ios::binary) << sample.substr(0, at) << middle << sample.substr(end);
+    } else {
+        const std::size_t after = at + std::string(AT[kind]).size();
+        while (middle.size() < limit)
+            middle += "<a/>";
+        std::ofstream(path, std::ios::binary) << sample.substr(0, after) << middle << sample.substr(after);
+    }
+    return fs::file_size(path) > limit ? std::string() : "the file was not written";
+}
+
+// Loading a hostile file: whether it loaded (1) or was refused (0), and the peak it took.
+void BM_LoadHostile(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int mebibytes = static_cast<int>(state.range(1));
+    if (const std::string error = EnsureHostile(kind, mebibytes); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string path = HostileFileOf(kind, mebibytes);
+    CountedMessages boxes;
+    TSLY::Platform::SetUserMessages(&boxes);
+    double peak = 0;
+    bool loaded = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = NewDocument();
+        TSLY::Services::Persistent::CFileManager::DestroyInstance();
+        malloc_trim(0);
+        const long before = ProcStatusKiB("VmRSS");
+        const bool reset = ResetPeak();
+        state.ResumeTiming();
+        if (!reset) {
+            state.SkipWithError("the peak of resident memory could not be reset");
+            break;
+        }
+        CTp3 storage(document.get());
+        loaded = storage.LoadFile(path) == CTp3::LOAD_DONE;
+        state.PauseTiming();
+        peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
+        document.reset();
+        state.ResumeTiming();
+    }
+    TSLY::Platform::SetUserMessages(nullptr);
+    const auto bytes = static_cast<double>(fs::file_size(path));
+    state.counters["loaded"] = loaded ? 1 : 0;
+    state.counters["bytes"] = bytes;
+    state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
+    state.counters["peak_per_file_byte"] = peak / bytes;
+}
+
 BENCHMARK(BM_SaveSolution)->ArgName("components")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSolution)->ArgName("components")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSuites)
     ->ArgNames({"suites", "windows"})
     ->ArgsProduct({{2000, 20000}, {0, 25}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHostile)
+    ->ArgNames({"kind", "MiB"})
+    ->Args({0, 16})
+    ->Args({1, 16})
+    ->Args({2, 16})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

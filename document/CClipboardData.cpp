@@ -12,7 +12,7 @@
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "foundation/CXmlDOM.h"
-#include "foundation/DocumentLimits.h"
+#include "platform/DocumentLimits.h"
 #include "platform/ProcessIdentity.h"
 
 #include <strings.h>
@@ -105,7 +105,7 @@ xercesc::DOMElement* CClipboardData::Parse(const std::string& payload) {
     // The text ends at its first zero byte, as a memory block from the clipboard does.
     const std::string text = payload.substr(0, payload.find('\0'));
     // Another program's payload is held to the limits of a solution file before it is parsed.
-    if (const std::string beyond = TSLY::Services::XMLManager::WhyBeyondLimits(text); !beyond.empty()) {
+    if (const std::string beyond = TSLY::Platform::WhyBeyondLimits(text); !beyond.empty()) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CClipboardData. The payload is refused: %s",
                                              beyond);
         return nullptr;

@@ -10,8 +10,8 @@
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "foundation/CXmlDOM.h"
-#include "foundation/DocumentLimits.h"
 #include "platform/AppInfo.h"
+#include "platform/DocumentLimits.h"
 #include "platform/FileAccess.h"
 #include "platform/LocalClock.h"
 #include "pricing/CSecurityCtr.h"
@@ -330,11 +330,8 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     // a file too large to be read in bounded memory, before it is read or parsed.
     std::string content;
     std::string reason;
-    if (!TSLY::Platform::ReadRegularFile(path, content, reason,
-                                         TSLY::Services::XMLManager::MAX_DOCUMENT_BYTES))
+    if (!TSLY::Platform::ReadBoundedDocument(path, content, reason))
         return NotASolution(path, reason);
-    if (const std::string beyond = TSLY::Services::XMLManager::WhyBeyondLimits(content); !beyond.empty())
-        return NotASolution(path, beyond);
     const std::string version = HeaderValue(content, "VERSION", false);
     const std::string databaseVersion = HeaderValue(content, "DATABASE_VERSION", true);
 

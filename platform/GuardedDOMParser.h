@@ -1,20 +1,14 @@
 #pragma once
 // The DOM parser that every XML document we read goes through, with the limits that keep a
-// hostile document harmless.
+// hostile document harmless (platform/DocumentLimits.h).
+#include "platform/DocumentLimits.h"
+
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
 #include <string>
 
 namespace TSLY::Platform {
-
-// Elements nested deeper than this are refused when read, and never written: deeper trees
-// would exhaust the stack of the parser library's recursive copies and writers.
-inline constexpr unsigned XML_NESTING_LIMIT = 4096;
-
-// Entity references that one document may expand. Only installation documents may declare
-// entities at all; nothing we ship needs more than a handful.
-inline constexpr XMLSize_t XML_ENTITY_EXPANSION_LIMIT = 1000;
 
 // Entities are expanded into plain text and elements (no entity reference nodes), so a copy
 // of the tree never depends on a DTD that the copy does not carry. Namespaces are processed.
@@ -25,7 +19,7 @@ public:
     // (nothing it carries needs one), and its external DTD is not read.
     explicit GuardedDOMParser(bool outside);
 
-    // Whether the last parse was ended by one of the refusals above, and which.
+    // Whether the last parse was ended by one of the refusals of the limits, and which.
     bool Refused() const { return m_bRefused; }
     const std::string& Refusal() const { return m_strRefusal; }
     // The next parses only check the document, against the same limits and grammar: no node

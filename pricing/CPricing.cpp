@@ -11,11 +11,10 @@
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CXmlDOM.h"
-#include "foundation/DocumentLimits.h"
 #include "foundation/NumberText.h"
+#include "foundation/XmlRecord.h"
 #include "platform/AppInfo.h"
-#include "platform/FileAccess.h"
-#include "platform/XercesScope.h"
+#include "platform/DocumentLimits.h"
 #include "pricing/CSecurityCtr.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -28,13 +27,13 @@
 
 namespace TSLY::Services::Persistent {
 
-using TSLY::Platform::ToUtf8;
 using TSLY::Services::Database::CDatabase;
 using TSLY::Services::Database::CTXmlDb;
 using TSLY::Services::Database::IProgress;
 using TSLY::Services::Security::CSecurityCtr;
 using TSLY::Services::XMLManager::CXmlDOM;
 using TSLY::Services::XMLManager::IXmlDOM;
+using TSLY::Services::XMLManager::XmlRecord;
 
 namespace {
 
@@ -73,23 +72,6 @@ bool DeclaresDocumentType(const std::string& content) {
     return content.find("<!DOCTYPE") != std::string::npos;
 }
 
-std::vector<xercesc::DOMElement*> ChildElements(xercesc::DOMNode* parent, const std::string& name = "") {
-    std::vector<xercesc::DOMElement*> children;
-    for (xercesc::DOMNode* child = parent ? parent->getFirstChild() : nullptr; child;
-         child = child->getNextSibling()) {
-        if (child->getNodeType() != xercesc::DOMNode::ELEMENT_NODE)
-            continue;
-        auto* element = static_cast<xercesc::DOMElement*>(child);
-        if (name.empty() || ToUtf8(element->getTagName()) == name)
-            children.push_back(element);
-    }
-    return children;
-}
-
-std::string Name(xercesc::DOMElement* element) {
-    return ToUtf8(element->getTagName());
-}
-
 // Whole decimal text only: the file is checked by its grammar, this guards the arithmetic.
 bool ReadInt(const std::string& text, long& value) {
     const std::string trimmed = TSLY::Services::Database::Trim(text);
@@ -119,6 +101,47 @@ bool IsCipherShaped(const std::string& text) {
             return false;
     }
     return (text.size() / 4 * 3 - padding) % BLOCK == 0;
+}
+
+// The rows of a "DATA" section as they were read: each field as its name and its value, each
+// ended by a zero byte (no XML text holds one), and each row by one more. A few bytes a field,
+// less than the file spends on it.
+class RowTexts {
+public:
+    void Add(const std::string& name, const std::string& value) {
+        m_text.append(name).push_back('\0');
+        m_text.append(value).push_back('\0');
+    }
+    void EndRow() { m_text.push_back('\0'); }
+    // The fields of the row from `at` on, a later field of a name in place of an earlier one;
+    // false past the last row.
+    bool NextRow(std::size_t& at, std::map<std::string, std::string>& values) const {
+        values.clear();
+        if (at >= m_text.size())
+            return false;
+        while (at < m_text.size() && m_text[at] != '\0') {
+            const std::size_t nameEnd = m_text.find('\0', at);
+            const std::size_t valueEnd = m_text.find('\0', nameEnd + 1);
+            values[m_text.substr(at, nameEnd - at)] = m_text.substr(nameEnd + 1, valueEnd - nameEnd - 1);
+            at = valueEnd + 1;
+        }
+        ++at;
+        return true;
+    }
+
+private:
+    std::string m_text;
+};
+
+// Walks the child elements of a record as they are read, each given back once it was seen, so
+// that no more than one of them is held at a time.
+template <typename Visit> void WalkChildren(CXmlDOM& xml, const XmlRecord& parent, const Visit& visit) {
+    for (const XmlRecord* child = xml.FirstChildElement(&parent); child;
+         child = xml.NextSiblingElement(child)) {
+        visit(*child);
+        xml.Complete(child);
+        xml.Discard(child);
+    }
 }
 
 } // namespace
@@ -220,25 +243,25 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
         // too large to parse in bounded memory is refused unread.
         std::string content;
         std::string reason;
-        if (!TSLY::Platform::ReadRegularFile(path, content, reason,
-                                             TSLY::Services::XMLManager::MAX_DOCUMENT_BYTES) ||
-            !(reason = TSLY::Services::XMLManager::WhyBeyondLimits(content)).empty()) {
+        if (!TSLY::Platform::ReadBoundedDocument(path, content, reason)) {
             errorText = "The pricing import file cannot be read: " + reason + ".";
             CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CPricing::Import.%s", errorText);
             report(100);
             return -1;
         }
-        std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
-        if (!dom || DeclaresDocumentType(content))
+        // Read as records, made as the walk reaches them and given back behind it: the whole file
+        // is checked against its grammar first, and nothing is stored from a file it refuses.
+        std::unique_ptr<CXmlDOM> xml = CXmlDOM::CreateRecordReader();
+        if (!xml || DeclaresDocumentType(content))
             throw std::runtime_error(INVALID_FORMAT);
-        dom->SetSchemaLocation(InstallationFolder() + SCHEMA_FILE);
-        dom->LoadContent(path, content, "CUSTOM_PRICES", true);
+        xml->SetSchemaLocation(InstallationFolder() + SCHEMA_FILE);
+        xml->StreamRecords(path, content, true);
         std::string().swap(content);
-        xercesc::DOMElement* root = dom->GetRoot();
-        if (dom->HasError() || !root || Name(root) != "CUSTOM_PRICES")
+        const XmlRecord* root = xml->HasError() ? nullptr : xml->GetRootRecord();
+        if (!root || root->Name() != "CUSTOM_PRICES")
             throw std::runtime_error(INVALID_FORMAT);
 
-        const std::string country = dom->GetAttribute(root, "country");
+        const std::string& country = root->Attribute("country");
         if (country != database->GetCountryName()) {
             errorText = TSLY::Services::Database::FormatText(
                 "The country (%s) of the pricing import file does not match with the current database "
@@ -249,96 +272,44 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
             return 1;
         }
 
-        for (xercesc::DOMElement* section : ChildElements(root)) {
-            const std::string name = Name(section);
+        for (const XmlRecord* section = xml->FirstChildElement(root); section && result == 0;
+             section = xml->NextSiblingElement(section)) {
+            const std::string& name = section->Name();
             if (name == "ENCRYPTED_KEYS") {
-                for (xercesc::DOMElement* key : ChildElements(section, "KEY_DATA")) {
+                WalkChildren(*xml, *section, [&](const XmlRecord& key) {
+                    if (key.Name() != "KEY_DATA")
+                        return;
                     long type = 0;
-                    if (!ReadInt(dom->GetAttribute(key, "TYPE"), type))
+                    if (!ReadInt(key.Attribute("TYPE"), type))
                         throw std::runtime_error(INVALID_FORMAT);
-                    const std::string value = dom->GetAttribute(key, "V");
+                    // Keys after rows are the file's as well: they go again when the import ends.
+                    fileKeys.Keep();
+                    const std::string& value = key.Attribute("V");
                     const bool installed = type < 3 ? security->SetEncryptedKey(value, static_cast<int>(type))
                                                     : security->SetEncryptedKey(value);
                     if (!installed)
                         CBriselLog::GetInstance()->Log(LEVEL_ERROR,
                                                        "CPricing::Import. A key of the file cannot be "
                                                        "installed.");
-                }
+                });
             } else if (name == "ENCRYPTION_LEVELS") {
-                for (xercesc::DOMElement* level : ChildElements(section, "LEVEL_DATA")) {
+                WalkChildren(*xml, *section, [&](const XmlRecord& level) {
+                    if (level.Name() != "LEVEL_DATA")
+                        return;
                     long type = 0;
-                    if (!ReadInt(dom->GetAttribute(level, "TYPE"), type))
+                    if (!ReadInt(level.Attribute("TYPE"), type))
                         throw std::runtime_error(INVALID_FORMAT);
                     const std::string column = CDatabase::IdentifyPrice(static_cast<int>(type));
                     if (!column.empty())
-                        m_levels.SetAt(column, dom->GetAttribute(level, "V"));
-                }
+                        m_levels.SetAt(column, level.Attribute("V"));
+                });
             } else if (name == "DATA") {
-                const std::vector<xercesc::DOMElement*> rows = ChildElements(section, "ROW");
-                long total = 0;
-                // A count that does not cover the rows cannot be the file's own.
-                if (!ReadInt(dom->GetAttribute(section, "records"), total) || (total <= 0 && !rows.empty()))
-                    throw std::runtime_error(INVALID_FORMAT);
-
-                // Deciphered with the file's keys, in memory only.
-                int done = 0;
-                for (xercesc::DOMElement* row : rows) {
-                    for (xercesc::DOMElement* field : ChildElements(row)) {
-                        const std::string* level = m_levels.Lookup(Name(field));
-                        const std::string value = dom->GetAttribute(field, "V");
-                        // The file names a level for every price column, also for one its writer
-                        // keeps plain: a value that cannot be a cipher text is stored as it stands.
-                        if (!level || value.empty() || !IsCipherShaped(value))
-                            continue;
-                        std::string plain;
-                        if (security->Decrypt(value, *level, plain)) {
-                            dom->SetAttribute(field, "V", plain);
-                        } else {
-                            // Stored again it would be enciphered twice: unreadable for good.
-                            CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
-                                                                 "CPricing::Import. A value of the field %s "
-                                                                 "does not decipher and is left out.",
-                                                                 Name(field));
-                            row->removeChild(field)->release();
-                        }
-                    }
-                    ++done;
-                    report(static_cast<int>(done * 100 / (2 * total)));
-                }
-                fileKeys.Restore();
-
-                CTXmlDb* table = database->FindXmlTable("CustomPrices");
-                if (!table) {
-                    CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CustomPrice table was not found.");
-                    errorText = "The custom price table was not found.";
-                    result = -1;
-                    break;
-                }
-                const auto* primary = table->GetPrimaryKey();
-                const std::string keyField = primary ? primary->GetKeyField() : std::string();
-                for (xercesc::DOMElement* row : rows) {
-                    ++count;
-                    std::map<std::string, std::string> values;
-                    for (xercesc::DOMElement* field : ChildElements(row))
-                        values[Name(field)] = dom->GetAttribute(field, "V");
-                    const auto key = values.find(keyField);
-                    if (key != values.end() && !key->second.empty() && KeepPrices(key->second, values)) {
-                        result = database->CustomizePrices(key->second, values, false, errorText);
-                        if (result != 0) {
-                            if (errorText.empty())
-                                errorText = "The custom price of " + key->second + " could not be stored.";
-                            break;
-                        }
-                    }
-                    report(static_cast<int>(count * 100 / total));
-                }
-                if (result != 0)
-                    break;
-                if (commit && table->Commit() != 0) {
-                    errorText = "The custom prices could not be written.";
-                    result = -1;
-                }
+                result = ImportRows(
+                    *xml, *section, fileKeys, [&report](int percent) { report(percent); }, count, errorText,
+                    commit);
             }
+            xml->Complete(section);
+            xml->Discard(section);
         }
     } catch (...) {
         errorText = INVALID_FORMAT;
@@ -348,6 +319,79 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
     fileKeys.Restore();
     report(100);
     return result;
+}
+
+int CPricing::ImportRows(CXmlDOM& xml, const XmlRecord& data, CSecurityCtr::FileKeyScope& fileKeys,
+                         const std::function<void(int)>& report, int& count, std::string& errorText,
+                         bool commit) {
+    CSecurityCtr* security = CSecurityCtr::GetInstance();
+    long total = 0;
+    if (!ReadInt(data.Attribute("records"), total))
+        throw std::runtime_error(INVALID_FORMAT);
+
+    // Deciphered with the file's keys, in memory only.
+    RowTexts rows;
+    int done = 0;
+    WalkChildren(xml, data, [&](const XmlRecord& row) {
+        if (row.Name() != "ROW")
+            return;
+        // A count that does not cover the rows cannot be the file's own.
+        if (total <= 0)
+            throw std::runtime_error(INVALID_FORMAT);
+        WalkChildren(xml, row, [&](const XmlRecord& field) {
+            const std::string* level = m_levels.Lookup(field.Name());
+            const std::string& value = field.Attribute("V");
+            // The file names a level for every price column, also for one its writer keeps
+            // plain: a value that cannot be a cipher text is stored as it stands.
+            if (!level || value.empty() || !IsCipherShaped(value)) {
+                rows.Add(field.Name(), value);
+                return;
+            }
+            std::string plain;
+            if (security->Decrypt(value, *level, plain)) {
+                rows.Add(field.Name(), plain);
+            } else {
+                // Stored again it would be enciphered twice: unreadable for good.
+                CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR,
+                                                     "CPricing::Import. A value of the field %s "
+                                                     "does not decipher and is left out.",
+                                                     field.Name());
+            }
+        });
+        rows.EndRow();
+        ++done;
+        report(static_cast<int>(done * 100 / (2 * total)));
+    });
+    fileKeys.Restore();
+
+    CTXmlDb* table = CDatabase::GetInstance()->FindXmlTable("CustomPrices");
+    if (!table) {
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CustomPrice table was not found.");
+        errorText = "The custom price table was not found.";
+        return -1;
+    }
+    const auto* primary = table->GetPrimaryKey();
+    const std::string keyField = primary ? primary->GetKeyField() : std::string();
+    std::map<std::string, std::string> values;
+    for (std::size_t at = 0; rows.NextRow(at, values);) {
+        ++count;
+        const auto key = values.find(keyField);
+        if (key != values.end() && !key->second.empty() && KeepPrices(key->second, values)) {
+            const int result =
+                CDatabase::GetInstance()->CustomizePrices(key->second, values, false, errorText);
+            if (result != 0) {
+                if (errorText.empty())
+                    errorText = "The custom price of " + key->second + " could not be stored.";
+                return result;
+            }
+        }
+        report(static_cast<int>(count * 100 / total));
+    }
+    if (commit && table->Commit() != 0) {
+        errorText = "The custom prices could not be written.";
+        return -1;
+    }
+    return 0;
 }
 
 } // namespace TSLY::Services::Persistent

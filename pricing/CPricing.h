@@ -3,7 +3,9 @@
 // carrying the writer's encryption levels and keys so that another installation can read the
 // prices and store them under its own keys.
 #include "foundation/CClassicMap.h"
+#include "pricing/CSecurityCtr.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@
 namespace TSLY::Services::Database {
 class IProgress;
 }
+namespace TSLY::Services::XMLManager {
+class CXmlDOM;
+class XmlRecord;
+} // namespace TSLY::Services::XMLManager
 
 namespace TSLY::Services::Persistent {
 
@@ -42,6 +48,13 @@ public:
     const std::vector<RefusedPrice>& GetRefusedPrices() const { return m_refused; }
 
 private:
+    // Reads the rows of a "DATA" section and stores them, deciphered with the file's keys in
+    // force, under the installation's keys; the file's keys are gone when it returns. The
+    // result of Import for them.
+    int ImportRows(TSLY::Services::XMLManager::CXmlDOM& xml,
+                   const TSLY::Services::XMLManager::XmlRecord& data,
+                   TSLY::Services::Security::CSecurityCtr::FileKeyScope& fileKeys,
+                   const std::function<void(int)>& report, int& count, std::string& errorText, bool commit);
     // Takes the prices that are no prices out of a row's values, noting them; false when nothing
     // but the key is left of a row that had prices.
     bool KeepPrices(const std::string& key, std::map<std::string, std::string>& values);

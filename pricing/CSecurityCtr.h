@@ -75,6 +75,13 @@ public:
                 CSecurityCtr::GetInstance()->RestoreKeys();
             m_bActive = false;
         }
+        // Before a file key goes in after Restore: the keys in force are kept again, so that
+        // the scope's end restores them as well.
+        void Keep() {
+            if (!m_bActive)
+                CSecurityCtr::GetInstance()->SaveKeys();
+            m_bActive = true;
+        }
         FileKeyScope(const FileKeyScope&) = delete;
         FileKeyScope& operator=(const FileKeyScope&) = delete;
 

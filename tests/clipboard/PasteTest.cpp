@@ -8,7 +8,7 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "foundation/CIni.h"
-#include "foundation/DocumentLimits.h"
+#include "platform/DocumentLimits.h"
 #include "platform/ProcessIdentity.h"
 #include "platform/Windows1252.h"
 #include "support/HostileXml.h"
@@ -274,11 +274,11 @@ TEST_F(ClipboardTest, APayloadHoldingATextPastTheBoundReadsToNothing) {
     const std::string payload = *clipboard.content;
     const std::size_t inside = payload.find("<CLIPBOARD_DATA");
     ASSERT_NE(inside, std::string::npos);
-    for (const std::size_t blanks : {std::size_t{1} << 20, TSLY::Services::XMLManager::MAX_TEXT_BYTES + 1}) {
+    for (const std::size_t blanks : {std::size_t{1} << 20, TSLY::Platform::MAX_TEXT_BYTES + 1}) {
         clipboard.content = payload.substr(0, inside) + std::string(blanks, ' ') + payload.substr(inside);
         IComponent* copy = nullptr;
         EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
-        EXPECT_EQ(copy != nullptr, blanks < TSLY::Services::XMLManager::MAX_TEXT_BYTES) << blanks;
+        EXPECT_EQ(copy != nullptr, blanks < TSLY::Platform::MAX_TEXT_BYTES) << blanks;
     }
     EXPECT_TRUE(env->Logged("The payload is refused: it holds a text longer than 16 MB"));
 }

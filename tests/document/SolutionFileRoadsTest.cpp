@@ -5,8 +5,8 @@
 
 #include "document/CDocumentCommands.h"
 #include "foundation/CIni.h"
-#include "foundation/DocumentLimits.h"
 #include "foundation/NumberText.h"
+#include "platform/DocumentLimits.h"
 #include "platform/FileChooser.h"
 #include "platform/GuardedDOMParser.h"
 #include "pricing/CPriceList.h"
@@ -138,12 +138,12 @@ TEST_F(SolutionFileRoads, AFileThatIsNoSolutionFileIsToldAsSuchWithTheReasonLogg
     EXPECT_EQ(Dump(), work);
 }
 
-// A file too large to be read in bounded memory, or holding a text too long to be parsed in it,
-// is refused with the reason before it is parsed (the first before it is read at all); the
-// work that was open stays.
+// A file too large to be read in bounded memory, or holding a text too long or an element of too
+// many attributes to be parsed in it, is refused with the reason before it is parsed (the first
+// before it is read at all); the work that was open stays.
 TEST_F(SolutionFileRoads, AFileBeyondTheReadersBoundsIsRefusedWithTheReasonAndTheWorkStays) {
-    using TSLY::Services::XMLManager::MAX_DOCUMENT_BYTES;
-    using TSLY::Services::XMLManager::MAX_TEXT_BYTES;
+    using TSLY::Platform::MAX_DOCUMENT_BYTES;
+    using TSLY::Platform::MAX_TEXT_BYTES;
     Open(Sample());
     const std::string work = Dump();
     // The sample with a comment one byte longer than a text may be.
@@ -159,12 +159,19 @@ TEST_F(SolutionFileRoads, AFileBeyondTheReadersBoundsIsRefusedWithTheReasonAndTh
     WriteFile(huge, sample.substr(0, comment));
     std::filesystem::resize_file(huge, comment + MAX_DOCUMENT_BYTES);
     std::ofstream(huge, std::ios::app) << sample.substr(sample.find('"', comment));
+    // The sample whose comment carries some 1.7 million empty attributes in 16 MB.
+    const std::string attributes = (env->copy.dir / "many-attributes.tp3").string();
+    ASSERT_EQ(std::system(("python3 " + TestDataDir() + "/solutions/make-many-attributes.py " + Sample() +
+                           " " + attributes)
+                              .c_str()),
+              0);
     struct Case {
         std::string path;
         const char* why;
     };
-    for (const Case& c : {Case{longText, "it holds a text longer than 16 MB"},
-                          Case{huge, "the file is larger than 256 MB"}}) {
+    for (const Case& c :
+         {Case{longText, "it holds a text longer than 16 MB"}, Case{huge, "the file is larger than 256 MB"},
+          Case{attributes, "it holds an element with more than 1000 attributes"}}) {
         boxes.shown.clear();
         Open(c.path);
         ASSERT_EQ(boxes.shown.size(), 1u) << c.why;

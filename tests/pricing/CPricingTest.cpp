@@ -6,7 +6,7 @@
 #include "database/CTXmlBase.h"
 #include "database/CTXmlDb.h"
 #include "database/IProgress.h"
-#include "foundation/DocumentLimits.h"
+#include "platform/DocumentLimits.h"
 #include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
 #include "support/CatalogueTestEnv.h"
@@ -221,6 +221,9 @@ TEST_F(CustomPricesFile, BrokenFilesAreRefusedAndTheInstallationsKeysStay) {
         {"not the grammar", std::regex_replace(exported, std::regex("<DATA "), "<DATUM ")},
         {"document type", doctype + exported.substr(exported.find("<CUSTOM_PRICES"))},
         {"not XML", "prices"},
+        // The rows are read before the grammar error after them: none of them is stored.
+        {"not the grammar past the rows",
+         std::regex_replace(exported, std::regex("</CUSTOM_PRICES>"), "<DATUM/></CUSTOM_PRICES>")},
     };
     for (const auto& [name, text] : cases) {
         TSLY::Test::WriteFile(file, text);
@@ -242,8 +245,8 @@ TEST_F(CustomPricesFile, AFileHoldingATextPastTheBoundIsRefusedWithTheReason) {
     ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();
     const std::size_t data = exported.find("<ROW");
     ASSERT_NE(data, std::string::npos);
-    for (const std::size_t blanks : {std::size_t{1} << 20, TSLY::Services::XMLManager::MAX_TEXT_BYTES + 1}) {
-        const bool within = blanks < TSLY::Services::XMLManager::MAX_TEXT_BYTES;
+    for (const std::size_t blanks : {std::size_t{1} << 20, TSLY::Platform::MAX_TEXT_BYTES + 1}) {
+        const bool within = blanks < TSLY::Platform::MAX_TEXT_BYTES;
         TSLY::Test::WriteFile(file,
                               exported.substr(0, data) + std::string(blanks, ' ') + exported.substr(data));
         int count = 0;
@@ -304,6 +307,58 @@ TEST_F(CustomPricesFile, ASingleKeyOfTheFileDeciphersItsRowsAtThatIndex) {
     EXPECT_EQ(Read("K-1", "pa").readable.substr(0, 3), "9.5");
     EXPECT_NE(Read("K-1", "pa").cipher, price);
     EXPECT_EQ(CipherOfOne("L1"), ownL1);
+}
+
+// Rows are stored in file order, each with the last value of a field it names twice; the
+// progress goes through the rows twice, deciphering to 50 % and storing to 100 %.
+TEST_F(CustomPricesFile, RowsAreStoredInFileOrderWithTheLastValueOfAField) {
+    CatalogueTestEnv b;
+    ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();
+    TSLY::Test::WriteFile(file, "<CUSTOM_PRICES country=\"United States\"><DATA records=\"4\">"
+                                "<ROW><cgid V=\"K-1\"/><pc V=\"1\"/></ROW>"
+                                "<ROW><cgid V=\"K-2\"/><pc V=\"2\"/><pc V=\"3\"/><desc V=\"Two\"/></ROW>"
+                                "<ROW><cgid V=\"K-1\"/><pc V=\"4\"/></ROW>"
+                                "<ROW><pc V=\"5\"/></ROW>"
+                                "</DATA></CUSTOM_PRICES>");
+    RecordedProgress progress;
+    int count = 0;
+    std::string error;
+    EXPECT_EQ(CPricing().Import(file.string(), &progress, count, error, false), 0) << error;
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(Read("K-1", "pc").cipher, "4");
+    EXPECT_EQ(Read("K-2", "pc").cipher, "3");
+    EXPECT_EQ(Read("K-2", "desc").readable, "Two");
+    EXPECT_EQ(progress.steps, (std::vector<int>{12, 25, 37, 50, 25, 50, 75, 100}));
+}
+
+// A file may bring its keys after rows of its own: those keys are the file's as well, in force
+// only while it is read. The rows after them are deciphered with them and stored under the
+// installation's keys, readable after a restart.
+TEST_F(CustomPricesFile, KeysAfterRowsAreTheFilesOnlyWhileItIsRead) {
+    ExportFromA();
+    CatalogueTestEnv b;
+    UseOtherKeys(b);
+    ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();
+    const std::string ownL1 = CipherOfOne("L1");
+    const std::size_t levels = exported.find("<ENCRYPTION_LEVELS>");
+    ASSERT_NE(levels, std::string::npos);
+    TSLY::Test::WriteFile(file,
+                          exported.substr(0, levels) +
+                              "<DATA records=\"1\"><ROW><cgid V=\"PLAIN-2\"/><pc V=\"12\"/></ROW></DATA>" +
+                              exported.substr(levels));
+    int count = 0;
+    std::string error;
+    ASSERT_EQ(CPricing().Import(file.string(), nullptr, count, error, true), 0) << error << b.LogText();
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(CipherOfOne("L1"), ownL1);
+    EXPECT_EQ(Read("PLAIN-2", "pc").cipher, "12");
+    EXPECT_EQ(Read("MINE-1", "pb").readable, fromA.readable);
+
+    RestartServices();
+    ASSERT_TRUE(b.LoadDemo("US"));
+    CSecurityCtr::GetInstance()->InitializeSecurity();
+    EXPECT_EQ(Read("MINE-1", "pb").readable, fromA.readable);
+    EXPECT_EQ(Read("MINE-2", "pa").readable.substr(0, 1), "7");
 }
 
 } // namespace

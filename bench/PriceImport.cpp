@@ -1,0 +1,112 @@
+// Importing a large custom prices file (".tpri") into the demo catalogue: the levels and keys of
+// tests/data/presentation/prices-inf-nan.tpri, then valid rows of one part with three prices up
+// to the size. The argument is the file's size in MiB (10 and 100): time should grow linearly
+// with it, and the import's peak stay within 3 times the file.
+//
+//   bench_PriceImport [benchmark options]
+//
+// Each import starts from a heap trimmed first, with the kernel's high-water mark reset (a case
+// that cannot reset it fails). Counters: the file's bytes and rows; peak_MiB, the highest
+// resident size during the import less the size before it, and peak_per_file_byte, that over
+// the file's size.
+#include "pricing/CPricing.h"
+#include "pricing/CSecurityCtr.h"
+#include "support/DemoInstallation.h"
+#include "support/ProcMemory.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TSLY::Bench::ProcStatusKiB;
+using TSLY::Bench::ResetPeak;
+
+const std::string ROW =
+    "    <ROW><cgid V=\"VX110-A1\"/><pa V=\"12.50\"/><pb V=\"13.50\"/><pc V=\"14.50\"/></ROW>\n";
+
+fs::path FileOf(std::int64_t mebibytes) {
+    return fs::temp_directory_path() /
+           ("tessaly-bench-prices-" + std::to_string(::getpid()) + "-" + std::to_string(mebibytes) + ".tpri");
+}
+
+// Writes the file once; its number of rows, 0 when it could not be written.
+std::int64_t EnsureWritten(const fs::path& file, std::int64_t mebibytes) {
+    const std::int64_t rows = (mebibytes << 20) / static_cast<std::int64_t>(ROW.size());
+    if (fs::exists(file))
+        return rows;
+    std::ifstream in(fs::path(TESSALY_SOURCE_DIR) / "tests/data/presentation/prices-inf-nan.tpri");
+    std::stringstream sample;
+    sample << in.rdbuf();
+    const std::string head = sample.str().substr(0, sample.str().find("<DATA"));
+    if (head.empty())
+        return 0;
+    std::ofstream out(file, std::ios::binary);
+    out << head << "<DATA records=\"" << rows << "\">\n";
+    std::string block;
+    for (int i = 0; i < 1000; ++i)
+        block += ROW;
+    for (std::int64_t i = 0; i < rows / 1000; ++i)
+        out << block;
+    for (std::int64_t i = 0; i < rows % 1000; ++i)
+        out << ROW;
+    out << "  </DATA>\n</CUSTOM_PRICES>\n";
+    return out.flush() ? rows : 0;
+}
+
+void BM_ImportPrices(benchmark::State& state) {
+    const fs::path file = FileOf(state.range(0));
+    const std::int64_t rows = EnsureWritten(file, state.range(0));
+    if (rows == 0) {
+        state.SkipWithError("the prices file could not be written");
+        return;
+    }
+    // The installation's keys, which the file's stand in for while it is read.
+    TSLY::Services::Security::CSecurityCtr::GetInstance()->InitializeSecurity();
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const long before = ProcStatusKiB("VmRSS");
+        const bool reset = ResetPeak();
+        state.ResumeTiming();
+        if (!reset) {
+            state.SkipWithError("the peak of resident memory could not be reset");
+            break;
+        }
+        TSLY::Services::Persistent::CPricing pricing;
+        int count = 0;
+        std::string error;
+        if (pricing.Import(file.string(), nullptr, count, error, false) != 0 || count != rows) {
+            state.SkipWithError(("the import failed: " + error).c_str());
+            break;
+        }
+        state.PauseTiming();
+        peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
+        state.ResumeTiming();
+    }
+    const auto bytes = static_cast<double>(fs::file_size(file));
+    state.counters["bytes"] = bytes;
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
+    state.counters["peak_per_file_byte"] = peak / bytes;
+    std::error_code ignored;
+    fs::remove(file, ignored);
+}
+
+BENCHMARK(BM_ImportPrices)->ArgName("MiB")->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return TSLY::Bench::RunDemoBenchmarks(argc, argv, "price-import");
+}
