@@ -67,7 +67,9 @@ bool IsInformationHint(long hint) {
 }
 
 bool IsCatalogSelectionHint(long hint) {
-    return (hint & TSLY::Document::HINT_CATALOG_SELECTION) != 0;
+    // A hint to every view (a file opened, the catalogue reloaded) is no pick in the catalogue:
+    // the pane then shows the solution's selected component.
+    return hint != TSLY::Document::HINT_EVERYTHING && (hint & TSLY::Document::HINT_CATALOG_SELECTION) != 0;
 }
 
 std::string EvaluateMethod(CTBase& row, const std::string& method) {

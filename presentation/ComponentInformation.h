@@ -60,7 +60,8 @@ std::vector<InfoParagraph> LayOutLines(const std::vector<InfoLine>& lines);
 std::string CapacityText(double value);
 // "Rack", "Blade" or "Tower" by the template's kinds, then " (" units "U)".
 std::string FormFactorText(const TSLY::Services::Database::CTXmlBase& row, int heightUnits);
-// Whether a hint asks the pane to show anything again, and whether it is the catalogue selection.
+// Whether a hint asks the pane to show anything again, and whether it is the catalogue selection
+// (a hint to every view is not: it shows the selected component).
 bool IsInformationHint(long hint);
 bool IsCatalogSelectionHint(long hint);
 

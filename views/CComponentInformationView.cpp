@@ -13,6 +13,7 @@
 #include <QTextCursor>
 
 #include <filesystem>
+#include <utility>
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -47,7 +48,7 @@ void CComponentInformationView::OnUpdate(long hint) {
     if (!Info::IsInformationHint(hint) && !selectionMoved)
         return;
     if (!isVisible()) {
-        m_bStale = true;
+        m_stale = Info::IsCatalogSelectionHint(hint) ? Stale::Catalog : Stale::Component;
         return;
     }
     if (Info::IsCatalogSelectionHint(hint))
@@ -58,10 +59,11 @@ void CComponentInformationView::OnUpdate(long hint) {
 
 void CComponentInformationView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_bStale) {
-        m_bStale = false;
+    const Stale stale = std::exchange(m_stale, Stale::None);
+    if (stale == Stale::Catalog)
         ShowCatalogInfo();
-    }
+    else if (stale == Stale::Component)
+        ShowComponentInfo();
 }
 
 void CComponentInformationView::ShowCatalogInfo() {

@@ -96,8 +96,15 @@ TEST(InformationHints, SelectionHintsOnly) {
         long hint;
         bool shows;
         bool catalogue;
-    } cases[] = {{0x4, true, true},    {0x2, true, false},  {0x2000, true, false}, {0x4000, true, false},
-                 {0x10, false, false}, {0x1, false, false}, {0x6, true, true}};
+    } cases[] = {{0x4, true, true},
+                 {0x2, true, false},
+                 {0x2000, true, false},
+                 {0x4000, true, false},
+                 {0x10, false, false},
+                 {0x1, false, false},
+                 {0x6, true, true},
+                 // A hint to every view (a file opened) shows the selected component.
+                 {-1, true, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(IsInformationHint(c.hint), c.shows) << std::hex << c.hint;
         if (c.shows) {
