@@ -67,9 +67,20 @@ bool IsInformationHint(long hint) {
 }
 
 bool IsCatalogSelectionHint(long hint) {
-    // A hint to every view (a file opened, the catalogue reloaded) is no pick in the catalogue:
-    // the pane then shows the solution's selected component.
-    return hint != TSLY::Document::HINT_EVERYTHING && (hint & TSLY::Document::HINT_CATALOG_SELECTION) != 0;
+    return (hint & TSLY::Document::HINT_CATALOG_SELECTION) != 0;
+}
+
+bool ShowsCatalogSelection(long hint, bool catalogueHasChoice) {
+    // A hint to every view is no pick in the catalogue: a file opened (the catalogue's choice
+    // cleared) shows the solution's selected component.
+    if (hint == TSLY::Document::HINT_EVERYTHING)
+        return catalogueHasChoice;
+    return IsCatalogSelectionHint(hint);
+}
+
+bool CatalogueHasChoice() {
+    const CDatabase* database = CDatabase::GetInstance();
+    return database->GetSelectedTemplate() != nullptr || database->GetSelectedFamilyTid() != nullptr;
 }
 
 std::string EvaluateMethod(CTBase& row, const std::string& method) {

@@ -47,11 +47,12 @@ void CComponentInformationView::OnUpdate(long hint) {
                                 m_document.GetSelectedComponent() != m_pSelectionSeen;
     if (!Info::IsInformationHint(hint) && !selectionMoved)
         return;
+    const bool catalogue = Info::ShowsCatalogSelection(hint, Info::CatalogueHasChoice());
     if (!isVisible()) {
-        m_stale = Info::IsCatalogSelectionHint(hint) ? Stale::Catalog : Stale::Component;
+        m_stale = catalogue ? Stale::Catalog : Stale::Component;
         return;
     }
-    if (Info::IsCatalogSelectionHint(hint))
+    if (catalogue)
         ShowCatalogInfo();
     else
         ShowComponentInfo();

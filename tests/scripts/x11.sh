@@ -22,4 +22,7 @@ if [ -z "$display" ]; then
   exit 1
 fi
 mkdir -m 700 "$work/run"
+# The X11 platform's libraries (xcb, xkbcommon) keep what they allocate until the process ends;
+# the same tests run offscreen with leak checks on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$@"
