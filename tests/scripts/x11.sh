@@ -22,7 +22,8 @@ if [ -z "$display" ]; then
   exit 1
 fi
 mkdir -m 700 "$work/run"
-# The X11 platform's libraries (xcb, xkbcommon) keep what they allocate until the process ends;
-# the same tests run offscreen with leak checks on.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+# Under the sanitizers: the X11 platform's libraries (xcb, xkbcommon) keep what they allocate until
+# the process ends, and xkbcommon copies names that end without a NUL by their length (strndup),
+# which the strict string checks take for an overflow. The same tests run offscreen with both on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:strict_string_checks=0"
 DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$@"

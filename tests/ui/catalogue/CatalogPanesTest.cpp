@@ -431,12 +431,14 @@ TEST_F(CatalogPanesTest, AFolderSelectsItsFamilyAndTheRootClearsTheTemplate) {
 // picture; a rack's page tells its name, part number, units, size and load.
 TEST_F(CatalogPanesTest, EveryFolderAndPartOfTheTreeShowsItsInformation) {
     std::vector<QModelIndex> items;
-    const std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+    // By value: the list grows while the walk goes down.
+    const std::function<void(QModelIndex)> collect = [&](QModelIndex parent) {
         if (Model().canFetchMore(parent))
             Model().fetchMore(parent);
         for (int row = 0; row < Model().rowCount(parent); ++row) {
-            items.push_back(Model().index(row, 0, parent));
-            collect(items.back());
+            const QModelIndex child = Model().index(row, 0, parent);
+            items.push_back(child);
+            collect(child);
         }
     };
     collect(Model().RootIndex());
