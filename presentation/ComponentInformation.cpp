@@ -70,6 +70,19 @@ bool IsCatalogSelectionHint(long hint) {
     return (hint & TSLY::Document::HINT_CATALOG_SELECTION) != 0;
 }
 
+bool ShowsCatalogSelection(long hint, bool catalogueHasChoice) {
+    // A hint to every view is no pick in the catalogue: a file opened (the catalogue's choice
+    // cleared) shows the solution's selected component.
+    if (hint == TSLY::Document::HINT_EVERYTHING)
+        return catalogueHasChoice;
+    return IsCatalogSelectionHint(hint);
+}
+
+bool CatalogueHasChoice() {
+    const CDatabase* database = CDatabase::GetInstance();
+    return database->GetSelectedTemplate() != nullptr || database->GetSelectedFamilyTid() != nullptr;
+}
+
 std::string EvaluateMethod(CTBase& row, const std::string& method) {
     return CTechInfoBuilder(row).Evaluate(method);
 }

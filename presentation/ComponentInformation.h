@@ -63,6 +63,12 @@ std::string FormFactorText(const TSLY::Services::Database::CTXmlBase& row, int h
 // Whether a hint asks the pane to show anything again, and whether it is the catalogue selection.
 bool IsInformationHint(long hint);
 bool IsCatalogSelectionHint(long hint);
+// Whether the pane shows the catalogue's choice for the hint: for a catalogue pick; for a hint to
+// every view (a file opened, or hints that came together) only while the catalogue has a choice,
+// else the selected component.
+bool ShowsCatalogSelection(long hint, bool catalogueHasChoice);
+// Whether a part or a family is chosen in the catalogue.
+bool CatalogueHasChoice();
 
 // A catalogue template: its technical-information lines and its picture.
 ComponentInformation TemplateInformation(TSLY::Services::Database::CTBase& row);

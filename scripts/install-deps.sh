@@ -23,6 +23,8 @@ PACKAGES=(
   clang-format clang-tidy
   # The sanitized build (CI) links its many large test programs with lld, twice as fast.
   lld
+  # Window tests of faults that only the X11 platform shows run under a display of their own.
+  xvfb
 )
 
 # One query for the whole list (a query per package costs seconds on every start); a package

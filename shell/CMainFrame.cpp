@@ -10,6 +10,7 @@
 #include "platform/ProductName.h"
 #include "platform/UserMessages.h"
 #include "platform/XercesScope.h"
+#include "platform/ui/QtPasteGuard.h"
 #include "presentation/CommandIds.h"
 #include "pricing/CSecurityCtr.h"
 #include "pricing/ui/CAccessDlg.h"
@@ -90,6 +91,8 @@ CMainFrame::CMainFrame(IShellDocument* document)
     };
     auto* opener = new CDesktopOpener(this);
     m_urlOpener = [opener](const QUrl& url) { return opener->Open(url); };
+    // Every text field the program shows survives a paste from an empty or foreign clipboard.
+    TSLY::Platform::QtPasteGuard::Install();
 }
 
 CMainFrame::~CMainFrame() {

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 
 #include <filesystem>
+#include <utility>
 
 namespace TSLY::Presentation::Views::Windows {
 
@@ -46,11 +47,12 @@ void CComponentInformationView::OnUpdate(long hint) {
                                 m_document.GetSelectedComponent() != m_pSelectionSeen;
     if (!Info::IsInformationHint(hint) && !selectionMoved)
         return;
+    const bool catalogue = Info::ShowsCatalogSelection(hint, Info::CatalogueHasChoice());
     if (!isVisible()) {
-        m_bStale = true;
+        m_stale = catalogue ? Stale::Catalog : Stale::Component;
         return;
     }
-    if (Info::IsCatalogSelectionHint(hint))
+    if (catalogue)
         ShowCatalogInfo();
     else
         ShowComponentInfo();
@@ -58,10 +60,11 @@ void CComponentInformationView::OnUpdate(long hint) {
 
 void CComponentInformationView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_bStale) {
-        m_bStale = false;
+    const Stale stale = std::exchange(m_stale, Stale::None);
+    if (stale == Stale::Catalog)
         ShowCatalogInfo();
-    }
+    else if (stale == Stale::Component)
+        ShowComponentInfo();
 }
 
 void CComponentInformationView::ShowCatalogInfo() {

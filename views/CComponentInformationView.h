@@ -49,8 +49,9 @@ private:
     QTextBrowser* m_pText;
     TSLY::Presentation::Information::ComponentInformation m_shown;
     std::function<void(QMenu&)> m_fillMenu;
-    // A hint came while the pane was hidden: it shows the catalogue selection when shown again.
-    bool m_bStale = false;
+    // A hint came while the pane was hidden: what it shows when shown again (the last hint's kind).
+    enum class Stale { None, Catalog, Component };
+    Stale m_stale = Stale::None;
     // The configuration's selected component when the pane last showed anything (compared only).
     const void* m_pSelectionSeen = nullptr;
 };

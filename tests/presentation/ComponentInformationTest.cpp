@@ -102,8 +102,15 @@ TEST(InformationHints, SelectionHintsOnly) {
         EXPECT_EQ(IsInformationHint(c.hint), c.shows) << std::hex << c.hint;
         if (c.shows) {
             EXPECT_EQ(IsCatalogSelectionHint(c.hint), c.catalogue) << std::hex << c.hint;
+            for (const bool choice : {false, true})
+                EXPECT_EQ(ShowsCatalogSelection(c.hint, choice), c.catalogue) << std::hex << c.hint;
         }
     }
+    // A hint to every view (a file opened, whose load cleared the catalogue's choice) shows the
+    // selected component; one that came together with a catalogue pick still shows the pick.
+    EXPECT_TRUE(IsInformationHint(-1));
+    EXPECT_FALSE(ShowsCatalogSelection(-1, false));
+    EXPECT_TRUE(ShowsCatalogSelection(-1, true));
 }
 
 TEST_F(ComponentInformationTest, APartShowsItsTechnicalLinesAndNothingElse) {
@@ -153,12 +160,15 @@ TEST_F(ComponentInformationTest, TechnicalLinesFollowTheDataItemsOfTheRow) {
     EXPECT_FALSE(lines[0].text.empty());
     EXPECT_EQ(lines[1], (InfoLine{"VX110-A1 - VXR", STYLE_ARROW}));
     EXPECT_EQ(lines.back(), (InfoLine{"Standard warranty included", STYLE_MESSAGE}));
-    // A part without a technical-information row has none.
+    // A row without a technical-information row (every part of the demo has one; a compartment
+    // has none) has no lines and no picture.
     const ComponentInformation info = TemplateInformation(*Row("G-VX110"));
-    EXPECT_TRUE(TechnicalLines(*Row("G-VR42")).empty());
+    ASSERT_NE(Row("G-CMP-VX110-CPU"), nullptr);
+    EXPECT_TRUE(TechnicalLines(*Row("G-CMP-VX110-CPU")).empty());
     // The picture of its technical-information row.
     EXPECT_EQ(info.picture, env->copy.path() + "images/server.bmp");
-    EXPECT_EQ(TemplateInformation(*Row("G-VR42")).picture, "");
+    EXPECT_EQ(TemplateInformation(*Row("G-CMP-VX110-CPU")).picture, "");
+    EXPECT_EQ(TemplateInformation(*Row("G-VR42")).picture, env->copy.path() + "images/racks.bmp");
 }
 
 TEST_F(ComponentInformationTest, TheCatalogueSelectionDecides) {

@@ -1,5 +1,6 @@
 #include "views/database/DatabaseWindowW.h"
 
+#include "views/database/ColumnFit.h"
 #include "views/database/DatabaseGridModel.h"
 #include "views/database/PartSearchBox.h"
 
@@ -15,9 +16,17 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace TSLY::Presentation::Views::NetDialogs {
 
 QPointer<DatabaseWindowW> DatabaseWindowW::m_pInstance;
+
+namespace {
+// The grid's least size.
+constexpr int GRID_WIDTH = 675;
+constexpr int GRID_HEIGHT = 300;
+} // namespace
 
 DatabaseWindowW* DatabaseWindowW::GetInstance(QWidget* parent) {
     if (!m_pInstance)
@@ -60,7 +69,7 @@ DatabaseWindowW::DatabaseWindowW(QWidget* parent) : QDialog(parent), m_window(th
     m_pDataGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_pDataGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
-    m_pDataGrid->setMinimumSize(675, 300);
+    m_pDataGrid->setMinimumSize(GRID_WIDTH, GRID_HEIGHT);
     layout->addWidget(m_pDataGrid, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -93,6 +102,7 @@ template <typename Step> void DatabaseWindowW::Busy(Step step) {
     step();
     QApplication::restoreOverrideCursor();
     m_pModel->Reset();
+    FitColumns();
 }
 
 void DatabaseWindowW::showEvent(QShowEvent* event) {
@@ -111,9 +121,25 @@ void DatabaseWindowW::OnLoad() {
 
 void DatabaseWindowW::ShowColumns() {
     m_pModel->Reset();
+    FitColumns();
+}
+
+void DatabaseWindowW::FitColumns() {
+    // Headings, part numbers and prices whole; the description keeps its share. The grid (and
+    // with it the window) widens to hold them all, and never narrows again while it is open.
     const auto& columns = m_window.Columns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        m_pDataGrid->setColumnWidth(static_cast<int>(i), columns[i].width);
+    int total = m_pDataGrid->verticalHeader()->isVisible() ? m_pDataGrid->verticalHeader()->width() : 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int column = static_cast<int>(i);
+        const int width =
+            columns[i].name == "desc"
+                ? columns[i].width
+                : FittedWidth(*m_pDataGrid, *m_pDataGrid->horizontalHeader(), column, columns[i].width);
+        m_pDataGrid->setColumnWidth(column, width);
+        total += width;
+    }
+    m_pDataGrid->setMinimumWidth(
+        std::max({GRID_WIDTH, m_pDataGrid->minimumWidth(), WidthForColumns(*m_pDataGrid, total)}));
 }
 
 void DatabaseWindowW::OnSearch() {

@@ -51,6 +51,7 @@ private:
     void OnSearch();
     void OnOk();
     void ShowColumns();
+    void FitColumns();
     // Runs a long step under the wait cursor, the grid shown anew afterwards.
     template <typename Step> void Busy(Step step);
 

@@ -1,6 +1,7 @@
 #include "views/database/FindAPartW.h"
 
 #include "document/CBriselDoc.h"
+#include "views/database/ColumnFit.h"
 #include "views/database/PartRowsModel.h"
 #include "views/database/PartSearchBox.h"
 
@@ -14,11 +15,21 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace TSLY::Presentation::Views::NetDialogs {
 
 QPointer<FindAPartW> FindAPartW::m_pInstance;
 
 namespace {
+
+// The lists' least sizes and first column widths; part numbers and prices widen to their texts.
+constexpr int LIST_WIDTH = 315;
+constexpr int LIST_HEIGHT = 170;
+constexpr int PART_NUMBER_WIDTH = 60;
+constexpr int PRICE_WIDTH = 40;
+constexpr int ITEMS_DESCRIPTION_WIDTH = 211;
+constexpr int ORDER_DESCRIPTION_WIDTH = 216;
 
 QTreeView* MakeList(QWidget* parent, PartRowsModel* model, int descriptionWidth) {
     auto* view = new QTreeView(parent);
@@ -30,11 +41,23 @@ QTreeView* MakeList(QWidget* parent, PartRowsModel* model, int descriptionWidth)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setAllColumnsShowFocus(true);
-    view->setColumnWidth(0, 60);
+    view->setColumnWidth(0, PART_NUMBER_WIDTH);
     view->setColumnWidth(1, descriptionWidth);
-    view->setColumnWidth(2, 40);
-    view->setMinimumSize(315, 170);
+    view->setColumnWidth(2, PRICE_WIDTH);
+    view->setMinimumSize(LIST_WIDTH, LIST_HEIGHT);
     return view;
+}
+
+// Part numbers and prices whole beside a description of its own width; the list (and with it the
+// window) widens to hold the three, and never narrows again while it is open.
+void FitColumns(QTreeView* view, int descriptionWidth) {
+    const int partNumber = FittedWidth(*view, *view->header(), 0, PART_NUMBER_WIDTH);
+    const int price = FittedWidth(*view, *view->header(), 2, PRICE_WIDTH);
+    view->setColumnWidth(0, partNumber);
+    view->setColumnWidth(1, descriptionWidth);
+    view->setColumnWidth(2, price);
+    const int width = WidthForColumns(*view, partNumber + descriptionWidth + price);
+    view->setMinimumWidth(std::max({LIST_WIDTH, view->minimumWidth(), width}));
 }
 
 int SelectedRow(const QTreeView* view) {
@@ -88,8 +111,10 @@ FindAPartW::FindAPartW(QWidget* parent) : QDialog(parent) {
     lists->addWidget(new QLabel(QStringLiteral("Ordered Items:"), this), 0, 2);
     m_pItems = new PartRowsModel(m_model.FoundRows(), this);
     m_pOrder = new PartRowsModel(m_model.OrderedRows(), this);
-    m_pItemsView = MakeList(this, m_pItems, 211);
-    m_pOrderView = MakeList(this, m_pOrder, 216);
+    m_pItemsView = MakeList(this, m_pItems, ITEMS_DESCRIPTION_WIDTH);
+    m_pOrderView = MakeList(this, m_pOrder, ORDER_DESCRIPTION_WIDTH);
+    FitColumns(m_pItemsView, ITEMS_DESCRIPTION_WIDTH);
+    FitColumns(m_pOrderView, ORDER_DESCRIPTION_WIDTH);
     lists->addWidget(m_pItemsView, 1, 0);
     auto* arrows = new QVBoxLayout;
     m_pAdd = new QPushButton(QStringLiteral(">>"), this);
@@ -133,6 +158,7 @@ FindAPartW::FindAPartW(QWidget* parent) : QDialog(parent) {
             return;
         m_model.SetPriceType(m_model.Prices()[static_cast<std::size_t>(index)].type);
         m_pItems->Reset();
+        FitColumns(m_pItemsView, ITEMS_DESCRIPTION_WIDTH);
         ShowOrder();
     });
 }
@@ -140,6 +166,7 @@ FindAPartW::FindAPartW(QWidget* parent) : QDialog(parent) {
 void FindAPartW::CleanUp() {
     m_model.CleanUp();
     m_pItems->Reset();
+    FitColumns(m_pItemsView, ITEMS_DESCRIPTION_WIDTH);
     ShowOrder();
 }
 
@@ -162,6 +189,7 @@ void FindAPartW::OnSearch() {
     CSearchProgress progress;
     m_model.Search(&progress);
     m_pItems->Reset();
+    FitColumns(m_pItemsView, ITEMS_DESCRIPTION_WIDTH);
     SetProgress(0);
 }
 
@@ -183,6 +211,7 @@ void FindAPartW::RemoveItemFromOrder() {
 
 void FindAPartW::ShowOrder() {
     m_pOrder->Reset();
+    FitColumns(m_pOrderView, ORDER_DESCRIPTION_WIDTH);
     m_pTotalQty->setText(QString::fromStdString(m_model.GetTotalText()));
 }
 

@@ -18,6 +18,7 @@
 #include "shell/CCoolDialogBar.h"
 #include "shell/CToolBarEx.h"
 #include "shell/CommandIcons.h"
+#include "support/ScriptedFileChooser.h"
 #include "views/CCatalogTreeModel.h"
 #include "views/CComponentInformationView.h"
 #include "views/CMainTreeView.h"
@@ -41,6 +42,17 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+namespace TSLY::Presentation::Information {
+// A line as a failed expectation names it.
+inline void PrintTo(const InfoLine& line, std::ostream* out) {
+    *out << line.style << " \"" << line.text << '"';
+}
+} // namespace TSLY::Presentation::Information
 
 namespace {
 
@@ -188,8 +200,7 @@ TEST_F(CatalogPanesTest, ARackThenAServerGoIntoTheSuiteAndIntoThatRack) {
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->GetContainer("RACK"), rack);
 
-    // A component selected in another view: the pane shows exactly its part's technical lines;
-    // a rack has no technical page.
+    // A component selected in another view: the pane shows exactly its part's technical lines.
     server->Select();
     Doc().InformComponentSelected(server);
     QApplication::processEvents();
@@ -198,7 +209,8 @@ TEST_F(CatalogPanesTest, ARackThenAServerGoIntoTheSuiteAndIntoThatRack) {
     rack->Select();
     Doc().InformComponentSelected(rack);
     QApplication::processEvents();
-    EXPECT_TRUE(panes.information->GetShown().empty());
+    EXPECT_EQ(panes.information->GetShown().lines,
+              TSLY::Presentation::Information::TechnicalLines(*rack->GetTemplate()));
 
     // A click on the server, still the tree's current item, shows its part again, the arrow lines
     // one inch in.
@@ -290,12 +302,13 @@ TEST_F(CatalogPanesTest, AfterAnAddADoubleClickOrAPasteThePaneShowsTheSelectedPa
     ASSERT_TRUE(Run(ID_COMPONENT_ADD));
     auto* rack = Placed("G-VR42");
     ASSERT_NE(rack, nullptr);
-    // Each road starts from a pane that shows something else: the rack, which has no page.
+    // Each road starts from a pane that shows something else: the rack's page.
     const auto showRack = [&] {
         rack->Select();
         Doc().InformComponentSelected(rack);
         QApplication::processEvents();
-        ASSERT_TRUE(panes.information->GetShown().empty());
+        ASSERT_EQ(panes.information->GetShown().lines,
+                  TSLY::Presentation::Information::TechnicalLines(*rack->GetTemplate()));
     };
     const auto showsSelected = [this](const char* road) {
         QApplication::processEvents();
@@ -412,6 +425,76 @@ TEST_F(CatalogPanesTest, AFolderSelectsItsFamilyAndTheRootClearsTheTemplate) {
     Pick(Model().RootIndex());
     EXPECT_FALSE(Doc().IsTemplateSelected());
     EXPECT_TRUE(panes.information->GetShown().empty());
+}
+
+// A newcomer picks anything the tree shows: every folder and every part has its text and its
+// picture; a rack's page tells its name, part number, units, size and load.
+TEST_F(CatalogPanesTest, EveryFolderAndPartOfTheTreeShowsItsInformation) {
+    std::vector<QModelIndex> items;
+    // By value: the list grows while the walk goes down.
+    const std::function<void(QModelIndex)> collect = [&](QModelIndex parent) {
+        if (Model().canFetchMore(parent))
+            Model().fetchMore(parent);
+        for (int row = 0; row < Model().rowCount(parent); ++row) {
+            const QModelIndex child = Model().index(row, 0, parent);
+            items.push_back(child);
+            collect(child);
+        }
+    };
+    collect(Model().RootIndex());
+    ASSERT_GT(items.size(), 90u);
+    for (const QModelIndex& item : items) {
+        Pick(item);
+        const std::string label = Model().data(item).toString().toStdString();
+        const auto& shown = panes.information->GetShown();
+        EXPECT_FALSE(panes.information->GetText()->toPlainText().trimmed().isEmpty()) << label;
+        EXPECT_FALSE(shown.picture.empty()) << label;
+        EXPECT_FALSE(panes.information->GetPicture().isNull()) << label << " " << shown.picture;
+    }
+
+    Pick(Part({"Racks"}, "G-VR42"));
+    using TSLY::Presentation::Information::InfoLine;
+    const std::vector<InfoLine> rack{{"General", "CATEGORY"},
+                                     {"VR42 42U rack cabinet, 600 mm wide, 1070 mm deep", "MESSAGE_ARROW"},
+                                     {"Part number", "SUBCATEGORY"},
+                                     {"VR42-B1", "MESSAGE_ARROW"}};
+    const auto& lines = panes.information->GetShown().lines;
+    ASSERT_GE(lines.size(), rack.size() + 2);
+    EXPECT_EQ(std::vector<InfoLine>(lines.begin(), lines.begin() + 4), rack);
+    const QString text = panes.information->GetText()->toPlainText();
+    EXPECT_TRUE(text.contains("Rack units\n-> 42U\nDimensions\n-> 600 mm wide, 1070 mm deep, 2020 mm high"))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Front and rear doors, side panels and levelling feet included\n"))
+        << text.toStdString();
+    EXPECT_EQ(std::filesystem::path(panes.information->GetShown().picture).filename(), "racks.bmp");
+    Grab(Frame().GetInformationBar(), "tessaly-component-information-rack.png");
+    Pick(Find(Model().RootIndex(), "Racks"));
+    EXPECT_TRUE(
+        panes.information->GetText()->toPlainText().startsWith("Racks\nRack cabinets of 42U and 25U"));
+    Grab(Frame().GetInformationBar(), "tessaly-component-information-racks.png");
+}
+
+// After a file is opened the pane shows the solution's selected component, not the catalogue's
+// choice the load cleared; so does a pane shown again after it was hidden during the load.
+TEST_F(CatalogPanesTest, AfterALoadThePaneShowsTheSelectedComponent) {
+    TSLY::Test::ScriptedFileChooser chooser;
+    Pick(Part({"Servers", "VX rack servers"}, "G-VX220"));
+    for (const bool hidden : {false, true}) {
+        Frame().GetInformationBar()->setVisible(!hidden);
+        chooser.paths = {copy.path() + "Samples/TwoRacks.tp3"};
+        Frame().GetCommands().UpdateAll();
+        ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
+        Frame().GetInformationBar()->setVisible(true);
+        QApplication::processEvents();
+        auto* selected = Doc().GetSelectedComponent();
+        ASSERT_NE(selected, nullptr);
+        ASSERT_NE(selected->GetTemplate(), nullptr);
+        const auto expected = TSLY::Presentation::Information::TechnicalLines(*selected->GetTemplate());
+        EXPECT_FALSE(expected.empty()) << selected->GetGlobalId();
+        EXPECT_EQ(panes.information->GetShown().lines, expected) << "hidden during the load: " << hidden;
+        EXPECT_FALSE(panes.information->GetPicture().isNull());
+    }
+    Grab(Frame().GetInformationBar(), "tessaly-component-information-after-load.png");
 }
 
 TEST_F(CatalogPanesTest, ExpandCollapseCommandOpensAllThenAllButTheRoot) {

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -102,6 +103,31 @@ protected:
         ASSERT_TRUE(picture.save(QStringLiteral(TESSALY_BINARY_DIR) + "/" + name));
         dialog.hide();
     }
+    // The columns' headings (all) and texts (those named) are whole at the window's size: each fits
+    // its column with the style's margins, and each column lies inside the list's visible width.
+    static void ExpectWhole(QAbstractItemView& view, QHeaderView& header, const std::vector<int>& texts,
+                            const char* where) {
+        QApplication::processEvents();
+        const int headerMargin = 2 * view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        const int cellMargin =
+            2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+        const QAbstractItemModel& model = *view.model();
+        for (int column = 0; column < model.columnCount(); ++column) {
+            const QString heading = model.headerData(column, Qt::Horizontal).toString();
+            const int width = header.sectionSize(column);
+            EXPECT_GE(width, header.fontMetrics().horizontalAdvance(heading) + headerMargin)
+                << where << ": heading " << heading.toStdString();
+            EXPECT_LE(header.sectionViewportPosition(column) + width, view.viewport()->width())
+                << where << ": column " << heading.toStdString() << " runs past the list's edge";
+            if (std::find(texts.begin(), texts.end(), column) == texts.end())
+                continue;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const QString text = model.index(row, column).data().toString();
+                EXPECT_GE(width, view.fontMetrics().horizontalAdvance(text) + cellMargin)
+                    << where << ": " << heading.toStdString() << " " << text.toStdString();
+            }
+        }
+    }
     QString CatalogueLabel(const std::string& gid) {
         auto panes = TSLY::Presentation::Shell::FindCatalogPanes(Frame());
         auto& model = *panes.tree->GetModel();
@@ -154,6 +180,13 @@ TEST_F(CatalogDialogs, ThePriceTypedIntoTheGridIsStoredAndOkRelabelsTheCatalogue
         Type(grid, 0, ColumnOf(grid, "Description"), "My own VX110 server");
         Search(*window.SearchBox(), "VX");
         Grab(window, "tessaly-database-window.png");
+        window.show();
+        std::vector<int> whole;
+        for (int c = 0; c < grid.model()->columnCount(); ++c)
+            if (c != ColumnOf(grid, "Description"))
+                whole.push_back(c);
+        ExpectWhole(grid, *grid.horizontalHeader(), whole, "Database Window");
+        window.hide();
         window.OkButton()->click();
         return window.result();
     };
@@ -269,6 +302,10 @@ TEST_F(CatalogDialogs, FindAPartOrdersTwiceIntoTheUnconfiguredAreaAndCancelTakes
             total += component->GetPrice(PC);
         expectedTotal = Formatted(PC, total);
         Grab(find, "tessaly-find-a-part.png");
+        find.show();
+        ExpectWhole(*find.ItemsView(), *find.ItemsView()->header(), {0, 2}, "Available Options");
+        ExpectWhole(*find.OrderView(), *find.OrderView()->header(), {0, 2}, "Ordered Items");
+        find.hide();
         find.OkButton()->click();
         return find.result();
     };

@@ -4,12 +4,15 @@
 #include "ShellTestEnv.h"
 
 #include "database/CDatabase.h"
+#include "database/CTComponent.h"
 #include "document/CBriselDoc.h"
+#include "domain/component/IComponent.h"
 #include "domain/rules/CValidator.h"
 #include "platform/FileChooser.h"
 #include "platform/ProgressWindow.h"
 #include "platform/ui/QtProgressWindow.h"
 #include "presentation/CommandIds.h"
+#include "presentation/ComponentInformation.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CCatalogPanes.h"
 #include "shell/CSingleInstance.h"
@@ -385,7 +388,7 @@ TEST_F(HandOff, AFileHandedOverDuringALoadOpensAfterIt) {
 }
 
 // A file handed over replaces the catalogue tree: the part chosen there before is neither shown
-// in the information pane nor added any more.
+// in the information pane nor added any more; the pane shows the file's selected component.
 TEST_F(HandOff, TheInformationPaneForgetsThePartChosenBeforeTheFile) {
     auto* database = TSLY::Services::Database::CDatabase::GetInstance();
     Doc().SelectTemplate(database->GetTemplate("G-VX110"));
@@ -399,8 +402,11 @@ TEST_F(HandOff, TheInformationPaneForgetsThePartChosenBeforeTheFile) {
     ASSERT_TRUE(CSingleInstance::SendToRunning(socket, other));
     ASSERT_TRUE(QTest::qWaitFor([this, other] { return Doc().GetTitle() == other; }, 5000));
     QApplication::processEvents();
-    EXPECT_TRUE(panes.information->GetShown().lines.empty());
-    EXPECT_TRUE(panes.information->GetText()->toPlainText().isEmpty());
+    auto* selected = Doc().GetSelectedComponent();
+    auto* row = selected ? selected->GetTemplate() : nullptr;
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetGlobalId(), "G-VX110");
+    EXPECT_EQ(panes.information->GetShown().lines, TSLY::Presentation::Information::TechnicalLines(*row));
     Frame().GetCommands().UpdateAll();
     EXPECT_FALSE(Frame().Action(ID_COMPONENT_ADD)->isEnabled());
 }
