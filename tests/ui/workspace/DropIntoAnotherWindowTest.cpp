@@ -18,6 +18,8 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "domain/rules/CRuleFunctionCall.h"
+#include "domain/rules/CRuleMemory.h"
 #include "platform/FileChooser.h"
 #include "presentation/CommandIds.h"
 #include "shell/CBriselDocLink.h"
@@ -86,6 +88,7 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
+        TSLY::Domain::Rules::CRuleFunctionCall::SetRunner(nullptr);
         TSLY::Services::Database::CDatabase::GetInstance()->SetSelectedTemplate(nullptr);
         TSLY::Platform::SetClipboard(nullptr);
         ShellFixture::TearDown();
@@ -333,6 +336,55 @@ TEST_F(DropIntoAnotherWindow, AServerFromTheOtherSuiteArrivesAsACopyWithNewIds) 
     SaveAndReopen("moved.tp3");
     FindWindows();
     EXPECT_EQ(State(), moved) << "saved and opened again, the solution is the same";
+}
+
+// The rules keep the dragged server where it is: the copy leaves the second suite again, and
+// both suites, their connections and the cart are as they were, as saved and opened again.
+TEST_F(DropIntoAnotherWindow, AMoveWhoseSourceTheRulesKeepLeavesBothSuitesAsTheyWere) {
+    std::vector<IComponent*> servers;
+    for (IComponent* component : Contents(Suite1()->GetSuite()))
+        if (component->IsKind("SERVER", false))
+            servers.push_back(component);
+    ASSERT_GE(servers.size(), std::size(WindowDropCases));
+    for (std::size_t each = 0; each < std::size(WindowDropCases); ++each) {
+        const DropCase& drop = WindowDropCases[each];
+        SCOPED_TRACE(drop.name);
+        MakeFirstCurrent();
+        // Another server each time: a click where the last drag began would be a double click.
+        IComponent* server = servers[each];
+        const SolutionState before = State();
+        const std::size_t records = Suite2()->GetRegistry().GetComponents().size();
+        Doc().SetModifiedFlag(false);
+        // The configurations the other deletions ran through.
+        std::vector<TSLY::Domain::Configurator::CConfiguration*> deletedThrough;
+        TSLY::Domain::Rules::CRuleFunctionCall::SetRunner(
+            [&](const std::string& name, TSLY::Domain::Rules::CRuleMemory& memory) {
+                if (name != "Delete")
+                    return TSLY::Domain::Rules::CRuleFunctionCall::RUN_REAL;
+                const auto& deleting = memory.GetComponentsToDelete();
+                if (std::find(deleting.begin(), deleting.end(), server) != deleting.end())
+                    return 8;
+                deletedThrough.push_back(memory.GetConfiguration());
+                return TSLY::Domain::Rules::CRuleFunctionCall::RUN_REAL;
+            });
+
+        PointDropClipboard clipboard;
+        AimAtSecond(clipboard, drop.over);
+        DragFromFirst(server);
+        TSLY::Domain::Rules::CRuleFunctionCall::SetRunner(nullptr);
+        ASSERT_EQ(clipboard.drags, 1);
+        ASSERT_TRUE(clipboard.accepted);
+
+        EXPECT_EQ(deletedThrough.front(), Suite2()) << "the copy went through its own suite's rules";
+        EXPECT_EQ(State(), before) << "both suites and the cart are as they were";
+        EXPECT_EQ(Suite2()->GetRegistry().GetComponents().size(), records);
+        ExpectOwnConnections(Suite1());
+        ExpectOwnConnections(Suite2());
+    }
+    const SolutionState kept = State();
+    SaveAndReopen("kept.tp3");
+    FindWindows();
+    EXPECT_EQ(State(), kept) << "saved and opened again, the solution is the same";
 }
 
 } // namespace
