@@ -47,12 +47,13 @@ std::uint32_t CClipboardData::SaveFile(const std::string&) {
 
 xercesc::DOMElement* CClipboardData::WriteEnvelope(TSLY::Services::XMLManager::IXmlDOM& xml,
                                                    xercesc::DOMElement* root, const char* format,
-                                                   CBriselDoc* document) {
+                                                   CBriselDoc* document,
+                                                   const TSLY::Domain::Component::IComponent* component) {
     xercesc::DOMElement* data = xml.AddElementWithAttribute("CLIPBOARD_DATA", "FILE_FORMAT", format, root);
     xercesc::DOMElement* identity = xml.AddElement("APPLICATION_DATA", data);
     AddValue(xml, identity, "APPLICATION", TSLY::Platform::ProcessToken());
     AddValue(xml, identity, "DOCUMENT", document ? std::to_string(document->GetSerial()) : "0");
-    const auto* configuration = document ? document->GetConfiguration() : nullptr;
+    const auto* configuration = document ? CFileManager::ConfigurationOf(component) : nullptr;
     AddValue(xml, identity, "CONFIGURATION",
              configuration ? std::to_string(configuration->GetSerial()) : "0");
     xercesc::DOMElement* settings = xml.AddElement("APPLICATION_SETTINGS", data);

@@ -54,10 +54,12 @@ public:
     std::unique_ptr<IInterpreter> ReadHeader(xercesc::DOMElement* clipboardData,
                                              TSLY::Domain::Configurator::CConfiguration* into) const;
 
-    // CLIPBOARD_DATA with its FILE_FORMAT, APPLICATION_DATA and APPLICATION_SETTINGS under the root.
+    // CLIPBOARD_DATA with its FILE_FORMAT, APPLICATION_DATA and APPLICATION_SETTINGS under the root;
+    // the configuration named is the one the component stands in.
     static xercesc::DOMElement* WriteEnvelope(TSLY::Services::XMLManager::IXmlDOM& xml,
                                               xercesc::DOMElement* root, const char* format,
-                                              CBriselDoc* document);
+                                              CBriselDoc* document,
+                                              const TSLY::Domain::Component::IComponent* component);
 
 private:
     std::uint32_t Write(const Components& components, std::string& payload, bool drag);

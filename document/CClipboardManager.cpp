@@ -38,15 +38,6 @@ CClipboardManager::IComponent* ReadPayload(const std::string& payload, int type,
     return components.empty() ? nullptr : components.front();
 }
 
-// The configuration whose suite or floor holds the component; the current one for a component
-// outside both (the unconfigured area, which the current configuration's rules serve).
-CClipboardManager::CConfiguration* HomeConfiguration(const CVisualObject* component) {
-    const CVisualObject* root = component;
-    while (root && root->GetContainer())
-        root = root->GetContainer();
-    CClipboardManager::CConfiguration* home = root ? root->GetConfiguration() : nullptr;
-    return CFileManager::TargetConfiguration(home);
-}
 } // namespace
 
 CClipboardManager* CClipboardManager::m_pInstance = nullptr;
@@ -201,9 +192,9 @@ bool CClipboardManager::FinishMove(int effect) {
         return false;
     // A move between windows spans two configurations: each component goes through the rules and
     // records of the one it stands in, whichever is current.
-    if (document->DeleteComponent(source, HomeConfiguration(source)) == RULE_DONE)
+    if (document->DeleteComponent(source, CFileManager::ConfigurationOf(source)) == RULE_DONE)
         return true;
-    document->DeleteComponent(dropped, droppedIn ? droppedIn : HomeConfiguration(dropped));
+    document->DeleteComponent(dropped, droppedIn ? droppedIn : CFileManager::ConfigurationOf(dropped));
     return false;
 }
 

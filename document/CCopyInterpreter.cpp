@@ -83,7 +83,7 @@ IComponent* CCopyInterpreter::Mapped(int rid) const {
 void CCopyInterpreter::Write(DOMElement* root, IComponent* component, CBriselDoc* document) {
     Clear();
     m_pDocument = document;
-    DOMElement* data = CClipboardData::WriteEnvelope(*m_pXml, root, "COPY_CLIPBOARD", document);
+    DOMElement* data = CClipboardData::WriteEnvelope(*m_pXml, root, "COPY_CLIPBOARD", document, component);
     m_pComponentsData = m_pXml->AddElement("COMPONENTS_DATA", data);
     m_pExtraComponents = m_pXml->AddElement("EXTRA_COMPONENTS", data);
     if (document && document->GetShoppingArea())

@@ -3,6 +3,7 @@
 #include "document/CBriselDoc.h"
 #include "document/CFileFactory.h"
 #include "document/QuoteExport.h"
+#include "domain/component/CVisualObject.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
 #include "platform/FileChooser.h"
@@ -247,6 +248,14 @@ CFileManager::TargetConfiguration(TSLY::Domain::Configurator::CConfiguration* in
         return into;
     CBriselDoc* document = CBriselDoc::GetActiveDocument();
     return document ? document->GetConfiguration() : nullptr;
+}
+
+TSLY::Domain::Configurator::CConfiguration*
+CFileManager::ConfigurationOf(const TSLY::Domain::Component::CVisualObject* object) {
+    const TSLY::Domain::Component::CVisualObject* root = object;
+    while (root && root->GetContainer())
+        root = root->GetContainer();
+    return TargetConfiguration(root ? root->GetConfiguration() : nullptr);
 }
 
 IPersistent::Components CFileManager::ReadClipboard(const std::string& payload, int type, bool flag,

@@ -29,6 +29,7 @@
 #include "views/CExplorerTreeView.h"
 #include "views/CTabCtrlView.h"
 #include "views/CWorkspaceTabFrames.h"
+#include "views/WorkspaceContext.h"
 
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -385,6 +386,44 @@ TEST_F(DropIntoAnotherWindow, AMoveWhoseSourceTheRulesKeepLeavesBothSuitesAsThey
     SaveAndReopen("kept.tp3");
     FindWindows();
     EXPECT_EQ(State(), kept) << "saved and opened again, the solution is the same";
+}
+
+// F9 in the second window's drawing while the first suite is current: the server moves to the
+// second suite's floor as that suite's own (its run-time id kept); when the rules keep it in its
+// rack, the copy leaves the floor again and nothing changed.
+TEST_F(DropIntoAnotherWindow, F9InAWindowThatIsNotCurrentMovesWithinItsOwnSuite) {
+    auto* factory = TSLY::Domain::Component::CComponentFactory::GetInstance();
+    IComponent* server = factory->CreateComponentByKey("G-VX110", 1);
+    ASSERT_NE(server, nullptr);
+    ASSERT_EQ(Suite2()->DropComponent(server, RackOf(Suite2()), nullptr), 7);
+    const int id = server->GetRunTimeID();
+    TSLY::Presentation::Views::Windows::WorkspaceContext context;
+    context.document = &Doc();
+    context.configuration = [this] { return Suite2(); };
+    MakeFirstCurrent();
+
+    const SolutionState before = State();
+    TSLY::Domain::Rules::CRuleFunctionCall::SetRunner(
+        [server](const std::string& name, TSLY::Domain::Rules::CRuleMemory& memory) {
+            const auto& deleting = memory.GetComponentsToDelete();
+            return name == "Delete" && std::find(deleting.begin(), deleting.end(), server) != deleting.end()
+                       ? 8
+                       : TSLY::Domain::Rules::CRuleFunctionCall::RUN_REAL;
+        });
+    EXPECT_FALSE(CBriselView::MoveToArea(context, server, Suite2()->GetFloor()));
+    TSLY::Domain::Rules::CRuleFunctionCall::SetRunner(nullptr);
+    EXPECT_EQ(State(), before) << "the rules kept the server: no copy stays on the floor";
+    EXPECT_EQ(server->GetContainer(), static_cast<TSLY::Domain::Component::CVisualObject*>(RackOf(Suite2())));
+    EXPECT_EQ(TSLY::Domain::Component::CComponentPool::GetInstance()->FindFirstComponent(id), server);
+
+    ASSERT_TRUE(CBriselView::MoveToArea(context, server, Suite2()->GetFloor()));
+    const std::vector<IComponent*> onFloor = Holding(Suite2()->GetFloor(), "G-VX110");
+    ASSERT_EQ(onFloor.size(), 1U);
+    EXPECT_EQ(onFloor.front()->GetRunTimeID(), id) << "moved within its own suite, it keeps its id";
+    EXPECT_TRUE(Holding(RackOf(Suite2()), "G-VX110").empty());
+    EXPECT_EQ(Doc().GetConfiguration(), Suite1()) << "the first suite stayed current";
+    ExpectOwnConnections(Suite1());
+    ExpectOwnConnections(Suite2());
 }
 
 } // namespace
