@@ -2,7 +2,8 @@
 // that window's suite. A catalogue part lands there, marks that suite changed and is ordered; a
 // server dragged over from the other suite arrives as a copy with new run-time ids and leaves
 // its own suite, the cart and both suites' connections consistent, as saved and opened again.
-// Each over the workspace drawing and the explorer tree of the window.
+// Each over the workspace drawing and the explorer tree of the window. A move the rules refuse
+// to finish, and F9 in the window that is not current, act in each suite through its own rules.
 #include "ui/PointDropClipboard.h"
 #include "ui/shell/ShellTestEnv.h"
 
