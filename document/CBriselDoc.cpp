@@ -588,16 +588,20 @@ void CBriselDoc::CreateComponentsByQty(int count) {
 }
 
 int CBriselDoc::DeleteComponent(IComponent* component) {
+    return DeleteComponent(component, m_pConfiguration);
+}
+
+int CBriselDoc::DeleteComponent(IComponent* component, CConfiguration* from) {
     if (!component)
         return DELETE_REFUSED;
     const int oldStatus = component->GetExternalStatus();
     if (oldStatus & Component::INSTALLED)
         component->SetExternalStatus(oldStatus & ~Component::INSTALLED);
-    if (!m_pConfiguration || !m_pConfiguration->DeleteComponent(component, nullptr)) {
+    if (!from || !from->DeleteComponent(component, nullptr)) {
         component->SetExternalStatus(oldStatus);
         return DELETE_REFUSED;
     }
-    m_pConfiguration->RemoveComponentData(component);
+    from->RemoveComponentData(component);
     m_bStatusDocto = true;
     SetModifiedFlag(true);
     // A cable's connections go with it: its connectors release them as they are destroyed, which

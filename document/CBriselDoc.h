@@ -130,6 +130,9 @@ public:
     int CreateComponent();
     void CreateComponentsByQty(int count);
     int DeleteComponent(IComponent* component);
+    // Deletes through the rules and records of the configuration that holds the component (the
+    // current one by default).
+    int DeleteComponent(IComponent* component, CConfiguration* from);
     int RemoveComponent(IComponent* component, const std::vector<std::string>* arguments);
     void RemoveAllAssociateds(IComponent* component);
     void DeleteSelectedComponent();

@@ -4,6 +4,7 @@
 #include "document/CCopyInterpreter.h"
 #include "document/CDragDropCache.h"
 #include "document/CDragInterpreter.h"
+#include "document/CFileManager.h"
 #include "document/PayloadXml.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CCabler.h"
@@ -46,12 +47,13 @@ std::uint32_t CClipboardData::SaveFile(const std::string&) {
 
 xercesc::DOMElement* CClipboardData::WriteEnvelope(TSLY::Services::XMLManager::IXmlDOM& xml,
                                                    xercesc::DOMElement* root, const char* format,
-                                                   CBriselDoc* document) {
+                                                   CBriselDoc* document,
+                                                   const TSLY::Domain::Component::IComponent* component) {
     xercesc::DOMElement* data = xml.AddElementWithAttribute("CLIPBOARD_DATA", "FILE_FORMAT", format, root);
     xercesc::DOMElement* identity = xml.AddElement("APPLICATION_DATA", data);
     AddValue(xml, identity, "APPLICATION", TSLY::Platform::ProcessToken());
     AddValue(xml, identity, "DOCUMENT", document ? std::to_string(document->GetSerial()) : "0");
-    const auto* configuration = document ? document->GetConfiguration() : nullptr;
+    const auto* configuration = document ? CFileManager::ConfigurationOf(component) : nullptr;
     AddValue(xml, identity, "CONFIGURATION",
              configuration ? std::to_string(configuration->GetSerial()) : "0");
     xercesc::DOMElement* settings = xml.AddElement("APPLICATION_SETTINGS", data);
@@ -147,7 +149,9 @@ bool CClipboardData::CheckPasteSettings(xercesc::DOMElement* clipboardData) cons
     return false;
 }
 
-std::unique_ptr<IInterpreter> CClipboardData::ReadHeader(xercesc::DOMElement* clipboardData) const {
+std::unique_ptr<IInterpreter>
+CClipboardData::ReadHeader(xercesc::DOMElement* clipboardData,
+                           TSLY::Domain::Configurator::CConfiguration* into) const {
     std::string application;
     std::string documentId;
     std::string configurationId;
@@ -167,7 +171,6 @@ std::unique_ptr<IInterpreter> CClipboardData::ReadHeader(xercesc::DOMElement* cl
     // Exact text: the token is ours only when every digit matches.
     const bool sameProcess = application == TSLY::Platform::ProcessToken();
     const std::string format = Attribute(clipboardData, "FILE_FORMAT");
-    TSLY::Domain::Configurator::CConfiguration* into = ReadingConfiguration();
     if (SameText(format, "COPY_CLIPBOARD"))
         return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess, into);
     CBriselDoc* document = GetDocument();
@@ -183,14 +186,9 @@ std::unique_ptr<IInterpreter> CClipboardData::ReadHeader(xercesc::DOMElement* cl
     return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess, into);
 }
 
-TSLY::Domain::Configurator::CConfiguration* CClipboardData::ReadingConfiguration() const {
-    if (m_pInto)
-        return m_pInto;
-    return GetDocument() ? GetDocument()->GetConfiguration() : nullptr;
-}
-
-TSLY::Document::IPersistent::Components CClipboardData::ReadData(const std::string& payload,
-                                                                 bool keepIdentity) {
+TSLY::Document::IPersistent::Components
+CClipboardData::ReadData(const std::string& payload, bool keepIdentity,
+                         TSLY::Domain::Configurator::CConfiguration* into) {
     m_nStatus = TSLY::Document::STORAGE_NOT_SUPPORTED;
     TSLY::Domain::Component::IComponent* component = nullptr;
     try {
@@ -200,7 +198,7 @@ TSLY::Document::IPersistent::Components CClipboardData::ReadData(const std::stri
             return {};
         if (!CheckPasteSettings(data))
             return {};
-        std::unique_ptr<IInterpreter> interpreter = ReadHeader(data);
+        std::unique_ptr<IInterpreter> interpreter = ReadHeader(data, into);
         if (!interpreter)
             return {};
         component = interpreter->Read(data, keepIdentity);
@@ -219,7 +217,8 @@ void CClipboardData::ReadConnections(const std::string& payload) {
     m_nStatus = TSLY::Document::STORAGE_NOT_SUPPORTED;
     try {
         if (xercesc::DOMElement* data = Parse(payload)) {
-            CCopyInterpreter interpreter(m_pXml.get(), false);
+            // Connections are pasted where the paste placed its components: the current configuration.
+            CCopyInterpreter interpreter(m_pXml.get(), false, CFileManager::TargetConfiguration(nullptr));
             interpreter.ReadConnections(data);
         }
     } catch (...) {

@@ -35,29 +35,31 @@ public:
     std::uint32_t WriteDragData(const Components& components, std::string& payload) override;
     std::uint32_t WriteCopyData(const Components& components, std::string& payload) override;
     void ReadConnections(const std::string& payload) override;
-    // The component read (one at most), or none.
-    Components ReadData(const std::string& payload, bool keepIdentity) override;
+    // The component read (one at most) for the configuration, whose rules validate a copy and
+    // in which alone a drag keeps its components' identities; or none.
+    Components ReadData(const std::string& payload, bool keepIdentity,
+                        TSLY::Domain::Configurator::CConfiguration* into) override;
     std::uint32_t LoadFile(const std::string& path) override;
     std::uint32_t SaveFile(const std::string& path) override;
     void SetStatus(std::uint32_t code) override { m_nStatus = code; }
-    // The configuration a read is for (a drop's target window's); none: the document's current one.
-    void ReadInto(TSLY::Domain::Configurator::CConfiguration* configuration) { m_pInto = configuration; }
-    TSLY::Domain::Configurator::CConfiguration* ReadingConfiguration() const;
     // DRAG or COPY: the road this storage was made for.
     int GetClipboardType() const { return m_nClipboardType; }
 
     // True when the payload was written under this document's solution, the current country and
     // this version (letter case aside); otherwise the user is told and false.
     bool CheckPasteSettings(xercesc::DOMElement* clipboardData) const;
-    // The interpreter for the payload: the drag reader only for the drag this process runs (see
-    // CDragDropCache::IsOwnDrag), from this document and the configuration read for; the copy
-    // reader otherwise.
-    std::unique_ptr<IInterpreter> ReadHeader(xercesc::DOMElement* clipboardData) const;
+    // The interpreter for the payload read for the configuration: the drag reader only for the
+    // drag this process runs (see CDragDropCache::IsOwnDrag), from this document and that
+    // configuration; the copy reader otherwise.
+    std::unique_ptr<IInterpreter> ReadHeader(xercesc::DOMElement* clipboardData,
+                                             TSLY::Domain::Configurator::CConfiguration* into) const;
 
-    // CLIPBOARD_DATA with its FILE_FORMAT, APPLICATION_DATA and APPLICATION_SETTINGS under the root.
+    // CLIPBOARD_DATA with its FILE_FORMAT, APPLICATION_DATA and APPLICATION_SETTINGS under the root;
+    // the configuration named is the one the component stands in.
     static xercesc::DOMElement* WriteEnvelope(TSLY::Services::XMLManager::IXmlDOM& xml,
                                               xercesc::DOMElement* root, const char* format,
-                                              CBriselDoc* document);
+                                              CBriselDoc* document,
+                                              const TSLY::Domain::Component::IComponent* component);
 
 private:
     std::uint32_t Write(const Components& components, std::string& payload, bool drag);
@@ -68,7 +70,6 @@ private:
     int m_nClipboardType;
     // The payload being read is the drag this process runs.
     bool m_bOwnDrag = false;
-    TSLY::Domain::Configurator::CConfiguration* m_pInto = nullptr;
 };
 
 } // namespace TSLY::Services::Persistent

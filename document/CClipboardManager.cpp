@@ -38,13 +38,6 @@ CClipboardManager::IComponent* ReadPayload(const std::string& payload, int type,
     return components.empty() ? nullptr : components.front();
 }
 
-// The configuration a drop acts on: the one of the window it lands in, else the current one.
-CClipboardManager::CConfiguration* DropConfiguration(CClipboardManager::CConfiguration* into) {
-    if (into)
-        return into;
-    CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    return document ? document->GetConfiguration() : nullptr;
-}
 } // namespace
 
 CClipboardManager* CClipboardManager::m_pInstance = nullptr;
@@ -191,13 +184,17 @@ bool CClipboardManager::FinishMove(int effect) {
     cache->SetSourceComponent(nullptr);
     if (effect != TSLY::Platform::DROP_COPY || cache->GetDropResult() != DROP_PLACED || !source || !dropped)
         return false;
+    CConfiguration* droppedIn = cache->GetDropConfiguration();
     cache->SetDroppedComponent(nullptr);
     cache->SetDropResult(DROP_NOTHING);
     CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    if (document && document->DeleteComponent(source) == RULE_DONE)
+    if (!document)
+        return false;
+    // A move between windows spans two configurations: each component goes through the rules and
+    // records of the one it stands in, whichever is current.
+    if (document->DeleteComponent(source, CFileManager::ConfigurationOf(source)) == RULE_DONE)
         return true;
-    if (document)
-        document->DeleteComponent(dropped);
+    document->DeleteComponent(dropped, droppedIn ? droppedIn : CFileManager::ConfigurationOf(dropped));
     return false;
 }
 
@@ -226,7 +223,7 @@ bool CClipboardManager::IsDataAvailable(const std::string* payload) {
 int CClipboardManager::GetDropData(IComponent*& component, const std::string* payload, bool keepIdentity,
                                    bool release, CConfiguration* into) {
     try {
-        into = DropConfiguration(into);
+        into = CFileManager::TargetConfiguration(into);
         // What a payload reads to depends on where it lands: read for another configuration, it
         // is read again.
         if (m_pCachedObject && m_pCachedInto != into)
@@ -256,7 +253,7 @@ int CClipboardManager::GetDropData(IComponent*& component, const std::string* pa
 
 int CClipboardManager::DragOver(const std::string* payload, CVisualObject* target, CSpace* dropSpace,
                                 bool treeView, CConfiguration* into) {
-    auto* configuration = DropConfiguration(into);
+    auto* configuration = CFileManager::TargetConfiguration(into);
     IComponent* component = nullptr;
     if (!GetDropData(component, payload, true, false, configuration)) {
         if (IsDataAvailable(payload))
@@ -281,7 +278,7 @@ int CClipboardManager::DragOver(const std::string* payload, CVisualObject* targe
 
 bool CClipboardManager::Drop(const std::string* payload, CVisualObject* target, CSpace* dropSpace,
                              CConfiguration* into) {
-    auto* configuration = DropConfiguration(into);
+    auto* configuration = CFileManager::TargetConfiguration(into);
     IComponent* component = nullptr;
     CDragDropCache* cache = CDragDropCache::GetInstance();
     if (!GetDropData(component, payload, true, true, configuration)) {
@@ -298,7 +295,7 @@ bool CClipboardManager::Drop(const std::string* payload, CVisualObject* target, 
         // A rack dropped into the suite takes its place in the row before anyone looks.
         if (auto* suite = dynamic_cast<TSLY::Domain::Component::CSuite*>(target))
             suite->ArrangeRacks();
-        cache->SetDroppedComponent(component);
+        cache->SetDroppedComponent(component, configuration);
         cache->SetDropResult(DROP_PLACED);
         if (document)
             document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);

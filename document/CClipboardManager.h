@@ -53,7 +53,8 @@ public:
     // the drop reported; none without a selected template.
     int DoCatalogDrag();
     // After DoDragDrop: deletes the source of a move that the drop placed (the dropped copy
-    // when the source cannot be deleted). True when the source was replaced.
+    // when the source cannot be deleted), each through the configuration it stands in. True when
+    // the source was replaced.
     bool FinishMove(int effect);
     // A drag came over a view of this program, or left it: a component read for another drag
     // is discarded and the drag-over answer forgotten.

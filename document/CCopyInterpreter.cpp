@@ -83,7 +83,7 @@ IComponent* CCopyInterpreter::Mapped(int rid) const {
 void CCopyInterpreter::Write(DOMElement* root, IComponent* component, CBriselDoc* document) {
     Clear();
     m_pDocument = document;
-    DOMElement* data = CClipboardData::WriteEnvelope(*m_pXml, root, "COPY_CLIPBOARD", document);
+    DOMElement* data = CClipboardData::WriteEnvelope(*m_pXml, root, "COPY_CLIPBOARD", document, component);
     m_pComponentsData = m_pXml->AddElement("COMPONENTS_DATA", data);
     m_pExtraComponents = m_pXml->AddElement("EXTRA_COMPONENTS", data);
     if (document && document->GetShoppingArea())
@@ -255,16 +255,12 @@ IComponent* CCopyInterpreter::CreatePastedComponent(DOMElement* element) {
     const std::string gid = Attribute(element, "GID");
     if (IdentityMap().contains(rid))
         return Mapped(rid);
-    CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    TSLY::Domain::Configurator::CConfiguration* configuration = m_pInto    ? m_pInto
-                                                                : document ? document->GetConfiguration()
-                                                                           : nullptr;
     CComponentFactory* factory = CComponentFactory::GetInstance();
     IComponent* component = factory->CreateComponentByKey(gid, 0);
     if (!component)
         return nullptr;
     std::string key;
-    if (TSLY::Domain::Configurator::CValidator::GetInstance()->ValidatePaste(configuration, component, key) !=
+    if (TSLY::Domain::Configurator::CValidator::GetInstance()->ValidatePaste(m_pInto, component, key) !=
         RULE_DONE) {
         Discard(component);
         return nullptr;
@@ -450,9 +446,7 @@ private:
 } // namespace
 
 void CCopyInterpreter::ReadConnections(DOMElement* clipboardData) {
-    CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    TSLY::Domain::Configurator::CConfiguration* configuration =
-        document ? document->GetConfiguration() : nullptr;
+    TSLY::Domain::Configurator::CConfiguration* configuration = m_pInto;
     PastedIds ids(IdentityMap());
     for (DOMElement* list : Children(clipboardData)) {
         if (TagName(list) != "CONNECTIONS")

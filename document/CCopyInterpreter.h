@@ -32,13 +32,14 @@ public:
 
     // sameProcess: the payload was written by this run, so its run-time ids name components of
     // this run (the copy's name is taken from its source). into: the configuration whose rules
-    // validate what is read; none: the current configuration.
+    // validate what is read (a writer needs none).
     CCopyInterpreter(TSLY::Services::XMLManager::IXmlDOM* xml, bool sameProcess,
                      TSLY::Domain::Configurator::CConfiguration* into = nullptr);
 
     void Write(DOMElement* root, IComponent* component, CBriselDoc* document) override;
     IComponent* Read(DOMElement* clipboardData, bool keepIdentity) override;
-    // Rebuilds the payload's connections between components the last read made.
+    // Rebuilds the payload's connections between components the last read made, in the
+    // configuration given at construction.
     void ReadConnections(DOMElement* clipboardData);
 
     // Payload run-time id -> run-time id of the component made for it.

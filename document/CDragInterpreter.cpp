@@ -20,7 +20,7 @@ constexpr int MAX_DEPTH = 256;
 }
 
 void CDragInterpreter::Write(DOMElement* root, IComponent* component, CBriselDoc* document) {
-    DOMElement* data = CClipboardData::WriteEnvelope(*m_pXml, root, "DRAG_CLIPBOARD", document);
+    DOMElement* data = CClipboardData::WriteEnvelope(*m_pXml, root, "DRAG_CLIPBOARD", document, component);
     WriteComponent(data, component, 0);
 }
 

@@ -1,8 +1,9 @@
 #include "document/CFileManager.h"
 
-#include "document/CClipboardData.h"
+#include "document/CBriselDoc.h"
 #include "document/CFileFactory.h"
 #include "document/QuoteExport.h"
+#include "domain/component/CVisualObject.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
 #include "platform/FileChooser.h"
@@ -241,12 +242,26 @@ void CFileManager::WriteClipboard(const IPersistent::Components& components, std
         storage->WriteCopyData(components, payload);
 }
 
+TSLY::Domain::Configurator::CConfiguration*
+CFileManager::TargetConfiguration(TSLY::Domain::Configurator::CConfiguration* into) {
+    if (into)
+        return into;
+    CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    return document ? document->GetConfiguration() : nullptr;
+}
+
+TSLY::Domain::Configurator::CConfiguration*
+CFileManager::ConfigurationOf(const TSLY::Domain::Component::CVisualObject* object) {
+    const TSLY::Domain::Component::CVisualObject* root = object;
+    while (root && root->GetContainer())
+        root = root->GetContainer();
+    return TargetConfiguration(root ? root->GetConfiguration() : nullptr);
+}
+
 IPersistent::Components CFileManager::ReadClipboard(const std::string& payload, int type, bool flag,
                                                     TSLY::Domain::Configurator::CConfiguration* into) {
     std::unique_ptr<IPersistent> storage = CFileFactory::CreateStorage(type);
-    if (auto* clipboard = dynamic_cast<CClipboardData*>(storage.get()))
-        clipboard->ReadInto(into);
-    return storage ? storage->ReadData(payload, flag) : IPersistent::Components{};
+    return storage ? storage->ReadData(payload, flag, TargetConfiguration(into)) : IPersistent::Components{};
 }
 
 void CFileManager::PasteConnections(const std::string& payload, int type) {

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+namespace TSLY::Domain::Component {
+class CVisualObject;
+}
 namespace TSLY::Domain::Configurator {
 class CConfiguration;
 }
@@ -60,9 +63,18 @@ public:
 
     void WriteClipboard(const TSLY::Document::IPersistent::Components& components, std::string& payload,
                         int type);
-    // A payload read for a configuration: a drag payload keeps its components' identities only in
-    // the configuration it came from, and a copy is validated by that configuration's rules. None
-    // reads for the document's current configuration.
+    // The configuration a payload is read for and a drop acts on: the given one (the window's the
+    // drop lands in), else the active document's current one; none without a document.
+    static TSLY::Domain::Configurator::CConfiguration*
+    TargetConfiguration(TSLY::Domain::Configurator::CConfiguration* into);
+    // The configuration whose suite or floor holds the object; the current one (as
+    // TargetConfiguration) for one outside both, as in the unconfigured area, which the current
+    // configuration's rules serve.
+    static TSLY::Domain::Configurator::CConfiguration*
+    ConfigurationOf(const TSLY::Domain::Component::CVisualObject* object);
+    // A payload read for a configuration (as TargetConfiguration): a drag payload keeps its
+    // components' identities only in the configuration it came from, and a copy is validated by
+    // that configuration's rules.
     TSLY::Document::IPersistent::Components
     ReadClipboard(const std::string& payload, int type, bool flag,
                   TSLY::Domain::Configurator::CConfiguration* into = nullptr);

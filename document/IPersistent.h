@@ -11,6 +11,9 @@ class CBriselDoc;
 namespace TSLY::Domain::Component {
 class IComponent;
 }
+namespace TSLY::Domain::Configurator {
+class CConfiguration;
+}
 
 namespace TSLY::Document {
 
@@ -52,8 +55,12 @@ public:
         return STORAGE_NOT_SUPPORTED;
     }
     virtual void ReadConnections(const std::string& /*payload*/) {}
-    // The components read from a payload; none from the base.
-    virtual Components ReadData(const std::string& /*payload*/, bool /*flag*/) { return {}; }
+    // The components read from a payload for the configuration they are to land in; none from
+    // the base.
+    virtual Components ReadData(const std::string& /*payload*/, bool /*flag*/,
+                                TSLY::Domain::Configurator::CConfiguration* /*into*/) {
+        return {};
+    }
 
     virtual std::uint32_t GetStatus() const { return m_nStatus; }
     virtual std::uint32_t LoadFile(const std::string& path) = 0;

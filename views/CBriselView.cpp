@@ -434,8 +434,8 @@ bool CBriselView::MoveToArea(const WorkspaceContext& context, IComponent* compon
                               ::TSLY::Services::Persistent::CFileFactory::DRAG_CLIPBOARD);
         // The payload is this process's own move: the copy may take the source's run-time ids over.
         CDragDropCache::GetInstance()->SetOwnDrag(payload);
-        const auto read =
-            files->ReadClipboard(payload, ::TSLY::Services::Persistent::CFileFactory::DRAG_CLIPBOARD, true);
+        const auto read = files->ReadClipboard(
+            payload, ::TSLY::Services::Persistent::CFileFactory::DRAG_CLIPBOARD, true, configuration);
         CDragDropCache::GetInstance()->SetOwnDrag({});
         copy = read.empty() ? nullptr : read.front();
     } catch (...) {
@@ -446,7 +446,12 @@ bool CBriselView::MoveToArea(const WorkspaceContext& context, IComponent* compon
         return false;
     bool moved = false;
     if (configuration->DropComponent(copy, area, nullptr) == CBriselDoc::DONE) {
-        moved = !context.document || context.document->DeleteComponent(component) == CBriselDoc::DONE;
+        // The view's configuration, current or not, holds both: the source goes through its rules,
+        // and when they keep the source the copy goes instead.
+        moved = !context.document ||
+                context.document->DeleteComponent(component, configuration) == CBriselDoc::DONE;
+        if (!moved)
+            context.document->DeleteComponent(copy, configuration);
     } else {
         // The copy took the source's run-time ids over; the source keeps its place and gets them back.
         Discard(copy);

@@ -194,6 +194,12 @@ bool CLocator::Place(CConfiguration* configuration, IComponent* component, CVisu
     if (copy)
         copy->SetContainer(componentHolder);
     CVisualObject* container = ValidTargetContainer(configuration, target, component, false);
+    if (container && container->IsKind("SUITE", false)) {
+        // The suite is no component and has no copy to try on: the caller's Compatible and Filter
+        // have answered for it, and the drop runs "Place" itself, as Add does.
+        DropCopy(copy, componentHolder);
+        return true;
+    }
     IComponent* containerCopy = nullptr;
     CVisualObject* containerHolder = nullptr;
     if (IComponent* real = AsComponent(container)) {

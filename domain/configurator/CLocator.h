@@ -58,7 +58,8 @@ public:
                       Component::CVisualObject* target, Component::CSpace* dropSpace,
                       const StringList* arguments);
     // The drag-over test: the same rule on copies, so the model never changes. When it answers
-    // true and landing is given, landing tells where the copy went in the real container.
+    // true and landing is given, landing tells where the copy went in the real container. Into
+    // the suite, which has no copy, it answers true without a landing.
     bool Place(CConfiguration* configuration, Component::IComponent* component,
                Component::CVisualObject* target, Component::CSpace* dropSpace, const StringList* arguments,
                PlacementLanding* landing = nullptr);

@@ -12,6 +12,7 @@
 #include "platform/ProcessIdentity.h"
 #include "support/ScriptedClipboard.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ protected:
             }
             if (name == "ConnectionsPaste.rul")
                 return connectionsPaste;
+            if (name == "Delete") {
+                for (IComponent* component : memory.GetComponentsToDelete())
+                    deletedIn[component] = memory.GetConfiguration();
+                const auto& deleting = memory.GetComponentsToDelete();
+                return std::find(deleting.begin(), deleting.end(), keptByRules) != deleting.end() ? 8 : 7;
+            }
             if (name == "Place") {
                 auto* target = memory.GetTargetContainer();
                 return target && target->AddChild(memory.GetComponentsAdded().front(), nullptr, 0, 0, 0) ==
@@ -125,6 +132,10 @@ protected:
     int validation = 7;
     int connectionsPaste = 7;
     std::map<std::string, std::string> replacements;
+    // The rule "Delete" refuses this component; it notes the configuration each component was
+    // deleted through.
+    const IComponent* keptByRules = nullptr;
+    std::map<const IComponent*, TSLY::Domain::Configurator::CConfiguration*> deletedIn;
 };
 
 } // namespace TSLY::Test

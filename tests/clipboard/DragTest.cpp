@@ -115,6 +115,48 @@ TEST_F(DragTest, ADropOnAnotherWindowsSuiteIsACopyThereWhileTheSourcesSuiteStays
     EXPECT_EQ(rack->GetChildList().front(), copy);
 }
 
+// A move between windows whose source the rules keep: the copy leaves the other window's suite
+// again through that suite's rules and records, and neither suite is left changed.
+TEST_F(DragTest, AMoveBetweenWindowsWhoseSourceTheRulesKeepLeavesBothSuitesAsTheyWere) {
+    IComponent* home = AddRack();
+    IComponent* server = AddServer(home, "G-VX220");
+    TSLY::Domain::Configurator::CConfiguration* source = document->GetConfiguration();
+    TSLY::Domain::Configurator::CConfiguration* other =
+        document->GetConfigurationAt(document->CreateConfiguration());
+    ASSERT_TRUE(other && other != source);
+    document->SetConfigurationPosition(0);
+    IComponent* rack = Make("G-VR42");
+    ASSERT_EQ(static_cast<TSLY::Domain::Component::CVisualObject*>(other->GetSuite())
+                  ->AddChild(rack, nullptr, 0, 0, 0),
+              TSLY::Domain::Component::PLACE_DONE);
+    const std::vector<IComponent*> otherRecords = other->GetRegistry().GetComponents();
+    document->SetModifiedFlag(false);
+    keptByRules = server;
+
+    CClipboardManager* manager = CClipboardManager::GetInstance();
+    IComponent* copy = nullptr;
+    clipboard.drop = [&](const std::string& payload) {
+        manager->DragEnter();
+        EXPECT_EQ(manager->DragOver(&payload, rack, nullptr, true, other), TSLY::Platform::DROP_COPY);
+        const bool dropped = manager->Drop(&payload, rack, nullptr, other);
+        copy = rack->GetChildList().empty() ? nullptr : rack->GetChildList().front();
+        return dropped ? int{TSLY::Platform::DROP_COPY} : int{TSLY::Platform::DROP_NONE};
+    };
+    int effect = -1;
+    ASSERT_EQ(manager->DoDragDrop(server, &effect), 1);
+    ASSERT_EQ(effect, TSLY::Platform::DROP_COPY);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(document->GetConfiguration(), source) << "the drag left the source's suite current";
+
+    EXPECT_FALSE(manager->FinishMove(effect));
+    EXPECT_EQ(home->GetChildList(), std::vector<IComponent*>{server}) << "the source stays";
+    EXPECT_EQ(deletedIn[server], source);
+    EXPECT_TRUE(rack->GetChildList().empty()) << "the copy went";
+    EXPECT_EQ(deletedIn[copy], other) << "through the rules of the suite it stood in";
+    EXPECT_EQ(other->GetRegistry().GetComponents(), otherRecords) << "and out of that suite's records";
+    EXPECT_EQ(Live(server->GetRunTimeID()), 1);
+}
+
 TEST_F(DragTest, HoveringOverTheSameTargetRunsThePlacementOnce) {
     IComponent* server = AddServer(AddRack(), "G-VX220");
     IComponent* first = AddRack();

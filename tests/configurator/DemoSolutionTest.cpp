@@ -12,6 +12,8 @@
 #include "domain/configurator/CFinder.h"
 #include "domain/configurator/CLocator.h"
 #include "foundation/CIni.h"
+#include "presentation/CModeler.h"
+#include "presentation/WorkspaceLayout.h"
 
 #include <algorithm>
 #include <map>
@@ -151,6 +153,45 @@ TEST_F(DemoSolutionTest, ADragOverLeavesTheModelAsItWasAndADeletedBuiltInPartGiv
     EXPECT_EQ(CLocator::GetInstance()->Delete(configuration, *builtIn, nullptr), 8);
     EXPECT_EQ(document->DeleteComponent(*builtIn), CBriselDoc::DELETE_REFUSED);
     EXPECT_EQ(Dump(), placed);
+}
+
+// A rack dragged out of the catalogue onto the workspace, empty or beside a rack: the point
+// finds the bare suite, the drag-over test says yes and changes nothing, and the drop places the
+// rack in the suite as Add does. Over a rack of its own model it is refused.
+TEST_F(DemoSolutionTest, ARackDraggedOntoTheWorkspaceStandsInTheSuiteAsAnAddedOne) {
+    const std::vector<std::string> workspace{"DRAG_ON_SCROLL_VIEW"};
+    auto* factory = TSLY::Domain::Component::CComponentFactory::GetInstance();
+    for (const std::size_t racks : {0U, 1U}) {
+        SCOPED_TRACE(racks == 0 ? "empty workspace" : "beside a rack");
+        ASSERT_EQ(suite->GetChildList().size(), racks);
+        const TSLY::Presentation::WorkspaceLayout layout =
+            TSLY::Presentation::BuildWorkspaceLayout(suite, nullptr);
+        // Left of the racks, a little above the floor line.
+        const int px =
+            (layout.racks.empty() ? CModeler::ToPixels(layout.originX) : layout.racks.back().rect.left) - 40;
+        const int py = CModeler::ToPixels(layout.originY) - 60;
+        const TSLY::Presentation::WorkspaceTarget target = TSLY::Presentation::TargetAt(layout, px, py);
+        ASSERT_EQ(target.holder, static_cast<CVisualObject*>(suite));
+        ASSERT_EQ(target.dropHolder, static_cast<CVisualObject*>(suite));
+
+        IComponent* dragged = factory->CreateBriselObject(Row("G-VR42"), true, 1, nullptr);
+        ASSERT_NE(dragged, nullptr);
+        const std::string before = Dump();
+        EXPECT_TRUE(configuration->MoveComponent(dragged, target.holder, target.space, &workspace));
+        CGarbageCollector::GetInstance()->CleanUp();
+        EXPECT_EQ(Dump(), before) << "the drag-over test changes nothing";
+        ASSERT_EQ(configuration->DropComponent(dragged, target.dropHolder, target.space), 7);
+        suite->ArrangeRacks();
+        EXPECT_EQ(dragged->GetContainer(), static_cast<CVisualObject*>(suite));
+        EXPECT_EQ(suite->GetChildList().size(), racks + 1);
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+    IComponent* same = factory->CreateBriselObject(Row("G-VR42"), true, 1, nullptr);
+    const std::string before = Dump();
+    EXPECT_FALSE(configuration->MoveComponent(same, suite->GetChildList().front(), nullptr, &workspace));
+    CGarbageCollector::GetInstance()->CleanUp();
+    EXPECT_EQ(Dump(), before);
+    delete same;
 }
 
 TEST_F(DemoSolutionTest, TheFilterNarrowsTheCandidatesOfARackAndOfAServer) {

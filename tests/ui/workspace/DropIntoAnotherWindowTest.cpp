@@ -2,7 +2,8 @@
 // that window's suite. A catalogue part lands there, marks that suite changed and is ordered; a
 // server dragged over from the other suite arrives as a copy with new run-time ids and leaves
 // its own suite, the cart and both suites' connections consistent, as saved and opened again.
-// Each over the workspace drawing and the explorer tree of the window.
+// Each over the workspace drawing and the explorer tree of the window. A move the rules refuse
+// to finish, and F9 in the window that is not current, act in each suite through its own rules.
 #include "ui/PointDropClipboard.h"
 #include "ui/shell/ShellTestEnv.h"
 
@@ -18,6 +19,8 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CShoppingArea.h"
+#include "domain/rules/CRuleFunctionCall.h"
+#include "domain/rules/CRuleMemory.h"
 #include "platform/FileChooser.h"
 #include "presentation/CommandIds.h"
 #include "shell/CBriselDocLink.h"
@@ -27,6 +30,7 @@
 #include "views/CExplorerTreeView.h"
 #include "views/CTabCtrlView.h"
 #include "views/CWorkspaceTabFrames.h"
+#include "views/WorkspaceContext.h"
 
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -86,6 +90,7 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
+        TSLY::Domain::Rules::CRuleFunctionCall::SetRunner(nullptr);
         TSLY::Services::Database::CDatabase::GetInstance()->SetSelectedTemplate(nullptr);
         TSLY::Platform::SetClipboard(nullptr);
         ShellFixture::TearDown();
@@ -333,6 +338,93 @@ TEST_F(DropIntoAnotherWindow, AServerFromTheOtherSuiteArrivesAsACopyWithNewIds) 
     SaveAndReopen("moved.tp3");
     FindWindows();
     EXPECT_EQ(State(), moved) << "saved and opened again, the solution is the same";
+}
+
+// The rules keep the dragged server where it is: the copy leaves the second suite again, and
+// both suites, their connections and the cart are as they were, as saved and opened again.
+TEST_F(DropIntoAnotherWindow, AMoveWhoseSourceTheRulesKeepLeavesBothSuitesAsTheyWere) {
+    std::vector<IComponent*> servers;
+    for (IComponent* component : Contents(Suite1()->GetSuite()))
+        if (component->IsKind("SERVER", false))
+            servers.push_back(component);
+    ASSERT_GE(servers.size(), std::size(WindowDropCases));
+    for (std::size_t each = 0; each < std::size(WindowDropCases); ++each) {
+        const DropCase& drop = WindowDropCases[each];
+        SCOPED_TRACE(drop.name);
+        MakeFirstCurrent();
+        // Another server each time: a click where the last drag began would be a double click.
+        IComponent* server = servers[each];
+        const SolutionState before = State();
+        const std::size_t records = Suite2()->GetRegistry().GetComponents().size();
+        Doc().SetModifiedFlag(false);
+        // The configurations the other deletions ran through.
+        std::vector<TSLY::Domain::Configurator::CConfiguration*> deletedThrough;
+        TSLY::Domain::Rules::CRuleFunctionCall::SetRunner(
+            [&](const std::string& name, TSLY::Domain::Rules::CRuleMemory& memory) {
+                if (name != "Delete")
+                    return TSLY::Domain::Rules::CRuleFunctionCall::RUN_REAL;
+                const auto& deleting = memory.GetComponentsToDelete();
+                if (std::find(deleting.begin(), deleting.end(), server) != deleting.end())
+                    return 8;
+                deletedThrough.push_back(memory.GetConfiguration());
+                return TSLY::Domain::Rules::CRuleFunctionCall::RUN_REAL;
+            });
+
+        PointDropClipboard clipboard;
+        AimAtSecond(clipboard, drop.over);
+        DragFromFirst(server);
+        TSLY::Domain::Rules::CRuleFunctionCall::SetRunner(nullptr);
+        ASSERT_EQ(clipboard.drags, 1);
+        ASSERT_TRUE(clipboard.accepted);
+
+        EXPECT_EQ(deletedThrough.front(), Suite2()) << "the copy went through its own suite's rules";
+        EXPECT_EQ(State(), before) << "both suites and the cart are as they were";
+        EXPECT_EQ(Suite2()->GetRegistry().GetComponents().size(), records);
+        ExpectOwnConnections(Suite1());
+        ExpectOwnConnections(Suite2());
+    }
+    const SolutionState kept = State();
+    SaveAndReopen("kept.tp3");
+    FindWindows();
+    EXPECT_EQ(State(), kept) << "saved and opened again, the solution is the same";
+}
+
+// F9 in the second window's drawing while the first suite is current: the server moves to the
+// second suite's floor as that suite's own (its run-time id kept); when the rules keep it in its
+// rack, the copy leaves the floor again and nothing changed.
+TEST_F(DropIntoAnotherWindow, F9InAWindowThatIsNotCurrentMovesWithinItsOwnSuite) {
+    auto* factory = TSLY::Domain::Component::CComponentFactory::GetInstance();
+    IComponent* server = factory->CreateComponentByKey("G-VX110", 1);
+    ASSERT_NE(server, nullptr);
+    ASSERT_EQ(Suite2()->DropComponent(server, RackOf(Suite2()), nullptr), 7);
+    const int id = server->GetRunTimeID();
+    TSLY::Presentation::Views::Windows::WorkspaceContext context;
+    context.document = &Doc();
+    context.configuration = [this] { return Suite2(); };
+    MakeFirstCurrent();
+
+    const SolutionState before = State();
+    TSLY::Domain::Rules::CRuleFunctionCall::SetRunner(
+        [server](const std::string& name, TSLY::Domain::Rules::CRuleMemory& memory) {
+            const auto& deleting = memory.GetComponentsToDelete();
+            return name == "Delete" && std::find(deleting.begin(), deleting.end(), server) != deleting.end()
+                       ? 8
+                       : TSLY::Domain::Rules::CRuleFunctionCall::RUN_REAL;
+        });
+    EXPECT_FALSE(CBriselView::MoveToArea(context, server, Suite2()->GetFloor()));
+    TSLY::Domain::Rules::CRuleFunctionCall::SetRunner(nullptr);
+    EXPECT_EQ(State(), before) << "the rules kept the server: no copy stays on the floor";
+    EXPECT_EQ(server->GetContainer(), static_cast<TSLY::Domain::Component::CVisualObject*>(RackOf(Suite2())));
+    EXPECT_EQ(TSLY::Domain::Component::CComponentPool::GetInstance()->FindFirstComponent(id), server);
+
+    ASSERT_TRUE(CBriselView::MoveToArea(context, server, Suite2()->GetFloor()));
+    const std::vector<IComponent*> onFloor = Holding(Suite2()->GetFloor(), "G-VX110");
+    ASSERT_EQ(onFloor.size(), 1U);
+    EXPECT_EQ(onFloor.front()->GetRunTimeID(), id) << "moved within its own suite, it keeps its id";
+    EXPECT_TRUE(Holding(RackOf(Suite2()), "G-VX110").empty());
+    EXPECT_EQ(Doc().GetConfiguration(), Suite1()) << "the first suite stayed current";
+    ExpectOwnConnections(Suite1());
+    ExpectOwnConnections(Suite2());
 }
 
 } // namespace
