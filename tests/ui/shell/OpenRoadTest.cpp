@@ -181,11 +181,23 @@ TEST_F(OpenRoad, EverySuiteOfAnOpenedFileHasItsWindowInTheFilesMode) {
 // once: how many were left out and that a save will not keep them. Save then asks for a new
 // name: the file keeps every suite.
 TEST_F(OpenRoad, SuitesPastTheWorkspaceLimitAreToldInOneMessage) {
-    ASSERT_TRUE(Start({}, {}, true));
+    ASSERT_TRUE(Start({}, {Sample()}, true));
     const std::string path = copy.path() + "Samples/thirty-suites.tp3";
     const std::string original = ReadFile(TSLY::Test::TestDataDir() + "/solutions/thirty-suites.tp3");
     WriteFile(path, original);
+    // While the message is up, the windows behind it name the file it speaks of.
+    std::vector<std::string> captions;
+    user.whileShown = [&](const std::string&) {
+        QApplication::processEvents();
+        for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
+            if (window->isVisible())
+                captions.push_back(window->windowTitle().toStdString());
+    };
     ASSERT_TRUE(Open(path));
+    user.whileShown = {};
+    ASSERT_FALSE(captions.empty());
+    for (const std::string& caption : captions)
+        EXPECT_TRUE(caption.ends_with(" - " + path)) << caption;
     ASSERT_EQ(user.shown.size(), 1u);
     const std::string& told = user.shown.front().text;
     EXPECT_EQ(user.shown.front().kind, TSLY::Platform::MessageKind::Error);
