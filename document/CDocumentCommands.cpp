@@ -296,26 +296,41 @@ void CDocumentCommands::OnFileOpen() {
         }
     }
     std::string path;
-    const std::uint32_t result = files->AskOpenPath(path);
-    ReportLoadError(result, path);
+    files->AskOpenPath(path);
+    ReportLoadError(files->GetLastLoad(), path);
 }
 
-void CDocumentCommands::ReportLoadError(std::uint32_t result, const std::string& path) {
+void CDocumentCommands::ReportLoadError(const LoadOutcome& outcome, const std::string& path) {
+    const std::uint32_t result = outcome.code;
+    const bool whole = IsWholeLoad(result);
+    const bool partial = IsPartialLoad(result);
+    CFileManager* files = CFileManager::GetInstance();
+    // The file is the work now: the windows name it while the user reads what was left out.
+    if (whole || partial)
+        m_document.SetTitle(path);
+    CMessageList* messages = CMessageList::GetInstance();
+    if (outcome.suitesLeftOut > 0) {
+        std::vector<std::string> arguments{path, std::to_string(m_document.ConfigurationsCounter()),
+                                           std::to_string(outcome.suitesLeftOut)};
+        std::string text;
+        messages->GetMessage("ERR_MSG_SUITES_NOT_OPENED", arguments, text);
+        messages->DisplayErrorMessage(text);
+    }
     const char* key = nullptr;
     switch (result) {
-    case 0x1000000E:
+    case STORAGE_LOAD_VERSION_REFUSED:
         key = "EXC_MSG_ERROR_APPLICATION_VERSION";
         break;
-    case 0x1000000F:
+    case STORAGE_LOAD_FAILED:
         key = "EXC_MSG_ERROR_NO_DATA_RECOVERED";
         break;
-    case 0x10000010:
+    case STORAGE_LOAD_COMPONENT_NOT_FOUND:
         key = "EXC_MSG_ERROR_COMP_NOT_FOUND";
         break;
-    case 0x10000011:
+    case STORAGE_LOAD_CONNECTION_NOT_FOUND:
         key = "EXC_MSG_ERROR_CONN_NOT_FOUND";
         break;
-    case 0x10000012:
+    case STORAGE_LOAD_END_NOT_FOUND:
         key = "EXC_MSG_ERROR_COMP_AND_CONN_NOT_FOUND";
         break;
     case STORAGE_LOAD_NOT_A_SOLUTION:
@@ -327,21 +342,15 @@ void CDocumentCommands::ReportLoadError(std::uint32_t result, const std::string&
     if (key) {
         std::vector<std::string> arguments{path};
         // A file that holds no solution is told with the reason the reader found.
-        if (result == STORAGE_LOAD_NOT_A_SOLUTION) {
-            const std::string& reason = CFileManager::GetInstance()->GetFailureReason();
-            arguments.push_back(reason.empty() ? std::string("the reason is not known") : reason);
-        }
+        if (result == STORAGE_LOAD_NOT_A_SOLUTION)
+            arguments.push_back(outcome.reason.empty() ? std::string("the reason is not known")
+                                                       : outcome.reason);
         std::string text;
-        CMessageList::GetInstance()->GetMessage(key, arguments, text);
-        CMessageList::GetInstance()->DisplayErrorMessage(text);
+        messages->GetMessage(key, arguments, text);
+        messages->DisplayErrorMessage(text);
     }
-    const bool whole = result == STORAGE_DONE || result == STORAGE_NOT_SUPPORTED;
-    const bool partial =
-        (result >= 0x10000010 && result <= 0x10000012) || result == STORAGE_LOAD_SUITES_LEFT_OUT;
     if (!whole && !partial)
         return;
-    CFileManager* files = CFileManager::GetInstance();
-    m_document.SetTitle(path);
     if (whole) {
         files->SetSaved(true);
         m_document.SetModifiedFlag(false);

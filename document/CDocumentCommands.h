@@ -3,6 +3,8 @@
 // connection kinds, Copy, Paste, locations, printer setup), each with the rule that enables it
 // or checks it, and those it hands on to the main window (Close, printing, the view and
 // configuration windows). The window layer maps its menu items and buttons to these numbers.
+#include "document/IPersistent.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -95,9 +97,9 @@ public:
     void OnPrintSetup();
     void OnPrintPreview();
 
-    // Tells the user how a solution file load ended and takes the file as the document's when
-    // it was read.
-    void ReportLoadError(std::uint32_t result, const std::string& path);
+    // Tells the user how a solution file load ended, all of it, and takes the file as the
+    // document's when it was read.
+    void ReportLoadError(const LoadOutcome& outcome, const std::string& path);
     // No component in any workspace, in the unconfigured area or in the cart.
     bool AreAllAreasEmpty() const;
 

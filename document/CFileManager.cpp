@@ -144,10 +144,13 @@ std::uint32_t CFileManager::AskOpenPath(std::string& path) {
         wrongKind = true;
     }
     m_strFailure.clear();
-    if (!storage)
-        return wrongKind ? std::uint32_t{0x1000000E} : std::uint32_t{STORAGE_CANCELLED};
+    if (!storage) {
+        m_lastLoad = {wrongKind ? STORAGE_LOAD_VERSION_REFUSED : STORAGE_CANCELLED, {}, 0};
+        return m_lastLoad.code;
+    }
     const std::uint32_t result = storage->LoadFile(path);
     m_strFailure = storage->GetFailureReason();
+    m_lastLoad = {result, m_strFailure, storage->GetSuitesLeftOut()};
     return result;
 }
 

@@ -51,6 +51,8 @@ public:
                                                                 const std::string& defaultExtension,
                                                                 const std::string& title, bool open);
     std::uint32_t AskOpenPath(std::string& path);
+    // How the last AskOpenPath ended, for the one place that tells the user.
+    const TSLY::Document::LoadOutcome& GetLastLoad() const { return m_lastLoad; }
     // Why the last open found no solution file in the file, or why the last write failed.
     const std::string& GetFailureReason() const { return m_strFailure; }
     // Writes the solution; a write that fails leaves the old file whole and tells the user why.
@@ -91,6 +93,7 @@ private:
     bool m_bSaved = false;
     std::map<std::string, std::string> m_values;
     std::string m_strFailure;
+    TSLY::Document::LoadOutcome m_lastLoad;
 };
 
 } // namespace TSLY::Services::Persistent

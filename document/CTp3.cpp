@@ -412,14 +412,9 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     CSecurityCtr::GetInstance()->InitializeSecurity();
     if (m_nSuitesLeftOut > 0) {
         // The suites past the window's limit are not in the document: a save would drop them.
+        // The caller tells the user, with the load's other outcome.
         CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CTp3::LoadFile. %s suites of %s were not opened",
                                              std::to_string(m_nSuitesLeftOut), path);
-        CMessageList* messages = CMessageList::GetInstance();
-        std::vector<std::string> arguments{path, std::to_string(document->ConfigurationsCounter()),
-                                           std::to_string(m_nSuitesLeftOut)};
-        std::string text;
-        messages->GetMessage("ERR_MSG_SUITES_NOT_OPENED", arguments, text);
-        messages->DisplayErrorMessage(text);
         // Nor may a plain Save write over the file that still holds them.
         if (m_nStatus == LOAD_DONE)
             m_nStatus = LOAD_SUITES_LEFT_OUT;

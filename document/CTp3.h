@@ -36,13 +36,15 @@ namespace TSLY::Services::Persistent {
 
 class CTp3 : public TSLY::Document::IPersistent, private TSLY::Domain::Component::IDeletionListener {
 public:
-    // Load results beyond the storage base's.
-    static constexpr std::uint32_t LOAD_DONE = 0x20000002;
-    static constexpr std::uint32_t LOAD_VERSION_REFUSED = 0x1000000E;
-    static constexpr std::uint32_t LOAD_NO_DATA = 0x1000000F;
-    static constexpr std::uint32_t LOAD_COMPONENT_NOT_FOUND = 0x10000010;
-    static constexpr std::uint32_t LOAD_CONNECTION_NOT_FOUND = 0x10000011;
-    static constexpr std::uint32_t LOAD_END_NOT_FOUND = 0x10000012;
+    // The load results under the storage's own names.
+    static constexpr std::uint32_t LOAD_DONE = TSLY::Document::STORAGE_NOT_SUPPORTED;
+    static constexpr std::uint32_t LOAD_VERSION_REFUSED = TSLY::Document::STORAGE_LOAD_VERSION_REFUSED;
+    static constexpr std::uint32_t LOAD_NO_DATA = TSLY::Document::STORAGE_LOAD_FAILED;
+    static constexpr std::uint32_t LOAD_COMPONENT_NOT_FOUND =
+        TSLY::Document::STORAGE_LOAD_COMPONENT_NOT_FOUND;
+    static constexpr std::uint32_t LOAD_CONNECTION_NOT_FOUND =
+        TSLY::Document::STORAGE_LOAD_CONNECTION_NOT_FOUND;
+    static constexpr std::uint32_t LOAD_END_NOT_FOUND = TSLY::Document::STORAGE_LOAD_END_NOT_FOUND;
     static constexpr std::uint32_t LOAD_NOT_A_SOLUTION = TSLY::Document::STORAGE_LOAD_NOT_A_SOLUTION;
     static constexpr std::uint32_t LOAD_SUITES_LEFT_OUT = TSLY::Document::STORAGE_LOAD_SUITES_LEFT_OUT;
     // How far the header values are looked for.
@@ -55,6 +57,7 @@ public:
     std::uint32_t SaveFile(const std::string& path) override;
     // Keeps every load result 0x1000000E..0x10000012; a later one replaces an earlier one.
     void SetStatus(std::uint32_t code) override;
+    int GetSuitesLeftOut() const override { return m_nSuitesLeftOut; }
 
     // A header value from the first 250 bytes of the file: an attribute (element false) or a
     // value element. Empty when the key is missing or its value does not end within them.

@@ -2,6 +2,8 @@
 // The CONNECTION element, written and read alike by the solution file and the copy payload:
 // the kind, both ends, the main cable, the component that supplied the cable and the path of
 // cables and adapters. The two differ only in how a saved run-time id finds its component.
+#include "document/IPersistent.h"
+
 #include <xercesc/dom/DOM.hpp>
 
 #include <cstdint>
@@ -47,8 +49,8 @@ public:
 };
 
 // Status of a connection end or cable that is missing.
-constexpr std::uint32_t CONNECTION_NOT_FOUND = 0x10000011;
-constexpr std::uint32_t END_NOT_FOUND = 0x10000012;
+constexpr std::uint32_t CONNECTION_NOT_FOUND = TSLY::Document::STORAGE_LOAD_CONNECTION_NOT_FOUND;
+constexpr std::uint32_t END_NOT_FOUND = TSLY::Document::STORAGE_LOAD_END_NOT_FOUND;
 
 // Appends a CONNECTION element to the list; the number of CABLE elements written is returned.
 // Xml is the document model (IXmlDOM, Element DOMElement*) or the file written as it is made

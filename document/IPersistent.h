@@ -17,19 +17,47 @@ class CConfiguration;
 
 namespace TSLY::Document {
 
-// Result codes of storages and of the file manager.
+// Result codes of storages and of the file manager. The numbers are kept: files and callers
+// rely on them.
 enum StorageResult : std::uint32_t {
     STORAGE_DONE = 0x20000001,
-    STORAGE_NOT_SUPPORTED = 0x20000002, // or nothing to do
+    STORAGE_NOT_SUPPORTED = 0x20000002, // or nothing to do; for a load: the whole file was read
     STORAGE_CANCELLED = 0x20000003,     // the user cancelled (file manager)
     STORAGE_PAYLOAD_UNREADABLE = 0x1000000C,
-    STORAGE_LOAD_FIRST = 0x1000000E, // 0x1000000E..0x10000012: load results of a solution file
-    STORAGE_LOAD_FAILED = 0x1000000F,
-    STORAGE_LOAD_LAST = 0x10000012,
-    STORAGE_FAILED = 0x10000013,              // also: no storage for the type
-    STORAGE_LOAD_NOT_A_SOLUTION = 0x10000014, // the file is damaged or no solution file at all
-    // Some suites were not opened (the storage told the user): a partial load like 0x10000010.
-    STORAGE_LOAD_SUITES_LEFT_OUT = 0x10000015,
+    STORAGE_LOAD_VERSION_REFUSED = 0x1000000E, // also: not a solution file's name
+    STORAGE_LOAD_FAILED = 0x1000000F,          // nothing recovered
+    // Partial loads: the file was read without some of its parts.
+    STORAGE_LOAD_COMPONENT_NOT_FOUND = 0x10000010,
+    STORAGE_LOAD_CONNECTION_NOT_FOUND = 0x10000011,
+    STORAGE_LOAD_END_NOT_FOUND = 0x10000012,   // components and connections not found
+    STORAGE_FAILED = 0x10000013,               // also: no storage for the type
+    STORAGE_LOAD_NOT_A_SOLUTION = 0x10000014,  // the file is damaged or no solution file at all
+    STORAGE_LOAD_SUITES_LEFT_OUT = 0x10000015, // partial: suites past the workspace limit
+};
+
+// The whole file is the work now.
+constexpr bool IsWholeLoad(std::uint32_t code) {
+    return code == STORAGE_DONE || code == STORAGE_NOT_SUPPORTED;
+}
+// The file is the work now, without some of its parts: a plain Save must not write over it.
+constexpr bool IsPartialLoad(std::uint32_t code) {
+    return code == STORAGE_LOAD_COMPONENT_NOT_FOUND || code == STORAGE_LOAD_CONNECTION_NOT_FOUND ||
+           code == STORAGE_LOAD_END_NOT_FOUND || code == STORAGE_LOAD_SUITES_LEFT_OUT;
+}
+// An end of a solution file load that the document's commands tell; any other the storage or the
+// file manager has told already.
+constexpr bool IsLoadResult(std::uint32_t code) {
+    return IsWholeLoad(code) || IsPartialLoad(code) || code == STORAGE_CANCELLED ||
+           code == STORAGE_LOAD_VERSION_REFUSED || code == STORAGE_LOAD_FAILED ||
+           code == STORAGE_LOAD_NOT_A_SOLUTION;
+}
+
+// How one load of a solution file ended: the code, why the file held no solution (empty when not
+// known) and how many of its suites were not opened.
+struct LoadOutcome {
+    std::uint32_t code = 0;
+    std::string reason;
+    int suitesLeftOut = 0;
 };
 
 // Something a derived storage attaches; destroyed with the storage.
@@ -68,7 +96,7 @@ public:
     virtual std::uint32_t SaveFile(const std::string& path) = 0;
     // The base keeps only the two codes of a failed load.
     virtual void SetStatus(std::uint32_t code) {
-        if (code == 0x1000000E || code == STORAGE_LOAD_FAILED) {
+        if (code == STORAGE_LOAD_VERSION_REFUSED || code == STORAGE_LOAD_FAILED) {
             m_nStatus = code;
         }
     }
@@ -76,6 +104,8 @@ public:
     // Why the last SaveFile wrote nothing, or why the last LoadFile found no solution file in the
     // file, for the user; empty when no reason is known.
     const std::string& GetFailureReason() const { return m_strFailure; }
+    // How many suites of the file the last LoadFile did not open; the user is told by the caller.
+    virtual int GetSuitesLeftOut() const { return 0; }
 
     CBriselDoc* GetDocument() const { return m_pDocument; }
     void SetOwnedObject(std::unique_ptr<IOwnedObject> object) { m_pOwned = std::move(object); }

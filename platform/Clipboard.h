@@ -26,6 +26,8 @@ public:
     // Runs a drag of the payload to its end (copy, move and link allowed) and gives the effect
     // the drop reported.
     virtual int StartDrag(const std::string& payload) = 0;
+    // A drag runs: the window it started from is still on the stack and must outlive it.
+    virtual bool IsDragging() const { return false; }
 };
 
 // Without a desktop: no clipboard at all; every write is refused and every drag drops nothing.

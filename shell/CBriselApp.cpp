@@ -242,10 +242,12 @@ void CBriselApp::InstallWindowServices() {
     using namespace TSLY::Presentation::Shell;
     m_pClipboard = std::make_unique<TSLY::Ui::QtClipboard>(m_pMainFrame.get());
     TSLY::Platform::SetClipboard(m_pClipboard.get());
-    // A load's progress goes over the rack drawing of the current suite where one is shown.
+    // A load's progress goes over the rack drawing of the current suite where one is shown; it
+    // belongs to the main window, as the load may delete that drawing.
     m_pProgressWindow = std::make_unique<TSLY::Platform::QtProgressWindow>(
-        m_pMainFrame.get(), [frame = QPointer<CMainFrame>(m_pMainFrame.get())]() -> QWidget* {
-            return frame ? frame->GetActiveRackView() : nullptr;
+        m_pMainFrame.get(), [frame = QPointer<CMainFrame>(m_pMainFrame.get())] {
+            const QWidget* drawing = frame ? frame->GetActiveRackView() : nullptr;
+            return drawing ? QRect(drawing->mapToGlobal(QPoint(0, 0)), drawing->size()) : QRect();
         });
     TSLY::Platform::SetProgressWindow(m_pProgressWindow.get());
     TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Install();

@@ -33,13 +33,6 @@ bool IsDocumentCommand(int command) {
     return command == Cmd::ID_FILE_SAVE || command == Cmd::ID_FILE_SAVE_AS || command == Cmd::ID_FILE_OPEN;
 }
 
-bool IsLoadResult(std::uint32_t result) {
-    return result == TSLY::Document::STORAGE_DONE || result == TSLY::Document::STORAGE_NOT_SUPPORTED ||
-           result == TSLY::Document::STORAGE_CANCELLED ||
-           result == TSLY::Document::STORAGE_LOAD_NOT_A_SOLUTION ||
-           result == TSLY::Document::STORAGE_LOAD_SUITES_LEFT_OUT ||
-           (result >= TSLY::Document::STORAGE_LOAD_FIRST && result <= TSLY::Document::STORAGE_LOAD_LAST);
-}
 } // namespace
 
 CBriselDocLink::CBriselDocLink()
@@ -110,12 +103,13 @@ void CBriselDocLink::OpenPath(const std::string& path) {
     const bool prompt = files->GetPromptStatus();
     files->SetPrompt(false);
     std::string chosen = path;
-    const std::uint32_t result = files->AskOpenPath(chosen);
+    files->AskOpenPath(chosen);
     files->SetPrompt(prompt);
+    const TSLY::Document::LoadOutcome outcome = files->GetLastLoad();
     // The storage has told the user why the file could not be read.
-    if (!IsLoadResult(result))
+    if (!TSLY::Document::IsLoadResult(outcome.code))
         return;
-    m_pCommands->ReportLoadError(result, chosen);
+    m_pCommands->ReportLoadError(outcome, chosen);
     if (m_onHint)
         m_onHint(TSLY::Document::HINT_EVERYTHING);
 }

@@ -6,6 +6,7 @@
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
 #include "platform/AppInfo.h"
+#include "platform/Clipboard.h"
 #include "platform/FileChooser.h"
 #include "platform/ProductName.h"
 #include "platform/UserMessages.h"
@@ -74,7 +75,9 @@ void SetSolutionAutoArrange(bool on) {
 CMainFrame::CMainFrame(IShellDocument* document)
     : m_pDocument(document), m_pCommands(new CCommandRegistry(this)), m_pRequests(new RequestQueue(this)),
       m_pSplash(std::make_unique<CBriselSplash>()) {
-    m_pRequests->SetBusyProbe([this] { return m_pCommands->IsRunning(); });
+    // A drag holds its source view on the stack: what is handed over waits for its end.
+    m_pRequests->SetBusyProbe(
+        [this] { return m_pCommands->IsRunning() || TSLY::Platform::Clipboard().IsDragging(); });
     // A command that arrives during a load or another command runs after it.
     m_pCommands->SetWaitingRoom([this] { return m_pRequests->IsChanging(); },
                                 [this](int id) {

@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <system_error>
@@ -198,12 +199,21 @@ void CMainFrame::SwitchMode(int target) {
     if (m_pDocument)
         m_pDocument->SetWorkingMode(target);
     QMdiSubWindow* active = m_pMdi->currentSubWindow();
+    // With no window shown (after Close) the mode's window fills the work area, as at start.
+    const bool fill = !active || active->isHidden() || active->isMaximized();
     QMdiSubWindow* back = m_pLastFrame;
     HideModeElements(other);
     ShowModeElements(target);
-    if (back && m_registrator.Resources<QMdiSubWindow>(target, CRegistrator::KIND_FRAME).size() &&
-        back->parentWidget() && !back->isHidden()) {
-        if (active && active->isMaximized())
+    // The window last active in this mode, else the first it shows: the one before may have
+    // been another mode's when no mode was shown in between.
+    const auto windows = m_registrator.Resources<QMdiSubWindow>(target, CRegistrator::KIND_FRAME);
+    if (std::find(windows.begin(), windows.end(), back) == windows.end() || back->isHidden()) {
+        const auto shown =
+            std::find_if(windows.begin(), windows.end(), [](auto* w) { return !w->isHidden(); });
+        back = shown == windows.end() ? nullptr : *shown;
+    }
+    if (back && back->parentWidget()) {
+        if (fill)
             back->showMaximized();
         m_pMdi->setActiveSubWindow(back);
     }
@@ -344,13 +354,20 @@ void CMainFrame::OnFileClose() {
 }
 
 QWidget* CMainFrame::GetActiveRackView() {
-    auto* chosen = qobject_cast<CSolutionChildFrame*>(m_pMdi->activeSubWindow());
+    // The window whose view shows the current configuration itself, not one that shares its name.
     const CBriselDoc* document = CBriselDocLink::DocumentOf(m_pDocument);
     const auto* current = document ? document->GetConfiguration() : nullptr;
-    if (current && (!chosen || chosen->GetConfigurationName().toStdString() != current->GetName()))
+    const auto shows = [current](const QMdiSubWindow* window) {
+        const auto* tabs = window ? window->findChild<Views::Windows::CSolutionView*>() : nullptr;
+        return tabs && current && tabs->GetContext().Configuration() == current;
+    };
+    QMdiSubWindow* chosen = m_pMdi->activeSubWindow();
+    if (!qobject_cast<CSolutionChildFrame*>(chosen) || (current && !shows(chosen))) {
+        chosen = nullptr;
         for (CSolutionChildFrame* workspace : Workspaces())
-            if (workspace->GetConfigurationName().toStdString() == current->GetName())
+            if (!chosen && shows(workspace))
                 chosen = workspace;
+    }
     auto* view = chosen ? chosen->findChild<Views::Windows::CBriselView*>() : nullptr;
     return view && view->isVisible() ? view : nullptr;
 }

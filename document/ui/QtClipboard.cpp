@@ -70,8 +70,11 @@ int QtClipboard::StartDrag(const std::string& payload) {
         drag->setHotSpot(m_hotSpot);
         m_dragPicture = QImage();
     }
+    // The drag's own event loop must not run a load or a command that deletes its source.
+    m_bDragging = true;
     const Qt::DropAction action =
         drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    m_bDragging = false;
     switch (action) {
     case Qt::CopyAction:
         return TSLY::Platform::DROP_COPY;

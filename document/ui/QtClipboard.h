@@ -37,6 +37,7 @@ public:
     // Keeps the formats other programs put on the clipboard and adds the payload.
     bool WritePayload(const std::string& payload) override;
     int StartDrag(const std::string& payload) override;
+    bool IsDragging() const override { return m_bDragging; }
     // The picture the next drag carries under the mouse, held at the hot spot; used once.
     void SetDragPicture(const QImage& picture, QPoint hotSpot) {
         m_dragPicture = picture;
@@ -50,6 +51,7 @@ private:
     QPointer<QWidget> m_pDragSource;
     QImage m_dragPicture;
     QPoint m_hotSpot;
+    bool m_bDragging = false;
 };
 
 // What a view does with the drag events over one of its targets.

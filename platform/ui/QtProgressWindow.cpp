@@ -10,24 +10,35 @@
 
 namespace TSLY::Platform {
 
-QtProgressWindow::QtProgressWindow(QWidget* owner, OwnerSource source)
-    : m_pOwner(owner), m_source(std::move(source)) {}
+QtProgressWindow::QtProgressWindow(QWidget* owner, PlaceSource place)
+    : m_pOwner(owner), m_place(std::move(place)) {}
 
-QtProgressWindow::~QtProgressWindow() = default;
+QtProgressWindow::~QtProgressWindow() {
+    Close();
+}
+
+QWidget* QtProgressWindow::Window() const {
+    return m_pWindow.data();
+}
+
+QProgressBar* QtProgressWindow::Bar() const {
+    return m_pBar.data();
+}
 
 void QtProgressWindow::Open(const std::string& caption) {
-    QWidget* owner = m_source ? m_source() : nullptr;
-    if (!owner)
-        owner = m_pOwner;
+    Close();
+    // Taken now: what it was taken from may not outlive the load.
+    const QRect place = m_place ? m_place() : QRect();
+    QWidget* owner = m_pOwner.data();
     // A caption bar only: no system menu, no close, minimise or maximise box, no sizing border.
-    m_pWindow = std::make_unique<QWidget>(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                     Qt::MSWindowsFixedSizeDialogHint);
+    m_pWindow = new QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::MSWindowsFixedSizeDialogHint);
     m_pWindow->setObjectName(QStringLiteral("progressWindow"));
     m_pWindow->setWindowTitle(QString::fromStdString(caption));
     m_pWindow->setCursor(Qt::WaitCursor);
     m_pWindow->setBackgroundRole(QPalette::Button);
     m_pWindow->setAutoFillBackground(true);
-    m_pBar = new QProgressBar(m_pWindow.get());
+    m_pBar = new QProgressBar(m_pWindow);
     m_pBar->setObjectName(QStringLiteral("progressBar"));
     m_pBar->setTextVisible(false);
     m_pBar->setRange(0, 100);
@@ -41,12 +52,12 @@ void QtProgressWindow::Open(const std::string& caption) {
     if (frame.width() > 0 || frame.height() > 0)
         m_pWindow->setFixedSize(std::max(BarRight, Width - frame.width()),
                                 std::max(BarBottom, Height - frame.height()));
-    // Centred over the owner (on the screen, for a window inside another), over the screen
-    // without one.
+    // Centred over its place, else over the owner, over the screen without either.
     QRect over = m_pWindow->screen()->availableGeometry();
-    if (owner)
-        over = owner->isWindow() ? owner->frameGeometry()
-                                 : QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    if (place.isValid())
+        over = place;
+    else if (owner)
+        over = owner->frameGeometry();
     QRect placed = m_pWindow->frameGeometry();
     placed.moveCenter(over.center());
     m_pWindow->move(placed.topLeft());
@@ -74,8 +85,10 @@ void QtProgressWindow::Step() {
 }
 
 void QtProgressWindow::Close() {
+    // Deleted once, whether or not someone else deleted it meanwhile.
+    delete m_pWindow.data();
+    m_pWindow = nullptr;
     m_pBar = nullptr;
-    m_pWindow.reset();
 }
 
 } // namespace TSLY::Platform

@@ -1,11 +1,13 @@
 #pragma once
 // The progress window of a solution file load: a small window with a caption and nothing else
 // (no close box: a load cannot stop half way without leaving a partial model), one smooth bar
-// and the wait cursor, centred over its owner.
+// and the wait cursor, centred over the place it is given.
 #include "platform/ProgressWindow.h"
 
+#include <QPointer>
+#include <QRect>
+
 #include <functional>
-#include <memory>
 
 class QProgressBar;
 class QWidget;
@@ -22,10 +24,14 @@ public:
     static constexpr int BarRight = 180;
     static constexpr int BarBottom = 40;
 
-    // Each window goes over the widget the source names when it opens, else over the owner.
-    using OwnerSource = std::function<QWidget*()>;
-    explicit QtProgressWindow(QWidget* owner, OwnerSource source = {});
+    // The screen rectangle a window stands over, taken when it opens; an empty one for the owner's.
+    using PlaceSource = std::function<QRect()>;
+    // The owner must outlive whatever a load deletes (the main window): a load deletes windows,
+    // and a progress window owned by one of them would go with it half way through.
+    explicit QtProgressWindow(QWidget* owner, PlaceSource place = {});
     ~QtProgressWindow() override;
+    QtProgressWindow(const QtProgressWindow&) = delete;
+    QtProgressWindow& operator=(const QtProgressWindow&) = delete;
 
     void Open(const std::string& caption) override;
     void SetRange(int lower, int upper, int steps) override;
@@ -33,14 +39,15 @@ public:
     void Close() override;
 
     // The window and its bar while it is open; null otherwise.
-    QWidget* Window() const { return m_pWindow.get(); }
-    QProgressBar* Bar() const { return m_pBar; }
+    QWidget* Window() const;
+    QProgressBar* Bar() const;
 
 private:
-    QWidget* m_pOwner;
-    OwnerSource m_source;
-    std::unique_ptr<QWidget> m_pWindow;
-    QProgressBar* m_pBar = nullptr;
+    QPointer<QWidget> m_pOwner;
+    PlaceSource m_place;
+    // Guarded: whoever deletes the owner deletes the window too.
+    QPointer<QWidget> m_pWindow;
+    QPointer<QProgressBar> m_pBar;
     int m_nStepSize = 0;
     int m_nPosition = 0;
 };

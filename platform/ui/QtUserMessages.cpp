@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 
 namespace TSLY::Platform {
@@ -32,11 +33,15 @@ QMessageBox::StandardButton Run(QMessageBox::Icon icon, const std::string& capti
                                 QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     const QString title = QString::fromStdString(caption);
-    QMessageBox box(icon, title, QString::fromStdString(text), buttons, Owner());
+    // On the heap and guarded: a box raised during a load may lose its owner before it is answered.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(icon, title, QString::fromStdString(text), buttons, Owner());
     if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    FitCaption(box, title);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+        box->setDefaultButton(defaultButton);
+    FitCaption(*box, title);
+    const auto answer = static_cast<QMessageBox::StandardButton>(box->exec());
+    delete box.data();
+    return answer;
 }
 
 } // namespace

@@ -156,22 +156,24 @@ TEST_F(CommandsTest, ConnectionKindTogglesCheckBroadcastAndKeepTheSettingInMemor
 TEST_F(CommandsTest, LoadResultsTellTheUserAndOnlyAWholeLoadTakesThePath) {
     struct Case {
         std::uint32_t result;
-        const char* key; // none: no message
-        bool taken;      // the title becomes the path
-        bool saved;      // the next Save writes without asking
+        int leftOut;                   // suites not opened
+        std::vector<std::string> keys; // the boxes, in order
+        bool taken;                    // the title becomes the path
+        bool saved;                    // the next Save writes without asking
     };
     const Case cases[] = {
-        {0x20000002, nullptr, true, true},
-        {0x1000000E, "EXC_MSG_ERROR_APPLICATION_VERSION", false, false},
-        {0x1000000F, "EXC_MSG_ERROR_NO_DATA_RECOVERED", false, false},
-        {0x10000010, "EXC_MSG_ERROR_COMP_NOT_FOUND", true, false},
-        {0x10000011, "EXC_MSG_ERROR_CONN_NOT_FOUND", true, false},
-        {0x10000012, "EXC_MSG_ERROR_COMP_AND_CONN_NOT_FOUND", true, false},
-        // Suites left out: the storage has told them already.
-        {0x10000015, nullptr, true, false},
-        {0x20000003, nullptr, false, false},
-        {0x10000013, nullptr, false, false},
-        {0x10000014, "EXC_MSG_ERROR_NOT_A_SOLUTION_FILE", false, false},
+        {0x20000002, 0, {}, true, true},
+        {0x1000000E, 0, {"EXC_MSG_ERROR_APPLICATION_VERSION"}, false, false},
+        {0x1000000F, 0, {"EXC_MSG_ERROR_NO_DATA_RECOVERED"}, false, false},
+        {0x10000010, 0, {"EXC_MSG_ERROR_COMP_NOT_FOUND"}, true, false},
+        {0x10000011, 0, {"EXC_MSG_ERROR_CONN_NOT_FOUND"}, true, false},
+        {0x10000012, 0, {"EXC_MSG_ERROR_COMP_AND_CONN_NOT_FOUND"}, true, false},
+        // Suites left out are told here too, before what else the load missed.
+        {0x10000015, 7, {"ERR_MSG_SUITES_NOT_OPENED"}, true, false},
+        {0x10000010, 2, {"ERR_MSG_SUITES_NOT_OPENED", "EXC_MSG_ERROR_COMP_NOT_FOUND"}, true, false},
+        {0x20000003, 0, {}, false, false},
+        {0x10000013, 0, {}, false, false},
+        {0x10000014, 0, {"EXC_MSG_ERROR_NOT_A_SOLUTION_FILE"}, false, false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.result);
@@ -179,18 +181,19 @@ TEST_F(CommandsTest, LoadResultsTellTheUserAndOnlyAWholeLoadTakesThePath) {
         document->SetTitle("Untitled");
         document->SetModifiedFlag(false);
         CFileManager::GetInstance()->SetSaved(false);
-        commands->ReportLoadError(each.result, "/plans/hall.tp3");
-        if (each.key) {
+        // No file was read here, so the reason a file holds no solution is not known.
+        commands->ReportLoadError({each.result, {}, each.leftOut}, "/plans/hall.tp3");
+        ASSERT_EQ(boxes.shown.size(), each.keys.size());
+        for (size_t i = 0; i < each.keys.size(); ++i) {
             std::vector<std::string> arguments{"/plans/hall.tp3"};
-            // No file was read here, so its reason is not known.
             if (each.result == 0x10000014)
                 arguments.push_back("the reason is not known");
+            if (each.keys[i] == "ERR_MSG_SUITES_NOT_OPENED")
+                arguments = {"/plans/hall.tp3", std::to_string(document->ConfigurationsCounter()),
+                             std::to_string(each.leftOut)};
             std::string text;
-            CMessageList::GetInstance()->GetMessage(each.key, arguments, text);
-            ASSERT_EQ(boxes.shown.size(), 1u);
-            EXPECT_EQ(boxes.shown[0].text, text);
-        } else {
-            EXPECT_TRUE(boxes.shown.empty());
+            CMessageList::GetInstance()->GetMessage(each.keys[i], arguments, text);
+            EXPECT_EQ(boxes.shown[i].text, text);
         }
         EXPECT_EQ(document->GetTitle(), each.taken ? "/plans/hall.tp3" : "Untitled");
         EXPECT_EQ(CFileManager::GetInstance()->IsSaved(), each.saved);

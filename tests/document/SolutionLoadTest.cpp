@@ -382,8 +382,16 @@ TEST_F(SolutionLoadTest, LaterConfigurationsGetWorkspacesFromTheWindowWhileItHas
     };
     Frame full(*document);
     document->SetFrame(&full);
-    // The suite left out makes the load partial: a plain Save would drop it.
-    ASSERT_EQ(Load(SourceDir() + "/installation/Samples/TwoRacks.tp3"), CTp3::LOAD_SUITES_LEFT_OUT);
+    // The suite left out makes the load partial: a plain Save would drop it. The storage tells
+    // nobody: its outcome says how many were left out, for the caller to tell.
+    {
+        boxes.shown.clear();
+        CTp3 storage(document.get());
+        ASSERT_EQ(storage.LoadFile(SourceDir() + "/installation/Samples/TwoRacks.tp3"),
+                  CTp3::LOAD_SUITES_LEFT_OUT);
+        EXPECT_EQ(storage.GetSuitesLeftOut(), 1);
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    }
     EXPECT_EQ(document->ConfigurationsCounter(), 1);
     EXPECT_EQ(document->GetConfiguration()->GetName(), "Suite 1");
     EXPECT_EQ(full.deleted, 1);

@@ -27,13 +27,18 @@ public:
     }
     int StartDrag(const std::string& payload) override {
         dragged = payload;
-        return drop ? drop(payload) : TSLY::Platform::DROP_NONE;
+        dragging = true;
+        const int effect = drop ? drop(payload) : TSLY::Platform::DROP_NONE;
+        dragging = false;
+        return effect;
     }
+    bool IsDragging() const override { return dragging; }
 
     std::optional<std::string> content;
     bool refuse = false;
     int writes = 0;
     std::string dragged;
+    bool dragging = false;
     // What happens between the start of a drag and its end; the effect the drop reports.
     std::function<int(const std::string& payload)> drop;
 };

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using TSLY::Platform::ProgressWindowScope;
@@ -81,6 +83,45 @@ TEST(QtProgressWindow, ARangeWithoutStepsDividesByNothingAndLeavesTheBar) {
     EXPECT_EQ(window.Bar()->value(), 100);
     window.Close();
     EXPECT_EQ(window.Window(), nullptr);
+}
+
+// The load deletes windows while its progress shows: the window stands over the place taken at
+// Open, belongs to the owner, and neither a deleted place nor a deleted owner breaks a step or
+// the close.
+TEST(QtProgressWindow, OutlivesThePlaceItStandsOverAndNeverGoesTwice) {
+    EnsureApplication();
+    auto owner = std::make_unique<QWidget>();
+    owner->setGeometry(100, 100, 900, 700);
+    auto* drawing = new QWidget(owner.get());
+    drawing->setGeometry(500, 300, 300, 200);
+    owner->show();
+    QtProgressWindow window(owner.get(), [&drawing] {
+        return drawing ? QRect(drawing->mapToGlobal(QPoint(0, 0)), drawing->size()) : QRect();
+    });
+    window.Open("Loading File...");
+    ASSERT_NE(window.Window(), nullptr);
+    EXPECT_EQ(window.Window()->parentWidget(), owner.get());
+    EXPECT_EQ(window.Window()->frameGeometry().center(),
+              QRect(drawing->mapToGlobal(QPoint(0, 0)), drawing->size()).center());
+    window.SetRange(0, 100, 5);
+    delete drawing;
+    drawing = nullptr;
+    window.Step();
+    EXPECT_EQ(window.Bar()->value(), 20);
+    window.Close();
+    EXPECT_EQ(window.Window(), nullptr);
+
+    // Without a place it stands over its owner; an owner gone takes the window with it, once.
+    window.Open("Loading File...");
+    EXPECT_EQ(window.Window()->frameGeometry().center(), owner->frameGeometry().center());
+    window.SetRange(0, 100, 5);
+    owner.reset();
+    EXPECT_EQ(window.Window(), nullptr);
+    EXPECT_EQ(window.Bar(), nullptr);
+    window.Step();
+    window.Close();
+    window.Open("Loading File...");
+    EXPECT_NE(window.Window(), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "document/CBriselDoc.h"
 #include "domain/component/IComponent.h"
 #include "domain/rules/CValidator.h"
+#include "platform/Clipboard.h"
 #include "platform/FileChooser.h"
 #include "platform/ProgressWindow.h"
 #include "platform/ui/QtProgressWindow.h"
@@ -16,6 +17,7 @@
 #include "shell/CBriselDocLink.h"
 #include "shell/CCatalogPanes.h"
 #include "shell/CSingleInstance.h"
+#include "support/ScriptedClipboard.h"
 #include "support/ScriptedFileChooser.h"
 #include "views/CBriselView.h"
 #include "views/CComponentInformationView.h"
@@ -182,11 +184,23 @@ TEST_F(OpenRoad, EverySuiteOfAnOpenedFileHasItsWindowInTheFilesMode) {
 // once: how many were left out and that a save will not keep them. Save then asks for a new
 // name: the file keeps every suite.
 TEST_F(OpenRoad, SuitesPastTheWorkspaceLimitAreToldInOneMessage) {
-    ASSERT_TRUE(Start({}, {}, true));
+    ASSERT_TRUE(Start({}, {Sample()}, true));
     const std::string path = copy.path() + "Samples/thirty-suites.tp3";
     const std::string original = ReadFile(TSLY::Test::TestDataDir() + "/solutions/thirty-suites.tp3");
     WriteFile(path, original);
+    // While the message is up, the windows behind it name the file it speaks of.
+    std::vector<std::string> captions;
+    user.whileShown = [&](const std::string&) {
+        QApplication::processEvents();
+        for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
+            if (window->isVisible())
+                captions.push_back(window->windowTitle().toStdString());
+    };
     ASSERT_TRUE(Open(path));
+    user.whileShown = {};
+    ASSERT_FALSE(captions.empty());
+    for (const std::string& caption : captions)
+        EXPECT_TRUE(caption.ends_with(" - " + path)) << caption;
     ASSERT_EQ(user.shown.size(), 1u);
     const std::string& told = user.shown.front().text;
     EXPECT_EQ(user.shown.front().kind, TSLY::Platform::MessageKind::Error);
@@ -210,14 +224,22 @@ TEST_F(OpenRoad, SuitesPastTheWorkspaceLimitAreToldInOneMessage) {
     EXPECT_EQ(ReadFile(path), original);
 }
 
-// Whatever the file before showed, the opened file's window fills the work area, as at start.
+// Whatever the file before showed, and after Close, the opened file's window fills the work
+// area in the file's mode, as at start.
 TEST_F(OpenRoad, AnOpenedFilesWindowFillsTheWorkArea) {
     ASSERT_TRUE(Start({}, {}, true));
-    for (const char* file : {"OneSuite.tp3", "TwoRacks.tp3", "OneSuite.tp3"}) {
+    for (const char* file : {"OneSuite.tp3", "TwoRacks.tp3", "OneSuite.tp3", "ConfigurationMode.tp3", "Close",
+                             "ConfigurationMode.tp3", "Close", "TwoRacks.tp3", "ConfigurationMode.tp3",
+                             "Close", "OneSuite.tp3"}) {
+        if (std::string(file) == "Close") {
+            ASSERT_TRUE(Run(ID_FILE_CLOSE));
+            continue;
+        }
         ASSERT_TRUE(Open(Samples(file)));
         QApplication::processEvents();
         QMdiSubWindow* window = Frame().GetMdiArea()->currentSubWindow();
         ASSERT_NE(window, nullptr) << file;
+        EXPECT_TRUE(window->isVisible()) << file;
         EXPECT_TRUE(window->isMaximized()) << file;
         EXPECT_EQ(window->geometry(), Frame().GetMdiArea()->viewport()->rect()) << file;
     }
@@ -294,7 +316,8 @@ TEST_F(OpenRoad, CaptionsFollowTheFileAtOnce) {
     EXPECT_EQ(Doc().GetTitle(), "Configuration-1");
 }
 
-// A load's progress window stands over the rack drawing of the current suite, centred on it.
+// A load's progress window stands over the rack drawing of the current suite, centred on it, and
+// belongs to the main window, which outlives whatever the load deletes.
 TEST_F(OpenRoad, TheProgressWindowStandsOverTheRackDrawing) {
     ASSERT_TRUE(Start({}, {Sample()}, true));
     Frame().showNormal();
@@ -317,7 +340,7 @@ TEST_F(OpenRoad, TheProgressWindowStandsOverTheRackDrawing) {
     });
     ASSERT_TRUE(Open(Sample()));
     ASSERT_NE(drawing, nullptr);
-    EXPECT_EQ(owner, drawing);
+    EXPECT_EQ(owner, &Frame());
     EXPECT_LE((centre - drawingCentre).manhattanLength(), 1);
 }
 
@@ -429,6 +452,23 @@ TEST_F(HandOff, ACommandArrivingDuringALoadRunsAfterIt) {
     TSLY::Platform::SetProgressWindow(nullptr);
 }
 
+// A drag holds the view it started from: a file handed over meanwhile opens once it has ended.
+TEST_F(HandOff, AFileHandedOverDuringADragOpensAfterIt) {
+    TSLY::Test::ScriptedClipboard clipboard;
+    const std::string other = Samples("OneSuite.tp3");
+    const std::string before = Doc().GetTitle();
+    std::string during;
+    clipboard.drop = [&](const std::string&) {
+        EXPECT_TRUE(CSingleInstance::SendToRunning(socket, other));
+        QTest::qWait(500);
+        during = Doc().GetTitle();
+        return TSLY::Platform::DROP_NONE;
+    };
+    TSLY::Platform::Clipboard().StartDrag("payload");
+    EXPECT_EQ(during, before);
+    EXPECT_TRUE(QTest::qWaitFor([this, other] { return Doc().GetTitle() == other; }, 5000));
+}
+
 // A file the running program refuses is told there, once, with its name fit to be shown.
 TEST_F(HandOff, ARefusedFileIsToldOnce) {
     const std::string notes = Samples("notes.txt");
@@ -451,5 +491,146 @@ TEST_F(HandOff, ARefusedFileIsToldOnce) {
     EXPECT_NE(user.shown.front().text.find(notes), std::string::npos);
     EXPECT_NE(user.shown.back().text.find("odd?name.tp3"), std::string::npos);
 }
+
+// What is open when the next file comes, and the road it comes by.
+enum class Before { RackDrawing, SecondOfTwoTiled, MiddleOfTwentyFive, Closed };
+enum class Road { FileOpen, HandOff };
+struct LoadOver {
+    Before before;
+    Road road;
+};
+
+std::string Name(const ::testing::TestParamInfo<LoadOver>& info) {
+    static const char* const before[] = {"RackDrawing", "SecondOfTwoTiled", "MiddleOfTwentyFive", "Closed"};
+    return std::string(before[static_cast<int>(info.param.before)]) +
+           (info.param.road == Road::FileOpen ? "ByFileOpen" : "ByHandOff");
+}
+
+// The program's own progress window, watched from outside: where it stood when it opened, and
+// whether it was still there at each step of the load.
+class WatchedProgress : public TSLY::Platform::IProgressWindow {
+public:
+    explicit WatchedProgress(TSLY::Platform::QtProgressWindow& inner) : inner(inner) {}
+    void Open(const std::string& caption) override {
+        inner.Open(caption);
+        ++opened;
+        if (QWidget* window = inner.Window()) {
+            owner = window->parentWidget();
+            centre = window->frameGeometry().center();
+        }
+    }
+    void SetRange(int lower, int upper, int steps) override { inner.SetRange(lower, upper, steps); }
+    void Step() override {
+        lost += inner.Window() == nullptr;
+        inner.Step();
+    }
+    void Close() override { inner.Close(); }
+    TSLY::Platform::QtProgressWindow& inner;
+    int opened = 0;
+    int lost = 0;
+    QWidget* owner = nullptr;
+    QPoint centre;
+};
+
+class LoadOverAnOpenSolution : public HandOff, public ::testing::WithParamInterface<LoadOver> {
+protected:
+    // Makes the suite at the position current as a click into its drawing does.
+    void MakeCurrent(size_t position) {
+        std::vector<CSolutionChildFrame*> frames;
+        for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
+            if (auto* frame = qobject_cast<CSolutionChildFrame*>(window))
+                frames.push_back(frame);
+        std::sort(frames.begin(), frames.end(),
+                  [](auto* a, auto* b) { return a->GetRegistable().GetId() < b->GetRegistable().GetId(); });
+        ASSERT_GT(frames.size(), position);
+        Frame().GetMdiArea()->setActiveSubWindow(frames[position]);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this, position] { return Doc().GetConfigurationPosition() == static_cast<int>(position); },
+            5000));
+    }
+    // The screen rectangle of the current suite's rack drawing, found without the frame's help.
+    QRect CurrentDrawing() {
+        const auto* current = Doc().GetConfiguration();
+        for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
+            if (auto* frame = qobject_cast<CSolutionChildFrame*>(window);
+                frame && current && frame->isVisible() &&
+                frame->GetConfigurationName().toStdString() == current->GetName())
+                if (auto* view = frame->findChild<TSLY::Presentation::Views::Windows::CBriselView*>())
+                    return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+        return {};
+    }
+};
+
+// Whatever the open solution shows, the next file loads over it to the end: the progress stands
+// over the current drawing (over the main window without one), is there at every step, and
+// goes once.
+TEST_P(LoadOverAnOpenSolution, TheProgressWindowLastsTheWholeLoad) {
+    Frame().showNormal();
+    Frame().resize(1280, 800);
+    const std::string thirty = Samples("thirty-suites.tp3");
+    WriteFile(thirty, ReadFile(TSLY::Test::TestDataDir() + "/solutions/thirty-suites.tp3"));
+    switch (GetParam().before) {
+    case Before::RackDrawing:
+        ASSERT_TRUE(Open(Sample()));
+        break;
+    case Before::SecondOfTwoTiled:
+        ASSERT_TRUE(Open(Sample()));
+        ASSERT_TRUE(Run(ID_WINDOW_TILE_VERT));
+        MakeCurrent(1);
+        break;
+    case Before::MiddleOfTwentyFive:
+        ASSERT_TRUE(Open(thirty));
+        ASSERT_EQ(Configurations().size(), 25u);
+        MakeCurrent(12);
+        break;
+    case Before::Closed:
+        ASSERT_TRUE(Open(Sample()));
+        ASSERT_TRUE(Run(ID_FILE_CLOSE));
+        break;
+    }
+    QApplication::processEvents();
+    const QRect drawing = CurrentDrawing();
+    ASSERT_EQ(drawing.isValid(), GetParam().before != Before::Closed);
+    user.shown.clear();
+    user.threeWay = {TSLY::Platform::Answer::No};
+
+    auto* program = dynamic_cast<TSLY::Platform::QtProgressWindow*>(&TSLY::Platform::ProgressWindow());
+    ASSERT_NE(program, nullptr);
+    WatchedProgress progress(*program);
+    TSLY::Platform::SetProgressWindow(&progress);
+    const std::string next = Samples("ThreeSuites.tp3");
+    if (GetParam().road == Road::FileOpen) {
+        EXPECT_TRUE(Open(next));
+    } else {
+        EXPECT_TRUE(CSingleInstance::SendToRunning(socket, next));
+        EXPECT_TRUE(QTest::qWaitFor([this, next] { return Doc().GetTitle() == next; }, 10000));
+    }
+    TSLY::Platform::SetProgressWindow(program);
+
+    EXPECT_EQ(Doc().GetTitle(), next);
+    EXPECT_EQ(Configurations(), (Names{"Suite 1", "Suite 2", "Annex"}));
+    EXPECT_EQ(Windows(), Configurations());
+    EXPECT_EQ(progress.opened, 1);
+    EXPECT_EQ(progress.lost, 0);
+    EXPECT_EQ(progress.owner, &Frame());
+    const QPoint over = drawing.isValid() ? drawing.center() : Frame().frameGeometry().center();
+    EXPECT_LE((progress.centre - over).manhattanLength(), 1);
+    EXPECT_EQ(program->Window(), nullptr);
+    EXPECT_EQ(Frame().findChild<QWidget*>(QStringLiteral("progressWindow")), nullptr);
+    // At most the question whether to save what the file before left unsaved.
+    for (const auto& box : user.shown)
+        EXPECT_EQ(box.kind, TSLY::Platform::MessageKind::Question) << box.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, LoadOverAnOpenSolution,
+                         ::testing::Values(LoadOver{Before::RackDrawing, Road::FileOpen},
+                                           LoadOver{Before::RackDrawing, Road::HandOff},
+                                           LoadOver{Before::SecondOfTwoTiled, Road::FileOpen},
+                                           LoadOver{Before::SecondOfTwoTiled, Road::HandOff},
+                                           LoadOver{Before::MiddleOfTwentyFive, Road::FileOpen},
+                                           LoadOver{Before::MiddleOfTwentyFive, Road::HandOff},
+                                           LoadOver{Before::Closed, Road::FileOpen},
+                                           LoadOver{Before::Closed, Road::HandOff}),
+                         Name);
 
 } // namespace

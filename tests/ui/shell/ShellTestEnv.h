@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -45,7 +46,15 @@ public:
         threeWay.pop_front();
         return answer;
     }
+    bool Show(TSLY::Platform::MessageKind kind, const std::string& caption,
+              const std::string& text) override {
+        if (whileShown)
+            whileShown(text);
+        return ScriptedUserMessages::Show(kind, caption, text);
+    }
     std::deque<TSLY::Platform::Answer> threeWay;
+    // Runs while a box (not a Yes/No/Cancel question) is up, with its text.
+    std::function<void(const std::string&)> whileShown;
     size_t Count(const std::string& text) const {
         size_t n = 0;
         for (const auto& box : shown)
