@@ -54,6 +54,7 @@ std::unique_ptr<CSimpleData> CComponentRegistry::BuildRecord(IComponent* compone
     if (previous)
         previous->SetSuperseded(true);
     if (row) {
+        const Services::Database::CTXmlBase* fields = row;
         struct Typed {
             const char* name;
             const char* type;
@@ -62,8 +63,8 @@ std::unique_ptr<CSimpleData> CComponentRegistry::BuildRecord(IComponent* compone
         for (const Typed& t :
              {Typed{"PWRSUP_INCLUDED", "integer", "pwrsup"}, Typed{"PROCESSORS", "integer", "proc"},
               Typed{"SLOT_QUANTITY", "integer", "sltqty"}})
-            if (row->HasField(t.field) && row->GetIntValue(t.field) != -1)
-                record->AddAttribute(t.name, t.type, std::to_string(row->GetIntValue(t.field)));
+            if (fields->HasField(t.field) && fields->GetIntValue(t.field) != -1)
+                record->AddAttribute(t.name, t.type, std::to_string(fields->GetIntValue(t.field)));
         if (row->HasField("ndor") && row->GetValue("ndor") != "-1")
             record->AddAttribute("NODE_ORDER", "string", row->GetValue("ndor"));
         if (row->HasField("pwrlvl") && row->GetValue("pwrlvl") != "na")
