@@ -50,7 +50,8 @@ std::string_view CTBase::ShownName(const CTKey* customPrices, const std::string&
 }
 
 int CTBase::GetIconIndex() const {
-    return EqualsNoCase(GetValue("active"), "false") ? GetIntValue("iconidxw") : GetIntValue("iconidx");
+    return EqualsNoCase(GetValue("active"), "false") ? Int(NumberFields::PartInt("iconidxw"))
+                                                     : Int(NumberFields::PartInt("iconidx"));
 }
 
 } // namespace TSLY::Services::Database

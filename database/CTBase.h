@@ -30,8 +30,18 @@ public:
     std::string_view ShownName(const CTKey* customPrices, const std::string& key,
                                std::string_view description, bool express, std::string& scratch) const;
     int GetIconIndex() const;
-    int GetExternalStatus() const { return GetIntValue("statusext"); }
-    int GetInternalStatus() const { return GetIntValue("statusint"); }
+    int GetExternalStatus() const { return Int(NumberFields::PartInt("statusext")); }
+    int GetInternalStatus() const { return Int(NumberFields::PartInt("statusint")); }
+    // The nomenclature bits (0: the part belongs to every nomenclature).
+    int GetNomenclature() const { return Int(NumberFields::PartInt("nomm")); }
+
+private:
+    // Read through a table of number fields (Int, Float) only: a number the load did not check
+    // would raise on every read.
+    using CTXmlBase::GetDoubleValue;
+    using CTXmlBase::GetFloatValue;
+    using CTXmlBase::GetIntValue;
+    using CTXmlBase::GetLongValue;
 };
 
 } // namespace TSLY::Services::Database

@@ -47,13 +47,13 @@ void CTComponent::InitDevices(CDatabase* database, CTXmlDb* table, const CTOwned
 void CTComponent::InitDevice(CDatabase* database, CTXmlDb* table) {
     CTBase::InitDevice(database, table);
     m_device.SetDatabase(database);
-    m_device.SetPower(GetFloatValue("pwr"));
-    m_device.SetPowerCapacity(GetFloatValue("pwrcap"));
-    m_device.SetCurrentCapacity(GetFloatValue("curcap"));
-    m_device.SetHighVoltageCurrent(GetFloatValue("hivolcur"));
-    m_device.SetLowVoltageCurrent(GetFloatValue("lovolcur"));
-    m_device.SetRedundancy(GetIntValue("pwrrdtyp"));
-    m_device.SetInputs(GetIntValue("n"));
+    m_device.SetPower(Float(NumberFields::ComponentFloat("pwr")));
+    m_device.SetPowerCapacity(Float(NumberFields::ComponentFloat("pwrcap")));
+    m_device.SetCurrentCapacity(Float(NumberFields::ComponentFloat("curcap")));
+    m_device.SetHighVoltageCurrent(Float(NumberFields::ComponentFloat("hivolcur")));
+    m_device.SetLowVoltageCurrent(Float(NumberFields::ComponentFloat("lovolcur")));
+    m_device.SetRedundancy(Int(NumberFields::ComponentInt("pwrrdtyp")));
+    m_device.SetInputs(Int(NumberFields::ComponentInt("n")));
     m_device.SetVoltageType(GetValue("volttyp"));
     m_device.SetConnectors(GetListField("Connector"));
 }
@@ -91,26 +91,26 @@ void CTComponent::LinkQuantities(const CTRowList* quantities, const std::string&
 void CTComponent::LogCenterOfGravity() {
     using TSLY::Platform::WriteCompInfo;
     using TSLY::Platform::WriteCompInfoNewLine;
-    WriteCompInfo("Height: " + Fixed4(GetFloatValue("h")) + "\n");
-    WriteCompInfo("Width: " + Fixed4(GetFloatValue("w")) + "\n");
-    WriteCompInfo("Depth: " + Fixed4(GetFloatValue("d")) + "\n");
+    WriteCompInfo("Height: " + Fixed4(Float(NumberFields::ComponentFloat("h"))) + "\n");
+    WriteCompInfo("Width: " + Fixed4(Float(NumberFields::ComponentFloat("w"))) + "\n");
+    WriteCompInfo("Depth: " + Fixed4(Float(NumberFields::ComponentFloat("d"))) + "\n");
     WriteCompInfoNewLine();
-    WriteCompInfo("Weight: " + Fixed4(GetFloatValue("wght")) + "\n");
+    WriteCompInfo("Weight: " + Fixed4(Float(NumberFields::ComponentFloat("wght"))) + "\n");
     WriteCompInfoNewLine();
-    WriteCompInfo("CoGx: " + Fixed4(GetFloatValue("cgw")) + "\n");
-    WriteCompInfo("CoGy: " + Fixed4(GetFloatValue("cgh")) + "\n");
-    WriteCompInfo("CoGz: " + Fixed4(GetFloatValue("cgd")) + "\n");
+    WriteCompInfo("CoGx: " + Fixed4(Float(NumberFields::ComponentFloat("cgw"))) + "\n");
+    WriteCompInfo("CoGy: " + Fixed4(Float(NumberFields::ComponentFloat("cgh"))) + "\n");
+    WriteCompInfo("CoGz: " + Fixed4(Float(NumberFields::ComponentFloat("cgd"))) + "\n");
     WriteCompInfoNewLine();
-    WriteCompInfo("Forward Extension: " + Fixed4(GetFloatValue("fwrext")) + "\n");
+    WriteCompInfo("Forward Extension: " + Fixed4(Float(NumberFields::ComponentFloat("fwrext"))) + "\n");
     WriteCompInfoNewLine();
 }
 
 int CTComponent::GetHeightUnits() const {
     if (HasField("hu"))
-        return GetIntValue("hu");
+        return Int(NumberFields::ComponentInt("hu"));
     // Whole rack units, rounded up, but a height less than 0.01 mm over a whole number of
     // units counts no further unit.
-    const double height = GetFloatValue("h");
+    const double height = Float(NumberFields::ComponentFloat("h"));
     return ClampToInt((height + 44.44) * (1.0 / 44.45));
 }
 
@@ -121,25 +121,26 @@ bool CTComponent::HasCustomName() const {
 int CTComponent::GetMemoryInterleaving() const {
     if (!HasField("memintleav"))
         return -1;
-    return PickBits(GetIntValue("memintleav"), {{0x200, 2}, {0x400, 3}});
+    return PickBits(Int(NumberFields::ComponentInt("memintleav")), {{0x200, 2}, {0x400, 3}});
 }
 
 int CTComponent::GetMemoryOption() const {
     if (!HasField("memopt"))
         return -1;
-    return PickBits(GetIntValue("memopt"), {{0x1000, 1}, {0x200, 2}, {0x400, 3}, {0x800, 4}});
+    return PickBits(Int(NumberFields::ComponentInt("memopt")),
+                    {{0x1000, 1}, {0x200, 2}, {0x400, 3}, {0x800, 4}});
 }
 
 int CTComponent::GetMemoryPreference() const {
     if (!HasField("mempref"))
         return -1;
-    return PickBits(GetIntValue("mempref"), {{0x200, 2}, {0x400, 3}, {0x800, 1}});
+    return PickBits(Int(NumberFields::ComponentInt("mempref")), {{0x200, 2}, {0x400, 3}, {0x800, 1}});
 }
 
 int CTComponent::GetPlaceholderTag() const {
     if (!HasField("REPLACE_WITH_ADECUATE_TAG_LATER"))
         return -1;
-    return GetIntValue("REPLACE_WITH_ADECUATE_TAG_LATER");
+    return Int(NumberFields::ComponentInt("REPLACE_WITH_ADECUATE_TAG_LATER"));
 }
 
 std::string CTComponent::GetBitmapName(int which) const {
@@ -166,11 +167,11 @@ int ImagePixels(float millimetres) {
 } // namespace
 
 int CTComponent::GetImageWidthPixels() const {
-    return ImagePixels(GetFloatValue("w"));
+    return ImagePixels(Float(NumberFields::ComponentFloat("w")));
 }
 
 int CTComponent::GetImageHeightPixels() const {
-    return ImagePixels(GetFloatValue("h"));
+    return ImagePixels(Float(NumberFields::ComponentFloat("h")));
 }
 
 bool CTComponent::IsStandard() const {

@@ -33,48 +33,50 @@ public:
 
     // Writes the size and balance lines of the part to the component-information file.
     virtual void LogCenterOfGravity();
-    virtual float GetPosW() const { return GetFloatValue("posw"); }
-    virtual float GetPosH() const { return GetFloatValue("posh"); }
-    virtual float GetPosD() const { return GetFloatValue("posd"); }
-    virtual int GetEiaDepthPos() const { return GetIntValue("eiadpos"); }
-    virtual int GetEiaHeightPos() const { return GetIntValue("eiahpos"); }
-    virtual int GetEiaLengthPos() const { return GetIntValue("eialpos"); }
+    virtual float GetPosW() const { return Float(NumberFields::ComponentFloat("posw")); }
+    virtual float GetPosH() const { return Float(NumberFields::ComponentFloat("posh")); }
+    virtual float GetPosD() const { return Float(NumberFields::ComponentFloat("posd")); }
+    virtual int GetEiaDepthPos() const { return Int(NumberFields::ComponentInt("eiadpos")); }
+    virtual int GetEiaHeightPos() const { return Int(NumberFields::ComponentInt("eiahpos")); }
+    virtual int GetEiaLengthPos() const { return Int(NumberFields::ComponentInt("eialpos")); }
     virtual int GetHeightUnits() const;
     virtual std::string GetCompartmentName() const { return {}; }
     virtual std::string GetAuxComponent() const { return GetValue("auxcmp"); }
     virtual const CompartmentList* GetCompartments() { return nullptr; }
-    virtual int GetRackType() const { return HasField("rckrtyp") ? GetIntValue("rckrtyp") : 0; }
+    virtual int GetRackType() const {
+        return HasField("rckrtyp") ? Int(NumberFields::ComponentInt("rckrtyp")) : 0;
+    }
     virtual float GetCableLength() const { return 0.0f; }
     virtual std::string GetOptionPartNumber() const { return {}; }
     virtual bool IsMainAdapter() const { return false; }
 
-    float GetHeight() const { return GetFloatValue("h"); }
-    float GetWidth() const { return GetFloatValue("w"); }
-    float GetDepth() const { return GetFloatValue("d"); }
-    float GetWeight() const { return GetFloatValue("wght"); }
-    float GetCogWidth() const { return GetFloatValue("cgw"); }
-    float GetCogHeight() const { return GetFloatValue("cgh"); }
-    float GetCogDepth() const { return GetFloatValue("cgd"); }
-    float GetLeftClearance() const { return GetFloatValue("lftclr"); }
-    float GetRightClearance() const { return GetFloatValue("rghtclr"); }
-    float GetRearClearance() const { return GetFloatValue("rearclr"); }
-    float GetFrontClearance() const { return GetFloatValue("frntclr"); }
-    float GetForwardExtension() const { return GetFloatValue("fwrext"); }
-    int GetBase() const { return GetIntValue("base"); }
-    float GetWeightCapacity() const { return GetFloatValue("wghtcap"); }
-    float GetDynamicWeightCapacity() const { return GetFloatValue("dynwtcap"); }
-    int GetArmType() const { return GetIntValue("armtyp"); }
-    int GetHideExplorer() const { return GetIntValue("hidexplr"); }
-    int GetHidePrintLocation() const { return GetIntValue("hdprnloc"); }
-    int GetHideGuiLocation() const { return GetIntValue("hdguiloc"); }
-    int GetPlacementType() const { return GetIntValue("ptyp"); }
-    float GetPivotFront() const { return GetFloatValue("pivfrnt"); }
-    float GetPivotBack() const { return GetFloatValue("pivbck"); }
-    float GetPivotRight() const { return GetFloatValue("pivrght"); }
-    float GetPivotLeft() const { return GetFloatValue("pivleft"); }
-    float GetPivotVertical() const { return GetFloatValue("pivv"); }
-    float GetPivotStability() const { return GetFloatValue("pivstab"); }
-    float GetPlacementAdjust() const { return GetFloatValue("plcmtadj"); }
+    float GetHeight() const { return Float(NumberFields::ComponentFloat("h")); }
+    float GetWidth() const { return Float(NumberFields::ComponentFloat("w")); }
+    float GetDepth() const { return Float(NumberFields::ComponentFloat("d")); }
+    float GetWeight() const { return Float(NumberFields::ComponentFloat("wght")); }
+    float GetCogWidth() const { return Float(NumberFields::ComponentFloat("cgw")); }
+    float GetCogHeight() const { return Float(NumberFields::ComponentFloat("cgh")); }
+    float GetCogDepth() const { return Float(NumberFields::ComponentFloat("cgd")); }
+    float GetLeftClearance() const { return Float(NumberFields::ComponentFloat("lftclr")); }
+    float GetRightClearance() const { return Float(NumberFields::ComponentFloat("rghtclr")); }
+    float GetRearClearance() const { return Float(NumberFields::ComponentFloat("rearclr")); }
+    float GetFrontClearance() const { return Float(NumberFields::ComponentFloat("frntclr")); }
+    float GetForwardExtension() const { return Float(NumberFields::ComponentFloat("fwrext")); }
+    int GetBase() const { return Int(NumberFields::ComponentInt("base")); }
+    float GetWeightCapacity() const { return Float(NumberFields::ComponentFloat("wghtcap")); }
+    float GetDynamicWeightCapacity() const { return Float(NumberFields::ComponentFloat("dynwtcap")); }
+    int GetArmType() const { return Int(NumberFields::ComponentInt("armtyp")); }
+    int GetHideExplorer() const { return Int(NumberFields::ComponentInt("hidexplr")); }
+    int GetHidePrintLocation() const { return Int(NumberFields::ComponentInt("hdprnloc")); }
+    int GetHideGuiLocation() const { return Int(NumberFields::ComponentInt("hdguiloc")); }
+    int GetPlacementType() const { return Int(NumberFields::ComponentInt("ptyp")); }
+    float GetPivotFront() const { return Float(NumberFields::ComponentFloat("pivfrnt")); }
+    float GetPivotBack() const { return Float(NumberFields::ComponentFloat("pivbck")); }
+    float GetPivotRight() const { return Float(NumberFields::ComponentFloat("pivrght")); }
+    float GetPivotLeft() const { return Float(NumberFields::ComponentFloat("pivleft")); }
+    float GetPivotVertical() const { return Float(NumberFields::ComponentFloat("pivv")); }
+    float GetPivotStability() const { return Float(NumberFields::ComponentFloat("pivstab")); }
+    float GetPlacementAdjust() const { return Float(NumberFields::ComponentFloat("plcmtadj")); }
     std::string GetAssocLocation() const { return GetValue("asloc"); }
     std::string GetToolTip() const { return GetValue("tooltp"); }
     std::string GetLocationPrefix() const { return GetValue("locpfx"); }

@@ -37,9 +37,9 @@ bool CTConnector::HasConnectorType(std::string_view type) const {
 
 CTPositionCodes CTConnector::GetPositionCodes() const {
     CTPositionCodes codes;
-    codes.nHeight = GetIntValue("posh");
-    codes.nWidth = GetIntValue("posw");
-    codes.nDepth = GetIntValue("posd");
+    codes.nHeight = Int(NumberFields::ConnectorInt("posh"));
+    codes.nWidth = Int(NumberFields::ConnectorInt("posw"));
+    codes.nDepth = Int(NumberFields::ConnectorInt("posd"));
     return codes;
 }
 

@@ -29,9 +29,9 @@ public:
 
     CTPositionCodes GetPositionCodes() const;
     // The connector's offset along an axis of a component of the given size.
-    float GetPositionX(float width) const { return Offset(GetIntValue("posw"), width); }
-    float GetPositionY(float height) const { return Offset(GetIntValue("posh"), height); }
-    float GetPositionZ(float depth) const { return Offset(GetIntValue("posd"), depth); }
+    float GetPositionX(float width) const { return Offset(Int(NumberFields::ConnectorInt("posw")), width); }
+    float GetPositionY(float height) const { return Offset(Int(NumberFields::ConnectorInt("posh")), height); }
+    float GetPositionZ(float depth) const { return Offset(Int(NumberFields::ConnectorInt("posd")), depth); }
     static float Offset(int code, float size);
 
     void SetDisplayName(const std::string& name) { m_strDisplayName = name; }
@@ -40,6 +40,12 @@ public:
     const std::string& GetShortName() const { return m_strShortName; }
 
 private:
+    // Read through the table of number fields (Int) only.
+    using CTXmlBase::GetDoubleValue;
+    using CTXmlBase::GetFloatValue;
+    using CTXmlBase::GetIntValue;
+    using CTXmlBase::GetLongValue;
+
     mutable bool m_bTypesLoaded = false;
     std::string m_strDisplayName;
     std::string m_strShortName;

@@ -25,7 +25,7 @@ void CTEmptySpace::LoadSpaces() {
                 BuildWidthSpaces(*height, *h, *key);
                 m_spaces.push_back(std::move(height));
             }
-    m_nBase = GetIntValue("base");
+    m_nBase = Int(NumberFields::SpaceInt("base"));
 }
 
 void CTEmptySpace::BuildWidthSpaces(CTYSpace& height, const CDField& field, const CTKey& families) {

@@ -383,7 +383,8 @@ int CTMenu::IconIndex(const CTBase* row, bool withdrawn) {
     KnowDefinition(row);
     const std::string& field = withdrawn ? kWithdrawnIcon : kOfferedIcon;
     if (!(withdrawn ? m_iconTypes.withdrawnIsInt : m_iconTypes.offeredIsInt))
-        return row->GetIntValue(field); // refuses the text as any typed read of the field does
+        // Refuses the text as any typed read of the field does.
+        return static_cast<const CTXmlBase*>(row)->GetIntValue(field);
     // An absent field reads empty, and so 0.
     return static_cast<int>(
         ParseLongC(ReadValue(row, withdrawn ? m_iconTypes.withdrawnIcon : m_iconTypes.offeredIcon, field)));

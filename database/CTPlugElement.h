@@ -15,14 +15,14 @@ public:
     CTPlugElement() = default;
     int GetType() const override { return 9; }
 
-    float GetCableLength() const override { return GetFloatValue("cbllen"); }
+    float GetCableLength() const override { return Float(NumberFields::CableFloat("cbllen")); }
     std::string GetOptionPartNumber() const override { return GetValue("optpn"); }
     bool IsMainAdapter() const override;
 
     std::string GetDescription() const { return GetValue("desc"); }
     std::string GetCablePartNumber() const { return GetValue("cblpn"); }
-    int GetCableType() const { return GetIntValue("cbltyp"); }
-    int GetCableRouteType() const { return GetIntValue("cblrtyp"); }
+    int GetCableType() const { return Int(NumberFields::CableInt("cbltyp")); }
+    int GetCableRouteType() const { return Int(NumberFields::CableInt("cblrtyp")); }
     bool IsAutoConnect() const { return GetValue("autcon") == "true"; }
 
     // Filled on first use.

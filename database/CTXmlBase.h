@@ -6,6 +6,7 @@
 #include "database/CTRowList.h"
 #include "database/RowTexts.h"
 #include "database/SharedList.h"
+#include "database/TemplateNumberFields.h"
 #include "foundation/CClassicMap.h"
 
 #include <cstdint>
@@ -158,6 +159,12 @@ public:
     const DataFieldMap* GetIndexMap() const {
         return m_pExtras && !m_pExtras->fields.empty() ? &m_pExtras->fields : nullptr;
     }
+
+protected:
+    // The typed rows read their numbers through their kind's table of number fields
+    // (NumberFields), which the catalogue load checks.
+    int Int(IntName field) const { return GetIntValue(field.text); }
+    float Float(FloatName field) const { return GetFloatValue(field.text); }
 
 private:
     // A row is allocated by the hundred thousand: what most rows hold lies here, packed, and

@@ -4,7 +4,7 @@
 #include "database/CDatabase.h"
 #include "database/CTXmlBase.h"
 #include "database/TableGrammarResolver.h"
-#include "database/TemplateFields.h"
+#include "database/TemplateNumberFields.h"
 #include "database/TextUtil.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CXmlDOM.h"
@@ -195,7 +195,7 @@ void CTXmlDb::StartOtherElement(const XMLCh* uri, const XMLCh* localName, const 
                 m_pData->SetGlobalIndex(m_strGlobalIndexField, m_pGlobalIndex);
             JoinParts();
             // The definition is whole now, the parts' fields included.
-            if (!TemplateFieldsFit(*m_pDdl))
+            if (!NumberFieldsFit(*m_pDdl))
                 Fail();
             m_pData->StartCollecting();
         }

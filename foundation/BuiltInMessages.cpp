@@ -28,11 +28,15 @@ constexpr BuiltIn BUILT_IN[] = {
     {"ERR_MSG_CAN_NOT_ASSIGN_VAR", "Cannot assign the variable %s in the rule file %s at line %s. %s"},
     {"ERR_MSG_LITERAL_DEFINITION",
      "The trace text in the rule file %s at line %s does not match its arguments."},
-    {"ERR_MSG_RULE_RUN_STOPPED",
-     "The rules of %s were stopped: they did not finish within the limits of one run, which allows %s "
-     "restarts "
-     "and rule files run and a bounded number of added components and steps. Components they had added, now "
-     "removed again: %s."},
+    {"ERR_MSG_RULE_RUN_STOPPED_RESTARTS",
+     "The rules of %s were stopped: they restarted and ran rule files %s times, the most one run allows. "
+     "Components they had added, now removed again: %s."},
+    {"ERR_MSG_RULE_RUN_STOPPED_ADDED",
+     "The rules of %s were stopped: they added more components than the %s one run allows. Components they "
+     "had added, now removed again: %s."},
+    {"ERR_MSG_RULE_RUN_STOPPED_STEPS",
+     "The rules of %s were stopped: they took more than the %s steps one run allows. Components they had "
+     "added, now removed again: %s."},
     {"LOG_MSG_TRACE", "Trace %s: %s"},
     {"LOG_MSG_TRACE_ERROR", "Trace error: %s"},
     {"ERR_MSG_WARNING_TITLE", "Warning"},

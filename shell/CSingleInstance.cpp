@@ -7,11 +7,15 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <utility>
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,22 +65,22 @@ QString CSingleInstance::SocketPath(const std::string& installation) {
 
 std::string CSingleInstance::CheckLaunchPath(const QByteArray& message) {
     // A line break, even a last one, is part of the name: taken away, another file would open.
-    const QByteArray& bytes = message;
-    if (bytes.isEmpty() || bytes.size() >= MAX_MESSAGE)
+    // The name is bytes, as the file system keeps it, in whatever encoding it was made.
+    if (message.isEmpty() || message.size() >= MAX_MESSAGE)
         return {};
-    for (char c : bytes)
+    for (char c : message)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             return {};
-    const QString path = QString::fromUtf8(bytes);
-    if (path.toUtf8() != bytes)
+    const std::filesystem::path path(message.toStdString());
+    std::error_code error;
+    if (!path.is_absolute() || !std::filesystem::is_regular_file(path, error) ||
+        access(path.c_str(), R_OK) != 0)
         return {};
-    const QFileInfo file(path);
-    if (!file.isAbsolute() || !file.isFile() || !file.isReadable())
+    const std::string suffix = path.extension().string();
+    if (strcasecmp(suffix.c_str(), ".tp3") != 0 && strcasecmp(suffix.c_str(), ".etp") != 0)
         return {};
-    const QString suffix = file.suffix().toLower();
-    if (suffix != "tp3" && suffix != "etp")
-        return {};
-    return file.canonicalFilePath().toStdString();
+    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    return error ? std::string() : canonical.string();
 }
 
 std::string CSingleInstance::ShownText(const QByteArray& message) {
@@ -97,7 +101,11 @@ bool CSingleInstance::SendToRunning(const QString& socketPath, const std::string
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(500))
         return false;
-    const QByteArray absolute = QFileInfo(QString::fromStdString(file)).absoluteFilePath().toUtf8();
+    // The name's bytes as given: a name that is not UTF-8 still names its file.
+    std::error_code error;
+    const QByteArray absolute = QByteArray::fromStdString(std::filesystem::absolute(file, error).string());
+    if (error)
+        return false;
     QByteArray message(HEADER, '\0');
     qToBigEndian(static_cast<quint32>(absolute.size()), message.data());
     socket.write(message + absolute);
@@ -123,6 +131,19 @@ bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const
     }
     connect(m_pServer, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
+            if (m_held >= m_limits.held) {
+                if (!std::exchange(m_bFull, true))
+                    CBriselLog::GetInstance()->Log(
+                        LEVEL_WARNING, "CSingleInstance. Too many starts at once; further ones are closed.");
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            ++m_held;
+            connect(socket, &QObject::destroyed, this, [this] {
+                --m_held;
+                m_bFull = false;
+            });
             auto received = std::make_shared<QByteArray>();
             auto settled = std::make_shared<bool>(false);
             // Reads what arrived; once the whole path is there it is taken. A start that ended
@@ -148,6 +169,12 @@ bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const
             connect(socket, &QLocalSocket::readyRead, this, [read] { read(false); });
             connect(socket, &QLocalSocket::disconnected, this, [read] { read(true); });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // A start that has not sent its whole name by now ended as far as we are concerned.
+            QTimer::singleShot(m_limits.idle, socket, [socket, read] {
+                read(true);
+                socket->abort();
+                socket->deleteLater();
+            });
         }
     });
     return true;

@@ -3,6 +3,7 @@
 // the running one over a local socket in the user's private runtime folder, and ends.
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,13 @@ class CSingleInstance : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype MAX_MESSAGE = 4096;
+    // A later start sends its whole name at once: a connection that has not within the idle
+    // time is closed, and past the number held at once a new one is closed at once, so that a
+    // program that only connects cannot use up the descriptors.
+    struct Limits {
+        std::chrono::milliseconds idle{3000};
+        int held = 16;
+    };
 
     explicit CSingleInstance(QObject* parent = nullptr);
     ~CSingleInstance() override;
@@ -32,6 +40,9 @@ public:
     // refused one to the refusal handler.
     bool Listen(const QString& socketPath, std::function<void(const std::string&)> handler,
                 std::function<void(const std::string&)> refused = {});
+    void SetLimits(Limits limits) { m_limits = limits; }
+    // Connections open now.
+    int GetHeld() const { return m_held; }
 
 private:
     // A whole message: opened when it names a file that may be opened, else refused.
@@ -41,6 +52,9 @@ private:
     QLocalServer* m_pServer = nullptr;
     std::function<void(const std::string&)> m_handler;
     std::function<void(const std::string&)> m_refused;
+    Limits m_limits;
+    int m_held = 0;
+    bool m_bFull = false;
 };
 
 } // namespace TSLY::Presentation::Shell

@@ -11,6 +11,7 @@
 #include "shell/CBuildingDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CSingleInstance.h"
+#include "shell/StartArguments.h"
 
 #include <QApplication>
 
@@ -40,13 +41,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setOrganizationName(QStringLiteral("Vornel"));
 
-    std::vector<std::string> files;
-    bool preferences = false;
-    for (const QString& argument : QApplication::arguments().mid(1))
-        if (argument == QLatin1String("--preferences"))
-            preferences = true;
-        else if (!argument.startsWith('-'))
-            files.push_back(argument.toStdString());
+    // Qt has taken its own options out of argv; what is left is read as the bytes it is.
+    const auto [files, preferences] = TSLY::Presentation::Shell::ReadStartArguments(argc, argv);
 
     using TSLY::Presentation::Shell::CSingleInstance;
     const QString socket = CSingleInstance::SocketPath(theApp.GetAppPath());

@@ -323,7 +323,7 @@ void ConfigModel::UpdateSummary() {
             continue;
         if (component->GetInternalStatus() == 2 || component->GetExternalStatus() == 2)
             continue;
-        if (component->GetTemplate() && component->GetTemplate()->GetIntValue("hidexplr") == 1)
+        if (component->GetTemplate() && component->GetTemplate()->GetHideExplorer() == 1)
             continue;
         parts.push_back(std::make_shared<ComponentPart>(component));
     }

@@ -112,7 +112,7 @@ void ConfigSelectCtr::On_ConfigureSelectedModel() {
         return;
     const int priceType = m_CatalogModel->GetPriceType();
     m_pCreatedGroup = document->GetShoppingArea()->CreateGroup();
-    SetNommUse(static_cast<unsigned>(row->GetIntValue("nomm")));
+    SetNommUse(static_cast<unsigned>(row->GetNomenclature()));
     m_configComponent =
         TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateBriselObject(row, true, 1, nullptr);
     if (!m_configComponent) {

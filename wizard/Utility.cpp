@@ -50,7 +50,7 @@ CBriselDoc* Utility::GetDoc() {
 }
 
 int Utility::NommOf(const IComponent* component) {
-    return component && component->GetTemplate() ? component->GetTemplate()->GetIntValue("nomm") : 0;
+    return component && component->GetTemplate() ? component->GetTemplate()->GetNomenclature() : 0;
 }
 
 bool Utility::UpdatePartList(OrderableCache& cache, const CPartListInfo& info, SectionType section) {
@@ -325,17 +325,22 @@ void Utility::GetChilds(const std::string& kind, IComponent* component, Componen
 }
 
 namespace {
+// The totals read fields that the wizard's data names, any field of the row: its generic reads.
+const TSLY::Services::Database::CTXmlBase& Fields(const CTComponent& row) {
+    return row;
+}
+
 template <typename T, typename Read, typename Combine>
 T Total(const std::string& field, IComponent* component, const std::string& kind, Read read,
         Combine combine) {
     if (!component)
         return T{};
-    T total = component->GetTemplate() ? read(*component->GetTemplate(), field) : T{};
+    T total = component->GetTemplate() ? read(Fields(*component->GetTemplate()), field) : T{};
     ComponentList found;
     Utility::GetChilds(kind, component, found, "BOX");
     for (IComponent* each : found)
         if (each->GetTemplate())
-            total = combine(total, read(*each->GetTemplate(), field));
+            total = combine(total, read(Fields(*each->GetTemplate()), field));
     return total;
 }
 } // namespace
@@ -343,21 +348,27 @@ T Total(const std::string& field, IComponent* component, const std::string& kind
 int Utility::GetTotalIntValue(const std::string& field, IComponent* component, const std::string& kind) {
     return Total<int>(
         field, component, kind,
-        [](const CTComponent& row, const std::string& name) { return row.GetIntValue(name); },
+        [](const TSLY::Services::Database::CTXmlBase& row, const std::string& name) {
+            return row.GetIntValue(name);
+        },
         [](int a, int b) { return a + b; });
 }
 
 int Utility::GetTotalBitsValue(const std::string& field, IComponent* component, const std::string& kind) {
     return Total<int>(
         field, component, kind,
-        [](const CTComponent& row, const std::string& name) { return row.GetIntValue(name); },
+        [](const TSLY::Services::Database::CTXmlBase& row, const std::string& name) {
+            return row.GetIntValue(name);
+        },
         [](int a, int b) { return a | b; });
 }
 
 float Utility::GetTotalFloatValue(const std::string& field, IComponent* component, const std::string& kind) {
     return Total<float>(
         field, component, kind,
-        [](const CTComponent& row, const std::string& name) { return row.GetFloatValue(name); },
+        [](const TSLY::Services::Database::CTXmlBase& row, const std::string& name) {
+            return row.GetFloatValue(name);
+        },
         [](float a, float b) { return a + b; });
 }
 
@@ -365,7 +376,9 @@ double Utility::GetTotalDoubleValue(const std::string& field, IComponent* compon
                                     const std::string& kind) {
     return Total<double>(
         field, component, kind,
-        [](const CTComponent& row, const std::string& name) { return row.GetDoubleValue(name); },
+        [](const TSLY::Services::Database::CTXmlBase& row, const std::string& name) {
+            return row.GetDoubleValue(name);
+        },
         [](double a, double b) { return a + b; });
 }
 

@@ -1,6 +1,7 @@
 #include "domain/configurator/CComponentRegistry.h"
 
 #include "database/CTComponent.h"
+#include "database/CTXmlException.h"
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CSimpleData.h"
@@ -54,6 +55,7 @@ std::unique_ptr<CSimpleData> CComponentRegistry::BuildRecord(IComponent* compone
     if (previous)
         previous->SetSuperseded(true);
     if (row) {
+        const Services::Database::CTXmlBase* fields = row;
         struct Typed {
             const char* name;
             const char* type;
@@ -61,9 +63,18 @@ std::unique_ptr<CSimpleData> CComponentRegistry::BuildRecord(IComponent* compone
         };
         for (const Typed& t :
              {Typed{"PWRSUP_INCLUDED", "integer", "pwrsup"}, Typed{"PROCESSORS", "integer", "proc"},
-              Typed{"SLOT_QUANTITY", "integer", "sltqty"}})
-            if (row->HasField(t.field) && row->GetIntValue(t.field) != -1)
-                record->AddAttribute(t.name, t.type, std::to_string(row->GetIntValue(t.field)));
+              Typed{"SLOT_QUANTITY", "integer", "sltqty"}}) {
+            if (!fields->HasField(t.field))
+                continue;
+            // A catalogue that declares the field as text has no such number: the read raises
+            // (and logs it), and the record goes without the attribute.
+            try {
+                const int value = fields->GetIntValue(t.field);
+                if (value != -1)
+                    record->AddAttribute(t.name, t.type, std::to_string(value));
+            } catch (const Services::Database::CTXmlException&) {
+            }
+        }
         if (row->HasField("ndor") && row->GetValue("ndor") != "-1")
             record->AddAttribute("NODE_ORDER", "string", row->GetValue("ndor"));
         if (row->HasField("pwrlvl") && row->GetValue("pwrlvl") != "na")

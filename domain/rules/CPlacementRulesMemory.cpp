@@ -544,7 +544,7 @@ void CPlacementRules::CreateCompatibleComponent() {
     std::vector<Services::Database::CTXmlBase*> rows;
     const Services::Database::CTComponent* own = component->GetTemplate();
     Configurator::CFinder::GetInstance()->GetCategoryComponents(
-        component, category, rows, own != nullptr && own->GetIntValue("nomm") != 0);
+        component, category, rows, own != nullptr && own->GetNomenclature() != 0);
     TemplateList candidates;
     for (auto* row : rows)
         if (auto* templ = dynamic_cast<Services::Database::CTComponent*>(row))

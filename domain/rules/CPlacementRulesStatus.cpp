@@ -184,7 +184,7 @@ bool CPlacementRules::SelectedComponentsCompatible() {
     if (target)
         candidates.push_back(target);
     memory->GetTargetContainer()->CollectDescendants(candidates, Component::ALL_EXT, Component::ALL_INT);
-    const int nomm = target && target->GetTemplate() ? target->GetTemplate()->GetIntValue("nomm") : 0;
+    const int nomm = target && target->GetTemplate() ? target->GetTemplate()->GetNomenclature() : 0;
     Services::Database::CDatabase* database = Services::Database::CDatabase::GetInstance();
     for (IComponent* candidate : candidates)
         if (database->IsCompatible(candidate->GetGlobalId(), added->GetGlobalId(), nomm))

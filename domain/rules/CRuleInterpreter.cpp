@@ -246,8 +246,10 @@ void CRuleInterpreter::ReportNamed(const char* key, const std::string& name, boo
     arguments.push_back(reinstall);
     std::string text;
     messages->GetMessage(key, arguments, text);
-    // Met again at every pass of a restarting file: shown once in a run.
-    if (CRuleRunBudget::FirstTime(text))
+    // Met again at every pass of a restarting file: shown once in a run for each place that
+    // raises it, so that two statements failing alike still show a box each.
+    const std::string place = m_pTokenizer ? m_pTokenizer->GetPlace() : std::string();
+    if (CRuleRunBudget::FirstTime(place + "\n" + text))
         messages->DisplayErrorMessage(text);
 }
 

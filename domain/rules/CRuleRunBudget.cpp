@@ -66,11 +66,27 @@ void CRuleRunBudget::Scope::EndNotDone(const std::string& file,
         LEVEL_WARNING,
         "CRuleRunBudget. The run of the rule file %s ended not done; %d components it made were deleted.",
         file.c_str(), deleted);
+    // The box names the limit that stopped the run.
+    std::vector<std::string> arguments{std::filesystem::path(file).filename().string()};
+    const char* key = "ERR_MSG_RULE_RUN_STOPPED_RESTARTS";
+    switch (m_pOwn->m_stoppedBy) {
+    case Limit::Added:
+        key = "ERR_MSG_RULE_RUN_STOPPED_ADDED";
+        arguments.push_back(std::to_string(MAX_MADE));
+        break;
+    case Limit::Steps:
+        key = "ERR_MSG_RULE_RUN_STOPPED_STEPS";
+        arguments.push_back(std::to_string(MAX_STEPS));
+        break;
+    case Limit::Restarts:
+    case Limit::None:
+        arguments.push_back(std::to_string(ALLOWANCE));
+        break;
+    }
+    arguments.push_back(std::to_string(deleted));
     CMessageList* messages = CMessageList::GetInstance();
-    std::vector<std::string> arguments{std::filesystem::path(file).filename().string(),
-                                       std::to_string(ALLOWANCE), std::to_string(deleted)};
     std::string text;
-    messages->GetMessage("ERR_MSG_RULE_RUN_STOPPED", arguments, text);
+    messages->GetMessage(key, arguments, text);
     messages->DisplayErrorMessage(text);
 }
 
@@ -85,6 +101,7 @@ bool CRuleRunBudget::Spend(const std::string& file) {
         return true;
     }
     budget->m_bSpent = true;
+    budget->m_stoppedBy = Limit::Restarts;
     CBriselLog::GetInstance()->LogPrintf(LEVEL_WARNING,
                                          "CRuleInterpreter::Run. The rule file %s restarted or ran rule "
                                          "files too often (%d times in one run); "
@@ -93,11 +110,15 @@ bool CRuleRunBudget::Spend(const std::string& file) {
     return false;
 }
 
-void CRuleRunBudget::Stop(const char* what, long long limit) {
+void CRuleRunBudget::Stop(Limit limit) {
     m_bSpent = true;
-    CBriselLog::GetInstance()->Log(LEVEL_WARNING, "CRuleInterpreter::Run. The run " + std::string(what) +
-                                                      " (" + std::to_string(limit) +
-                                                      ") without finishing; the run is stopped.");
+    m_stoppedBy = limit;
+    const bool added = limit == Limit::Added;
+    CBriselLog::GetInstance()->Log(
+        LEVEL_WARNING,
+        std::string("CRuleInterpreter::Run. The run ") +
+            (added ? "added more components than one run may" : "took more steps than one run may") + " (" +
+            std::to_string(added ? MAX_MADE : MAX_STEPS) + ") without finishing; the run is stopped.");
 }
 
 void CRuleRunBudget::Made(IComponent* component) {
@@ -105,7 +126,7 @@ void CRuleRunBudget::Made(IComponent* component) {
         return;
     m_pActive->m_made.emplace_back(component, component->GetRunTimeID());
     if (++m_pActive->m_work.made > MAX_MADE && !m_pActive->m_bSpent)
-        m_pActive->Stop("added more components than one run may", MAX_MADE);
+        m_pActive->Stop(Limit::Added);
 }
 
 void CRuleRunBudget::Forget(const IComponent* component) {
@@ -140,7 +161,6 @@ int CRuleRunBudget::DeleteMade(const std::function<void(IComponent*)>& forget) {
     for (const auto& made : live)
         if (!insideAnother(made.first))
             roots.push_back(made);
-    int deleted = 0;
     for (const auto& [component, id] : roots) {
         // A kit takes its members with it: each is looked up again before it goes.
         if (!Lives(component, id))
@@ -160,9 +180,11 @@ int CRuleRunBudget::DeleteMade(const std::function<void(IComponent*)>& forget) {
             Component::CGarbageCollector::GetInstance()->Forget(component);
         component->DetachFromContainer();
         delete component;
-        ++deleted;
     }
-    return deleted;
+    // Counted as the user sees them: every made component that is gone, the ones that went with
+    // a container or a kit too.
+    return static_cast<int>(std::count_if(live.begin(), live.end(),
+                                          [](const auto& made) { return !Lives(made.first, made.second); }));
 }
 
 } // namespace TSLY::Domain::Rules

@@ -34,6 +34,9 @@ public:
     // condition read once is tested on.
     static constexpr long long MAX_STEPS = 50'000'000;
 
+    // The limit that stopped a run.
+    enum class Limit { None, Restarts, Added, Steps };
+
     // The work of one outermost run.
     struct Work {
         int used = 0;
@@ -74,7 +77,7 @@ public:
         if (!budget)
             return true;
         if (++budget->m_work.steps > MAX_STEPS && !budget->m_bSpent)
-            budget->Stop("took more steps than one run may", MAX_STEPS);
+            budget->Stop(Limit::Steps);
         return !budget->m_bSpent;
     }
     // A component made by a built-in of the run (past the limit the run is stopped), and one
@@ -94,8 +97,9 @@ public:
 private:
     explicit CRuleRunBudget(Configurator::CConfiguration* configuration) : m_pConfiguration(configuration) {}
     // Stops the run, logging what it did past which limit.
-    void Stop(const char* what, long long limit);
-    // Deletes every component the run made that still lives, outermost first; the number deleted.
+    void Stop(Limit limit);
+    // Deletes every component the run made that still lives, outermost first; the number of made
+    // components that went, those that went inside another one too.
     int DeleteMade(const std::function<void(Component::IComponent*)>& forget);
 
     static CRuleRunBudget* m_pActive;
@@ -104,6 +108,7 @@ private:
     Configurator::CConfiguration* m_pConfiguration = nullptr;
     Work m_work;
     bool m_bSpent = false;
+    Limit m_stoppedBy = Limit::None;
     // Each made component with the run-time id it had, so that one deleted by a road that did
     // not tell is known to be gone.
     std::vector<std::pair<Component::IComponent*, int>> m_made;

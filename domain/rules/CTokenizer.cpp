@@ -178,10 +178,14 @@ int CTokenizer::NextToken(TokenPosition& position, bool& pushBack, int expected)
     return m_pCurrent->code;
 }
 
+std::string CTokenizer::GetPlace() const {
+    return m_strFileName + " " +
+           (m_pCurrent ? std::to_string(m_pCurrent - m_tokens.data()) : std::string("end"));
+}
+
 void CTokenizer::ReportCompilationError() const {
     // A file that restarts meets its faults again at every pass: each is shown once in a run.
-    const std::string at = m_pCurrent ? std::to_string(m_pCurrent - m_tokens.data()) : std::string("end");
-    if (!CRuleRunBudget::FirstTime("compilation error " + m_strFileName + " " + at))
+    if (!CRuleRunBudget::FirstTime("compilation error " + GetPlace()))
         return;
     CMessageList* messages = CMessageList::GetInstance();
     std::string reinstall;

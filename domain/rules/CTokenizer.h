@@ -41,6 +41,9 @@ public:
     }
     int GetTokenCode() const { return m_pCurrent ? m_pCurrent->code : 0; }
     const std::string& GetFileName() const { return m_strFileName; }
+    // Where the current token stands: the file and the token's place in it. A restart that meets
+    // the same token again is at the same place.
+    std::string GetPlace() const;
     const std::vector<CRuleToken>& GetTokens() const { return m_tokens; }
 
     // Shows "ERR_MSG_COMPILATION_ERROR" for the current token.

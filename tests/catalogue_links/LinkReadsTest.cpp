@@ -136,7 +136,8 @@ TEST_F(LinkReads, DevicesOfATableReadTheirFieldsAsEachRowDoes) {
         numbers.push_back(Add<CTComponent>(parts, {{"pwr", text}}));
     CTComponent::InitDevices(nullptr, nullptr, table);
     for (CTComponent* row : numbers)
-        EXPECT_EQ(row->GetBasicDevice()->GetPower(), row->GetFloatValue("pwr")) << row->GetValue("pwr");
+        EXPECT_EQ(row->GetBasicDevice()->GetPower(), static_cast<const CTXmlBase*>(row)->GetFloatValue("pwr"))
+            << row->GetValue("pwr");
 
     // A field whose declared type the read does not take is refused, as by the row alone.
     table.clear();

@@ -205,4 +205,29 @@ TEST_F(RegistryTest, ARecordNamesTheAreaThatHoldsItsComponent) {
     configuration->Reset();
 }
 
+// A catalogue whose component table declares these numbers as text: the component is registered,
+// its record without the attributes (the read raised out of the registration before).
+TEST_F(RegistryTest, NumbersDeclaredAsTextGiveTheRecordNoAttribute) {
+    TSLY::Services::Database::CTDdl textual;
+    for (const char* name : {"gid", "pwrsup", "proc", "sltqty"}) {
+        auto field = std::make_unique<TSLY::Services::Database::CTField>();
+        field->SetShortName(name);
+        field->SetName(std::string("Long") + name);
+        field->SetType("varchar");
+        textual.AddField(std::move(field));
+    }
+    CTComponent row;
+    row.SetDdl(&textual);
+    for (const auto& [name, text] :
+         {std::pair{"gid", "G-3"}, {"pwrsup", "2"}, {"proc", "two"}, {"sltqty", "4"}})
+        row.SetValue(name, text);
+    auto part = Part(&row);
+    CComponentRegistry registry;
+    ASSERT_NO_THROW(registry.AddComponentData(part.get()));
+    const CSimpleData* record = CSimpleData::FindOf(part.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Attributes(*record), "");
+    EXPECT_EQ(record->GetCatalogueKey(), "G-3");
+}
+
 } // namespace

@@ -301,7 +301,7 @@ TEST_F(ComponentRows, NumbersReadAsTheCConversionsAndBadOnesAreLogged) {
     for (const Case& c : cases) {
         const std::string gid = "R" + std::to_string(++n);
         SCOPED_TRACE(std::string(c.field) + "=" + c.text);
-        const CTComponent* row = Find(gid);
+        const CTXmlBase* row = Find(gid);
         ASSERT_NE(row, nullptr);
         const std::string field = c.field;
         const double read = field == "d"   ? row->GetDoubleValue(field)
@@ -320,7 +320,7 @@ TEST_F(ComponentRows, NumbersReadAsTheCConversionsAndBadOnesAreLogged) {
             EXPECT_FALSE(env.Logged(line)) << env.LogText();
     }
     // A float field's text within a double but beyond a float reads as the double it is.
-    EXPECT_DOUBLE_EQ(Find("R25")->GetDoubleValue("f"), 1e39);
+    EXPECT_DOUBLE_EQ(static_cast<const CTXmlBase*>(Find("R25"))->GetDoubleValue("f"), 1e39);
     // Attributes are read and checked the same way.
     EXPECT_EQ(Find("A")->FindFieldValue("lst")->GetIntValue("n"), 7);
     EXPECT_DOUBLE_EQ(Find("A")->FindFieldValue("lst")->GetDoubleValue("r"), 2.5);

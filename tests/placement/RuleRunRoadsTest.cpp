@@ -31,9 +31,15 @@ protected:
                                        std::vector<std::string> arguments = {}) {
         return {style, Message(key, std::move(arguments))};
     }
+    // The box of a run that its restarts stopped.
     std::string Stopped(const std::string& file, int removed) const {
-        return Message("ERR_MSG_RULE_RUN_STOPPED",
+        return Message("ERR_MSG_RULE_RUN_STOPPED_RESTARTS",
                        {file, std::to_string(CRuleRunBudget::ALLOWANCE), std::to_string(removed)});
+    }
+    // The box of a run that the components it added stopped.
+    std::string StoppedAdding(const std::string& file, int removed) const {
+        return Message("ERR_MSG_RULE_RUN_STOPPED_ADDED",
+                       {file, std::to_string(CRuleRunBudget::MAX_MADE), std::to_string(removed)});
     }
     static size_t Count(const std::string& text, const std::string& part) {
         size_t count = 0;
@@ -181,7 +187,10 @@ TEST_F(RuleRunRoadsTest, APlaceRuleThatAddsForeverIsStoppedAndWhatItAddedIsDelet
     // One component in each pass, up to the first one past what a run may add.
     EXPECT_EQ(removed, CRuleRunBudget::MAX_MADE + 1);
     EXPECT_EQ(Count(log, "added more components than one run may"), 1u);
-    EXPECT_EQ(Told()[0], Stopped("AddsForever.rul", removed));
+    EXPECT_EQ(Told()[0], StoppedAdding("AddsForever.rul", removed));
+    EXPECT_NE(Told()[0].find("added more components than the 2000 one run allows"), std::string::npos)
+        << Told()[0];
+    EXPECT_NE(Told()[0].find("removed again: 2001."), std::string::npos) << Told()[0];
 }
 
 // A mangled validation that adds a component at each restart, so that each later pass over its
@@ -199,7 +208,7 @@ TEST_F(RuleRunRoadsTest, AValidationThatAddsAtEveryRestartIsStoppedByItsWork) {
     EXPECT_EQ(Count(log, "added more components than one run may"), 1u) << log;
     EXPECT_EQ(Count(log, "restarted or ran rule files too often"), 0u);
     const std::vector<std::string> told = Told();
-    const std::string stopped = Stopped("slow-validation.rul", CRuleRunBudget::MAX_MADE + 1);
+    const std::string stopped = StoppedAdding("slow-validation.rul", CRuleRunBudget::MAX_MADE + 1);
     EXPECT_EQ(std::count(told.begin(), told.end(), stopped), 1) << told.size();
     std::vector<std::string> distinct = told;
     std::sort(distinct.begin(), distinct.end());

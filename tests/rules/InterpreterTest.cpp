@@ -249,7 +249,8 @@ TEST_F(InterpreterTest, ARestartThatChangesNothingIsStopped) {
     EXPECT_EQ(Run("AddMode ( THIS , A ) ; return 0;").result, RESULT_EMPTY);
     EXPECT_NE(Log().find("Test.rul restarted or ran rule files too often"), std::string::npos);
     ASSERT_EQ(user.shown.size(), 1u);
-    EXPECT_EQ(user.shown[0].text, Message("ERR_MSG_RULE_RUN_STOPPED", {"Test.rul", "10000", "0"}));
+    EXPECT_EQ(user.shown[0].text, Message("ERR_MSG_RULE_RUN_STOPPED_RESTARTS", {"Test.rul", "10000", "0"}));
+    EXPECT_NE(user.shown[0].text.find("restarted and ran rule files 10000 times"), std::string::npos);
 }
 
 TEST_F(InterpreterTest, BothSidesOfOrAndAndAlwaysRun) {

@@ -8,6 +8,7 @@
 #include "domain/rules/RuleCodes.h"
 #include "foundation/CMessages.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace TSLY::Domain::Rules;
@@ -237,6 +238,52 @@ TEST_F(ManagerTest, AFileThatRunsItselfStopsAtTheNestingLimit) {
     ASSERT_EQ(user.shown.size(), 1u);
     EXPECT_EQ(user.shown[0].text, Message("ERR_MSG_CAN_NOT_RUN_FILE",
                                           {"Self.rul", Rules() + "Self.rul", Message("ERR_MSG_REINSTALL")}));
+}
+
+// A RunRules call that fails shows its box once in a run however often restarts meet it again,
+// and each call that fails shows its own box, though the texts are alike.
+TEST_F(ManagerTest, EachFailingRunRulesCallShowsItsOwnBoxOnceARun) {
+    WriteFile(Rules() + "Slave.rul", "return EXIT;\n");
+    const std::string head = "#include \"Slave.rul\"\nCreateVar ( RETURN_CODE , R ) ;\n";
+    const std::string noMemory = "RunRules ( \"Slave.rul\" , NOMEMORY , R ) ;\n";
+    const std::string noCode = "RunRules ( \"Slave.rul\" , THIS , NOCODE ) ;\n";
+    // Restarts three times, then ends.
+    const std::string restarts = "if ( Mode ( C ) ) { return EXIT; }\n"
+                                 "if ( Mode ( B ) ) { AddMode ( THIS , C ) ; return 0; }\n"
+                                 "if ( Mode ( A ) ) { AddMode ( THIS , B ) ; return 0; }\n"
+                                 "AddMode ( THIS , A ) ;\nreturn 0;\n";
+    const struct {
+        const char* file;
+        std::string text;
+        size_t cannotRun;
+        size_t compilation;
+    } files[] = {
+        {"TwoCalls.rul", head + noMemory + noCode + "return EXIT;\n", 2, 1},
+        {"SameCallTwice.rul", head + noMemory + noMemory + "return EXIT;\n", 2, 0},
+        {"Restarting.rul", head + noMemory + restarts, 1, 0},
+        {"RestartingTwoCalls.rul", head + noMemory + noCode + restarts, 2, 1},
+    };
+    std::string settings = "<SOLUTION V=\"General Purpose\"><RULE_FILE NAME=\"Slave.rul\" PATH=\"Rules\\\"/>";
+    for (const auto& f : files) {
+        WriteFile(Rules() + f.file, f.text);
+        settings += std::string("<RULE_FILE NAME=\"") + f.file + "\" PATH=\"Rules\\\"/><FUNCTION V=\"" +
+                    f.file + "\" MASTER_FILE=\"" + f.file + "\"/>";
+    }
+    WriteRulesIni(settings + "</SOLUTION>\n");
+    ASSERT_TRUE(Load(copy.path()));
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        user.shown.clear();
+        EXPECT_EQ(RunFunction(f.file), RESULT_EXIT);
+        const std::string cannotRun = Message("ERR_MSG_CAN_NOT_RUN_FILE",
+                                              {"Slave.rul", Rules() + f.file, Message("ERR_MSG_REINSTALL")});
+        const auto count = [this](const std::string& text) {
+            return static_cast<size_t>(std::count_if(user.shown.begin(), user.shown.end(),
+                                                     [&text](const auto& box) { return box.text == text; }));
+        };
+        EXPECT_EQ(count(cannotRun), f.cannotRun);
+        EXPECT_EQ(user.shown.size() - count(cannotRun), f.compilation);
+    }
 }
 
 } // namespace

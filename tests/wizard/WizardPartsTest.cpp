@@ -63,8 +63,12 @@ TEST_F(WizardParts, CapabilityBitsAreCombinedCountsSummed) {
     ASSERT_FALSE(compartments.empty());
     IComponent* board = compartments.front();
     board->AddKind("MOTHERBOARD");
-    const int own = server->GetTemplate()->GetIntValue("iconidx");
-    const int boards = board->GetTemplate()->GetIntValue("iconidx");
+    const auto iconIndex = [](const IComponent* component) {
+        return static_cast<const TSLY::Services::Database::CTXmlBase*>(component->GetTemplate())
+            ->GetIntValue("iconidx");
+    };
+    const int own = iconIndex(server);
+    const int boards = iconIndex(board);
     ASSERT_NE(own & boards, 0);
     EXPECT_EQ(Utility::GetTotalBitsValue("iconidx", server, "MOTHERBOARD"), own | boards);
     EXPECT_EQ(Utility::GetTotalIntValue("iconidx", server, "MOTHERBOARD"), own + boards);

@@ -17,6 +17,7 @@
 #include "shell/CBriselDocLink.h"
 #include "shell/CCatalogPanes.h"
 #include "shell/CSingleInstance.h"
+#include "shell/StartArguments.h"
 #include "support/ScriptedClipboard.h"
 #include "support/ScriptedFileChooser.h"
 #include "views/CBriselView.h"
@@ -178,6 +179,18 @@ TEST_F(OpenRoad, EverySuiteOfAnOpenedFileHasItsWindowInTheFilesMode) {
     EXPECT_EQ(Windows(&shown), (Names{"Suite 1", "Suite 2"}));
     EXPECT_EQ(shown, 2);
     EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+}
+
+// A file whose name is not UTF-8 (a Latin-1 "é") opens when named on the command line.
+TEST_F(OpenRoad, AFileWhoseNameIsNotUtf8OpensFromTheCommandLine) {
+    const std::string latin = Samples("caf\xe9.tp3");
+    std::filesystem::copy_file(Samples("OneSuite.tp3"), latin);
+    const char* argv[] = {"tessaly", latin.c_str()};
+    const auto arguments = TSLY::Presentation::Shell::ReadStartArguments(2, argv);
+    ASSERT_TRUE(Start({}, arguments.files, true));
+    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+    EXPECT_EQ(Doc().GetTitle(), latin);
+    EXPECT_EQ(Configurations(), (Names{"Harbour"}));
 }
 
 // A file of more suites than the window holds workspaces opens the first 25 and tells the rest
@@ -467,6 +480,18 @@ TEST_F(HandOff, AFileHandedOverDuringADragOpensAfterIt) {
     TSLY::Platform::Clipboard().StartDrag("payload");
     EXPECT_EQ(during, before);
     EXPECT_TRUE(QTest::qWaitFor([this, other] { return Doc().GetTitle() == other; }, 5000));
+}
+
+// A file whose name is not UTF-8 opens when a second start hands it over.
+TEST_F(HandOff, AFileWhoseNameIsNotUtf8OpensWhenHandedOver) {
+    const std::string latin = Samples("caf\xe9.tp3");
+    std::filesystem::copy_file(Samples("OneSuite.tp3"), latin);
+    ASSERT_TRUE(CSingleInstance::SendToRunning(socket, latin));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this, latin] { return Doc().GetTitle() == latin || !user.shown.empty(); }, 5000));
+    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+    EXPECT_EQ(Doc().GetTitle(), latin);
+    EXPECT_EQ(Configurations(), (Names{"Harbour"}));
 }
 
 // A file the running program refuses is told there, once, with its name fit to be shown.

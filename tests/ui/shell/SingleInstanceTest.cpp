@@ -6,6 +6,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
+#include <memory>
+
 using TSLY::Presentation::Shell::CSingleInstance;
 using TSLY::Test::TempDir;
 using TSLY::Test::WriteFile;
@@ -17,6 +20,7 @@ TEST(SingleInstance, AcceptsOnlyAbsolutePathsOfExistingSolutionFiles) {
     WriteFile(dir / "plan.tp3", "x");
     WriteFile(dir / "PLAN2.ETP", "x");
     WriteFile(dir / "notes.txt", "x");
+    WriteFile(dir / "caf\xe9.tp3", "x");
     const std::string good = (dir / "plan.tp3").string();
     const struct {
         QByteArray message;
@@ -25,6 +29,8 @@ TEST(SingleInstance, AcceptsOnlyAbsolutePathsOfExistingSolutionFiles) {
         {QByteArray::fromStdString(good), true},
         {QByteArray::fromStdString(good + "\n"), false},
         {QByteArray::fromStdString((dir / "PLAN2.ETP").string()), true},
+        {QByteArray::fromStdString((dir / "caf\xe9.tp3").string()), true},
+        {QByteArray::fromStdString((dir / "caf\xc3\xa9.tp3").string()), false},
         {"plan.tp3", false},
         {QByteArray::fromStdString((dir / "missing.tp3").string()), false},
         {QByteArray::fromStdString((dir / "notes.txt").string()), false},
@@ -131,6 +137,67 @@ TEST(SingleInstance, AFolderOthersCanEnterIsNotUsed) {
     TSLY::Test::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.str());
     const QString socket = CSingleInstance::SocketPath("/x/");
     EXPECT_FALSE(socket.startsWith(QString::fromStdString(dir.str())));
+}
+
+// A name that is not UTF-8 is bytes like any other: the running program opens the file named.
+TEST(SingleInstance, ANameThatIsNotUtf8IsHandedOverAsItsBytes) {
+    TSLY::Test::EnsureApplication();
+    TempDir dir;
+    TSLY::Test::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.str());
+    ::chmod(dir.str().c_str(), 0700);
+    const std::string latin = (dir / "caf\xe9.tp3").string();
+    WriteFile(latin, "x");
+    const QString socket = CSingleInstance::SocketPath("/some/installation/");
+    std::vector<std::string> received;
+    CSingleInstance running;
+    ASSERT_TRUE(running.Listen(socket, [&received](const std::string& path) { received.push_back(path); }));
+    ASSERT_TRUE(CSingleInstance::SendToRunning(socket, latin));
+    ASSERT_TRUE(QTest::qWaitFor([&received] { return !received.empty(); }, 5000));
+    EXPECT_EQ(received, std::vector<std::string>{std::filesystem::canonical(latin).string()});
+}
+
+// A connection that sends no whole name within the idle time is closed, and past the number held
+// at once further ones are closed at once; a later start's name still opens.
+TEST(SingleInstance, IdleConnectionsAreClosedAndTheirNumberIsCapped) {
+    TSLY::Test::EnsureApplication();
+    TempDir dir;
+    TSLY::Test::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.str());
+    ::chmod(dir.str().c_str(), 0700);
+    WriteFile(dir / "plan.tp3", "x");
+    const QString socket = CSingleInstance::SocketPath("/some/installation/");
+    std::vector<std::string> received;
+    std::vector<std::string> refused;
+    CSingleInstance running;
+    running.SetLimits({std::chrono::milliseconds(1000), 4});
+    ASSERT_TRUE(running.Listen(
+        socket, [&received](const std::string& path) { received.push_back(path); },
+        [&refused](const std::string& shown) { refused.push_back(shown); }));
+
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 6; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(socket);
+        ASSERT_TRUE(idle.back()->waitForConnected(1000));
+    }
+    // Half a name, then nothing more.
+    idle[0]->write(QByteArray("\0\0\0\x20/tmp", 8));
+    ASSERT_TRUE(idle[0]->waitForBytesWritten(1000));
+    const auto closed = [&idle] {
+        return std::count_if(idle.begin(), idle.end(), [](const auto& connection) {
+            return connection->state() == QLocalSocket::UnconnectedState;
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed() >= 2; }, 900));
+    EXPECT_EQ(closed(), 2);
+    EXPECT_EQ(running.GetHeld(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed() == 6 && running.GetHeld() == 0; }, 5000))
+        << closed() << " closed, " << running.GetHeld() << " held";
+    EXPECT_EQ(refused, std::vector<std::string>{"/tmp"});
+    EXPECT_TRUE(received.empty());
+
+    ASSERT_TRUE(CSingleInstance::SendToRunning(socket, (dir / "plan.tp3").string()));
+    ASSERT_TRUE(QTest::qWaitFor([&received] { return !received.empty(); }, 5000));
+    EXPECT_EQ(received, std::vector<std::string>{std::filesystem::canonical(dir / "plan.tp3").string()});
 }
 
 } // namespace
