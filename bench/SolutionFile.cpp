@@ -421,6 +421,8 @@ BENCHMARK(BM_LoadHostile)
     ->Args({0, 16})
     ->Args({1, 16})
     ->Args({2, 16})
+    ->Args({1, 64})
+    ->Args({2, 64})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
