@@ -334,8 +334,8 @@ void BM_LoadSuites(benchmark::State& state) {
 
 // Hostile files made of the bundled sample: kind 0 gives its COMMENTS element empty attributes
 // a0="" a1="" ... up to the size (as make-many-attributes.py does; the reader refuses it);
-// kind 1 puts empty elements <a/> up to the size into SOLUTION_INFO, a section read whole;
-// kind 2 puts them into a COMPONENT_DATA of the shopping list, a section read as it comes.
+// kind 1 puts empty elements <a/> up to the size into SOLUTION_INFO, a small section;
+// kind 2 puts them into a COMPONENT_DATA of the shopping list, a section of many parts.
 std::string HostileFileOf(int kind, int mebibytes) {
     return g_installation->File("hostile-" + std::to_string(kind) + "-" + std::to_string(mebibytes) + ".tp3");
 }
