@@ -336,7 +336,7 @@ void BM_LoadSuites(benchmark::State& state) {
 // a0="" a1="" ... up to the size (as make-many-attributes.py does; the reader refuses it);
 // kind 1 puts empty elements <a/> up to the size into SOLUTION_INFO, a small section;
 // kind 2 puts them into a COMPONENT_DATA of the shopping list, a section of many parts;
-// kind 3 puts them into a CONNECTION, which the reader still takes whole.
+// kind 3 puts them into a CONNECTION of a configuration.
 std::string HostileFileOf(int kind, int mebibytes) {
     return g_installation->File("hostile-" + std::to_string(kind) + "-" + std::to_string(mebibytes) + ".tp3");
 }

@@ -675,9 +675,10 @@ public:
     using Forget_ = std::function<void(IComponent*)>;
     using Failed_ = std::function<void(std::uint32_t)>;
     using Step_ = std::function<void()>;
-    Tp3Ids(Find_ find, Made_ made, Forget_ forget, Failed_ failed, Step_ step)
+    Tp3Ids(Find_ find, Made_ made, Forget_ forget, Failed_ failed, Step_ step,
+           TSLY::Services::XMLManager::CXmlDOM* records)
         : m_find(std::move(find)), m_made(std::move(made)), m_forget(std::move(forget)),
-          m_failed(std::move(failed)), m_step(std::move(step)) {}
+          m_failed(std::move(failed)), m_step(std::move(step)), m_pRecords(records) {}
     IComponent* Find(int savedRid) override { return m_find(savedRid); }
     void Made(int savedRid, IComponent* component) override { m_made(savedRid, component); }
     void Forget(IComponent* component) override { m_forget(component); }
@@ -686,6 +687,7 @@ public:
     // The cart section already holds every cable that was ordered.
     bool UnknownCableFails() const override { return true; }
     bool CablesToCart() const override { return false; }
+    TSLY::Services::XMLManager::CXmlDOM* Records() override { return m_pRecords; }
 
 private:
     Find_ m_find;
@@ -693,6 +695,7 @@ private:
     Forget_ m_forget;
     Failed_ m_failed;
     Step_ m_step;
+    TSLY::Services::XMLManager::CXmlDOM* m_pRecords;
 };
 
 } // namespace
@@ -701,12 +704,11 @@ void CTp3::ReadConnectionList(const Record* list, CConfiguration* configuration)
     Tp3Ids ids([this](int rid) { return FindLoaded(rid); },
                [this](int rid, IComponent* component) { Register(rid, component); },
                [this](IComponent* component) { ComponentDeleted(component); },
-               [this](std::uint32_t status) { SetStatus(status); }, [this] { Step(); });
+               [this](std::uint32_t status) { SetStatus(status); }, [this] { Step(); }, m_pXml.get());
     for (const Record* element = m_pXml->FirstChildElement(list); element;
          element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "CONNECTION")
             continue;
-        const DiscardScope discard(*m_pXml, element);
         m_bCableFailure = false;
         if (!ConnectionXml::Read(element, configuration, ids))
             m_bCableFailure = true;
