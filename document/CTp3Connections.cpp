@@ -29,22 +29,6 @@ using TSLY::Services::XMLManager::CXmlStreamWriter;
 
 namespace {
 
-// The child elements in order, a document read as records walked as it is read.
-const DOMElement* First(const DOMElement* element, IReadContext& /*context*/) {
-    return element ? element->getFirstElementChild() : nullptr;
-}
-const DOMElement* Next(const DOMElement* element, IReadContext& /*context*/) {
-    return element->getNextElementSibling();
-}
-const XmlRecord* First(const XmlRecord* element, IReadContext& context) {
-    auto* records = context.Records();
-    return records ? records->FirstChildElement(element) : element->FirstChild();
-}
-const XmlRecord* Next(const XmlRecord* element, IReadContext& context) {
-    auto* records = context.Records();
-    return records ? records->NextSiblingElement(element) : element->NextSibling();
-}
-
 std::string Rid(const IComponent* component) {
     return std::to_string(component ? component->GetRunTimeID() : -1);
 }
@@ -121,7 +105,8 @@ template <typename Element> void ReadCable(const Element* element, Reading& read
         reading.made.push_back(cable);
     }
     auto segment = std::make_unique<CConnectionSegment>(cable, nullptr, nullptr);
-    for (const Element* child = First(element, context); child; child = Next(child, context)) {
+    for (const Element* child = FirstChild(element, context.Records()); child;
+         child = NextChild(child, context.Records())) {
         const std::string& name = TagName(child);
         const int end = name == "FROM_CONNECTOR" ? 1 : name == "TO_CONNECTOR" ? 2 : 0;
         if (!end)
@@ -200,7 +185,8 @@ bool Read(const Element* element, TSLY::Domain::Configurator::CConfiguration* co
         }
         return false;
     };
-    for (const Element* child = First(element, context); child; child = Next(child, context)) {
+    for (const Element* child = FirstChild(element, context.Records()); child;
+         child = NextChild(child, context.Records())) {
         const std::string& name = TagName(child);
         const int end = name.starts_with("FROM_") ? CConnection::FROM
                         : name.starts_with("TO_") ? CConnection::TO
@@ -225,7 +211,8 @@ bool Read(const Element* element, TSLY::Domain::Configurator::CConfiguration* co
         } else if (name == "CABLE_TAKEN_FROM") {
             ownerId = Number(Value(child), -1);
         } else if (name == "CABLES") {
-            for (const Element* cable = First(child, context); cable; cable = Next(cable, context)) {
+            for (const Element* cable = FirstChild(child, context.Records()); cable;
+                 cable = NextChild(cable, context.Records())) {
                 if (reading.failed)
                     break;
                 if (TagName(cable) == "CABLE")

@@ -345,8 +345,7 @@ void CTp3::ReadComponent(const Record* element, CVisualObject* container, ICompo
         } else if (name == "CUSTOM_NAME") {
             component->SetCustomName(Value(child));
         } else if (name == "GRID_INFO") {
-            m_pXml->Complete(child);
-            Payload::ReadGrid(child, component, container);
+            Payload::ReadGrid(child, component, container, m_pXml.get());
         } else if (name == "OPTIONS") {
             ReadOptions(child, component, m_nSelected);
         } else if (name == "COMPONENTS") {
