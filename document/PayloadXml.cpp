@@ -71,14 +71,6 @@ const std::string& TagName(const XmlRecord* element) {
     return element ? element->Name() : none;
 }
 
-std::vector<const XmlRecord*> Children(const XmlRecord* element) {
-    std::vector<const XmlRecord*> list;
-    for (const XmlRecord* child = element ? element->FirstChild() : nullptr; child;
-         child = child->NextSibling())
-        list.push_back(child);
-    return list;
-}
-
 const DOMElement* FirstChild(const DOMElement* element, CXmlDOM* /*records*/) {
     return element ? element->getFirstElementChild() : nullptr;
 }

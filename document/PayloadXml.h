@@ -29,7 +29,6 @@ using xercesc::DOMElement;
 std::string TagName(const DOMElement* element);
 const std::string& TagName(const XmlRecord* element);
 std::vector<DOMElement*> Children(const DOMElement* element);
-std::vector<const XmlRecord*> Children(const XmlRecord* element);
 // The child elements one at a time; records of a document read as records are walked as it is
 // read (given, the walk gives each back once past it), those of an element complete as they are.
 const DOMElement* FirstChild(const DOMElement* element, TSLY::Services::XMLManager::CXmlDOM* records);
