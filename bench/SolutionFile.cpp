@@ -334,8 +334,9 @@ void BM_LoadSuites(benchmark::State& state) {
 
 // Hostile files made of the bundled sample: kind 0 gives its COMMENTS element empty attributes
 // a0="" a1="" ... up to the size (as make-many-attributes.py does; the reader refuses it);
-// kind 1 puts empty elements <a/> up to the size into SOLUTION_INFO, a section read whole;
-// kind 2 puts them into a COMPONENT_DATA of the shopping list, a section read as it comes.
+// kind 1 puts empty elements <a/> up to the size into SOLUTION_INFO, a small section;
+// kind 2 puts them into a COMPONENT_DATA of the shopping list, a section of many parts;
+// kind 3 puts them into a CONNECTION of a configuration.
 std::string HostileFileOf(int kind, int mebibytes) {
     return g_installation->File("hostile-" + std::to_string(kind) + "-" + std::to_string(mebibytes) + ".tp3");
 }
@@ -348,7 +349,8 @@ std::string EnsureHostile(int kind, int mebibytes) {
     const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t limit = (static_cast<std::size_t>(mebibytes) << 20) - 100;
     static const char* const AT[] = {"<COMMENTS V=\"", "<SOLUTION_INFO NAME=\"Harbour Data Hall\">",
-                                     "<COMPONENT_DATA GID=\"G-CBL-KVM-3M\" RID=\"7\">"};
+                                     "<COMPONENT_DATA GID=\"G-CBL-KVM-3M\" RID=\"7\">",
+                                     "<CONNECTION TYPE=\"NETWORK_CONNECTION\">"};
     const std::size_t at = sample.find(AT[kind]);
     if (at == std::string::npos)
         return "the sample has no " + std::string(AT[kind]);
@@ -421,6 +423,9 @@ BENCHMARK(BM_LoadHostile)
     ->Args({0, 16})
     ->Args({1, 16})
     ->Args({2, 16})
+    ->Args({1, 64})
+    ->Args({2, 64})
+    ->Args({3, 16})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

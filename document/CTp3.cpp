@@ -442,12 +442,11 @@ void CTp3::ReadFile() {
 
     for (const Record* section = m_pXml->FirstChildElement(root); section;
          section = m_pXml->NextSiblingElement(section)) {
+        // Every section is read as it comes: what it holds beyond what is read is never made.
         const std::string& name = TagName(section);
-        // The two large sections are read as they come; the others whole.
-        if (name != "SHOPPING_INFO" && name != "CONFIGURATION_INFO")
-            m_pXml->Complete(section);
         if (name == "FILE_INFO") {
-            for (const Record* child = section->FirstChild(); child; child = child->NextSibling())
+            for (const Record* child = m_pXml->FirstChildElement(section); child;
+                 child = m_pXml->NextSiblingElement(child))
                 if (TagName(child) == "CREATION_DATE")
                     CFileManager::GetInstance()->SetValue("CREATION_DATE", Value(child));
         } else if (name == "ENCRYPTION_INFO") {
@@ -461,8 +460,6 @@ void CTp3::ReadFile() {
         } else if (name == "CONFIGURATION_INFO") {
             ReadConfigurationInfo(section);
         }
-        m_pXml->Complete(section);
-        m_pXml->Discard(section);
     }
 
     auto* factory = TSLY::Domain::Component::CComponentFactory::GetInstance();
@@ -477,9 +474,11 @@ void CTp3::ReadFile() {
 
 void CTp3::ReadEncryptionInfo(const Record* section) {
     bool keyTaken = false;
-    for (const Record* part = section->FirstChild(); part; part = part->NextSibling()) {
+    for (const Record* part = m_pXml->FirstChildElement(section); part;
+         part = m_pXml->NextSiblingElement(part)) {
         const std::string& name = TagName(part);
-        for (const Record* entry = part->FirstChild(); entry; entry = entry->NextSibling()) {
+        for (const Record* entry = m_pXml->FirstChildElement(part); entry;
+             entry = m_pXml->NextSiblingElement(entry)) {
             const std::string& tag = TagName(entry);
             if (name == "ENCRYPTION_LEVELS" && tag == "LEVEL_DATA") {
                 m_levels[static_cast<std::uint32_t>(Number(Value(entry, "TYPE")))] = Value(entry);
@@ -497,7 +496,8 @@ void CTp3::ReadSolutionInfo(const Record* section) {
     customer.Field(1) = Value(section, "NAME");
     static const char* const keys[] = {"PROJECT", "PREPARED_BY", "LINE1",   "LINE2",
                                        "LINE3",   "LINE4",       "COMMENTS"};
-    for (const Record* child = section->FirstChild(); child; child = child->NextSibling()) {
+    for (const Record* child = m_pXml->FirstChildElement(section); child;
+         child = m_pXml->NextSiblingElement(child)) {
         const std::string& name = TagName(child);
         for (int i = 0; i < 7; ++i)
             if (name == keys[i])
@@ -508,7 +508,8 @@ void CTp3::ReadSolutionInfo(const Record* section) {
 void CTp3::ReadSettingsInfo(const Record* section) {
     CBriselDoc* document = GetDocument();
     m_strSolution = document->GetSolution();
-    for (const Record* child = section->FirstChild(); child; child = child->NextSibling()) {
+    for (const Record* child = m_pXml->FirstChildElement(section); child;
+         child = m_pXml->NextSiblingElement(child)) {
         const std::string& name = TagName(child);
         if (name == "MODE") {
             m_nAppMode = Number(Value(child), 1);

@@ -180,18 +180,6 @@ private:
         const IComponent* m_pComponent;
         bool m_bAdded;
     };
-    // An element is read whole on entry and gives its content back when the reading leaves it.
-    struct DiscardScope {
-        DiscardScope(TSLY::Services::XMLManager::CXmlDOM& xml, const Record* element)
-            : m_xml(xml), m_pElement(element) {
-            m_xml.Complete(m_pElement);
-        }
-        ~DiscardScope() { m_xml.Discard(m_pElement); }
-        DiscardScope(const DiscardScope&) = delete;
-        DiscardScope& operator=(const DiscardScope&) = delete;
-        TSLY::Services::XMLManager::CXmlDOM& m_xml;
-        const Record* m_pElement;
-    };
     // The components being written, outermost first, and the associated parts written to the cart.
     std::unordered_set<const IComponent*> m_writing;
     std::unordered_set<const IComponent*> m_cartWritten;

@@ -107,7 +107,6 @@ void CTp3::ReadShoppingInfo(const Record* section) {
              data = m_pXml->NextSiblingElement(data)) {
             if (TagName(data) != "COMPONENT_DATA")
                 continue;
-            const DiscardScope discard(*m_pXml, data);
             const std::string gid = Value(data, "GID");
             IComponent* component = CComponentFactory::GetInstance()->CreateComponentByKey(gid, 1);
             if (!component) {
@@ -134,7 +133,9 @@ void CTp3::ReadShoppingInfo(const Record* section) {
 
 void CTp3::ReadCartBody(const Record* element, IComponent* component) {
     const ReadingScope reading(m_reading, component);
-    for (const Record* child = element->FirstChild(); child; child = child->NextSibling()) {
+    // Read as it comes: a part holds only what is read of it at a time.
+    for (const Record* child = m_pXml->FirstChildElement(element); child;
+         child = m_pXml->NextSiblingElement(child)) {
         const std::string& name = TagName(child);
         if (name == "OWNER") {
             const std::string value = Value(child);
@@ -152,7 +153,8 @@ void CTp3::ReadCartBody(const Record* element, IComponent* component) {
             }
         } else if (name == "PRICE_LIST") {
             bool priced = false;
-            for (const Record* price = child->FirstChild(); price; price = price->NextSibling()) {
+            for (const Record* price = m_pXml->FirstChildElement(child); price;
+                 price = m_pXml->NextSiblingElement(price)) {
                 if (TagName(price) != "PRICE_DATA")
                     continue;
                 priced = true;
@@ -168,12 +170,13 @@ void CTp3::ReadCartBody(const Record* element, IComponent* component) {
             if (!priced)
                 component->SetPriceObject(nullptr);
         } else if (name == "CONNECTOR_LIST") {
-            for (const Record* connector = child->FirstChild(); connector;
-                 connector = connector->NextSibling())
+            for (const Record* connector = m_pXml->FirstChildElement(child); connector;
+                 connector = m_pXml->NextSiblingElement(connector))
                 if (TagName(connector) == "CONNECTOR")
                     CComponentFactory::GetInstance()->AddConnectorByName(component, Value(connector, "GID"));
         } else if (name == "COMPONENT_LIST") {
-            for (const Record* nested = child->FirstChild(); nested; nested = nested->NextSibling()) {
+            for (const Record* nested = m_pXml->FirstChildElement(child); nested;
+                 nested = m_pXml->NextSiblingElement(nested)) {
                 if (TagName(nested) != "COMPONENT_DATA")
                     continue;
                 if (IComponent* part = LoadComponent(nested))

@@ -10,6 +10,7 @@
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CConnection.h"
 #include "domain/configurator/CConnectionSnapshot.h"
+#include "foundation/CXmlDOM.h"
 #include "foundation/CXmlStreamWriter.h"
 #include "foundation/IXmlDOM.h"
 
@@ -104,7 +105,8 @@ template <typename Element> void ReadCable(const Element* element, Reading& read
         reading.made.push_back(cable);
     }
     auto segment = std::make_unique<CConnectionSegment>(cable, nullptr, nullptr);
-    for (const Element* child : Children(element)) {
+    for (const Element* child = FirstChild(element, context.Records()); child;
+         child = NextChild(child, context.Records())) {
         const std::string& name = TagName(child);
         const int end = name == "FROM_CONNECTOR" ? 1 : name == "TO_CONNECTOR" ? 2 : 0;
         if (!end)
@@ -183,7 +185,8 @@ bool Read(const Element* element, TSLY::Domain::Configurator::CConfiguration* co
         }
         return false;
     };
-    for (const Element* child : Children(element)) {
+    for (const Element* child = FirstChild(element, context.Records()); child;
+         child = NextChild(child, context.Records())) {
         const std::string& name = TagName(child);
         const int end = name.starts_with("FROM_") ? CConnection::FROM
                         : name.starts_with("TO_") ? CConnection::TO
@@ -208,7 +211,8 @@ bool Read(const Element* element, TSLY::Domain::Configurator::CConfiguration* co
         } else if (name == "CABLE_TAKEN_FROM") {
             ownerId = Number(Value(child), -1);
         } else if (name == "CABLES") {
-            for (const Element* cable : Children(child)) {
+            for (const Element* cable = FirstChild(child, context.Records()); cable;
+                 cable = NextChild(cable, context.Records())) {
                 if (reading.failed)
                     break;
                 if (TagName(cable) == "CABLE")

@@ -11,7 +11,8 @@
 
 namespace TSLY::Services::XMLManager {
 class IXmlDOM;
-}
+class CXmlDOM;
+} // namespace TSLY::Services::XMLManager
 
 namespace TSLY::Domain::Component {
 class IComponent;
@@ -46,6 +47,9 @@ public:
     virtual bool UnknownCableFails() const = 0;
     // Whether made cables go to the cart.
     virtual bool CablesToCart() const = 0;
+    // The document read as records that the elements come from, walked as the reader goes so
+    // that what it passes over is never made; none when they are complete already.
+    virtual TSLY::Services::XMLManager::CXmlDOM* Records() { return nullptr; }
 };
 
 // Status of a connection end or cable that is missing.

@@ -264,7 +264,8 @@ void CTp3::ApplyCommonValue(const std::string& name, const Record* child, ICompo
     } else if (name == "RAID_TYPE") {
         component->SetRaidMode("DEFAULT_MODE", Number(value));
     } else if (name == "COMPONENT_MODE_LIST") {
-        for (const Record* mode = child->FirstChild(); mode; mode = mode->NextSibling())
+        for (const Record* mode = m_pXml->FirstChildElement(child); mode;
+             mode = m_pXml->NextSiblingElement(mode))
             if (TagName(mode) == "COMPONENT_MODE")
                 component->AddModeFromText(Value(mode, "NAME"),
                                            Mode::GetModeKindName(Number(Value(mode, "TYPE"), -1)),
@@ -277,7 +278,6 @@ void CTp3::ReadComponents(const Record* list, CVisualObject* owner, int selected
          element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "COMPONENT")
             continue;
-        const DiscardScope discard(*m_pXml, element);
         IComponent* component = LoadComponent(element);
         if (component) {
             ReadComponent(element, owner, component);
@@ -300,7 +300,6 @@ void CTp3::ReadOptions(const Record* list, CVisualObject* owner, int selected) {
          element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "OPTION")
             continue;
-        const DiscardScope discard(*m_pXml, element);
         if (IComponent* option = LoadComponent(element)) {
             // An id the file already used for a component that has its place is not moved.
             if (option->GetContainer()) {
@@ -323,7 +322,9 @@ void CTp3::ReadOptions(const Record* list, CVisualObject* owner, int selected) {
 
 void CTp3::ReadOption(const Record* element, IComponent* component) {
     const ReadingScope reading(m_reading, component);
-    for (const Record* child = element->FirstChild(); child; child = child->NextSibling()) {
+    // Read as it comes, as every element of a component: what it holds beyond what is read is never made.
+    for (const Record* child = m_pXml->FirstChildElement(element); child;
+         child = m_pXml->NextSiblingElement(child)) {
         const std::string& name = TagName(child);
         if (name == "OPTIONS")
             ReadOptions(child, component, m_nSelected);
@@ -336,21 +337,23 @@ void CTp3::ReadOption(const Record* element, IComponent* component) {
 
 void CTp3::ReadComponent(const Record* element, CVisualObject* container, IComponent*& component) {
     const ReadingScope reading(m_reading, component);
-    for (const Record* child = element->FirstChild(); child && component; child = child->NextSibling()) {
+    for (const Record* child = m_pXml->FirstChildElement(element); child && component;
+         child = m_pXml->NextSiblingElement(child)) {
         const std::string& name = TagName(child);
         if (name == "DESCRIPTION") {
             component->SetDescription(Value(child));
         } else if (name == "CUSTOM_NAME") {
             component->SetCustomName(Value(child));
         } else if (name == "GRID_INFO") {
-            Payload::ReadGrid(child, component, container);
+            Payload::ReadGrid(child, component, container, m_pXml.get());
         } else if (name == "OPTIONS") {
             ReadOptions(child, component, m_nSelected);
         } else if (name == "COMPONENTS") {
             ReadComponents(child, component, m_nSelected);
         } else if (name == "SPACES_LOCATION") {
             std::vector<std::string> spaces;
-            for (const Record* space = child->FirstChild(); space; space = space->NextSibling())
+            for (const Record* space = m_pXml->FirstChildElement(child); space;
+                 space = m_pXml->NextSiblingElement(space))
                 if (TagName(space) == "SPACE")
                     spaces.push_back(Value(space));
             if (container && !container->IsKind("KIT", false) && !component->GetContainer()) {
@@ -358,7 +361,8 @@ void CTp3::ReadComponent(const Record* element, CVisualObject* container, ICompo
                 AddComponent(container, component, spaces);
             }
         } else if (name == "SPACES_RESERVED") {
-            for (const Record* space = child->FirstChild(); space; space = space->NextSibling())
+            for (const Record* space = m_pXml->FirstChildElement(child); space;
+                 space = m_pXml->NextSiblingElement(space))
                 if (TagName(space) == "SPACE")
                     component->ReserveSpaceByName(Value(space));
         } else {
@@ -568,13 +572,11 @@ void CTp3::ReadConfiguration(const Record* element, CConfiguration* target) {
     for (const Record* child = m_pXml->FirstChildElement(element); child;
          child = m_pXml->NextSiblingElement(child)) {
         const std::string& name = TagName(child);
-        if (name != "CONFIG_AREA" && name != "CONNECTIONS")
-            m_pXml->Complete(child);
         if (name == "AUTOARRANGE") {
             target->SetAutoArrange(Value(child) == "true");
         } else if (name == "RACK_PREFERENCES") {
             CRackPreferencesDlg* preferences = document->GetRackPreferencesDlg(target);
-            for (const Record* v = child->FirstChild(); v; v = v->NextSibling()) {
+            for (const Record* v = m_pXml->FirstChildElement(child); v; v = m_pXml->NextSiblingElement(v)) {
                 const std::string& key = TagName(v);
                 const std::string value = Value(v);
                 if (key == "RACK_TYPE")
@@ -598,7 +600,7 @@ void CTp3::ReadConfiguration(const Record* element, CConfiguration* target) {
             }
         } else if (name == "AUTOCONNECT_PREFERENCES") {
             AutoConnectOptions& options = document->GetAutoConnectOptions(target);
-            for (const Record* v = child->FirstChild(); v; v = v->NextSibling()) {
+            for (const Record* v = m_pXml->FirstChildElement(child); v; v = m_pXml->NextSiblingElement(v)) {
                 const std::string& key = TagName(v);
                 const std::string value = Value(v);
                 for (const AutoConnectName& option : AUTO_CONNECT) {
@@ -672,9 +674,10 @@ public:
     using Forget_ = std::function<void(IComponent*)>;
     using Failed_ = std::function<void(std::uint32_t)>;
     using Step_ = std::function<void()>;
-    Tp3Ids(Find_ find, Made_ made, Forget_ forget, Failed_ failed, Step_ step)
+    Tp3Ids(Find_ find, Made_ made, Forget_ forget, Failed_ failed, Step_ step,
+           TSLY::Services::XMLManager::CXmlDOM* records)
         : m_find(std::move(find)), m_made(std::move(made)), m_forget(std::move(forget)),
-          m_failed(std::move(failed)), m_step(std::move(step)) {}
+          m_failed(std::move(failed)), m_step(std::move(step)), m_pRecords(records) {}
     IComponent* Find(int savedRid) override { return m_find(savedRid); }
     void Made(int savedRid, IComponent* component) override { m_made(savedRid, component); }
     void Forget(IComponent* component) override { m_forget(component); }
@@ -683,6 +686,7 @@ public:
     // The cart section already holds every cable that was ordered.
     bool UnknownCableFails() const override { return true; }
     bool CablesToCart() const override { return false; }
+    TSLY::Services::XMLManager::CXmlDOM* Records() override { return m_pRecords; }
 
 private:
     Find_ m_find;
@@ -690,6 +694,7 @@ private:
     Forget_ m_forget;
     Failed_ m_failed;
     Step_ m_step;
+    TSLY::Services::XMLManager::CXmlDOM* m_pRecords;
 };
 
 } // namespace
@@ -698,12 +703,11 @@ void CTp3::ReadConnectionList(const Record* list, CConfiguration* configuration)
     Tp3Ids ids([this](int rid) { return FindLoaded(rid); },
                [this](int rid, IComponent* component) { Register(rid, component); },
                [this](IComponent* component) { ComponentDeleted(component); },
-               [this](std::uint32_t status) { SetStatus(status); }, [this] { Step(); });
+               [this](std::uint32_t status) { SetStatus(status); }, [this] { Step(); }, m_pXml.get());
     for (const Record* element = m_pXml->FirstChildElement(list); element;
          element = m_pXml->NextSiblingElement(element)) {
         if (TagName(element) != "CONNECTION")
             continue;
-        const DiscardScope discard(*m_pXml, element);
         m_bCableFailure = false;
         if (!ConnectionXml::Read(element, configuration, ids))
             m_bCableFailure = true;

@@ -9,6 +9,7 @@
 #include "domain/component/ComponentConstants.h"
 #include "domain/component/IComponent.h"
 #include "domain/component/IMode.h"
+#include "foundation/CXmlDOM.h"
 #include "foundation/IXmlDOM.h"
 #include "pricing/CPriceList.h"
 #include "pricing/CSecurityCtr.h"
@@ -21,6 +22,7 @@
 namespace TSLY::Services::Persistent::Payload {
 
 using namespace TSLY::Domain::Component;
+using TSLY::Services::XMLManager::CXmlDOM;
 
 namespace {
 std::string Transcode(const XMLCh* text) {
@@ -69,12 +71,20 @@ const std::string& TagName(const XmlRecord* element) {
     return element ? element->Name() : none;
 }
 
-std::vector<const XmlRecord*> Children(const XmlRecord* element) {
-    std::vector<const XmlRecord*> list;
-    for (const XmlRecord* child = element ? element->FirstChild() : nullptr; child;
-         child = child->NextSibling())
-        list.push_back(child);
-    return list;
+const DOMElement* FirstChild(const DOMElement* element, CXmlDOM* /*records*/) {
+    return element ? element->getFirstElementChild() : nullptr;
+}
+
+const DOMElement* NextChild(const DOMElement* element, CXmlDOM* /*records*/) {
+    return element->getNextElementSibling();
+}
+
+const XmlRecord* FirstChild(const XmlRecord* element, CXmlDOM* records) {
+    return records ? records->FirstChildElement(element) : element ? element->FirstChild() : nullptr;
+}
+
+const XmlRecord* NextChild(const XmlRecord* element, CXmlDOM* records) {
+    return records ? records->NextSiblingElement(element) : element->NextSibling();
 }
 
 const std::string& Attribute(const XmlRecord* element, const char* name) {
@@ -223,10 +233,10 @@ void ReadPrices(DOMElement* list, IComponent* component) {
 }
 
 template <typename Element>
-void ReadGrid(const Element* gridInfo, IComponent* component, CVisualObject* parent) {
-    for (const Element* grid : Children(gridInfo)) {
+void ReadGrid(const Element* gridInfo, IComponent* component, CVisualObject* parent, CXmlDOM* records) {
+    for (const Element* grid = FirstChild(gridInfo, records); grid; grid = NextChild(grid, records)) {
         std::map<std::string, int> values;
-        for (const Element* v : Children(grid))
+        for (const Element* v = FirstChild(grid, records); v; v = NextChild(v, records))
             values[TagName(v)] = Number(Value(v));
         if (TagName(grid) == "GRID_SIZE") {
             if (auto* group = dynamic_cast<CGroupComponent*>(component))
@@ -245,8 +255,8 @@ void ReadGrid(const Element* gridInfo, IComponent* component, CVisualObject* par
     }
 }
 
-template void ReadGrid(const DOMElement*, IComponent*, CVisualObject*);
-template void ReadGrid(const XmlRecord*, IComponent*, CVisualObject*);
+template void ReadGrid(const DOMElement*, IComponent*, CVisualObject*, CXmlDOM*);
+template void ReadGrid(const XmlRecord*, IComponent*, CVisualObject*, CXmlDOM*);
 
 bool ApplyStatusValue(const std::string& name, const std::string& value, IComponent* component) {
     if (name == "NOMM_USE") {

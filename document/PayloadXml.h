@@ -10,7 +10,8 @@
 
 namespace TSLY::Services::XMLManager {
 class IXmlDOM;
-}
+class CXmlDOM;
+} // namespace TSLY::Services::XMLManager
 
 namespace TSLY::Domain::Component {
 class CVisualObject;
@@ -28,7 +29,12 @@ using xercesc::DOMElement;
 std::string TagName(const DOMElement* element);
 const std::string& TagName(const XmlRecord* element);
 std::vector<DOMElement*> Children(const DOMElement* element);
-std::vector<const XmlRecord*> Children(const XmlRecord* element);
+// The child elements one at a time; records of a document read as records are walked as it is
+// read (given, the walk gives each back once past it), those of an element complete as they are.
+const DOMElement* FirstChild(const DOMElement* element, TSLY::Services::XMLManager::CXmlDOM* records);
+const DOMElement* NextChild(const DOMElement* element, TSLY::Services::XMLManager::CXmlDOM* records);
+const XmlRecord* FirstChild(const XmlRecord* element, TSLY::Services::XMLManager::CXmlDOM* records);
+const XmlRecord* NextChild(const XmlRecord* element, TSLY::Services::XMLManager::CXmlDOM* records);
 // The attribute's text; empty when the element or the attribute is missing.
 std::string Attribute(const DOMElement* element, const char* name);
 const std::string& Attribute(const XmlRecord* element, const char* name);
@@ -54,9 +60,10 @@ std::string OwnerText(const IComponent* component);
 // The status, bay and view values both files carry alike; false for any other name.
 bool ApplyStatusValue(const std::string& name, const std::string& value, IComponent* component);
 // A GRID_INFO element: the group's grid size, or the component's cells in its parent's grid.
-// Element: DOMElement or XmlRecord.
+// Element: DOMElement or XmlRecord; records as for FirstChild.
 template <typename Element>
-void ReadGrid(const Element* gridInfo, IComponent* component, TSLY::Domain::Component::CVisualObject* parent);
+void ReadGrid(const Element* gridInfo, IComponent* component, TSLY::Domain::Component::CVisualObject* parent,
+              TSLY::Services::XMLManager::CXmlDOM* records = nullptr);
 bool ApplyPlainChild(const std::string& name, DOMElement* child, IComponent* component,
                      TSLY::Domain::Component::CVisualObject* parent);
 // Prices at this program's encryption level for each price type.

@@ -6,6 +6,7 @@
 
 #include <xercesc/sax/InputSource.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -82,14 +83,18 @@ public:
     // tells). It is parsed once, here, and need not outlive the call: what the records need of it
     // is kept in a compact form, far smaller than the text. The root's record is GetRootRecord,
     // none when the content was refused. Walk it with FirstChildElement and NextSiblingElement,
-    // which make records as far as they need; Complete reads a record to its end, and Discard
-    // gives back what a complete record holds. The records go with Close or the next read.
+    // which make records as far as they need; a record the walk moves past is given back with
+    // all below it, and what was not read of it is never made. Complete reads a record to its
+    // end, and Discard gives back what a complete record holds. The records go with Close or
+    // the next read.
     void StreamRecords(const std::string& fileName, const std::string& content, bool validate);
     const XmlRecord* GetRootRecord() const;
     const XmlRecord* FirstChildElement(const XmlRecord* record);
     const XmlRecord* NextSiblingElement(const XmlRecord* record);
     void Complete(const XmlRecord* record);
     void Discard(const XmlRecord* record);
+    // The records made and not yet given back.
+    std::size_t RecordsHeld() const;
 
 private:
     CXmlDOM() = default;
@@ -101,6 +106,8 @@ private:
     std::unique_ptr<xercesc::InputSource> Source(const std::string& content) const;
     // One more piece of a document read as records.
     bool ReadOnRecords();
+    // Reads on to the end of an open record without making records of its content.
+    void SkipRecords(const XmlRecord* record);
 
     struct RecordStream;
 

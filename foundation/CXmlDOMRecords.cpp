@@ -143,6 +143,7 @@ void RecordTree::Free(XmlRecord* first) {
             chain = record->m_pFirst;
         }
         delete record;
+        --m_nHeld;
     }
 }
 
@@ -174,6 +175,7 @@ bool RecordTree::ReadOn() {
         return false;
     }
     auto* record = new XmlRecord(&m_written.names[code - 1]);
+    ++m_nHeld;
     // In the tree at once, so that it goes with the tree whatever fails below.
     if (m_pOpen) {
         record->m_pParent = m_pOpen;
@@ -197,6 +199,38 @@ bool RecordTree::ReadOn() {
         m_at += length;
     }
     return true;
+}
+
+bool RecordTree::SkipAttributes() {
+    std::size_t count = 0;
+    if (!Get(count))
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t name = 0;
+        std::size_t length = 0;
+        if (!Get(name) || !Get(length) || length > m_written.text.size() - m_at)
+            return false;
+        m_at += length;
+    }
+    return true;
+}
+
+void RecordTree::SkipContent(const XmlRecord* record) {
+    // Elements started while skipping are only counted; the ends beyond them close the open path.
+    std::size_t skipped = 0;
+    std::size_t code = 0;
+    while (record->m_bOpen && m_pOpen && Get(code)) {
+        if (code != 0) {
+            ++skipped;
+            if (!SkipAttributes())
+                break;
+        } else if (skipped > 0) {
+            --skipped;
+        } else {
+            m_pOpen->m_bOpen = false;
+            m_pOpen = m_pOpen->m_pParent;
+        }
+    }
 }
 
 void RecordTree::Drop(const XmlRecord* given) {
@@ -284,15 +318,28 @@ const XmlRecord* CXmlDOM::NextSiblingElement(const XmlRecord* record) {
     if (!record)
         return nullptr;
     const XmlRecord* parent = record->Parent();
+    // The walk is past the record: what it did not read of it is never made, and the record
+    // leaves the tree, so that a long list is held one element at a time.
+    if (parent && m_pRecords && record->IsOpen())
+        SkipRecords(record);
     while (!record->NextSibling() && parent && parent->IsOpen() && ReadOnRecords()) {
     }
     const XmlRecord* next = record->NextSibling();
-    // A record given back leaves the tree once the walk is past it.
-    if (m_pRecords && record == m_pRecords->discarded) {
-        m_pRecords->discarded = nullptr;
+    if (m_pRecords)
         m_pRecords->tree.Drop(record);
-    }
     return next;
+}
+
+void CXmlDOM::SkipRecords(const XmlRecord* record) {
+    try {
+        m_pRecords->tree.SkipContent(record);
+    } catch (...) {
+        m_bError = true;
+    }
+}
+
+std::size_t CXmlDOM::RecordsHeld() const {
+    return m_pRecords ? m_pRecords->tree.Held() : 0;
 }
 
 void CXmlDOM::Complete(const XmlRecord* record) {
@@ -304,7 +351,6 @@ void CXmlDOM::Discard(const XmlRecord* record) {
     if (!record || record->IsOpen() || !m_pRecords)
         return;
     m_pRecords->tree.DropContent(record);
-    m_pRecords->discarded = record;
 }
 
 } // namespace TSLY::Services::XMLManager

@@ -73,10 +73,16 @@ public:
     void Drop(const XmlRecord* record);
     // Gives back everything below the record.
     void DropContent(const XmlRecord* record);
+    // Reads on to the end of an open record, making no record of what is left in it.
+    void SkipContent(const XmlRecord* record);
+    // The records made and not yet given back.
+    std::size_t Held() const { return m_nHeld; }
 
 private:
     // Gives back the records of a chain of siblings and everything below them, without recursion.
-    static void Free(XmlRecord* first);
+    void Free(XmlRecord* first);
+    // Passes over the attributes of an element started at the text's position.
+    bool SkipAttributes();
     // The next number of the text; false past its end.
     bool Get(std::size_t& number);
 
@@ -84,6 +90,7 @@ private:
     std::size_t m_at = 0;
     XmlRecord* m_pRoot = nullptr;
     XmlRecord* m_pOpen = nullptr; // the innermost element whose end is still to be made
+    std::size_t m_nHeld = 0;
 };
 
 } // namespace Detail
@@ -92,8 +99,6 @@ struct CXmlDOM::RecordStream {
     explicit RecordStream(Detail::RecordText written) : tree(std::move(written)) {}
 
     Detail::RecordTree tree;
-    // The record given back last: once the walk moves past it, it leaves the tree.
-    const XmlRecord* discarded = nullptr;
 };
 
 } // namespace TSLY::Services::XMLManager

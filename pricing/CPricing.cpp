@@ -133,15 +133,12 @@ private:
     std::string m_text;
 };
 
-// Walks the child elements of a record as they are read, each given back once it was seen, so
-// that no more than one of them is held at a time.
+// Walks the child elements of a record as they are read; the walk gives each back once it is
+// past it, and never makes what was left unread in it, so that no more than one is held at a time.
 template <typename Visit> void WalkChildren(CXmlDOM& xml, const XmlRecord& parent, const Visit& visit) {
     for (const XmlRecord* child = xml.FirstChildElement(&parent); child;
-         child = xml.NextSiblingElement(child)) {
+         child = xml.NextSiblingElement(child))
         visit(*child);
-        xml.Complete(child);
-        xml.Discard(child);
-    }
 }
 
 } // namespace
@@ -308,8 +305,6 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
                     *xml, *section, fileKeys, [&report](int percent) { report(percent); }, count, errorText,
                     commit);
             }
-            xml->Complete(section);
-            xml->Discard(section);
         }
     } catch (...) {
         errorText = INVALID_FORMAT;

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 
 using namespace TSLY::Test;
 using TSLY::Document::CDocumentCommands;
@@ -420,5 +421,71 @@ TEST_F(SolutionFileRoads, StoredPricesTheProgramWritesReadBackAsWritten) {
         read.SetEncryptedPrice(type, stored, CSecurityCtr::GetInstance()->GetEncryptionLevel(type));
         ASSERT_EQ(read.GetEntries().size(), 1u);
         EXPECT_EQ(read.GetEntries()[0]->GetValue(), value);
+    }
+}
+
+// Elements no reader asks for, with attributes and content of their own, after every opening tag
+// the grammar leaves open and inside every element written empty: the reader skips them wherever
+// they are, even inside an element it reads in part, and the load is the one of the file
+// without them, its messages included.
+std::string Padded(const std::string& text) {
+    const std::string pad =
+        "<a/><b X=\"1\" Y=\"&lt;&#x20AC;\"><c Z=\"" + std::string(200, 'z') + "\"><d/></c><e/></b><a/>";
+    // Sections and lists whose content the grammar names element by element.
+    static const std::set<std::string> strict = {"FILE",
+                                                 "VERSION_INFO",
+                                                 "FILE_INFO",
+                                                 "SHOPPING_INFO",
+                                                 "SHOPPING_GROUP",
+                                                 "CONFIGURATION_INFO",
+                                                 "FILE_NAME",
+                                                 "CREATION_DATE",
+                                                 "MODIFICATION_DATE",
+                                                 "DATABASE_VERSION",
+                                                 "BRISEL_VERSION"};
+    static const std::regex tag("<([A-Z_0-9]+)([^<>]*?)(/?)>");
+    std::string out;
+    std::size_t at = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        out += text.substr(at, static_cast<std::size_t>(match.position(0)) - at);
+        at = static_cast<std::size_t>(match.position(0) + match.length(0));
+        const std::string name = match[1];
+        if (strict.count(name) != 0)
+            out += match[0];
+        else if (match[3].length() == 0)
+            out += match[0].str() + pad;
+        else
+            out += "<" + name + match[2].str() + ">" + pad + "</" + name + ">";
+    }
+    return out + text.substr(at);
+}
+
+TEST_F(SolutionFileRoads, ElementsNoReaderAsksForLeaveTheLoadAsItIs) {
+    for (const std::string& source :
+         {Sample(), TestDataDir() + "/solutions/refused-server-option-connection.tp3"}) {
+        SCOPED_TRACE(source);
+        const std::string plain = ReadFile(source);
+        const std::string padded = Padded(plain);
+        ASSERT_GT(padded.size(), plain.size() * 5);
+        const std::string paths[] = {Write("plain.tp3", plain), Write("padded.tp3", padded)};
+        std::uint32_t results[2] = {};
+        std::string dumps[2];
+        std::string prices[2];
+        std::vector<std::string> shown[2];
+        for (int i = 0; i < 2; ++i) {
+            NewDocument();
+            boxes.shown.clear();
+            results[i] = Load(paths[i]);
+            dumps[i] = Dump();
+            prices[i] = Prices();
+            for (const auto& box : boxes.shown)
+                shown[i].push_back(box.text);
+        }
+        EXPECT_EQ(results[1], results[0]);
+        EXPECT_EQ(dumps[1], dumps[0]);
+        EXPECT_EQ(prices[1], prices[0]);
+        EXPECT_EQ(shown[1], shown[0]);
+        EXPECT_NE(dumps[0].find("customer Refresh 2026"), std::string::npos) << dumps[0];
     }
 }

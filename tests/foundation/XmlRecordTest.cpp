@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,15 +136,69 @@ TEST_F(XmlRecordTest, RecordsAreMadeAsTheyAreWalkedAndHoldWhatADocumentReadWhole
     EXPECT_EQ(items, ITEMS);
     EXPECT_EQ(kept, (ITEMS + 8) / 9);
     EXPECT_EQ(same, nullptr);
-    // Only the elements the walk did not give back are left, as they were read.
-    int left = 0;
-    for (const XmlRecord* element = root->FirstChild(); element; element = element->NextSibling(), ++left)
-        EXPECT_EQ(element->Attribute("V"), std::to_string(left * 9));
-    EXPECT_EQ(left, kept);
+    // Nothing the walk is past is held, given back or not.
+    EXPECT_EQ(root->FirstChild(), nullptr);
+    EXPECT_EQ(dom->RecordsHeld(), 1U);
     EXPECT_FALSE(root->IsOpen());
     EXPECT_FALSE(dom->HasError());
     dom->Close();
     EXPECT_EQ(dom->GetRootRecord(), nullptr);
+}
+
+// A walk that moves past an element it read only in part (or not at all) goes on at the next
+// element as the text has it, and holds no record of what it left: padding of any depth, with
+// attributes long and short, costs no memory.
+TEST_F(XmlRecordTest, WhatTheWalkLeavesUnreadIsNeverMade) {
+    constexpr int ITEMS = 300;
+    std::string text = "<LIST>";
+    for (int i = 0; i < ITEMS; ++i) {
+        const std::string n = std::to_string(i);
+        text += "<ITEM N='" + n + "'><HEAD V='" + std::string(static_cast<std::size_t>(i % 200), 'h') +
+                "'><DEEP><DEEPER A='1' B='" + n + "'/></DEEP></HEAD>";
+        for (int k = 0; k < 50; ++k)
+            text += "<a/>";
+        text += "<TAIL V='" + n + "'/></ITEM>";
+    }
+    text += "</LIST>";
+    std::unique_ptr<CXmlDOM> dom = Records(text, "");
+    ASSERT_FALSE(dom->HasError());
+    const XmlRecord* root = dom->GetRootRecord();
+    ASSERT_NE(root, nullptr);
+    int items = 0;
+    std::size_t most = 0;
+    for (const XmlRecord* item = dom->FirstChildElement(root); item; item = dom->NextSiblingElement(item)) {
+        EXPECT_EQ(item->Name(), "ITEM");
+        EXPECT_EQ(item->Attribute("N"), std::to_string(items));
+        // Left untouched, left inside its first child's child, or read to its last child.
+        if (items % 3 == 1) {
+            const XmlRecord* head = dom->FirstChildElement(item);
+            ASSERT_NE(head, nullptr);
+            EXPECT_EQ(head->Attribute("V").size(), static_cast<std::size_t>(items % 200));
+            const XmlRecord* deep = dom->FirstChildElement(head);
+            ASSERT_NE(deep, nullptr);
+            EXPECT_EQ(deep->Name(), "DEEP");
+        } else if (items % 3 == 2) {
+            const XmlRecord* last = nullptr;
+            int children = 0;
+            for (const XmlRecord* child = dom->FirstChildElement(item); child;
+                 child = dom->NextSiblingElement(child), ++children) {
+                last = child;
+                most = std::max(most, dom->RecordsHeld());
+                if (child->Name() == "TAIL") {
+                    EXPECT_EQ(child->Attribute("V"), std::to_string(items));
+                }
+            }
+            EXPECT_EQ(children, 52);
+            EXPECT_NE(last, nullptr);
+        }
+        most = std::max(most, dom->RecordsHeld());
+        ++items;
+    }
+    EXPECT_EQ(items, ITEMS);
+    EXPECT_LE(most, 5U) << "records held for what the walk left";
+    EXPECT_EQ(dom->RecordsHeld(), 1U);
+    EXPECT_FALSE(root->IsOpen());
+    EXPECT_FALSE(dom->HasError());
 }
 
 // A fault anywhere in the document, even at its very end, and anything the guarded parse refuses

@@ -331,6 +331,25 @@ TEST_F(CustomPricesFile, RowsAreStoredInFileOrderWithTheLastValueOfAField) {
     EXPECT_EQ(progress.steps, (std::vector<int>{12, 25, 37, 50, 25, 50, 75, 100}));
 }
 
+// Content inside a row's fields, which the import does not read, is passed over wherever it is:
+// the rows are the ones of the file without it.
+TEST_F(CustomPricesFile, ContentInsideFieldsLeavesTheRowsAsTheyAre) {
+    CatalogueTestEnv b;
+    ASSERT_TRUE(b.LoadDemo("US")) << b.LogText();
+    const std::string pad = "<a/><b X=\"1\"><c Y=\"" + std::string(300, 'y') + "\"><d/></c></b><a/>";
+    const std::string rows = "<ROW><cgid V=\"K-1\">" + pad + "</cgid><pc V=\"1\">" + pad + "</pc></ROW>" +
+                             "<ROW><cgid V=\"K-2\"/><desc V=\"Two\">" + pad + "</desc></ROW>";
+    TSLY::Test::WriteFile(file, "<CUSTOM_PRICES country=\"United States\"><DATA records=\"2\">" + rows +
+                                    "</DATA></CUSTOM_PRICES>");
+    int count = 0;
+    std::string error;
+    EXPECT_EQ(CPricing().Import(file.string(), nullptr, count, error, false), 0) << error;
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(Read("K-1", "pc").cipher, "1");
+    EXPECT_EQ(Read("K-2", "desc").readable, "Two");
+    EXPECT_TRUE(Read("K-1", "desc").readable.empty());
+}
+
 // A file may bring its keys after rows of its own: those keys are the file's as well, in force
 // only while it is read. The rows after them are deciphered with them and stored under the
 // installation's keys, readable after a restart.
