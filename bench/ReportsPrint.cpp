@@ -9,17 +9,9 @@
 // pages counts the pages of one run.
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
-#include "domain/component/CBasicDevice.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/component/CComponentPool.h"
-#include "domain/component/CConnector.h"
-#include "domain/component/CSuite.h"
-#include "domain/component/ComponentConstants.h"
-#include "domain/component/IComponent.h"
-#include "domain/configurator/CConfiguration.h"
-#include "domain/configurator/CConnectionSnapshot.h"
 #include "domain/configurator/CLocator.h"
-#include "domain/configurator/CShoppingArea.h"
 #include "domain/rules/CRuleManager.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
@@ -28,6 +20,7 @@
 #include "platform/XercesScope.h"
 #include "presentation/reports/ReportTree.h"
 #include "reports/ReportPrinting.h"
+#include "support/LargeSolution.h"
 
 #include <QApplication>
 #include <QPageSize>
@@ -69,60 +62,10 @@ private:
 
 const DemoInstallation* g_installation = nullptr;
 
-CConnector* Ethernet(IComponent* component, int skip) {
-    for (CConnector* connector : component->GetDevice()->GetConnectorList())
-        if (connector->GetConnectorType() == "ETHERNET" && skip-- == 0)
-            return connector;
-    return nullptr;
-}
-
-// Racks of servers until the document holds the count; false when a part could not be made.
-bool Fill(CBriselDoc& document, int count) {
-    auto* factory = CComponentFactory::GetInstance();
-    auto* pool = CComponentPool::GetInstance();
-    auto* configuration = document.GetConfiguration();
-    CSuite* suite = configuration->GetSuite();
-    int made = 0;
-    int racks = 0;
-    while (made < count) {
-        IComponent* rack = factory->CreateComponentByKey("G-VR42", 1);
-        if (!rack || static_cast<CVisualObject*>(suite)->AddChild(rack, nullptr, 0, 0, 0) != PLACE_DONE)
-            return false;
-        rack->SetName("Rack" + std::to_string(++racks));
-        pool->AddToShoppingArea(rack);
-        ++made;
-        IComponent* previous = nullptr;
-        while (made < count) {
-            IComponent* server = factory->CreateComponentByKey(made % 3 == 0 ? "G-VX220" : "G-VX110", 1);
-            if (!server)
-                return false;
-            if (static_cast<CVisualObject*>(rack)->AddChild(server, nullptr) != PLACE_DONE) {
-                document.DeleteComponent(server);
-                break;
-            }
-            pool->AddToShoppingArea(server);
-            ++made;
-            if (previous) {
-                TSLY::Domain::Connection::CConnectionSnapshot snapshot;
-                snapshot.SetName("NETWORK_CONNECTION");
-                snapshot.SetEndComponent(1, previous);
-                snapshot.SetEndConnector(1, Ethernet(previous, 0));
-                snapshot.SetEndComponent(2, server);
-                snapshot.SetEndConnector(2, Ethernet(server, 1));
-                if (snapshot.GetEndConnector(1) && snapshot.GetEndConnector(2))
-                    configuration->AddConnection(&snapshot, false);
-            }
-            previous = server;
-        }
-    }
-    configuration->SetActiveArea(suite);
-    return true;
-}
-
 void BM_PrintAllReports(benchmark::State& state) {
     CBriselDoc document;
     CBriselDoc::SetActiveDocument(&document);
-    if (!Fill(document, static_cast<int>(state.range(0)))) {
+    if (!TSLY::Test::FillRacks(document, static_cast<int>(state.range(0)))) {
         state.SkipWithError("the solution could not be built");
         CBriselDoc::SetActiveDocument(nullptr);
         return;

@@ -1,0 +1,81 @@
+#include "support/LargeSolution.h"
+
+#include "document/CBriselDoc.h"
+#include "domain/component/CBasicDevice.h"
+#include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
+#include "domain/component/CConnector.h"
+#include "domain/component/CSuite.h"
+#include "domain/component/ComponentConstants.h"
+#include "domain/component/IComponent.h"
+#include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CConnectionSnapshot.h"
+
+#include <string>
+
+namespace TSLY::Test {
+
+namespace {
+
+using namespace TSLY::Domain::Component;
+
+// The network jacks of a server, by their order.
+CConnector* Ethernet(IComponent* component, int skip) {
+    for (CConnector* connector : component->GetDevice()->GetConnectorList())
+        if (connector->GetConnectorType() == "RJ45J" && skip-- == 0)
+            return connector;
+    return nullptr;
+}
+
+void Describe(IComponent* component, int made, bool distinct) {
+    if (distinct)
+        component->SetDescription(component->GetDescription() + ", site " + std::to_string(made));
+}
+
+} // namespace
+
+bool FillRacks(CBriselDoc& document, int count, bool distinct) {
+    auto* factory = CComponentFactory::GetInstance();
+    auto* pool = CComponentPool::GetInstance();
+    auto* configuration = document.GetConfiguration();
+    CSuite* suite = configuration->GetSuite();
+    int made = 0;
+    int racks = 0;
+    while (made < count) {
+        IComponent* rack = factory->CreateComponentByKey("G-VR42", 1);
+        if (!rack || static_cast<CVisualObject*>(suite)->AddChild(rack, nullptr, 0, 0, 0) != PLACE_DONE)
+            return false;
+        rack->SetName("Rack" + std::to_string(++racks));
+        Describe(rack, made, distinct);
+        pool->AddToShoppingArea(rack);
+        ++made;
+        IComponent* previous = nullptr;
+        while (made < count) {
+            IComponent* server = factory->CreateComponentByKey(made % 3 == 0 ? "G-VX220" : "G-VX110", 1);
+            if (!server)
+                return false;
+            if (static_cast<CVisualObject*>(rack)->AddChild(server, nullptr) != PLACE_DONE) {
+                document.DeleteComponent(server);
+                break;
+            }
+            Describe(server, made, distinct);
+            pool->AddToShoppingArea(server);
+            ++made;
+            if (previous) {
+                TSLY::Domain::Connection::CConnectionSnapshot snapshot;
+                snapshot.SetName("NETWORK_CONNECTION");
+                snapshot.SetEndComponent(1, previous);
+                snapshot.SetEndConnector(1, Ethernet(previous, 0));
+                snapshot.SetEndComponent(2, server);
+                snapshot.SetEndConnector(2, Ethernet(server, 1));
+                if (snapshot.GetEndConnector(1) && snapshot.GetEndConnector(2))
+                    configuration->AddConnection(&snapshot, false);
+            }
+            previous = server;
+        }
+    }
+    configuration->SetActiveArea(suite);
+    return true;
+}
+
+} // namespace TSLY::Test
