@@ -354,6 +354,7 @@ void mk_CableReport::Header() {
     const std::string pairs[3] = {Caption("INF_MSG_CONNECTION"), Caption("INF_MSG_FROM"),
                                   Caption("INF_MSG_TO")};
     std::vector<RowCell> first;
+    first.reserve(3);
     for (int i = 0; i < 3; ++i)
         first.push_back(
             {m_cols[2 * i].left + 1, m_cols[2 * i].left + 1 + width(2 * i, 2 * i + 1), pairs[i], font2});
@@ -366,6 +367,7 @@ void mk_CableReport::Header() {
     const char* keys[6] = {"INF_MSG_PRODUCTNUMBER", "INF_MSG_CABLE",     "INF_MSG_COMPONENT",
                            "INF_MSG_POSITION",      "INF_MSG_COMPONENT", "INF_MSG_POSITION"};
     std::vector<RowCell> second;
+    second.reserve(6);
     for (int i = 0; i < 6; ++i)
         second.push_back({m_cols[i].left + 1, m_cols[i].left + 1 + cell(i), Caption(keys[i]), bold});
     const int rowHeight = AddHeadings(row, second);
@@ -380,6 +382,7 @@ void mk_CableReport::Header() {
 std::vector<mk_Report::RowCell> mk_CableReport::RowOf(const CableLine& line) const {
     const Font font = MakeFont(BOLD_8);
     std::vector<RowCell> cells;
+    cells.reserve(6);
     for (int c = 0; c < 6; ++c)
         cells.push_back({m_cols[c].left + 1, m_cols[c].right, line.cells[c], font});
     return cells;
