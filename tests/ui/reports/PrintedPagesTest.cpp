@@ -535,6 +535,8 @@ void CheckEveryPaper(const std::vector<CNodeData>& selection, CBriselDoc* docume
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(paper.size));
+        // The sheet the PDF file is printed on.
+        Reports::KeepPrinterMargins(printer);
         const PrintSheet sheet = Reports::SheetOf(printer);
         const LaidOutReports laid = LayOutSelection(selection, document, qtMeasure, sheet);
         EXPECT_GE(CheckPages(laid, sheet, prefix + paper.name, kinds), leastPictures)
