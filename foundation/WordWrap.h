@@ -1,6 +1,7 @@
 #pragma once
 // Breaking a text into lines no wider than a width, between words, for whatever measures the
-// text: a single word wider than the width stands alone on its line.
+// text: a single word wider than the width stands alone on its line (Label, Paragraphs) or is
+// broken itself (Cells).
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ enum class WrapStyle {
     // Paragraphs broken at line breaks (a carriage return before one is dropped), each starting
     // a line: a paragraph's last blank goes, and an empty paragraph is an empty line.
     Paragraphs,
+    // Paragraphs whose text is never lost nor left past the width, as a table's cells need: a
+    // word wider than the width breaks after its last path separator (a backslash or a slash) that fits, else
+    // after its last character that fits; a lone dash stays with the word before it.
+    Cells,
 };
 
 // At least one line, empty for an empty text.

@@ -57,6 +57,10 @@ struct Font {
     int weight = 400;
     bool italic = false;
     bool underline = false;
+    // What the character height has beyond height, a part of a logical unit (0 to 1): a size in
+    // points prints exactly whatever the size of the logical unit on the paper.
+    double fraction = 0;
+    double Height() const { return height + fraction; }
     bool operator==(const Font&) const = default;
 };
 

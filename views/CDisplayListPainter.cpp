@@ -90,7 +90,7 @@ Qt::Alignment ToAlignment(unsigned flags) {
 
 void PaintText(QPainter& painter, const Mapper& map, const Text& item) {
     const QRectF rect = map.Map(item.rect);
-    painter.setFont(ToQFont(item.font, item.font.height * map.ScaleY()));
+    painter.setFont(ToQFont(item.font, item.font.Height() * map.ScaleY()));
     painter.setPen(ToQColor(item.colour));
     QString text = QString::fromStdString(item.text);
     int flags = static_cast<int>(ToAlignment(item.flags));
@@ -162,12 +162,12 @@ void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& 
 }
 
 int CQtTextMeasure::LineHeight(const Font& font) const {
-    const QFontMetricsF metrics(ToQFont(font, font.height * MeasureScale));
+    const QFontMetricsF metrics(ToQFont(font, font.Height() * MeasureScale));
     return static_cast<int>(std::ceil(metrics.lineSpacing() / MeasureScale));
 }
 
 int CQtTextMeasure::TextWidth(const Font& font, std::string_view text) const {
-    const QFontMetricsF metrics(ToQFont(font, font.height * MeasureScale));
+    const QFontMetricsF metrics(ToQFont(font, font.Height() * MeasureScale));
     const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return static_cast<int>(std::ceil(metrics.horizontalAdvance(string) / MeasureScale));
 }

@@ -22,7 +22,7 @@ using namespace TSLY::Domain::Component;
 
 CConnector* Ethernet(IComponent* component, int skip) {
     for (CConnector* connector : component->GetDevice()->GetConnectorList())
-        if (connector->GetConnectorType() == "ETHERNET" && skip-- == 0)
+        if (connector->GetConnectorType() == "RJ45J" && skip-- == 0)
             return connector;
     return nullptr;
 }

@@ -345,48 +345,32 @@ void mk_CableReport::Header() {
     const int top = m_nBodyTop + 2 * L2;
     const int left = m_cols[0].left;
     const int right = m_cols[5].right;
-    auto text = [&](int column, int y, int h, const std::string& caption, const Font& font, int last = -1) {
-        const int end = m_cols[last < 0 ? column : last].right;
-        AddFitted({m_cols[column].left + 1, y, end, y + h}, caption, font, AlignVCentre);
-    };
     auto width = [&](int column, int last) { return m_cols[last].right - m_cols[column].left - 1; };
     // A caption of the second row has its cell up to the next column's line.
     auto cell = [&](int column) {
         return (column < 5 ? m_cols[column + 1].left - 1 : m_cols[column].right) - m_cols[column].left - 1;
     };
-    // Each caption of the first row stands over its pair of columns; each row in one size.
+    // Each caption of the first row stands over its pair of columns.
     const std::string pairs[3] = {Caption("INF_MSG_CONNECTION"), Caption("INF_MSG_FROM"),
                                   Caption("INF_MSG_TO")};
-    const Font first =
-        FitRow(font2, {{pairs[0], width(0, 1)}, {pairs[1], width(2, 3)}, {pairs[2], width(4, 5)}});
+    std::vector<RowCell> first;
+    first.reserve(3);
     for (int i = 0; i < 3; ++i)
-        text(2 * i, top, L2, pairs[i], first, 2 * i + 1);
-    AddLine(left, top + L2, right, top + L2);
-    AddLine(m_cols[2].left, top, m_cols[2].left, top + L2);
-    AddLine(m_cols[4].left, top, m_cols[4].left, top + L2);
+        first.push_back(
+            {m_cols[2 * i].left + 1, m_cols[2 * i].left + 1 + width(2 * i, 2 * i + 1), pairs[i], font2});
+    const int firstHeight = AddHeadings(top, first);
+    AddLine(left, top + firstHeight, right, top + firstHeight);
+    AddLine(m_cols[2].left, top, m_cols[2].left, top + firstHeight);
+    AddLine(m_cols[4].left, top, m_cols[4].left, top + firstHeight);
     const Font bold = MakeFont(BOLD_10);
-    const int L = LineHeight(bold);
-    const int row = top + L2;
+    const int row = top + firstHeight;
     const char* keys[6] = {"INF_MSG_PRODUCTNUMBER", "INF_MSG_CABLE",     "INF_MSG_COMPONENT",
                            "INF_MSG_POSITION",      "INF_MSG_COMPONENT", "INF_MSG_POSITION"};
-    std::vector<std::pair<std::string, int>> captions;
-    captions.reserve(6);
+    std::vector<RowCell> second;
+    second.reserve(6);
     for (int i = 0; i < 6; ++i)
-        captions.emplace_back(Caption(keys[i]), cell(i));
-    const Font second = FitRow(bold, captions);
-    // A caption still too long at the smallest size breaks between its words; the row grows.
-    bool wraps = false;
-    for (const auto& [caption, room] : captions)
-        wraps = wraps || TextWidth(second, caption) > room;
-    int rowHeight = L;
-    for (int i = 0; i < 6; ++i) {
-        const auto& [caption, room] = captions[static_cast<std::size_t>(i)];
-        const Rect box{m_cols[i].left + 1, row, m_cols[i].left + 1 + room, row + L};
-        if (wraps)
-            rowHeight = std::max(rowHeight, AddWrapped(box, caption, second));
-        else
-            AddFitted(box, caption, second, AlignVCentre);
-    }
+        second.push_back({m_cols[i].left + 1, m_cols[i].left + 1 + cell(i), Caption(keys[i]), bold});
+    const int rowHeight = AddHeadings(row, second);
     for (int i = 1; i < 6; ++i)
         AddLine(m_cols[i].left, row, m_cols[i].left, row + rowHeight);
     AddLine(left, row + rowHeight, right, row + rowHeight);
@@ -395,12 +379,24 @@ void mk_CableReport::Header() {
     m_nBodyBottom = std::min(m_nBodyBottom, Lg(800 - m_nRightAdjust) - LineHeight(ReportFont(4)));
 }
 
+std::vector<mk_Report::RowCell> mk_CableReport::RowOf(const CableLine& line) const {
+    const Font font = MakeFont(BOLD_8);
+    std::vector<RowCell> cells;
+    cells.reserve(6);
+    for (int c = 0; c < 6; ++c)
+        cells.push_back({m_cols[c].left + 1, m_cols[c].right, line.cells[c], font});
+    return cells;
+}
+
 int mk_CableReport::CountPages() {
     Begin();
     Header();
-    m_nPageCount =
-        Paginate(static_cast<int>(m_lines.size()), 0, m_nBodyTop, m_nBodyBottom, LineHeight(MakeFont(BOLD_8)))
-            .pages;
+    std::vector<int> heights;
+    heights.reserve(m_lines.size());
+    for (const CableLine& line : m_lines)
+        heights.push_back(RowHeight(RowOf(line)));
+    m_rows = PaginateRows(heights, m_nBodyTop, m_nBodyBottom);
+    m_nPageCount = m_rows.Pages();
     return 0;
 }
 
@@ -410,20 +406,14 @@ int mk_CableReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
-    const Font font = MakeFont(BOLD_8);
-    const int L = LineHeight(font);
-    const int count = static_cast<int>(m_lines.size());
-    const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
-    const int first = pages.FirstOf(page);
-    for (int i = first; i < std::min(count, first + pages.linesPerPage); ++i) {
-        const CableLine& line = m_lines[static_cast<std::size_t>(i)];
-        const int y = m_nBodyTop + (i - first) * L;
-        for (int c = 0; c < 6; ++c) {
-            AddFitted({m_cols[c].left + 1, y, m_cols[c].right, y + L}, line.cells[c], font, AlignVCentre);
-            if (c > 0)
-                AddLine(m_cols[c].left, y, m_cols[c].left, y + L);
-        }
-        AddLine(m_cols[0].left, y + L, m_cols[5].right, y + L);
+    for (std::size_t i = m_rows.Begin(page); i < m_rows.End(page) && i < m_lines.size(); ++i) {
+        const std::vector<RowCell> cells = RowOf(m_lines[i]);
+        const int y = m_rows.top[i];
+        const int bottom = y + RowHeight(cells);
+        AddRow(y, cells);
+        for (int c = 1; c < 6; ++c)
+            AddLine(m_cols[c].left, y, m_cols[c].left, bottom);
+        AddLine(m_cols[0].left, bottom, m_cols[5].right, bottom);
     }
     return 1;
 }

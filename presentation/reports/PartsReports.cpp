@@ -82,25 +82,39 @@ void mk_PartListReport::PartHeadings(int descriptionEnd) {
     m_nBodyTop = barTop + Lg(8);
 }
 
-void mk_PartListReport::PrintPartLines(const std::vector<PartLine>& lines, int page) {
-    const Font font = ReportFont(4);
-    const int L = LineHeight(font);
-    const int count = static_cast<int>(lines.size());
-    const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
-    const int first = pages.FirstOf(page);
+Font mk_PartListReport::FiguresFont(const std::vector<PartLine>& lines) const {
     std::vector<std::string> quantities;
     quantities.reserve(lines.size());
     for (const PartLine& line : lines)
         quantities.push_back(std::to_string(line.quantity));
-    const Font figures = FitFigures(font, {{quantities, m_cols[2].right - m_cols[2].left}});
-    for (int i = first; i < std::min(count, first + pages.linesPerPage); ++i) {
-        const PartLine& line = lines[static_cast<std::size_t>(i)];
-        const int y = m_nBodyTop + (i - first) * L;
-        AddCell(m_cols[0].left, m_cols[0].right, y, L, line.partNumber, font);
-        AddCell(m_cols[1].left, m_cols[1].right, y, L, line.description, font);
-        AddText({m_cols[2].left, y, m_cols[2].right, y + L}, quantities[static_cast<std::size_t>(i)], figures,
-                AlignVCentre);
-        AddLine(m_cols[2].left, y + L, m_cols[2].right, y + L);
+    return FitFigures(ReportFont(4), {{quantities, m_cols[2].right - m_cols[2].left}});
+}
+
+std::vector<mk_Report::RowCell> mk_PartListReport::RowOf(const PartLine& line, const Font& figures) const {
+    const Font font = ReportFont(4);
+    return {{m_cols[0].left, m_cols[0].right, line.partNumber, font},
+            {m_cols[1].left, m_cols[1].right, line.description, font},
+            {m_cols[2].left, m_cols[2].right, std::to_string(line.quantity), figures}};
+}
+
+RowPages mk_PartListReport::PlacePartLines(const std::vector<PartLine>& lines) const {
+    const Font figures = FiguresFont(lines);
+    std::vector<int> heights;
+    heights.reserve(lines.size());
+    for (const PartLine& line : lines)
+        heights.push_back(RowHeight(RowOf(line, figures)));
+    return PaginateRows(heights, m_nBodyTop, m_nBodyBottom);
+}
+
+void mk_PartListReport::PrintPartLines(const std::vector<PartLine>& lines, const RowPages& rows, int page) {
+    const Font figures = FiguresFont(lines);
+    for (std::size_t i = rows.Begin(page); i < rows.End(page) && i < lines.size(); ++i) {
+        const std::vector<RowCell> cells = RowOf(lines[i], figures);
+        const int y = rows.top[i];
+        const int bottom = y + RowHeight(cells);
+        AddRow(y, cells);
+        for (const RowCell& cell : cells)
+            AddLine(cell.left, bottom, cell.right, bottom);
     }
 }
 
@@ -128,9 +142,8 @@ void mk_UnConfigReport::Header() {
 int mk_UnConfigReport::CountPages() {
     Begin();
     Header();
-    m_nPageCount =
-        Paginate(static_cast<int>(m_lines.size()), 0, m_nBodyTop, m_nBodyBottom, LineHeight(ReportFont(4)))
-            .pages;
+    m_rows = PlacePartLines(m_lines);
+    m_nPageCount = m_rows.Pages();
     return 0;
 }
 
@@ -140,7 +153,7 @@ int mk_UnConfigReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
-    PrintPartLines(m_lines, page);
+    PrintPartLines(m_lines, m_rows, page);
     return 0;
 }
 
@@ -202,13 +215,13 @@ int mk_OrderReport::CountPages() {
     m_nPrinting = 0;
     Begin();
     Header();
-    const int L = LineHeight(ReportFont(4));
-    const Pagination suite = Paginate(static_cast<int>(m_lines.size()), 0, m_nBodyTop, m_nBodyBottom, L);
-    m_nSuitePages = suite.pages;
-    m_nPageCount = suite.pages;
+    m_rows = PlacePartLines(m_lines);
+    m_floorRows = PlacePartLines(m_floor);
+    m_nSuitePages = m_rows.Pages();
+    m_nPageCount = m_nSuitePages;
     // The floor's parts start on a page of their own.
     if (!m_floor.empty())
-        m_nPageCount += Paginate(static_cast<int>(m_floor.size()), 0, m_nBodyTop, m_nBodyBottom, L).pages;
+        m_nPageCount += m_floorRows.Pages();
     return 0;
 }
 
@@ -220,9 +233,9 @@ int mk_OrderReport::PrintPage(int page) {
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
     if (page > m_nSuitePages)
-        PrintPartLines(m_floor, page - m_nSuitePages);
+        PrintPartLines(m_floor, m_floorRows, page - m_nSuitePages);
     else
-        PrintPartLines(m_lines, page);
+        PrintPartLines(m_lines, m_rows, page);
     return 0;
 }
 
@@ -282,12 +295,23 @@ void mk_PosReport::Header() {
     m_nBodyTop = barTop + Lg(8);
 }
 
+std::vector<mk_Report::RowCell> mk_PosReport::RowOf(const PositionLine& line) const {
+    const Font font = ReportFont(4);
+    return {{m_cols[0].left, m_cols[0].right, line.partNumber, font},
+            {m_cols[1].left, m_cols[1].right, line.description, font},
+            {m_cols[2].left, m_cols[2].right, line.status, font},
+            {m_cols[3].left, m_cols[3].right, line.position, font}};
+}
+
 int mk_PosReport::CountPages() {
     Begin();
     Header();
-    m_nPageCount =
-        Paginate(static_cast<int>(m_lines.size()), 0, m_nBodyTop, m_nBodyBottom, LineHeight(ReportFont(4)))
-            .pages;
+    std::vector<int> heights;
+    heights.reserve(m_lines.size());
+    for (const PositionLine& line : m_lines)
+        heights.push_back(RowHeight(RowOf(line)));
+    m_rows = PaginateRows(heights, m_nBodyTop, m_nBodyBottom);
+    m_nPageCount = m_rows.Pages();
     return 0;
 }
 
@@ -297,18 +321,13 @@ int mk_PosReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount || m_lines.empty())
         return 1;
-    const Font font = ReportFont(4);
-    const int L = LineHeight(font);
-    const int count = static_cast<int>(m_lines.size());
-    const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
-    const int first = pages.FirstOf(page);
-    for (int i = first; i < std::min(count, first + pages.linesPerPage); ++i) {
-        const PositionLine& line = m_lines[static_cast<std::size_t>(i)];
-        const int y = m_nBodyTop + (i - first) * L;
-        AddCell(m_cols[0].left, m_cols[0].right, y, L, line.partNumber, font);
-        AddCell(m_cols[1].left, m_cols[1].right, y, L, line.description, font);
-        AddCell(m_cols[2].left, m_cols[2].right, y, L, line.status, font);
-        AddCell(m_cols[3].left, m_cols[3].right, y, L, line.position, font);
+    for (std::size_t i = m_rows.Begin(page); i < m_rows.End(page) && i < m_lines.size(); ++i) {
+        const std::vector<RowCell> cells = RowOf(m_lines[i]);
+        const int y = m_rows.top[i];
+        const int bottom = y + RowHeight(cells);
+        AddRow(y, cells);
+        for (const RowCell& cell : cells)
+            AddLine(cell.left, bottom, cell.right, bottom);
     }
     return 0;
 }

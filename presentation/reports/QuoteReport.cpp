@@ -153,7 +153,7 @@ void mk_QuoteReport::PlanColumns() {
     // The figures print in the table's font, smaller only when the names cannot give them room,
     // and never below the smallest readable size; a figure is never cut.
     const Font body = MakeFont(BOLD_8);
-    const int smallest = std::min(body.height, SmallestHeight());
+    const double smallest = std::min(body.Height(), SmallestHeight());
     // What the text columns keep before the description is cut further: their longest name,
     // within these bounds.
     int names[8] = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -162,40 +162,27 @@ void mk_QuoteReport::PlanColumns() {
         names[PART_COLUMN] = std::max(names[PART_COLUMN], TextWidth(body, line.partNumber));
     }
     const int least[8] = {Lg(40), Lg(60), Lg(100), 0, 0, 0, 0, 0};
-    // A figure column keeps the room its heading has at full size.
-    int headingNeed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    const Font bold = MakeFont(BOLD_10);
-    for (const Heading& heading : QuoteHeadings(m_pColumn)) {
-        int& need = headingNeed[heading.column];
-        if (!heading.wrapped) {
-            need = TextWidth(bold, heading.text);
-            continue;
-        }
-        std::size_t start = 0;
-        while (start < heading.text.size()) {
-            const std::size_t end = std::min(heading.text.find(' ', start), heading.text.size());
-            need = std::max(need, TextWidth(bold, heading.text.substr(start, end - start)));
-            start = end + 1;
-        }
-    }
     Font font = body;
     int width[8];
-    for (;; --font.height) {
+    for (;; font = WithHeight(font, std::max(smallest, font.Height() - 0.25))) {
         int figures[8];
         FigureWidths(font, figures);
+        // A part number is never cut: its column takes the longest, as a figure column its figures.
+        figures[PART_COLUMN] = names[PART_COLUMN];
         for (int i = 0; i < 8; ++i)
             width[i] = base[i].right - base[i].left;
         int need = 0;
-        for (int i = QUANTITY_COLUMN; i < 8; ++i) {
-            if (HasColumn(i) && figures[i] > width[i]) {
+        for (int i = PART_COLUMN; i < 8; ++i) {
+            if (i != DESCRIPTION_COLUMN && HasColumn(i) && figures[i] > width[i]) {
                 need += figures[i] - width[i];
                 width[i] = figures[i];
             }
         }
-        const bool last = font.height <= smallest;
-        // The room comes first from what the figure columns, the part numbers and the box's
-        // group names do not use, then from the description, then from the names themselves; at
-        // the smallest figures the names give what is left.
+        const bool last = font.Height() <= smallest;
+        // The room comes first from what the figures, the part numbers and the box's group names
+        // do not use (the figure columns' headings then wrap or print smaller), then from the
+        // description and the group names, which wrap; at the smallest figures they give what is
+        // left.
         const auto give = [&](int column, int floor) {
             const int given = std::min(need, std::max(0, width[column] - floor));
             width[column] -= given;
@@ -203,14 +190,13 @@ void mk_QuoteReport::PlanColumns() {
         };
         for (int i = QUANTITY_COLUMN; i < 8; ++i)
             if (HasColumn(i))
-                give(i, std::max(figures[i], std::min(base[i].right - base[i].left, headingNeed[i])));
-        give(PART_COLUMN, std::max(least[PART_COLUMN], names[PART_COLUMN]));
+                give(i, figures[i]);
+        give(PART_COLUMN, std::max(least[PART_COLUMN], figures[PART_COLUMN]));
         give(0, std::max(least[0], names[0]));
         give(DESCRIPTION_COLUMN, least[DESCRIPTION_COLUMN]);
-        give(PART_COLUMN, least[PART_COLUMN]);
         give(0, least[0]);
         if (last)
-            for (const int column : {DESCRIPTION_COLUMN, PART_COLUMN, 0})
+            for (const int column : {DESCRIPTION_COLUMN, 0})
                 give(column, Lg(8));
         if (need <= 0 || last)
             break;
@@ -252,10 +238,9 @@ void mk_QuoteReport::Header() {
     int m = L;
     for (const Heading& heading : headings) {
         const Column& c = m_cols[heading.column];
-        if (heading.wrapped)
-            m = std::max(m, AddWrapped({c.left, top, c.right, top}, heading.text, row));
-        else
-            AddText({c.left, top, c.right, top + L}, heading.text, row, AlignVCentre | EndEllipsis);
+        // A single-line heading too long at the smallest size wraps all the same.
+        m = std::max(m, AddWrapped({c.left, top, c.right, top}, heading.text, row,
+                                   heading.wrapped ? AlignLeft : AlignVCentre));
     }
     const int barTop = top + m + 1;
     for (int i = 0; i < 8; ++i) {
@@ -266,19 +251,41 @@ void mk_QuoteReport::Header() {
     m_nBodyBottom = FooterTop() - 2 * LineHeight(MakeFont(BOLD_8));
 }
 
-int mk_QuoteReport::LinesPerPage() const {
-    return std::max(1, (m_nBodyBottom - m_nBodyTop) / LineHeight(MakeFont(BOLD_8)) - 1);
+std::vector<mk_Report::RowCell> mk_QuoteReport::RowOf(std::size_t index) const {
+    const Font font = MakeFont(BOLD_8);
+    const Font figures = m_bPlanned ? m_figureFont : font;
+    const QuoteLine& line = m_lines[index];
+    std::vector<RowCell> cells;
+    const auto cell = [&](int column, std::string text, const Font& f, unsigned flags) {
+        cells.push_back({m_cols[column].left, m_cols[column].right, std::move(text), f, flags});
+    };
+    if (index == 0 || !SameName(line.group, m_lines[index - 1].group))
+        cell(0, line.group, font, AlignLeft);
+    cell(PART_COLUMN, line.partNumber, font, AlignLeft);
+    cell(DESCRIPTION_COLUMN, line.description, font, AlignLeft);
+    cell(QUANTITY_COLUMN, std::to_string(line.quantity), figures, AlignRight);
+    for (int c = 0; c < 2; ++c) {
+        if (!m_pColumn[c])
+            continue;
+        const int type = ColumnType(c);
+        cell(4 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.unit[c]), figures, AlignRight);
+        cell(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]), figures, AlignRight);
+    }
+    return cells;
 }
 
 int mk_QuoteReport::CountPages() {
     Begin();
     PlanColumns();
     Header();
-    // Counted as printed: a line less than the body holds on every page, and the totals in the
-    // two lines kept free above the footer.
-    const int count = static_cast<int>(m_lines.size());
-    const int n = LinesPerPage();
-    m_nPageCount = std::max(1, (count + n - 1) / n);
+    // A line less than the body holds on every page, and the totals after the last line in the two
+    // lines kept free above the footer.
+    std::vector<int> heights;
+    heights.reserve(m_lines.size());
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        heights.push_back(RowHeight(RowOf(i)));
+    m_rows = PaginateRows(heights, m_nBodyTop, m_nBodyBottom - LineHeight(MakeFont(BOLD_8)));
+    m_nPageCount = m_rows.Pages();
     return 0;
 }
 
@@ -290,54 +297,39 @@ int mk_QuoteReport::PrintPage(int page) {
         return 1;
     const Font font = MakeFont(BOLD_8);
     const int L = LineHeight(font);
-    const int count = static_cast<int>(m_lines.size());
-    const int n = LinesPerPage();
-    const int first = (page - 1) * n;
-    const int last =
-        std::min(first + n, count) + (first + n >= count && m_nTotalQuantity > 0 ? TOTALS_ROWS : 0);
-    for (int row = first; row < last; ++row) {
-        const int y = m_nBodyTop + (row - first) * L;
-        auto cell = [&](int column, const std::string& text, unsigned align) {
-            const Column& c = m_cols[column];
-            const Font fitted = (align & EndEllipsis) != 0U || !m_bPlanned ? font : m_figureFont;
-            AddText({c.left, y, c.right, y + L}, text, fitted, align | AlignVCentre);
-        };
-        if (row < count) {
-            const QuoteLine& line = m_lines[static_cast<std::size_t>(row)];
-            if (row == 0 || !SameName(line.group, m_lines[static_cast<std::size_t>(row - 1)].group))
-                cell(0, line.group, AlignLeft | EndEllipsis);
-            cell(1, line.partNumber, AlignLeft | EndEllipsis);
-            cell(2, line.description, AlignLeft | EndEllipsis);
-            cell(3, std::to_string(line.quantity), AlignRight);
-            for (int c = 0; c < 2; ++c) {
-                if (!m_pColumn[c])
-                    continue;
-                const int type = ColumnType(c);
-                cell(4 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.unit[c]), AlignRight);
-                cell(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]), AlignRight);
-            }
-        } else if (row == count) {
-            // The double rule as wide as its column allows.
-            auto rule = [&](int column) {
-                std::string equals = "====================";
-                const Column& c = m_cols[column];
-                while (equals.size() > 1 && TextWidth(font, equals) > c.right - c.left)
-                    equals.pop_back();
-                AddText({c.left, y, c.right, y + L}, equals, font, AlignRight | AlignVCentre);
-            };
-            rule(3);
-            for (int c = 0; c < 2; ++c)
-                if (m_pColumn[c])
-                    rule(5 + 2 * c);
-        } else {
-            cell(DESCRIPTION_COLUMN, "Total: ", AlignRight | EndEllipsis);
-            cell(3, std::to_string(m_nTotalQuantity), AlignRight);
-            for (int c = 0; c < 2; ++c)
-                if (m_pColumn[c])
-                    cell(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(ColumnType(c), m_total[c]),
-                         AlignRight);
-        }
+    const std::size_t end = std::min(m_rows.End(page), m_lines.size());
+    int y = m_nBodyTop;
+    for (std::size_t i = m_rows.Begin(page); i < end; ++i) {
+        const std::vector<RowCell> cells = RowOf(i);
+        y = m_rows.top[i];
+        AddRow(y, cells);
+        y += RowHeight(cells);
     }
+    if (end < m_lines.size() || m_nTotalQuantity <= 0)
+        return 1;
+    // The double rule as wide as its column allows, then the totals.
+    auto rule = [&](int column) {
+        std::string equals = "====================";
+        const Column& c = m_cols[column];
+        while (equals.size() > 1 && TextWidth(font, equals) > c.right - c.left)
+            equals.pop_back();
+        AddText({c.left, y, c.right, y + L}, equals, font, AlignRight | AlignVCentre);
+    };
+    rule(QUANTITY_COLUMN);
+    for (int c = 0; c < 2; ++c)
+        if (m_pColumn[c])
+            rule(5 + 2 * c);
+    y += L;
+    const Font figures = m_bPlanned ? m_figureFont : font;
+    auto total = [&](int column, const std::string& text, const Font& f) {
+        const Column& c = m_cols[column];
+        AddText({c.left, y, c.right, y + L}, text, f, AlignRight | AlignVCentre);
+    };
+    total(DESCRIPTION_COLUMN, "Total: ", font);
+    total(QUANTITY_COLUMN, std::to_string(m_nTotalQuantity), figures);
+    for (int c = 0; c < 2; ++c)
+        if (m_pColumn[c])
+            total(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(ColumnType(c), m_total[c]), figures);
     return 1;
 }
 

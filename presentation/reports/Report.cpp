@@ -77,9 +77,19 @@ PrintJob MakePrintJob(const CBriselDoc* document) {
 
 std::vector<std::string> WrapText(const ITextMeasure& measure, const Font& font, const std::string& text,
                                   int width) {
+    // Most cells fit their column: one measure tells.
+    if (text.find('\n') == std::string::npos && measure.TextWidth(font, text) <= width)
+        return {text};
     return TSLY::WrapWords(
         text, width, [&](const std::string& line) { return measure.TextWidth(font, line); },
-        TSLY::WrapStyle::Paragraphs);
+        TSLY::WrapStyle::Cells);
+}
+
+Font WithHeight(Font font, double height) {
+    height = std::max(1.0, height);
+    font.height = static_cast<int>(height);
+    font.fraction = height - font.height;
+    return font;
 }
 
 Pagination Paginate(int items, int reservedAfter, int bodyTop, int bodyBottom, int lineHeight) {
@@ -87,6 +97,29 @@ Pagination Paginate(int items, int reservedAfter, int bodyTop, int bodyBottom, i
     out.linesPerPage = std::max(1, (bodyBottom - bodyTop) / std::max(1, lineHeight));
     const int rows = items > 0 ? items + std::max(0, reservedAfter) : 0;
     out.pages = std::max(1, (rows + out.linesPerPage - 1) / out.linesPerPage);
+    return out;
+}
+
+std::size_t RowPages::Begin(int page) const {
+    const auto index = static_cast<std::size_t>(std::max(1, page) - 1);
+    return index < first.size() ? first[index] : top.size();
+}
+
+std::size_t RowPages::End(int page) const {
+    const auto index = static_cast<std::size_t>(std::max(1, page));
+    return index < first.size() ? first[index] : top.size();
+}
+
+RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBottom) {
+    RowPages out;
+    out.top.reserve(heights.size());
+    FlowLayout flow(bodyTop, bodyBottom);
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        int top = 0;
+        if (static_cast<std::size_t>(flow.Place(heights[i], top)) > out.first.size())
+            out.first.push_back(i);
+        out.top.push_back(top);
+    }
     return out;
 }
 
@@ -131,24 +164,23 @@ void mk_Report::Begin() {
 Font mk_Report::MakeFont(const PointFont& font) const {
     const double inches = m_pJob && m_pJob->paperHeightInches > 0 ? m_pJob->paperHeightInches : 11.0;
     Font out;
-    out.height = std::max(1, static_cast<int>(std::lround(font.tenths / 720.0 * LOGICAL_HEIGHT / inches)));
     out.weight = font.weight;
-    return out;
+    return WithHeight(out, font.tenths / 720.0 * LOGICAL_HEIGHT / inches);
 }
 
 int mk_Report::LineHeight(const Font& font) const {
     return m_pJob && m_pJob->measure ? std::max(1, m_pJob->measure->LineHeight(font)) : font.height + 2;
 }
 
-int mk_Report::SmallestHeight() const {
-    const double inches = m_pJob && m_pJob->paperHeightInches > 0 ? m_pJob->paperHeightInches : 11.0;
-    return static_cast<int>(std::ceil(MIN_POINTS / 72.0 * LOGICAL_HEIGHT / inches - 1e-9));
+double mk_Report::SmallestHeight() const {
+    return MakeFont({static_cast<int>(MIN_POINTS * 10), 400}).Height();
 }
 
 Font mk_Report::FitFont(Font font, const std::string& text, int width) const {
-    const int smallest = std::min(font.height, SmallestHeight());
-    while (font.height > smallest && TextWidth(font, text) > width)
-        --font.height;
+    // Smaller by a quarter of a unit at a time, a fraction of a point on any paper.
+    const double smallest = std::min(font.Height(), SmallestHeight());
+    while (font.Height() > smallest && TextWidth(font, text) > width)
+        font = WithHeight(font, std::max(smallest, font.Height() - 0.25));
     return font;
 }
 
@@ -236,6 +268,44 @@ void mk_Report::AddLine(int x1, int y1, int x2, int y2, int width, Colour colour
     line.width = width;
     line.colour = colour;
     m_page.Add(line);
+}
+
+int mk_Report::RowHeight(const std::vector<RowCell>& cells) const {
+    int height = 0;
+    for (const RowCell& cell : cells)
+        height = std::max(height, WrappedHeight(cell.font, cell.text, cell.right - cell.left));
+    return height;
+}
+
+void mk_Report::AddRow(int top, const std::vector<RowCell>& cells) {
+    for (const RowCell& cell : cells)
+        AddWrapped({cell.left, top, cell.right, top}, cell.text, cell.font, cell.flags | AlignVCentre);
+}
+
+int mk_Report::AddHeadings(int top, std::vector<RowCell> cells) {
+    if (cells.empty())
+        return 0;
+    const Font font = cells.front().font;
+    std::vector<std::pair<std::string, int>> captions;
+    captions.reserve(cells.size());
+    for (const RowCell& cell : cells)
+        captions.emplace_back(cell.text, cell.right - cell.left);
+    Font fitted = FitRow(font, captions);
+    const bool wraps = std::any_of(cells.begin(), cells.end(), [&](const RowCell& cell) {
+        return TextWidth(fitted, cell.text) > cell.right - cell.left;
+    });
+    if (wraps)
+        fitted = FitRow(font, captions, true);
+    for (RowCell& cell : cells)
+        cell.font = fitted;
+    const int line = LineHeight(font);
+    if (wraps) {
+        AddRow(top, cells);
+        return std::max(line, RowHeight(cells));
+    }
+    for (const RowCell& cell : cells)
+        AddText({cell.left, top, cell.right, top + line}, cell.text, fitted, cell.flags | AlignVCentre);
+    return line;
 }
 
 void mk_Report::AddCell(int left, int right, int top, int height, const std::string& text, const Font& font,

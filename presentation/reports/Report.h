@@ -5,6 +5,7 @@
 // numbers the pages of a whole print job. Each page is a display list the window layer replays.
 #include "presentation/DisplayList.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -88,9 +89,14 @@ PrintJob MakePrintJob(const CBriselDoc* document);
 // The catalogue's text of a caption key (the program's own English when the installation lacks it).
 std::string Caption(const char* key);
 
-// Lines of a text that fit the width: broken at line breaks and between words.
+// Lines of a text that fit the width: broken at line breaks and between words, a word wider than
+// the width at its path separators, else between its characters; no character is lost.
 std::vector<std::string> WrapText(const ITextMeasure& measure, const Font& font, const std::string& text,
                                   int width);
+
+// The font at a height in logical units, its fraction kept (so that a size in points is exact); one
+// unit at least.
+Font WithHeight(Font font, double height);
 
 // The pagination every list report counts and prints with: a page holds linesPerPage lines
 // from the body top; rows reserved after the last item (totals) get their room too.
@@ -100,6 +106,18 @@ struct Pagination {
     int FirstOf(int page) const { return (page - 1) * linesPerPage; }
 };
 Pagination Paginate(int items, int reservedAfter, int bodyTop, int bodyBottom, int lineHeight);
+
+// The rows of a table on its pages: rows of varying heights placed from the body top, a row that
+// would cross the body bottom starting the next page (a row is never split).
+struct RowPages {
+    std::vector<std::size_t> first; // the first row of each page
+    std::vector<int> top;           // each row's top on its page
+    int Pages() const { return std::max(1, static_cast<int>(first.size())); }
+    // The rows of a page (from 1): [Begin, End).
+    std::size_t Begin(int page) const;
+    std::size_t End(int page) const;
+};
+RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBottom);
 
 // Places items of varying heights down the pages: an item that would cross the body bottom
 // starts the next page. Counting and printing walk the same placement.
@@ -154,7 +172,7 @@ protected:
     Font ReportFont(int index) const { return MakeFont(REPORT_FONTS[index]); }
     int LineHeight(const Font& font) const;
     // The smallest font height that still prints at 7 points on the job's paper.
-    int SmallestHeight() const;
+    double SmallestHeight() const;
     // The font, made smaller until the text fits the width, never below SmallestHeight.
     Font FitFont(Font font, const std::string& text, int width) const;
     // One size for the figures of a table: the font made smaller until every figure fits the
@@ -177,6 +195,22 @@ protected:
                  Drawing::Colour colour = Drawing::Black);
     void AddBar(const Rect& rect, Drawing::Colour colour = Drawing::Black);
     void AddLine(int x1, int y1, int x2, int y2, int width = 1, Drawing::Colour colour = Drawing::Black);
+    // One cell of a table's row: its text wrapped between left and right, line by line from the
+    // row's top, each line vertically centred in its line height.
+    struct RowCell {
+        int left = 0;
+        int right = 0;
+        std::string text;
+        Font font;
+        unsigned flags = Drawing::AlignLeft;
+    };
+    // The height of a row: its tallest cell, one line at least.
+    int RowHeight(const std::vector<RowCell>& cells) const;
+    void AddRow(int top, const std::vector<RowCell>& cells);
+    // A row of headings in one size (the first cell's font made smaller, never below 7 points, until
+    // each fits its cell on one line); when one still does not fit, the size at which each word fits,
+    // the headings breaking between words. Answers the row's height: a line of the font at least.
+    int AddHeadings(int top, std::vector<RowCell> cells);
     // One cell with the line under it, as the list reports draw their rows.
     void AddCell(int left, int right, int top, int height, const std::string& text, const Font& font,
                  bool underline = true, unsigned flags = Drawing::AlignVCentre);

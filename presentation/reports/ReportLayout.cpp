@@ -5,7 +5,13 @@
 namespace TSLY::Presentation::Views::Print {
 
 int StretchedMeasure::TextWidth(const Font& font, std::string_view text) const {
-    return static_cast<int>(std::ceil(m_inner.TextWidth(font, text) * m_xFactor));
+    std::string key = font.face + '\n' + std::to_string(font.Height()) + '\n' + std::to_string(font.weight) +
+                      (font.italic ? "i" : "") + (font.underline ? "u" : "") + '\n';
+    key.append(text);
+    const auto [at, added] = m_widths.try_emplace(std::move(key), 0);
+    if (added)
+        at->second = static_cast<int>(std::ceil(m_inner.TextWidth(font, text) * m_xFactor));
+    return at->second;
 }
 
 LaidOutReports LayOutSelection(const std::vector<CNodeData>& selection, CBriselDoc* document,

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CBriselDoc;
@@ -21,7 +22,8 @@ struct PrintSheet {
 
 // Measures as another measure does, with text widths in the units of a page whose horizontal
 // unit is not as long as its vertical one: texts are scaled by their height when painted, so a
-// text is xFactor times as wide on the logical page as the fonts measure it.
+// text is xFactor times as wide on the logical page as the fonts measure it. A run measures the
+// same cells when it counts its pages and when it prints them: each width is measured once.
 class StretchedMeasure : public ITextMeasure {
 public:
     StretchedMeasure(const ITextMeasure& inner, double xFactor) : m_inner(inner), m_xFactor(xFactor) {}
@@ -31,6 +33,7 @@ public:
 private:
     const ITextMeasure& m_inner;
     double m_xFactor;
+    mutable std::unordered_map<std::string, int> m_widths;
 };
 
 struct LaidOutReports {

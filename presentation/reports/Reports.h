@@ -4,6 +4,7 @@
 #include "document/QuoteModel.h"
 #include "presentation/reports/Report.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,10 +35,14 @@ struct Column {
 template <typename Line, int Columns> class mk_LineReport : public mk_Report {
 public:
     const std::vector<Line>& Lines() const { return m_lines; }
+    // The columns of the page printed last.
+    std::vector<Column> GetColumns() const { return {std::begin(m_cols), std::end(m_cols)}; }
 
 protected:
     std::vector<Line> m_lines;
     Column m_cols[Columns];
+    // The pages of the lines' rows, as CountPages placed them for the paper.
+    RowPages m_rows;
 };
 
 // A run of a suite's racks (or of the resource table's columns) printed on one page; count -1:
@@ -85,12 +90,13 @@ private:
     void Header();
     // The columns as the paper places them, before the figures are given their room.
     void PaperColumns(Column (&columns)[8]) const;
-    // One figure size for the table and columns wide enough for every figure at it: the text
-    // columns give way.
+    // One figure size for the table and columns wide enough for every figure and part number at
+    // it: the other text columns give way, their texts wrapping.
     void PlanColumns();
     // The widest figure of each column in the font; 0 for the columns of texts.
     void FigureWidths(const Font& font, int (&widths)[8]) const;
-    int LinesPerPage() const;
+    // The cells of line index (the group's name on its group's first line only).
+    std::vector<RowCell> RowOf(std::size_t index) const;
     int ColumnType(int column) const;
     bool HasColumn(int column) const { return column < 4 || m_pColumn[(column - 4) / 2] != nullptr; }
     const TSLY::Services::Database::CTXmlBase* m_pColumn[2];
@@ -113,8 +119,14 @@ protected:
     // The three headings, the description ending at descriptionEnd (design units, before the
     // right adjustment); moves the body below their bars.
     void PartHeadings(int descriptionEnd);
-    // Draws the lines that fall on page (from 1 within the list).
-    void PrintPartLines(const std::vector<PartLine>& lines, int page);
+    // The pages of the lines' rows under the headings.
+    RowPages PlacePartLines(const std::vector<PartLine>& lines) const;
+    // Draws the lines that fall on page (from 1 within the list placed as rows).
+    void PrintPartLines(const std::vector<PartLine>& lines, const RowPages& rows, int page);
+
+private:
+    std::vector<RowCell> RowOf(const PartLine& line, const Font& figures) const;
+    Font FiguresFont(const std::vector<PartLine>& lines) const;
 };
 
 class mk_UnConfigReport : public mk_PartListReport {
@@ -178,6 +190,7 @@ private:
     void Header();
     CConfiguration* m_pConfiguration;
     std::vector<PartLine> m_floor; // the suite's lines are the inherited ones
+    RowPages m_floorRows;
     int m_nPrinting = 0;
     int m_nSuitePages = 1;
 };
@@ -198,6 +211,7 @@ public:
 
 private:
     void Header();
+    std::vector<RowCell> RowOf(const PositionLine& line) const;
     CConfiguration* m_pConfiguration;
 };
 
@@ -215,6 +229,7 @@ public:
 private:
     void Header();
     void SetColumns();
+    std::vector<RowCell> RowOf(const CableLine& line) const;
     CConfiguration* m_pConfiguration;
 };
 

@@ -1,4 +1,4 @@
-// The word wrap of labels and of paragraphs, on a width of one unit per character.
+// The word wrap of labels, paragraphs and table cells, on a width of one unit per character.
 #include "foundation/WordWrap.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,36 @@ TEST(WordWrap, LabelsAndParagraphsDifferOnlyAtTheirEdges) {
         EXPECT_EQ(TSLY::WrapWords(c.text, c.width, Chars, WrapStyle::Label), c.label) << c.name;
         EXPECT_EQ(TSLY::WrapWords(c.text, c.width, Chars, WrapStyle::Paragraphs), c.paragraphs) << c.name;
     }
+}
+
+// A cell keeps every character within its width: words first, then path separators, then anywhere.
+TEST(WordWrap, CellsBreakWordsTooWideForTheirColumn) {
+    const struct {
+        const char* name;
+        std::string text;
+        int width;
+        Lines cells;
+    } cases[] = {
+        {"words that fit wrap as paragraphs", "ab cd ef", 5, {"ab cd", "ef"}},
+        {"a port label breaks after its separator", "AU1-2\\Ethernet 1", 10, {"AU1-2\\", "Ethernet 1"}},
+        {"the last separator that fits", "BU1\\Side R\\Serial", 6, {"BU1\\", "Side", "R\\", "Serial"}},
+        {"a slash is a separator too", "a/bcdef/gh", 8, {"a/bcdef/", "gh"}},
+        {"without separator anywhere", "MEM16G-J1", 4, {"MEM1", "6G-J", "1"}},
+        {"the rest of a broken word shares its line", "abcdefg h", 4, {"abcd", "efg", "h"}},
+        {"a lone dash stays with the word before",
+         "Reseller price - Extended",
+         16,
+         {"Reseller price -", "Extended"}},
+        {"a lone dash stays when the words move down",
+         "Reseller price - Extended",
+         10,
+         {"Reseller", "price -", "Extended"}},
+        {"one character at least on a line", "ab", 0, {"a", "b"}},
+        {"a character is never split", "\xC3\xA9\xC3\xA9", 3, {"\xC3\xA9", "\xC3\xA9"}},
+        {"a line break still breaks", "ab\ncd", 9, {"ab", "cd"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TSLY::WrapWords(c.text, c.width, Chars, WrapStyle::Cells), c.cells) << c.name;
 }
 
 } // namespace

@@ -260,7 +260,13 @@ TEST_F(ReportsTest, QuoteMergesEqualComponentsAndPrintsTotals) {
     EXPECT_EQ(quote->TotalQuantity(), 3);
     const auto texts = AllTexts(pages);
     EXPECT_EQ(Count(texts, "Total: "), 1);
-    EXPECT_EQ(Count(texts, line.description), 1);
+    // Printed once, whole: a description longer than its column goes on over the row's lines.
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += text + " ";
+    const std::size_t first = joined.find(line.description + " ");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(joined.find(line.description + " ", first + 1), std::string::npos);
 }
 
 TEST_F(ReportsTest, QuoteTotalsAddUpItsPrintedLinesWithTheExistingPartCountedInItsLine) {

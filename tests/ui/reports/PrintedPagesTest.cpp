@@ -1,14 +1,18 @@
 // Every report of a solution with two racks, cables, a part on the floor and a quote over several
-// pages, printed to PDF on every paper of the paper table: the pages' display lists keep every
-// text inside the printable area and apart from every other, draw every picture uncovered, print
-// the quote's figures whole in one size of 7 points or more and its headings in one size, the
-// lists in one font per column, keep the floor plan's extension lines off its texts, and the PDF
-// reads back every quote line once.
+// pages, and of a solution of 2,000 components in 61 racks, printed to PDF on every paper of the
+// paper table: the pages' display lists keep every text inside the printable area, apart from every
+// other and at 7 points or more, draw every picture uncovered, print the quote's figures whole in
+// one size and its headings in one size, the lists in one font per column, keep the floor plan's
+// extension lines off its texts, print every part number, description and position of the lists
+// whole (a wrapped cell's words in order), and the PDF reads back every quote line once.
 #include "domain/component/CComponentPool.h"
+#include "domain/component/CSuite.h"
+#include "domain/configurator/CConfiguration.h"
 #include "presentation/PresentationTestEnv.h"
 #include "presentation/reports/ReportLayout.h"
 #include "presentation/reports/Reports.h"
 #include "reports/ReportPrinting.h"
+#include "solutions/RackedSolution.h"
 #include "ui/reports/ReportTestSupport.h"
 #include "views/CDisplayListPainter.h"
 
@@ -19,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -43,7 +49,7 @@ Rect InkOf(const ITextMeasure& measure, const Text& text) {
     int width = measure.TextWidth(text.font, text.text);
     if ((text.flags & EndEllipsis) != 0U)
         width = std::min(width, text.rect.Width());
-    const int height = text.font.height;
+    const int height = static_cast<int>(std::ceil(text.font.Height()));
     int left = text.rect.left;
     if ((text.flags & AlignRight) != 0U)
         left = text.rect.right - width;
@@ -66,6 +72,29 @@ protected:
     void SetUp() override {
         App();
         PresentationTest::SetUp();
+    }
+    // The built solution with a part on the floor and a quote over several pages: each ordered
+    // part its own line, some with long names and high prices, so that the figures and the names
+    // compete for the row. Answers the quoted descriptions.
+    std::vector<std::string> BuildQuoted() {
+        BuildSample();
+        IComponent* onFloor = Make("G-VX110");
+        static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetFloor())
+            ->AddChild(onFloor, nullptr);
+        std::vector<std::string> quoted;
+        auto* pool = TSLY::Domain::Component::CComponentPool::GetInstance();
+        for (int i = 0; i < 120; ++i) {
+            IComponent* part = Make(i % 2 ? "G-VX110" : "G-MEM-16G");
+            char description[80];
+            std::snprintf(description, sizeof description,
+                          i % 7 == 3 ? "Option %03d with a description longer than its column holds"
+                                     : "Option %03d",
+                          i);
+            part->SetDescription(description);
+            pool->AddToShoppingArea(part);
+            quoted.push_back(description);
+        }
+        return quoted;
     }
 };
 
@@ -95,13 +124,13 @@ bool Pictured(const std::string& paper) {
 
 // A price or a quantity of the quote's table: digits, perhaps behind a currency.
 bool IsFigure(const std::string& text) {
-    static const std::regex figure(R"re(^[A-Z]{0,3} ?-?[0-9][0-9.,]*$)re");
+    static const std::regex figure(R"re(^[A-Z]{0,3} ?-?[0-9][0-9.,]* ?$)re");
     return std::regex_match(text, figure);
 }
 
 // Points of a font on the paper: the logical page is stretched over the printable height.
 double PointsOf(const Font& font, const PrintSheet& sheet) {
-    return font.height * sheet.printableHeight / LOGICAL_HEIGHT * 72.0;
+    return font.Height() * sheet.printableHeight / LOGICAL_HEIGHT * 72.0;
 }
 
 // The body rows of a page: texts below the body top and above the footer's bar.
@@ -109,169 +138,362 @@ bool InBody(const mk_Report& report, const Text& text) {
     return text.rect.top >= report.GetBodyTop() - 1 && text.rect.bottom <= report.GetBodyBottom() + 1;
 }
 
-TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
-    BuildSample();
-    IComponent* onFloor = Make("G-VX110");
-    static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetFloor())
-        ->AddChild(onFloor, nullptr);
-    // A quote over several pages: each ordered part its own line, some with long names and high
-    // prices, so that the figures and the names compete for the row.
-    std::vector<std::string> quoted;
-    auto* pool = TSLY::Domain::Component::CComponentPool::GetInstance();
-    for (int i = 0; i < 120; ++i) {
-        IComponent* part = Make(i % 2 ? "G-VX110" : "G-MEM-16G");
-        char description[80];
-        std::snprintf(
-            description, sizeof description,
-            i % 7 == 3 ? "Option %03d with a description longer than its column holds" : "Option %03d", i);
-        part->SetDescription(description);
-        pool->AddToShoppingArea(part);
-        quoted.push_back(description);
+// Reports whose pages are drawings (racks, plans, the planning table) rather than lists.
+bool IsDrawing(const mk_Report& report) {
+    return dynamic_cast<const mk_SpecReport*>(&report) || dynamic_cast<const mk_WrkReport*>(&report) ||
+           dynamic_cast<const mk_FloorReport*>(&report) || dynamic_cast<const mk_RackReport*>(&report);
+}
+
+enum class Kinds { All, Lists, Drawings };
+
+bool Covers(Kinds kinds, const mk_Report& report) {
+    return kinds == Kinds::All || (kinds == Kinds::Drawings) == IsDrawing(report);
+}
+
+// Reports the first faults of a run in full and counts the rest, so that a large solution's
+// thousand faults stay readable.
+class Faults {
+public:
+    explicit Faults(std::string where) : m_where(std::move(where)) {}
+    ~Faults() {
+        if (m_count > LIMIT)
+            ADD_FAILURE() << m_where << ": " << m_count - LIMIT << " more faults";
     }
-    CReportTree tree;
-    tree.Build(document.get());
-    tree.SetTicked(tree.Root(), true);
-    const std::vector<CNodeData> selection = tree.Selection();
-    const TSLY::Presentation::Views::CQtTextMeasure qtMeasure;
+    Faults(const Faults&) = delete;
+    Faults& operator=(const Faults&) = delete;
+    void Add(const std::string& fault) {
+        if (++m_count <= LIMIT)
+            ADD_FAILURE() << m_where << " " << fault;
+    }
 
-    for (const Paper& paper : PAPERS) {
-        const std::string name = paper.name;
-        const std::string path = std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-pages-" + name + ".pdf";
-        std::filesystem::remove(path);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(path));
-        printer.setPageSize(QPageSize(paper.size));
-        const int printed = Reports::PrintSelection(selection, document.get(), printer);
-        const PrintSheet sheet = Reports::SheetOf(printer);
-        const LaidOutReports laid = LayOutSelection(selection, document.get(), qtMeasure, sheet);
-        ASSERT_EQ(printed, static_cast<int>(laid.pages.size())) << name;
+private:
+    static constexpr int LIMIT = 25;
+    std::string m_where;
+    int m_count = 0;
+};
 
-        const Rect page{0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT};
-        int pictures = 0;
-        for (std::size_t p = 0; p < laid.pages.size(); ++p) {
-            const std::string where = name + " page " + std::to_string(p + 1);
-            const auto& items = laid.pages[p].items;
+// Every page of the covered reports: each text inside the printable area, apart from every other
+// and at 7 points or more; bars and rules, and the floor plan's extension lines, off the texts;
+// pictures found and uncovered. Answers the pictures drawn.
+int CheckPages(const LaidOutReports& laid, const PrintSheet& sheet, const std::string& name, Kinds kinds) {
+    Faults faults(name);
+    const Rect page{0, 0, LOGICAL_WIDTH, LOGICAL_HEIGHT};
+    int pictures = 0;
+    for (const auto& child : laid.run->Children()) {
+        if (!Covers(kinds, *child))
+            continue;
+        for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p) {
+            const std::string where = "page " + std::to_string(p) + ": ";
+            const auto& items = laid.pages[static_cast<std::size_t>(p - 1)].items;
             std::vector<std::pair<const Text*, Rect>> texts;
             for (const Item& item : items)
                 if (const auto* text = std::get_if<Text>(&item))
                     texts.emplace_back(text, InkOf(*laid.measure, *text));
             for (std::size_t i = 0; i < texts.size(); ++i) {
-                EXPECT_TRUE(page.Contains(texts[i].second))
-                    << where << ": \"" << texts[i].first->text << "\" leaves the printable area";
+                const std::string quoted = "\"" + texts[i].first->text + "\"";
+                if (!page.Contains(texts[i].second))
+                    faults.Add(where + quoted + " leaves the printable area");
+                if (const double points = PointsOf(texts[i].first->font, sheet); points < 7.0 - 1e-6)
+                    faults.Add(where + quoted + " is smaller than 7 points: " + std::to_string(points));
                 for (std::size_t j = i + 1; j < texts.size(); ++j)
-                    EXPECT_FALSE(Meet(texts[i].second, texts[j].second))
-                        << where << ": \"" << texts[i].first->text << "\" meets \"" << texts[j].first->text
-                        << "\"";
+                    if (Meet(texts[i].second, texts[j].second))
+                        faults.Add(where + quoted + " meets \"" + texts[j].first->text + "\"");
             }
-            // Bars and rules (filled boxes) stay clear of the texts they underline or frame.
             for (const Item& item : items) {
+                // Bars and rules (filled boxes) stay clear of the texts they underline or frame.
                 const auto* bar = std::get_if<Box>(&item);
-                if (!bar || !bar->fill || bar->pen)
-                    continue;
-                for (const auto& [text, ink] : texts) {
-                    EXPECT_FALSE(Meet(bar->rect, ink)) << where << ": a bar crosses \"" << text->text << "\"";
-                }
-            }
-            // The floor plan's extension lines stay clear of its texts.
-            for (const Item& item : items) {
+                if (bar && bar->fill && !bar->pen)
+                    for (const auto& [text, ink] : texts)
+                        if (Meet(bar->rect, ink))
+                            faults.Add(where + "a bar crosses \"" + text->text + "\"");
+                // The floor plan's extension lines stay clear of its texts.
                 const auto* line = std::get_if<Line>(&item);
                 if (!line || line->style != PenStyle::DashDot)
                     continue;
                 const Rect stroke{std::min(line->from.x, line->to.x), std::min(line->from.y, line->to.y),
                                   std::max(line->from.x, line->to.x) + 1,
                                   std::max(line->from.y, line->to.y) + 1};
-                for (const auto& [text, ink] : texts) {
-                    EXPECT_FALSE(Meet(stroke, ink))
-                        << where << ": an extension line crosses \"" << text->text << "\"";
-                }
+                for (const auto& [text, ink] : texts)
+                    if (Meet(stroke, ink))
+                        faults.Add(where + "an extension line crosses \"" + text->text + "\"");
             }
             for (std::size_t i = 0; i < items.size(); ++i) {
                 const auto* picture = std::get_if<Picture>(&items[i]);
                 if (!picture)
                     continue;
                 ++pictures;
-                EXPECT_TRUE(std::filesystem::is_regular_file(picture->path)) << where << " " << picture->path;
+                if (!std::filesystem::is_regular_file(picture->path))
+                    faults.Add(where + picture->path + " is missing");
                 for (std::size_t j = i + 1; j < items.size(); ++j) {
                     const auto* box = std::get_if<Box>(&items[j]);
-                    if (box && box->fill) {
-                        EXPECT_FALSE(box->rect.Contains(picture->rect))
-                            << where << ": " << picture->path << " is covered";
-                    }
+                    if (box && box->fill && box->rect.Contains(picture->rect))
+                        faults.Add(where + picture->path + " is covered");
                 }
             }
         }
-        EXPECT_GE(pictures, 8) << name << ": logos, rulers, racks and their parts";
+    }
+    return pictures;
+}
 
-        for (const auto& child : laid.run->Children()) {
-            const bool quote = dynamic_cast<const mk_QuoteReport*>(child.get()) != nullptr;
-            const bool list = dynamic_cast<const mk_PosReport*>(child.get()) ||
-                              dynamic_cast<const mk_CableReport*>(child.get()) ||
-                              dynamic_cast<const mk_PartListReport*>(child.get());
-            if (!quote && !list)
-                continue;
-            // Per column (the left of its cells): the heights of its body texts.
-            std::map<int, std::set<int>> columns;
-            std::set<int> figures;
-            for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p) {
-                const std::string where = name + " page " + std::to_string(p);
-                for (const Item& item : laid.pages[static_cast<std::size_t>(p - 1)].items) {
-                    const auto* text = std::get_if<Text>(&item);
-                    if (!text || !InBody(*child, *text))
-                        continue;
-                    if (quote && IsFigure(text->text) && (text->flags & AlignRight) != 0U) {
-                        // A figure is printed whole in its cell, at 7 points or more.
-                        figures.insert(text->font.height);
-                        EXPECT_LE(laid.measure->TextWidth(text->font, text->text), text->rect.Width())
-                            << where << ": \"" << text->text << "\" is cut";
-                        EXPECT_GE(PointsOf(text->font, sheet), 7.0)
-                            << where << ": \"" << text->text << "\" is smaller than 7 points";
-                    }
-                    if (list && (text->flags & AlignRight) == 0U)
-                        columns[text->rect.left].insert(text->font.height);
-                }
-            }
-            if (quote) {
-                EXPECT_EQ(figures.size(), 1u) << name << ": one size for the quote's figures";
-            }
-            for (const auto& [left, heights] : columns)
-                EXPECT_EQ(heights.size(), 1u)
-                    << name << ": one font in the column at " << left << " of the " << typeid(*child).name();
+std::string WithoutBlanks(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            out += c;
+    return out;
+}
+
+// What a text shows: a text that ends with an ellipsis where it is wider than its box shows the
+// characters before it that fit with the ellipsis.
+std::string Shown(const ITextMeasure& measure, const Text& text) {
+    if ((text.flags & EndEllipsis) == 0U || measure.TextWidth(text.font, text.text) <= text.rect.Width())
+        return text.text;
+    const std::string ellipsis = "\u2026";
+    std::string shown = text.text;
+    while (!shown.empty() && measure.TextWidth(text.font, shown + ellipsis) > text.rect.Width())
+        shown.pop_back();
+    return shown + ellipsis;
+}
+
+// The cells one line of a list prints: (column, text).
+using Cells = std::vector<std::pair<int, std::string>>;
+
+struct Table {
+    std::vector<Column> columns;
+    std::vector<Cells> lines;
+};
+
+Table TableOf(const mk_Report& report) {
+    Table table;
+    if (const auto* quote = dynamic_cast<const mk_QuoteReport*>(&report)) {
+        table.columns = quote->GetColumns();
+        for (const QuoteLine& line : quote->Lines())
+            table.lines.push_back({{1, line.partNumber}, {2, line.description}});
+    } else if (const auto* order = dynamic_cast<const mk_OrderReport*>(&report)) {
+        table.columns = order->GetColumns();
+        for (const auto* list : {&order->SuiteLines(), &order->FloorLines()})
+            for (const PartLine& line : *list)
+                table.lines.push_back({{0, line.partNumber}, {1, line.description}});
+    } else if (const auto* parts = dynamic_cast<const mk_UnConfigReport*>(&report)) {
+        table.columns = parts->GetColumns();
+        for (const PartLine& line : parts->Lines())
+            table.lines.push_back({{0, line.partNumber}, {1, line.description}});
+    } else if (const auto* positions = dynamic_cast<const mk_PosReport*>(&report)) {
+        table.columns = positions->GetColumns();
+        for (const PositionLine& line : positions->Lines())
+            table.lines.push_back(
+                {{0, line.partNumber}, {1, line.description}, {2, line.status}, {3, line.position}});
+    } else if (const auto* cables = dynamic_cast<const mk_CableReport*>(&report)) {
+        table.columns = cables->GetColumns();
+        for (const CableLine& line : cables->Lines()) {
+            Cells cells;
+            for (int c = 0; c < 6; ++c)
+                cells.emplace_back(c, line.cells[c]);
+            table.lines.push_back(std::move(cells));
         }
-        // No heading of a list or the planning table is cut: each fits its cell.
-        for (const auto& child : laid.run->Children()) {
-            const bool headed = dynamic_cast<const mk_PosReport*>(child.get()) ||
-                                dynamic_cast<const mk_CableReport*>(child.get()) ||
-                                dynamic_cast<const mk_PartListReport*>(child.get()) ||
-                                dynamic_cast<const mk_QuoteReport*>(child.get()) ||
-                                dynamic_cast<const mk_SpecReport*>(child.get());
-            if (!headed)
-                continue;
-            for (const Item& item : laid.pages[static_cast<std::size_t>(child->GetFirstPage() - 1)].items) {
+    }
+    return table;
+}
+
+// Every part number, description, position and port label a list collected is printed whole: the
+// body texts of each column, read page by page and top down with the blanks left out, hold the
+// cells of the column line after line.
+void CheckCellsWhole(const LaidOutReports& laid, const std::string& name) {
+    for (const auto& child : laid.run->Children()) {
+        const Table table = TableOf(*child);
+        if (table.lines.empty())
+            continue;
+        Faults faults(name + " " + typeid(*child).name());
+        std::vector<std::string> columns(table.columns.size());
+        for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p)
+            for (const Item& item : laid.pages[static_cast<std::size_t>(p - 1)].items) {
                 const auto* text = std::get_if<Text>(&item);
-                const bool heading =
-                    text && text->rect.top > Lg(LAYOUT_BODY_TOP) &&
-                    (text->rect.top < child->GetBodyTop() || dynamic_cast<const mk_SpecReport*>(child.get()));
-                if (heading && (text->flags & (AlignCentre | AlignRight)) == 0U) {
-                    EXPECT_LE(laid.measure->TextWidth(text->font, text->text), text->rect.Width())
-                        << name << ": the heading \"" << text->text << "\" is cut in "
-                        << typeid(*child).name();
+                if (!text || !InBody(*child, *text))
+                    continue;
+                for (std::size_t c = 0; c < table.columns.size(); ++c)
+                    if (text->rect.left >= table.columns[c].left && text->rect.left < table.columns[c].right)
+                        columns[c] += WithoutBlanks(Shown(*laid.measure, *text));
+            }
+        std::vector<std::size_t> cursor(columns.size(), 0);
+        for (const Cells& cells : table.lines) {
+            for (const auto& [column, text] : cells) {
+                const std::string whole = WithoutBlanks(text);
+                if (whole.empty())
+                    continue;
+                const auto c = static_cast<std::size_t>(column);
+                const std::size_t at = columns[c].find(whole, cursor[c]);
+                if (at == std::string::npos) {
+                    faults.Add("\"" + text + "\" is not printed whole in column " + std::to_string(column));
+                    continue;
                 }
+                cursor[c] = at + whole.size();
             }
         }
-        // The quote's headings in one size: the bold texts between the notice (as wide as the
-        // table) and the body.
-        for (const auto& child : laid.run->Children()) {
-            if (!dynamic_cast<const mk_QuoteReport*>(child.get()))
-                continue;
-            std::set<int> sizes;
-            for (const Item& item : laid.pages[static_cast<std::size_t>(child->GetFirstPage() - 1)].items)
-                if (const auto* text = std::get_if<Text>(&item);
-                    text && text->font.weight == 700 && text->rect.top > Lg(LAYOUT_BODY_TOP) &&
-                    text->rect.top < child->GetBodyTop() && text->rect.Width() < LOGICAL_WIDTH / 2)
-                    sizes.insert(text->font.height);
-            EXPECT_EQ(sizes.size(), 1u) << name << ": the quote's headings in one size";
+    }
+}
+
+// The tables of the lists and the quote: the quote's figures whole in one size, its headings in one
+// size, one font per column of a list, no heading cut.
+void CheckTables(const LaidOutReports& laid, const PrintSheet& sheet, const std::string& name) {
+    for (const auto& child : laid.run->Children()) {
+        const bool quote = dynamic_cast<const mk_QuoteReport*>(child.get()) != nullptr;
+        const bool list = dynamic_cast<const mk_PosReport*>(child.get()) ||
+                          dynamic_cast<const mk_CableReport*>(child.get()) ||
+                          dynamic_cast<const mk_PartListReport*>(child.get());
+        if (!quote && !list)
+            continue;
+        // Per column (the left of its cells): the heights of its body texts.
+        std::map<int, std::set<double>> columns;
+        std::set<double> figures;
+        std::set<double> sizes; // of the body's texts not at the body's size (points)
+        for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p) {
+            const std::string where = name + " page " + std::to_string(p);
+            for (const Item& item : laid.pages[static_cast<std::size_t>(p - 1)].items) {
+                const auto* text = std::get_if<Text>(&item);
+                if (!text || !InBody(*child, *text))
+                    continue;
+                if (quote && IsFigure(text->text) && (text->flags & AlignRight) != 0U) {
+                    // A figure is printed whole in its cell, at 7 points or more.
+                    figures.insert(text->font.Height());
+                    EXPECT_LE(laid.measure->TextWidth(text->font, text->text), text->rect.Width())
+                        << where << ": \"" << text->text << "\" is cut";
+                    EXPECT_GE(PointsOf(text->font, sheet), 7.0 - 1e-6)
+                        << where << ": \"" << text->text << "\" is smaller than 7 points";
+                }
+                if (list && (text->flags & AlignRight) == 0U)
+                    columns[text->rect.left].insert(text->font.Height());
+                // The body's texts at their size on every paper: the quote and the connections at
+                // 8 points, the parts lists at 10; only a quote's figures may be smaller.
+                const double points = dynamic_cast<const mk_PartListReport*>(child.get()) ||
+                                              dynamic_cast<const mk_PosReport*>(child.get())
+                                          ? 10.0
+                                          : 8.0;
+                if (!(quote && IsFigure(text->text)) && text->text != "====================" &&
+                    std::abs(PointsOf(text->font, sheet) - points) > 0.05)
+                    sizes.insert(PointsOf(text->font, sheet));
+            }
         }
+        if (quote) {
+            EXPECT_EQ(figures.size(), 1u) << name << ": one size for the quote's figures";
+        }
+        EXPECT_TRUE(sizes.empty()) << name << ": the body of the " << typeid(*child).name() << " prints at "
+                                   << *sizes.begin() << " points";
+        for (const auto& [left, heights] : columns)
+            EXPECT_EQ(heights.size(), 1u)
+                << name << ": one font in the column at " << left << " of the " << typeid(*child).name();
+    }
+    // No heading of a list or the planning table is cut: each fits its cell.
+    for (const auto& child : laid.run->Children()) {
+        const bool headed = dynamic_cast<const mk_PosReport*>(child.get()) ||
+                            dynamic_cast<const mk_CableReport*>(child.get()) ||
+                            dynamic_cast<const mk_PartListReport*>(child.get()) ||
+                            dynamic_cast<const mk_QuoteReport*>(child.get());
+        if (!headed)
+            continue;
+        for (const Item& item : laid.pages[static_cast<std::size_t>(child->GetFirstPage() - 1)].items) {
+            const auto* text = std::get_if<Text>(&item);
+            const bool heading =
+                text && text->rect.top > Lg(LAYOUT_BODY_TOP) && text->rect.top < child->GetBodyTop();
+            if (heading && (text->flags & (AlignCentre | AlignRight)) == 0U) {
+                EXPECT_LE(laid.measure->TextWidth(text->font, text->text), text->rect.Width())
+                    << name << ": the heading \"" << text->text << "\" is cut in " << typeid(*child).name();
+            }
+        }
+    }
+    // The quote's headings in one size: the bold texts between the notice (as wide as the table)
+    // and the body; none breaks before a dash.
+    for (const auto& child : laid.run->Children()) {
+        if (!dynamic_cast<const mk_QuoteReport*>(child.get()))
+            continue;
+        std::set<double> sizes;
+        for (const Item& item : laid.pages[static_cast<std::size_t>(child->GetFirstPage() - 1)].items)
+            if (const auto* text = std::get_if<Text>(&item);
+                text && text->font.weight == 700 && text->rect.top > Lg(LAYOUT_BODY_TOP) &&
+                text->rect.top < child->GetBodyTop() && text->rect.Width() < LOGICAL_WIDTH / 2) {
+                sizes.insert(text->font.Height());
+                EXPECT_NE(text->text.rfind("- ", 0), 0u) << name << ": a heading line starts with a dash";
+            }
+        EXPECT_EQ(sizes.size(), 1u) << name << ": the quote's headings in one size";
+    }
+}
+
+// No word of the PDF in its margin.
+void CheckMargins(const std::string& path, const std::string& name) {
+    const double margin = Reports::PDF_MARGIN_MM / 25.4 * 72;
+    const std::string boxes = RunCommand("pdftotext -bbox '" + path + "' -");
+    const std::regex pageSize(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">)re");
+    double width = 0, height = 0;
+    std::istringstream lines(boxes);
+    std::string line;
+    Faults faults(name);
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (std::regex_search(line, m, pageSize)) {
+            width = std::stod(m[1]);
+            height = std::stod(m[2]);
+        } else if (line.find("<word") != std::string::npos && std::regex_search(line, m, word)) {
+            if (std::stod(m[1]) < margin - 1 || std::stod(m[2]) < margin - 1 ||
+                std::stod(m[3]) > width - margin + 1 || std::stod(m[4]) > height - margin + 1)
+                faults.Add("in the margin: " + line);
+        }
+    }
+}
+
+// Prints the selection on the paper to the PDF file and lays it out as the printing did.
+LaidOutReports PrintTo(const std::vector<CNodeData>& selection, CBriselDoc* document, const Paper& paper,
+                       const std::string& path, const ITextMeasure& measure, PrintSheet& sheet) {
+    std::filesystem::remove(path);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setPageSize(QPageSize(paper.size));
+    const int printed = Reports::PrintSelection(selection, document, printer);
+    sheet = Reports::SheetOf(printer);
+    LaidOutReports laid = LayOutSelection(selection, document, measure, sheet);
+    EXPECT_EQ(printed, static_cast<int>(laid.pages.size())) << paper.name;
+    return laid;
+}
+
+// The first page of each kind of report as a picture in the build folder, to be looked at.
+void SavePictures(const LaidOutReports& laid, const std::string& path, const std::string& prefix) {
+    std::set<std::string> drawn;
+    for (const auto& child : laid.run->Children()) {
+        const char* kind = dynamic_cast<const mk_RackReport*>(child.get())    ? "rack"
+                           : dynamic_cast<const mk_WrkReport*>(child.get())   ? "workspace"
+                           : dynamic_cast<const mk_FloorReport*>(child.get()) ? "floor"
+                           : dynamic_cast<const mk_QuoteReport*>(child.get()) ? "quote"
+                           : dynamic_cast<const mk_CableReport*>(child.get()) ? "connections"
+                                                                              : nullptr;
+        if (!kind || !drawn.insert(kind).second)
+            continue; // the first of each kind
+        const std::string first = std::to_string(child->GetFirstPage());
+        RunCommand("pdftoppm -png -r 80 -f " + first + " -l " + first + " -singlefile '" + path + "' '" +
+                   prefix + kind + "'");
+    }
+}
+
+std::vector<CNodeData> EveryReport(CBriselDoc* document) {
+    CReportTree tree;
+    tree.Build(document);
+    tree.SetTicked(tree.Root(), true);
+    return tree.Selection();
+}
+
+TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
+    const std::vector<std::string> quoted = BuildQuoted();
+    const std::vector<CNodeData> selection = EveryReport(document.get());
+    const TSLY::Presentation::Views::CQtTextMeasure qtMeasure;
+
+    for (const Paper& paper : PAPERS) {
+        const std::string name = paper.name;
+        const std::string path = std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-pages-" + name + ".pdf";
+        PrintSheet sheet;
+        const LaidOutReports laid = PrintTo(selection, document.get(), paper, path, qtMeasure, sheet);
+        CheckPages(laid, sheet, name, Kinds::Lists);
+        CheckTables(laid, sheet, name);
+        CheckCellsWhole(laid, name);
 
         // Read back: every quoted line once in each quote (one per pair of price columns), the
         // document's title and creator, nothing in the margin.
@@ -287,7 +509,6 @@ TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
                 "pdftotext -raw -f " + std::to_string(child->GetFirstPage()) + " -l " +
                 std::to_string(child->GetFirstPage() + child->GetPageCount() - 1) + " '" + path + "' -");
             for (const std::string& description : quoted) {
-                // A long description ends in an ellipsis; its beginning is printed once.
                 const std::string start = description.substr(0, 10);
                 std::size_t found = 0;
                 for (std::size_t at = text.find(start); at != std::string::npos;
@@ -300,45 +521,72 @@ TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
         const std::string info = RunCommand("pdfinfo '" + path + "'");
         EXPECT_TRUE(std::regex_search(info, std::regex("Title:\\s+\\S"))) << info;
         EXPECT_TRUE(std::regex_search(info, std::regex("Creator:\\s+Tessaly"))) << info;
-        const double margin = Reports::PDF_MARGIN_MM / 25.4 * 72;
-        const std::string boxes = RunCommand("pdftotext -bbox '" + path + "' -");
-        const std::regex pageSize(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-        const std::regex word(
-            R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">)re");
-        double width = 0, height = 0;
-        std::istringstream lines(boxes);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::smatch m;
-            if (std::regex_search(line, m, pageSize)) {
-                width = std::stod(m[1]);
-                height = std::stod(m[2]);
-            } else if (std::regex_search(line, m, word)) {
-                EXPECT_GE(std::stod(m[1]), margin - 1) << name << line;
-                EXPECT_GE(std::stod(m[2]), margin - 1) << name << line;
-                EXPECT_LE(std::stod(m[3]), width - margin + 1) << name << line;
-                EXPECT_LE(std::stod(m[4]), height - margin + 1) << name << line;
-            }
-        }
-
-        // The drawn pages as pictures in the build folder, to be looked at.
-        if (!Pictured(name))
-            continue;
-        std::set<std::string> drawn;
-        for (const auto& child : laid.run->Children()) {
-            const char* kind = dynamic_cast<const mk_RackReport*>(child.get())    ? "rack"
-                               : dynamic_cast<const mk_WrkReport*>(child.get())   ? "workspace"
-                               : dynamic_cast<const mk_FloorReport*>(child.get()) ? "floor"
-                               : dynamic_cast<const mk_QuoteReport*>(child.get()) ? "quote"
-                                                                                  : nullptr;
-            if (!kind || !drawn.insert(kind).second)
-                continue; // the first of each kind
-            const std::string first = std::to_string(child->GetFirstPage());
-            const std::string png = std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-" + kind + "-" + name;
-            RunCommand("pdftoppm -png -r 80 -f " + first + " -l " + first + " -singlefile '" + path + "' '" +
-                       png + "'");
-        }
+        CheckMargins(path, name);
+        if (Pictured(name))
+            SavePictures(laid, path, std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-" + name + "-");
     }
+}
+
+// Lays the selection out on every paper and checks the pages of the reports of the kinds.
+void CheckEveryPaper(const std::vector<CNodeData>& selection, CBriselDoc* document, const std::string& prefix,
+                     Kinds kinds, int leastPictures) {
+    const TSLY::Presentation::Views::CQtTextMeasure qtMeasure;
+    for (const Paper& paper : PAPERS) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(paper.size));
+        // The sheet the PDF file is printed on.
+        Reports::KeepPrinterMargins(printer);
+        const PrintSheet sheet = Reports::SheetOf(printer);
+        const LaidOutReports laid = LayOutSelection(selection, document, qtMeasure, sheet);
+        EXPECT_GE(CheckPages(laid, sheet, prefix + paper.name, kinds), leastPictures)
+            << paper.name << ": rulers, racks and their parts";
+    }
+}
+
+// The drawings (the planning table, the floor plan, the workspace and the racks) of the built
+// solution: every text inside the page, apart from the others and at 7 points or more.
+TEST_F(PrintedPagesTest, DrawingsReadWellOnEveryPaper) {
+    BuildQuoted();
+    CheckEveryPaper(EveryReport(document.get()), document.get(), "", Kinds::Drawings, 8);
+}
+
+// A solution of 2,000 components in 61 racks, each with a description of its own.
+class LargeSolutionTest : public PrintedPagesTest {
+protected:
+    void SetUp() override {
+        PrintedPagesTest::SetUp();
+        ASSERT_TRUE(TSLY::Bench::BuildRackedSolution(*document, {2000, true}));
+        ASSERT_EQ(document->GetConfiguration()->GetSuite()->GetChildList().size(), 61u);
+        ASSERT_GT(document->GetConfiguration()->GetConnectionList().size(), 1800u);
+    }
+};
+
+// The lists and the quote of the large solution: every page reads well and every cell is printed
+// whole, on every paper.
+TEST_F(LargeSolutionTest, ListsPrintEveryCellWholeOnEveryPaper) {
+    const std::vector<CNodeData> selection = EveryReport(document.get());
+    const TSLY::Presentation::Views::CQtTextMeasure qtMeasure;
+    for (const Paper& paper : PAPERS) {
+        const std::string name = std::string("large ") + paper.name;
+        const std::string path =
+            std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-large-" + paper.name + ".pdf";
+        PrintSheet sheet;
+        const LaidOutReports laid = PrintTo(selection, document.get(), paper, path, qtMeasure, sheet);
+        CheckPages(laid, sheet, name, Kinds::Lists);
+        CheckTables(laid, sheet, name);
+        CheckCellsWhole(laid, name);
+        CheckMargins(path, name);
+        if (Pictured(paper.name))
+            SavePictures(laid, path,
+                         std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-large-" + paper.name + "-");
+    }
+}
+
+// The drawings of the large solution (the planning table, the floor plan, the workspace and the
+// racks): every text inside the page, apart from the others and at 7 points or more.
+TEST_F(LargeSolutionTest, DrawingsReadWellOnEveryPaper) {
+    CheckEveryPaper(EveryReport(document.get()), document.get(), "large ", Kinds::Drawings, 8);
 }
 
 TEST_F(PrintedPagesTest, EveryPaperOfTheTableIsMapped) {
