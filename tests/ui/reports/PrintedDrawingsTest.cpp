@@ -152,7 +152,7 @@ protected:
                         const Rect ink = TSLY::Test::Reports::InkOfText(*laid.measure, *text);
                         texts.emplace_back(text, ink);
                         const double points =
-                            text->font.height * sheet.printableHeight / LOGICAL_HEIGHT * 72.0;
+                            text->font.Height() * sheet.printableHeight / LOGICAL_HEIGHT * 72.0;
                         EXPECT_GE(points + 1e-9, 7.0)
                             << where << ": \"" << text->text << "\" prints at " << points;
                         EXPECT_TRUE(area.Contains(ink))
