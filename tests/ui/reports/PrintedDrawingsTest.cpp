@@ -36,29 +36,8 @@ using namespace TSLY::Presentation::Drawing;
 using TSLY::Domain::Component::CSuite;
 using TSLY::Domain::Component::IComponent;
 namespace Reports = TSLY::Presentation::Reports;
-
-// Every paper of the print dialog's paper table, with the name its PDF takes.
-struct Paper {
-    QPageSize::PageSizeId size;
-    const char* name;
-};
-constexpr Paper PAPERS[] = {
-    {QPageSize::Letter, "letter"},
-    {QPageSize::A4, "a4"},
-    {QPageSize::A4Small, "a4small"},
-    {QPageSize::Legal, "legal"},
-    {QPageSize::Executive, "executive"},
-    {QPageSize::Tabloid, "tabloid"},
-    {QPageSize::Ledger, "ledger"},
-    {QPageSize::JisB4, "b4"},
-    {QPageSize::B4, "iso-b4"},
-    {QPageSize::EnvelopeB4, "envelope-b4"},
-    {QPageSize::Folio, "folio"},
-    {QPageSize::Imperial10x14, "10x14"},
-    {QPageSize::FanFoldUS, "fanfold-us"},
-    {QPageSize::FanFoldGerman, "fanfold-german"},
-    {QPageSize::FanFoldGermanLegal, "fanfold-german-legal"},
-};
+using TSLY::Test::Reports::Paper;
+using TSLY::Test::Reports::PAPERS;
 
 // The pages of the drawing reports of a run, by report.
 struct DrawnPages {

@@ -41,31 +41,9 @@ using TSLY::Domain::Component::IComponent;
 namespace Reports = TSLY::Presentation::Reports;
 
 using TSLY::Test::Reports::App;
+using TSLY::Test::Reports::Paper;
+using TSLY::Test::Reports::PAPERS;
 using TSLY::Test::Reports::RunCommand;
-
-// Where a text's glyphs lie: its measured width placed by its alignment (cut at its box when it
-// ends in an ellipsis), one line high placed by its vertical alignment.
-Rect InkOf(const ITextMeasure& measure, const Text& text) {
-    int width = measure.TextWidth(text.font, text.text);
-    if ((text.flags & EndEllipsis) != 0U)
-        width = std::min(width, text.rect.Width());
-    const int height = static_cast<int>(std::ceil(text.font.Height()));
-    int left = text.rect.left;
-    if ((text.flags & AlignRight) != 0U)
-        left = text.rect.right - width;
-    else if ((text.flags & AlignCentre) != 0U)
-        left = (text.rect.left + text.rect.right - width) / 2;
-    int top = text.rect.top;
-    if ((text.flags & AlignBottom) != 0U)
-        top = text.rect.bottom - height;
-    else if ((text.flags & AlignVCentre) != 0U)
-        top = (text.rect.top + text.rect.bottom - height) / 2;
-    return {left, top, left + width, top + height};
-}
-
-bool Meet(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
 
 class PrintedPagesTest : public TSLY::Test::PresentationTest {
 protected:
@@ -98,25 +76,6 @@ protected:
     }
 };
 
-// The papers of the paper table that Qt makes, each with the name its PDF and pictures take.
-struct Paper {
-    QPageSize::PageSizeId size;
-    const char* name;
-};
-constexpr Paper PAPERS[] = {
-    {QPageSize::Letter, "letter"},
-    {QPageSize::A4, "a4"},
-    {QPageSize::A4Small, "a4small"},
-    {QPageSize::Legal, "legal"},
-    {QPageSize::Executive, "executive"},
-    {QPageSize::Tabloid, "tabloid"},
-    {QPageSize::JisB4, "b4"},
-    {QPageSize::EnvelopeB4, "envelope-b4"},
-    {QPageSize::Folio, "folio"},
-    {QPageSize::Imperial10x14, "10x14"},
-    {QPageSize::FanFoldGerman, "fanfold-german"},
-    {QPageSize::FanFoldGermanLegal, "fanfold-german-legal"},
-};
 // The papers whose pages are kept as pictures to be looked at.
 bool Pictured(const std::string& paper) {
     return paper == "letter" || paper == "a4" || paper == "legal";
@@ -188,7 +147,7 @@ int CheckPages(const LaidOutReports& laid, const PrintSheet& sheet, const std::s
             std::vector<std::pair<const Text*, Rect>> texts;
             for (const Item& item : items)
                 if (const auto* text = std::get_if<Text>(&item))
-                    texts.emplace_back(text, InkOf(*laid.measure, *text));
+                    texts.emplace_back(text, TSLY::Test::Reports::InkOfText(*laid.measure, *text));
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 const std::string quoted = "\"" + texts[i].first->text + "\"";
                 if (!page.Contains(texts[i].second))
@@ -196,7 +155,7 @@ int CheckPages(const LaidOutReports& laid, const PrintSheet& sheet, const std::s
                 if (const double points = PointsOf(texts[i].first->font, sheet); points < 7.0 - 1e-6)
                     faults.Add(where + quoted + " is smaller than 7 points: " + std::to_string(points));
                 for (std::size_t j = i + 1; j < texts.size(); ++j)
-                    if (Meet(texts[i].second, texts[j].second))
+                    if (TSLY::Test::Reports::RectsMeet(texts[i].second, texts[j].second))
                         faults.Add(where + quoted + " meets \"" + texts[j].first->text + "\"");
             }
             for (const Item& item : items) {
@@ -204,7 +163,7 @@ int CheckPages(const LaidOutReports& laid, const PrintSheet& sheet, const std::s
                 const auto* bar = std::get_if<Box>(&item);
                 if (bar && bar->fill && !bar->pen)
                     for (const auto& [text, ink] : texts)
-                        if (Meet(bar->rect, ink))
+                        if (TSLY::Test::Reports::RectsMeet(bar->rect, ink))
                             faults.Add(where + "a bar crosses \"" + text->text + "\"");
                 // The floor plan's extension lines stay clear of its texts.
                 const auto* line = std::get_if<Line>(&item);
@@ -214,7 +173,7 @@ int CheckPages(const LaidOutReports& laid, const PrintSheet& sheet, const std::s
                                   std::max(line->from.x, line->to.x) + 1,
                                   std::max(line->from.y, line->to.y) + 1};
                 for (const auto& [text, ink] : texts)
-                    if (Meet(stroke, ink))
+                    if (TSLY::Test::Reports::RectsMeet(stroke, ink))
                         faults.Add(where + "an extension line crosses \"" + text->text + "\"");
             }
             for (std::size_t i = 0; i < items.size(); ++i) {

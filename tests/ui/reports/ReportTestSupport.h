@@ -6,13 +6,38 @@
 #include "ui/TestApplication.h"
 
 #include <QApplication>
+#include <QPageSize>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace TSLY::Test::Reports {
+
+// Every paper of the print dialog's paper table, with the name its PDF and pictures take.
+struct Paper {
+    QPageSize::PageSizeId size;
+    const char* name;
+};
+inline constexpr Paper PAPERS[] = {
+    {QPageSize::Letter, "letter"},
+    {QPageSize::A4, "a4"},
+    {QPageSize::A4Small, "a4small"},
+    {QPageSize::Legal, "legal"},
+    {QPageSize::Executive, "executive"},
+    {QPageSize::Tabloid, "tabloid"},
+    {QPageSize::Ledger, "ledger"},
+    {QPageSize::JisB4, "b4"},
+    {QPageSize::B4, "iso-b4"},
+    {QPageSize::EnvelopeB4, "envelope-b4"},
+    {QPageSize::Folio, "folio"},
+    {QPageSize::Imperial10x14, "10x14"},
+    {QPageSize::FanFoldUS, "fanfold-us"},
+    {QPageSize::FanFoldGerman, "fanfold-german"},
+    {QPageSize::FanFoldGermanLegal, "fanfold-german-legal"},
+};
 
 inline QApplication& App() {
     return TSLY::Test::EnsureApplication();
@@ -38,7 +63,7 @@ inline TSLY::Presentation::Drawing::Rect InkOfText(const TSLY::Presentation::Dra
     int width = measure.TextWidth(text.font, text.text);
     if ((text.flags & EndEllipsis) != 0U)
         width = std::min(width, text.rect.Width());
-    const int height = text.font.height;
+    const int height = static_cast<int>(std::ceil(text.font.Height()));
     int left = text.rect.left;
     if ((text.flags & AlignRight) != 0U)
         left = text.rect.right - width;
