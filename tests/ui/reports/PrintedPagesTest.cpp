@@ -522,25 +522,34 @@ protected:
 };
 
 // The lists and the quote of the large solution: every page reads well and every cell is printed
-// whole, on every paper.
-TEST_F(LargeSolutionTest, ListsPrintEveryCellWholeOnEveryPaper) {
+// whole, paper by paper (a case each, so that the papers print side by side).
+class LargeSolutionOnPaper : public LargeSolutionTest, public ::testing::WithParamInterface<Paper> {};
+
+TEST_P(LargeSolutionOnPaper, ListsPrintEveryCellWhole) {
+    const Paper& paper = GetParam();
     const std::vector<CNodeData> selection = EveryReport(document.get());
     const TSLY::Presentation::Views::CQtTextMeasure qtMeasure;
-    for (const Paper& paper : PAPERS) {
-        const std::string name = std::string("large ") + paper.name;
-        const std::string path =
-            std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-large-" + paper.name + ".pdf";
-        PrintSheet sheet;
-        const LaidOutReports laid = PrintTo(selection, document.get(), paper, path, qtMeasure, sheet);
-        CheckPages(laid, sheet, name, Kinds::Lists);
-        CheckTables(laid, sheet, name);
-        CheckCellsWhole(laid, name);
-        CheckMargins(path, name);
-        if (Pictured(paper.name))
-            SavePictures(laid, path,
-                         std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-large-" + paper.name + "-");
-    }
+    const std::string name = std::string("large ") + paper.name;
+    const std::string path =
+        std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-large-" + paper.name + ".pdf";
+    PrintSheet sheet;
+    const LaidOutReports laid = PrintTo(selection, document.get(), paper, path, qtMeasure, sheet);
+    CheckPages(laid, sheet, name, Kinds::Lists);
+    CheckTables(laid, sheet, name);
+    CheckCellsWhole(laid, name);
+    CheckMargins(path, name);
+    if (Pictured(paper.name))
+        SavePictures(laid, path,
+                     std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-large-" + paper.name + "-");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPaper, LargeSolutionOnPaper, ::testing::ValuesIn(PAPERS),
+                         [](const ::testing::TestParamInfo<Paper>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.name))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 // The drawings of the large solution (the planning table, the floor plan, the workspace and the
 // racks): every text inside the page, apart from the others and at 7 points or more.
