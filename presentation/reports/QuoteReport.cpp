@@ -19,7 +19,6 @@ constexpr const char* NOTICE =
     "Your final configuration may contain hardware, software, and services; therefore, accounting "
     "implications need to be taken into consideration. A bottom line price for the package/bundle should "
     "only be presented with accounting approval.";
-constexpr int TOTALS_ROWS = 2;
 constexpr int PART_COLUMN = 1;
 constexpr int DESCRIPTION_COLUMN = 2;
 constexpr int QUANTITY_COLUMN = 3;
