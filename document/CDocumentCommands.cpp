@@ -304,10 +304,10 @@ void CDocumentCommands::ReportLoadError(const LoadOutcome& outcome, const std::s
     const std::uint32_t result = outcome.code;
     const bool whole = IsWholeLoad(result);
     const bool partial = IsPartialLoad(result);
-    CFileManager* files = CFileManager::GetInstance();
-    // The file is the work now: the windows name it while the user reads what was left out.
+    // The file is the work now: its windows are settled, the current suite's in front, and name
+    // it before the user reads what was left out.
     if (whole || partial)
-        m_document.SetTitle(path);
+        SettleOpenedFile(whole, path);
     CMessageList* messages = CMessageList::GetInstance();
     if (outcome.suitesLeftOut > 0) {
         std::vector<std::string> arguments{path, std::to_string(m_document.ConfigurationsCounter()),
@@ -349,8 +349,11 @@ void CDocumentCommands::ReportLoadError(const LoadOutcome& outcome, const std::s
         messages->GetMessage(key, arguments, text);
         messages->DisplayErrorMessage(text);
     }
-    if (!whole && !partial)
-        return;
+}
+
+void CDocumentCommands::SettleOpenedFile(bool whole, const std::string& path) {
+    CFileManager* files = CFileManager::GetInstance();
+    m_document.SetTitle(path);
     if (whole) {
         files->SetSaved(true);
         m_document.SetModifiedFlag(false);

@@ -113,6 +113,8 @@ public:
 
 private:
     static bool IsFrameCommand(int command);
+    // Takes a file read whole or in part as the document's and brings every view to it.
+    void SettleOpenedFile(bool whole, const std::string& path);
 
     CBriselDoc& m_document;
     IDocumentDialogs* m_pDialogs;

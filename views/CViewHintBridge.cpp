@@ -32,8 +32,9 @@ void CViewHintBridge::OnUpdate(long hint, void* /*object*/) {
 }
 
 void CViewHintBridge::OnTitleChanged() {
-    QMetaObject::invokeMethod(
-        this, [this] { emit TitleChanged(); }, Qt::QueuedConnection);
+    // At once: a box raised right after (a load's suites left out) shows over captions that name
+    // the file already.
+    emit TitleChanged();
 }
 
 } // namespace TSLY::Presentation::Views::Windows

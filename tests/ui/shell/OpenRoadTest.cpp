@@ -201,19 +201,28 @@ TEST_F(OpenRoad, SuitesPastTheWorkspaceLimitAreToldInOneMessage) {
     const std::string path = copy.path() + "Samples/thirty-suites.tp3";
     const std::string original = ReadFile(TSLY::Test::TestDataDir() + "/solutions/thirty-suites.tp3");
     WriteFile(path, original);
-    // While the message is up, the windows behind it name the file it speaks of.
+    // While the message is up, every caption behind it (the main window's too) names the file it
+    // speaks of, and the window active then is the one left active after it.
     std::vector<std::string> captions;
+    std::string frameTitle;
+    QMdiSubWindow* activeDuring = nullptr;
     user.whileShown = [&](const std::string&) {
-        QApplication::processEvents();
         for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
             if (window->isVisible())
                 captions.push_back(window->windowTitle().toStdString());
+        frameTitle = Frame().windowTitle().toStdString();
+        activeDuring = Frame().GetMdiArea()->activeSubWindow();
     };
     ASSERT_TRUE(Open(path));
     user.whileShown = {};
     ASSERT_FALSE(captions.empty());
     for (const std::string& caption : captions)
         EXPECT_TRUE(caption.ends_with(" - " + path)) << caption;
+    EXPECT_TRUE(frameTitle.ends_with(" - " + path + "]")) << frameTitle;
+    EXPECT_NE(frameTitle.find("Suite 1 - "), std::string::npos) << frameTitle;
+    ASSERT_NE(activeDuring, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(activeDuring, Frame().GetMdiArea()->activeSubWindow());
     ASSERT_EQ(user.shown.size(), 1u);
     const std::string& told = user.shown.front().text;
     EXPECT_EQ(user.shown.front().kind, TSLY::Platform::MessageKind::Error);
