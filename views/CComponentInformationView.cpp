@@ -45,7 +45,11 @@ void CComponentInformationView::OnUpdate(long hint) {
     const bool selectionMoved = (hint & TSLY::Document::HINT_COMPONENTS) != 0 &&
                                 m_document.GetSelectedComponent() != nullptr &&
                                 m_document.GetSelectedComponent() != m_pSelectionSeen;
-    if (!Info::IsInformationHint(hint) && !selectionMoved)
+    // Another configuration became current (a file opened, another suite): a component shown
+    // belongs to the one left, and may already be gone, as while a load's box is up.
+    const bool configurationReplaced =
+        (hint & TSLY::Document::HINT_CURRENT_CONFIGURATION) != 0 && m_showsComponent;
+    if (!Info::IsInformationHint(hint) && !selectionMoved && !configurationReplaced)
         return;
     const bool catalogue = Info::ShowsCatalogSelection(hint, Info::CatalogueHasChoice());
     if (!isVisible()) {
@@ -68,11 +72,13 @@ void CComponentInformationView::showEvent(QShowEvent* event) {
 }
 
 void CComponentInformationView::ShowCatalogInfo() {
+    m_showsComponent = false;
     Show(Info::CatalogSelectionInformation());
 }
 
 void CComponentInformationView::ShowComponentInfo() {
     TSLY::Domain::Component::IComponent* component = m_document.GetSelectedComponent();
+    m_showsComponent = true;
     Show(component ? Info::ComponentInfo(*component) : Info::ComponentInformation{});
 }
 

@@ -54,6 +54,8 @@ private:
     Stale m_stale = Stale::None;
     // The configuration's selected component when the pane last showed anything (compared only).
     const void* m_pSelectionSeen = nullptr;
+    // What the pane shows last came from the solution's selection, not from the catalogue.
+    bool m_showsComponent = false;
 };
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -497,6 +497,32 @@ TEST_F(CatalogPanesTest, AfterALoadThePaneShowsTheSelectedComponent) {
     Grab(Frame().GetInformationBar(), "tessaly-component-information-after-load.png");
 }
 
+// A box raised by a load comes before the views are told of the new file: the pane no longer
+// shows a component of the solution the load replaced.
+TEST_F(CatalogPanesTest, WhileALoadsBoxIsUpThePaneShowsNoPartOfTheFileItReplaced) {
+    TSLY::Test::ScriptedFileChooser chooser;
+    chooser.paths = {copy.path() + "Samples/TwoRacks.tp3"};
+    Frame().GetCommands().UpdateAll();
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
+    QApplication::processEvents();
+    ASSERT_FALSE(panes.information->GetShown().lines.empty());
+    // The refused server was the file's selected part: the new solution selects none.
+    chooser.paths = {TSLY::Test::TestDataDir() + "/solutions/refused-server-option-connection.tp3"};
+    std::vector<bool> emptyWhileShown;
+    user.whileShown = [this, &emptyWhileShown](const std::string&) {
+        emptyWhileShown.push_back(panes.information->GetShown().lines.empty() &&
+                                  panes.information->GetText()->toPlainText().isEmpty());
+    };
+    Frame().GetCommands().UpdateAll();
+    ASSERT_TRUE(Frame().GetCommands().Execute(ID_FILE_OPEN));
+    user.whileShown = {};
+    QApplication::processEvents();
+    ASSERT_FALSE(emptyWhileShown.empty());
+    EXPECT_EQ(emptyWhileShown, std::vector<bool>(emptyWhileShown.size(), true));
+    EXPECT_EQ(Doc().GetSelectedComponent(), nullptr);
+    EXPECT_TRUE(panes.information->GetShown().lines.empty());
+}
+
 TEST_F(CatalogPanesTest, ExpandCollapseCommandOpensAllThenAllButTheRoot) {
     // Lazily filled folders, then everything at once. (Qt's tester fetches while it checks a
     // reset, so it watches no rebuild of folders still unfilled.)
