@@ -13,6 +13,7 @@
 #include <xercesc/sax2/ContentHandler.hpp>
 #include <xercesc/sax2/DeclHandler.hpp>
 #include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/validators/DTD/DTDElementDecl.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -88,6 +89,15 @@ private:
         Refuse("entity declaration [" + ToUtf8(name) +
                "] refused: catalogue files declare no entities; the file is refused");
     }
+
+public:
+    // Refused before anything it declares is read: a file may name a DTD, never carry one.
+    [[noreturn]] void RefuseInternalSubset(const XMLCh* root) {
+        Refuse("document type [" + ToUtf8(root) +
+               "] with declarations of its own refused: catalogue files declare nothing; the file is refused");
+    }
+
+private:
     [[noreturn]] void Refuse(const std::string& reason) {
         const XStr message(reason);
         if (m_locator)
@@ -127,6 +137,13 @@ public:
     void Retarget(xercesc::DefaultHandler* handler) {
         m_guard.SetTarget(handler);
         setErrorHandler(handler);
+    }
+
+    void doctypeDecl(const xercesc::DTDElementDecl& elemDecl, const XMLCh* const publicId,
+                     const XMLCh* const systemId, const bool hasIntSubset, const bool hasExtSubset) override {
+        if (hasIntSubset)
+            m_guard.RefuseInternalSubset(elemDecl.getFullName());
+        SAX2XMLReaderImpl::doctypeDecl(elemDecl, publicId, systemId, hasIntSubset, hasExtSubset);
     }
 
 private:

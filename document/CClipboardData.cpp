@@ -14,6 +14,7 @@
 #include "foundation/CMessageList.h"
 #include "foundation/CXmlDOM.h"
 #include "platform/DocumentLimits.h"
+#include "platform/FileAccess.h"
 #include "platform/ProcessIdentity.h"
 
 #include <strings.h>
@@ -106,13 +107,17 @@ xercesc::DOMElement* CClipboardData::Parse(const std::string& payload) {
         return nullptr;
     // The text ends at its first zero byte, as a memory block from the clipboard does.
     const std::string text = payload.substr(0, payload.find('\0'));
-    // Another program's payload is held to the limits of a solution file before it is parsed.
-    if (const std::string beyond = TSLY::Platform::WhyBeyondLimits(text); !beyond.empty()) {
+    // Another program's payload is held to the limits of a solution file: its size here, the
+    // rest as it is parsed.
+    std::string beyond;
+    if (text.size() > TSLY::Platform::MAX_DOCUMENT_BYTES)
+        beyond = "it is larger than " + TSLY::Platform::SizeText(TSLY::Platform::MAX_DOCUMENT_BYTES);
+    xercesc::DOMElement* imported = beyond.empty() ? m_pXml->ImportElementFromBuffer(text) : nullptr;
+    if (beyond.empty())
+        beyond = m_pXml->GetRefusal();
+    if (!beyond.empty())
         CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CClipboardData. The payload is refused: %s",
                                              beyond);
-        return nullptr;
-    }
-    xercesc::DOMElement* imported = m_pXml->ImportElementFromBuffer(text);
     if (!imported)
         return nullptr;
     if (TagName(imported) == "CLIPBOARD_DATA")

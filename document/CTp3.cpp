@@ -36,24 +36,6 @@ std::string Setting(const std::string& document, const std::string& key) {
 
 using Payload::TagName;
 
-// Whether the prolog of the text declares a document type. A solution file has none, and one
-// that names a grammar or entities of its own is not ours to follow.
-bool DeclaresDocumentType(const std::string& text) {
-    std::size_t at = 0;
-    while ((at = text.find('<', at)) != std::string::npos) {
-        if (text.compare(at, 4, "<!--") == 0) {
-            at = text.find("-->", at + 4);
-        } else if (text.compare(at, 2, "<?") == 0) {
-            at = text.find("?>", at + 2);
-        } else {
-            return text.compare(at, 9, "<!DOCTYPE") == 0;
-        }
-        if (at == std::string::npos)
-            return false;
-    }
-    return false;
-}
-
 // Whether the installation offers the language (its Language menu lists it).
 bool IsInstalledLanguage(const std::string& language) {
     std::vector<std::string> languages;
@@ -301,8 +283,6 @@ std::uint32_t CTp3::NotASolution(const std::string& path, const std::string& rea
 std::string CTp3::WhyNotASolution(const std::string& path, const std::string& content) {
     if (content.find_first_not_of(" \t\r\n") == std::string::npos)
         return "the file is empty";
-    if (DeclaresDocumentType(content))
-        return "it declares a document type";
     // Well-formedness only: the version decides the grammar, and the version is what failed.
     std::unique_ptr<TSLY::Services::XMLManager::IXmlDOM> xml = CXmlDOM::Create();
     xml->LoadContent(path, content, "FILE", false);
@@ -360,11 +340,6 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
         CBriselLog::GetInstance()->LogFormat(
             LEVEL_ERROR, "CTp3::LoadFile. The grammar %s is not the installation's", validator);
         return LOAD_VERSION_REFUSED;
-    }
-    if (DeclaresDocumentType(content)) {
-        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CTp3::LoadFile. %s refused: %s", path,
-                                             std::string("it declares a document type"));
-        return LOAD_NO_DATA;
     }
 
     m_strCatalogueVersion = databaseVersion.empty() ? version : databaseVersion;

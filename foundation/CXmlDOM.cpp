@@ -367,6 +367,7 @@ bool CXmlDOM::ParseContent(const std::string& content, bool validate) {
         Configure(parser, gate, validate);
         std::unique_ptr<InputSource> source = Source(content);
         m_strRefusal.clear();
+        parser.SetDocumentBytes(content.size());
         parser.parse(*source);
         m_strRefusal = parser.Refusal();
 
@@ -657,7 +658,9 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
         // Payloads are written as UTF-8 (ToString); any other reading changes their text.
         source.setEncoding(XStr("UTF-8").get());
         const int errorsBefore = m_nParseErrors;
+        parser.SetDocumentBytes(buffer.size());
         parser.parse(source);
+        m_strRefusal = parser.Refusal();
         parser.setErrorHandler(nullptr);
 
         DOMDocument* parsed = parser.getDocument();

@@ -269,6 +269,7 @@ void CXmlDOM::StreamRecords(const std::string& fileName, const std::string& cont
             Configure(parser, gate, validate);
             std::unique_ptr<InputSource> source = Source(content);
             m_strRefusal.clear();
+            parser.SetDocumentBytes(content.size());
             parser.parse(*source);
             m_strRefusal = parser.Refusal();
             parser.setErrorHandler(nullptr);

@@ -2,43 +2,164 @@
 
 #include "platform/XercesScope.h"
 
+#include <xercesc/framework/MemoryManager.hpp>
+#include <xercesc/framework/XMLBufferMgr.hpp>
 #include <xercesc/framework/XMLErrorCodes.hpp>
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
-#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <limits>
+#include <new>
 
 XERCES_CPP_NAMESPACE_USE
 
 namespace TSLY::Platform {
+namespace {
 
-GuardedDOMParser::GuardedDOMParser(bool outside) : m_bOutside(outside) {
+// The pieces of memory the parse on this thread holds, while one is counted.
+struct PieceBudget {
+    bool counting = false;
+    bool spent = false;
+    std::size_t held = 0;
+    std::size_t limit = 0;
+};
+thread_local PieceBudget t_pieces;
+
+// The parser library's memory, counted in pieces against the budget of the parse running on the
+// thread. A piece given back outside the parse that took it is simply not counted. It is never
+// destroyed: a tree adopted from a parser gives its memory back long after the parser is gone.
+class PieceCounter final : public MemoryManager {
+public:
+    MemoryManager* getExceptionMemoryManager() override { return XMLPlatformUtils::fgMemoryManager; }
+    void* allocate(XMLSize_t size) override {
+        if (t_pieces.counting && ++t_pieces.held > t_pieces.limit) {
+            // Nothing more is counted while the parse unwinds.
+            t_pieces.counting = false;
+            t_pieces.spent = true;
+            throw OutOfMemoryException();
+        }
+        try {
+            return ::operator new(size);
+        } catch (const std::bad_alloc&) {
+            throw OutOfMemoryException();
+        }
+    }
+    void deallocate(void* p) override {
+        if (p && t_pieces.counting && t_pieces.held > 0)
+            --t_pieces.held;
+        ::operator delete(p);
+    }
+};
+
+MemoryManager* Pieces() {
+    static PieceCounter* const counter = new PieceCounter;
+    return counter;
+}
+
+// Counts the pieces of one parse; the parse of another document within it keeps its own count.
+class PieceScope {
+public:
+    explicit PieceScope(std::size_t limit) : m_outer(t_pieces) { t_pieces = {true, false, 0, limit}; }
+    ~PieceScope() { t_pieces = m_outer; }
+    PieceScope(const PieceScope&) = delete;
+    PieceScope& operator=(const PieceScope&) = delete;
+    bool Spent() const { return t_pieces.spent; }
+
+private:
+    PieceBudget m_outer;
+};
+
+// The scanner's own buffers of names, values and markup, which grow as far as the document asks.
+struct ScannerBuffers : XMLScanner {
+    static constexpr XMLBuffer XMLScanner::* OWN[] = {&ScannerBuffers::fAttNameBuf,  &ScannerBuffers::fAttValueBuf,
+                                                      &ScannerBuffers::fQNameBuf,    &ScannerBuffers::fPrefixBuf,
+                                                      &ScannerBuffers::fURIBuf,      &ScannerBuffers::fWSNormalizeBuf};
+    static constexpr XMLBufferMgr XMLScanner::* POOL = &ScannerBuffers::fBufMgr;
+};
+
+// Buffers of the pool the scanner draws on at once for comments, instructions and CDATA sections.
+constexpr int POOLED_BUFFERS = 8;
+
+} // namespace
+
+GuardedDOMParser::GuardedDOMParser(bool outside) : XercesDOMParser(nullptr, Pieces()), m_bOutside(outside) {
     m_security.setEntityExpansionLimit(XML_ENTITY_EXPANSION_LIMIT);
     setSecurityManager(&m_security);
     setCreateEntityReferenceNodes(false);
     setDoNamespaces(true);
     // Nothing is fetched by the library on its own; a resolver, when set, decides.
     setDisableDefaultEntityResolution(true);
-    if (outside)
-        setLoadExternalDTD(false);
+    if (!outside)
+        return;
+    setLoadExternalDTD(false);
+    // Texts are handed on in pieces (the scanner's own bound) and counted there; everything else
+    // it reads whole into buffers of its own, which stop at the longest text.
+    XMLScanner& scanner = *getScanner();
+    for (XMLBuffer XMLScanner::* buffer : ScannerBuffers::OWN)
+        (scanner.*buffer).setFullHandler(this, MAX_TEXT_BYTES);
+    XMLBufferMgr& pool = scanner.*ScannerBuffers::POOL;
+    XMLBuffer* pooled[POOLED_BUFFERS];
+    for (XMLBuffer*& buffer : pooled) {
+        buffer = &pool.bidOnBuffer();
+        buffer->setFullHandler(this, MAX_TEXT_BYTES);
+    }
+    for (XMLBuffer* buffer : pooled)
+        pool.releaseBuffer(*buffer);
 }
 
-void GuardedDOMParser::Refuse(const std::string& reason) {
+void GuardedDOMParser::parse(const InputSource& source) {
+    PieceScope pieces(m_bOutside ? MaxParsePieces(m_nDocumentBytes) : std::numeric_limits<std::size_t>::max());
+    try {
+        XercesDOMParser::parse(source);
+    } catch (const OutOfMemoryException&) {
+        if (!pieces.Spent())
+            throw;
+        Report(PiecesBeyondLimits());
+    }
+}
+
+void GuardedDOMParser::Report(const std::string& reason) {
     m_bRefused = true;
     m_strRefusal = reason;
     if (ErrorHandler* handler = getErrorHandler()) {
         const SAXParseException problem(XStr("refused: " + reason).get(), *getScanner()->getLocator());
         handler->fatalError(problem);
     }
+}
+
+void GuardedDOMParser::Refuse(const std::string& reason) {
+    Report(reason);
     // What the scanner throws itself on a fatal error: it ends the parse there.
     throw XMLErrs::ExpectedEndOfTagX;
+}
+
+bool GuardedDOMParser::bufferFull(XMLBuffer&) {
+    Refuse(TextBeyondLimits());
+}
+
+void GuardedDOMParser::CountText(XMLSize_t length) {
+    m_nText += length;
+    if (m_nText > MAX_TEXT_BYTES)
+        Refuse(TextBeyondLimits());
 }
 
 void GuardedDOMParser::startDocument() {
     m_bRefused = false;
     m_strRefusal.clear();
     m_nDepth = 0;
+    m_nText = 0;
     XercesDOMParser::startDocument();
+}
+
+void GuardedDOMParser::doctypeDecl(const DTDElementDecl& elemDecl, const XMLCh* const publicId,
+                                   const XMLCh* const systemId, const bool hasIntSubset, const bool hasExtSubset) {
+    // Refused before anything it declares is read.
+    if (m_bOutside)
+        Refuse(REFUSED_DOCUMENT_TYPE);
+    XercesDOMParser::doctypeDecl(elemDecl, publicId, systemId, hasIntSubset, hasExtSubset);
 }
 
 void GuardedDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
@@ -46,6 +167,9 @@ void GuardedDOMParser::startElement(const XMLElementDecl& elemDecl, const unsign
                                     const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
     if (++m_nDepth > XML_NESTING_LIMIT)
         Refuse("elements nested deeper than " + std::to_string(XML_NESTING_LIMIT) + " levels");
+    if (m_bOutside && attrCount > MAX_ATTRIBUTES)
+        Refuse(AttributesBeyondLimits());
+    m_nText = 0;
     if (m_bCheckOnly) {
         if (isEmpty)
             --m_nDepth;
@@ -58,28 +182,35 @@ void GuardedDOMParser::startElement(const XMLElementDecl& elemDecl, const unsign
 void GuardedDOMParser::endElement(const XMLElementDecl& elemDecl, const unsigned int urlId, const bool isRoot,
                                   const XMLCh* const elemPrefix) {
     --m_nDepth;
+    m_nText = 0;
     if (!m_bCheckOnly)
         XercesDOMParser::endElement(elemDecl, urlId, isRoot, elemPrefix);
 }
 
 void GuardedDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t length,
                                      const bool cdataSection) {
+    if (m_bOutside)
+        CountText(length);
     if (!m_bCheckOnly)
         XercesDOMParser::docCharacters(chars, length, cdataSection);
 }
 
 void GuardedDOMParser::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length,
                                            const bool cdataSection) {
+    if (m_bOutside)
+        CountText(length);
     if (!m_bCheckOnly)
         XercesDOMParser::ignorableWhitespace(chars, length, cdataSection);
 }
 
 void GuardedDOMParser::docComment(const XMLCh* const comment) {
+    m_nText = 0;
     if (!m_bCheckOnly)
         XercesDOMParser::docComment(comment);
 }
 
 void GuardedDOMParser::docPI(const XMLCh* const target, const XMLCh* const data) {
+    m_nText = 0;
     if (!m_bCheckOnly)
         XercesDOMParser::docPI(target, data);
 }
@@ -92,14 +223,6 @@ void GuardedDOMParser::startEntityReference(const XMLEntityDecl& entDecl) {
 void GuardedDOMParser::endEntityReference(const XMLEntityDecl& entDecl) {
     if (!m_bCheckOnly)
         XercesDOMParser::endEntityReference(entDecl);
-}
-
-void GuardedDOMParser::entityDecl(const DTDEntityDecl& entityDecl, const bool isPEDecl,
-                                  const bool isIgnored) {
-    if (m_bOutside)
-        Refuse("the document declares the entity " + ToUtf8(entityDecl.getName()) +
-               "; documents from outside the installation may declare none");
-    XercesDOMParser::entityDecl(entityDecl, isPEDecl, isIgnored);
 }
 
 } // namespace TSLY::Platform

@@ -66,12 +66,6 @@ std::string InstallationFolder() {
     return folder;
 }
 
-// A file that declares a document type could expand entities of its own; a custom prices file
-// never needs one.
-bool DeclaresDocumentType(const std::string& content) {
-    return content.find("<!DOCTYPE") != std::string::npos;
-}
-
 // Whole decimal text only: the file is checked by its grammar, this guards the arithmetic.
 bool ReadInt(const std::string& text, long& value) {
     const std::string trimmed = TSLY::Services::Database::Trim(text);
@@ -249,11 +243,20 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
         // Read as records, made as the walk reaches them and given back behind it: the whole file
         // is checked against its grammar first, and nothing is stored from a file it refuses.
         std::unique_ptr<CXmlDOM> xml = CXmlDOM::CreateRecordReader();
-        if (!xml || DeclaresDocumentType(content))
+        if (!xml)
             throw std::runtime_error(INVALID_FORMAT);
         xml->SetSchemaLocation(InstallationFolder() + SCHEMA_FILE);
         xml->StreamRecords(path, content, true);
         std::string().swap(content);
+        // A file past the limits is told as such; one that declares a document type is not a
+        // custom prices file at all.
+        if (const std::string refusal = xml->GetRefusal();
+            !refusal.empty() && refusal != TSLY::Platform::REFUSED_DOCUMENT_TYPE) {
+            errorText = "The pricing import file cannot be read: " + refusal + ".";
+            CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CPricing::Import.%s", errorText);
+            report(100);
+            return -1;
+        }
         const XmlRecord* root = xml->HasError() ? nullptr : xml->GetRootRecord();
         if (!root || root->Name() != "CUSTOM_PRICES")
             throw std::runtime_error(INVALID_FORMAT);

@@ -115,14 +115,14 @@ TEST(CatalogueLimits, TablesBeyondTheBoundsAreRefusedWithTheirReason) {
          "element [gid] is nested deeper than 1000 levels"},
         {"an entity that expands a millionfold",
          WithDoctype(EntityBomb(6), TableText("T", Ddl(""), "<DATA><ROW><gid>&e5;</gid></ROW></DATA>")),
-         "entity declaration [e0] refused: catalogue files declare no entities"},
+         "document type [TABLE] with declarations of its own refused: catalogue files declare nothing"},
         {"an external entity",
          WithDoctype("<!DOCTYPE TABLE [<!ENTITY secret SYSTEM \"/etc/passwd\">]>\n",
                      TableText("T", Ddl(""), "<DATA><ROW><gid>&secret;</gid></ROW></DATA>")),
-         "entity declaration [secret] refused"},
+         "document type [TABLE] with declarations of its own refused"},
         {"a parameter entity",
          WithDoctype("<!DOCTYPE TABLE [<!ENTITY % p \"\">]>\n", TableText("T", Ddl(""), plainRow)),
-         "entity declaration [%p] refused"},
+         "document type [TABLE] with declarations of its own refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,86 +1,122 @@
-// What a document from outside may hold before it is parsed: its size, the longest stretch of
-// text or tag between two markup openings, and the attributes of one element.
+// What a document from outside may hold, counted as the parser decodes it: the same bounds
+// whatever encoding the document declares, and no document type at all.
 #include "platform/DocumentLimits.h"
+#include "platform/GuardedDOMParser.h"
+#include "platform/XercesScope.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <string>
+#include <vector>
 
 namespace {
 
+using TSLY::Platform::GuardedDOMParser;
 using TSLY::Platform::MAX_ATTRIBUTES;
 using TSLY::Platform::MAX_TEXT_BYTES;
-using TSLY::Platform::WhyBeyondLimits;
 
-// With a text bound of 10 bytes: a stretch counts from a "<" to the next, tag included.
-TEST(DocumentLimits, TextsAndSizesUpToTheLimitsPassAndOneByteMoreIsNamed) {
+// The document in the encoding its declaration names.
+std::string Encoded(const std::string& body, const char* encoding) {
+    const std::string text = "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>" + body;
+    iconv_t convert = iconv_open(encoding, "UTF-8");
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        return {};
+    std::string out(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* at = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t done = iconv(convert, &in, &inLeft, &at, &outLeft);
+    iconv_close(convert);
+    if (done == static_cast<std::size_t>(-1))
+        return {};
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// The refusal of an outside document's parse, or "" when it was read; "not read" when it was
+// refused otherwise.
+std::string Refusal(const std::string& content, bool checkOnly) {
+    TSLY::Platform::XercesScope xerces;
+    GuardedDOMParser parser(true);
+    parser.SetCheckOnly(checkOnly);
+    parser.SetDocumentBytes(content.size());
+    const xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
+                                            "doc", false);
+    parser.parse(source);
+    if (parser.Refused())
+        return parser.Refusal();
+    return parser.getErrorCount() == 0 && (checkOnly || parser.getDocument()->getDocumentElement())
+               ? ""
+               : "not read";
+}
+
+std::string Attributes(std::size_t count) {
+    std::string tag = "<R";
+    for (std::size_t i = 0; i < count; ++i)
+        tag += " a" + std::to_string(i) + "=\"\"";
+    return tag + "/>";
+}
+
+const char* const ENCODINGS[] = {"UTF-8", "UTF-16", "IBM037", "ISO-8859-1"};
+
+TEST(DocumentLimits, TheAttributesOfAnElementAreCountedInEveryEncoding) {
+    for (const char* encoding : ENCODINGS) {
+        SCOPED_TRACE(encoding);
+        for (const bool checkOnly : {true, false}) {
+            EXPECT_EQ(Refusal(Encoded(Attributes(MAX_ATTRIBUTES), encoding), checkOnly), "");
+            EXPECT_EQ(Refusal(Encoded(Attributes(MAX_ATTRIBUTES + 1), encoding), checkOnly),
+                      "it holds an element with more than 1000 attributes");
+        }
+    }
+    // A start tag of countless attributes is refused while it is read, before it is held whole.
+    EXPECT_EQ(Refusal(Encoded(Attributes(400000), "IBM037"), true),
+              "it holds more markup than a document of its size can");
+}
+
+TEST(DocumentLimits, TextsValuesAndCommentsAreBoundInDecodedCharacters) {
+    const std::string within(MAX_TEXT_BYTES, 'x');
+    const std::string past(MAX_TEXT_BYTES + 1, 'x');
     struct Case {
         const char* name;
-        std::string content;
-        std::uint64_t maxBytes;
+        std::string body;
+        const char* encoding;
         const char* why;
     };
-    const Case cases[] = {
-        {"tag and text at the limit", "<C>" + std::string(8, 'A') + "<D/>", 100, ""},
-        {"one byte more", "<C>" + std::string(9, 'A') + "<D/>", 100, "it holds a text longer than 10 bytes"},
-        {"value past it", "<C V=\"" + std::string(9, 'A') + "\"/>", 100,
-         "it holds a text longer than 10 bytes"},
-        {"leading text at the limit", std::string(10, ' ') + "<D/>", 100, ""},
-        {"leading text past it", std::string(11, ' ') + "<D/>", 100, "it holds a text longer than 10 bytes"},
-        {"trailing text past it", "<D/>" + std::string(8, ' '), 100, "it holds a text longer than 10 bytes"},
-        {"many short stretches", "<C><D>1234567</D><D>1234567</D></C>", 100, ""},
-        {"size at the limit", "<C/><C/><C/>", 12, ""},
-        {"size past it", "<C/><C/><C/>", 11, "it is larger than 11 bytes"},
-        {"empty", "", 0, ""},
+    const std::vector<Case> cases = {
+        {"text", "<R>" + within + "</R>", "UTF-8", ""},
+        {"text past", "<R>" + past + "</R>", "UTF-8", "it holds a text longer than 16 MB"},
+        {"text in pieces past", "<R>" + within + "&amp;</R>", "UTF-8", "it holds a text longer than 16 MB"},
+        {"value", "<R V=\"" + within + "\"/>", "UTF-16", ""},
+        {"comment past", "<R><!--" + past + "--></R>", "UTF-8", "it holds a text longer than 16 MB"},
+        {"name past", "<R " + past + "=\"\"/>", "UTF-8", "it holds a text longer than 16 MB"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(WhyBeyondLimits(c.content, c.maxBytes, 10), c.why) << c.name;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string content = Encoded(c.body, c.encoding);
+        ASSERT_FALSE(content.empty());
+        EXPECT_EQ(Refusal(content, true), c.why);
+    }
+    // CJK U+4E3C is 3C 4E in UTF-16LE: a value past the bound that holds a "<" every other byte.
+    std::string value;
+    value.reserve(3 * MAX_TEXT_BYTES + 3);
+    for (std::size_t i = 0; i <= MAX_TEXT_BYTES; ++i)
+        value += "\xE4\xB8\xBC";
+    EXPECT_EQ(Refusal(Encoded("<R V=\"" + value + "\"/>", "UTF-16LE"), true), "it holds a text longer than 16 MB");
 }
 
-TEST(DocumentLimits, TheTextBoundIsToldInMegabytes) {
-    EXPECT_EQ(WhyBeyondLimits(std::string(MAX_TEXT_BYTES, ' ')), "");
-    EXPECT_EQ(WhyBeyondLimits(std::string(MAX_TEXT_BYTES + 1, ' ')), "it holds a text longer than 16 MB");
-}
-
-// With an attribute bound of 3: only the attributes of a start tag count, not a "=" in a value,
-// a text, an end tag or markup that holds no element.
-TEST(DocumentLimits, ElementsUpToTheAttributeBoundPassAndOneMoreIsNamed) {
-    struct Case {
-        const char* name;
-        std::string content;
-        bool refused;
-    };
-    const Case cases[] = {
-        {"three", "<C a=\"1\" b=\"2\" c='3'/>", false},
-        {"four", "<C a=\"1\" b=\"2\" c='3' d=\"\"/>", true},
-        {"four on the root", "<?xml version=\"1.0\"?>\n<C a=\"\" b=\"\" c=\"\" d=\"\"><D/></C>", true},
-        {"spaces around =", "<C a = \"\" b= \"\" c =\"\" d\n=\n\"\"/>", true},
-        {"= and > in values", "<C a=\"x=y=z\" b='>=>=' c=\"=\"/>", false},
-        {"= in a text", "<C a=\"\" b=\"\" c=\"\">x=1 y=2 z=3 w=4</C>", false},
-        {"three on each of many", "<C a=\"\" b=\"\" c=\"\"><D a=\"\" b=\"\" c=\"\"/></C>", false},
-        {"comment", "<C><!-- <D a=\"\" b=\"\" c=\"\" d=\"\"/> --></C>", false},
-        {"CDATA", "<C><![CDATA[ <D a=\"\" b=\"\" c=\"\" d=\"\"/> ]]></C>", false},
-        {"processing instruction", "<?pi a=\"\" b=\"\" c=\"\" d=\"\"?><C/>", false},
-        {"after a comment", "<!-- x --><C a=\"\" b=\"\" c=\"\" d=\"\"/>", true},
-        {"unclosed value", "<C a=\"\" b=\"\" c=\"\" d=\"=\"=", true},
-        {"unclosed comment", "<C><!-- <D a=\"\" b=\"\" c=\"\" d=\"\"/>", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(WhyBeyondLimits(c.content, 1000, 1000, 3),
-                  c.refused ? "it holds an element with more than 3 attributes" : "")
-            << c.name;
-}
-
-TEST(DocumentLimits, TheAttributeBoundIsToldWithItsNumber) {
-    const auto element = [](std::size_t attributes) {
-        std::string text = "<FILE><COMMENTS";
-        for (std::size_t i = 0; i < attributes; ++i)
-            text += " a" + std::to_string(i) + "=\"\"";
-        return text + "/></FILE>";
-    };
-    EXPECT_EQ(WhyBeyondLimits(element(MAX_ATTRIBUTES)), "");
-    EXPECT_EQ(WhyBeyondLimits(element(MAX_ATTRIBUTES + 1)),
-              "it holds an element with more than 1000 attributes");
+TEST(DocumentLimits, AnOutsideDocumentDeclaresNoDocumentType) {
+    const std::string attlist = "<!DOCTYPE R [<!ATTLIST R a0 CDATA \"v\" a1 CDATA \"v\">]><R/>";
+    for (const char* encoding : ENCODINGS)
+        for (const std::string& body : {attlist, std::string("<!DOCTYPE R SYSTEM \"r.dtd\"><R/>"),
+                                        std::string("<!DOCTYPE R [<!ENTITY e \"x\">]><R>&e;</R>")})
+            for (const bool checkOnly : {true, false})
+                EXPECT_EQ(Refusal(Encoded(body, encoding), checkOnly), "it declares a document type")
+                    << encoding << " " << body;
 }
 
 } // namespace
