@@ -12,10 +12,6 @@ std::string AttributesBeyondLimits() {
     return "it holds an element with more than " + std::to_string(MAX_ATTRIBUTES) + " attributes";
 }
 
-std::string PiecesBeyondLimits() {
-    return "it holds more markup than a document of its size can";
-}
-
 bool ReadBoundedDocument(const std::string& path, std::string& content, std::string& reason) {
     return ReadRegularFile(path, content, reason, MAX_DOCUMENT_BYTES);
 }

@@ -31,7 +31,7 @@ inline constexpr std::size_t XML_ENTITY_EXPANSION_LIMIT = 1000;
 // The pieces of memory the parse of an outside document of that size may hold at once. A parse
 // holds about a thousand (its grammar, its buffers) and a tree a few more per kilobyte of long
 // values; one start tag of countless attributes holds several per attribute, all before the
-// element is handed on and its attributes can be counted.
+// element is handed on and its attributes can be counted, and is refused as such.
 inline constexpr std::size_t MaxParsePieces(std::uint64_t documentBytes) {
     return 65536 + static_cast<std::size_t>(documentBytes / 128);
 }
@@ -40,7 +40,6 @@ inline constexpr std::size_t MaxParsePieces(std::uint64_t documentBytes) {
 inline constexpr const char* REFUSED_DOCUMENT_TYPE = "it declares a document type";
 std::string TextBeyondLimits();       // "it holds a text longer than 16 MB"
 std::string AttributesBeyondLimits(); // "it holds an element with more than 1000 attributes"
-std::string PiecesBeyondLimits();     // more pieces than MaxParsePieces allows
 
 // Reads a document from outside the installation whole, within the limits: a file larger than
 // the document bound is refused before it is read, a FIFO is not waited on. False with the

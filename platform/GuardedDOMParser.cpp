@@ -117,7 +117,9 @@ void GuardedDOMParser::parse(const InputSource& source) {
     } catch (const OutOfMemoryException&) {
         if (!pieces.Spent())
             throw;
-        Report(PiecesBeyondLimits());
+        // Nothing but the attributes of one start tag holds that many pieces: texts and names
+        // stop at their bound, and a document type is refused.
+        Report(AttributesBeyondLimits());
     }
 }
 

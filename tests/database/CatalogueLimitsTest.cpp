@@ -256,19 +256,19 @@ TEST(CatalogueLimits, CataloguesBeyondTheBoundsFailTheirLoad) {
              const std::string file = TSLY::Test::ReadFile(env.Mini() + "Database/common/Plain.xml");
              env.WriteMini("Database/common/Plain.xml", WithDoctype(EntityBomb(3), file));
          },
-         "CTXmlDb::LoadDbFile :entity declaration [e0] refused"},
+         "CTXmlDb::LoadDbFile :document type [TABLE] with declarations of its own refused"},
         {"an index with an entity",
          [](const CatalogueTestEnv& env) {
              const std::string file = TSLY::Test::ReadFile(env.Mini() + "TableList.xml");
              env.WriteMini("TableList.xml", WithDoctype(EntityBomb(3), file));
          },
-         "SaxParseException in CDatabase::LoadDb:entity declaration [e0] refused"},
+         "SaxParseException in CDatabase::LoadDb:document type [TABLE] with declarations of its own refused"},
         {"a menu with an entity",
          [](const CatalogueTestEnv& env) {
              const std::string file = TSLY::Test::ReadFile(env.Mini() + "Database/US/Menu.xml");
              env.WriteMini("Database/US/Menu.xml", WithDoctype(EntityBomb(3), file));
          },
-         "SaxParseException in CTMenu::LoadMenu:entity declaration [e0] refused"},
+         "SaxParseException in CTMenu::LoadMenu:document type [TABLE] with declarations of its own refused"},
         {"menu folders nested too deep",
          [menu](const CatalogueTestEnv& env) {
              env.WriteMenu("US", Repeat("<MENU displayText=\"F\" iconIdx=\"1\">", 1200) + menu +

@@ -316,7 +316,9 @@ TEST_F(SolutionLoadTest, AFileThatDeclaresEntitiesOrAnOutsideGrammarIsRefusedUnr
           std::string("<!DOCTYPE FILE [<!ENTITY e0 \"lol\"><!ENTITY e1 \"&e0;&e0;\">]>")}) {
         NewDocument();
         const std::string text = Replace(body, header, header + doctype);
-        EXPECT_EQ(Load(Write(text)), CTp3::LOAD_NO_DATA) << doctype;
+        CTp3 storage(document.get());
+        EXPECT_EQ(storage.LoadFile(Write(text)), CTp3::LOAD_NOT_A_SOLUTION) << doctype;
+        EXPECT_EQ(storage.GetFailureReason(), "it declares a document type") << doctype;
         EXPECT_NE(document->GetCustomer().m_strSuiteName, "Leaked");
     }
 }

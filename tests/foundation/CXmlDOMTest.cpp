@@ -47,11 +47,12 @@ protected:
         return dom;
     }
     // A file of the installation under dir/inst.
-    std::unique_ptr<IXmlDOM> LoadInstallationText(const std::string& name, const std::string& text) {
+    std::unique_ptr<IXmlDOM> LoadInstallationText(const std::string& name, const std::string& text,
+                                                  bool validate = false) {
         WriteFile(dir / "inst" / name, text);
         std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
         dom->SetInstallationFolder((dir / "inst").string() + "/");
-        dom->Load((dir / "inst" / name).string(), "PLACEHOLDER", false);
+        dom->Load((dir / "inst" / name).string(), "PLACEHOLDER", validate);
         return dom;
     }
     std::unique_ptr<IXmlDOM> Clipboard() {
@@ -234,13 +235,12 @@ TEST_F(XmlDomTest, BufferThatFailsToParseGivesNothing) {
 TEST_F(XmlDomTest, OutsideInputReadsNoExternalEntityOrDtd) {
     WriteFile(dir / "secret.txt", "SECRET");
     const std::string secret = (dir / "secret.txt").string();
-    // A file that does not belong to the installation may declare no entity at all.
+    // A file that does not belong to the installation may declare no document type at all.
     auto dom = LoadText("in.xml", "<!DOCTYPE R [<!ENTITY e SYSTEM \"file://" + secret +
                                       "\">]><R><A>&e;</A><B>x</B></R>");
     EXPECT_TRUE(dom->HasError());
     EXPECT_EQ(dom->GetNode("A"), nullptr);
-    EXPECT_NE(LogText().find("Fatal Error: CXmlDOM refused: the document declares the entity e;"),
-              std::string::npos)
+    EXPECT_NE(LogText().find("Fatal Error: CXmlDOM refused: it declares a document type"), std::string::npos)
         << LogText();
 
     EXPECT_EQ(Clipboard()->ImportElementFromBuffer("<!DOCTYPE A [<!ENTITY e SYSTEM \"" + secret +
@@ -249,10 +249,10 @@ TEST_F(XmlDomTest, OutsideInputReadsNoExternalEntityOrDtd) {
     EXPECT_EQ(LogText().find("SECRET"), std::string::npos);
 
     // Remote grammars are never fetched, not even for a validating parse.
-    LoadText("r.xml", "<!DOCTYPE R SYSTEM \"http://127.0.0.1:9/x.dtd\"><R/>", true);
-    EXPECT_NE(
-        LogText().find("Warning: CXmlDOM refused to read the external resource http://127.0.0.1:9/x.dtd"),
-        std::string::npos);
+    ResetLog();
+    EXPECT_TRUE(LoadText("r.xml", "<!DOCTYPE R SYSTEM \"http://127.0.0.1:9/x.dtd\"><R/>", true)->HasError());
+    EXPECT_NE(LogText().find("refused: it declares a document type"), std::string::npos) << LogText();
+    EXPECT_EQ(LogText().find("127.0.0.1"), std::string::npos) << LogText();
 }
 
 TEST_F(XmlDomTest, InstallationFileResolvesGrammarsOnlyInsideTheInstallation) {
@@ -308,9 +308,9 @@ TEST_F(XmlDomTest, EntityBombsEndAtTheDeclarationOrAtTheExpansionLimit) {
     const std::string bomb = EntityBombXml(40);
     const std::vector<std::pair<Intake, std::string>> cases = {
         {{"outside file", [&](const std::string& t) { return LoadText("bomb.xml", t)->HasError(); }},
-         "refused: the document declares the entity e0;"},
+         "refused: it declares a document type"},
         {{"buffer", [&](const std::string& t) { return Clipboard()->ImportElementFromBuffer(t) == nullptr; }},
-         "refused: the document declares the entity e0;"},
+         "refused: it declares a document type"},
         {{"installation file",
           [&](const std::string& t) { return LoadInstallationText("bomb.xml", t)->HasError(); }},
          "more than '" + std::to_string(TSLY::Platform::XML_ENTITY_EXPANSION_LIMIT) + "' entity expansions"},
@@ -443,10 +443,10 @@ TEST_F(XmlDomTest, SchemaLocationValidatesOutsideInput) {
 }
 
 TEST_F(XmlDomTest, ParserWarningIsLoggedWithoutFailingTheLoad) {
-    auto dom = LoadText("w.xml",
-                        "<!DOCTYPE R [<!ELEMENT R EMPTY><!ATTLIST R V CDATA #IMPLIED>"
-                        "<!ATTLIST R V CDATA #IMPLIED>]><R V='1'/>",
-                        true);
+    auto dom = LoadInstallationText("w.xml",
+                                    "<!DOCTYPE R [<!ELEMENT R EMPTY><!ATTLIST R V CDATA #IMPLIED>"
+                                    "<!ATTLIST R V CDATA #IMPLIED>]><R V='1'/>",
+                                    true);
     EXPECT_FALSE(dom->HasError());
     EXPECT_EQ(dom->GetAttribute(dom->GetRoot(), "V"), "1");
     EXPECT_NE(

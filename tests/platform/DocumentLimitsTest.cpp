@@ -75,7 +75,7 @@ TEST(DocumentLimits, TheAttributesOfAnElementAreCountedInEveryEncoding) {
     }
     // A start tag of countless attributes is refused while it is read, before it is held whole.
     EXPECT_EQ(Refusal(Encoded(Attributes(400000), "IBM037"), true),
-              "it holds more markup than a document of its size can");
+              "it holds an element with more than 1000 attributes");
 }
 
 TEST(DocumentLimits, TextsValuesAndCommentsAreBoundInDecodedCharacters) {
