@@ -14,6 +14,7 @@
 #include "support/HostileXml.h"
 
 #include <algorithm>
+#include <chrono>
 
 using namespace TSLY::Test;
 using TSLY::Services::INIManager::CIni;
@@ -281,6 +282,21 @@ TEST_F(ClipboardTest, APayloadHoldingATextPastTheBoundReadsToNothing) {
         EXPECT_EQ(copy != nullptr, blanks < TSLY::Platform::MAX_TEXT_BYTES) << blanks;
     }
     EXPECT_TRUE(env->Logged("The payload is refused: it holds a text longer than 16 MB"));
+}
+
+// A payload whose document type gives each element thousands of defaulted attributes is refused
+// as its declaration is met, before any of them is made.
+TEST_F(ClipboardTest, APayloadDeclaringADocumentTypeIsRefusedAtOnce) {
+    for (const char* name : {"paste-attlist-2000x1000.xml", "paste-attlist-1001x1.xml"}) {
+        SCOPED_TRACE(name);
+        clipboard.content = TSLY::Test::ReadFile(TSLY::Test::TestDataDir() + "/clipboard/" + name);
+        IComponent* copy = nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(copy, nullptr);
+    }
+    EXPECT_TRUE(env->Logged("The payload is refused: it declares a document type"));
 }
 
 TEST_F(ClipboardTest, AComponentCopiedFromTheUnconfiguredAreaComesBackThere) {

@@ -166,13 +166,23 @@ TEST_F(SolutionFileRoads, AFileBeyondTheReadersBoundsIsRefusedWithTheReasonAndTh
                            " " + attributes)
                               .c_str()),
               0);
+    // The same bounds whatever the encoding: a UTF-16 comment past the text bound whose every other
+    // byte is "<", and a UTF-16 element of 2,466 attributes.
+    const std::string wideText = (env->copy.dir / "wide-comment.tp3").string();
+    ASSERT_EQ(std::system(("python3 " + TestDataDir() + "/solutions/make-utf16-big-value.py " + Sample() + " " +
+                           wideText + " " + std::to_string(2 * MAX_TEXT_BYTES / (1 << 20) + 1))
+                              .c_str()),
+              0);
+    const std::string wideAttributes = TestDataDir() + "/solutions/utf16-2466-attributes.tp3";
     struct Case {
         std::string path;
         const char* why;
     };
     for (const Case& c :
          {Case{longText, "it holds a text longer than 16 MB"}, Case{huge, "the file is larger than 256 MB"},
-          Case{attributes, "it holds an element with more than 1000 attributes"}}) {
+          Case{attributes, "it holds an element with more than 1000 attributes"},
+          Case{wideText, "it holds a text longer than 16 MB"},
+          Case{wideAttributes, "it holds an element with more than 1000 attributes"}}) {
         boxes.shown.clear();
         Open(c.path);
         ASSERT_EQ(boxes.shown.size(), 1u) << c.why;
@@ -182,6 +192,29 @@ TEST_F(SolutionFileRoads, AFileBeyondTheReadersBoundsIsRefusedWithTheReasonAndTh
         EXPECT_NE(Log().find(c.path + " is not a solution file: " + c.why), std::string::npos);
         EXPECT_EQ(Dump(), work) << c.why;
         EXPECT_EQ(document->GetTitle(), Sample()) << c.why;
+    }
+}
+
+// A solution in UTF-8 or in a single-byte encoding opens with its texts as they were written.
+TEST_F(SolutionFileRoads, ASolutionInUtf8OrInASingleByteEncodingOpens) {
+    const std::string name = "Zo\xC3\xAB M\xC3\xBCller \xE2\x82\xAC";
+    const std::string text = std::regex_replace(ReadFile(Sample()), std::regex("<PREPARED_BY V=\"\""),
+                                                "<PREPARED_BY V=\"" + name + "\"");
+    struct Case {
+        const char* encoding;
+        std::string content;
+    };
+    std::string latin1 = std::regex_replace(text, std::regex("encoding=\"UTF-8\""), "encoding=\"ISO-8859-1\"");
+    latin1.replace(latin1.find(name), name.size(), "Zo\xEB M\xFCller &#x20AC;");
+    std::string windows = std::regex_replace(text, std::regex("encoding=\"UTF-8\""), "encoding=\"windows-1252\"");
+    windows.replace(windows.find(name), name.size(), "Zo\xEB M\xFCller \x80");
+    for (const Case& c : {Case{"UTF-8", text}, Case{"ISO-8859-1", latin1}, Case{"windows-1252", windows}}) {
+        SCOPED_TRACE(c.encoding);
+        boxes.shown.clear();
+        Open(Write(std::string(c.encoding) + ".tp3", c.content));
+        EXPECT_TRUE(boxes.shown.empty()) << LastBox();
+        EXPECT_EQ(document->GetCustomer().Field(3), name);
+        EXPECT_EQ(document->GetCustomer().Field(8), "Two racks\r\nsecond line");
     }
 }
 

@@ -396,6 +396,21 @@ TEST_F(DatabaseWindowTest, ExportThenImportOnASecondInstallationRoundTripsTheEdi
     EXPECT_EQ(window->Cell(0, Column("pc")), Formatted(PC, 77));
 }
 
+// An import holding an element of more attributes than the bound is refused whatever encoding it
+// declares, and nothing of it is imported.
+TEST_F(DatabaseWindowTest, AnImportPastTheAttributeBoundIsRefusedInAnyEncoding) {
+    for (const char* name : {"utf8-1002-attributes.tpri", "ebcdic-1002-attributes.tpri"}) {
+        SCOPED_TRACE(name);
+        boxes.shown.clear();
+        files.paths = {TSLY::Test::TestDataDir() + "/presentation/" + name};
+        window->Import();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].text.find("it holds an element with more than 1000 attributes"), std::string::npos)
+            << boxes.shown[0].text;
+        EXPECT_FALSE(window->IsChanged());
+    }
+}
+
 // A file whose prices are infinities, "nan", negative, letters, hexadecimal or 400 digits long:
 // those prices are refused, counted and named, the earlier prices stay, and the grid shows no
 // price the window would refuse when typed.
