@@ -15,6 +15,7 @@
 #include "support/ProcMemory.h"
 
 #include <benchmark/benchmark.h>
+#include <iconv.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -103,7 +104,90 @@ void BM_ImportPrices(benchmark::State& state) {
     fs::remove(file, ignored);
 }
 
+// A hostile file: one element of the rows carries empty attributes a0="" a1="" ... up to the size,
+// in UTF-8 (encoding 0) or declared and written as EBCDIC (IBM037, encoding 1). Counters: whether
+// the import was refused (1) or imported (0), and its peak as above.
+fs::path HostileOf(std::int64_t mebibytes, std::int64_t encoding) {
+    return fs::temp_directory_path() / ("tessaly-bench-hostile-prices-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(mebibytes) + "-" + std::to_string(encoding) + ".tpri");
+}
+
+bool WriteHostile(const fs::path& file, std::int64_t mebibytes, std::int64_t encoding) {
+    std::ifstream in(fs::path(TESSALY_SOURCE_DIR) / "tests/data/presentation/prices-inf-nan.tpri");
+    std::stringstream sample;
+    sample << in.rdbuf();
+    std::string text = sample.str().substr(0, sample.str().find("<DATA"));
+    if (text.empty())
+        return false;
+    const char* const name = encoding == 1 ? "IBM037" : "UTF-8";
+    const std::size_t declared = text.find("?>");
+    text = "<?xml version=\"1.0\" encoding=\"" + std::string(name) + "\"?>" + text.substr(declared + 2);
+    text += "<DATA records=\"1\">\n    <ROW><cgid V=\"VX110-A1\"";
+    const std::size_t size = static_cast<std::size_t>(mebibytes) << 20;
+    for (std::size_t k = 0; text.size() < size; ++k)
+        text += " a" + std::to_string(k) + "=\"\"";
+    text += "/><pa V=\"12.50\"/></ROW>\n  </DATA>\n</CUSTOM_PRICES>\n";
+    if (encoding == 1) {
+        iconv_t convert = iconv_open("IBM037", "UTF-8");
+        if (convert == reinterpret_cast<iconv_t>(-1))
+            return false;
+        std::string out(text.size(), '\0');
+        char* from = text.data();
+        std::size_t fromLeft = text.size();
+        char* to = out.data();
+        std::size_t toLeft = out.size();
+        const std::size_t done = iconv(convert, &from, &fromLeft, &to, &toLeft);
+        iconv_close(convert);
+        if (done == static_cast<std::size_t>(-1))
+            return false;
+        text = std::move(out);
+    }
+    std::ofstream(file, std::ios::binary) << text;
+    return fs::file_size(file) == text.size();
+}
+
+void BM_ImportHostile(benchmark::State& state) {
+    const fs::path file = HostileOf(state.range(0), state.range(1));
+    if (!WriteHostile(file, state.range(0), state.range(1))) {
+        state.SkipWithError("the prices file could not be written");
+        return;
+    }
+    TSLY::Services::Security::CSecurityCtr::GetInstance()->InitializeSecurity();
+    double peak = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const long before = ProcStatusKiB("VmRSS");
+        const bool reset = ResetPeak();
+        state.ResumeTiming();
+        if (!reset) {
+            state.SkipWithError("the peak of resident memory could not be reset");
+            break;
+        }
+        TSLY::Services::Persistent::CPricing pricing;
+        int count = 0;
+        std::string error;
+        refused = pricing.Import(file.string(), nullptr, count, error, false) != 0;
+        state.PauseTiming();
+        peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
+        state.ResumeTiming();
+    }
+    const auto bytes = static_cast<double>(fs::file_size(file));
+    state.counters["refused"] = refused ? 1 : 0;
+    state.counters["bytes"] = bytes;
+    state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
+    state.counters["peak_per_file_byte"] = peak / bytes;
+    std::error_code ignored;
+    fs::remove(file, ignored);
+}
+
 BENCHMARK(BM_ImportPrices)->ArgName("MiB")->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportHostile)
+    ->ArgNames({"MiB", "encoding"})
+    ->Args({15, 0})
+    ->Args({15, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -336,7 +336,9 @@ void BM_LoadSuites(benchmark::State& state) {
 // a0="" a1="" ... up to the size (as make-many-attributes.py does; the reader refuses it);
 // kind 1 puts empty elements <a/> up to the size into SOLUTION_INFO, a small section;
 // kind 2 puts them into a COMPONENT_DATA of the shopping list, a section of many parts;
-// kind 3 puts them into a CONNECTION of a configuration.
+// kind 3 puts them into a CONNECTION of a configuration;
+// kind 4 is the sample in UTF-16 whose COMMENTS value is a CJK character whose low byte is "<",
+// up to the size (tests/data/solutions/make-utf16-big-value.py; the reader refuses it).
 std::string HostileFileOf(int kind, int mebibytes) {
     return g_installation->File("hostile-" + std::to_string(kind) + "-" + std::to_string(mebibytes) + ".tp3");
 }
@@ -345,7 +347,14 @@ std::string EnsureHostile(int kind, int mebibytes) {
     const std::string path = HostileFileOf(kind, mebibytes);
     if (fs::exists(path))
         return {};
-    std::ifstream in(fs::path(TESSALY_SOURCE_DIR) / "installation/Samples/TwoRacks.tp3", std::ios::binary);
+    const fs::path source = fs::path(TESSALY_SOURCE_DIR) / "installation/Samples/TwoRacks.tp3";
+    if (kind == 4) {
+        const std::string command = "python3 " + std::string(TESSALY_SOURCE_DIR) +
+                                    "/tests/data/solutions/make-utf16-big-value.py " + source.string() + " " +
+                                    path + " " + std::to_string(mebibytes);
+        return std::system(command.c_str()) == 0 && fs::exists(path) ? std::string() : "the file was not written";
+    }
+    std::ifstream in(source, std::ios::binary);
     const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t limit = (static_cast<std::size_t>(mebibytes) << 20) - 100;
     static const char* const AT[] = {"<COMMENTS V=\"", "<SOLUTION_INFO NAME=\"Harbour Data Hall\">",
@@ -426,6 +435,7 @@ BENCHMARK(BM_LoadHostile)
     ->Args({1, 64})
     ->Args({2, 64})
     ->Args({3, 16})
+    ->Args({4, 64})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

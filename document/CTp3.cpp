@@ -361,7 +361,11 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
             const Record* root = m_pXml->HasError() ? nullptr : m_pXml->GetRootRecord();
             if (!root || TagName(root) != "FILE") {
                 // A damaged file is told as such; a solution file the grammar refuses is not read.
-                if (const std::string why = WhyNotASolution(path, content); !why.empty()) {
+                // What the limits refused is told without a second parse.
+                std::string why = m_pXml->GetRefusal();
+                if (why.empty())
+                    why = WhyNotASolution(path, content);
+                if (!why.empty()) {
                     m_nStatus = NotASolution(path, why);
                 } else {
                     CBriselLog::GetInstance()->LogFormat(
