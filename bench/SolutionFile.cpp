@@ -352,7 +352,8 @@ std::string EnsureHostile(int kind, int mebibytes) {
         const std::string command = "python3 " + std::string(TESSALY_SOURCE_DIR) +
                                     "/tests/data/solutions/make-utf16-big-value.py " + source.string() + " " +
                                     path + " " + std::to_string(mebibytes);
-        return std::system(command.c_str()) == 0 && fs::exists(path) ? std::string() : "the file was not written";
+        return std::system(command.c_str()) == 0 && fs::exists(path) ? std::string()
+                                                                     : "the file was not written";
     }
     std::ifstream in(source, std::ios::binary);
     const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

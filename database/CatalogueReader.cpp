@@ -93,8 +93,9 @@ private:
 public:
     // Refused before anything it declares is read: a file may name a DTD, never carry one.
     [[noreturn]] void RefuseInternalSubset(const XMLCh* root) {
-        Refuse("document type [" + ToUtf8(root) +
-               "] with declarations of its own refused: catalogue files declare nothing; the file is refused");
+        Refuse(
+            "document type [" + ToUtf8(root) +
+            "] with declarations of its own refused: catalogue files declare nothing; the file is refused");
     }
 
 private:

@@ -74,10 +74,10 @@ private:
 
 // The scanner's own buffers of names, values and markup, which grow as far as the document asks.
 struct ScannerBuffers : XMLScanner {
-    static constexpr XMLBuffer XMLScanner::* OWN[] = {&ScannerBuffers::fAttNameBuf,  &ScannerBuffers::fAttValueBuf,
-                                                      &ScannerBuffers::fQNameBuf,    &ScannerBuffers::fPrefixBuf,
-                                                      &ScannerBuffers::fURIBuf,      &ScannerBuffers::fWSNormalizeBuf};
-    static constexpr XMLBufferMgr XMLScanner::* POOL = &ScannerBuffers::fBufMgr;
+    static constexpr XMLBuffer XMLScanner::*OWN[] = {
+        &ScannerBuffers::fAttNameBuf, &ScannerBuffers::fAttValueBuf, &ScannerBuffers::fQNameBuf,
+        &ScannerBuffers::fPrefixBuf,  &ScannerBuffers::fURIBuf,      &ScannerBuffers::fWSNormalizeBuf};
+    static constexpr XMLBufferMgr XMLScanner::*POOL = &ScannerBuffers::fBufMgr;
 };
 
 // Buffers of the pool the scanner draws on at once for comments, instructions and CDATA sections.
@@ -98,7 +98,7 @@ GuardedDOMParser::GuardedDOMParser(bool outside) : XercesDOMParser(nullptr, Piec
     // Texts are handed on in pieces (the scanner's own bound) and counted there; everything else
     // it reads whole into buffers of its own, which stop at the longest text.
     XMLScanner& scanner = *getScanner();
-    for (XMLBuffer XMLScanner::* buffer : ScannerBuffers::OWN)
+    for (XMLBuffer XMLScanner::*buffer : ScannerBuffers::OWN)
         (scanner.*buffer).setFullHandler(this, MAX_TEXT_BYTES);
     XMLBufferMgr& pool = scanner.*ScannerBuffers::POOL;
     XMLBuffer* pooled[POOLED_BUFFERS];
@@ -111,7 +111,8 @@ GuardedDOMParser::GuardedDOMParser(bool outside) : XercesDOMParser(nullptr, Piec
 }
 
 void GuardedDOMParser::parse(const InputSource& source) {
-    PieceScope pieces(m_bOutside ? MaxParsePieces(m_nDocumentBytes) : std::numeric_limits<std::size_t>::max());
+    PieceScope pieces(m_bOutside ? MaxParsePieces(m_nDocumentBytes)
+                                 : std::numeric_limits<std::size_t>::max());
     try {
         XercesDOMParser::parse(source);
     } catch (const OutOfMemoryException&) {
@@ -157,7 +158,8 @@ void GuardedDOMParser::startDocument() {
 }
 
 void GuardedDOMParser::doctypeDecl(const DTDElementDecl& elemDecl, const XMLCh* const publicId,
-                                   const XMLCh* const systemId, const bool hasIntSubset, const bool hasExtSubset) {
+                                   const XMLCh* const systemId, const bool hasIntSubset,
+                                   const bool hasExtSubset) {
     // Refused before anything it declares is read.
     if (m_bOutside)
         Refuse(REFUSED_DOCUMENT_TYPE);

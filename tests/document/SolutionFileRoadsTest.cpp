@@ -169,8 +169,8 @@ TEST_F(SolutionFileRoads, AFileBeyondTheReadersBoundsIsRefusedWithTheReasonAndTh
     // The same bounds whatever the encoding: a UTF-16 comment past the text bound whose every other
     // byte is "<", and a UTF-16 element of 2,466 attributes.
     const std::string wideText = (env->copy.dir / "wide-comment.tp3").string();
-    ASSERT_EQ(std::system(("python3 " + TestDataDir() + "/solutions/make-utf16-big-value.py " + Sample() + " " +
-                           wideText + " " + std::to_string(2 * MAX_TEXT_BYTES / (1 << 20) + 1))
+    ASSERT_EQ(std::system(("python3 " + TestDataDir() + "/solutions/make-utf16-big-value.py " + Sample() +
+                           " " + wideText + " " + std::to_string(2 * MAX_TEXT_BYTES / (1 << 20) + 1))
                               .c_str()),
               0);
     const std::string wideAttributes = TestDataDir() + "/solutions/utf16-2466-attributes.tp3";
@@ -204,9 +204,11 @@ TEST_F(SolutionFileRoads, ASolutionInUtf8OrInASingleByteEncodingOpens) {
         const char* encoding;
         std::string content;
     };
-    std::string latin1 = std::regex_replace(text, std::regex("encoding=\"UTF-8\""), "encoding=\"ISO-8859-1\"");
+    std::string latin1 =
+        std::regex_replace(text, std::regex("encoding=\"UTF-8\""), "encoding=\"ISO-8859-1\"");
     latin1.replace(latin1.find(name), name.size(), "Zo\xEB M\xFCller &#x20AC;");
-    std::string windows = std::regex_replace(text, std::regex("encoding=\"UTF-8\""), "encoding=\"windows-1252\"");
+    std::string windows =
+        std::regex_replace(text, std::regex("encoding=\"UTF-8\""), "encoding=\"windows-1252\"");
     windows.replace(windows.find(name), name.size(), "Zo\xEB M\xFCller \x80");
     for (const Case& c : {Case{"UTF-8", text}, Case{"ISO-8859-1", latin1}, Case{"windows-1252", windows}}) {
         SCOPED_TRACE(c.encoding);

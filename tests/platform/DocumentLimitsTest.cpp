@@ -106,7 +106,8 @@ TEST(DocumentLimits, TextsValuesAndCommentsAreBoundInDecodedCharacters) {
     value.reserve(3 * MAX_TEXT_BYTES + 3);
     for (std::size_t i = 0; i <= MAX_TEXT_BYTES; ++i)
         value += "\xE4\xB8\xBC";
-    EXPECT_EQ(Refusal(Encoded("<R V=\"" + value + "\"/>", "UTF-16LE"), true), "it holds a text longer than 16 MB");
+    EXPECT_EQ(Refusal(Encoded("<R V=\"" + value + "\"/>", "UTF-16LE"), true),
+              "it holds a text longer than 16 MB");
 }
 
 TEST(DocumentLimits, AnOutsideDocumentDeclaresNoDocumentType) {

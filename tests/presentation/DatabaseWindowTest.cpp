@@ -405,7 +405,8 @@ TEST_F(DatabaseWindowTest, AnImportPastTheAttributeBoundIsRefusedInAnyEncoding) 
         files.paths = {TSLY::Test::TestDataDir() + "/presentation/" + name};
         window->Import();
         ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_NE(boxes.shown[0].text.find("it holds an element with more than 1000 attributes"), std::string::npos)
+        EXPECT_NE(boxes.shown[0].text.find("it holds an element with more than 1000 attributes"),
+                  std::string::npos)
             << boxes.shown[0].text;
         EXPECT_FALSE(window->IsChanged());
     }
