@@ -49,7 +49,6 @@ TEST(Program, ASecondStartHandsItsFileToTheFirst) {
     // QTest's own waiting macros report to QTest, not to this test: wait and assert here.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return ReadFile(log).find("Main window shown") != std::string::npos; }, 20000));
-    QTest::qWait(300); // the listening socket follows the shown window
 
     QProcess second;
     second.setProcessEnvironment(environment);
