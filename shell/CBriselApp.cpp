@@ -47,7 +47,9 @@
 #include "pricing/CSecurity.h"
 #include "pricing/CSecurityCtr.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 using TSLY::Domain::Component::CComponentPool;
 using TSLY::Domain::Component::CGarbageCollector;
@@ -86,7 +88,7 @@ bool CBriselApp::InitInstance() {
 
     CBriselLog* log = CBriselLog::GetInstance();
     m_strLogPath = m_strAppPath + "Settings/Qomdl.log";
-    log->Open(m_strLogPath, false);
+    log->Open(m_strLogPath, m_bAppendLog);
     log->SetLevel(LEVEL_INFO);
     log->LogFormat(LEVEL_INFO, "CBriselApp::InitInstance. Starting %s from %s", TSLY::Platform::GetAppTitle(),
                    m_strAppPath);
@@ -161,6 +163,10 @@ bool CBriselApp::InitWindows(const std::vector<std::string>& files) {
     }
     m_pMainFrame->SetFileNewHandler([this] { OnFileNew(); });
     InstallWindowServices();
+    // Requests of other starts wait for the whole start-up: its Preferences, load and boxes.
+    const RequestQueue::BusyScope starting(&m_pMainFrame->GetRequests());
+    for (auto& [kind, request] : std::exchange(m_heldRequests, {}))
+        m_pMainFrame->GetRequests().Post(kind, std::move(request));
     // Idle time: queued deletions and the commands' states. Never inside a modal loop, where a
     // command may still hold a component that waits for deletion.
     auto* idle = new QTimer(m_pMainFrame.get());
@@ -378,33 +384,78 @@ void CBriselApp::LaunchFile(const std::string& path, bool askToSave) {
 }
 
 void CBriselApp::PostLaunchFile(const std::string& path) {
+    PostRequest({}, [this, path] { LaunchFile(path); });
+}
+
+void CBriselApp::PostRequest(const std::string& kind, std::function<void()> request) {
     if (m_pMainFrame)
-        m_pMainFrame->GetRequests().Post([this, path] { LaunchFile(path); });
+        m_pMainFrame->GetRequests().Post(kind, std::move(request));
+    else if (kind.empty() || std::none_of(m_heldRequests.begin(), m_heldRequests.end(),
+                                          [&kind](const auto& held) { return held.first == kind; }))
+        m_heldRequests.emplace_back(kind, std::move(request));
+}
+
+void CBriselApp::BringForward(bool preferences) {
+    if (preferences)
+        PostRequest("preferences", [] {
+            CIni::GetInstance()->SetValue("TSLY_ini", "SHOW_PREFERENCES", "true", "V");
+            CBriselLog::GetInstance()->Log(
+                LEVEL_INFO, "CBriselApp::BringForward. The Preferences show at the next start.");
+        });
+    // A program still starting shows its window at the end of its start-up.
+    if (!m_pMainFrame || !m_pMainFrame->isVisible())
+        return;
+    m_pMainFrame->raise();
+    m_pMainFrame->activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+void CBriselApp::CreateInstance() {
+    using namespace TSLY::Presentation::Shell;
+    if (m_pInstance)
+        return;
+    m_pInstance = std::make_unique<CSingleInstance>();
+    m_pInstance->SetHandlers([this](const std::string& path) { PostLaunchFile(path); },
+                             [this](const std::string& shown) {
+                                 // One box however many refused files arrive while it waits.
+                                 PostRequest("refused", [shown] {
+                                     std::vector<std::string> arguments{shown};
+                                     std::string text;
+                                     CMessageList::GetInstance()->GetMessage(
+                                         "ERR_MSG_HANDED_OVER_FILE_REFUSED", arguments, text);
+                                     CMessageList::GetInstance()->DisplayErrorMessage(text);
+                                 });
+                             },
+                             [this](bool preferences) { BringForward(preferences); });
 }
 
 bool CBriselApp::ListenForOtherStarts(const QString& socketPath) {
-    using namespace TSLY::Presentation::Shell;
-    if (!m_pMainFrame)
-        return false;
-    m_pInstance = std::make_unique<CSingleInstance>();
-    RequestQueue* requests = &m_pMainFrame->GetRequests();
-    return m_pInstance->Listen(
-        socketPath, [this](const std::string& path) { PostLaunchFile(path); },
-        [requests](const std::string& shown) {
-            // One box however many refused files arrive while it waits.
-            requests->Post("refused", [shown] {
-                std::vector<std::string> arguments{shown};
-                std::string text;
-                CMessageList::GetInstance()->GetMessage("ERR_MSG_HANDED_OVER_FILE_REFUSED", arguments, text);
-                CMessageList::GetInstance()->DisplayErrorMessage(text);
-            });
-        });
+    CreateInstance();
+    return m_pInstance->Claim(socketPath) == TSLY::Presentation::Shell::CSingleInstance::Start::Owner;
+}
+
+TSLY::Presentation::Shell::CSingleInstance::Start CBriselApp::ClaimInstallation(const QString& socketPath,
+                                                                                const QByteArray& request) {
+    using TSLY::Presentation::Shell::CSingleInstance;
+    CreateInstance();
+    // A program busy past this without event processing reads the request when it is free.
+    constexpr std::chrono::seconds PATIENCE{10};
+    const CSingleInstance::Start start = m_pInstance->StartOn(socketPath, request, PATIENCE);
+    // Nobody can tell whether another program writes the log: it is added to, never cut.
+    m_bAppendLog = start != CSingleInstance::Start::Owner;
+    if (start != CSingleInstance::Start::Owner)
+        m_pInstance.reset();
+    return start;
 }
 
 int CBriselApp::ExitInstance() {
     CBriselLog::GetInstance()->Log(LEVEL_INFO, "CBriselApp::ExitInstance. Shutting down.");
     // The windows go before the document they show, and the document before the services.
     m_pInstance.reset();
+    m_heldRequests.clear();
     UninstallWindowServices();
     m_pMainFrame.reset();
     m_pDocument.reset();

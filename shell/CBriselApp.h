@@ -1,17 +1,16 @@
 #pragma once
 // The application object: finds the installation, starts the process-wide services in their
 // order and shuts them down again.
+#include "shell/CSingleInstance.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QString;
-
 namespace TSLY::Presentation::Shell {
 class CMainFrame;
-class CSingleInstance;
 class DocumentFrame;
 class IShellDocument;
 } // namespace TSLY::Presentation::Shell
@@ -59,8 +58,13 @@ public:
     // A file from outside the running work (another start): opened once no load, save, command or
     // modal dialog runs.
     void PostLaunchFile(const std::string& path);
-    // Serves later starts on the socket: their files are posted; a refused one is told once.
+    // Serves later starts on the socket when no running program has the installation: their files
+    // are posted; a refused one is told once; a start without a file brings this program forward.
     bool ListenForOtherStarts(const QString& socketPath);
+    // Before anything is opened: takes the installation (the program then serves later starts and
+    // starts its log anew), or hands the start's request to the program that has it.
+    TSLY::Presentation::Shell::CSingleInstance::Start ClaimInstallation(const QString& socketPath,
+                                                                        const QByteArray& request);
     // Milliseconds from the application object's construction to the shown main window; -1 before.
     long long GetStartupMilliseconds() const { return m_nStartupMs; }
 
@@ -73,6 +77,11 @@ private:
     bool Fail(const std::string& text);
     bool LoadCatalogue();
     void ApplyPreferences(const std::string& solution, const std::string& region, const std::string& country);
+    void CreateInstance();
+    // A request from outside: queued on the main window, held until it exists.
+    void PostRequest(const std::string& kind, std::function<void()> request);
+    // Another start without a file: this program comes forward.
+    void BringForward(bool preferences);
 
     bool m_bXmlStarted = false;
     bool m_bDocumentCreated = false;
@@ -85,6 +94,9 @@ private:
     std::unique_ptr<TSLY::Presentation::Shell::CMainFrame> m_pMainFrame;
     std::unique_ptr<TSLY::Presentation::Shell::DocumentFrame> m_pDocumentFrame;
     std::unique_ptr<TSLY::Presentation::Shell::CSingleInstance> m_pInstance;
+    std::vector<std::pair<std::string, std::function<void()>>> m_heldRequests;
+    // Only the program that has the installation starts the log anew.
+    bool m_bAppendLog = false;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     long long m_nStartupMs = -1;
     std::string m_strAppPath;

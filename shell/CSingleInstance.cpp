@@ -11,11 +11,15 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +37,10 @@ bool IsPrivateFolder(const QString& folder) {
 // A hand-off is the path's length in four bytes, most significant first, and then the path: a
 // name may hold any byte, a line break too, and is taken whole or not at all.
 constexpr qsizetype HEADER = 4;
+// The running program's answer once it has taken a whole request.
+constexpr char TAKEN = 0x06;
+const QByteArray FORWARD = "--forward";
+const QByteArray PREFERENCES = "--preferences";
 
 // The length the message announces; -1 while its header is not whole.
 qsizetype AnnouncedLength(const QByteArray& received) {
@@ -45,7 +53,13 @@ qsizetype AnnouncedLength(const QByteArray& received) {
 
 CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent) {}
 
-CSingleInstance::~CSingleInstance() = default;
+CSingleInstance::~CSingleInstance() {
+    // The socket goes before the lock: a start that then takes the lock finds no socket of ours.
+    delete m_pServer;
+    m_pServer = nullptr;
+    if (m_nLock >= 0)
+        close(m_nLock);
+}
 
 QString CSingleInstance::SocketPath(const std::string& installation) {
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -94,40 +108,121 @@ std::string CSingleInstance::ShownText(const QByteArray& message) {
     return (cut ? text + QStringLiteral("...") : text).toStdString();
 }
 
+QByteArray CSingleInstance::FileRequest(const std::string& file) {
+    // The name's bytes as given: a name that is not UTF-8 still names its file.
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(file, error).string();
+    return QByteArray::fromStdString(error ? file : absolute);
+}
+
+QByteArray CSingleInstance::ForwardRequest(bool preferences) {
+    return preferences ? PREFERENCES : FORWARD;
+}
+
 bool CSingleInstance::SendToRunning(const QString& socketPath, const std::string& file) {
-    if (socketPath.isEmpty())
+    return Send(socketPath, FileRequest(file), std::chrono::milliseconds::zero());
+}
+
+bool CSingleInstance::Send(const QString& socketPath, const QByteArray& request,
+                           std::chrono::milliseconds patience) {
+    if (socketPath.isEmpty() || request.isEmpty())
         return false;
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(500))
         return false;
-    // The name's bytes as given: a name that is not UTF-8 still names its file.
-    std::error_code error;
-    const QByteArray absolute = QByteArray::fromStdString(std::filesystem::absolute(file, error).string());
-    if (error)
-        return false;
     QByteArray message(HEADER, '\0');
-    qToBigEndian(static_cast<quint32>(absolute.size()), message.data());
-    socket.write(message + absolute);
-    const bool sent = socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
-    return sent;
+    qToBigEndian(static_cast<quint32>(request.size()), message.data());
+    socket.write(message + request);
+    if (!socket.waitForBytesWritten(1000))
+        return false;
+    if (patience <= std::chrono::milliseconds::zero()) {
+        socket.disconnectFromServer();
+        return true;
+    }
+    // A program that ends before it read the request closes without an answer; one busy past the
+    // patience still holds the request and reads it when it is free.
+    const bool ready = socket.waitForReadyRead(static_cast<int>(patience.count()));
+    if (socket.bytesAvailable() > 0)
+        return socket.read(1) == QByteArray(1, TAKEN);
+    return !ready && socket.state() == QLocalSocket::ConnectedState;
+}
+
+CSingleInstance::Start CSingleInstance::StartOn(const QString& socketPath, const QByteArray& request,
+                                                std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        const Start claim = Claim(socketPath);
+        if (claim != Start::Unanswered)
+            return claim;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left <= std::chrono::milliseconds::zero())
+            return Start::Unanswered;
+        if (Send(socketPath, request, left))
+            return Start::HandedOver;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void CSingleInstance::SetHandlers(std::function<void(const std::string&)> handler,
+                                  std::function<void(const std::string&)> refused,
+                                  std::function<void(bool preferences)> forward) {
+    m_handler = std::move(handler);
+    m_refused = std::move(refused);
+    m_forward = std::move(forward);
 }
 
 bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const std::string&)> handler,
                              std::function<void(const std::string&)> refused) {
-    if (socketPath.isEmpty())
-        return false;
     m_handler = std::move(handler);
     m_refused = std::move(refused);
-    // A socket left by a program that ended without removing it.
+    return Claim(socketPath) == Start::Owner;
+}
+
+CSingleInstance::Start CSingleInstance::Claim(const QString& socketPath) {
+    if (m_pServer)
+        return Start::Owner;
+    if (socketPath.isEmpty())
+        return Start::Alone;
+    // Whoever holds the lock has the installation: two starts at once cannot both take it.
+    if (m_nLock < 0) {
+        const int lock = open(QFile::encodeName(socketPath + ".lock").constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lock < 0)
+            return Start::Alone;
+        if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            close(lock);
+            return error == EWOULDBLOCK ? Start::Unanswered : Start::Alone;
+        }
+        m_nLock = lock;
+    }
+    const auto release = [this] {
+        close(m_nLock);
+        m_nLock = -1;
+    };
+    // A program that answers without the lock still has the installation; only a socket nobody
+    // answers on was left by a program that ended without removing it.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(socketPath);
+        if (probe.waitForConnected(200)) {
+            probe.abort();
+            release();
+            return Start::Unanswered;
+        }
+    }
     QLocalServer::removeServer(socketPath);
     m_pServer = new QLocalServer(this);
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_pServer->listen(socketPath)) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_WARNING, "CSingleInstance::Listen. Cannot listen on %s.",
                                              socketPath.toStdString());
-        return false;
+        delete m_pServer;
+        m_pServer = nullptr;
+        release();
+        return Start::Alone;
     }
     connect(m_pServer, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
@@ -159,12 +254,16 @@ bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const
                 if (!malformed && !whole && !ended)
                     return;
                 *settled = true;
-                if (!ended)
-                    socket->disconnectFromServer();
                 if (whole)
                     Take(received->mid(HEADER));
                 else if (!received->isEmpty())
                     Refuse(received->mid(HEADER, length > 0 ? std::min(length, body) : body));
+                if (!ended) {
+                    // The start waits for this: it may end now.
+                    if (whole)
+                        socket->write(QByteArray(1, TAKEN));
+                    socket->disconnectFromServer();
+                }
             };
             connect(socket, &QLocalSocket::readyRead, this, [read] { read(false); });
             connect(socket, &QLocalSocket::disconnected, this, [read] { read(true); });
@@ -177,10 +276,17 @@ bool CSingleInstance::Listen(const QString& socketPath, std::function<void(const
             });
         }
     });
-    return true;
+    return Start::Owner;
 }
 
 void CSingleInstance::Take(const QByteArray& message) {
+    // Not a path: a start without a file.
+    if (message.startsWith('-')) {
+        CBriselLog::GetInstance()->Log(LEVEL_INFO, "CSingleInstance. Coming forward for another start.");
+        if (m_forward)
+            m_forward(message == PREFERENCES);
+        return;
+    }
     const std::string path = CheckLaunchPath(message);
     if (path.empty()) {
         Refuse(message);

@@ -4,6 +4,7 @@
 #include "platform/BusyNotice.h"
 #include "platform/BusyWindow.h"
 #include "platform/FileChooser.h"
+#include "platform/ProductName.h"
 #include "platform/UserMessages.h"
 #include "platform/ui/QtFileChooser.h"
 #include "platform/ui/QtUserMessages.h"
@@ -44,11 +45,27 @@ int main(int argc, char* argv[]) {
     // Qt has taken its own options out of argv; what is left is read as the bytes it is.
     const auto [files, preferences] = TSLY::Presentation::Shell::ReadStartArguments(argc, argv);
 
+    // One program has the installation, from before its log is opened to its end: a later start
+    // hands it its file (without one, asks it to come forward) and ends, leaving its log whole.
     using TSLY::Presentation::Shell::CSingleInstance;
-    const QString socket = CSingleInstance::SocketPath(theApp.GetAppPath());
-    // A second start hands its file to the running program and ends.
-    if (!files.empty() && CSingleInstance::SendToRunning(socket, files.front()))
-        return 0;
+    if (!theApp.GetAppPath().empty()) {
+        const QByteArray request = files.empty() ? CSingleInstance::ForwardRequest(preferences)
+                                                 : CSingleInstance::FileRequest(files.front());
+        switch (theApp.ClaimInstallation(CSingleInstance::SocketPath(theApp.GetAppPath()), request)) {
+        case CSingleInstance::Start::HandedOver:
+            if (files.empty() && preferences)
+                std::fprintf(stderr, "%s is running already: it shows the Preferences at its next start.\n",
+                             TSLY::Platform::PRODUCT_NAME);
+            return 0;
+        case CSingleInstance::Start::Unanswered:
+            std::fprintf(stderr, "%s is running already but does not answer; nothing was handed over.\n",
+                         TSLY::Platform::PRODUCT_NAME);
+            return 1;
+        case CSingleInstance::Start::Owner:
+        case CSingleInstance::Start::Alone:
+            break;
+        }
+    }
 
     TSLY::Platform::QtUserMessages messages;
     TSLY::Platform::QtFileChooser chooser;
@@ -69,8 +86,6 @@ int main(int argc, char* argv[]) {
         TSLY::Presentation::Shell::CBuildingDlg building(theApp.GetMainFrame());
         TSLY::Platform::SetBusyNotice(&building);
         TSLY::Platform::SetBusyWindow(&building);
-        // Files of later starts wait for the running load, save or dialog.
-        theApp.ListenForOtherStarts(socket);
         QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
         code = application.exec();
         TSLY::Platform::SetBusyNotice(nullptr);

@@ -49,7 +49,6 @@ TEST(Program, ASecondStartHandsItsFileToTheFirst) {
     // QTest's own waiting macros report to QTest, not to this test: wait and assert here.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return ReadFile(log).find("Main window shown") != std::string::npos; }, 20000));
-    QTest::qWait(300); // the listening socket follows the shown window
 
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -70,6 +69,97 @@ TEST(Program, ASecondStartHandsItsFileToTheFirst) {
 
     first.kill();
     EXPECT_TRUE(first.waitForFinished(5000));
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// Every later start reaches the program that runs, whatever that one is doing: one without a file
+// (or with "--preferences") brings it forward, one with a file hands the file over, and each ends
+// at once; the running program's log keeps its start. The second case's start-up load holds a box
+// nobody answers here, so every later start comes during that load; it also starts beside the
+// socket the first case's program left when it was killed.
+TEST(Program, EveryLaterStartReachesTheRunningProgramAndLeavesItsLogWhole) {
+    TSLY::Test::EnsureApplication();
+    if (!QFile::exists(ProgramPath()))
+        GTEST_SKIP() << "build the program first (./scripts/build.sh --target tessaly)";
+    InstallationCopy copy;
+    const std::string settings = copy.path() + "Settings/Ini/TSLY_ini.xml";
+    std::string text = ReadFile(settings);
+    const std::string on = "<SHOW_PREFERENCES V=\"true\"/>";
+    text.replace(text.find(on), on.size(), "<SHOW_PREFERENCES V=\"false\"/>");
+    WriteFile(settings, text);
+    TempDir runtime;
+    ::chmod(runtime.str().c_str(), 0700);
+    WriteFile(runtime / "plan.tp3", "<SOLUTION/>");
+    const auto thirty = runtime / "thirty-suites.tp3";
+    WriteFile(thirty, ReadFile(TSLY::Test::TestDataDir() + "/solutions/thirty-suites.tp3"));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.str()));
+    environment.insert("TESSALY_REGISTRY_DIR", qEnvironmentVariable("TESSALY_REGISTRY_DIR"));
+    const std::string log = copy.path() + "Settings/Qomdl.log";
+    const std::string received = "Opening " + std::filesystem::canonical(runtime / "plan.tp3").string() +
+                                 ", handed over by another start.";
+    const auto later = [&](const QStringList& arguments) {
+        QProcess start;
+        start.setProcessEnvironment(environment);
+        start.start(ProgramPath(), arguments);
+        if (!start.waitForFinished(20000)) {
+            start.kill();
+            start.waitForFinished(5000);
+            return false;
+        }
+        return start.exitStatus() == QProcess::NormalExit && start.exitCode() == 0;
+    };
+
+    const struct {
+        QStringList arguments;
+        std::string awaited;
+        bool loading;
+    } cases[] = {
+        {{}, "Main window shown", false},
+        {{QString::fromStdString(thirty.string())}, "Start-up complete.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.awaited);
+        std::filesystem::remove(log);
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(ProgramPath(), c.arguments);
+        ASSERT_TRUE(first.waitForStarted());
+        // QTest's own waiting macros report to QTest, not to this test: wait and assert here.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return ReadFile(log).find(c.awaited) != std::string::npos; }, 30000));
+        const std::string started = ReadFile(log);
+
+        EXPECT_TRUE(later({}));
+        EXPECT_TRUE(later({QStringLiteral("--preferences")}));
+        EXPECT_TRUE(later({QString::fromStdString((runtime / "plan.tp3").string())}));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return ReadFile(log).find(received) != std::string::npos; }, 10000));
+        const std::string preferences = "The Preferences show at the next start.";
+        if (!c.loading) {
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return ReadFile(log).find(preferences) != std::string::npos; }, 10000));
+        }
+        const std::string written = ReadFile(log);
+        EXPECT_EQ(written.rfind(started, 0), 0u) << "the log was started anew";
+        EXPECT_EQ(Count(written, "Log Starting"), 1u);
+        EXPECT_EQ(Count(written, "Coming forward for another start."), 2u);
+        // Still in its start-up load: what was handed over waits for it.
+        if (c.loading) {
+            EXPECT_EQ(written.find("Main window shown"), std::string::npos);
+        }
+        EXPECT_EQ(first.state(), QProcess::Running);
+        first.kill();
+        EXPECT_TRUE(first.waitForFinished(5000));
+    }
 }
 
 // The documented desktop command registers the program and its two file types for the user only,

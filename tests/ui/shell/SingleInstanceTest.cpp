@@ -2,6 +2,7 @@
 
 #include "shell/CSingleInstance.h"
 
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QTest>
 #include <QtEndian>
@@ -129,6 +130,62 @@ TEST(SingleInstance, ANameWithALineBreakIsRefusedWholeAndNeverOpensAnotherFile) 
     ASSERT_TRUE(CSingleInstance::SendToRunning(socket, victim));
     ASSERT_TRUE(QTest::qWaitFor([&received] { return !received.empty(); }, 5000));
     EXPECT_EQ(received, (std::vector<std::string>{std::filesystem::canonical(victim).string()}));
+}
+
+// The socket is removed only when nobody answers on it: a program that has the installation keeps
+// it whether it holds the lock or, started before there was one, only answers; a socket left by a
+// program that ended is taken over.
+TEST(SingleInstance, ASocketIsTakenOverOnlyWhenNobodyAnswersOnIt) {
+    TSLY::Test::EnsureApplication();
+    TempDir dir;
+    TSLY::Test::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.str());
+    ::chmod(dir.str().c_str(), 0700);
+    WriteFile(dir / "plan.tp3", "x");
+    const QString socket = CSingleInstance::SocketPath("/some/installation/");
+    using Start = CSingleInstance::Start;
+    std::vector<std::string> received;
+    const auto receive = [&received](const std::string& path) { received.push_back(path); };
+    const auto handedOver = [&](size_t count) {
+        return CSingleInstance::SendToRunning(socket, (dir / "plan.tp3").string()) &&
+               QTest::qWaitFor([&] { return received.size() == count; }, 5000);
+    };
+    {
+        auto first = std::make_unique<CSingleInstance>();
+        ASSERT_TRUE(first->Listen(socket, receive));
+        CSingleInstance second;
+        EXPECT_EQ(second.Claim(socket), Start::Unanswered);
+        EXPECT_TRUE(handedOver(1));
+
+        // Killed: its socket stays behind, its lock goes with it.
+        first.reset();
+        QLocalServer left;
+        left.setSocketOptions(QLocalServer::UserAccessOption);
+        ASSERT_TRUE(left.listen(socket));
+        EXPECT_EQ(second.Claim(socket), Start::Unanswered);
+        left.close();
+        WriteFile(socket.toStdString(), "");
+        EXPECT_EQ(second.Claim(socket), Start::Owner);
+    }
+    // A start without a file brings the program forward; "--preferences" says so.
+    CSingleInstance running;
+    std::vector<bool> forward;
+    running.SetHandlers(receive, {}, [&forward](bool preferences) { forward.push_back(preferences); });
+    ASSERT_EQ(running.Claim(socket), Start::Owner);
+    EXPECT_TRUE(handedOver(2));
+    for (bool preferences : {false, true}) {
+        QLocalSocket start;
+        start.connectToServer(socket);
+        ASSERT_TRUE(start.waitForConnected(1000));
+        const QByteArray request = CSingleInstance::ForwardRequest(preferences);
+        QByteArray header(4, '\0');
+        qToBigEndian(static_cast<quint32>(request.size()), header.data());
+        start.write(header + request);
+        // The program answers once it has taken the request.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return start.bytesAvailable() > 0 || start.waitForReadyRead(10); }, 5000));
+        EXPECT_EQ(start.read(1), QByteArray(1, 0x06));
+    }
+    EXPECT_EQ(forward, (std::vector<bool>{false, true}));
 }
 
 TEST(SingleInstance, AFolderOthersCanEnterIsNotUsed) {
