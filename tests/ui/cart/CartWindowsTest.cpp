@@ -2,6 +2,7 @@
 // demo installation: the quote's quantities, extended prices, markers, totals and price editor;
 // the cart tree's order; drags between the cart's groups.
 #include "ui/PointDropClipboard.h"
+#include "ui/WholeText.h"
 #include "ui/shell/ShellTestEnv.h"
 
 #include "database/CDatabase.h"
@@ -132,6 +133,11 @@ TEST_F(CartWindowsTest, TheQuoteCountsEqualServersAndPricesThemTwice) {
     const QAbstractItemModel& model = *view.model();
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Description");
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Qty");
+    // Every heading whole, and every part number, quantity and price.
+    std::vector<int> figures;
+    for (int column = 1; column + 1 < model.columnCount(); ++column)
+        figures.push_back(column);
+    TSLY::Test::ExpectWhole(view, *view.header(), figures, "Quote");
 
     const QModelIndex servers = FindRow(model, 1, QString::fromStdString(server->GetPartNumber()));
     ASSERT_TRUE(servers.isValid());
