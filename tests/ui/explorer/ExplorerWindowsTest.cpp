@@ -31,11 +31,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 namespace TSLY::Test {
@@ -461,9 +463,16 @@ TEST_F(ExplorerWindowsTest, ADragInTheTreeFromRackAToRackBMovesTheServer) {
 
 TEST_F(ExplorerWindowsTest, ARefusedDropLeavesTheServerWhereItWas) {
     PointDropClipboard clipboard;
-    CExplorerTreeView tree(nullptr, *document);
-    tree.resize(500, 600);
-    tree.show();
+    // In a window with a status bar, which says why the drop is refused.
+    QMainWindow window;
+    auto* treeView = new CExplorerTreeView(&window, *document);
+    CExplorerTreeView& tree = *treeView;
+    window.setCentralWidget(treeView);
+    window.statusBar()->showMessage(QString());
+    window.resize(500, 600);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     Settle();
     IComponent* server = ComponentOf(tree, "R:3");
     const int id = server->GetRunTimeID();
@@ -480,6 +489,21 @@ TEST_F(ExplorerWindowsTest, ARefusedDropLeavesTheServerWhereItWas) {
     ASSERT_EQ(clipboard.drags, 1);
     EXPECT_EQ(TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, true), 1);
     EXPECT_EQ(server->GetContainer("RACK"), ComponentOf(tree, "R:0"));
+
+    // Dropped on the PDU, which holds no server: the status bar says so.
+    clipboard.at = tree.visualRect(tree.IndexOfKey("R:4")).center();
+    const QPoint again = tree.visualRect(tree.IndexOfKey("R:3")).center();
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, Qt::NoModifier, again);
+    QMouseEvent off(QEvent::MouseMove, QPointF(again + QPoint(12, 0)), tree.viewport()->mapToGlobal(again),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &off);
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, Qt::NoModifier, again);
+    Settle();
+    ASSERT_EQ(clipboard.drags, 2);
+    EXPECT_EQ(server->GetContainer("RACK"), ComponentOf(tree, "R:0"));
+    const std::string told = window.statusBar()->currentMessage().toStdString();
+    EXPECT_NE(told.find("The component " + server->GetDescription() + " does not fit in"), std::string::npos)
+        << told;
 }
 
 TEST(ListViewExTest, ShortStringsKeepOneCharacterAndFitExactly) {
