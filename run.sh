@@ -18,12 +18,6 @@ else
   # Nothing to build: the cheap package check alone (the build check costs a second).
   ./scripts/install-deps.sh
 fi
-# The copy is made once, so a user's settings and logs survive the next run.
-if [ ! -d build/installation ]; then
-  cp -r installation build/installation
-elif [ -d installation/Messages ]; then
-  # Messages are never the user's: a newer build's texts replace older ones.
-  mkdir -p build/installation/Messages
-  cp -ru installation/Messages/. build/installation/Messages/
-fi
+# The program's own files arrive from a newer bundle; the user's settings, prices and logs stay.
+./scripts/sync-installation.sh installation build/installation
 exec ./build/tessaly "$@"

@@ -105,6 +105,9 @@ void CExportQuoteToExcel::CreateHeader() {
     m_pExcel->SetCellFontSize("A2", "O2", 12, 0, 0);
     m_pExcel->SetCellValue(2, 2, "Prepared for:");
     m_pExcel->SetCellValue(2, 3, "Prepared by:");
+    // Who prepared the quote, as the Customer Information names them, under its label.
+    if (m_pDoc && !m_pDoc->GetCustomer().m_strPreparedBy.empty())
+        m_pExcel->SetCellValue(3, 3, m_pDoc->GetCustomer().m_strPreparedBy);
     m_pExcel->SetCellHeight("B4", "B4", 39);
     m_pExcel->SetCellFontSize("B4", "B4", 10, 0, 0);
     m_pExcel->SetCellValue(4, 2, DISCLAIMER);

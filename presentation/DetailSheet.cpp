@@ -9,6 +9,7 @@
 #include "domain/configurator/CFinder.h"
 #include "presentation/ConnectionTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -253,6 +254,39 @@ DetailSheet BuildDetailSheet(const TSLY::Domain::Configurator::CConfiguration& c
     if (tab == static_cast<int>(SheetTab::Power))
         AddPowerBlock(sheet, configuration, *component, pickedPowerDevice, left);
     return sheet;
+}
+
+std::string ShownLabel(const std::string& label) {
+    constexpr const char* blanks = " \t\r\n";
+    const std::size_t first = label.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return label.substr(first, label.find_last_not_of(blanks) - first + 1);
+}
+
+SheetPlacement PlaceSheet(const DetailSheet& sheet, int pictureWidth, const SheetTextWidth& width) {
+    SheetPlacement place;
+    const int titleLeft = pictureWidth + TITLE_LEFT;
+    place.title = {titleLeft, TITLE_TOP,
+                   std::max(pictureWidth + TITLE_RIGHT, titleLeft + width(sheet.title, true)),
+                   TITLE_TOP + LINE_HEIGHT};
+    int bottom = place.title.bottom;
+    // Labels and figures a blank apart, the figures of every line ending in one column.
+    for (const SheetLine& line : sheet.lines) {
+        const int needed =
+            width(ShownLabel(line.label), false) + width(" ", false) + width(line.figures, false);
+        place.lineRight = std::max(place.lineRight, line.left + needed);
+        bottom = std::max(bottom, line.top + LINE_HEIGHT);
+    }
+    const int shift = place.lineRight - LINE_RIGHT;
+    place.header = {HEADER_LEFT + shift, HEADER_TOP, HEADER_RIGHT + shift, HEADER_TOP + LINE_HEIGHT};
+    if (!sheet.header.empty())
+        place.header.right = std::max(place.header.right, place.header.left + width(sheet.header, false));
+    // The sheet keeps its margin right of and below the texts.
+    place.width = std::max({SHEET_WIDTH, place.title.right + PICTURE_LEFT, place.header.right + PICTURE_LEFT,
+                            place.lineRight + PICTURE_LEFT});
+    place.height = std::max(SHEET_HEIGHT, bottom + PICTURE_TOP);
+    return place;
 }
 
 } // namespace TSLY::Presentation::Detail

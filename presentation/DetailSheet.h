@@ -4,6 +4,7 @@
 // current figures on the power tab. The window places the texts at the sheet's fixed places.
 #include "domain/UpdateHint.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ inline constexpr int SHEET_WIDTH = 675;
 inline constexpr int SHEET_HEIGHT = 450;
 inline constexpr int PICTURE_LEFT = 10;
 inline constexpr int PICTURE_TOP = 10;
-// The title runs from the picture's width + 70 to + 620, 15 pixels high.
+// The title runs from the picture's width + 70 to + 620 at least, 15 pixels high.
 inline constexpr int TITLE_LEFT = 70;
 inline constexpr int TITLE_RIGHT = 620;
 inline constexpr int TITLE_TOP = 10;
@@ -65,6 +66,31 @@ struct DetailSheet {
     std::string header;
     std::vector<SheetLine> lines;
 };
+
+// A text's place on the sheet.
+struct SheetBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Where a sheet's texts stand once their widths are known. Each is whole: the title reaches as far
+// right as its text needs, the port lines as far as the widest label beside its figures (the
+// header moving right with the figures), and the sheet grows to hold them.
+struct SheetPlacement {
+    SheetBox title;
+    SheetBox header;
+    // The right edge of every port line, where its figures end.
+    int lineRight = LINE_RIGHT;
+    int width = SHEET_WIDTH;
+    int height = SHEET_HEIGHT;
+};
+// The width in pixels of a text in the sheet's bold or normal font.
+using SheetTextWidth = std::function<int(const std::string& text, bool bold)>;
+SheetPlacement PlaceSheet(const DetailSheet& sheet, int pictureWidth, const SheetTextWidth& width);
+// A port line's label as it is drawn: without the blanks around it.
+std::string ShownLabel(const std::string& label);
 
 // A port kind's code: "POWER" 1, "CONSOLE" 2, "NETWORK" 3, "FC" 4, "STORAGE" 5, "RIO" 6,
 // "SMP" 7, else 0.

@@ -43,16 +43,47 @@ DetailSheet CExplorerDetailScrollView::CurrentSheet() const {
                             m_picked ? m_picked() : nullptr);
 }
 
+QFont CExplorerDetailScrollView::SheetFont(bool bold) const {
+    QFont sheetFont = font();
+    sheetFont.setPixelSize(12);
+    sheetFont.setBold(bold);
+    return sheetFont;
+}
+
+QImage CExplorerDetailScrollView::Picture(const DetailSheet& sheet) const {
+    if (sheet.picture.empty())
+        return {};
+    const std::string* bytes = m_document.GetBitmap(sheet.picture);
+    return bytes ? ForScheme(CheckedPicture(*bytes, sheet.picture), sheet.picture, palette()) : QImage();
+}
+
+SheetPlacement CExplorerDetailScrollView::Place(const DetailSheet& sheet, const QImage& picture) const {
+    const QFontMetrics normal(SheetFont(false));
+    const QFontMetrics bold(SheetFont(true));
+    return PlaceSheet(sheet, picture.isNull() ? 0 : picture.width(),
+                      [&](const std::string& text, bool isBold) {
+                          return (isBold ? bold : normal).horizontalAdvance(QString::fromStdString(text));
+                      });
+}
+
+SheetPlacement CExplorerDetailScrollView::CurrentPlacement() const {
+    const DetailSheet sheet = CurrentSheet();
+    return sheet.component ? Place(sheet, Picture(sheet)) : SheetPlacement{};
+}
+
 void CExplorerDetailScrollView::OnUpdate(long hint) {
-    if ((hint & DETAIL_SHEET_HINTS) && isVisible())
+    if ((hint & DETAIL_SHEET_HINTS) && isVisible()) {
+        UpdateScrollBars();
         viewport()->update();
+    }
 }
 
 void CExplorerDetailScrollView::UpdateScrollBars() {
+    const SheetPlacement place = CurrentPlacement();
     const QSize page = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, SHEET_WIDTH - page.width()));
+    horizontalScrollBar()->setRange(0, std::max(0, place.width - page.width()));
     horizontalScrollBar()->setPageStep(page.width());
-    verticalScrollBar()->setRange(0, std::max(0, SHEET_HEIGHT - page.height()));
+    verticalScrollBar()->setRange(0, std::max(0, place.height - page.height()));
     verticalScrollBar()->setPageStep(page.height());
 }
 
@@ -70,40 +101,31 @@ void CExplorerDetailScrollView::paintEvent(QPaintEvent*) {
         return;
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     painter.setPen(colours.color(QPalette::Text));
-    int width = 0;
-    if (!sheet.picture.empty())
-        if (const std::string* bytes = m_document.GetBitmap(sheet.picture)) {
-            const QImage picture = ForScheme(CheckedPicture(*bytes, sheet.picture), sheet.picture, colours);
-            if (!picture.isNull()) {
-                painter.drawImage(PICTURE_LEFT, PICTURE_TOP, picture);
-                width = picture.width();
-            }
-        }
-    QFont normal = font();
-    normal.setPixelSize(12);
-    QFont bold = normal;
-    bold.setBold(true);
+    const QImage picture = Picture(sheet);
+    if (!picture.isNull())
+        painter.drawImage(PICTURE_LEFT, PICTURE_TOP, picture);
+    const SheetPlacement place = Place(sheet, picture);
+    const auto rect = [](const SheetBox& box) {
+        return QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom));
+    };
+    const QFont normal = SheetFont(false);
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.setFont(bold);
-    painter.drawText(
-        QRect(QPoint(width + TITLE_LEFT, TITLE_TOP), QPoint(width + TITLE_RIGHT, TITLE_TOP + LINE_HEIGHT)),
-        flags, QString::fromStdString(sheet.title));
+    painter.setFont(SheetFont(true));
+    painter.drawText(rect(place.title), flags, QString::fromStdString(sheet.title));
     painter.setFont(normal);
     if (!sheet.header.empty())
-        painter.drawText(
-            QRect(QPoint(HEADER_LEFT, HEADER_TOP), QPoint(HEADER_RIGHT, HEADER_TOP + LINE_HEIGHT)), flags,
-            QString::fromStdString(sheet.header));
+        painter.drawText(rect(place.header), flags, QString::fromStdString(sheet.header));
     const QFontMetrics metrics(normal);
     for (const SheetLine& line : sheet.lines) {
-        const QRect rect(QPoint(line.left, line.top), QPoint(LINE_RIGHT, line.top + LINE_HEIGHT));
+        const QRect lineRect(QPoint(line.left, line.top), QPoint(place.lineRight, line.top + LINE_HEIGHT));
         const QString figures = QString::fromStdString(line.figures);
-        painter.drawText(rect, flags | Qt::AlignRight, figures);
-        // A label too long for the line gives way to the figures.
-        const int room =
-            rect.width() - metrics.horizontalAdvance(figures) - metrics.horizontalAdvance(QLatin1Char(' '));
+        painter.drawText(lineRect, flags | Qt::AlignRight, figures);
+        // A label never runs under its figures.
+        const int room = lineRect.width() - metrics.horizontalAdvance(figures) -
+                         metrics.horizontalAdvance(QLatin1Char(' '));
         painter.drawText(
-            rect, flags | Qt::AlignLeft,
-            metrics.elidedText(QString::fromStdString(line.label).trimmed(), Qt::ElideRight, room));
+            lineRect, flags | Qt::AlignLeft,
+            metrics.elidedText(QString::fromStdString(ShownLabel(line.label)), Qt::ElideRight, room));
     }
 }
 

@@ -7,6 +7,8 @@
 #include "views/WorkspaceContext.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
+#include <QImage>
 
 #include <functional>
 
@@ -28,8 +30,11 @@ public:
     void SetPickedPowerDevice(std::function<TSLY::Domain::Component::IComponent*()> picked) {
         m_picked = std::move(picked);
     }
-    // What the sheet shows now.
+    // What the sheet shows now, and where its texts stand in the sheet's fonts.
     Detail::DetailSheet CurrentSheet() const;
+    Detail::SheetPlacement CurrentPlacement() const;
+    // The sheet's normal or bold font.
+    QFont SheetFont(bool bold) const;
     void OnUpdate(long hint);
     // Runs a command the sheet answers itself ("What is this?"); false for any other.
     bool OnCommand(int id);
@@ -45,6 +50,9 @@ protected:
 
 private:
     void UpdateScrollBars();
+    // The sheet's picture as it is drawn; null without one.
+    QImage Picture(const Detail::DetailSheet& sheet) const;
+    Detail::SheetPlacement Place(const Detail::DetailSheet& sheet, const QImage& picture) const;
 
     CBriselDoc& m_document;
     ConfigurationSource m_configuration;

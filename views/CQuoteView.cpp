@@ -95,6 +95,7 @@ void CQuoteView::BuildRows() {
     for (int i = 0; i < static_cast<int>(m_table.rows.size()) && i < top->rowCount(); ++i)
         IndexItems(m_table.rows[static_cast<std::size_t>(i)], top->child(i));
     expandAll();
+    FitColumns();
     m_bFilling = false;
 }
 

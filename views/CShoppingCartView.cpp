@@ -112,6 +112,7 @@ void CShoppingCartView::BuildRows() {
     MergeRows(rows, ENTRY_ROLE);
     m_entries = std::move(entries);
     expandAll();
+    FitColumns();
     if (const IComponent* selected = m_document.GetSelectedComponent())
         if (const QModelIndex found = IndexOfComponent(selected->GetRunTimeID()); found.isValid())
             setCurrentIndex(found);

@@ -1,7 +1,10 @@
 #include "views/CTreeListView.h"
 
+#include "views/ColumnFit.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QStandardItemModel>
@@ -51,12 +54,23 @@ int CTreeListView::InsertColumn(int index, const QString& heading, Align format,
     m_pModel->setHorizontalHeaderItem(index, item);
     if (width >= 0)
         header()->resizeSection(index, width);
+    m_leastWidths.insert(m_leastWidths.begin() + index, std::max(width, 0));
     return index;
 }
 
 void CTreeListView::DeleteAllColumns() {
     m_pModel->clear();
     m_nColumns = 0;
+    m_leastWidths.clear();
+}
+
+void CTreeListView::FitColumns() {
+    m_bFitColumns = true;
+    std::vector<int> least = m_leastWidths;
+    // An empty closing column keeps whatever room is left.
+    if (least.size() > 1 && m_pModel->headerData(m_nColumns - 1, Qt::Horizontal).toString().isEmpty())
+        least.pop_back();
+    Views::FitColumns(*this, least, 0);
 }
 
 QStandardItem* CTreeListView::InsertItem(const QString& label, QStandardItem* parent) {
@@ -180,6 +194,8 @@ void CTreeListView::keyPressEvent(QKeyEvent* event) {
 
 void CTreeListView::resizeEvent(QResizeEvent* event) {
     QTreeView::resizeEvent(event);
+    if (m_bFitColumns && event->size().width() != event->oldSize().width())
+        FitColumns();
     // Every re-layout shows the left edge of the columns.
     Scroll(TL::ScrollCode::Left);
 }

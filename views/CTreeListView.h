@@ -53,6 +53,12 @@ public:
     // went are removed and new ones inserted at their places. The data goes under dataRole.
     void MergeRows(const std::vector<TreeListRow>& rows, int dataRole, QStandardItem* parent = nullptr);
 
+    // Shows the texts whole: every column after the first (an empty closing one aside) as wide as
+    // its heading and texts, never narrower than it was inserted; the first takes the room the
+    // list has left, up to its texts' width and never below its own. Once called, it runs again
+    // whenever the list's width changes.
+    void FitColumns();
+
     // Scrolls horizontally as asked; a dragged thumb lands on the next line above it.
     void Scroll(TSLY::Presentation::TreeList::ScrollCode code, int thumb = 0);
 
@@ -66,6 +72,9 @@ private:
 
     QStandardItemModel* m_pModel;
     int m_nColumns = 0;
+    // The width each column was inserted with: the least a fit gives it.
+    std::vector<int> m_leastWidths;
+    bool m_bFitColumns = false;
 };
 
 } // namespace TSLY::Presentation::Views::Windows

@@ -1,6 +1,11 @@
 #include "document/ui/QtClipboard.h"
 
+#include "database/CDatabase.h"
+#include "database/CTBase.h"
 #include "document/CClipboardManager.h"
+#include "document/CDragDropCache.h"
+#include "domain/component/IComponent.h"
+#include "foundation/CMessageList.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +16,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPixmap>
+#include <QStatusTipEvent>
 
 namespace TSLY::Ui {
 
@@ -87,6 +93,34 @@ int QtClipboard::StartDrag(const std::string& payload) {
     }
 }
 
+namespace {
+// Whether the status bar holds a refusal's reason, to be taken back once a target takes the drag.
+bool g_bToldRefusal = false;
+
+// The main window's status bar says what the target refused, as a refused Add says it.
+void TellRefusal(const TSLY::Domain::Component::CVisualObject* target) {
+    using TSLY::Services::Persistent::CDragDropCache;
+    std::string text;
+    if (target) {
+        const auto* cache = CDragDropCache::GetInstance();
+        std::string dragged =
+            cache->GetSourceComponent() ? cache->GetSourceComponent()->GetDescription() : "";
+        const auto* part = TSLY::Services::Database::CDatabase::GetInstance()->GetSelectedTemplate();
+        if (dragged.empty() && cache->IsCatalogDrag() && part)
+            dragged = part->GetName();
+        std::vector<std::string> arguments{dragged, target->GetDescription()};
+        CMessageList::GetInstance()->GetMessage("ERR_MSG_NOT_COMPATIBLE", arguments, text);
+    } else if (!g_bToldRefusal) {
+        return;
+    }
+    g_bToldRefusal = target != nullptr;
+    if (QWidget* window = QApplication::activeWindow()) {
+        QStatusTipEvent tip(QString::fromStdString(text));
+        QApplication::sendEvent(window, &tip);
+    }
+}
+} // namespace
+
 void QtDropHelper::DragEnter(QDragEnterEvent* event) {
     CClipboardManager::GetInstance()->DragEnter();
     if (event->mimeData() && event->mimeData()->hasFormat(MIME))
@@ -111,8 +145,11 @@ void QtDropHelper::DragMove(QDragMoveEvent* event, TSLY::Domain::Component::CVis
     if (effect == TSLY::Platform::DROP_COPY) {
         event->setDropAction(Action(effect));
         event->accept();
+        TellRefusal(nullptr);
     } else {
         event->ignore();
+        if (payload)
+            TellRefusal(target);
     }
 }
 
@@ -125,6 +162,8 @@ void QtDropHelper::Drop(QDropEvent* event, TSLY::Domain::Component::CVisualObjec
         event->accept();
     } else {
         event->ignore();
+        if (payload)
+            TellRefusal(target);
     }
 }
 

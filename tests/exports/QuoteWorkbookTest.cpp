@@ -48,6 +48,7 @@ protected:
         QuoteTest::SetUp();
         FillCart();
         Part({"G-EQ", "=1+2", "EQ-1", {{PA, 5}}}); // row 20: a text, never a formula
+        doc->GetCustomer().m_strPreparedBy = "Ada Byron, sales";
         CQuoteXls xls; // made with the active document, as the file factory makes it
         ASSERT_EQ(xls.SaveFile(Path("quote.xlsx")), STORAGE_DONE);
     }
@@ -99,6 +100,8 @@ TEST_F(WorkbookTest, ASpreadsheetReaderSeesTheSameQuote) {
 
     EXPECT_NE(dump.find("SHEET\tQuote"), std::string::npos);
     EXPECT_EQ(value("B1"), "Vornel Tessaly Quote");
+    EXPECT_EQ(value("C2"), "Prepared by:");
+    EXPECT_EQ(value("C3"), "Ada Byron, sales");
     EXPECT_EQ(cells["A1"].fill, "FF99CCFF");
     EXPECT_EQ(cells["I1"].fill, "FF99CCFF"); // the band runs to column I with three price columns
     EXPECT_EQ(value("D5"), "List price");

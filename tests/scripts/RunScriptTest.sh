@@ -12,7 +12,7 @@ log=$work/log
 mkdir -p "$tree/scripts" "$tree/installation" "$fake"
 cp "$source_dir/run.sh" "$tree/"
 cp "$source_dir/scripts/install-deps.sh" "$source_dir/scripts/build.sh" "$source_dir/scripts/sanitizer-env.sh" \
-  "$tree/scripts/"
+  "$source_dir/scripts/sync-installation.sh" "$tree/scripts/"
 echo "int main() {}" >"$tree/main.cpp"
 
 # The packages named in $MISSING are unknown to dpkg; every other one is installed.

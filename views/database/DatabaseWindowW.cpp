@@ -1,6 +1,6 @@
 #include "views/database/DatabaseWindowW.h"
 
-#include "views/database/ColumnFit.h"
+#include "views/ColumnFit.h"
 #include "views/database/DatabaseGridModel.h"
 #include "views/database/PartSearchBox.h"
 

@@ -1,7 +1,7 @@
 #include "views/database/FindAPartW.h"
 
 #include "document/CBriselDoc.h"
-#include "views/database/ColumnFit.h"
+#include "views/ColumnFit.h"
 #include "views/database/PartRowsModel.h"
 #include "views/database/PartSearchBox.h"
 

@@ -1,11 +1,15 @@
 #include "views/wizard/SelectorWidget.h"
 
 #include "domain/component/IComponent.h"
+#include "views/ColumnFit.h"
+#include "views/DialogRunner.h"
 #include "views/wizard/WizardPictureView.h"
 #include "views/wizard/WizardQtSupport.h"
 #include "wizard/ConfigSelectCtr.h"
 #include "wizard/WizardData.h"
 
+#include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +44,45 @@ public:
 private:
     int m_key;
     std::function<void()> m_action;
+};
+
+// The width each column of a list starts with: the least its fit gives it. The description takes
+// the room the part number and the price leave.
+const std::vector<int> kLeastWidths{85, 160, 82};
+constexpr std::size_t DESCRIPTION_COLUMN = 1;
+
+// Fits the list's columns to its texts; a shown list that needs more room than it has widens its
+// window as far as the screen's free area allows. The grid gives the list a share of what the
+// window gains: a first step measures it, a second gives the rest.
+void FitList(QTreeWidget& list, bool widen) {
+    const int wanted = TSLY::Presentation::Views::FitColumns(list, kLeastWidths, DESCRIPTION_COLUMN);
+    auto* dialog = qobject_cast<QDialog*>(list.window());
+    if (!widen || !dialog || !list.isVisible() || list.width() >= wanted)
+        return;
+    const int before = list.width();
+    const int first = wanted - before;
+    dialog->resize(dialog->width() + first, dialog->height());
+    const int gained = list.width() - before;
+    if (gained > 0 && list.width() < wanted)
+        dialog->resize(dialog->width() + ((wanted - list.width()) * first + gained - 1) / gained,
+                       dialog->height());
+    TSLY::Presentation::Views::Dialogs::FitToScreen(*dialog);
+}
+
+// Fits a list again whenever it is resized, and gives it its room when it is shown.
+class ListFit : public QObject {
+public:
+    explicit ListFit(QTreeWidget* list) : QObject(list), m_list(list) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_list && event->type() == QEvent::Show)
+            FitList(*m_list, true);
+        else if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+            FitList(*m_list, false);
+        return false;
+    }
+
+private:
+    QTreeWidget* m_list;
 };
 } // namespace
 
@@ -128,9 +171,15 @@ QTreeWidget* SelectorWidget::MakeList(const char* name) {
     list->setHeaderLabels({"Part No.", "Description", "Price"});
     // Flat lists: no branch indent eating into the part numbers.
     list->setRootIsDecorated(false);
-    list->setColumnWidth(0, 105);
-    list->setColumnWidth(1, 140);
-    list->setColumnWidth(2, 82);
+    // The columns share the list's width by their texts, the price's too.
+    list->header()->setStretchLastSection(false);
+    for (std::size_t column = 0; column < kLeastWidths.size(); ++column)
+        list->setColumnWidth(static_cast<int>(column), kLeastWidths[column]);
+    auto* fit = new ListFit(list);
+    list->installEventFilter(fit);
+    list->viewport()->installEventFilter(fit);
+    // An opened category shows parts whose texts the columns have not seen.
+    QObject::connect(list, &QTreeWidget::itemExpanded, fit, [list] { FitList(*list, true); });
     return list;
 }
 
@@ -154,6 +203,7 @@ void SelectorWidget::Fill(QTreeWidget* list, const PartCollection& parts, int pr
         list->addTopLevelItem(Item(entry, priceType));
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(0));
+    FitList(*list, true);
 }
 
 QTreeWidgetItem* SelectorWidget::Item(const std::shared_ptr<IPartEntry>& entry, int priceType) {

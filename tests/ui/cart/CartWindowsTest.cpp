@@ -2,6 +2,7 @@
 // demo installation: the quote's quantities, extended prices, markers, totals and price editor;
 // the cart tree's order; drags between the cart's groups.
 #include "ui/PointDropClipboard.h"
+#include "ui/WholeText.h"
 #include "ui/shell/ShellTestEnv.h"
 
 #include "database/CDatabase.h"
@@ -19,6 +20,7 @@
 #include "foundation/NumberText.h"
 #include "platform/Clipboard.h"
 #include "presentation/PresentationTestEnv.h"
+#include "pricing/CSecurityCtr.h"
 #include "pricing/_PRICE_TYPE.h"
 #include "views/CCartTreeModel.h"
 #include "views/CQuoteView.h"
@@ -204,6 +206,32 @@ TEST_F(CartWindowsTest, TheQuoteCountsEqualServersAndPricesThemTwice) {
     EXPECT_TRUE(view.IsSelection());
     EXPECT_FALSE(view.GetTable().rows.front().ticked);
     EXPECT_TRUE(view.GetTable().rows.front().children.front().ticked);
+}
+
+// With a distributor's price types, the quote's headings ("Distributor price - Extended") and its
+// part numbers, quantities and prices are whole where the window has room.
+TEST_F(CartWindowsTest, TheQuoteShowsItsHeadingsAndFiguresWhole) {
+    auto* security = TSLY::Services::Security::CSecurityCtr::GetInstance();
+    security->SetAccessLevel(2);
+    security->LoadPriceColumns();
+    document->SetPriceFormat(security->GetPriceFormat());
+    FillCart();
+    CQuoteFrame frame(nullptr, *document);
+    frame.resize(1900, 300);
+    frame.show();
+    Settle();
+    CQuoteView& view = *frame.GetActiveView();
+    const QAbstractItemModel& model = *view.model();
+    QStringList headings;
+    std::vector<int> figures;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        headings << model.headerData(column, Qt::Horizontal).toString();
+        if (column > 0 && column + 1 < model.columnCount())
+            figures.push_back(column);
+    }
+    EXPECT_TRUE(headings.contains("Distributor price - Extended")) << headings.join(", ").toStdString();
+    TSLY::Test::ExpectWhole(view, *view.header(), figures, "Quote");
+    Save(frame, "tessaly-quote-whole.png");
 }
 
 TEST_F(CartWindowsTest, AnEmptyCartShowsOnlyTheTotalsTitles) {

@@ -1,6 +1,7 @@
 // The Database Window, Find a Part and About on the program's own road over a copy of the
 // bundled installation: the main frame's commands open them, the user's clicks and keys drive
 // them, and what they stored or placed is read back from the catalogue and the document.
+#include "ui/WholeText.h"
 #include "ui/shell/ShellTestEnv.h"
 
 #include "database/CDatabase.h"
@@ -45,6 +46,7 @@ using TSLY::Presentation::Views::NetDialogs::DatabaseWindowW;
 using TSLY::Presentation::Views::NetDialogs::FindAPartW;
 using TSLY::Presentation::Views::NetDialogs::PartSearchBox;
 using TSLY::Services::Database::CDatabase;
+using TSLY::Test::ExpectWhole;
 
 class CatalogDialogs : public TSLY::Test::ShellFixture {
 protected:
@@ -102,31 +104,6 @@ protected:
         ASSERT_FALSE(picture.isNull());
         ASSERT_TRUE(picture.save(QStringLiteral(TESSALY_BINARY_DIR) + "/" + name));
         dialog.hide();
-    }
-    // The columns' headings (all) and texts (those named) are whole at the window's size: each fits
-    // its column with the style's margins, and each column lies inside the list's visible width.
-    static void ExpectWhole(QAbstractItemView& view, QHeaderView& header, const std::vector<int>& texts,
-                            const char* where) {
-        QApplication::processEvents();
-        const int headerMargin = 2 * view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
-        const int cellMargin =
-            2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
-        const QAbstractItemModel& model = *view.model();
-        for (int column = 0; column < model.columnCount(); ++column) {
-            const QString heading = model.headerData(column, Qt::Horizontal).toString();
-            const int width = header.sectionSize(column);
-            EXPECT_GE(width, header.fontMetrics().horizontalAdvance(heading) + headerMargin)
-                << where << ": heading " << heading.toStdString();
-            EXPECT_LE(header.sectionViewportPosition(column) + width, view.viewport()->width())
-                << where << ": column " << heading.toStdString() << " runs past the list's edge";
-            if (std::find(texts.begin(), texts.end(), column) == texts.end())
-                continue;
-            for (int row = 0; row < model.rowCount(); ++row) {
-                const QString text = model.index(row, column).data().toString();
-                EXPECT_GE(width, view.fontMetrics().horizontalAdvance(text) + cellMargin)
-                    << where << ": " << heading.toStdString() << " " << text.toStdString();
-            }
-        }
     }
     QString CatalogueLabel(const std::string& gid) {
         auto panes = TSLY::Presentation::Shell::FindCatalogPanes(Frame());

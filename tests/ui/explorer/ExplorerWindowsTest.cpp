@@ -24,17 +24,20 @@
 #include "views/CExplorerTreeModel.h"
 #include "views/CExplorerTreeView.h"
 #include "views/CViewHintBridge.h"
+#include "views/CheckedPicture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 namespace TSLY::Test {
@@ -44,6 +47,7 @@ using namespace TSLY::Presentation::Views::Windows;
 using TSLY::Domain::Component::IComponent;
 namespace Explorer = TSLY::Presentation::Explorer;
 namespace Connections = TSLY::Presentation::Connections;
+namespace Detail = TSLY::Presentation::Detail;
 
 class ExplorerWindowsTest : public AutoConnectedSample {
 protected:
@@ -79,6 +83,50 @@ protected:
         for (const auto& row : list.GetRows()->GetRows())
             rows.push_back(row.texts);
         return rows;
+    }
+    // The sheet shows its texts whole: in its picture the title's ink reaches as far as the title
+    // is wide, and each port line's ink spans its label, a blank and its figures.
+    void ExpectSheetWhole(CExplorerDetailScrollView& detail, const char* what) {
+        Settle();
+        const Detail::DetailSheet sheet = detail.CurrentSheet();
+        ASSERT_NE(sheet.component, nullptr) << what;
+        const QImage shot = detail.viewport()->grab().toImage();
+        const QRgb base = detail.palette().color(QPalette::Base).rgb();
+        // The first and last column right of x whose pixels in the band of a line differ from the
+        // background; -1 for none.
+        const auto ink = [&](int top, int x) {
+            std::pair<int, int> span{-1, -1};
+            for (int column = x; column < shot.width(); ++column)
+                for (int row = top; row < top + Detail::LINE_HEIGHT && row < shot.height(); ++row)
+                    if (shot.pixel(column, row) != base) {
+                        span.first = span.first < 0 ? column : span.first;
+                        span.second = column;
+                        break;
+                    }
+            return span;
+        };
+        int picture = 0;
+        if (const std::string* bytes = document->GetBitmap(sheet.picture))
+            picture = CheckedPicture(*bytes, sheet.picture).width();
+        QFont normal = detail.font();
+        normal.setPixelSize(12);
+        QFont bold = normal;
+        bold.setBold(true);
+        // Ink starts and ends within a pixel or two of a text's advance.
+        constexpr int bearings = 4;
+        const auto title = ink(Detail::TITLE_TOP, picture + Detail::TITLE_LEFT);
+        EXPECT_GE(title.second - title.first + bearings,
+                  QFontMetrics(bold).horizontalAdvance(QString::fromStdString(sheet.title)))
+            << what << ": " << sheet.title;
+        const QFontMetrics metrics(normal);
+        for (const Detail::SheetLine& line : sheet.lines) {
+            const auto drawn = ink(line.top, line.left);
+            const QString label = QString::fromStdString(line.label).trimmed();
+            EXPECT_GE(drawn.second - drawn.first + bearings,
+                      metrics.horizontalAdvance(label) + metrics.horizontalAdvance(QLatin1Char(' ')) +
+                          metrics.horizontalAdvance(QString::fromStdString(line.figures)))
+                << what << ": " << line.label << line.figures;
+        }
     }
     static QStringList Texts(const std::vector<std::string>& texts) {
         QStringList out;
@@ -254,6 +302,11 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     EXPECT_EQ(sheet.component, server);
     ASSERT_EQ(sheet.lines.size(), 1u);
     EXPECT_EQ(sheet.lines[0].figures, "1/1");
+    ExpectSheetWhole(*frame.GetDetail(), "the server's console sheet");
+    tabs.setCurrentIndex(0);
+    ExpectSheetWhole(*frame.GetDetail(), "the server's power sheet");
+    tabs.setCurrentIndex(2);
+    Settle();
 
     // The PDU: the switch is a candidate beside the two servers; Connect with the first cable
     // makes the connection.
@@ -314,6 +367,7 @@ TEST_F(ExplorerWindowsTest, ConnectionsTabShowsTheSheetAndThePowerAndConsoleList
     const auto pduSheet = frame.GetDetail()->CurrentSheet();
     ASSERT_GE(pduSheet.lines.size(), 2u);
     EXPECT_EQ(pduSheet.lines[1].figures, "3/8") << "the two servers' outlets and now the switch's";
+    ExpectSheetWhole(*frame.GetDetail(), "the PDU's power sheet");
 
     // The frame's own bars open no menu (the main window's toolbar menu included).
     QWidget* bar = frame.GetToolBar(2, TOOLBAR_AUTO_CONNECT);
@@ -409,9 +463,16 @@ TEST_F(ExplorerWindowsTest, ADragInTheTreeFromRackAToRackBMovesTheServer) {
 
 TEST_F(ExplorerWindowsTest, ARefusedDropLeavesTheServerWhereItWas) {
     PointDropClipboard clipboard;
-    CExplorerTreeView tree(nullptr, *document);
-    tree.resize(500, 600);
-    tree.show();
+    // In a window with a status bar, which says why the drop is refused.
+    QMainWindow window;
+    auto* treeView = new CExplorerTreeView(&window, *document);
+    CExplorerTreeView& tree = *treeView;
+    window.setCentralWidget(treeView);
+    window.statusBar()->showMessage(QString());
+    window.resize(500, 600);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     Settle();
     IComponent* server = ComponentOf(tree, "R:3");
     const int id = server->GetRunTimeID();
@@ -428,6 +489,21 @@ TEST_F(ExplorerWindowsTest, ARefusedDropLeavesTheServerWhereItWas) {
     ASSERT_EQ(clipboard.drags, 1);
     EXPECT_EQ(TSLY::Domain::Component::CComponentPool::GetInstance()->CountComponents(id, true), 1);
     EXPECT_EQ(server->GetContainer("RACK"), ComponentOf(tree, "R:0"));
+
+    // Dropped on the PDU, which holds no server: the status bar says so.
+    clipboard.at = tree.visualRect(tree.IndexOfKey("R:4")).center();
+    const QPoint again = tree.visualRect(tree.IndexOfKey("R:3")).center();
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, Qt::NoModifier, again);
+    QMouseEvent off(QEvent::MouseMove, QPointF(again + QPoint(12, 0)), tree.viewport()->mapToGlobal(again),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &off);
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, Qt::NoModifier, again);
+    Settle();
+    ASSERT_EQ(clipboard.drags, 2);
+    EXPECT_EQ(server->GetContainer("RACK"), ComponentOf(tree, "R:0"));
+    const std::string told = window.statusBar()->currentMessage().toStdString();
+    EXPECT_NE(told.find("The component " + server->GetDescription() + " does not fit in"), std::string::npos)
+        << told;
 }
 
 TEST(ListViewExTest, ShortStringsKeepOneCharacterAndFitExactly) {

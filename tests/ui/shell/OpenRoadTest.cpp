@@ -309,6 +309,40 @@ TEST_F(OpenRoad, CloseThenOpenShowsTheOpenedFile) {
     EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
 }
 
+// After Close then Open, each mode shows its own windows alone: Tile Vertically in Solution Mode
+// lays out the suites' windows, with no Configuration Mode window among them.
+TEST_F(OpenRoad, AModeSwitchAfterCloseThenOpenShowsThatModesWindowsAlone) {
+    ASSERT_TRUE(Start({}, {}, true));
+    const auto shown = [this] {
+        std::vector<std::string> kinds;
+        for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
+            if (window->isVisible())
+                kinds.push_back(qobject_cast<CSolutionChildFrame*>(window)
+                                    ? "suite"
+                                    : window->windowTitle().toStdString());
+        return kinds;
+    };
+    for (const auto& [before, file] : {std::pair{ID_MODE_CONFIGURATION, "TwoRacks.tp3"},
+                                       std::pair{ID_MODE_SOLUTION, "ConfigurationMode.tp3"},
+                                       std::pair{ID_MODE_CONFIGURATION, "ConfigurationMode.tp3"},
+                                       std::pair{ID_MODE_SOLUTION, "TwoRacks.tp3"}}) {
+        if (Frame().GetMode() != MODE_NONE)
+            ASSERT_TRUE(Run(before));
+        ASSERT_TRUE(Run(ID_FILE_CLOSE));
+        ASSERT_TRUE(Open(Samples(file)));
+        for (int mode : {ID_MODE_CONFIGURATION, ID_MODE_SOLUTION, ID_MODE_CONFIGURATION, ID_MODE_SOLUTION}) {
+            ASSERT_TRUE(Run(mode));
+            ASSERT_TRUE(Run(ID_WINDOW_TILE_VERT));
+            QApplication::processEvents();
+            if (mode == ID_MODE_SOLUTION)
+                EXPECT_EQ(shown(), (Names{"suite", "suite"})) << file;
+            else
+                EXPECT_EQ(shown().size(), 1u) << file;
+        }
+    }
+    Grab("tessaly-tile-after-close-open.png");
+}
+
 // The windows' captions name the file at once: after the first save of a new file, and after
 // Close no window names the closed file any more.
 TEST_F(OpenRoad, CaptionsFollowTheFileAtOnce) {

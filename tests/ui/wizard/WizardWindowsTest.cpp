@@ -1,6 +1,7 @@
 // The wizard's windows offscreen on the demo installation, driven by clicks and keys: the
 // Wizard command, the model selection, the pages walked with Next, a part inserted, and the
 // configuration added or cancelled.
+#include "ui/WholeText.h"
 #include "ui/shell/ShellTestEnv.h"
 
 #include "database/CDatabase.h"
@@ -34,6 +35,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <unistd.h>
 
 namespace TSLY::Test {
 namespace {
@@ -569,6 +572,55 @@ TEST_F(WizardWindows, AServerAddedUnchangedIsShownInTheCartWindowAtOnce) {
     auto* cart = Frame().findChild<TSLY::Presentation::Views::Windows::CShoppingCartView*>();
     ASSERT_NE(cart, nullptr);
     EXPECT_TRUE(cart->IndexOfComponent(server->GetRunTimeID()).isValid());
+}
+
+// The offscreen platform takes its screens from a file named before the application starts; each
+// test runs in a process of its own (ctest), which this one starts on a wide screen.
+void ChooseAWideScreen() {
+    if (QCoreApplication::instance())
+        return;
+    const std::string path =
+        std::string(TESSALY_BINARY_DIR) + "/wide-screen-" + std::to_string(::getpid()) + ".json";
+    WriteFile(path, R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1600,
+        "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.c_str());
+}
+
+class WizardOnAWideScreen : public WizardWindows {
+protected:
+    void SetUp() override {
+        ChooseAWideScreen();
+        WizardWindows::SetUp();
+        if (QGuiApplication::primaryScreen()->availableGeometry().width() != 1600)
+            GTEST_SKIP() << "the wide screen is chosen as the application starts: run this test alone";
+    }
+};
+
+// Where the screen has room, the wizard widens until its part lists show every part number,
+// description and price whole, on every page.
+TEST_F(WizardOnAWideScreen, ThePartListsShowTheirTextsWhole) {
+    int lists = 0;
+    int widest = 0;
+    onPage = [&](QDialog& dialog, const std::string& page) {
+        QApplication::processEvents();
+        widest = std::max(widest, dialog.width());
+        EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.geometry())) << page;
+        for (const char* name : {"Orderable", "Installed"})
+            for (QTreeWidget* list : dialog.findChildren<QTreeWidget*>(name))
+                if (list->isVisible() && list->topLevelItemCount() > 0) {
+                    // The user opens every category.
+                    for (int i = 0; i < list->topLevelItemCount(); ++i)
+                        list->topLevelItem(i)->setExpanded(true);
+                    QApplication::processEvents();
+                    ExpectWhole(*list, *list->header(), {0, 1, 2}, (page + " " + name).c_str());
+                    ++lists;
+                }
+        if (page == "Processors")
+            dialog.grab().save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-wide.png");
+    };
+    ASSERT_TRUE(Run(ID_CONFIGURATION_WIZARD));
+    EXPECT_GT(lists, 4) << ::testing::PrintToString(pages);
+    EXPECT_GT(widest, 800) << "the window widened for its lists";
 }
 
 } // namespace
