@@ -169,6 +169,23 @@ std::string WithArgument(const char* key, std::string argument) {
 
 } // namespace
 
+FloorPlanRow MeasureFloorPlanRow(const Domain::Component::CVisualObject* suite) {
+    FloorPlanRow row;
+    if (!suite)
+        return row;
+    for (const IComponent* rack : suite->GetChildList()) {
+        ++row.racks;
+        row.width += rack->GetWidth();
+        row.depth = std::max(row.depth, static_cast<double>(rack->GetDepth()));
+        row.left = std::max(row.left, static_cast<double>(rack->GetLeftClearance()));
+        row.right = std::max(row.right, static_cast<double>(rack->GetRightClearance()));
+        row.rear = std::max(row.rear, static_cast<double>(rack->GetRearClearance()));
+        row.front = std::max(row.front, static_cast<double>(rack->GetFrontClearance()));
+        row.lastWidth = rack->GetWidth();
+    }
+    return row;
+}
+
 void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* suite,
                    const FloorPlanSettings& settings, const ITextMeasure& measure,
                    const FloorPlanTarget& target) {
@@ -182,20 +199,18 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
         return;
     // The whole suite sets the scale, the clearances, the depth and the racks' pitch, so that a run
     // of it printed on one page is drawn as that part of the whole plan.
-    double S = 0, D = 0, L = 0, R = 0, Rr = 0, F = 0;
-    for (const IComponent* rack : racks) {
-        S += rack->GetWidth();
-        D = std::max(D, static_cast<double>(rack->GetDepth()));
-        L = std::max(L, static_cast<double>(rack->GetLeftClearance()));
-        R = std::max(R, static_cast<double>(rack->GetRightClearance()));
-        Rr = std::max(Rr, static_cast<double>(rack->GetRearClearance()));
-        F = std::max(F, static_cast<double>(rack->GetFrontClearance()));
-    }
+    const FloorPlanRow row = target.row ? *target.row : MeasureFloorPlanRow(suite);
+    const double S = row.width;
+    const double D = row.depth;
+    const double L = row.left;
+    const double R = row.right;
+    const double Rr = row.rear;
+    const double F = row.front;
     // The suite's first rack stands at its right end and its last at the left one; a run that
     // stops short of an end is cut there, and the side clearance belongs to the end alone.
     const bool rightEnd = first == 0;
     const bool leftEnd = last == n;
-    const double lastWidth = racks.back()->GetWidth();
+    const double lastWidth = row.lastWidth;
     const int E = target.extent;
     const int Y = target.printing ? target.originY : target.originY - 50;
     const Font font = PointFont(target, (target.printing ? 10 : 6) * target.scale, 400);

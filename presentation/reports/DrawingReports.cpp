@@ -187,7 +187,7 @@ std::vector<PageRun> ResourceTableRuns(const ResourceTable& table, const PrintJo
 }
 
 DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* configuration,
-                             const PrintJob* job, int pageRight, PageRun racks) {
+                             const PrintJob* job, int pageRight, PageRun racks, const FloorPlanRow& row) {
     DisplayList list;
     if (!configuration || !job || !job->measure)
         return list;
@@ -204,6 +204,7 @@ DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* c
     target.unitsPerPoint = UnitsPerPoint(*job);
     target.firstRack = racks.first;
     target.rackCount = racks.count;
+    target.row = &row;
     DrawFloorPlan(list, configuration->GetSuite(), settings, *job->measure, target);
     MoveOntoPage(list, pageRight);
     return list;
@@ -226,11 +227,12 @@ std::vector<PageRun> RackRuns(const CBriselDoc* document, const CConfiguration* 
         return {};
     const ComponentList& racks = configuration->GetSuite()->GetChildList();
     const bool plan = job && job->measure;
+    const FloorPlanRow row = MeasureFloorPlanRow(configuration->GetSuite());
     const auto fits = [&](int first, int count) {
         return FitsWorkspace(racks, first, count) &&
                (!plan ||
-                ReachOf(FloorPlanDrawing(document, configuration, job, pageRight, {first, count})).Width() <=
-                    pageRight);
+                ReachOf(FloorPlanDrawing(document, configuration, job, pageRight, {first, count}, row))
+                        .Width() <= pageRight);
     };
     const int count = static_cast<int>(racks.size());
     return Evened(RunsThatFit(count, fits), count, fits);
@@ -484,6 +486,7 @@ void mk_FloorReport::Header() {
 
 int mk_FloorReport::CountPages() {
     m_runs = RackRuns(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
+    m_row = MeasureFloorPlanRow(m_pConfiguration ? m_pConfiguration->GetSuite() : nullptr);
     if (m_runs.empty())
         m_runs.push_back({0, -1});
     m_nPageCount = static_cast<int>(m_runs.size());
@@ -497,7 +500,7 @@ int mk_FloorReport::PrintPage(int page) {
     if (page < 1 || page > static_cast<int>(m_runs.size()) || !m_pConfiguration)
         return 1;
     const DisplayList plan = FloorPlanDrawing(m_pDocument, m_pConfiguration, m_pJob, RightEdge(),
-                                              m_runs[static_cast<std::size_t>(page - 1)]);
+                                              m_runs[static_cast<std::size_t>(page - 1)], m_row);
     m_page.items.insert(m_page.items.end(), plan.items.begin(), plan.items.end());
     return 0;
 }

@@ -2,6 +2,7 @@
 // Every printed report: what it collects from the model, how it counts its pages with the one
 // paginator, and what each page shows.
 #include "document/QuoteModel.h"
+#include "presentation/FloorPlanDrawing.h"
 #include "presentation/ResourceAccounting.h"
 #include "presentation/reports/Report.h"
 
@@ -264,6 +265,7 @@ private:
     void Header();
     CConfiguration* m_pConfiguration;
     std::vector<PageRun> m_runs; // the racks, page by page, split as the workspace splits it
+    FloorPlanRow m_row;          // the suite measured once for all the pages
 };
 
 class mk_RackReport : public mk_LineReport<PositionLine, 3> {

@@ -587,9 +587,9 @@ TEST_F(ReportsTest, FloorPlanPagePrintsTheSuitesRacksInsideThePage) {
 // row goes on with, and the runs' widths add up to the suite's whole width, which every page prints.
 TEST_F(ReportsTest, FloorPlanOfALongRowAddsUpAndSplitsAsTheWorkspaceDoes) {
     using TSLY::Domain::Component::CSuite;
-    std::vector<IComponent*> racks;
-    for (int i = 0; i < 20; ++i)
-        racks.push_back(AddRack());
+    std::vector<IComponent*> racks(20);
+    for (IComponent*& rack : racks)
+        rack = AddRack();
     auto* preferences = Configuration()->GetRackPreferencesDlg();
     ASSERT_NE(preferences, nullptr);
     preferences->SetMeasureType('m');
@@ -598,6 +598,7 @@ TEST_F(ReportsTest, FloorPlanOfALongRowAddsUpAndSplitsAsTheWorkspaceDoes) {
     ASSERT_EQ(racks.front()->GetLeftClearance(), racks.front()->GetRightClearance());
     double suiteMm = 25.0 * 19 + racks.front()->GetLeftClearance() + racks.front()->GetRightClearance();
     std::vector<std::string> letters;
+    letters.reserve(racks.size());
     for (std::size_t i = 0; i < racks.size(); ++i) {
         suiteMm += racks[i]->GetWidth();
         letters.push_back(CSuite::GetRackLetter(static_cast<int>(i) + 1));
