@@ -90,7 +90,7 @@ void BM_PrintAllReports(benchmark::State& state) {
     document.DeleteContents();
     CBriselDoc::SetActiveDocument(nullptr);
 }
-BENCHMARK(BM_PrintAllReports)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintAllReports)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -129,6 +129,9 @@ constexpr BuiltIn BUILT_IN[] = {
     {"INF_MSG_TEXT04FLOOR", "Keep the cabinets %s mm or %s in. from the cable channel."},
     {"INF_MSG_DRAWING_NOT_TO_SCALE", "Drawing not to scale"},
     {"INF_MSG_SPACE_BETWEEN_RACKS", "Space between racks: %s mm / %s in."},
+    {"INF_MSG_ROW_CONTINUES_NEXT", "Continued on the next page: rack %s"},
+    {"INF_MSG_ROW_CONTINUES_PREVIOUS", "Continued from the previous page: rack %s"},
+    {"INF_MSG_SUITE_WIDTH", "Whole suite: %s"},
     {"INF_MSG_WORKSPACE_NAME", "Workspace"},
     {"INF_MSG_FLOORSPACE_NAME", "Floor"},
     {"INF_MSG_DRAG_COMPONENTS", "Drag components here that stand beside the racks, or press F9 in the "

@@ -3,10 +3,7 @@
 
 namespace TSLY {
 
-// Pounds per kilogram of the resources table's weights.
+// Pounds per kilogram of the weights the resources table and the floor plan show.
 inline constexpr double POUNDS_PER_KILOGRAM = 2.2046;
-// Pounds per kilogram of the floor plan's rack weights: a pound counted as 454 g, in single
-// precision, so the plan's labels keep their own rounding.
-inline constexpr float POUNDS_PER_KILOGRAM_454G = 2.2026432f;
 
 } // namespace TSLY

@@ -4,12 +4,14 @@
 #include "domain/component/IComponent.h"
 #include "foundation/CMessageList.h"
 #include "foundation/NumberText.h"
-#include "foundation/Units.h"
 #include "foundation/WordWrap.h"
+#include "presentation/ResourceAccounting.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace TSLY::Presentation {
@@ -21,7 +23,6 @@ using namespace Drawing;
 namespace {
 
 constexpr float InchesPerMm = 0.03937008f;
-constexpr float PoundsPerKg = TSLY::POUNDS_PER_KILOGRAM_454G;
 
 // The font of a size in tenths of a point.
 Font PointFont(const FloorPlanTarget& target, int tenths, int weight, const char* face = "") {
@@ -137,9 +138,8 @@ void DrawRackFootprint(DisplayList& list, const IComponent* rack, const ITextMea
     const int centre = x - u / 2;
     list.Add(Text{CentredBox(measure, bold, label, centre, y + v / 2), label, bold, AlignCentre | AlignBottom,
                   pen});
-    const float weight = rack->GetTotalWeight();
-    const std::string kg = CSuite::FormatValue(weight, 'k');
-    const std::string lb = CSuite::FormatValue(weight * PoundsPerKg, 'p');
+    const std::string kg = CSuite::FormatValue(static_cast<float>(TotalWeightKg(rack)), 'k');
+    const std::string lb = CSuite::FormatValue(static_cast<float>(TotalWeightLb(rack)), 'p');
     const int line = measure.LineHeight(regular);
     list.Add(Text{CentredBox(measure, regular, kg, centre, y + v / 2 + line), kg, regular,
                   AlignCentre | AlignBottom, pen});
@@ -147,29 +147,70 @@ void DrawRackFootprint(DisplayList& list, const IComponent* rack, const ITextMea
                   AlignCentre | AlignBottom, pen});
 }
 
+namespace {
+
+// A vertical side of the area where the row is cut between two pages: a line with a break in
+// its middle.
+void CutLine(DisplayList& list, int x, int top, int bottom, int z, const Colour& colour) {
+    const int middle = (top + bottom) / 2;
+    const Point points[] = {
+        {x, top},        {x, middle - z}, {x + z / 2, middle - z / 2}, {x - z / 2, middle + z / 2},
+        {x, middle + z}, {x, bottom}};
+    for (std::size_t i = 0; i + 1 < std::size(points); ++i)
+        list.Add(Line{points[i], points[i + 1], 1, colour});
+}
+
+std::string WithArgument(const char* key, std::string argument) {
+    std::vector<std::string> arguments{std::move(argument)};
+    std::string text;
+    CMessageList::GetInstance()->GetMessage(key, arguments, text);
+    return text;
+}
+
+} // namespace
+
+FloorPlanRow MeasureFloorPlanRow(const Domain::Component::CVisualObject* suite) {
+    FloorPlanRow row;
+    if (!suite)
+        return row;
+    for (const IComponent* rack : suite->GetChildList()) {
+        ++row.racks;
+        row.width += rack->GetWidth();
+        row.depth = std::max(row.depth, static_cast<double>(rack->GetDepth()));
+        row.left = std::max(row.left, static_cast<double>(rack->GetLeftClearance()));
+        row.right = std::max(row.right, static_cast<double>(rack->GetRightClearance()));
+        row.rear = std::max(row.rear, static_cast<double>(rack->GetRearClearance()));
+        row.front = std::max(row.front, static_cast<double>(rack->GetFrontClearance()));
+        row.lastWidth = rack->GetWidth();
+    }
+    return row;
+}
+
 void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* suite,
                    const FloorPlanSettings& settings, const ITextMeasure& measure,
                    const FloorPlanTarget& target) {
     if (!suite)
         return;
-    const auto& all = suite->GetChildList();
-    const int first = std::clamp(target.firstRack, 0, static_cast<int>(all.size()));
-    const int last = target.rackCount < 0 ? static_cast<int>(all.size())
-                                          : std::min(static_cast<int>(all.size()), first + target.rackCount);
+    const auto& racks = suite->GetChildList();
+    const int n = static_cast<int>(racks.size());
+    const int first = std::clamp(target.firstRack, 0, n);
+    const int last = target.rackCount < 0 ? n : std::min(n, first + target.rackCount);
     if (first >= last)
         return;
-    const std::vector<IComponent*> racks(all.begin() + first, all.begin() + last);
-    const int n = static_cast<int>(racks.size());
-    double S = 0, D = 0, L = 0, R = 0, Rr = 0, F = 0;
-    for (const IComponent* rack : racks) {
-        S += rack->GetWidth();
-        D = std::max(D, static_cast<double>(rack->GetDepth()));
-        L = std::max(L, static_cast<double>(rack->GetLeftClearance()));
-        R = std::max(R, static_cast<double>(rack->GetRightClearance()));
-        Rr = std::max(Rr, static_cast<double>(rack->GetRearClearance()));
-        F = std::max(F, static_cast<double>(rack->GetFrontClearance()));
-    }
-    const double lastWidth = racks.back()->GetWidth();
+    // The whole suite sets the scale, the clearances, the depth and the racks' pitch, so that a run
+    // of it printed on one page is drawn as that part of the whole plan.
+    const FloorPlanRow row = target.row ? *target.row : MeasureFloorPlanRow(suite);
+    const double S = row.width;
+    const double D = row.depth;
+    const double L = row.left;
+    const double R = row.right;
+    const double Rr = row.rear;
+    const double F = row.front;
+    // The suite's first rack stands at its right end and its last at the left one; a run that
+    // stops short of an end is cut there, and the side clearance belongs to the end alone.
+    const bool rightEnd = first == 0;
+    const bool leftEnd = last == n;
+    const double lastWidth = row.lastWidth;
     const int E = target.extent;
     const int Y = target.printing ? target.originY : target.originY - 50;
     const Font font = PointFont(target, (target.printing ? 10 : 6) * target.scale, 400);
@@ -181,51 +222,101 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
     const double f = 1.0 / k;
     const float distance = settings.distanceRacksMm;
     const int g = n >= 2 && distance != 0.0f ? 12 * (n - 1) : 0;
-    const int W = static_cast<int>(f * (L + R + S) + g);
+    const int suiteWidth = static_cast<int>(f * (L + R + S) + g);
     const int H = static_cast<int>(f * (Rr + F + D));
     const int xR = target.originX - measure.TextWidth(font, "0000.00MM") + E + 51;
-    const int xL = xR - W;
     const int l = static_cast<int>(f * L);
     const int r = static_cast<int>(f * R);
     const int rr = static_cast<int>(f * Rr);
     const int fr = static_cast<int>(f * F);
     const int w1 = static_cast<int>(f * lastWidth);
+    const int pitch = n >= 2 ? (suiteWidth - n * w1 - r - l) / (n - 1) : 0;
+    const int step = pitch + w1;
+    // A cut runs through the middle of the space between two racks.
+    const int cut = std::max(0, pitch / 2);
+    const int suiteRight = rightEnd ? xR : xR - cut + r + first * step;
+    const auto rackRight = [&](int i) { return suiteRight - r - i * step; };
+    // The suite's left end on a page of its own: as far from its last rack as a whole suite's area
+    // is wide, or, past a cut, the left clearance beside the last rack.
+    const int xL = !leftEnd   ? rackRight(last) + cut
+                   : rightEnd ? suiteRight - suiteWidth
+                              : rackRight(n - 1) - w1 - l;
+    const int W = xR - xL;
+    const int rightSide = rightEnd ? r : 0;
     const Pens pens = target.printing ? Pens{Black, Black, Black}
                                       : Pens{Colour{0, 0, 255}, Colour{0x33, 0x33, 0xFF}, target.text};
 
     // The area's outline, rear at the top and front at the bottom.
-    const Point corners[] = {{xR, Y}, {xL, Y}, {xL, Y + H}, {xR, Y + H}, {xR, Y}};
-    for (int i = 0; i < 4; ++i)
-        list.Add(Line{corners[i], corners[i + 1], 1, pens.outline, PenStyle::Dash});
+    list.Add(Line{{xR, Y}, {xL, Y}, 1, pens.outline, PenStyle::Dash});
+    if (leftEnd)
+        list.Add(Line{{xL, Y}, {xL, Y + H}, 1, pens.outline, PenStyle::Dash});
+    else
+        CutLine(list, xL, Y, Y + H, lh, pens.outline);
+    list.Add(Line{{xL, Y + H}, {xR, Y + H}, 1, pens.outline, PenStyle::Dash});
+    if (rightEnd)
+        list.Add(Line{{xR, Y + H}, {xR, Y}, 1, pens.outline, PenStyle::Dash});
+    else
+        CutLine(list, xR, Y, Y + H, lh, pens.outline);
 
-    Dimension(list, {xL, Y - h2}, {xL + l, Y - h2}, q, pens.outline);
-    Dimension(list, {xR - r, Y - h2}, {xR, Y - h2}, q, pens.dimension);
+    if (leftEnd)
+        Dimension(list, {xL, Y - h2}, {xL + l, Y - h2}, q, pens.outline);
+    if (rightEnd)
+        Dimension(list, {xR - r, Y - h2}, {xR, Y - h2}, q, pens.dimension);
     Dimension(list, {xR + h2, Y}, {xR + h2, Y + rr}, q, pens.dimension);
     Dimension(list, {xR + h2, Y + H - fr}, {xR + h2, Y + H}, q, pens.dimension);
     Dimension(list, {xL, Y + H + h2}, {xR, Y + H + h2}, q, pens.dimension);
     Dimension(list, {xL - h2, Y}, {xL - h2, Y + H}, q, pens.dimension);
 
-    for (const int x : {xL + l, xR - r})
-        list.Add(Line{{x, Y - t3}, {x, Y + rr}, 1, pens.dimension, PenStyle::DashDot});
+    if (leftEnd)
+        list.Add(Line{{xL + l, Y - t3}, {xL + l, Y + rr}, 1, pens.dimension, PenStyle::DashDot});
+    if (rightEnd)
+        list.Add(Line{{xR - r, Y - t3}, {xR - r, Y + rr}, 1, pens.dimension, PenStyle::DashDot});
     for (const int y : {Y + rr, Y + H - fr})
-        list.Add(Line{{xR - r, y}, {xR + lh, y}, 1, pens.dimension, PenStyle::DashDot});
+        list.Add(Line{{xR - rightSide, y}, {xR + lh, y}, 1, pens.dimension, PenStyle::DashDot});
 
     const auto addText = [&](const Rect& box, const std::string& text, unsigned flags) {
         list.Add(Text{box, text, font, flags, pens.text});
     };
-    // Left and right clearances: millimetres over inches, above the area.
-    for (const auto& [centre, mm] :
-         {std::pair<int, double>{xL + l / 2, L}, std::pair<int, double>{xR - r / 2, R}}) {
+    // Left and right clearances: millimetres over inches, above the area, at the suite's ends.
+    for (const auto& [end, centre, mm] : {std::tuple<bool, int, double>{leftEnd, xL + l / 2, L},
+                                          std::tuple<bool, int, double>{rightEnd, xR - r / 2, R}}) {
+        if (!end)
+            continue;
         const std::string inches = Inches(static_cast<float>(mm));
         const std::string millimetres = CSuite::FormatValue(static_cast<float>(mm), 'm');
         addText(CentredBox(measure, font, inches, centre, Y - t3), inches, AlignCentre | AlignBottom);
         addText(CentredBox(measure, font, millimetres, centre, Y - t3 - lh), millimetres,
                 AlignCentre | AlignBottom);
     }
+    // Where the row is cut, an arrow points on to its next rack and says on which page it stands,
+    // in the room the side clearance has at an end.
+    const auto continuation = [&](bool left, const std::string& text) {
+        const int edge = left ? xL : xR;
+        const int inward = left ? 1 : -1;
+        const int length = std::min(2 * lh, W / 4);
+        list.Add(Line{{edge + inward * length, Y - h2}, {edge, Y - h2}, 1, pens.dimension});
+        Arrow(list, {edge, Y - h2}, inward, 0, q, pens.dimension);
+        const int room = std::max(lh, W / 2 - q);
+        const std::vector<std::string> lines = TSLY::WrapWords(
+            text, room, [&](const std::string& line) { return measure.TextWidth(font, line); },
+            TSLY::WrapStyle::Label);
+        int bottom = Y - t3 - (static_cast<int>(lines.size()) - 1) * lh;
+        for (const std::string& line : lines) {
+            const int width = measure.TextWidth(font, line) + 1;
+            const int from = left ? edge : edge - width;
+            addText({from, bottom - lh, from + width, bottom}, line,
+                    (left ? AlignLeft : AlignRight) | AlignBottom);
+            bottom += lh;
+        }
+    };
+    if (!leftEnd)
+        continuation(true, WithArgument("INF_MSG_ROW_CONTINUES_NEXT", CSuite::GetRackLetter(last + 1)));
+    if (!rightEnd)
+        continuation(false, WithArgument("INF_MSG_ROW_CONTINUES_PREVIOUS", CSuite::GetRackLetter(first)));
     // Rear and front clearances, right-aligned against the area's right edge; the rear ones stand
     // left of the right clearance's extension line when they are wider than its room, and then
     // above the first rack's open rear door.
-    const int door = static_cast<int>(racks.front()->GetWidth() / k) / 2;
+    const int door = static_cast<int>(racks[static_cast<std::size_t>(first)]->GetWidth() / k) / 2;
     const int rearBottom = std::max(Y + lh, std::min(Y + rr / 2, Y + rr - door - lh - 1));
     const struct {
         int bottom;
@@ -236,9 +327,9 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
         const std::string millimetres = CSuite::FormatValue(static_cast<float>(mm), 'm');
         const std::string inches = Inches(static_cast<float>(mm));
         const int ink = std::max(measure.TextWidth(font, millimetres), measure.TextWidth(font, inches));
-        const int room = xR - h2 + 1 - (xR - r);
+        const int room = xR - h2 + 1 - (xR - rightSide);
         const bool aside = rear && ink >= room;
-        const int right = aside ? xR - r - q : xR - h2 + 1;
+        const int right = aside ? xR - rightSide - q : xR - h2 + 1;
         const int bottom = aside ? rearBottom : at;
         const int width = measure.TextWidth(font, millimetres) + 1;
         addText({right - width, bottom - lh, right, bottom}, millimetres, AlignRight | AlignBottom);
@@ -266,10 +357,26 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
             addText(CentredBox(measure, font, *line, (roomLeft + roomRight) / 2, bottom), *line,
                     AlignCentre | AlignBottom);
     }
-    const float whole = static_cast<float>(distance * (n - 1) + R + L + S);
-    text = CSuite::FormatValue(whole, 'm') + "/" + Inches(whole);
+    // The width under the area: the whole suite's, or the run's share of it, each space between
+    // racks counted with the run of the rack at its right, so that the runs add up to the suite.
+    double widthMm = 0;
+    for (int i = first; i < last; ++i)
+        widthMm += racks[static_cast<std::size_t>(i)]->GetWidth();
+    widthMm += distance * (last - first - 1) + (rightEnd ? R : 0.0) + (leftEnd ? L : distance);
+    const auto widthText = [](double mm) {
+        const float whole = static_cast<float>(mm);
+        return CSuite::FormatValue(whole, 'm') + "/" + Inches(whole);
+    };
+    text = widthText(widthMm);
     const Rect wholeBox = CentredBox(measure, font, text, xR - W / 2, Y + H + 2 * lh);
     addText(wholeBox, text, AlignCentre | AlignBottom);
+    if (!(rightEnd && leftEnd)) {
+        std::string suiteText = widthText(distance * (n - 1) + R + L + S);
+        suiteText.erase(0, suiteText.find_first_not_of(' '));
+        suiteText = WithArgument("INF_MSG_SUITE_WIDTH", suiteText);
+        addText(CentredBox(measure, font, suiteText, xR - W / 2, wholeBox.bottom + lh), suiteText,
+                AlignCentre | AlignBottom);
+    }
     CMessageList::GetInstance()->GetMessage("INF_MSG_DRAWING_NOT_TO_SCALE", text);
     const int ownWidth = measure.TextWidth(font, text) + 1;
     const int left = wholeBox.left - 3 * ownWidth / 2;
@@ -287,10 +394,9 @@ void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* su
             AlignRight | AlignBottom);
     addText(CentredBox(measure, font, front, xR - W / 2, Y + H), front, AlignCentre);
 
-    const int pitch = n >= 2 ? (W - n * w1 - r - l) / (n - 1) : 0;
-    for (int i = 0; i < n; ++i)
-        DrawRackFootprint(list, racks[static_cast<std::size_t>(i)], measure, target, k,
-                          xR - r - i * (pitch + w1), Y + rr, CSuite::GetRackLetter(first + i + 1));
+    for (int i = first; i < last; ++i)
+        DrawRackFootprint(list, racks[static_cast<std::size_t>(i)], measure, target, k, rackRight(i), Y + rr,
+                          CSuite::GetRackLetter(i + 1));
 }
 
 } // namespace TSLY::Presentation

@@ -12,6 +12,20 @@ class IComponent;
 
 namespace TSLY::Presentation {
 
+// What the plan measures over the whole suite (millimetres): its racks' widths summed, the
+// largest depth and clearances, and the last rack's width, which sets the scale.
+struct FloorPlanRow {
+    int racks = 0;
+    double width = 0;
+    double depth = 0;
+    double left = 0;
+    double right = 0;
+    double rear = 0;
+    double front = 0;
+    double lastWidth = 0;
+};
+FloorPlanRow MeasureFloorPlanRow(const TSLY::Domain::Component::CVisualObject* suite);
+
 // Where and how the plan is drawn. Coordinates are the list's logical units.
 struct FloorPlanTarget {
     bool printing = false;
@@ -29,6 +43,8 @@ struct FloorPlanTarget {
     // count -1: to the last rack. The racks keep their letters in the suite.
     int firstRack = 0;
     int rackCount = -1;
+    // The suite's row measured once for all its runs; measured afresh when not given.
+    const FloorPlanRow* row = nullptr;
 };
 
 // What the plan reads beyond the suite: the rack preferences of the suite's document.

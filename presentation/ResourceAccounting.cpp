@@ -276,9 +276,17 @@ ResourceColumn CountRackResources(const IComponent* rack, const ResourceSettings
         descendants.begin(), descendants.end(), [](const IComponent* c) { return Is(c, "MONITOR"); }));
     column[RowLineCords].used = LineCords(descendants);
     column[RowHeat].used = HeatOfPower(column[RowPowerVa].used);
-    column[RowTotalKg].used = static_cast<int>(rack->GetTotalWeight());
-    column[RowTotalLb].used = static_cast<int>(rack->GetTotalWeight() * PoundsPerKilogram);
+    column[RowTotalKg].used = TotalWeightKg(rack);
+    column[RowTotalLb].used = TotalWeightLb(rack);
     return column;
+}
+
+int TotalWeightKg(const IComponent* rack) {
+    return static_cast<int>(rack->GetTotalWeight());
+}
+
+int TotalWeightLb(const IComponent* rack) {
+    return static_cast<int>(rack->GetTotalWeight() * PoundsPerKilogram);
 }
 
 ResourceTable CountSuiteResources(const Domain::Component::CVisualObject* suite,

@@ -67,6 +67,10 @@ int CountUsed16AOutlets(const std::vector<PowerInput>& inputs);
 
 // Heat (Btu/h) of a power draw in VA.
 int HeatOfPower(int va);
+// A rack's total weight (its own and its contents') as the table shows it: whole kilograms, and
+// whole pounds; the floor plan labels the rack with the same figures.
+int TotalWeightKg(const TSLY::Domain::Component::IComponent* rack);
+int TotalWeightLb(const TSLY::Domain::Component::IComponent* rack);
 
 const char* ResourceCaption(int row);
 ResourceColumn CountRackResources(const TSLY::Domain::Component::IComponent* rack,

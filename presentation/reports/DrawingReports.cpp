@@ -107,14 +107,13 @@ void MoveOntoPage(DisplayList& list, int pageRight) {
     }
 }
 
-// The longest runs that fit the page, from the first item on: drawn(first, count) gives the
-// drawing of a run. A run holds one item at least.
-std::vector<PageRun> RunsThatFit(int items, int pageRight,
-                                 const std::function<DisplayList(int first, int count)>& drawn) {
+// The longest runs that fit, from the first item on: fits(first, count) tells whether a run fits
+// its page. A run holds one item at least.
+std::vector<PageRun> RunsThatFit(int items, const std::function<bool(int first, int count)>& fits) {
     std::vector<PageRun> runs;
     for (int first = 0; first < items;) {
         int count = 1;
-        while (first + count < items && ReachOf(drawn(first, count + 1)).Width() <= pageRight)
+        while (first + count < items && fits(first, count + 1))
             ++count;
         runs.push_back({first, count});
         first += count;
@@ -122,27 +121,49 @@ std::vector<PageRun> RunsThatFit(int items, int pageRight,
     return runs;
 }
 
-} // namespace
+// The same number of runs with their items shared out evenly, the longer runs first, when every
+// such run fits: a row never ends in a page of one or two racks beside full ones.
+std::vector<PageRun> Evened(std::vector<PageRun> runs, int items,
+                            const std::function<bool(int first, int count)>& fits) {
+    const int pages = static_cast<int>(runs.size());
+    if (pages < 2)
+        return runs;
+    std::vector<PageRun> even;
+    for (int page = 0, first = 0; page < pages; ++page) {
+        const int count = items / pages + (page < items % pages ? 1 : 0);
+        if (!fits(first, count))
+            return runs;
+        even.push_back({first, count});
+        first += count;
+    }
+    return even;
+}
 
-// The resource table and the floor plan are the workspace windows' drawings, placed on paper.
-namespace {
 // Logical units per printed point on the job's paper (letter height when it gives none).
 double UnitsPerPoint(const PrintJob& job) {
     return LOGICAL_HEIGHT / (72.0 * (job.paperHeightInches > 0 ? job.paperHeightInches : 11.0));
 }
-} // namespace
 
-DisplayList ResourceTableDrawing(const CBriselDoc* document, const CConfiguration* configuration,
-                                 const PrintJob* job, int pageRight, PageRun columns) {
-    DisplayList list;
-    if (!configuration || !job || !job->measure)
-        return list;
+// The resource table and the floor plan are the workspace windows' drawings, placed on paper.
+
+// The suite's resources, counted once for every page the table is printed on.
+ResourceTable SuiteResources(const CBriselDoc* document, const CConfiguration* configuration) {
+    if (!configuration)
+        return {};
     ResourceSettings settings;
     settings.solution =
         TSLY::Services::INIManager::CIni::GetInstance()->GetValue("solution_ini", "CURRENT_SOLUTION", "V");
     if (document)
         if (const auto* preferences = document->GetRackPreferencesDlg(configuration))
             settings.bayQuantity = preferences->GetBayQty();
+    return CountSuiteResources(configuration->GetSuite(), settings);
+}
+
+DisplayList ResourceTableDrawing(const ResourceTable& table, const PrintJob* job, int pageRight,
+                                 PageRun columns) {
+    DisplayList list;
+    if (!job || !job->measure)
+        return list;
     ResourceTableTarget target;
     target.printing = true;
     target.unitsPerPoint = UnitsPerPoint(*job);
@@ -150,24 +171,23 @@ DisplayList ResourceTableDrawing(const CBriselDoc* document, const CConfiguratio
     target.offsetY = ResourcesReportOffsetY;
     target.firstColumn = columns.first;
     target.columnCount = columns.count;
-    DrawResourceTable(list, configuration->GetSuite(), settings, *job->measure, target);
+    DrawResourceTable(list, table, *job->measure, target);
     MoveOntoPage(list, pageRight);
     return list;
 }
 
-std::vector<PageRun> ResourceTableRuns(const CBriselDoc* document, const CConfiguration* configuration,
-                                       const PrintJob* job, int pageRight) {
-    if (!configuration || !job || !job->measure)
+// The racks' columns and the suite's, each page with the captions beside them.
+std::vector<PageRun> ResourceTableRuns(const ResourceTable& table, const PrintJob* job, int pageRight) {
+    if (!job || !job->measure)
         return {{0, -1}};
-    // The racks' columns and the suite's, each page with the captions beside them.
-    const int columns = static_cast<int>(configuration->GetSuite()->GetChildList().size()) + 1;
-    return RunsThatFit(columns, pageRight, [&](int first, int count) {
-        return ResourceTableDrawing(document, configuration, job, pageRight, {first, count});
+    const int columns = static_cast<int>(table.racks.size()) + 1;
+    return RunsThatFit(columns, [&](int first, int count) {
+        return ReachOf(ResourceTableDrawing(table, job, pageRight, {first, count})).Width() <= pageRight;
     });
 }
 
 DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* configuration,
-                             const PrintJob* job, int pageRight, PageRun racks) {
+                             const PrintJob* job, int pageRight, PageRun racks, const FloorPlanRow& row) {
     DisplayList list;
     if (!configuration || !job || !job->measure)
         return list;
@@ -184,20 +204,41 @@ DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* c
     target.unitsPerPoint = UnitsPerPoint(*job);
     target.firstRack = racks.first;
     target.rackCount = racks.count;
+    target.row = &row;
     DrawFloorPlan(list, configuration->GetSuite(), settings, *job->measure, target);
     MoveOntoPage(list, pageRight);
     return list;
 }
 
-std::vector<PageRun> FloorPlanRuns(const CBriselDoc* document, const CConfiguration* configuration,
-                                   const PrintJob* job, int pageRight) {
-    const int racks = configuration ? static_cast<int>(configuration->GetSuite()->GetChildList().size()) : 0;
-    if (racks == 0 || !job || !job->measure)
-        return {{0, -1}};
-    return RunsThatFit(racks, pageRight, [&](int first, int count) {
-        return FloorPlanDrawing(document, configuration, job, pageRight, {first, count});
-    });
+// Whether a run of racks fits the workspace page: its first rack stands at the ruler's left and
+// the others follow leftwards at the row's zoom while they stay on the page.
+bool FitsWorkspace(const ComponentList& racks, int first, int count) {
+    int x = WORKSPACE_FIRST_MM;
+    for (int i = first + 1; i < first + count; ++i)
+        x -= static_cast<int>(racks[static_cast<std::size_t>(i)]->GetWidth());
+    return x >= 0;
 }
+
+// The suite's racks page by page, for the floor plan and the workspace alike, so that both
+// split the row at the same racks: each run fits both pages.
+std::vector<PageRun> RackRuns(const CBriselDoc* document, const CConfiguration* configuration,
+                              const PrintJob* job, int pageRight) {
+    if (!configuration)
+        return {};
+    const ComponentList& racks = configuration->GetSuite()->GetChildList();
+    const bool plan = job && job->measure;
+    const FloorPlanRow row = MeasureFloorPlanRow(configuration->GetSuite());
+    const auto fits = [&](int first, int count) {
+        return FitsWorkspace(racks, first, count) &&
+               (!plan ||
+                ReachOf(FloorPlanDrawing(document, configuration, job, pageRight, {first, count}, row))
+                        .Width() <= pageRight);
+    };
+    const int count = static_cast<int>(racks.size());
+    return Evened(RunsThatFit(count, fits), count, fits);
+}
+
+} // namespace
 
 namespace {
 
@@ -231,7 +272,8 @@ void mk_SpecReport::Header() {
 }
 
 int mk_SpecReport::CountPages() {
-    m_runs = ResourceTableRuns(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
+    m_table = SuiteResources(m_pDocument, m_pConfiguration);
+    m_runs = ResourceTableRuns(m_table, m_pJob, RightEdge());
     m_nPageCount = static_cast<int>(m_runs.size());
     return 0;
 }
@@ -243,8 +285,8 @@ int mk_SpecReport::PrintPage(int page) {
     if (page < 1 || page > static_cast<int>(m_runs.size()) || !m_pConfiguration)
         return 1;
     // The suite of the configuration printed, whichever is current on screen.
-    const DisplayList table = ResourceTableDrawing(m_pDocument, m_pConfiguration, m_pJob, RightEdge(),
-                                                   m_runs[static_cast<std::size_t>(page - 1)]);
+    const DisplayList table =
+        ResourceTableDrawing(m_table, m_pJob, RightEdge(), m_runs[static_cast<std::size_t>(page - 1)]);
     m_page.items.insert(m_page.items.end(), table.items.begin(), table.items.end());
     return 0;
 }
@@ -271,27 +313,6 @@ void mk_WrkReport::Header() {
     m_cols[1] = {Lg(224 - h), Lg(654 - h)};
     m_cols[2] = {Lg(678 - h), Lg(798 - m_nRightAdjust)};
 }
-
-namespace {
-
-// The racks' row on paper, page by page: each page's first rack stands at the ruler's left and
-// the others follow leftwards at the row's own zoom while they stay on the page.
-std::vector<PageRun> WorkspaceRuns(const ComponentList& racks) {
-    std::vector<PageRun> runs;
-    int x = WORKSPACE_FIRST_MM;
-    for (int i = 0; i < static_cast<int>(racks.size()); ++i) {
-        if (!runs.empty())
-            x -= static_cast<int>(racks[static_cast<std::size_t>(i)]->GetWidth());
-        if (runs.empty() || x < 0) {
-            runs.push_back({i, 0});
-            x = WORKSPACE_FIRST_MM;
-        }
-        ++runs.back().count;
-    }
-    return runs;
-}
-
-} // namespace
 
 void mk_WrkReport::DrawRacks(const PageRun& run) {
     const auto& racks = m_pConfiguration->GetSuite()->GetChildList();
@@ -356,8 +377,7 @@ std::pair<int, int> mk_WrkReport::LinesOf(int page) const {
 int mk_WrkReport::CountPages() {
     Begin();
     Header();
-    m_runs = m_pConfiguration ? WorkspaceRuns(m_pConfiguration->GetSuite()->GetChildList())
-                              : std::vector<PageRun>();
+    m_runs = RackRuns(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
     const int pictured = std::max(1, static_cast<int>(m_runs.size()));
     const int left = static_cast<int>(m_lines.size()) - pictured * LinesUnderRacks();
     m_nPageCount = pictured;
@@ -465,7 +485,10 @@ void mk_FloorReport::Header() {
 }
 
 int mk_FloorReport::CountPages() {
-    m_runs = FloorPlanRuns(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
+    m_runs = RackRuns(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
+    m_row = MeasureFloorPlanRow(m_pConfiguration ? m_pConfiguration->GetSuite() : nullptr);
+    if (m_runs.empty())
+        m_runs.push_back({0, -1});
     m_nPageCount = static_cast<int>(m_runs.size());
     return 0;
 }
@@ -477,7 +500,7 @@ int mk_FloorReport::PrintPage(int page) {
     if (page < 1 || page > static_cast<int>(m_runs.size()) || !m_pConfiguration)
         return 1;
     const DisplayList plan = FloorPlanDrawing(m_pDocument, m_pConfiguration, m_pJob, RightEdge(),
-                                              m_runs[static_cast<std::size_t>(page - 1)]);
+                                              m_runs[static_cast<std::size_t>(page - 1)], m_row);
     m_page.items.insert(m_page.items.end(), plan.items.begin(), plan.items.end());
     return 0;
 }

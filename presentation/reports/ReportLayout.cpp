@@ -1,17 +1,32 @@
 #include "presentation/reports/ReportLayout.h"
 
+#include <bit>
 #include <cmath>
 
 namespace TSLY::Presentation::Views::Print {
 
+std::size_t StretchedMeasure::FontHash::operator()(const FontKey& key) const {
+    std::size_t hash = std::hash<std::string>{}(key.face);
+    for (const std::uint64_t part :
+         {static_cast<std::uint64_t>(key.height), key.fraction, static_cast<std::uint64_t>(key.weight),
+          static_cast<std::uint64_t>(key.italic) << 1 | static_cast<std::uint64_t>(key.underline)})
+        hash = hash * 1099511628211ULL ^ std::hash<std::uint64_t>{}(part);
+    return hash;
+}
+
 int StretchedMeasure::TextWidth(const Font& font, std::string_view text) const {
-    std::string key = font.face + '\n' + std::to_string(font.Height()) + '\n' + std::to_string(font.weight) +
-                      (font.italic ? "i" : "") + (font.underline ? "u" : "") + '\n';
-    key.append(text);
-    const auto [at, added] = m_widths.try_emplace(std::move(key), 0);
-    if (added)
-        at->second = static_cast<int>(std::ceil(m_inner.TextWidth(font, text) * m_xFactor));
-    return at->second;
+    FontKey key{font.face,   font.height, std::bit_cast<std::uint64_t>(font.fraction),
+                font.weight, font.italic, font.underline};
+    if (!m_lastFont || !(*m_lastFont == key)) {
+        const auto at = m_widths.try_emplace(std::move(key)).first;
+        m_lastFont = &at->first;
+        m_lastWidths = &at->second;
+    }
+    if (const auto known = m_lastWidths->find(text); known != m_lastWidths->end())
+        return known->second;
+    const int width = static_cast<int>(std::ceil(m_inner.TextWidth(font, text) * m_xFactor));
+    m_lastWidths->emplace(std::string(text), width);
+    return width;
 }
 
 LaidOutReports LayOutSelection(const std::vector<CNodeData>& selection, CBriselDoc* document,

@@ -3,8 +3,11 @@
 // file and the tests take from the ticked reports to the display list of every page.
 #include "presentation/reports/ReportTree.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,9 +34,32 @@ public:
     int TextWidth(const Font& font, std::string_view text) const override;
 
 private:
+    // A font as the cache tells fonts apart: its height's fraction by its bits.
+    struct FontKey {
+        std::string face;
+        int height = 0;
+        std::uint64_t fraction = 0;
+        int weight = 0;
+        bool italic = false;
+        bool underline = false;
+        bool operator==(const FontKey&) const = default;
+    };
+    struct FontHash {
+        std::size_t operator()(const FontKey& key) const;
+    };
+    // Looked up by a view of the text, so that a width already measured costs no copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using Widths = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
+
     const ITextMeasure& m_inner;
     double m_xFactor;
-    mutable std::unordered_map<std::string, int> m_widths;
+    mutable std::unordered_map<FontKey, Widths, FontHash> m_widths;
+    // The widths of the font measured last: a row measures many texts in one font.
+    mutable const FontKey* m_lastFont = nullptr;
+    mutable Widths* m_lastWidths = nullptr;
 };
 
 struct LaidOutReports {

@@ -2,6 +2,8 @@
 // Every printed report: what it collects from the model, how it counts its pages with the one
 // paginator, and what each page shows.
 #include "document/QuoteModel.h"
+#include "presentation/FloorPlanDrawing.h"
+#include "presentation/ResourceAccounting.h"
 #include "presentation/reports/Report.h"
 
 #include <iterator>
@@ -51,20 +53,6 @@ struct PageRun {
     int first = 0;
     int count = -1;
 };
-
-// Drawings the workspace windows share with the reports: the items to add to a page, in logical
-// units, for the configuration's suite as the document's preferences set it, kept left of the
-// page's right edge of content. A suite wider than the page is printed in runs of its racks
-// (the table in runs of its columns, the captions beside each run), at the same sizes on every
-// page; the runs answer the longest that fit, in order.
-DisplayList ResourceTableDrawing(const CBriselDoc* document, const CConfiguration* configuration,
-                                 const PrintJob* job, int pageRight, PageRun columns = {});
-std::vector<PageRun> ResourceTableRuns(const CBriselDoc* document, const CConfiguration* configuration,
-                                       const PrintJob* job, int pageRight);
-DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* configuration,
-                             const PrintJob* job, int pageRight, PageRun racks = {});
-std::vector<PageRun> FloorPlanRuns(const CBriselDoc* document, const CConfiguration* configuration,
-                                   const PrintJob* job, int pageRight);
 
 struct QuoteLine {
     std::string partNumber;
@@ -243,6 +231,7 @@ public:
 private:
     void Header();
     CConfiguration* m_pConfiguration;
+    ResourceTable m_table;       // counted once for all the pages
     std::vector<PageRun> m_runs; // the table's columns, page by page
 };
 
@@ -262,7 +251,7 @@ private:
     // The first line and the line count of a page.
     std::pair<int, int> LinesOf(int page) const;
     CConfiguration* m_pConfiguration;
-    std::vector<PageRun> m_runs; // the racks' row, page by page
+    std::vector<PageRun> m_runs; // the racks' row, page by page, split as the floor plan splits it
 };
 
 class mk_FloorReport : public mk_Report {
@@ -275,7 +264,8 @@ public:
 private:
     void Header();
     CConfiguration* m_pConfiguration;
-    std::vector<PageRun> m_runs; // the racks, page by page
+    std::vector<PageRun> m_runs; // the racks, page by page, split as the workspace splits it
+    FloorPlanRow m_row;          // the suite measured once for all the pages
 };
 
 class mk_RackReport : public mk_LineReport<PositionLine, 3> {

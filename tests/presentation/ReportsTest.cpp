@@ -5,7 +5,10 @@
 #include "database/CTXmlBase.h"
 #include "document/QuoteModel.h"
 #include "domain/component/CComponentPool.h"
+#include "domain/component/CSuite.h"
 #include "domain/configurator/CConnectionSegment.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
+#include "foundation/NumberText.h"
 #include "presentation/PresentationTestEnv.h"
 #include "presentation/reports/ReportLayout.h"
 
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 
 namespace {
 
@@ -576,6 +580,103 @@ TEST_F(ReportsTest, FloorPlanPagePrintsTheSuitesRacksInsideThePage) {
     const auto texts = pages[0].Texts();
     EXPECT_EQ(Count(texts, "A"), 1) << "the rack's letter";
     ExpectInsidePage(pages[0], "floor plan");
+}
+
+// A row of racks longer than a page: the floor plan and the workspace split it at the same racks on
+// every paper; the side clearances stand at the row's two ends only, each cut names the rack the
+// row goes on with, and the runs' widths add up to the suite's whole width, which every page prints.
+TEST_F(ReportsTest, FloorPlanOfALongRowAddsUpAndSplitsAsTheWorkspaceDoes) {
+    using TSLY::Domain::Component::CSuite;
+    std::vector<IComponent*> racks(20);
+    for (IComponent*& rack : racks)
+        rack = AddRack();
+    auto* preferences = Configuration()->GetRackPreferencesDlg();
+    ASSERT_NE(preferences, nullptr);
+    preferences->SetMeasureType('m');
+    preferences->SetDistanceRacks(25.0f);
+    ASSERT_EQ(preferences->GetDistanceRacks('m'), 25.0f);
+    ASSERT_EQ(racks.front()->GetLeftClearance(), racks.front()->GetRightClearance());
+    double suiteMm = 25.0 * 19 + racks.front()->GetLeftClearance() + racks.front()->GetRightClearance();
+    std::vector<std::string> letters;
+    letters.reserve(racks.size());
+    for (std::size_t i = 0; i < racks.size(); ++i) {
+        suiteMm += racks[i]->GetWidth();
+        letters.push_back(CSuite::GetRackLetter(static_cast<int>(i) + 1));
+    }
+    const std::string clearance = CSuite::FormatValue(racks.front()->GetLeftClearance(), 'm');
+    const std::regex runWidth(R"re(^ *([0-9.]+)mm/[0-9.]+in$)re");
+    const auto withoutBlanks = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        return text;
+    };
+    for (const int paper : {PAPER_LETTER, PAPER_A4, PAPER_EXECUTIVE}) {
+        const std::string name = "paper " + std::to_string(paper);
+        const auto pages =
+            Run({{REPORT_WORKSPACE, Configuration()}, {REPORT_FLOOR_PLAN, Configuration()}}, paper);
+        ASSERT_EQ(run->Children().size(), 2u);
+        // The racks' bold letters each page shows, page by page.
+        const auto lettersOf = [&](const mk_Report& report) {
+            std::vector<std::vector<std::string>> out;
+            for (int p = report.GetFirstPage(); p < report.GetFirstPage() + report.GetPageCount(); ++p) {
+                out.emplace_back();
+                for (const Item& item : pages[static_cast<std::size_t>(p - 1)].items)
+                    if (const auto* text = std::get_if<Text>(&item);
+                        text && text->font.weight == 700 &&
+                        std::find(letters.begin(), letters.end(), text->text) != letters.end())
+                        out.back().push_back(text->text);
+            }
+            return out;
+        };
+        const mk_Report& plan = *run->Children()[1];
+        const auto planLetters = lettersOf(plan);
+        ASSERT_GE(planLetters.size(), 2u) << name;
+        EXPECT_EQ(lettersOf(*run->Children()[0]), planLetters) << name << ": the same racks on each page";
+        std::vector<std::string> all;
+        for (const auto& page : planLetters)
+            all.insert(all.end(), page.begin(), page.end());
+        EXPECT_EQ(all, letters) << name << ": every rack once, in order";
+
+        double runs = 0;
+        const std::string whole = "Whole suite: " + TSLY::FormatFixed(suiteMm, 0, 1) + "mm/";
+        for (std::size_t p = 0; p < planLetters.size(); ++p) {
+            const DisplayList& page = pages[static_cast<std::size_t>(plan.GetFirstPage()) - 1 + p];
+            const std::string where = name + " page " + std::to_string(p + 1);
+            const auto texts = page.Texts();
+            const bool right = p == 0;
+            const bool left = p + 1 == planLetters.size();
+            EXPECT_EQ(Count(texts, clearance), (right ? 1 : 0) + (left ? 1 : 0)) << where;
+            std::string joined;
+            int widths = 0;
+            int wholes = 0;
+            for (const std::string& text : texts) {
+                joined += text;
+                std::smatch m;
+                if (std::regex_match(text, m, runWidth)) {
+                    runs += std::stod(m[1]);
+                    ++widths;
+                }
+                wholes += text.rfind(whole, 0) == 0 ? 1 : 0;
+            }
+            EXPECT_EQ(widths, 1) << where;
+            EXPECT_EQ(wholes, 1) << where << ": " << whole;
+            joined = withoutBlanks(joined);
+            if (!left) {
+                const std::string following = planLetters[p + 1].front();
+                EXPECT_NE(joined.find(withoutBlanks("Continued on the next page: rack " + following)),
+                          std::string::npos)
+                    << where;
+            }
+            if (!right) {
+                const std::string previous = planLetters[p - 1].back();
+                EXPECT_NE(joined.find(withoutBlanks("Continued from the previous page: rack " + previous)),
+                          std::string::npos)
+                    << where;
+            }
+            EXPECT_EQ(joined.find("Continued") == std::string::npos, left && right) << where;
+            ExpectInsidePage(page, where, paper);
+        }
+        EXPECT_NEAR(runs, suiteMm, 0.05) << name << ": the pages' runs add up to the suite";
+    }
 }
 
 TEST_F(ReportsTest, ConnectionRouteOfThreeSegmentsPrintsThreeLines) {

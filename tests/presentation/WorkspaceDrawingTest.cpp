@@ -150,7 +150,7 @@ TEST_F(DrawingTest, FloorPlanStandsTheFirstRackAtTheRightAndNamesTheDistances) {
     EXPECT_GT(a->rect.left, b->rect.right) << "the first rack at the right";
     EXPECT_EQ(a->font.weight, 700);
     EXPECT_NE(FindText(list, "200Kg"), nullptr) << "rack A's total weight";
-    EXPECT_NE(FindText(list, "440.5lb"), nullptr) << "200 kg at 2.2026432 lb each";
+    EXPECT_NE(FindText(list, "440lb"), nullptr) << "the resources table's whole pounds: 200 kg x 2.2046";
     EXPECT_NE(FindText(list, "300mm"), nullptr);
     EXPECT_NE(FindText(list, "11.8in"), nullptr);
     EXPECT_TRUE(HasTextStartingWith(list, "1812.5mm/71.4in")) << "12.5 + 300 + 300 + 2 x 600";

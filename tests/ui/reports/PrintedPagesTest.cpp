@@ -8,6 +8,8 @@
 #include "domain/component/CComponentPool.h"
 #include "domain/component/CSuite.h"
 #include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CRackPreferencesDlg.h"
+#include "foundation/NumberText.h"
 #include "presentation/PresentationTestEnv.h"
 #include "presentation/reports/ReportLayout.h"
 #include "presentation/reports/Reports.h"
@@ -433,6 +435,48 @@ void SavePictures(const LaidOutReports& laid, const std::string& path, const std
     }
 }
 
+// The floor plan and the workspace split the suite's row at the same racks, page by page, and the
+// PDF's every floor plan page reads the suite's whole width.
+void CheckRowSplit(const LaidOutReports& laid, const std::string& path, const std::string& name,
+                   const CConfiguration* configuration) {
+    const auto& racks = configuration->GetSuite()->GetChildList();
+    ASSERT_FALSE(racks.empty());
+    double width = 0;
+    for (const IComponent* rack : racks)
+        width += rack->GetWidth();
+    const auto* preferences = configuration->GetRackPreferencesDlg();
+    width +=
+        (preferences ? preferences->GetDistanceRacks('m') : 0.0) * static_cast<double>(racks.size() - 1) +
+        racks.front()->GetLeftClearance() + racks.front()->GetRightClearance();
+    const std::string whole = "Whole suite: " + TSLY::FormatFixed(width, 0, 1) + "mm";
+    const std::regex letter("[A-Z]{1,2}");
+    std::vector<std::vector<std::string>> split[2]; // the workspace's, the floor plan's
+    for (const auto& child : laid.run->Children()) {
+        const bool plan = dynamic_cast<const mk_FloorReport*>(child.get()) != nullptr;
+        if (!plan && !dynamic_cast<const mk_WrkReport*>(child.get()))
+            continue;
+        for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p) {
+            std::vector<std::string> letters;
+            for (const Item& item : laid.pages[static_cast<std::size_t>(p - 1)].items)
+                if (const auto* text = std::get_if<Text>(&item);
+                    text && text->font.weight == 700 && std::regex_match(text->text, letter))
+                    letters.push_back(text->text);
+            if (letters.empty())
+                continue; // a page of the floor list alone
+            split[plan ? 1 : 0].push_back(letters);
+            if (plan) {
+                const std::string page = std::to_string(p);
+                EXPECT_NE(
+                    RunCommand("pdftotext -raw -f " + page + " -l " + page + " '" + path + "' -").find(whole),
+                    std::string::npos)
+                    << name << " page " << p << ": " << whole;
+            }
+        }
+    }
+    EXPECT_GE(split[1].size(), 2u) << name << ": the row runs over pages";
+    EXPECT_EQ(split[0], split[1]) << name << ": the floor plan and the workspace split the row alike";
+}
+
 std::vector<CNodeData> EveryReport(CBriselDoc* document) {
     CReportTree tree;
     tree.Build(document);
@@ -538,6 +582,7 @@ TEST_P(LargeSolutionOnPaper, ListsPrintEveryCellWhole) {
     CheckTables(laid, sheet, name);
     CheckCellsWhole(laid, name);
     CheckMargins(path, name);
+    CheckRowSplit(laid, path, name, document->GetConfiguration());
     if (Pictured(paper.name))
         SavePictures(laid, path,
                      std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-large-" + paper.name + "-");
