@@ -235,7 +235,7 @@ std::vector<std::string> UnitsOf(const std::string& text) {
 // Every cell of every list the reports name is printed whole, and nothing wider: the body texts
 // of each column, read page by page and top down with the blanks left out, hold the cells of the
 // column line after line. A part number prints on one line; a word, a port label's place or its
-// port name that fits its column is never broken.
+// port name that fits its column is never broken, and every word fits its column.
 void CheckCellsWhole(const LaidOutReports& laid, const std::string& name) {
     for (const auto& child : laid.run->Children()) {
         for (const PrintedTable& table : child->Tables()) {
@@ -283,6 +283,11 @@ void CheckCellsWhole(const LaidOutReports& laid, const std::string& name) {
                     for (const std::string& unit : units) {
                         const bool fits = sample[c] && laid.measure->TextWidth(sample[c]->font, unit) <=
                                                            sample[c]->rect.Width();
+                        // A column is as wide as its longest word; a port label's word may break
+                        // after its backslash.
+                        if (!fits && unit.find('\\') == std::string::npos)
+                            faults.Add("\"" + unit + "\" of \"" + text + "\" is wider than column " +
+                                       std::to_string(column));
                         if (!unbroken && !fits)
                             continue;
                         const std::size_t found = lines[c].find(unit, lineCursor[c]);
@@ -575,7 +580,7 @@ TEST_P(LargeSolutionOnPaper, ListsPrintEveryCellWhole) {
         for (const auto& child : laid.run->Children())
             if (const auto* quote = dynamic_cast<const mk_QuoteReport*>(child.get())) {
                 EXPECT_EQ(quote->Lines().size(), 2000u);
-                EXPECT_LE(quote->GetPageCount(), former->second * 110 / 154) << name;
+                EXPECT_LE(quote->GetPageCount(), (former->second * 110 + 153) / 154) << name;
             }
     if (Pictured(paper.name))
         SavePictures(laid, path,
