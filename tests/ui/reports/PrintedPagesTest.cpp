@@ -59,6 +59,9 @@ protected:
         IComponent* onFloor = Make("G-VX110");
         static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetFloor())
             ->AddChild(onFloor, nullptr);
+        // A part number wider than the lists' columns are on letter paper.
+        static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetFloor())
+            ->AddChild(Make("G-CPU-16C26"), nullptr);
         std::vector<std::string> quoted;
         auto* pool = TSLY::Domain::Component::CComponentPool::GetInstance();
         for (int i = 0; i < 120; ++i) {
