@@ -69,6 +69,31 @@ void WrapRun(const std::string& run, int width, const std::function<int(const st
     }
 }
 
+// A cell's text in pieces that each end with a backslash, as a port label names its place, then
+// its port: the line breaks after the last backslash that fits, so that neither the place nor the
+// port name is broken while it fits a line; a piece wider than the width breaks between words.
+void WrapSegments(const std::string& text, int width, const std::function<int(const std::string&)>& widthOf,
+                  std::vector<std::string>& lines, std::string& line) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\\', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string piece = text.substr(start, end - start);
+        start = end;
+        if (widthOf(line + piece) <= width) {
+            line += piece;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(std::move(line));
+        line.clear();
+        if (widthOf(piece) <= width)
+            line = piece;
+        else
+            WrapRun(piece, width, widthOf, WrapStyle::Cells, lines, line);
+    }
+}
+
 } // namespace
 
 std::vector<std::string> WrapWords(const std::string& text, int width,
@@ -90,7 +115,10 @@ std::vector<std::string> WrapWords(const std::string& text, int width,
         if (!paragraph.empty() && paragraph.back() == '\r')
             paragraph.pop_back();
         line.clear();
-        WrapRun(paragraph, width, widthOf, style, lines, line);
+        if (style == WrapStyle::Cells)
+            WrapSegments(paragraph, width, widthOf, lines, line);
+        else
+            WrapRun(paragraph, width, widthOf, style, lines, line);
         lines.push_back(std::move(line));
         start = end + 1;
     }

@@ -16,8 +16,10 @@ enum class WrapStyle {
     // a line: a paragraph's last blank goes, and an empty paragraph is an empty line.
     Paragraphs,
     // Paragraphs whose text is never lost nor left past the width, as a table's cells need: a
-    // word wider than the width breaks after its last path separator (a backslash or a slash) that fits, else
-    // after its last character that fits; a lone dash stays with the word before it.
+    // line breaks after its last backslash that fits (a port label's place, then its port), else
+    // between words; a word wider than the width breaks after its last path separator (a
+    // backslash or a slash) that fits, else after its last character that fits; a lone dash
+    // stays with the word before it. A word that fits the width is never broken.
     Cells,
 };
 

@@ -312,6 +312,7 @@ void mk_WrkReport::Header() {
     m_cols[0] = {Lg(24), Lg(200 - h)};
     m_cols[1] = {Lg(224 - h), Lg(654 - h)};
     m_cols[2] = {Lg(678 - h), Lg(798 - m_nRightAdjust)};
+    WidenInto(m_cols[0], m_cols[1], m_nPartWidth);
 }
 
 void mk_WrkReport::DrawRacks(const PageRun& run) {
@@ -353,36 +354,46 @@ void mk_WrkReport::DrawRacks(const PageRun& run) {
     }
 }
 
-int mk_WrkReport::LinesUnderRacks() const {
-    const int headingHeight = 2 * LineHeight(ReportFont(2)) + 4;
-    const bool racks = !m_runs.empty();
-    const int top = Lg(LAYOUT_BODY_TOP) + headingHeight + (racks ? Lg(750) - Lg(250) : 0);
-    return std::max(0, (m_nBodyBottom - top) / LineHeight(ReportFont(4)));
+int mk_WrkReport::ListTop(int page) const {
+    return Lg(page <= static_cast<int>(m_runs.size()) ? 750 : LAYOUT_BODY_TOP);
 }
 
-int mk_WrkReport::LinesPerPage() const {
-    const int headingHeight = 2 * LineHeight(ReportFont(2)) + 4;
-    return Paginate(1, 0, Lg(LAYOUT_BODY_TOP) + headingHeight, m_nBodyBottom, LineHeight(ReportFont(4)))
-        .linesPerPage;
+std::vector<mk_Report::RowCell> mk_WrkReport::RowOf(const PositionLine& line) const {
+    const Font font = ReportFont(4);
+    return {{m_cols[0].left, m_cols[0].right, line.partNumber, font},
+            {m_cols[1].left, m_cols[1].right, line.description, font},
+            {m_cols[2].left, m_cols[2].right, line.status, font}};
 }
 
-std::pair<int, int> mk_WrkReport::LinesOf(int page) const {
-    // The list starts under the racks of the first page and goes on under those of the others.
-    const int pictured = std::max(1, static_cast<int>(m_runs.size()));
-    if (page <= pictured)
-        return {(page - 1) * LinesUnderRacks(), LinesUnderRacks()};
-    return {pictured * LinesUnderRacks() + (page - pictured - 1) * LinesPerPage(), LinesPerPage()};
+std::vector<PrintedTable> mk_WrkReport::Tables() const {
+    PrintedTable table{GetColumns(), {}, {0}};
+    table.lines.reserve(m_lines.size());
+    for (const PositionLine& line : m_lines)
+        table.lines.push_back({{0, line.partNumber}, {1, line.description}, {2, line.status}});
+    return {table};
 }
 
 int mk_WrkReport::CountPages() {
+    std::vector<std::string> numbers;
+    numbers.reserve(m_lines.size());
+    for (const PositionLine& line : m_lines)
+        numbers.push_back(line.partNumber);
+    m_nPartWidth = WidestText(ReportFont(4), numbers);
     Begin();
     Header();
     m_runs = RackRuns(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
-    const int pictured = std::max(1, static_cast<int>(m_runs.size()));
-    const int left = static_cast<int>(m_lines.size()) - pictured * LinesUnderRacks();
-    m_nPageCount = pictured;
-    if (left > 0)
-        m_nPageCount += (left + LinesPerPage() - 1) / LinesPerPage();
+    // The list starts under the racks of the first page and goes on under those of the others.
+    const int headingHeight = 2 * LineHeight(ReportFont(2)) + 4;
+    std::vector<int> leadTops;
+    for (int page = 1; page <= static_cast<int>(m_runs.size()); ++page)
+        leadTops.push_back(ListTop(page) + headingHeight);
+    std::vector<int> heights;
+    heights.reserve(m_lines.size());
+    for (const PositionLine& line : m_lines)
+        heights.push_back(RowHeight(RowOf(line)));
+    m_rows = PaginateRows(heights, ListTop(static_cast<int>(m_runs.size()) + 1) + headingHeight,
+                          m_nBodyBottom, leadTops);
+    m_nPageCount = std::max({1, static_cast<int>(m_runs.size()), static_cast<int>(m_rows.first.size())});
     return 0;
 }
 
@@ -393,19 +404,14 @@ int mk_WrkReport::PrintPage(int page) {
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount || !m_pConfiguration)
         return 1;
     const Font font2 = ReportFont(2);
-    const Font font4 = ReportFont(4);
     const int L2 = LineHeight(font2);
-    const int L4 = LineHeight(font4);
-    const int headingHeight = 2 * L2 + 4;
-    int y = Lg(LAYOUT_BODY_TOP);
-    if (page <= static_cast<int>(m_runs.size())) {
+    if (page <= static_cast<int>(m_runs.size()))
         DrawRacks(m_runs[static_cast<std::size_t>(page - 1)]);
-        y = Lg(750);
-    }
-    const auto [first, count] = LinesOf(page);
-    const int total = static_cast<int>(m_lines.size());
+    const int y = ListTop(page);
+    const std::size_t first = m_rows.Begin(page);
+    const std::size_t end = std::min(m_rows.End(page), m_lines.size());
     // A page of racks past the end of the list leaves the list's heading out.
-    if (page > 1 && first >= total)
+    if (page > 1 && first >= end)
         return 0;
     AddText({0, y, RightEdge(), y + L2}, Caption("INF_MSG_PARTSFLOOR"), font2, AlignLeft);
     const int boxTop = y + L2 + 2;
@@ -419,18 +425,18 @@ int mk_WrkReport::PrintPage(int page) {
     std::vector<std::pair<std::string, int>> widths;
     widths.reserve(3);
     for (int i = 0; i < 3; ++i)
-        widths.emplace_back(captions[i], m_cols[i].right - m_cols[i].left);
+        widths.emplace_back(captions[i], m_cols[i].Width());
     const Font row = FitRow(font2, widths);
     for (int i = 0; i < 3; ++i)
-        AddFitted({m_cols[i].left, boxTop + 1, m_cols[i].right, boxTop + 1 + L2}, captions[i], row,
-                  AlignVCentre);
-    const int top = y + headingHeight;
-    for (int i = first; i < std::min(total, first + count); ++i) {
-        const PositionLine& line = m_lines[static_cast<std::size_t>(i)];
-        const int row = top + (i - first) * L4;
-        AddCell(m_cols[0].left, m_cols[0].right, row, L4, line.partNumber, font4);
-        AddCell(m_cols[1].left, m_cols[1].right, row, L4, line.description, font4);
-        AddCell(m_cols[2].left, m_cols[2].right, row, L4, line.status, font4);
+        AddText({m_cols[i].left, boxTop + 1, m_cols[i].right, boxTop + 1 + L2}, captions[i], row,
+                AlignVCentre);
+    for (std::size_t i = first; i < end; ++i) {
+        const std::vector<RowCell> cells = RowOf(m_lines[i]);
+        const int top = m_rows.top[i];
+        const int bottom = top + RowHeight(cells);
+        AddRow(top, cells);
+        for (const RowCell& cell : cells)
+            AddLine(cell.left, bottom, cell.right, bottom);
     }
     return 0;
 }
@@ -545,19 +551,38 @@ void mk_RackReport::Header() {
         captions.emplace_back(Caption(keys[i]), m_cols[i].right - m_cols[i].left);
     const Font row = FitRow(font2, captions);
     for (int i = 0; i < 3; ++i) {
-        AddFitted({m_cols[i].left, top, m_cols[i].right, top + L2},
-                  captions[static_cast<std::size_t>(i)].first, row, AlignBottom);
+        AddText({m_cols[i].left, top, m_cols[i].right, top + L2}, captions[static_cast<std::size_t>(i)].first,
+                row, AlignBottom);
         AddBar({m_cols[i].left, top + L2, m_cols[i].right, top + L2 + 2});
     }
     m_nBodyTop = top + L2 + Lg(8);
 }
 
+std::vector<mk_Report::RowCell> mk_RackReport::RowOf(const PositionLine& line) const {
+    const Font font = MakeFont(PLAIN_8);
+    return {{m_cols[0].left, m_cols[0].right, line.description, font},
+            {m_cols[1].left, m_cols[1].right, line.status, font},
+            {m_cols[2].left, m_cols[2].right, line.position, font}};
+}
+
+// The rack itself first, then its components from the last collected.
+std::vector<PrintedTable> mk_RackReport::Tables() const {
+    PrintedTable table{GetColumns(), {}, {}};
+    table.lines.reserve(m_lines.size());
+    for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line)
+        table.lines.push_back({{0, line->description}, {1, line->status}, {2, line->position}});
+    return {table};
+}
+
 int mk_RackReport::CountPages() {
     Begin();
     Header();
-    m_nPageCount = Paginate(static_cast<int>(m_lines.size()), 0, m_nBodyTop, m_nBodyBottom,
-                            LineHeight(MakeFont(PLAIN_8)))
-                       .pages;
+    std::vector<int> heights;
+    heights.reserve(m_lines.size());
+    for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line)
+        heights.push_back(RowHeight(RowOf(*line)));
+    m_rows = PaginateRows(heights, m_nBodyTop, m_nBodyBottom);
+    m_nPageCount = m_rows.Pages();
     return 0;
 }
 
@@ -579,19 +604,9 @@ int mk_RackReport::PrintPage(int page) {
                 Picture{{0, 212 - lift, 44, 637 - lift}, m_pJob->installation + "Bitmaps/mklruler.bmp"});
         }
     }
-    const Font font = MakeFont(PLAIN_8);
-    const int L = LineHeight(font);
-    const int count = static_cast<int>(m_lines.size());
-    const Pagination pages = Paginate(count, 0, m_nBodyTop, m_nBodyBottom, L);
-    // The rack itself first, then its components from the last collected.
-    const int first = pages.FirstOf(page);
-    for (int k = first; k < std::min(count, first + pages.linesPerPage); ++k) {
-        const PositionLine& line = m_lines[static_cast<std::size_t>(count - 1 - k)];
-        const int y = m_nBodyTop + (k - first) * L;
-        AddCell(m_cols[0].left, m_cols[0].right, y, L, line.description, font, false, AlignBottom);
-        AddCell(m_cols[1].left, m_cols[1].right, y, L, line.status, font, false, AlignBottom);
-        AddCell(m_cols[2].left, m_cols[2].right, y, L, line.position, font, false, AlignBottom);
-    }
+    const std::size_t end = std::min(m_rows.End(page), m_lines.size());
+    for (std::size_t k = m_rows.Begin(page); k < end; ++k)
+        AddRow(m_rows.top[k], RowOf(m_lines[m_lines.size() - 1 - k]));
     return 0;
 }
 

@@ -332,6 +332,19 @@ void mk_CableReport::SetColumns() {
     // The first column never starts left of the page.
     for (int i = 0; i < 6; ++i)
         m_cols[i] = {std::max(0, Lg(bounds[i][0])), Lg(bounds[i][1])};
+    // The cells start a unit right of their column's rule.
+    WidenInto(m_cols[0], m_cols[1], m_nPartWidth + 1);
+}
+
+std::vector<PrintedTable> mk_CableReport::Tables() const {
+    PrintedTable table{GetColumns(), {}, {0}};
+    table.lines.reserve(m_lines.size());
+    for (const CableLine& line : m_lines) {
+        auto& cells = table.lines.emplace_back();
+        for (int c = 0; c < 6; ++c)
+            cells.emplace_back(c, line.cells[c]);
+    }
+    return {table};
 }
 
 void mk_CableReport::Header() {
@@ -370,7 +383,7 @@ void mk_CableReport::Header() {
     second.reserve(6);
     for (int i = 0; i < 6; ++i)
         second.push_back({m_cols[i].left + 1, m_cols[i].left + 1 + cell(i), Caption(keys[i]), bold});
-    const int rowHeight = AddHeadings(row, second);
+    const int rowHeight = AddHeadings(row, second, MakeFont(BOLD_8).Height());
     for (int i = 1; i < 6; ++i)
         AddLine(m_cols[i].left, row, m_cols[i].left, row + rowHeight);
     AddLine(left, row + rowHeight, right, row + rowHeight);
@@ -389,6 +402,11 @@ std::vector<mk_Report::RowCell> mk_CableReport::RowOf(const CableLine& line) con
 }
 
 int mk_CableReport::CountPages() {
+    std::vector<std::string> numbers;
+    numbers.reserve(m_lines.size());
+    for (const CableLine& line : m_lines)
+        numbers.push_back(line.cells[0]);
+    m_nPartWidth = WidestText(MakeFont(BOLD_8), numbers);
     Begin();
     Header();
     std::vector<int> heights;

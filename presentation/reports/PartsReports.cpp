@@ -70,6 +70,7 @@ void mk_PartListReport::PartHeadings(int descriptionEnd) {
     m_cols[0] = {Lg(24), Lg(135)};
     m_cols[1] = {Lg(159), Lg(descriptionEnd - r)};
     m_cols[2] = {Lg(descriptionEnd + 24 - r), Lg(798 - r)};
+    WidenInto(m_cols[0], m_cols[1], m_nPartWidth);
     const int top = m_nBodyTop + 2 * L2;
     const int h = std::max(
         L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top}, Caption("INF_MSG_PRODUCTNUMBER"), font2));
@@ -118,6 +119,23 @@ void mk_PartListReport::PrintPartLines(const std::vector<PartLine>& lines, const
     }
 }
 
+PrintedTable mk_PartListReport::TableOf(const std::vector<PartLine>& lines) const {
+    PrintedTable table{GetColumns(), {}, {0}};
+    table.lines.reserve(lines.size());
+    for (const PartLine& line : lines)
+        table.lines.push_back(
+            {{0, line.partNumber}, {1, line.description}, {2, std::to_string(line.quantity)}});
+    return table;
+}
+
+void mk_PartListReport::MeasurePartNumbers(const std::vector<const std::vector<PartLine>*>& lists) {
+    std::vector<std::string> numbers;
+    for (const auto* lines : lists)
+        for (const PartLine& line : *lines)
+            numbers.push_back(line.partNumber);
+    m_nPartWidth = WidestText(ReportFont(4), numbers);
+}
+
 // --- Unconfigured options -----------------------------------------------------------------------
 
 int mk_UnConfigReport::Collect() {
@@ -139,7 +157,12 @@ void mk_UnConfigReport::Header() {
     PartHeadings(734);
 }
 
+std::vector<PrintedTable> mk_UnConfigReport::Tables() const {
+    return {TableOf(m_lines)};
+}
+
 int mk_UnConfigReport::CountPages() {
+    MeasurePartNumbers({&m_lines});
     Begin();
     Header();
     m_rows = PlacePartLines(m_lines);
@@ -211,7 +234,12 @@ void mk_OrderReport::Header() {
     PartHeadings(704);
 }
 
+std::vector<PrintedTable> mk_OrderReport::Tables() const {
+    return {TableOf(m_lines), TableOf(m_floor)};
+}
+
 int mk_OrderReport::CountPages() {
+    MeasurePartNumbers({&m_lines, &m_floor});
     m_nPrinting = 0;
     Begin();
     Header();
@@ -267,6 +295,7 @@ void mk_PosReport::Header() {
     m_cols[1] = {Lg(144), Lg(456 - h)};
     m_cols[2] = {Lg(480 - h), Lg(541 - h)};
     m_cols[3] = {Lg(565 - h), Lg(798 - r)};
+    WidenInto(m_cols[0], m_cols[1], m_nPartWidth);
     const int top = m_nBodyTop + 2 * L2;
     // The captions in one size, the one at which each of their words fits its column.
     const std::string captions[5] = {Caption("INF_MSG_PRODUCTNUMBER"), Caption("INF_MSG_POSITION"),
@@ -303,7 +332,21 @@ std::vector<mk_Report::RowCell> mk_PosReport::RowOf(const PositionLine& line) co
             {m_cols[3].left, m_cols[3].right, line.position, font}};
 }
 
+std::vector<PrintedTable> mk_PosReport::Tables() const {
+    PrintedTable table{GetColumns(), {}, {0}};
+    table.lines.reserve(m_lines.size());
+    for (const PositionLine& line : m_lines)
+        table.lines.push_back(
+            {{0, line.partNumber}, {1, line.description}, {2, line.status}, {3, line.position}});
+    return {table};
+}
+
 int mk_PosReport::CountPages() {
+    std::vector<std::string> numbers;
+    numbers.reserve(m_lines.size());
+    for (const PositionLine& line : m_lines)
+        numbers.push_back(line.partNumber);
+    m_nPartWidth = WidestText(ReportFont(4), numbers);
     Begin();
     Header();
     std::vector<int> heights;

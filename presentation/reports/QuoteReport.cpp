@@ -22,6 +22,9 @@ constexpr const char* NOTICE =
 constexpr int PART_COLUMN = 1;
 constexpr int DESCRIPTION_COLUMN = 2;
 constexpr int QUANTITY_COLUMN = 3;
+// Layout units between two columns, and the least a description keeps.
+constexpr int COLUMN_GAP = 8;
+constexpr int LEAST_DESCRIPTION = 60;
 // The columns on letter paper (layout units): box, part number, description, quantity, then the
 // unit and the extended price of the two price columns.
 constexpr int LETTER_BOUNDS[8][2] = {{24, 86},   {94, 174},  {182, 392}, {400, 440},
@@ -138,7 +141,6 @@ void mk_QuoteReport::FigureWidths(const Font& font, int (&widths)[8]) const {
         if (!m_pColumn[c])
             continue;
         const int type = ColumnType(c);
-        widen(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, m_total[c]));
         for (const QuoteLine& line : m_lines) {
             widen(4 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.unit[c]));
             widen(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]));
@@ -146,67 +148,67 @@ void mk_QuoteReport::FigureWidths(const Font& font, int (&widths)[8]) const {
     }
 }
 
+int mk_QuoteReport::LongestWord(const Font& font, const std::string& text) const {
+    // Words between blanks, a lone dash kept with the word before it.
+    int longest = 0;
+    std::string word;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string piece = text.substr(start, end - start);
+        word = piece == "-" && !word.empty() ? word + " -" : piece;
+        longest = std::max(longest, TextWidth(font, word));
+        start = end + 1;
+    }
+    return longest;
+}
+
 void mk_QuoteReport::PlanColumns() {
     Column base[8];
     PaperColumns(base);
-    // The figures print in the table's font, smaller only when the names cannot give them room,
-    // and never below the smallest readable size; a figure is never cut.
+    if (!m_pJob || !m_pJob->measure) {
+        std::copy(std::begin(base), std::end(base), std::begin(m_planned));
+        m_bPlanned = true;
+        return;
+    }
+    // The figures and the texts print at the body's size; each column as wide as its widest
+    // figure, its longest part number, group name word or heading word (a heading is never
+    // broken inside a word), and the description takes the rest.
     const Font body = MakeFont(BOLD_8);
-    const double smallest = std::min(body.Height(), SmallestHeight());
-    // What the text columns keep before the description is cut further: their longest name,
-    // within these bounds.
-    int names[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    for (const QuoteLine& line : m_lines) {
-        names[0] = std::max(names[0], TextWidth(body, line.group));
-        names[PART_COLUMN] = std::max(names[PART_COLUMN], TextWidth(body, line.partNumber));
-    }
-    const int least[8] = {Lg(40), Lg(60), Lg(100), 0, 0, 0, 0, 0};
-    Font font = body;
     int width[8];
-    for (;; font = WithHeight(font, std::max(smallest, font.Height() - 0.25))) {
-        int figures[8];
-        FigureWidths(font, figures);
-        // A part number is never cut: its column takes the longest, as a figure column its figures.
-        figures[PART_COLUMN] = names[PART_COLUMN];
-        for (int i = 0; i < 8; ++i)
-            width[i] = base[i].right - base[i].left;
-        int need = 0;
-        for (int i = PART_COLUMN; i < 8; ++i) {
-            if (i != DESCRIPTION_COLUMN && HasColumn(i) && figures[i] > width[i]) {
-                need += figures[i] - width[i];
-                width[i] = figures[i];
-            }
-        }
-        const bool last = font.Height() <= smallest;
-        // The room comes first from what the figures, the part numbers and the box's group names
-        // do not use (the figure columns' headings then wrap or print smaller), then from the
-        // description and the group names, which wrap; at the smallest figures they give what is
-        // left.
-        const auto give = [&](int column, int floor) {
-            const int given = std::min(need, std::max(0, width[column] - floor));
-            width[column] -= given;
-            need -= given;
-        };
-        for (int i = QUANTITY_COLUMN; i < 8; ++i)
-            if (HasColumn(i))
-                give(i, figures[i]);
-        give(PART_COLUMN, std::max(least[PART_COLUMN], figures[PART_COLUMN]));
-        give(0, std::max(least[0], names[0]));
-        give(DESCRIPTION_COLUMN, least[DESCRIPTION_COLUMN]);
-        give(0, least[0]);
-        if (last)
-            for (const int column : {DESCRIPTION_COLUMN, 0})
-                give(column, Lg(8));
-        if (need <= 0 || last)
-            break;
+    FigureWidths(body, width);
+    for (const QuoteLine& line : m_lines) {
+        width[0] = std::max(width[0], LongestWord(body, line.group));
+        width[PART_COLUMN] = std::max(width[PART_COLUMN], TextWidth(body, line.partNumber));
     }
-    int x = base[0].left;
+    for (const Heading& heading : QuoteHeadings(m_pColumn)) {
+        const int need = heading.wrapped ? LongestWord(body, heading.text) : TextWidth(body, heading.text);
+        if (heading.column != DESCRIPTION_COLUMN)
+            width[heading.column] = std::max(width[heading.column], need);
+    }
+    // The totals row leaves the unit price empty: a column's total may reach over it.
+    for (int c = 0; c < 2; ++c) {
+        if (!m_pColumn[c])
+            continue;
+        const int total = TextWidth(body, TSLY::Document::QuoteModel::FormatPrice(ColumnType(c), m_total[c]));
+        width[5 + 2 * c] = std::max(width[5 + 2 * c], total - width[4 + 2 * c] - Lg(COLUMN_GAP));
+    }
+    const int left = base[0].left;
+    const int right = std::min(base[7].right, RightEdge());
+    int others = 0;
+    for (int i = 0; i < 8; ++i)
+        if (i != DESCRIPTION_COLUMN && HasColumn(i))
+            others += width[i] + Lg(COLUMN_GAP);
+    width[DESCRIPTION_COLUMN] = std::max(Lg(LEAST_DESCRIPTION), right - left - others);
+    int x = left;
     for (int i = 0; i < 8; ++i) {
+        if (!HasColumn(i)) {
+            m_planned[i] = {right, right};
+            continue;
+        }
         m_planned[i] = {x, x + width[i]};
-        if (i + 1 < 8)
-            x = m_planned[i].right + (base[i + 1].left - base[i].right);
+        x = m_planned[i].right + Lg(COLUMN_GAP);
     }
-    m_figureFont = font;
     m_bPlanned = true;
 }
 
@@ -233,7 +235,12 @@ void mk_QuoteReport::Header() {
     for (const Heading& heading : headings)
         (heading.wrapped ? wrapped : single)
             .emplace_back(heading.text, m_cols[heading.column].right - m_cols[heading.column].left);
-    const Font row = FitRow(FitRow(bold, single), wrapped, true);
+    // The Part's 10 points where the columns hold them, never below the body's size, at which
+    // they were planned to fit.
+    const Font body = MakeFont(BOLD_8);
+    Font row = FitRow(FitRow(bold, single), wrapped, true);
+    if (row.Height() < body.Height())
+        row = body;
     int m = L;
     for (const Heading& heading : headings) {
         const Column& c = m_cols[heading.column];
@@ -250,9 +257,23 @@ void mk_QuoteReport::Header() {
     m_nBodyBottom = FooterTop() - 2 * LineHeight(MakeFont(BOLD_8));
 }
 
+std::vector<PrintedTable> mk_QuoteReport::Tables() const {
+    PrintedTable table{GetColumns(), {}, {PART_COLUMN}};
+    table.lines.reserve(m_lines.size());
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const QuoteLine& line = m_lines[i];
+        auto& cells = table.lines.emplace_back();
+        if (i == 0 || !SameName(line.group, m_lines[i - 1].group))
+            cells.emplace_back(0, line.group);
+        cells.emplace_back(PART_COLUMN, line.partNumber);
+        cells.emplace_back(DESCRIPTION_COLUMN, line.description);
+    }
+    return {table};
+}
+
 std::vector<mk_Report::RowCell> mk_QuoteReport::RowOf(std::size_t index) const {
     const Font font = MakeFont(BOLD_8);
-    const Font figures = m_bPlanned ? m_figureFont : font;
+    const Font& figures = font;
     const QuoteLine& line = m_lines[index];
     std::vector<RowCell> cells;
     const auto cell = [&](int column, std::string text, const Font& f, unsigned flags) {
@@ -319,16 +340,15 @@ int mk_QuoteReport::PrintPage(int page) {
         if (m_pColumn[c])
             rule(5 + 2 * c);
     y += L;
-    const Font figures = m_bPlanned ? m_figureFont : font;
-    auto total = [&](int column, const std::string& text, const Font& f) {
-        const Column& c = m_cols[column];
-        AddText({c.left, y, c.right, y + L}, text, f, AlignRight | AlignVCentre);
+    // A column's total may reach over the empty unit price beside it.
+    auto total = [&](int from, int column, const std::string& text) {
+        AddText({m_cols[from].left, y, m_cols[column].right, y + L}, text, font, AlignRight | AlignVCentre);
     };
-    total(DESCRIPTION_COLUMN, "Total: ", font);
-    total(QUANTITY_COLUMN, std::to_string(m_nTotalQuantity), figures);
+    total(DESCRIPTION_COLUMN, DESCRIPTION_COLUMN, "Total: ");
+    total(QUANTITY_COLUMN, QUANTITY_COLUMN, std::to_string(m_nTotalQuantity));
     for (int c = 0; c < 2; ++c)
         if (m_pColumn[c])
-            total(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(ColumnType(c), m_total[c]), figures);
+            total(4 + 2 * c, 5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(ColumnType(c), m_total[c]));
     return 1;
 }
 

@@ -110,15 +110,28 @@ std::size_t RowPages::End(int page) const {
     return index < first.size() ? first[index] : top.size();
 }
 
-RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBottom) {
+RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBottom,
+                      const std::vector<int>& leadTops) {
     RowPages out;
     out.top.reserve(heights.size());
-    FlowLayout flow(bodyTop, bodyBottom);
+    const auto topOf = [&](std::size_t page) { return page < leadTops.size() ? leadTops[page] : bodyTop; };
+    std::size_t page = 0;
+    int y = topOf(0);
+    bool empty = true;
     for (std::size_t i = 0; i < heights.size(); ++i) {
-        int top = 0;
-        if (static_cast<std::size_t>(flow.Place(heights[i], top)) > out.first.size())
+        // A row too tall for a whole page stands alone on one.
+        while (y + heights[i] > bodyBottom && (!empty || page < leadTops.size())) {
+            if (out.first.size() <= page)
+                out.first.push_back(i);
+            ++page;
+            y = topOf(page);
+            empty = true;
+        }
+        if (out.first.size() <= page)
             out.first.push_back(i);
-        out.top.push_back(top);
+        out.top.push_back(y);
+        y += heights[i];
+        empty = false;
     }
     return out;
 }
@@ -209,13 +222,16 @@ Font mk_Report::FitRow(Font font, const std::vector<std::pair<std::string, int>>
     return font;
 }
 
-void mk_Report::AddFitted(const Rect& rect, const std::string& text, const Font& font, unsigned flags) {
-    AddText(rect, text, font, flags | EndEllipsis);
-}
-
 int mk_Report::TextWidth(const Font& font, const std::string& text) const {
     return m_pJob && m_pJob->measure ? m_pJob->measure->TextWidth(font, text)
                                      : static_cast<int>(text.size()) * font.height / 2;
+}
+
+int mk_Report::WidestText(const Font& font, const std::vector<std::string>& texts) const {
+    int widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, TextWidth(font, text));
+    return widest;
 }
 
 int mk_Report::WrappedHeight(const Font& font, const std::string& text, int width) const {
@@ -282,7 +298,7 @@ void mk_Report::AddRow(int top, const std::vector<RowCell>& cells) {
         AddWrapped({cell.left, top, cell.right, top}, cell.text, cell.font, cell.flags | AlignVCentre);
 }
 
-int mk_Report::AddHeadings(int top, std::vector<RowCell> cells) {
+int mk_Report::AddHeadings(int top, std::vector<RowCell> cells, double least) {
     if (cells.empty())
         return 0;
     const Font font = cells.front().font;
@@ -290,12 +306,13 @@ int mk_Report::AddHeadings(int top, std::vector<RowCell> cells) {
     captions.reserve(cells.size());
     for (const RowCell& cell : cells)
         captions.emplace_back(cell.text, cell.right - cell.left);
-    Font fitted = FitRow(font, captions);
+    const auto atLeast = [&](const Font& f) { return f.Height() < least ? WithHeight(f, least) : f; };
+    Font fitted = atLeast(FitRow(font, captions));
     const bool wraps = std::any_of(cells.begin(), cells.end(), [&](const RowCell& cell) {
         return TextWidth(fitted, cell.text) > cell.right - cell.left;
     });
     if (wraps)
-        fitted = FitRow(font, captions, true);
+        fitted = atLeast(FitRow(font, captions, true));
     for (RowCell& cell : cells)
         cell.font = fitted;
     const int line = LineHeight(font);
@@ -306,13 +323,6 @@ int mk_Report::AddHeadings(int top, std::vector<RowCell> cells) {
     for (const RowCell& cell : cells)
         AddText({cell.left, top, cell.right, top + line}, cell.text, fitted, cell.flags | AlignVCentre);
     return line;
-}
-
-void mk_Report::AddCell(int left, int right, int top, int height, const std::string& text, const Font& font,
-                        bool underline, unsigned flags) {
-    AddFitted({left, top, right, top + height}, text, font, flags);
-    if (underline)
-        AddLine(left, top + height, right, top + height);
 }
 
 int mk_Report::FooterTop() const {
@@ -459,6 +469,14 @@ int mk_BriselReport::PrintPage(int page) {
         }
     }
     return 1;
+}
+
+std::vector<PrintedTable> mk_BriselReport::Tables() const {
+    std::vector<PrintedTable> tables;
+    for (const auto& child : m_children)
+        for (PrintedTable& table : child->Tables())
+            tables.push_back(std::move(table));
+    return tables;
 }
 
 DisplayList mk_BriselReport::RenderPage(int page) {

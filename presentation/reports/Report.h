@@ -98,6 +98,31 @@ std::vector<std::string> WrapText(const ITextMeasure& measure, const Font& font,
 // unit at least.
 Font WithHeight(Font font, double height);
 
+// Column bounds, logical units.
+struct Column {
+    int left = 0;
+    int right = 0;
+    int Width() const { return right - left; }
+};
+
+// Makes the column at least width wide, its right edge and the next column's left moving right
+// together: the next column gives the room.
+inline void WidenInto(Column& column, Column& next, int width) {
+    const int more = width - column.Width();
+    if (more <= 0)
+        return;
+    column.right += more;
+    next.left += more;
+}
+
+// A list a report prints: its columns and, line by line, the cells (column, text) it holds. The
+// texts of the unbroken columns (part numbers) print whole on one line.
+struct PrintedTable {
+    std::vector<Column> columns;
+    std::vector<std::vector<std::pair<int, std::string>>> lines;
+    std::vector<int> unbroken;
+};
+
 // The pagination every list report counts and prints with: a page holds linesPerPage lines
 // from the body top; rows reserved after the last item (totals) get their room too.
 struct Pagination {
@@ -108,7 +133,8 @@ struct Pagination {
 Pagination Paginate(int items, int reservedAfter, int bodyTop, int bodyBottom, int lineHeight);
 
 // The rows of a table on its pages: rows of varying heights placed from the body top, a row that
-// would cross the body bottom starting the next page (a row is never split).
+// would cross the body bottom starting the next page (a row is never split). The first pages may
+// start lower (leadTops, page by page, under a drawing); such a page may hold no row.
 struct RowPages {
     std::vector<std::size_t> first; // the first row of each page
     std::vector<int> top;           // each row's top on its page
@@ -117,7 +143,8 @@ struct RowPages {
     std::size_t Begin(int page) const;
     std::size_t End(int page) const;
 };
-RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBottom);
+RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBottom,
+                      const std::vector<int>& leadTops = {});
 
 // Places items of varying heights down the pages: an item that would cross the body bottom
 // starts the next page. Counting and printing walk the same placement.
@@ -147,6 +174,10 @@ public:
     virtual int CountPages() = 0;
     // Draws page (from 1 within the report) into the page list; 0 after drawing a body.
     virtual int PrintPage(int page) = 0;
+
+    // The lists the report prints (none for a drawing), every one of them: what the pages must
+    // show whole.
+    virtual std::vector<PrintedTable> Tables() const = 0;
 
     DisplayList TakePage() { return std::move(m_page); }
     const DisplayList& Page() const { return m_page; }
@@ -182,10 +213,9 @@ protected:
     // (caption, width); a wrapped caption needs only its longest word to fit.
     Font FitRow(Font font, const std::vector<std::pair<std::string, int>>& captions,
                 bool wrapped = false) const;
-    // A cell's text in the font of its column, ending with an ellipsis when it is longer than the
-    // cell: a column keeps one size from row to row.
-    void AddFitted(const Rect& rect, const std::string& text, const Font& font, unsigned flags);
     int TextWidth(const Font& font, const std::string& text) const;
+    // The width of the widest of the texts.
+    int WidestText(const Font& font, const std::vector<std::string>& texts) const;
     // Height of the text wrapped in the width (one line at least).
     int WrappedHeight(const Font& font, const std::string& text, int width) const;
     // Draws the text wrapped line by line from the rectangle's top; answers its height.
@@ -207,13 +237,11 @@ protected:
     // The height of a row: its tallest cell, one line at least.
     int RowHeight(const std::vector<RowCell>& cells) const;
     void AddRow(int top, const std::vector<RowCell>& cells);
-    // A row of headings in one size (the first cell's font made smaller, never below 7 points, until
-    // each fits its cell on one line); when one still does not fit, the size at which each word fits,
-    // the headings breaking between words. Answers the row's height: a line of the font at least.
-    int AddHeadings(int top, std::vector<RowCell> cells);
-    // One cell with the line under it, as the list reports draw their rows.
-    void AddCell(int left, int right, int top, int height, const std::string& text, const Font& font,
-                 bool underline = true, unsigned flags = Drawing::AlignVCentre);
+    // A row of headings in one size (the first cell's font made smaller, never below 7 points nor
+    // below least, the body's height, until each fits its cell on one line); when one still does
+    // not fit, the size at which each word fits, the headings breaking between words. Answers the
+    // row's height: a line of the font at least.
+    int AddHeadings(int top, std::vector<RowCell> cells, double least = 0);
 
     // Right edge of content and the footer's top, logical units.
     int RightEdge() const { return Lg(LAYOUT_RIGHT - m_nRightAdjust); }
@@ -244,6 +272,7 @@ public:
     int CountPages() override;
     // Draws page n of the run into the owning child's page; 1 when no child holds it.
     int PrintPage(int page) override;
+    std::vector<PrintedTable> Tables() const override;
     // The list of page n of the run (empty when no child holds it).
     DisplayList RenderPage(int page);
 

@@ -27,12 +27,6 @@ namespace TSLY::Presentation::Views::Print {
 
 using TSLY::Domain::Configurator::CConfiguration;
 
-// Column bounds, logical units.
-struct Column {
-    int left = 0;
-    int right = 0;
-};
-
 // A report that lists one line per part or position, in a table of Columns columns.
 template <typename Line, int Columns> class mk_LineReport : public mk_Report {
 public:
@@ -43,6 +37,8 @@ public:
 protected:
     std::vector<Line> m_lines;
     Column m_cols[Columns];
+    // The widest part number in the body's font: its column is never narrower.
+    int m_nPartWidth = 0;
     // The pages of the lines' rows, as CountPages placed them for the paper.
     RowPages m_rows;
 };
@@ -71,6 +67,7 @@ public:
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
+    std::vector<PrintedTable> Tables() const override;
     double Total(int column) const { return m_total[column]; }
     int TotalQuantity() const { return m_nTotalQuantity; }
 
@@ -78,17 +75,19 @@ private:
     void Header();
     // The columns as the paper places them, before the figures are given their room.
     void PaperColumns(Column (&columns)[8]) const;
-    // One figure size for the table and columns wide enough for every figure and part number at
-    // it: the other text columns give way, their texts wrapping.
+    // Columns as wide as their figures, part numbers and headings' words; the description
+    // takes the rest.
     void PlanColumns();
-    // The widest figure of each column in the font; 0 for the columns of texts.
+    // The widest figure of each line in its column in the font (the total quantity among the
+    // quantities); 0 for the columns of texts.
     void FigureWidths(const Font& font, int (&widths)[8]) const;
+    // The widest word of the text, as a cell breaks it.
+    int LongestWord(const Font& font, const std::string& text) const;
     // The cells of line index (the group's name on its group's first line only).
     std::vector<RowCell> RowOf(std::size_t index) const;
     int ColumnType(int column) const;
     bool HasColumn(int column) const { return column < 4 || m_pColumn[(column - 4) / 2] != nullptr; }
     const TSLY::Services::Database::CTXmlBase* m_pColumn[2];
-    Font m_figureFont;
     Column m_planned[8];
     bool m_bPlanned = false;
     double m_total[2] = {0, 0};
@@ -111,6 +110,9 @@ protected:
     RowPages PlacePartLines(const std::vector<PartLine>& lines) const;
     // Draws the lines that fall on page (from 1 within the list placed as rows).
     void PrintPartLines(const std::vector<PartLine>& lines, const RowPages& rows, int page);
+    PrintedTable TableOf(const std::vector<PartLine>& lines) const;
+    // Keeps the widest part number of the lists for the columns.
+    void MeasurePartNumbers(const std::vector<const std::vector<PartLine>*>& lists);
 
 private:
     std::vector<RowCell> RowOf(const PartLine& line, const Font& figures) const;
@@ -123,6 +125,7 @@ public:
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
+    std::vector<PrintedTable> Tables() const override;
 
 private:
     void Header();
@@ -149,6 +152,7 @@ public:
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
+    std::vector<PrintedTable> Tables() const override { return {}; }
     // Groups validation messages (style, text) into categories and subcategories.
     static std::vector<ValidationTitle> Group(const std::vector<ValidationMessage>& messages);
     const std::vector<ValidationTitle>& Titles() const { return m_titles; }
@@ -170,6 +174,7 @@ public:
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
+    std::vector<PrintedTable> Tables() const override;
     const std::vector<PartLine>& SuiteLines() const { return m_lines; }
     const std::vector<PartLine>& FloorLines() const { return m_floor; }
     int GetSuitePages() const { return m_nSuitePages; }
@@ -196,6 +201,7 @@ public:
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
+    std::vector<PrintedTable> Tables() const override;
 
 private:
     void Header();
@@ -213,6 +219,7 @@ public:
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
+    std::vector<PrintedTable> Tables() const override;
 
 private:
     void Header();
@@ -227,6 +234,7 @@ public:
     int Collect() override { return 0; }
     int CountPages() override;
     int PrintPage(int page) override;
+    std::vector<PrintedTable> Tables() const override { return {}; }
 
 private:
     void Header();
@@ -241,15 +249,14 @@ public:
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
+    std::vector<PrintedTable> Tables() const override;
 
 private:
     void Header();
     void DrawRacks(const PageRun& run);
-    // Lines of the floor list on a page under the racks, and on a page of the list alone.
-    int LinesUnderRacks() const;
-    int LinesPerPage() const;
-    // The first line and the line count of a page.
-    std::pair<int, int> LinesOf(int page) const;
+    // The top of the floor list's heading on a page, under the racks when the page shows some.
+    int ListTop(int page) const;
+    std::vector<RowCell> RowOf(const PositionLine& line) const;
     CConfiguration* m_pConfiguration;
     std::vector<PageRun> m_runs; // the racks' row, page by page, split as the floor plan splits it
 };
@@ -260,6 +267,7 @@ public:
     int Collect() override { return 0; }
     int CountPages() override;
     int PrintPage(int page) override;
+    std::vector<PrintedTable> Tables() const override { return {}; }
 
 private:
     void Header();
@@ -274,9 +282,11 @@ public:
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
+    std::vector<PrintedTable> Tables() const override;
 
 private:
     void Header();
+    std::vector<RowCell> RowOf(const PositionLine& line) const;
     TSLY::Domain::Component::IComponent* m_pRack;
 };
 

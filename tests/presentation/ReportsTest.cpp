@@ -438,9 +438,8 @@ TEST_F(ReportsTest, HeaderTextsNeverMeetOnAnyPaper) {
 
 TEST_F(ReportsTest, ColumnsAndFooterOnLetterAndA4) {
     // Where a heading starts: the quote's columns, shifted right by the bottom adjustment, would
-    // pass A4's right edge (489), so the table stands where letter has it and its description ends
-    // earlier; the connection report's shift by the right adjustment, its first column never left
-    // of 0.
+    // pass A4's right edge (489), so the table stands where letter has it and ends at the edge; the
+    // connection report's shift by the right adjustment, its first column never left of 0.
     const struct {
         int paper;
         int code;
@@ -449,10 +448,6 @@ TEST_F(ReportsTest, ColumnsAndFooterOnLetterAndA4) {
     } cases[] = {
         {PAPER_LETTER, REPORT_QUOTE, "BOX", Lg(24)},
         {PAPER_A4, REPORT_QUOTE, "BOX", Lg(24)},
-        {PAPER_LETTER, REPORT_QUOTE, "Qty.", Lg(400)},
-        {PAPER_A4, REPORT_QUOTE, "Qty.", Lg(400) - (Lg(792) - 489)},
-        {PAPER_LETTER, REPORT_QUOTE, "Description", Lg(182)},
-        {PAPER_A4, REPORT_QUOTE, "Description", Lg(182)},
         {PAPER_LETTER, REPORT_CONNECTION, "Product Number", Lg(24) + 1},
         {PAPER_A4, REPORT_CONNECTION, "Product Number", 0 + 1},
         {PAPER_LETTER, REPORT_CONNECTION, "Cable", Lg(132) + 1},
@@ -469,6 +464,15 @@ TEST_F(ReportsTest, ColumnsAndFooterOnLetterAndA4) {
                 found = text;
         ASSERT_NE(found, nullptr) << c.heading;
         EXPECT_EQ(found->rect.left, c.left) << c.heading << " on paper " << c.paper;
+    }
+    // The quote's notice is as wide as its table.
+    for (const auto& [paper, right] : {std::pair{PAPER_LETTER, Lg(792)}, std::pair{PAPER_A4, 489}}) {
+        int widest = 0;
+        const auto pages = Run({{REPORT_QUOTE, document.get()}}, paper);
+        for (const Item& item : pages[0].items)
+            if (const auto* text = std::get_if<Text>(&item); text && text->text.rfind("Your final", 0) == 0)
+                widest = text->rect.right;
+        EXPECT_EQ(widest, right) << "paper " << paper;
     }
     // The footer's bar: at 673 on letter; lower on A4, its page number still on the page.
     for (int paper : {PAPER_LETTER, PAPER_A4, PAPER_LEGAL}) {

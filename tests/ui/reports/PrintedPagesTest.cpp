@@ -61,6 +61,9 @@ protected:
         IComponent* onFloor = Make("G-VX110");
         static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetFloor())
             ->AddChild(onFloor, nullptr);
+        // A part number wider than the lists' columns are on letter paper.
+        static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetFloor())
+            ->AddChild(Make("G-CPU-16C26"), nullptr);
         std::vector<std::string> quoted;
         auto* pool = TSLY::Domain::Component::CComponentPool::GetInstance();
         for (int i = 0; i < 120; ++i) {
@@ -216,81 +219,104 @@ std::string Shown(const ITextMeasure& measure, const Text& text) {
     return shown + ellipsis;
 }
 
-// The cells one line of a list prints: (column, text).
-using Cells = std::vector<std::pair<int, std::string>>;
-
-struct Table {
-    std::vector<Column> columns;
-    std::vector<Cells> lines;
-};
-
-Table TableOf(const mk_Report& report) {
-    Table table;
-    if (const auto* quote = dynamic_cast<const mk_QuoteReport*>(&report)) {
-        table.columns = quote->GetColumns();
-        for (const QuoteLine& line : quote->Lines())
-            table.lines.push_back({{1, line.partNumber}, {2, line.description}});
-    } else if (const auto* order = dynamic_cast<const mk_OrderReport*>(&report)) {
-        table.columns = order->GetColumns();
-        for (const auto* list : {&order->SuiteLines(), &order->FloorLines()})
-            for (const PartLine& line : *list)
-                table.lines.push_back({{0, line.partNumber}, {1, line.description}});
-    } else if (const auto* parts = dynamic_cast<const mk_UnConfigReport*>(&report)) {
-        table.columns = parts->GetColumns();
-        for (const PartLine& line : parts->Lines())
-            table.lines.push_back({{0, line.partNumber}, {1, line.description}});
-    } else if (const auto* positions = dynamic_cast<const mk_PosReport*>(&report)) {
-        table.columns = positions->GetColumns();
-        for (const PositionLine& line : positions->Lines())
-            table.lines.push_back(
-                {{0, line.partNumber}, {1, line.description}, {2, line.status}, {3, line.position}});
-    } else if (const auto* cables = dynamic_cast<const mk_CableReport*>(&report)) {
-        table.columns = cables->GetColumns();
-        for (const CableLine& line : cables->Lines()) {
-            Cells cells;
-            for (int c = 0; c < 6; ++c)
-                cells.emplace_back(c, line.cells[c]);
-            table.lines.push_back(std::move(cells));
-        }
+// The units of a cell that print whole on one line when they fit their column: in a port label
+// its place and its port name (the pieces ending with a backslash), and the words of each piece.
+std::vector<std::string> UnitsOf(const std::string& text) {
+    std::vector<std::string> units;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\\', start), text.size() - 1) + 1;
+        const std::string piece = text.substr(start, end - start);
+        start = end;
+        std::istringstream words(piece);
+        for (std::string word; words >> word;)
+            units.push_back(word);
+        const std::size_t first = piece.find_first_not_of(' ');
+        if (text.find('\\') != std::string::npos && first != std::string::npos)
+            units.push_back(piece.substr(first, piece.find_last_not_of(' ') + 1 - first));
     }
-    return table;
+    return units;
 }
 
-// Every part number, description, position and port label a list collected is printed whole: the
-// body texts of each column, read page by page and top down with the blanks left out, hold the
-// cells of the column line after line.
+// Every cell of every list the reports name is printed whole, and nothing wider: the body texts
+// of each column, read page by page and top down with the blanks left out, hold the cells of the
+// column line after line. A part number prints on one line; a word, a port label's place or its
+// port name that fits its column is never broken, and every word fits its column.
 void CheckCellsWhole(const LaidOutReports& laid, const std::string& name) {
     for (const auto& child : laid.run->Children()) {
-        const Table table = TableOf(*child);
-        if (table.lines.empty())
-            continue;
-        Faults faults(name + " " + typeid(*child).name());
-        std::vector<std::string> columns(table.columns.size());
-        for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p)
-            for (const Item& item : laid.pages[static_cast<std::size_t>(p - 1)].items) {
-                const auto* text = std::get_if<Text>(&item);
-                if (!text || !InBody(*child, *text))
-                    continue;
-                for (std::size_t c = 0; c < table.columns.size(); ++c)
-                    if (text->rect.left >= table.columns[c].left && text->rect.left < table.columns[c].right)
-                        columns[c] += WithoutBlanks(Shown(*laid.measure, *text));
-            }
-        std::vector<std::size_t> cursor(columns.size(), 0);
-        for (const Cells& cells : table.lines) {
-            for (const auto& [column, text] : cells) {
-                const std::string whole = WithoutBlanks(text);
-                if (whole.empty())
-                    continue;
-                const auto c = static_cast<std::size_t>(column);
-                const std::size_t at = columns[c].find(whole, cursor[c]);
-                if (at == std::string::npos) {
-                    faults.Add("\"" + text + "\" is not printed whole in column " + std::to_string(column));
-                    continue;
+        for (const PrintedTable& table : child->Tables()) {
+            if (table.lines.empty())
+                continue;
+            Faults faults(name + " " + typeid(*child).name());
+            const std::size_t count = table.columns.size();
+            std::vector<std::string> columns(count);
+            std::vector<std::string> lines(count); // the printed lines, each ending in a line break
+            std::vector<const Text*> sample(count, nullptr);
+            for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p)
+                for (const Item& item : laid.pages[static_cast<std::size_t>(p - 1)].items) {
+                    const auto* text = std::get_if<Text>(&item);
+                    if (!text || !InBody(*child, *text))
+                        continue;
+                    for (std::size_t c = 0; c < count; ++c)
+                        if (text->rect.left >= table.columns[c].left &&
+                            text->rect.left < table.columns[c].right) {
+                            columns[c] += WithoutBlanks(Shown(*laid.measure, *text));
+                            lines[c] += text->text + "\n";
+                            if (!sample[c])
+                                sample[c] = text;
+                        }
                 }
-                cursor[c] = at + whole.size();
+            std::vector<std::size_t> cursor(count, 0);
+            std::vector<std::size_t> lineCursor(count, 0);
+            for (const auto& cells : table.lines) {
+                for (const auto& [column, text] : cells) {
+                    const std::string whole = WithoutBlanks(text);
+                    if (whole.empty())
+                        continue;
+                    const auto c = static_cast<std::size_t>(column);
+                    const std::size_t at = columns[c].find(whole, cursor[c]);
+                    if (at == std::string::npos) {
+                        faults.Add("\"" + text + "\" is not printed whole in column " +
+                                   std::to_string(column));
+                        continue;
+                    }
+                    cursor[c] = at + whole.size();
+                    const bool unbroken = std::find(table.unbroken.begin(), table.unbroken.end(), column) !=
+                                          table.unbroken.end();
+                    std::vector<std::string> units =
+                        unbroken ? std::vector<std::string>{text} : UnitsOf(text);
+                    std::size_t first = std::string::npos;
+                    for (const std::string& unit : units) {
+                        const bool fits = sample[c] && laid.measure->TextWidth(sample[c]->font, unit) <=
+                                                           sample[c]->rect.Width();
+                        // A column is as wide as its longest word; a port label's word may break
+                        // after its backslash.
+                        if (!fits && unit.find('\\') == std::string::npos)
+                            faults.Add("\"" + unit + "\" of \"" + text + "\" is wider than column " +
+                                       std::to_string(column));
+                        if (!unbroken && !fits)
+                            continue;
+                        const std::size_t found = lines[c].find(unit, lineCursor[c]);
+                        if (found == std::string::npos)
+                            faults.Add("\"" + unit + "\" of \"" + text + "\" is broken in column " +
+                                       std::to_string(column));
+                        else
+                            first = std::min(first, found);
+                    }
+                    if (first != std::string::npos)
+                        lineCursor[c] = lines[c].rfind('\n', first) == std::string::npos
+                                            ? 0
+                                            : lines[c].rfind('\n', first) + 1;
+                }
             }
         }
     }
+}
+
+// The size of a list's body: the quote and the connections at 8 points, the parts lists at 10.
+double BodyPoints(const mk_Report& report) {
+    return dynamic_cast<const mk_PartListReport*>(&report) || dynamic_cast<const mk_PosReport*>(&report)
+               ? 10.0
+               : 8.0;
 }
 
 // The tables of the lists and the quote: the quote's figures whole in one size, its headings in one
@@ -323,14 +349,9 @@ void CheckTables(const LaidOutReports& laid, const PrintSheet& sheet, const std:
                 }
                 if (list && (text->flags & AlignRight) == 0U)
                     columns[text->rect.left].insert(text->font.Height());
-                // The body's texts at their size on every paper: the quote and the connections at
-                // 8 points, the parts lists at 10; only a quote's figures may be smaller.
-                const double points = dynamic_cast<const mk_PartListReport*>(child.get()) ||
-                                              dynamic_cast<const mk_PosReport*>(child.get())
-                                          ? 10.0
-                                          : 8.0;
-                if (!(quote && IsFigure(text->text)) && text->text != "====================" &&
-                    std::abs(PointsOf(text->font, sheet) - points) > 0.05)
+                // The body's texts at their size on every paper, the quote's figures too.
+                if (text->text != "====================" &&
+                    std::abs(PointsOf(text->font, sheet) - BodyPoints(*child)) > 0.05)
                     sizes.insert(PointsOf(text->font, sheet));
             }
         }
@@ -359,6 +380,11 @@ void CheckTables(const LaidOutReports& laid, const PrintSheet& sheet, const std:
                 EXPECT_LE(laid.measure->TextWidth(text->font, text->text), text->rect.Width())
                     << name << ": the heading \"" << text->text << "\" is cut in " << typeid(*child).name();
             }
+            if (heading) {
+                EXPECT_GE(PointsOf(text->font, sheet), BodyPoints(*child) - 0.05)
+                    << name << ": the heading \"" << text->text << "\" is smaller than the body of the "
+                    << typeid(*child).name();
+            }
         }
     }
     // The quote's headings in one size: the bold texts between the notice (as wide as the table)
@@ -376,6 +402,15 @@ void CheckTables(const LaidOutReports& laid, const PrintSheet& sheet, const std:
             }
         EXPECT_EQ(sizes.size(), 1u) << name << ": the quote's headings in one size";
     }
+}
+
+// No text of the PDF is cut short with an ellipsis.
+void CheckNothingCut(const std::string& path, const std::string& name) {
+    const std::string text = RunCommand("pdftotext '" + path + "' -");
+    std::size_t cut = 0;
+    for (std::size_t at = text.find("\u2026"); at != std::string::npos; at = text.find("\u2026", at + 1))
+        ++cut;
+    EXPECT_EQ(cut, 0u) << name << ": texts cut with an ellipsis";
 }
 
 // No word of the PDF in its margin.
@@ -525,6 +560,7 @@ TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
         EXPECT_TRUE(std::regex_search(info, std::regex("Title:\\s+\\S"))) << info;
         EXPECT_TRUE(std::regex_search(info, std::regex("Creator:\\s+Tessaly"))) << info;
         CheckMargins(path, name);
+        CheckNothingCut(path, name);
         if (Pictured(name))
             SavePictures(laid, path, std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-" + name + "-");
     }
@@ -583,6 +619,17 @@ TEST_P(LargeSolutionOnPaper, ListsPrintEveryCellWhole) {
     CheckCellsWhole(laid, name);
     CheckMargins(path, name);
     CheckRowSplit(laid, path, name, document->GetConfiguration());
+    CheckNothingCut(path, name);
+    // The quote reads in few pages, its descriptions taking the room its figures leave: 18 lines
+    // a page on letter paper where 13 were printed (110 pages where 154 were), as many more on
+    // the others.
+    const std::map<std::string, int> formerPages{{"letter", 154}, {"a4", 200}, {"executive", 334}};
+    if (const auto former = formerPages.find(paper.name); former != formerPages.end())
+        for (const auto& child : laid.run->Children())
+            if (const auto* quote = dynamic_cast<const mk_QuoteReport*>(child.get())) {
+                EXPECT_EQ(quote->Lines().size(), 2000u);
+                EXPECT_LE(quote->GetPageCount(), (former->second * 110 + 153) / 154) << name;
+            }
     if (Pictured(paper.name))
         SavePictures(laid, path,
                      std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-large-" + paper.name + "-");
