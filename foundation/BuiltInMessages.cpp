@@ -73,7 +73,7 @@ constexpr BuiltIn BUILT_IN[] = {
     {"ERR_MSG_SAVE_TEXT_TOO_LONG", "The solution was not saved to %s: %s. Shorten that text and save "
                                    "again.\r\nThe file that was there is unchanged; your work is still open."},
     {"ERR_MSG_SAVE_NOT_READABLE",
-     "The solution was not saved to %s: Tessaly could not open the new file again (%s).\r\nThe file that "
+     "The solution was not saved to %s, as Tessaly would not open the new file again: %s.\r\nThe file that "
      "was there is unchanged; your work is still open."},
     {"ERR_MSG_LANGUAGE_NOT_INSTALLED",
      "The file names the language %s, which is not installed. Tessaly stays in %s."},

@@ -73,8 +73,8 @@ TEST_F(SolutionTest, ASaveTheLoadWouldRefuseLeavesTheOldFileWholeAndSaysWhy) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text,
               "The solution was not saved to " + path +
-                  ": Tessaly could not open the new file again (this installation opens no solution file of the "
-                  "version 9.9).\r\nThe file that was there is unchanged; your work is still open.");
+                  ", as Tessaly would not open the new file again: this installation opens no solution file of "
+                  "the version 9.9.\r\nThe file that was there is unchanged; your work is still open.");
     EXPECT_EQ(ReadFile(path), earlier);
     for (const auto& entry : std::filesystem::directory_iterator(env->copy.dir / ""))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();

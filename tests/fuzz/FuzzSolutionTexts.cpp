@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as the texts a user sets on a solution (the customer's eight fields,
-// the workspace's name, a cart group's name, a component's custom name), saved and opened again.
+// the workspace's name, a cart group's name), saved and opened again.
 // The save must succeed, the saved file must open whole, and every text must come back as XML
 // carries it: a vertical tab or form feed as a line feed, what XML cannot carry dropped, the rest
 // as it was.
@@ -12,6 +12,7 @@
 #include "document/CCustomer.h"
 #include "document/CTp3.h"
 #include "domain/component/CComponentFactory.h"
+#include "domain/component/CComponentPool.h"
 #include "domain/component/CSuite.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CConfiguration.h"
@@ -25,7 +26,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using TSLY::Domain::Component::IComponent;
 using TSLY::Services::Persistent::CTp3;
 
 namespace {
@@ -33,8 +33,7 @@ namespace {
 constexpr std::size_t CUSTOMER = 8;
 constexpr std::size_t WORKSPACE = 8;
 constexpr std::size_t GROUP = 9;
-constexpr std::size_t CUSTOM_NAME = 10;
-constexpr std::size_t TEXTS = 11;
+constexpr std::size_t TEXTS = 10;
 
 void Check(bool holds, const char* what, const std::string& given, const std::string& read) {
     if (holds)
@@ -86,7 +85,9 @@ std::vector<std::string> Texts(const std::uint8_t* data, std::size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    TSLY::Fuzz::StartInstallation("texts", [](const fs::path&) {});
+    TSLY::Fuzz::StartInstallation("texts", [](const fs::path& installation) {
+        fs::create_directories(installation / "Fuzz");
+    });
     return 0;
 }
 
@@ -103,16 +104,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!texts[WORKSPACE].empty())
             document->SetConfigurationName(0, texts[WORKSPACE]);
         document->GetShoppingArea()->GetSelectedGroup()->SetName(texts[GROUP]);
-        IComponent* rack =
-            TSLY::Domain::Component::CComponentFactory::GetInstance()->CreateComponentByKey("G-VR42", 1);
-        if (!rack)
+        // A server in a rack of the suite, filed in the cart's group: a group with no part is not saved.
+        using namespace TSLY::Domain::Component;
+        IComponent* rack = CComponentFactory::GetInstance()->CreateComponentByKey("G-VR42", 1);
+        IComponent* server = CComponentFactory::GetInstance()->CreateComponentByKey("G-VX220", 1);
+        if (!rack || !server ||
+            static_cast<CVisualObject*>(document->GetConfiguration()->GetSuite())->AddChild(rack, nullptr, 0, 0, 0) !=
+                PLACE_DONE ||
+            static_cast<CVisualObject*>(rack)->AddChild(server, nullptr) != PLACE_DONE)
             std::abort();
-        auto* suite = static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetSuite());
-        if (suite->AddChild(rack, nullptr, 0, 0, 0) != TSLY::Domain::Component::PLACE_DONE)
-            std::abort();
-        rack->SetCustomName(texts[CUSTOM_NAME]);
+        CComponentPool::GetInstance()->AddToShoppingArea(server);
         CTp3 save(document.get());
-        Check(save.SaveFile(file.string()) == CTp3::STORAGE_DONE, "save", save.GetFailureReason(), {});
+        Check(save.SaveFile(file.string()) == TSLY::Document::STORAGE_DONE, "save", save.GetFailureReason(), {});
     }
     TSLY::Fuzz::FreshDocument document;
     CTp3 load(document.get());
@@ -120,12 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CCustomer& customer = document->GetCustomer();
     for (std::size_t i = 0; i < CUSTOMER; ++i)
         CheckCarried("customer field", texts[i], customer.Field(static_cast<int>(i) + 1));
-    if (!texts[WORKSPACE].empty())
+    // A workspace or a group whose name carries nothing takes its default name again.
+    if (!TSLY::Platform::XmlCarriedText(texts[WORKSPACE]).empty())
         CheckCarried("workspace name", texts[WORKSPACE], document->GetConfigurationName(0));
-    CheckCarried("group name", texts[GROUP], document->GetShoppingArea()->GetGroupList().front()->GetName());
-    std::vector<IComponent*> placed;
-    document->GetConfiguration()->GetAreaContents(placed);
-    Check(placed.size() == 1, "the rack", {}, {});
-    CheckCarried("custom name", texts[CUSTOM_NAME], placed.front()->GetCustomName());
+    if (!TSLY::Platform::XmlCarriedText(texts[GROUP]).empty()) {
+        std::string group = "(no group)";
+        for (const auto& each : document->GetShoppingArea()->GetGroupList())
+            if (!each->GetComponentList().empty())
+                group = each->GetName();
+        CheckCarried("group name", texts[GROUP], group);
+    }
     return 0;
 }

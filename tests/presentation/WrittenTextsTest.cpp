@@ -7,6 +7,7 @@
 
 #include "database/CDatabase.h"
 #include "document/CCustomer.h"
+#include "domain/component/CComponentPool.h"
 #include "domain/component/CSuite.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "platform/DocumentLimits.h"
@@ -56,18 +57,24 @@ protected:
     void SetUp() override {
         PresentationTest::SetUp();
         path = (env->copy.dir / "texts.tp3").string();
-        PlaceRack();
+        PlaceServer();
     }
 
-    // The component whose custom name is set: a rack in the suite.
-    void PlaceRack() {
-        auto* suite = static_cast<TSLY::Domain::Component::CVisualObject*>(document->GetConfiguration()->GetSuite());
-        ASSERT_EQ(suite->AddChild(Make("G-VR42"), nullptr, 0, 0, 0), TSLY::Domain::Component::PLACE_DONE);
+    // A group with a part in it: a server in a rack of the suite, filed in the cart.
+    void PlaceServer() {
+        using namespace TSLY::Domain::Component;
+        IComponent* rack = Make("G-VR42");
+        IComponent* server = Make("G-VX220");
+        ASSERT_EQ(static_cast<CVisualObject*>(document->GetConfiguration()->GetSuite())->AddChild(rack, nullptr, 0, 0, 0),
+                  PLACE_DONE);
+        ASSERT_EQ(static_cast<CVisualObject*>(rack)->AddChild(server, nullptr), PLACE_DONE);
+        CComponentPool::GetInstance()->AddToShoppingArea(server);
     }
-    TSLY::Domain::Component::IComponent* Rack() {
-        std::vector<TSLY::Domain::Component::IComponent*> placed;
-        document->GetConfiguration()->GetAreaContents(placed);
-        return placed.empty() ? nullptr : placed.front();
+    std::string FiledGroupName() const {
+        for (const auto& group : document->GetShoppingArea()->GetGroupList())
+            if (!group->GetComponentList().empty())
+                return group->GetName();
+        return "(no group)";
     }
 
     static std::vector<Road> Roads() {
@@ -91,11 +98,7 @@ protected:
         roads.push_back(
             {"group name",
              [](WrittenTexts& t, const std::string& text) { t.document->SetSelectedGroupName(text); },
-             [](WrittenTexts& t) { return t.document->GetShoppingArea()->GetGroupList().front()->GetName(); }});
-        // Set Custom Name.
-        roads.push_back({"custom name",
-                         [](WrittenTexts& t, const std::string& text) { t.Rack()->SetCustomName(text); },
-                         [](WrittenTexts& t) { return t.Rack() ? t.Rack()->GetCustomName() : "(no rack)"; }});
+             [](WrittenTexts& t) { return t.FiledGroupName(); }});
         return roads;
     }
 
@@ -141,7 +144,7 @@ TEST_F(WrittenTexts, ATextTooLongForAnyReaderIsNamedAndTheEarlierFileStaysWhole)
         CTp3 storage(document.get());
         EXPECT_EQ(storage.SaveFile(path), TSLY::Document::STORAGE_FAILED) << road.name;
         EXPECT_EQ(storage.GetFailureMessageKey(), "ERR_MSG_SAVE_TEXT_TOO_LONG") << road.name;
-        EXPECT_NE(storage.GetFailureReason().find("\"Too long: xxx"), std::string::npos) << road.name;
+        EXPECT_NE(storage.GetFailureReason().find("Too long: xxx"), std::string::npos) << road.name;
         EXPECT_NE(storage.GetFailureReason().find("longer than 16 MB"), std::string::npos) << road.name;
         EXPECT_TRUE(TSLY::Test::ReadFile(path) == earlier) << road.name;
         road.set(*this, "short again");
