@@ -183,8 +183,8 @@ void CFileManager::ReportSaveFailure(const std::string& path) const {
     std::vector<std::string> arguments{path, m_strFailure.empty() ? std::string("the reason is not known")
                                                                   : m_strFailure};
     std::string text;
-    CMessageList::GetInstance()->GetMessage(m_strFailureKey.empty() ? "ERR_MSG_CAN_NOT_SAVE_FILE" : m_strFailureKey,
-                                            arguments, text);
+    CMessageList::GetInstance()->GetMessage(
+        m_strFailureKey.empty() ? "ERR_MSG_CAN_NOT_SAVE_FILE" : m_strFailureKey, arguments, text);
     CMessageList::GetInstance()->DisplayErrorMessage(text);
 }
 

@@ -194,8 +194,8 @@ std::string CTp3::WhyNotOpened(const std::string& copy) {
     // text must keep the bounds and follow that grammar.
     const std::string version = Setting("filesystem_ini", "FILE_SYSTEM_VERSION");
     std::string validator;
-    const std::string grammar = CheckFileFormat(version, validator) ? TSLY::Platform::NormalisePath(validator)
-                                                                    : std::string();
+    const std::string grammar =
+        CheckFileFormat(version, validator) ? TSLY::Platform::NormalisePath(validator) : std::string();
     if (grammar.empty() || grammar.front() == '/' || grammar.find("..") != std::string::npos)
         return "this installation opens no solution file of the version " + version;
     std::string application = Setting("TSLY_ini", "APPLICATION_PATH");

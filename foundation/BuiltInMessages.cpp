@@ -70,8 +70,9 @@ constexpr BuiltIn BUILT_IN[] = {
     {"ERR_MSG_CAN_NOT_SAVE_FILE",
      "The solution could not be saved to %s: %s.\r\nThe file that was there is unchanged; your work is still "
      "open. Save it under another name or in another folder."},
-    {"ERR_MSG_SAVE_TEXT_TOO_LONG", "The solution was not saved to %s: %s. Shorten that text and save "
-                                   "again.\r\nThe file that was there is unchanged; your work is still open."},
+    {"ERR_MSG_SAVE_TEXT_TOO_LONG",
+     "The solution was not saved to %s: %s. Shorten that text and save "
+     "again.\r\nThe file that was there is unchanged; your work is still open."},
     {"ERR_MSG_SAVE_NOT_READABLE",
      "The solution was not saved to %s, as Tessaly would not open the new file again: %s.\r\nThe file that "
      "was there is unchanged; your work is still open."},

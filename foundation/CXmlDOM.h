@@ -129,7 +129,7 @@ private:
     std::string m_strFileName;
     std::string m_strSaveError;
     std::string m_strRefusal;
-    std::string m_strTooLong; // the first text set that no reader would take, for the user
+    std::string m_strTooLong;                 // the first text set that no reader would take, for the user
     std::unique_ptr<RecordStream> m_pRecords; // a document read as records, made as they are walked
 };
 

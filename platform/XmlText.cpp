@@ -96,7 +96,8 @@ std::string XmlCarriedText(std::string_view text) {
 
 std::size_t WrittenBytes(std::string_view carried) {
     const auto escaped = static_cast<std::size_t>(std::count_if(carried.begin(), carried.end(), [](char c) {
-        return c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '\t' || c == '\n' || c == '\r';
+        return c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '\t' || c == '\n' ||
+               c == '\r';
     }));
     return carried.size() + 5 * escaped;
 }

@@ -71,10 +71,11 @@ TEST_F(SolutionTest, ASaveTheLoadWouldRefuseLeavesTheOldFileWholeAndSaysWhy) {
     std::string target = path;
     EXPECT_EQ(files->AskSavePath(target), TSLY::Document::STORAGE_FAILED);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text,
-              "The solution was not saved to " + path +
-                  ", as Tessaly would not open the new file again: this installation opens no solution file of "
-                  "the version 9.9.\r\nThe file that was there is unchanged; your work is still open.");
+    EXPECT_EQ(
+        boxes.shown[0].text,
+        "The solution was not saved to " + path +
+            ", as Tessaly would not open the new file again: this installation opens no solution file of "
+            "the version 9.9.\r\nThe file that was there is unchanged; your work is still open.");
     EXPECT_EQ(ReadFile(path), earlier);
     for (const auto& entry : std::filesystem::directory_iterator(env->copy.dir / ""))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();

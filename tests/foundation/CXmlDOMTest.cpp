@@ -228,7 +228,8 @@ TEST_F(XmlDomTest, AnyTextIsWrittenSoThatFileAndPayloadReadBack) {
         std::unique_ptr<IXmlDOM> clipboard = Clipboard();
         DOMElement* pasted = clipboard->ImportElementFromBuffer(dom->ToString(dom->GetRoot()));
         ASSERT_NE(pasted, nullptr);
-        EXPECT_EQ(clipboard->GetAttribute(static_cast<DOMElement*>(pasted->getFirstChild()), "desc"), text.read);
+        EXPECT_EQ(clipboard->GetAttribute(static_cast<DOMElement*>(pasted->getFirstChild()), "desc"),
+                  text.read);
     }
 }
 
@@ -254,7 +255,8 @@ TEST_F(XmlDomTest, WhatWouldNotReadBackLeavesTheFileAsItWas) {
     for (std::size_t i = 0; i <= TSLY::Platform::MAX_ATTRIBUTES; ++i)
         wide->SetAttribute(row, "a" + std::to_string(i), "v");
     EXPECT_FALSE(wide->Save(true));
-    EXPECT_NE(wide->GetSaveError().find("more than 1000 attributes"), std::string::npos) << wide->GetSaveError();
+    EXPECT_NE(wide->GetSaveError().find("more than 1000 attributes"), std::string::npos)
+        << wide->GetSaveError();
     EXPECT_EQ(ReadFile(path), "<TABLE/>");
     for (const auto& entry : std::filesystem::directory_iterator(dir / ""))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();

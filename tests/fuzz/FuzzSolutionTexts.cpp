@@ -85,9 +85,8 @@ std::vector<std::string> Texts(const std::uint8_t* data, std::size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    TSLY::Fuzz::StartInstallation("texts", [](const fs::path& installation) {
-        fs::create_directories(installation / "Fuzz");
-    });
+    TSLY::Fuzz::StartInstallation(
+        "texts", [](const fs::path& installation) { fs::create_directories(installation / "Fuzz"); });
     return 0;
 }
 
@@ -109,13 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         IComponent* rack = CComponentFactory::GetInstance()->CreateComponentByKey("G-VR42", 1);
         IComponent* server = CComponentFactory::GetInstance()->CreateComponentByKey("G-VX220", 1);
         if (!rack || !server ||
-            static_cast<CVisualObject*>(document->GetConfiguration()->GetSuite())->AddChild(rack, nullptr, 0, 0, 0) !=
-                PLACE_DONE ||
+            static_cast<CVisualObject*>(document->GetConfiguration()->GetSuite())
+                    ->AddChild(rack, nullptr, 0, 0, 0) != PLACE_DONE ||
             static_cast<CVisualObject*>(rack)->AddChild(server, nullptr) != PLACE_DONE)
             std::abort();
         CComponentPool::GetInstance()->AddToShoppingArea(server);
         CTp3 save(document.get());
-        Check(save.SaveFile(file.string()) == TSLY::Document::STORAGE_DONE, "save", save.GetFailureReason(), {});
+        Check(save.SaveFile(file.string()) == TSLY::Document::STORAGE_DONE, "save", save.GetFailureReason(),
+              {});
     }
     TSLY::Fuzz::FreshDocument document;
     CTp3 load(document.get());

@@ -20,17 +20,26 @@ TEST(XmlText, KeepsWhatXmlCarriesAndDropsOrBreaksTheRest) {
         // A word processor's manual line and page breaks.
         {"one\vtwo\fthree", "one\ntwo\nthree"},
         // The other C0 controls, the NUL among them: it no longer ends the text.
-        {std::string("a\0b\x01" "c\x08" "d\x1b" "e\x1f" "f", 11), "abcdef"},
+        {std::string("a\0b\x01"
+                     "c\x08"
+                     "d\x1b"
+                     "e\x1f"
+                     "f",
+                     11),
+         "abcdef"},
         // DEL and the C1 controls are XML characters.
         {"del\x7f c1\xc2\x85", "del\x7f c1\xc2\x85"},
         // The two non-characters XML leaves out; those next to them stay.
         {"\xef\xbf\xbe|\xef\xbf\xbf|\xef\xbf\xbd|\xef\xbf\xbc", "||\xef\xbf\xbd|\xef\xbf\xbc"},
         // Two, three and four bytes, up to the last code point.
-        {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf"},
+        {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf",
+         "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf"},
         // Bytes that are not UTF-8: a Latin-1 byte, a stray continuation byte, a cut sequence,
         // overlong forms, an encoded surrogate, a code point past U+10FFFF, bytes no UTF-8 has.
         {"caf\xe9!", "caf!"},
-        {"a\x80" "b", "ab"},
+        {"a\x80"
+         "b",
+         "ab"},
         {"cut \xe2\x82", "cut "},
         {"\xc0\xaf\xe0\x80\xaf/", "/"},
         {"\xed\xa0\x80x", "x"},

@@ -272,20 +272,24 @@ TEST_F(DatabaseWindowTest, OnlyPricesAndTheCataloguesMarksAreTaken) {
 TEST_F(DatabaseWindowTest, AnyDescriptionIsTakenAndOkWritesItWithThePrices) {
     SearchPartNumber("VX110-A1", true);
     window->EditCell(0, Column("pc"), "12.5");
-    for (const std::string& typed : {std::string("My\x01server"), std::string("Tab\x0B"
-                                                                              "bed"),
+    for (const std::string& typed : {std::string("My\x01server"),
+                                     std::string("Tab\x0B"
+                                                 "bed"),
                                      std::string("End \xEF\xBF\xBF"), std::string("Cut \xC3")}) {
         EXPECT_EQ(window->EditCell(0, 1, typed), typed);
         EXPECT_EQ(window->Cell(0, 1), typed);
     }
     EXPECT_TRUE(window->GetUpdateDesc());
-    const std::string accepted = "\xC3\x9Cn\xC3\xAF" "code\ttab \xF0\x9F\x96\xA5 server";
+    const std::string accepted = "\xC3\x9Cn\xC3\xAF"
+                                 "code\ttab \xF0\x9F\x96\xA5 server";
     EXPECT_EQ(window->EditCell(0, 1, accepted), accepted);
     ASSERT_TRUE(window->Ok());
     EXPECT_TRUE(boxes.shown.empty());
     const std::string file = TSLY::Test::ReadFile(CustomPricesFile());
     EXPECT_NE(file.find("12.500000"), std::string::npos);
-    EXPECT_NE(file.find("\xC3\x9Cn\xC3\xAF" "code"), std::string::npos);
+    EXPECT_NE(file.find("\xC3\x9Cn\xC3\xAF"
+                        "code"),
+              std::string::npos);
 }
 
 TEST_F(DatabaseWindowTest, CancelAsksAndNoRollsBothTablesBack) {

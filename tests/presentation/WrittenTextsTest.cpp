@@ -65,7 +65,8 @@ protected:
         using namespace TSLY::Domain::Component;
         IComponent* rack = Make("G-VR42");
         IComponent* server = Make("G-VX220");
-        ASSERT_EQ(static_cast<CVisualObject*>(document->GetConfiguration()->GetSuite())->AddChild(rack, nullptr, 0, 0, 0),
+        ASSERT_EQ(static_cast<CVisualObject*>(document->GetConfiguration()->GetSuite())
+                      ->AddChild(rack, nullptr, 0, 0, 0),
                   PLACE_DONE);
         ASSERT_EQ(static_cast<CVisualObject*>(rack)->AddChild(server, nullptr), PLACE_DONE);
         CComponentPool::GetInstance()->AddToShoppingArea(server);
@@ -128,8 +129,8 @@ TEST_F(WrittenTexts, EveryTextASolutionHoldsComesBackAsXmlCarriesIt) {
         NewDocument();
         ASSERT_EQ(Load(path), CTp3::LOAD_DONE);
         for (const Road& road : roads) {
-            const std::string expected = road.name == std::string("workspace name") ? "Workspace " + text.read
-                                                                                    : text.read;
+            const std::string expected =
+                road.name == std::string("workspace name") ? "Workspace " + text.read : text.read;
             EXPECT_EQ(road.get(*this), expected) << road.name;
         }
     }

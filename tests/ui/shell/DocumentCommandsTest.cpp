@@ -21,12 +21,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <algorithm>
 
@@ -244,7 +244,8 @@ TEST_F(DocumentCommands, CustomerInformationKeepsWhatTheDialogConfirmed) {
 // A word processor's manual line break (a vertical tab) pasted into the comments is saved as a
 // line break: the file opens again, and the solution in it is whole.
 TEST_F(DocumentCommands, CommentsWithAPastedVerticalTabSaveAndOpenAgain) {
-    const std::string pasted = TSLY::Test::ReadFile(TESSALY_TEST_DATA_DIR "/solutions/text-with-vertical-tab.txt");
+    const std::string pasted =
+        TSLY::Test::ReadFile(TESSALY_TEST_DATA_DIR "/solutions/text-with-vertical-tab.txt");
     ASSERT_NE(pasted.find('\v'), std::string::npos);
     QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
     script = [](QDialog& dialog) {
@@ -255,7 +256,8 @@ TEST_F(DocumentCommands, CommentsWithAPastedVerticalTabSaveAndOpenAgain) {
         customer->Comments()->paste();
         customer->show();
         QApplication::processEvents();
-        customer->grab().save(QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-customer-pasted-vertical-tab.png");
+        customer->grab().save(QStringLiteral(TESSALY_BINARY_DIR) +
+                              "/tessaly-customer-pasted-vertical-tab.png");
         return int(QDialog::Accepted);
     };
     ASSERT_TRUE(Run(ID_CONFIGURATION_CUSTOMER));
