@@ -522,11 +522,8 @@ std::optional<std::string_view> InheritedText(const CTXmlBase* parent, const std
 }
 
 void AppendText(IXmlDOM& dom, xercesc::DOMElement* element, const std::string& text) {
-    if (!element || text.empty())
-        return;
-    xercesc::DOMDocument* document = dom.GetDocument();
-    if (document)
-        element->appendChild(document->createTextNode(XStr(text).get()));
+    if (element && !text.empty())
+        dom.AppendText(element, text);
 }
 } // namespace
 

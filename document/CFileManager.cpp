@@ -165,9 +165,12 @@ std::uint32_t CFileManager::Write(IPersistent& storage, const std::string& path,
             return STORAGE_CANCELLED;
     }
     try {
+        m_strFailureKey.clear();
         const std::uint32_t result = storage.SaveFile(path);
-        if (result == STORAGE_FAILED)
+        if (result == STORAGE_FAILED) {
             m_strFailure = storage.GetFailureReason();
+            m_strFailureKey = storage.GetFailureMessageKey();
+        }
         return result;
     } catch (...) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CFileManager::SaveFile. Couldn't write %s", path);
@@ -180,13 +183,15 @@ void CFileManager::ReportSaveFailure(const std::string& path) const {
     std::vector<std::string> arguments{path, m_strFailure.empty() ? std::string("the reason is not known")
                                                                   : m_strFailure};
     std::string text;
-    CMessageList::GetInstance()->GetMessage("ERR_MSG_CAN_NOT_SAVE_FILE", arguments, text);
+    CMessageList::GetInstance()->GetMessage(
+        m_strFailureKey.empty() ? "ERR_MSG_CAN_NOT_SAVE_FILE" : m_strFailureKey, arguments, text);
     CMessageList::GetInstance()->DisplayErrorMessage(text);
 }
 
 std::uint32_t CFileManager::AskSavePath(std::string& path) {
     const std::string given = GetFileExtension(path);
     m_strFailure.clear();
+    m_strFailureKey.clear();
     std::unique_ptr<IPersistent> storage;
     if (m_bPrompt)
         storage = ShowFileDialog(path, SOLUTION_FILTER, "tp3", "Save", false);

@@ -93,6 +93,7 @@ private:
     bool m_bSaved = false;
     std::map<std::string, std::string> m_values;
     std::string m_strFailure;
+    std::string m_strFailureKey; // the message of the last failed save; empty for the general one
     TSLY::Document::LoadOutcome m_lastLoad;
 };
 

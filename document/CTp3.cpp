@@ -171,22 +171,50 @@ bool CTp3::CheckFileFormat(const std::string& version, std::string& validator) {
 
 // Saving.
 
+std::string CTp3::WhyNotOpened(const std::string& copy) {
+    // As the load takes the file: its version must name a grammar of the installation, and the
+    // text must keep the bounds and follow that grammar.
+    const std::string version = Setting("filesystem_ini", "FILE_SYSTEM_VERSION");
+    std::string validator;
+    const std::string grammar =
+        CheckFileFormat(version, validator) ? TSLY::Platform::NormalisePath(validator) : std::string();
+    if (grammar.empty() || grammar.front() == '/' || grammar.find("..") != std::string::npos)
+        return "this installation opens no solution file of the version " + version;
+    std::string application = Setting("TSLY_ini", "APPLICATION_PATH");
+    if (application.empty())
+        application = TSLY::Platform::GetAppPath();
+    return CXmlDOM::WhyUnreadable(copy, TSLY::Platform::ResolvePathIgnoringCase(application, grammar));
+}
+
 std::uint32_t CTp3::SaveFile(const std::string& path) {
     m_nStatus = STORAGE_DONE;
     m_strFailure.clear();
+    m_strFailureKey.clear();
     try {
+        std::string refusal; // the key of the message that tells why the content was refused
         if (!GetDocument()) {
             m_strFailure = "the solution could not be put into the file's form";
             m_nStatus = STORAGE_FAILED;
         } else if (std::string reason; !TSLY::Platform::ReplaceFileContent(
                        path,
-                       [this, &path](const TSLY::Platform::ContentSink& sink) {
-                           return WriteFile(path, sink);
+                       [this, &path, &refusal](const TSLY::Platform::ContentSink& sink) {
+                           bool tooLong = false;
+                           std::string stopped = WriteFile(path, sink, tooLong);
+                           if (tooLong)
+                               refusal = "ERR_MSG_SAVE_TEXT_TOO_LONG";
+                           return stopped;
                        },
-                       reason)) {
+                       reason,
+                       [&refusal](const std::string& copy) {
+                           std::string why = WhyNotOpened(copy);
+                           if (!why.empty())
+                               refusal = "ERR_MSG_SAVE_NOT_READABLE";
+                           return why;
+                       })) {
             CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CTp3::SaveFile. Couldn't write %s: %s", path,
                                                  reason);
             m_strFailure = reason;
+            m_strFailureKey = refusal;
             m_nStatus = STORAGE_FAILED;
         }
     } catch (...) {
@@ -202,7 +230,7 @@ void CTp3::AddValue(OutElement parent, const std::string& key, const std::string
     m_pOut->AddElementWithAttribute(key, "V", value, parent);
 }
 
-std::string CTp3::WriteFile(const std::string& path, const TSLY::Platform::ContentSink& sink) {
+std::string CTp3::WriteFile(const std::string& path, const TSLY::Platform::ContentSink& sink, bool& tooLong) {
     using TSLY::Services::XMLManager::CXmlStreamWriter;
     // The root carries the number of items the file holds, which only the writing finds: a dry
     // run of the model's sections counts them first.
@@ -221,7 +249,9 @@ std::string CTp3::WriteFile(const std::string& path, const TSLY::Platform::Conte
     WriteShoppingInfo(root);
     WriteConfigurationInfo(root);
     m_pOut = nullptr;
-    return out.Finish() ? std::string() : out.Error();
+    const bool complete = out.Finish();
+    tooLong = out.StoppedAtLongText();
+    return complete ? std::string() : out.Error();
 }
 
 void CTp3::WriteHeader(OutElement root, const std::string& path) {

@@ -83,8 +83,11 @@ private:
 
     // Writing.
     using OutElement = TSLY::Services::XMLManager::CXmlStreamWriter::Element;
-    // Writes the whole file to the sink; why it stopped, empty when it is complete.
-    std::string WriteFile(const std::string& path, const TSLY::Platform::ContentSink& sink);
+    // Writes the whole file to the sink; why it stopped, empty when it is complete (tooLong: it
+    // stopped at a text no reader would take).
+    std::string WriteFile(const std::string& path, const TSLY::Platform::ContentSink& sink, bool& tooLong);
+    // Why the load would refuse the written copy; empty when it would open it.
+    static std::string WhyNotOpened(const std::string& copy);
     void AddValue(OutElement parent, const std::string& key, const std::string& value);
     void WriteHeader(OutElement root, const std::string& path);
     void WriteShoppingInfo(OutElement root);

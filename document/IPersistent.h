@@ -104,6 +104,9 @@ public:
     // Why the last SaveFile wrote nothing, or why the last LoadFile found no solution file in the
     // file, for the user; empty when no reason is known.
     const std::string& GetFailureReason() const { return m_strFailure; }
+    // The message that tells the last failed SaveFile, with the path and the reason as its
+    // arguments; empty for the file manager's own ("the file could not be written").
+    const std::string& GetFailureMessageKey() const { return m_strFailureKey; }
     // How many suites of the file the last LoadFile did not open; the user is told by the caller.
     virtual int GetSuitesLeftOut() const { return 0; }
 
@@ -114,6 +117,7 @@ public:
 protected:
     std::uint32_t m_nStatus = 0;
     std::string m_strFailure;
+    std::string m_strFailureKey;
 
 private:
     CBriselDoc* m_pDocument;

@@ -70,6 +70,12 @@ constexpr BuiltIn BUILT_IN[] = {
     {"ERR_MSG_CAN_NOT_SAVE_FILE",
      "The solution could not be saved to %s: %s.\r\nThe file that was there is unchanged; your work is still "
      "open. Save it under another name or in another folder."},
+    {"ERR_MSG_SAVE_TEXT_TOO_LONG",
+     "The solution was not saved to %s: %s. Shorten that text and save "
+     "again.\r\nThe file that was there is unchanged; your work is still open."},
+    {"ERR_MSG_SAVE_NOT_READABLE",
+     "The solution was not saved to %s, as Tessaly would not open the new file again: %s.\r\nThe file that "
+     "was there is unchanged; your work is still open."},
     {"ERR_MSG_LANGUAGE_NOT_INSTALLED",
      "The file names the language %s, which is not installed. Tessaly stays in %s."},
     {"EXC_MSG_FILE_REPLACE", "%s already exists.\r\nDo you want to replace it?"},
@@ -182,8 +188,6 @@ constexpr BuiltIn BUILT_IN[] = {
     {"WRN_MSG_DBW_PRICES_REFUSED",
      "%s prices of the file were not imported because they are not amounts from 0 "
      "to %s; the earlier prices of those parts stay: %s."},
-    {"ERR_MSG_DBW_BAD_TEXT", "The description of the part %s was not changed: it holds a control character "
-                             "or another character that cannot be stored."},
     {"INF_MSG_WORKSPACE_PARAGRAPH1",
      "The workspace shows the racks of this suite side by side, the first at the right. "},
     {"INF_MSG_WORKSPACE_PARAGRAPH2", "Pick a rack in the Components catalogue and add it, then add the parts "

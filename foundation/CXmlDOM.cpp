@@ -9,9 +9,11 @@
 #include "platform/FileAddress.h"
 #include "platform/GuardedDOMParser.h"
 #include "platform/XercesScope.h"
+#include "platform/XmlText.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLFormatter.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLChar.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
@@ -405,6 +407,7 @@ DOMElement* CXmlDOM::GetRoot() {
 
 void CXmlDOM::Close() {
     m_pRecords.reset();
+    m_strTooLong.clear();
     if (m_pDocument)
         m_pDocument->release();
     m_pDocument = nullptr;
@@ -529,6 +532,8 @@ bool CXmlDOM::Save(bool prettyPrint) {
     m_strSaveError.clear();
     if (!m_pRoot || m_bError || !m_pDocument)
         return fail("there is no document to write");
+    if (!m_strTooLong.empty())
+        return fail(m_strTooLong);
     // What could not be read back is not written; it would also overflow the writer's recursion.
     if (ElementDepth(m_pRoot) > XML_NESTING_LIMIT)
         return fail("elements nested deeper than " + std::to_string(XML_NESTING_LIMIT) + " levels");
@@ -569,11 +574,51 @@ bool CXmlDOM::Save(bool prettyPrint) {
     }
     if (!written)
         return fail("the document could not be written out");
-    // The file is replaced only by a complete new copy.
+    // The file is replaced only by a complete new copy that reads back.
     std::string reason;
-    if (!TSLY::Platform::ReplaceFileContent(m_strFileName, bytes, reason))
+    if (!TSLY::Platform::ReplaceFileContent(m_strFileName, bytes, reason,
+                                            [](const std::string& copy) { return WhyUnreadable(copy); }))
         return fail(reason);
     return true;
+}
+
+std::string CXmlDOM::WhyUnreadable(const std::string& fileName, const std::string& schema) {
+    std::string content;
+    std::string reason;
+    if (!TSLY::Platform::ReadBoundedDocument(fileName, content, reason))
+        return reason;
+    // The parse of an outside document, only checking: no node is made.
+    class Count : public HandlerBase {
+    public:
+        void error(const SAXParseException&) override { ++errors; }
+        void fatalError(const SAXParseException&) override { ++errors; }
+        int errors = 0;
+    } count;
+    try {
+        GuardedDOMParser parser(true);
+        parser.SetCheckOnly(true);
+        Detail::ResourceGate gate({}, schema);
+        if (schema.empty()) {
+            parser.setValidationScheme(XercesDOMParser::Val_Never);
+        } else {
+            parser.setValidationScheme(XercesDOMParser::Val_Auto);
+            parser.setDoSchema(true);
+            parser.setExternalNoNamespaceSchemaLocation(XStr(schema).get());
+        }
+        parser.setErrorHandler(&count);
+        parser.setXMLEntityResolver(&gate);
+        MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
+                                 XStr(fileName).get(), false);
+        parser.parse(source);
+        parser.setErrorHandler(nullptr);
+        if (parser.Refused())
+            return parser.Refusal();
+        if (count.errors > 0)
+            return schema.empty() ? "it is not well-formed XML" : "it does not follow its grammar";
+    } catch (...) {
+        return "it could not be read";
+    }
+    return {};
 }
 
 DOMElement* CXmlDOM::GetNodeByPath(const std::vector<std::string>& path) {
@@ -619,7 +664,7 @@ bool CXmlDOM::HasAttribute(DOMElement* element, const std::string& name) {
 }
 
 std::string CXmlDOM::ToString(DOMNode* node) {
-    if (!node)
+    if (!node || !m_strTooLong.empty())
         return {};
     try {
         DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(XStr("Core").get());
@@ -674,14 +719,40 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
     }
 }
 
+bool CXmlDOM::Carry(const std::string& text, const XMLCh* where, std::string& carried) {
+    carried = TSLY::Platform::XmlCarriedText(text);
+    if (TSLY::Platform::FitsTextBound(TSLY::Platform::WrittenBytes(carried)))
+        return true;
+    if (m_strTooLong.empty())
+        m_strTooLong = TSLY::Platform::TooLongText(carried, ToUtf8(where));
+    CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CXmlDOM cannot write %s: %s", m_strFileName,
+                                         m_strTooLong);
+    carried.clear();
+    return false;
+}
+
 void CXmlDOM::SetAttribute(DOMElement* element, const std::string& name, const std::string& value) {
     if (!element)
         return;
     try {
-        element->setAttribute(XStr(name).get(), XStr(value).get());
+        std::string carried;
+        if (Carry(value, element->getTagName(), carried))
+            element->setAttribute(XStr(name).get(), XStr(carried).get());
     } catch (...) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CXmlDOM::SetAttribute cannot set attribute %s",
                                              name);
+    }
+}
+
+void CXmlDOM::AppendText(DOMElement* element, const std::string& text) {
+    if (!element || !m_pDocument)
+        return;
+    try {
+        std::string carried;
+        if (Carry(text, element->getTagName(), carried) && !carried.empty())
+            element->appendChild(m_pDocument->createTextNode(XStr(carried).get()));
+    } catch (...) {
+        CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CXmlDOM::AppendText cannot add the text");
     }
 }
 

@@ -75,6 +75,12 @@ public:
     void AppendChild(xercesc::DOMNode* child, xercesc::DOMNode* parent) override;
     bool HasError() override;
     std::string GetRefusal() const override { return m_strRefusal; }
+    void AppendText(xercesc::DOMElement* element, const std::string& text) override;
+
+    // Why a document written to the file could not be read again as outside documents are read
+    // (their bounds, well-formed, and valid against the grammar when one is named); empty when it
+    // could. What every writer checks its new copy with before the copy replaces a file.
+    static std::string WhyUnreadable(const std::string& fileName, const std::string& schema = {});
 
     // A wrapper that reads a document as records; null when memory ran out.
     static std::unique_ptr<CXmlDOM> CreateRecordReader();
@@ -108,6 +114,8 @@ private:
     bool ReadOnRecords();
     // Reads on to the end of an open record without making records of its content.
     void SkipRecords(const XmlRecord* record);
+    // The text as it is written; empty, with the refusal kept, when it is too long to be read.
+    bool Carry(const std::string& text, const XMLCh* where, std::string& carried);
 
     struct RecordStream;
 
@@ -121,6 +129,7 @@ private:
     std::string m_strFileName;
     std::string m_strSaveError;
     std::string m_strRefusal;
+    std::string m_strTooLong;                 // the first text set that no reader would take, for the user
     std::unique_ptr<RecordStream> m_pRecords; // a document read as records, made as they are walked
 };
 

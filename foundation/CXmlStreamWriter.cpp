@@ -2,6 +2,7 @@
 
 #include "platform/GuardedDOMParser.h"
 #include "platform/XercesScope.h"
+#include "platform/XmlText.h"
 
 #include <xercesc/framework/XMLFormatter.hpp>
 
@@ -124,13 +125,20 @@ void CXmlStreamWriter::SetAttribute(Element element, const std::string& name, co
         Fail("an attribute came after its element was written");
         return;
     }
+    // Every value as XML carries it; one no reader would take stops the writing, naming it.
+    std::string carried = IsPlain(value) ? value : TSLY::Platform::XmlCarriedText(value);
+    if (!TSLY::Platform::FitsTextBound(TSLY::Platform::WrittenBytes(carried))) {
+        Fail(TSLY::Platform::TooLongText(carried, m_open[m_nDepth - 1].tag));
+        m_bTooLong = true;
+        return;
+    }
     auto& attributes = m_open[m_nDepth - 1].attributes;
     for (auto& attribute : attributes)
         if (attribute.first == name) {
-            attribute.second = value;
+            attribute.second = std::move(carried);
             return;
         }
-    attributes.emplace_back(name, value);
+    attributes.emplace_back(name, std::move(carried));
 }
 
 void CXmlStreamWriter::Indent(std::size_t level) {

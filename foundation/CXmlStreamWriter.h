@@ -31,12 +31,15 @@ public:
     Element AddElement(const std::string& tagName, Element parent);
     Element AddElementWithAttribute(const std::string& tagName, const std::string& attrName,
                                     const std::string& attrValue, Element parent);
-    // Only on the newest element, before it has a child.
+    // Only on the newest element, before it has a child. The value is written as XML 1.0
+    // carries it (platform/XmlText.h); one too long for any reader stops the writing.
     void SetAttribute(Element element, const std::string& name, const std::string& value);
     // Ends every open element and hands over the rest of the text; false when the document
     // could not be written whole (Error tells why).
     bool Finish();
     const std::string& Error() const { return m_strError; }
+    // Whether the writing stopped at a text too long to be read back (Error names it).
+    bool StoppedAtLongText() const { return m_bTooLong; }
 
 private:
     struct Open {
@@ -58,6 +61,7 @@ private:
     std::size_t m_nDepth = 0;
     Element m_nNext = NO_ELEMENT;
     std::string m_strError;
+    bool m_bTooLong = false;
     struct Escaper;
     std::unique_ptr<Escaper> m_pEscaper;
 };

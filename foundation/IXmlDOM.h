@@ -50,6 +50,8 @@ public:
     virtual bool HasAttribute(xercesc::DOMElement* element, const std::string& name) = 0;
     virtual std::string ToString(xercesc::DOMNode* node) = 0;
     virtual xercesc::DOMElement* ImportElementFromBuffer(const std::string& buffer) = 0;
+    // The value is set as XML 1.0 carries it (platform/XmlText.h). One too long for any reader
+    // is not set: Save and ToString then write nothing, and GetSaveError names the text.
     virtual void SetAttribute(xercesc::DOMElement* element, const std::string& name,
                               const std::string& value) = 0;
     virtual void AppendChild(xercesc::DOMNode* child, xercesc::DOMNode* parent) = 0;
@@ -57,6 +59,8 @@ public:
     // The limit of the reader that the last parse broke ("elements nested deeper than ...");
     // empty when none did (a parse may still have failed on malformed text).
     virtual std::string GetRefusal() const = 0;
+    // Appends a text to the element's content, carried and bounded as SetAttribute's values.
+    virtual void AppendText(xercesc::DOMElement* element, const std::string& text) = 0;
 };
 
 } // namespace TSLY::Services::XMLManager

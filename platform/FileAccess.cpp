@@ -121,15 +121,17 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::string&
     return true;
 }
 
-bool ReplaceFileContent(const std::string& path, const std::string& content, std::string& reason) {
+bool ReplaceFileContent(const std::string& path, const std::string& content, std::string& reason,
+                        const ContentCheck& check) {
     return ReplaceFileContent(
         path,
         [&content](const ContentSink& sink) { return sink(content) ? std::string() : ErrorText(errno); },
-        reason);
+        reason, check);
 }
 
 bool ReplaceFileContent(const std::string& path,
-                        const std::function<std::string(const ContentSink&)>& produce, std::string& reason) {
+                        const std::function<std::string(const ContentSink&)>& produce, std::string& reason,
+                        const ContentCheck& check) {
     std::string target = path;
     struct stat existing {};
     bool exists = false;
@@ -211,6 +213,14 @@ bool ReplaceFileContent(const std::string& path,
     if (!fd.Close() && ok) {
         ok = false;
         error = errno;
+    }
+    if (ok && check) {
+        try {
+            stopped = check(temp);
+        } catch (...) {
+            stopped = "the new copy could not be checked";
+        }
+        ok = stopped.empty();
     }
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;

@@ -24,7 +24,12 @@ std::string SizeText(std::uint64_t bytes);
 // the new content and the link stays. The file keeps its permissions (and owner, where that can
 // be set). A read-only file, a target that is not a regular file and a dangling link are
 // refused; false with the reason when nothing was replaced.
-bool ReplaceFileContent(const std::string& path, const std::string& content, std::string& reason);
+// A check, when given, reads the complete copy (by its path) before it replaces the file, and
+// says why the copy must not replace it (empty when it may): a file is then never replaced by one
+// its reader would refuse.
+using ContentCheck = std::function<std::string(const std::string& copy)>;
+bool ReplaceFileContent(const std::string& path, const std::string& content, std::string& reason,
+                        const ContentCheck& check = nullptr);
 
 // Takes the next piece of the new content; false when it could not be written.
 using ContentSink = std::function<bool(std::string_view)>;
@@ -32,6 +37,7 @@ using ContentSink = std::function<bool(std::string_view)>;
 // producer gives each piece to the sink and returns why it stopped, empty when the content is
 // complete. Nothing is replaced unless it is.
 bool ReplaceFileContent(const std::string& path,
-                        const std::function<std::string(const ContentSink&)>& produce, std::string& reason);
+                        const std::function<std::string(const ContentSink&)>& produce, std::string& reason,
+                        const ContentCheck& check = nullptr);
 
 } // namespace TSLY::Platform

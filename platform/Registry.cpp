@@ -3,6 +3,7 @@
 #include "platform/FileAccess.h"
 #include "platform/GuardedDOMParser.h"
 #include "platform/XercesScope.h"
+#include "platform/XmlText.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -145,16 +146,17 @@ bool Registry::WriteString(Hive hive, const std::string& key, const std::string&
     DOMElement* k = FindChild(root, "KEY", "PATH", key, true);
     if (!k) {
         k = d.doc->createElement(XStr("KEY").get());
-        k->setAttribute(XStr("PATH").get(), XStr(key).get());
+        k->setAttribute(XStr("PATH").get(), XStr(XmlCarriedText(key)).get());
         root->appendChild(k);
     }
     DOMElement* v = FindChild(k, "VALUE", "NAME", name, false);
     if (!v) {
         v = d.doc->createElement(XStr("VALUE").get());
-        v->setAttribute(XStr("NAME").get(), XStr(name).get());
+        v->setAttribute(XStr("NAME").get(), XStr(XmlCarriedText(name)).get());
         k->appendChild(v);
     }
-    v->setTextContent(XStr(value).get());
+    // Written as XML carries it: a hive that does not read back loses every value in it.
+    v->setTextContent(XStr(XmlCarriedText(value)).get());
     return SaveHive(d.doc, file);
 }
 

@@ -11,7 +11,6 @@
 #include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
 #include "foundation/NumberText.h"
-#include "foundation/XmlText.h"
 #include "platform/FileChooser.h"
 #include "platform/UserMessages.h"
 #include "presentation/CSearchProgress.h"
@@ -184,12 +183,6 @@ std::string DatabaseWindow::EditCell(std::size_t row, std::size_t column, const 
     CDatabase* database = CDatabase::GetInstance();
 
     if (column == 1) {
-        // The custom prices file could not hold it, and every change of the session would then
-        // fail to be written: refused here, where the part is known.
-        if (!TSLY::IsXmlText(text)) {
-            ShowMessage(static_cast<int>(MessageKind::Error), "ERR_MSG_DBW_BAD_TEXT", {partNumber});
-            return old;
-        }
         fields["desc"] = text;
         if (database->CustomizePrices(partNumber, fields, false, errorText) != 0) {
             ShowMessage(static_cast<int>(MessageKind::Error), "ERR_MSG_DBW_NOT_STORED", {partNumber});

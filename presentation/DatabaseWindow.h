@@ -70,8 +70,7 @@ public:
     // Stores a changed description or price at once (not written to the file); answers the text
     // the cell shows afterwards: the typed description, the formatted price, or the earlier text
     // when the entry was refused or could not be stored. A price that is not an amount from 0 to
-    // MAX_PRICE (nor one of the marks -1, -2, -3), and a description holding a character the file
-    // cannot hold, are refused with a message naming the part.
+    // MAX_PRICE (nor one of the marks -1, -2, -3) is refused with a message naming the part.
     std::string EditCell(std::size_t row, std::size_t column, const std::string& text);
 
     bool IsChanged() const { return m_bChanged; }

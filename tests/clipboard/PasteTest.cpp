@@ -49,6 +49,18 @@ TEST_F(ClipboardTest, APastedServerWithAnOptionGetsNewIdsTheCopyNameAndTheSelect
     EXPECT_EQ(Count("Validation"), 2) << "the server and its option are each validated";
 }
 
+// A description holding what XML cannot carry is copied as XML carries it: the payload reads back.
+TEST_F(ClipboardTest, ADescriptionXmlCannotCarryIsCopiedAsItCarriesIt) {
+    IComponent* rack = AddRack();
+    IComponent* server = AddServer(rack, "G-VX220");
+    server->SetDescription(std::string("web\v01\x01\0\xEF\xBF\xBF", 11));
+    ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
+    IComponent* copy = nullptr;
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetDescription(), "web\n01");
+}
+
 TEST_F(ClipboardTest, ThePasteCommandsStepsRestoreOnlyConnectionsBetweenPastedComponents) {
     IComponent* rack = AddRack();
     IComponent* first = AddServer(rack, "G-VX220");

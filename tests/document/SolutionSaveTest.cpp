@@ -52,6 +52,35 @@ TEST_F(SolutionTest, TheFileManagerReportsAnUnwritableTargetAsAFailedSave) {
     EXPECT_EQ(ReadFile(path), "old");
 }
 
+// A file the load would refuse never replaces the one on disk: here the installation writes a
+// version its own list of solution files does not name. The user is told why.
+TEST_F(SolutionTest, ASaveTheLoadWouldRefuseLeavesTheOldFileWholeAndSaysWhy) {
+    BuildSample();
+    const std::string path = (env->copy.dir / "kept.tp3").string();
+    ASSERT_EQ(Save(path), TSLY::Document::STORAGE_DONE);
+    const std::string earlier = ReadFile(path);
+    CIni::GetInstance()->SetValue("filesystem_ini", "FILE_SYSTEM_VERSION", "9.9");
+    CTp3 storage(document.get());
+    EXPECT_EQ(storage.SaveFile(path), TSLY::Document::STORAGE_FAILED);
+    EXPECT_EQ(storage.GetFailureMessageKey(), "ERR_MSG_SAVE_NOT_READABLE");
+    EXPECT_EQ(storage.GetFailureReason(), "this installation opens no solution file of the version 9.9");
+    EXPECT_EQ(ReadFile(path), earlier);
+
+    CFileManager* files = CFileManager::GetInstance();
+    files->SetPrompt(false);
+    std::string target = path;
+    EXPECT_EQ(files->AskSavePath(target), TSLY::Document::STORAGE_FAILED);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(
+        boxes.shown[0].text,
+        "The solution was not saved to " + path +
+            ", as Tessaly would not open the new file again: this installation opens no solution file of "
+            "the version 9.9.\r\nThe file that was there is unchanged; your work is still open.");
+    EXPECT_EQ(ReadFile(path), earlier);
+    for (const auto& entry : std::filesystem::directory_iterator(env->copy.dir / ""))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
 TEST_F(SolutionTest, AFileOfAnotherSolutionSwitchesSettingsRulesAndCatalogue) {
     // A second solution on the same catalogue folder, with a rule file of its own.
     const std::string ini = env->copy.path() + "Settings/Ini/";

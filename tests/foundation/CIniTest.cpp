@@ -118,6 +118,28 @@ TEST_F(IniTest, SaveWritesOneDocumentAndClearsItsMark) {
     EXPECT_EQ(ReadFile(settings("region_ini.xml")), "<ROOT><CURRENT_REGION V=\"edited\"/></ROOT>");
 }
 
+// A setting given any text is written so that the settings file and the registry read back, the
+// text as XML carries it.
+TEST_F(IniTest, ASettingWithAnyTextReadsBack) {
+    Index({"region_ini"});
+    Document("region_ini", "  <CURRENT_REGION V=\"AM\"/>\n");
+    const std::string given("Europe\v\x01West\0\xEF\xBF\xBF\xC3", 17);
+    CIni::GetInstance()->SetValue("region_ini", "CURRENT_REGION", given, "V");
+    ASSERT_TRUE(CIni::GetInstance()->Save("region_ini"));
+    CIni::Destroy();
+    EXPECT_EQ(CIni::GetInstance()->GetValue("region_ini", "CURRENT_REGION"), "Europe\nWest");
+
+    using TSLY::Platform::Hive;
+    using TSLY::Platform::Registry;
+    ASSERT_TRUE(Registry::WriteString(Hive::User, "Software\\Tessaly", "Last", given));
+    ASSERT_TRUE(Registry::WriteString(Hive::User, "Software\\Tessaly", "Next", "kept"));
+    std::string read;
+    ASSERT_TRUE(Registry::ReadString(Hive::User, "Software\\Tessaly", "Last", read));
+    EXPECT_EQ(read, "Europe\nWest");
+    ASSERT_TRUE(Registry::ReadString(Hive::User, "Software\\Tessaly", "Next", read));
+    EXPECT_EQ(read, "kept");
+}
+
 TEST_F(IniTest, FirstElementInDocumentOrderCountsWhateverItsDepth) {
     Index({"database_ini"});
     Document("database_ini", "  <DB_SETTINGS><K V=\"deep\"/></DB_SETTINGS>\n  <K V=\"shallow\"/>\n  <K/>\n");

@@ -1,5 +1,6 @@
 #include "foundation/CXmlDOM.h"
 #include "foundation/CBriselLog.h"
+#include "platform/DocumentLimits.h"
 #include "platform/GuardedDOMParser.h"
 #include "platform/XercesScope.h"
 #include "support/HostileXml.h"
@@ -197,6 +198,69 @@ TEST_F(XmlDomTest, LongNamesAndValuesAreKeptWhole) {
     back->Load(longPath + "/f.xml", "R", false);
     ASSERT_FALSE(back->HasError());
     EXPECT_EQ(back->GetAttribute(back->GetRoot(), name), value);
+}
+
+// Whatever text a value or an element's text is given, the saved file and the payload read back,
+// with the text as XML carries it.
+TEST_F(XmlDomTest, AnyTextIsWrittenSoThatFileAndPayloadReadBack) {
+    const struct {
+        std::string given;
+        std::string read;
+    } texts[] = {
+        {"line\vbreak\fpage", "line\nbreak\npage"},
+        {std::string("nul\0and\x01\x1b[1m", 12), "nuland[1m"},
+        {"end\xEF\xBF\xBF \xC3 cut", "end  cut"},
+        {"a & b < \"c\" \t\r\n \xC3\xA9", "a & b < \"c\" \t\r\n \xC3\xA9"},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text.given));
+        const std::string path = (dir / "written.xml").string();
+        std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+        ASSERT_TRUE(dom->CreateDocument(path, "Core", "TABLE"));
+        DOMElement* row = dom->AddElementWithAttribute("ROW", "desc", text.given, dom->GetRoot());
+        dom->AppendText(dom->AddElement("pn", row), text.given);
+        ASSERT_TRUE(dom->Save(true)) << dom->GetSaveError();
+        std::unique_ptr<IXmlDOM> back(CXmlDOM::Create());
+        back->Load(path, "TABLE", false);
+        ASSERT_FALSE(back->HasError());
+        EXPECT_EQ(back->GetAttribute(back->GetNode("ROW"), "desc"), text.read);
+        EXPECT_EQ(back->GetText(back->GetNode("pn")), text.read);
+
+        std::unique_ptr<IXmlDOM> clipboard = Clipboard();
+        DOMElement* pasted = clipboard->ImportElementFromBuffer(dom->ToString(dom->GetRoot()));
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(clipboard->GetAttribute(static_cast<DOMElement*>(pasted->getFirstChild()), "desc"),
+                  text.read);
+    }
+}
+
+// A text no reader would take is not written: the save names it and the file stays as it was.
+// Neither is a copy the reader would refuse for any other reason.
+TEST_F(XmlDomTest, WhatWouldNotReadBackLeavesTheFileAsItWas) {
+    const std::string path = (dir / "kept.xml").string();
+    WriteFile(path, "<TABLE/>");
+    std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+    ASSERT_TRUE(dom->CreateDocument(path, "Core", "TABLE"));
+    dom->SetAttribute(dom->AddElement("ROW", dom->GetRoot()), "desc",
+                      "pasted " + std::string(TSLY::Platform::MAX_TEXT_BYTES, 'p'));
+    EXPECT_FALSE(dom->Save(true));
+    EXPECT_EQ(dom->GetSaveError().rfind("the text \"pasted ppp", 0), 0u) << dom->GetSaveError().substr(0, 80);
+    EXPECT_NE(dom->GetSaveError().find("in ROW is longer than 16 MB"), std::string::npos);
+    EXPECT_EQ(dom->ToString(dom->GetRoot()), "");
+    EXPECT_EQ(ReadFile(path), "<TABLE/>");
+
+    // More attributes on one element than the reader takes.
+    std::unique_ptr<IXmlDOM> wide(CXmlDOM::Create());
+    ASSERT_TRUE(wide->CreateDocument(path, "Core", "TABLE"));
+    DOMElement* row = wide->AddElement("ROW", wide->GetRoot());
+    for (std::size_t i = 0; i <= TSLY::Platform::MAX_ATTRIBUTES; ++i)
+        wide->SetAttribute(row, "a" + std::to_string(i), "v");
+    EXPECT_FALSE(wide->Save(true));
+    EXPECT_NE(wide->GetSaveError().find("more than 1000 attributes"), std::string::npos)
+        << wide->GetSaveError();
+    EXPECT_EQ(ReadFile(path), "<TABLE/>");
+    for (const auto& entry : std::filesystem::directory_iterator(dir / ""))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(XmlDomTest, BufferIsReadAsUtf8AndImportedUnattached) {

@@ -267,33 +267,29 @@ TEST_F(DatabaseWindowTest, OnlyPricesAndTheCataloguesMarksAreTaken) {
     EXPECT_EQ(window->EditCell(0, pc, "0"), Formatted(PC, 0));
 }
 
-// A description the custom prices file cannot hold is refused where it is typed, naming the part;
-// the session's other changes are written by OK as ever.
-TEST_F(DatabaseWindowTest, ADescriptionTheFileCannotHoldIsRefusedAndTheRestIsSaved) {
+// Any description is taken where it is typed (the custom prices file carries it as XML can), and
+// OK writes it with the session's other changes.
+TEST_F(DatabaseWindowTest, AnyDescriptionIsTakenAndOkWritesItWithThePrices) {
     SearchPartNumber("VX110-A1", true);
-    const std::string description = window->Cell(0, 1);
     window->EditCell(0, Column("pc"), "12.5");
-    for (const std::string& bad : {std::string("My\x01server"),
-                                   std::string("Tab\x0B"
-                                               "bed"),
-                                   std::string("End \xEF\xBF\xBF"), std::string("Cut \xC3")}) {
-        boxes.shown.clear();
-        EXPECT_EQ(window->EditCell(0, 1, bad), description);
-        EXPECT_EQ(window->Cell(0, 1), description);
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].kind, TSLY::Platform::MessageKind::Error);
-        EXPECT_EQ(boxes.shown[0].caption, "Database Window");
-        EXPECT_NE(boxes.shown[0].text.find("VX110-A1"), std::string::npos) << boxes.shown[0].text;
+    for (const std::string& typed : {std::string("My\x01server"),
+                                     std::string("Tab\x0B"
+                                                 "bed"),
+                                     std::string("End \xEF\xBF\xBF"), std::string("Cut \xC3")}) {
+        EXPECT_EQ(window->EditCell(0, 1, typed), typed);
+        EXPECT_EQ(window->Cell(0, 1), typed);
     }
-    EXPECT_FALSE(window->GetUpdateDesc());
-    const std::string accepted = "Ünïcode\ttab \xF0\x9F\x96\xA5 server";
+    EXPECT_TRUE(window->GetUpdateDesc());
+    const std::string accepted = "\xC3\x9Cn\xC3\xAF"
+                                 "code\ttab \xF0\x9F\x96\xA5 server";
     EXPECT_EQ(window->EditCell(0, 1, accepted), accepted);
-    boxes.shown.clear();
     ASSERT_TRUE(window->Ok());
     EXPECT_TRUE(boxes.shown.empty());
     const std::string file = TSLY::Test::ReadFile(CustomPricesFile());
     EXPECT_NE(file.find("12.500000"), std::string::npos);
-    EXPECT_NE(file.find("Ünïcode"), std::string::npos);
+    EXPECT_NE(file.find("\xC3\x9Cn\xC3\xAF"
+                        "code"),
+              std::string::npos);
 }
 
 TEST_F(DatabaseWindowTest, CancelAsksAndNoRollsBothTablesBack) {

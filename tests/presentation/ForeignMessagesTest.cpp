@@ -78,7 +78,7 @@ TEST_P(ForeignMessagesTest, TheDatabaseWindowFindAPartAndAStoppedRunSpeakInWords
     window.Search();
     ASSERT_TRUE(window.IsFound());
     window.EditCell(0, 2, "12.5");
-    window.EditCell(0, 1, "Bell\x07");
+    window.EditCell(0, 2, "not a price");
     boxes.answers = {false};
     window.RestoreDefaults();
     TSLY::Test::TempDir outside;

@@ -19,11 +19,14 @@
 #include "views/CSmallDialogs.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <algorithm>
 
@@ -236,6 +239,40 @@ TEST_F(DocumentCommands, CustomerInformationKeepsWhatTheDialogConfirmed) {
     };
     ASSERT_TRUE(Run(ID_CONFIGURATION_CUSTOMER));
     EXPECT_EQ(Doc().GetCustomer().m_strProject, "Harbour move");
+}
+
+// A word processor's manual line break (a vertical tab) pasted into the comments is saved as a
+// line break: the file opens again, and the solution in it is whole.
+TEST_F(DocumentCommands, CommentsWithAPastedVerticalTabSaveAndOpenAgain) {
+    const std::string pasted =
+        TSLY::Test::ReadFile(TESSALY_TEST_DATA_DIR "/solutions/text-with-vertical-tab.txt");
+    ASSERT_NE(pasted.find('\v'), std::string::npos);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+    script = [](QDialog& dialog) {
+        auto* customer = dynamic_cast<TSLY::Presentation::Views::Dialogs::CCustomerInfoDlg*>(&dialog);
+        if (!customer)
+            return int(QDialog::Rejected);
+        customer->Field(2)->setText(QStringLiteral("Harbour move"));
+        customer->Comments()->paste();
+        customer->show();
+        QApplication::processEvents();
+        customer->grab().save(QStringLiteral(TESSALY_BINARY_DIR) +
+                              "/tessaly-customer-pasted-vertical-tab.png");
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(Run(ID_CONFIGURATION_CUSTOMER));
+    EXPECT_EQ(Doc().GetCustomer().m_strComments, pasted);
+
+    const std::string saved = copy.path() + "Samples/Pasted.tp3";
+    chooser.paths = {saved};
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    chooser.paths = {saved};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+    EXPECT_EQ(Doc().GetTitle(), saved);
+    EXPECT_EQ(Doc().GetCustomer().m_strProject, "Harbour move");
+    EXPECT_EQ(Doc().GetCustomer().m_strComments, "line one\nline two");
 }
 
 TEST_F(DocumentCommands, PrintSetupKeepsWhatThePageSetupConfirmedUpright) {
