@@ -23,6 +23,7 @@ class CRackPreferencesDlg;
 
 namespace TSLY::Domain::Component {
 class CUnConfigured;
+class CVisualObject;
 class IComponent;
 } // namespace TSLY::Domain::Component
 
@@ -102,6 +103,9 @@ public:
     int ConfigurationsCounter() const { return static_cast<int>(m_configurations.size()); }
     std::vector<CConfiguration*> GetConfigurationList() const;
     CConfiguration* GetConfigurationAt(int position) const;
+    // The configuration whose suite or floor holds the object; the current one for an object
+    // outside both, as in the unconfigured area, which the current configuration's rules serve.
+    CConfiguration* ConfigurationOf(const TSLY::Domain::Component::CVisualObject* object) const;
     void SetConfiguration(CConfiguration* configuration);
     void SetConfigurationPosition(int position);
     std::string GetConfigurationName(int position) const;

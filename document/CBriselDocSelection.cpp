@@ -87,3 +87,12 @@ bool CBriselDoc::CanDeleteSelectedComponent() const {
 void CBriselDoc::InformComponentSelected(IComponent* component) {
     UpdateAllViews(Doc::HINT_SELECTED, component);
 }
+
+CBriselDoc::CConfiguration*
+CBriselDoc::ConfigurationOf(const TSLY::Domain::Component::CVisualObject* object) const {
+    const TSLY::Domain::Component::CVisualObject* root = object;
+    while (root && root->GetContainer())
+        root = root->GetContainer();
+    CConfiguration* holder = root ? root->GetConfiguration() : nullptr;
+    return holder ? holder : m_pConfiguration;
+}

@@ -4,7 +4,6 @@
 #include "document/CCopyInterpreter.h"
 #include "document/CDragDropCache.h"
 #include "document/CDragInterpreter.h"
-#include "document/CFileManager.h"
 #include "document/PayloadXml.h"
 #include "domain/component/IComponent.h"
 #include "domain/configurator/CCabler.h"
@@ -54,7 +53,7 @@ xercesc::DOMElement* CClipboardData::WriteEnvelope(TSLY::Services::XMLManager::I
     xercesc::DOMElement* identity = xml.AddElement("APPLICATION_DATA", data);
     AddValue(xml, identity, "APPLICATION", TSLY::Platform::ProcessToken());
     AddValue(xml, identity, "DOCUMENT", document ? std::to_string(document->GetSerial()) : "0");
-    const auto* configuration = document ? CFileManager::ConfigurationOf(component) : nullptr;
+    const auto* configuration = document ? document->ConfigurationOf(component) : nullptr;
     AddValue(xml, identity, "CONFIGURATION",
              configuration ? std::to_string(configuration->GetSerial()) : "0");
     xercesc::DOMElement* settings = xml.AddElement("APPLICATION_SETTINGS", data);
@@ -156,7 +155,7 @@ bool CClipboardData::CheckPasteSettings(xercesc::DOMElement* clipboardData) cons
 
 std::unique_ptr<IInterpreter>
 CClipboardData::ReadHeader(xercesc::DOMElement* clipboardData,
-                           TSLY::Domain::Configurator::CConfiguration* into) const {
+                           TSLY::Domain::Configurator::CConfiguration& into) const {
     std::string application;
     std::string documentId;
     std::string configurationId;
@@ -177,7 +176,7 @@ CClipboardData::ReadHeader(xercesc::DOMElement* clipboardData,
     const bool sameProcess = application == TSLY::Platform::ProcessToken();
     const std::string format = Attribute(clipboardData, "FILE_FORMAT");
     if (SameText(format, "COPY_CLIPBOARD"))
-        return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess, into);
+        return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess, &into);
     CBriselDoc* document = GetDocument();
     // The token is on every payload this process hands out: only the drag it runs now is its own.
     bool sameOrigin =
@@ -185,15 +184,15 @@ CClipboardData::ReadHeader(xercesc::DOMElement* clipboardData,
     // A drag keeps its components' identities only where they came from: a drop into another
     // window's configuration is a copy there, whichever configuration is current.
     if (sameOrigin && SameText(format, "DRAG_CLIPBOARD"))
-        sameOrigin = into && configurationId == std::to_string(into->GetSerial());
+        sameOrigin = configurationId == std::to_string(into.GetSerial());
     if (sameOrigin)
         return std::make_unique<CDragInterpreter>(m_pXml.get());
-    return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess, into);
+    return std::make_unique<CCopyInterpreter>(m_pXml.get(), sameProcess, &into);
 }
 
 TSLY::Document::IPersistent::Components
 CClipboardData::ReadData(const std::string& payload, bool keepIdentity,
-                         TSLY::Domain::Configurator::CConfiguration* into) {
+                         TSLY::Domain::Configurator::CConfiguration& into) {
     m_nStatus = TSLY::Document::STORAGE_NOT_SUPPORTED;
     TSLY::Domain::Component::IComponent* component = nullptr;
     try {
@@ -218,12 +217,12 @@ CClipboardData::ReadData(const std::string& payload, bool keepIdentity,
     return component ? Components{component} : Components{};
 }
 
-void CClipboardData::ReadConnections(const std::string& payload) {
+void CClipboardData::ReadConnections(const std::string& payload,
+                                     TSLY::Domain::Configurator::CConfiguration& into) {
     m_nStatus = TSLY::Document::STORAGE_NOT_SUPPORTED;
     try {
         if (xercesc::DOMElement* data = Parse(payload)) {
-            // Connections are pasted where the paste placed its components: the current configuration.
-            CCopyInterpreter interpreter(m_pXml.get(), false, CFileManager::TargetConfiguration(nullptr));
+            CCopyInterpreter interpreter(m_pXml.get(), false, &into);
             interpreter.ReadConnections(data);
         }
     } catch (...) {

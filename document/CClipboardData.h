@@ -34,11 +34,12 @@ public:
 
     std::uint32_t WriteDragData(const Components& components, std::string& payload) override;
     std::uint32_t WriteCopyData(const Components& components, std::string& payload) override;
-    void ReadConnections(const std::string& payload) override;
+    void ReadConnections(const std::string& payload,
+                         TSLY::Domain::Configurator::CConfiguration& into) override;
     // The component read (one at most) for the configuration, whose rules validate a copy and
     // in which alone a drag keeps its components' identities; or none.
     Components ReadData(const std::string& payload, bool keepIdentity,
-                        TSLY::Domain::Configurator::CConfiguration* into) override;
+                        TSLY::Domain::Configurator::CConfiguration& into) override;
     std::uint32_t LoadFile(const std::string& path) override;
     std::uint32_t SaveFile(const std::string& path) override;
     void SetStatus(std::uint32_t code) override { m_nStatus = code; }
@@ -52,7 +53,7 @@ public:
     // drag this process runs (see CDragDropCache::IsOwnDrag), from this document and that
     // configuration; the copy reader otherwise.
     std::unique_ptr<IInterpreter> ReadHeader(xercesc::DOMElement* clipboardData,
-                                             TSLY::Domain::Configurator::CConfiguration* into) const;
+                                             TSLY::Domain::Configurator::CConfiguration& into) const;
 
     // CLIPBOARD_DATA with its FILE_FORMAT, APPLICATION_DATA and APPLICATION_SETTINGS under the root;
     // the configuration named is the one the component stands in.

@@ -33,7 +33,7 @@ std::string WritePayload(CClipboardManager::IComponent* component, int type) {
 }
 
 CClipboardManager::IComponent* ReadPayload(const std::string& payload, int type, bool keepIdentity,
-                                           CClipboardManager::CConfiguration* into = nullptr) {
+                                           CClipboardManager::CConfiguration& into) {
     const auto components = CFileManager::GetInstance()->ReadClipboard(payload, type, keepIdentity, into);
     return components.empty() ? nullptr : components.front();
 }
@@ -92,22 +92,22 @@ void CClipboardManager::ReadClipboardText(std::string& text) {
         text += payload->substr(0, payload->find('\0'));
 }
 
-bool CClipboardManager::PasteComponents(IComponent*& component) {
+bool CClipboardManager::PasteComponents(IComponent*& component, CConfiguration& into) {
     try {
         std::string text;
         ReadClipboardText(text);
-        component = ReadPayload(text, CFileFactory::COPY_CLIPBOARD, false);
+        component = ReadPayload(text, CFileFactory::COPY_CLIPBOARD, false, into);
         return true;
     } catch (...) {
         return false;
     }
 }
 
-int CClipboardManager::PasteConnections() {
+int CClipboardManager::PasteConnections(CConfiguration& into) {
     try {
         std::string text;
         ReadClipboardText(text);
-        CFileManager::GetInstance()->PasteConnections(text, CFileFactory::COPY_CLIPBOARD);
+        CFileManager::GetInstance()->PasteConnections(text, CFileFactory::COPY_CLIPBOARD, into);
         return 1;
     } catch (...) {
         return 0;
@@ -115,11 +115,13 @@ int CClipboardManager::PasteConnections() {
 }
 
 CClipboardManager::IComponent* CClipboardManager::Duplicate(IComponent* component) {
-    if (!component)
+    const CBriselDoc* document = CBriselDoc::GetActiveDocument();
+    CConfiguration* current = component && document ? document->GetConfiguration() : nullptr;
+    if (!current)
         return nullptr;
     try {
         const std::string payload = WritePayload(component, CFileFactory::COPY_CLIPBOARD);
-        return ReadPayload(payload, CFileFactory::COPY_CLIPBOARD, false);
+        return ReadPayload(payload, CFileFactory::COPY_CLIPBOARD, false, *current);
     } catch (...) {
         return nullptr;
     }
@@ -184,7 +186,6 @@ bool CClipboardManager::FinishMove(int effect) {
     cache->SetSourceComponent(nullptr);
     if (effect != TSLY::Platform::DROP_COPY || cache->GetDropResult() != DROP_PLACED || !source || !dropped)
         return false;
-    CConfiguration* droppedIn = cache->GetDropConfiguration();
     cache->SetDroppedComponent(nullptr);
     cache->SetDropResult(DROP_NOTHING);
     CBriselDoc* document = CBriselDoc::GetActiveDocument();
@@ -192,9 +193,9 @@ bool CClipboardManager::FinishMove(int effect) {
         return false;
     // A move between windows spans two configurations: each component goes through the rules and
     // records of the one it stands in, whichever is current.
-    if (document->DeleteComponent(source, CFileManager::ConfigurationOf(source)) == RULE_DONE)
+    if (document->DeleteComponent(source, document->ConfigurationOf(source)) == RULE_DONE)
         return true;
-    document->DeleteComponent(dropped, droppedIn ? droppedIn : CFileManager::ConfigurationOf(dropped));
+    document->DeleteComponent(dropped, document->ConfigurationOf(dropped));
     return false;
 }
 
@@ -221,12 +222,11 @@ bool CClipboardManager::IsDataAvailable(const std::string* payload) {
 }
 
 int CClipboardManager::GetDropData(IComponent*& component, const std::string* payload, bool keepIdentity,
-                                   bool release, CConfiguration* into) {
+                                   bool release, CConfiguration& into) {
     try {
-        into = CFileManager::TargetConfiguration(into);
         // What a payload reads to depends on where it lands: read for another configuration, it
         // is read again.
-        if (m_pCachedObject && m_pCachedInto != into)
+        if (m_pCachedObject && m_pCachedInto != &into)
             DiscardCached();
         if (!m_pCachedObject) {
             std::string text;
@@ -237,7 +237,7 @@ int CClipboardManager::GetDropData(IComponent*& component, const std::string* pa
             if (text.empty())
                 return 0;
             m_pCachedObject = ReadPayload(text, CFileFactory::DRAG_CLIPBOARD, keepIdentity, into);
-            m_pCachedInto = m_pCachedObject ? into : nullptr;
+            m_pCachedInto = m_pCachedObject ? &into : nullptr;
         }
         component = m_pCachedObject;
         if (release) {
@@ -252,10 +252,9 @@ int CClipboardManager::GetDropData(IComponent*& component, const std::string* pa
 }
 
 int CClipboardManager::DragOver(const std::string* payload, CVisualObject* target, CSpace* dropSpace,
-                                bool treeView, CConfiguration* into) {
-    auto* configuration = CFileManager::TargetConfiguration(into);
+                                bool treeView, CConfiguration& into) {
     IComponent* component = nullptr;
-    if (!GetDropData(component, payload, true, false, configuration)) {
+    if (!GetDropData(component, payload, true, false, into)) {
         if (IsDataAvailable(payload))
             ReportDropFailure();
         return TSLY::Platform::DROP_NONE;
@@ -265,23 +264,21 @@ int CClipboardManager::DragOver(const std::string* payload, CVisualObject* targe
         dropSpace = nullptr;
     // Without automatic arrangement the drop space narrows where the rule may place, so the
     // answer and the landing belong to the space as well as to the target.
-    const void* position = configuration && !configuration->IsAutoArrange() ? dropSpace : nullptr;
+    const void* position = into.IsAutoArrange() ? nullptr : dropSpace;
     if (!cache->IsSameDrag(component, target, position)) {
         const std::vector<std::string> arguments{treeView ? "DRAG_ON_TREE_VIEW" : "DRAG_ON_SCROLL_VIEW"};
         TSLY::Domain::Configurator::PlacementLanding landing;
-        cache->SetCanDrop(configuration &&
-                          configuration->MoveComponent(component, target, dropSpace, &arguments, &landing));
+        cache->SetCanDrop(into.MoveComponent(component, target, dropSpace, &arguments, &landing));
         cache->SetLanding(landing);
     }
     return cache->GetCanDrop() ? TSLY::Platform::DROP_COPY : TSLY::Platform::DROP_NONE;
 }
 
 bool CClipboardManager::Drop(const std::string* payload, CVisualObject* target, CSpace* dropSpace,
-                             CConfiguration* into) {
-    auto* configuration = CFileManager::TargetConfiguration(into);
+                             CConfiguration& into) {
     IComponent* component = nullptr;
     CDragDropCache* cache = CDragDropCache::GetInstance();
-    if (!GetDropData(component, payload, true, true, configuration)) {
+    if (!GetDropData(component, payload, true, true, into)) {
         if (IsDataAvailable(payload))
             ReportDropFailure();
         cache->SetDroppedComponent(nullptr);
@@ -289,13 +286,13 @@ bool CClipboardManager::Drop(const std::string* payload, CVisualObject* target, 
         return false;
     }
     CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    const int result = configuration ? configuration->DropComponent(component, target, dropSpace) : 0;
+    const int result = into.DropComponent(component, target, dropSpace);
     cache->Forget();
     if (result == RULE_DONE) {
         // A rack dropped into the suite takes its place in the row before anyone looks.
         if (auto* suite = dynamic_cast<TSLY::Domain::Component::CSuite*>(target))
             suite->ArrangeRacks();
-        cache->SetDroppedComponent(component, configuration);
+        cache->SetDroppedComponent(component);
         cache->SetDropResult(DROP_PLACED);
         if (document)
             document->UpdateAllViews(TSLY::Document::HINT_COMPONENTS);

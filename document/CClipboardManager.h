@@ -34,14 +34,15 @@ public:
     bool IsClipboardFormatAvailable();
     // Appends the clipboard's payload text.
     void ReadClipboardText(std::string& text);
-    // True when the read ran; the component read, or none.
-    bool PasteComponents(IComponent*& component);
-    // Restores the copied connections between the components the last paste made; 1 when the
-    // read ran.
-    int PasteConnections();
+    // True when the read ran; the component read for the configuration it is pasted into, or none.
+    bool PasteComponents(IComponent*& component, CConfiguration& into);
+    // Restores the copied connections between the components the last paste made in the
+    // configuration; 1 when the read ran.
+    int PasteConnections(CConfiguration& into);
 
     // A new component tree with new run-time ids: the component written as a copy payload and
-    // read back in memory; the system clipboard is not touched. None when it cannot be read back.
+    // read back in memory for the current configuration; the system clipboard is not touched.
+    // None when it cannot be read back or there is no document.
     IComponent* Duplicate(IComponent* component);
 
     // Drags. The source starts a drag and, when it ends, finishes a move; the views over which
@@ -62,21 +63,20 @@ public:
     void DragLeave();
     // The drag-over answer for a target: the copy effect (1) when the component may be dropped
     // there, else none (0). The rules run once per component and target. into: the configuration
-    // of the window the target is shown in, which a drag does not make current; none: the
-    // document's current configuration.
+    // the drop lands in, as the view under the drag decides it; a drag does not make it current.
     int DragOver(const std::string* payload, TSLY::Domain::Component::CVisualObject* target,
-                 TSLY::Domain::Component::CSpace* dropSpace, bool treeView, CConfiguration* into = nullptr);
+                 TSLY::Domain::Component::CSpace* dropSpace, bool treeView, CConfiguration& into);
     // Places the dragged component in the configuration (as for DragOver); true when it was placed.
     bool Drop(const std::string* payload, TSLY::Domain::Component::CVisualObject* target,
-              TSLY::Domain::Component::CSpace* dropSpace, CConfiguration* into = nullptr);
+              TSLY::Domain::Component::CSpace* dropSpace, CConfiguration& into);
 
     // Whether the payload (none: the clipboard's) is a component payload at all.
     bool IsDataAvailable(const std::string* payload);
     // 1 when the component was set: the component read earlier in this drag for the same
     // configuration, or the payload read now (none: the clipboard's) for the configuration the
-    // drop lands in (none: the current one). With release the caller takes the component.
+    // drop lands in. With release the caller takes the component.
     int GetDropData(IComponent*& component, const std::string* payload, bool keepIdentity, bool release,
-                    CConfiguration* into = nullptr);
+                    CConfiguration& into);
 
 private:
     CClipboardManager() = default;

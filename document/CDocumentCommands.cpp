@@ -296,8 +296,8 @@ void CDocumentCommands::OnFileOpen() {
         }
     }
     std::string path;
-    files->AskOpenPath(path);
-    ReportLoadError(files->GetLastLoad(), path);
+    const LoadOutcome outcome = files->AskOpenPath(path);
+    ReportLoadError(outcome, path);
 }
 
 void CDocumentCommands::ReportLoadError(const LoadOutcome& outcome, const std::string& path) {
@@ -516,17 +516,17 @@ void CDocumentCommands::OnCopy() {
 
 void CDocumentCommands::OnPaste() {
     CClipboardManager* manager = CClipboardManager::GetInstance();
-    IComponent* component = nullptr;
-    if (!manager->PasteComponents(component) || !component)
-        return;
     auto* configuration = m_document.GetConfiguration();
-    if (!configuration || configuration->AddComponent(component) != RULE_DONE) {
+    IComponent* component = nullptr;
+    if (!configuration || !manager->PasteComponents(component, *configuration) || !component)
+        return;
+    if (configuration->AddComponent(component) != RULE_DONE) {
         TSLY::Services::Persistent::Payload::Discard(component);
         return;
     }
     if (TSLY::Domain::Configurator::CCabler::GetInstance()->ConnectPastedComponents(
             component, configuration, component->GetContainer()))
-        manager->PasteConnections();
+        manager->PasteConnections(*configuration);
     m_document.SetModifiedFlag(true);
     component->Select();
     m_document.UpdateAllViews(HINT_COMPONENTS);

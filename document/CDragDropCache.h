@@ -17,7 +17,6 @@ class CDragDropCache {
 public:
     using IComponent = TSLY::Domain::Component::IComponent;
     using PlacementLanding = TSLY::Domain::Configurator::PlacementLanding;
-    using CConfiguration = TSLY::Domain::Configurator::CConfiguration;
 
     // What the last drop did with its component, for the drag's source.
     enum DropResult : int {
@@ -44,14 +43,9 @@ public:
     const PlacementLanding& GetLanding() const { return m_landing; }
     void SetSourceComponent(IComponent* component) { m_pSourceComponent = component; }
     IComponent* GetSourceComponent() const { return m_pSourceComponent; }
-    // The component the last drop placed, and the configuration it placed it in (none when it
-    // went into no configuration, as into the cart): the one a move's source deletes it through.
-    void SetDroppedComponent(IComponent* component, CConfiguration* into = nullptr) {
-        m_pDroppedComponent = component;
-        m_pDropConfiguration = component ? into : nullptr;
-    }
+    // The component the last drop placed or filed, for the drag's source.
+    void SetDroppedComponent(IComponent* component) { m_pDroppedComponent = component; }
     IComponent* GetDroppedComponent() const { return m_pDroppedComponent; }
-    CConfiguration* GetDropConfiguration() const { return m_pDropConfiguration; }
     void SetDropResult(int result) { m_nDropResult = result; }
     int GetDropResult() const { return m_nDropResult; }
     void SetCatalogDrag(bool catalogDrag) { m_bCatalogDrag = catalogDrag; }
@@ -73,7 +67,6 @@ private:
     std::string m_strOwnDrag;
     IComponent* m_pSourceComponent = nullptr;
     IComponent* m_pDroppedComponent = nullptr;
-    CConfiguration* m_pDropConfiguration = nullptr;
     const void* m_pLastTarget = nullptr;
     const void* m_pLastPosition = nullptr;
     PlacementLanding m_landing;

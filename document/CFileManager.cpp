@@ -1,9 +1,7 @@
 #include "document/CFileManager.h"
 
-#include "document/CBriselDoc.h"
 #include "document/CFileFactory.h"
 #include "document/QuoteExport.h"
-#include "domain/component/CVisualObject.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
 #include "platform/FileChooser.h"
@@ -128,7 +126,7 @@ std::unique_ptr<IPersistent> CFileManager::ShowFileDialog(std::string& path, con
     return CFileFactory::CreateStorage(extension, choice->filterIndex);
 }
 
-std::uint32_t CFileManager::AskOpenPath(std::string& path) {
+LoadOutcome CFileManager::AskOpenPath(std::string& path) {
     std::unique_ptr<IPersistent> storage;
     bool wrongKind = false;
     if (m_bPrompt) {
@@ -143,18 +141,14 @@ std::uint32_t CFileManager::AskOpenPath(std::string& path) {
     } else {
         wrongKind = true;
     }
-    m_strFailure.clear();
-    if (!storage) {
-        m_lastLoad = {wrongKind ? STORAGE_LOAD_VERSION_REFUSED : STORAGE_CANCELLED, {}, 0};
-        return m_lastLoad.code;
-    }
+    if (!storage)
+        return {wrongKind ? STORAGE_LOAD_VERSION_REFUSED : STORAGE_CANCELLED, {}, 0};
     const std::uint32_t result = storage->LoadFile(path);
-    m_strFailure = storage->GetFailureReason();
-    m_lastLoad = {result, m_strFailure, storage->GetSuitesLeftOut()};
-    return result;
+    return {result, storage->GetFailureReason(), storage->GetSuitesLeftOut()};
 }
 
-std::uint32_t CFileManager::Write(IPersistent& storage, const std::string& path, bool ask) {
+std::uint32_t CFileManager::Write(IPersistent& storage, const std::string& path, bool ask,
+                                  SaveFailure& failure) {
     std::error_code error;
     if (ask && std::filesystem::exists(path, error)) {
         CMessageList* messages = CMessageList::GetInstance();
@@ -165,33 +159,28 @@ std::uint32_t CFileManager::Write(IPersistent& storage, const std::string& path,
             return STORAGE_CANCELLED;
     }
     try {
-        m_strFailureKey.clear();
         const std::uint32_t result = storage.SaveFile(path);
-        if (result == STORAGE_FAILED) {
-            m_strFailure = storage.GetFailureReason();
-            m_strFailureKey = storage.GetFailureMessageKey();
-        }
+        if (result == STORAGE_FAILED)
+            failure = {storage.GetFailureReason(), storage.GetFailureMessageKey()};
         return result;
     } catch (...) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CFileManager::SaveFile. Couldn't write %s", path);
-        m_strFailure = "an unexpected error stopped the writing";
+        failure = {"an unexpected error stopped the writing", {}};
         return STORAGE_FAILED;
     }
 }
 
-void CFileManager::ReportSaveFailure(const std::string& path) const {
-    std::vector<std::string> arguments{path, m_strFailure.empty() ? std::string("the reason is not known")
-                                                                  : m_strFailure};
+void CFileManager::ReportSaveFailure(const std::string& path, const SaveFailure& failure) {
+    std::vector<std::string> arguments{path, failure.reason.empty() ? std::string("the reason is not known")
+                                                                    : failure.reason};
     std::string text;
-    CMessageList::GetInstance()->GetMessage(
-        m_strFailureKey.empty() ? "ERR_MSG_CAN_NOT_SAVE_FILE" : m_strFailureKey, arguments, text);
+    CMessageList::GetInstance()->GetMessage(failure.key.empty() ? "ERR_MSG_CAN_NOT_SAVE_FILE" : failure.key,
+                                            arguments, text);
     CMessageList::GetInstance()->DisplayErrorMessage(text);
 }
 
 std::uint32_t CFileManager::AskSavePath(std::string& path) {
     const std::string given = GetFileExtension(path);
-    m_strFailure.clear();
-    m_strFailureKey.clear();
     std::unique_ptr<IPersistent> storage;
     if (m_bPrompt)
         storage = ShowFileDialog(path, SOLUTION_FILTER, "tp3", "Save", false);
@@ -201,16 +190,15 @@ std::uint32_t CFileManager::AskSavePath(std::string& path) {
         if (IsTp3(given))
             return STORAGE_CANCELLED;
         // Without a dialog there was no choice to cancel: the name itself is wrong.
-        if (!m_bPrompt) {
-            m_strFailure = "a solution is saved only to a file whose name ends in .tp3";
-            ReportSaveFailure(path);
-        }
+        if (!m_bPrompt)
+            ReportSaveFailure(path, {"a solution is saved only to a file whose name ends in .tp3", {}});
         return STORAGE_FAILED;
     }
-    const std::uint32_t result = Write(*storage, path, m_bPrompt);
+    SaveFailure failure;
+    const std::uint32_t result = Write(*storage, path, m_bPrompt, failure);
     // The file on disk is as it was; the user learns why the work is not in it.
     if (result == STORAGE_FAILED)
-        ReportSaveFailure(path);
+        ReportSaveFailure(path, failure);
     return result;
 }
 
@@ -227,7 +215,8 @@ std::uint32_t CFileManager::AskExportPath() {
         TSLY::Document::ReportExportNotMade(path);
         return STORAGE_FAILED;
     }
-    const std::uint32_t result = Write(*storage, path, true);
+    SaveFailure failure;
+    const std::uint32_t result = Write(*storage, path, true, failure);
     if (result != STORAGE_DONE && result != STORAGE_CANCELLED)
         TSLY::Document::ReportExportFailure(path);
     return result;
@@ -237,7 +226,8 @@ std::uint32_t CFileManager::SaveFile(const std::string& path, int type) {
     std::unique_ptr<IPersistent> storage = CFileFactory::CreateStorage(type);
     if (!storage)
         return STORAGE_FAILED;
-    return Write(*storage, path, false);
+    SaveFailure failure;
+    return Write(*storage, path, false, failure);
 }
 
 void CFileManager::WriteClipboard(const IPersistent::Components& components, std::string& payload, int type) {
@@ -250,31 +240,16 @@ void CFileManager::WriteClipboard(const IPersistent::Components& components, std
         storage->WriteCopyData(components, payload);
 }
 
-TSLY::Domain::Configurator::CConfiguration*
-CFileManager::TargetConfiguration(TSLY::Domain::Configurator::CConfiguration* into) {
-    if (into)
-        return into;
-    CBriselDoc* document = CBriselDoc::GetActiveDocument();
-    return document ? document->GetConfiguration() : nullptr;
-}
-
-TSLY::Domain::Configurator::CConfiguration*
-CFileManager::ConfigurationOf(const TSLY::Domain::Component::CVisualObject* object) {
-    const TSLY::Domain::Component::CVisualObject* root = object;
-    while (root && root->GetContainer())
-        root = root->GetContainer();
-    return TargetConfiguration(root ? root->GetConfiguration() : nullptr);
-}
-
 IPersistent::Components CFileManager::ReadClipboard(const std::string& payload, int type, bool flag,
-                                                    TSLY::Domain::Configurator::CConfiguration* into) {
+                                                    TSLY::Domain::Configurator::CConfiguration& into) {
     std::unique_ptr<IPersistent> storage = CFileFactory::CreateStorage(type);
-    return storage ? storage->ReadData(payload, flag, TargetConfiguration(into)) : IPersistent::Components{};
+    return storage ? storage->ReadData(payload, flag, into) : IPersistent::Components{};
 }
 
-void CFileManager::PasteConnections(const std::string& payload, int type) {
+void CFileManager::PasteConnections(const std::string& payload, int type,
+                                    TSLY::Domain::Configurator::CConfiguration& into) {
     if (std::unique_ptr<IPersistent> storage = CFileFactory::CreateStorage(type))
-        storage->ReadConnections(payload);
+        storage->ReadConnections(payload, into);
 }
 
 } // namespace TSLY::Services::Persistent

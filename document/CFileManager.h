@@ -8,9 +8,6 @@
 #include <memory>
 #include <string>
 
-namespace TSLY::Domain::Component {
-class CVisualObject;
-}
 namespace TSLY::Domain::Configurator {
 class CConfiguration;
 }
@@ -50,11 +47,9 @@ public:
     std::unique_ptr<TSLY::Document::IPersistent> ShowFileDialog(std::string& path, const std::string& filter,
                                                                 const std::string& defaultExtension,
                                                                 const std::string& title, bool open);
-    std::uint32_t AskOpenPath(std::string& path);
-    // How the last AskOpenPath ended, for the one place that tells the user.
-    const TSLY::Document::LoadOutcome& GetLastLoad() const { return m_lastLoad; }
-    // Why the last open found no solution file in the file, or why the last write failed.
-    const std::string& GetFailureReason() const { return m_strFailure; }
+    // Loads the solution file (asking for it when prompting): how the load ended, for the caller
+    // to tell the user.
+    TSLY::Document::LoadOutcome AskOpenPath(std::string& path);
     // Writes the solution; a write that fails leaves the old file whole and tells the user why.
     std::uint32_t AskSavePath(std::string& path);
     // 0x20000003 when cancelled; an export that cannot be made or written tells the user and
@@ -65,36 +60,31 @@ public:
 
     void WriteClipboard(const TSLY::Document::IPersistent::Components& components, std::string& payload,
                         int type);
-    // The configuration a payload is read for and a drop acts on: the given one (the window's the
-    // drop lands in), else the active document's current one; none without a document.
-    static TSLY::Domain::Configurator::CConfiguration*
-    TargetConfiguration(TSLY::Domain::Configurator::CConfiguration* into);
-    // The configuration whose suite or floor holds the object; the current one (as
-    // TargetConfiguration) for one outside both, as in the unconfigured area, which the current
-    // configuration's rules serve.
-    static TSLY::Domain::Configurator::CConfiguration*
-    ConfigurationOf(const TSLY::Domain::Component::CVisualObject* object);
-    // A payload read for a configuration (as TargetConfiguration): a drag payload keeps its
-    // components' identities only in the configuration it came from, and a copy is validated by
-    // that configuration's rules.
-    TSLY::Document::IPersistent::Components
-    ReadClipboard(const std::string& payload, int type, bool flag,
-                  TSLY::Domain::Configurator::CConfiguration* into = nullptr);
-    void PasteConnections(const std::string& payload, int type);
+    // A payload read for the configuration it lands in: a drag payload keeps its components'
+    // identities only in the configuration it came from, and a copy is validated by that
+    // configuration's rules.
+    TSLY::Document::IPersistent::Components ReadClipboard(const std::string& payload, int type, bool flag,
+                                                          TSLY::Domain::Configurator::CConfiguration& into);
+    // The copied connections, between the components a paste placed in the configuration.
+    void PasteConnections(const std::string& payload, int type,
+                          TSLY::Domain::Configurator::CConfiguration& into);
 
 private:
     CFileManager() = default;
+    // Why a write failed, and the message that tells it (empty: the general one).
+    struct SaveFailure {
+        std::string reason;
+        std::string key;
+    };
     // Asks before replacing an existing file; then writes through the storage.
-    std::uint32_t Write(TSLY::Document::IPersistent& storage, const std::string& path, bool ask);
-    void ReportSaveFailure(const std::string& path) const;
+    static std::uint32_t Write(TSLY::Document::IPersistent& storage, const std::string& path, bool ask,
+                               SaveFailure& failure);
+    static void ReportSaveFailure(const std::string& path, const SaveFailure& failure);
 
     static CFileManager* m_pInstance;
     bool m_bPrompt = true;
     bool m_bSaved = false;
     std::map<std::string, std::string> m_values;
-    std::string m_strFailure;
-    std::string m_strFailureKey; // the message of the last failed save; empty for the general one
-    TSLY::Document::LoadOutcome m_lastLoad;
 };
 
 } // namespace TSLY::Services::Persistent

@@ -82,11 +82,13 @@ public:
     virtual std::uint32_t WriteCopyData(const Components& /*components*/, std::string& /*payload*/) {
         return STORAGE_NOT_SUPPORTED;
     }
-    virtual void ReadConnections(const std::string& /*payload*/) {}
+    // The copied connections between the components a paste placed in the configuration.
+    virtual void ReadConnections(const std::string& /*payload*/,
+                                 TSLY::Domain::Configurator::CConfiguration& /*into*/) {}
     // The components read from a payload for the configuration they are to land in; none from
     // the base.
     virtual Components ReadData(const std::string& /*payload*/, bool /*flag*/,
-                                TSLY::Domain::Configurator::CConfiguration* /*into*/) {
+                                TSLY::Domain::Configurator::CConfiguration& /*into*/) {
         return {};
     }
 

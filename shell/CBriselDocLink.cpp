@@ -103,9 +103,8 @@ void CBriselDocLink::OpenPath(const std::string& path) {
     const bool prompt = files->GetPromptStatus();
     files->SetPrompt(false);
     std::string chosen = path;
-    files->AskOpenPath(chosen);
+    const TSLY::Document::LoadOutcome outcome = files->AskOpenPath(chosen);
     files->SetPrompt(prompt);
-    const TSLY::Document::LoadOutcome outcome = files->GetLastLoad();
     // The storage has told the user why the file could not be read.
     if (!TSLY::Document::IsLoadResult(outcome.code))
         return;

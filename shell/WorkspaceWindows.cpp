@@ -7,6 +7,8 @@
 #include "views/CTabCtrlView.h"
 #include "views/CViewHintBridge.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QPointer>
 
@@ -42,6 +44,28 @@ void UpdateCaptions(QMdiArea& area) {
             configuration->UpdateCaption();
     }
 }
+
+// Qt adds the active maximised window's caption to the main window's only while that window is
+// shown: one set while the main window was hidden (a file named at start) is passed on again
+// when the main window shows.
+class CaptionOnShow : public QObject {
+public:
+    CaptionOnShow(CMainFrame& frame, QMdiArea* area) : QObject(&frame), m_area(area) {
+        frame.installEventFilter(this);
+    }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() != QEvent::Show || !m_area)
+            return false;
+        if (QMdiSubWindow* active = m_area->activeSubWindow(); active && active->isVisible()) {
+            QEvent changed(QEvent::WindowTitleChange);
+            QCoreApplication::sendEvent(active, &changed);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMdiArea> m_area;
+};
 
 } // namespace
 
@@ -94,6 +118,7 @@ void AttachWorkspaceWindows(CMainFrame& frame, CBriselDoc& document) {
                 doc->SetConfigurationPosition(position);
         },
         Qt::QueuedConnection);
+    new CaptionOnShow(frame, area);
     QObject::connect(hints, &CViewHintBridge::Hint, area, [area] { UpdateCaptions(*area); });
     QObject::connect(hints, &CViewHintBridge::TitleChanged, area, [area] { UpdateCaptions(*area); });
 }

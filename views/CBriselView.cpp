@@ -435,7 +435,7 @@ bool CBriselView::MoveToArea(const WorkspaceContext& context, IComponent* compon
         // The payload is this process's own move: the copy may take the source's run-time ids over.
         CDragDropCache::GetInstance()->SetOwnDrag(payload);
         const auto read = files->ReadClipboard(
-            payload, ::TSLY::Services::Persistent::CFileFactory::DRAG_CLIPBOARD, true, configuration);
+            payload, ::TSLY::Services::Persistent::CFileFactory::DRAG_CLIPBOARD, true, *configuration);
         CDragDropCache::GetInstance()->SetOwnDrag({});
         copy = read.empty() ? nullptr : read.front();
     } catch (...) {

@@ -230,7 +230,7 @@ void CShoppingCartTreeView::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
         return;
     }
-    TSLY::Ui::QtDropHelper::DragMove(event, target, nullptr, true);
+    TSLY::Ui::QtDropHelper::DragMove(event, target, nullptr, true, m_document.GetConfiguration());
 }
 
 void CShoppingCartTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
@@ -244,7 +244,7 @@ void CShoppingCartTreeView::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    TSLY::Ui::QtDropHelper::Drop(event, target, nullptr);
+    TSLY::Ui::QtDropHelper::Drop(event, target, nullptr, m_document.GetConfiguration());
     if (auto* suite = dynamic_cast<TSLY::Domain::Component::CSuite*>(target))
         suite->ArrangeRacks();
 }

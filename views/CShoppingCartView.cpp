@@ -244,9 +244,11 @@ void CShoppingCartView::dragLeaveEvent(QDragLeaveEvent* event) {
 void CShoppingCartView::dragMoveEvent(QDragMoveEvent* event) {
     CTreeEntry* group = GroupAt(event->position().toPoint());
     const std::optional<std::string> payload = TSLY::Ui::QtClipboard::PayloadOf(event->mimeData());
+    // The cart files what the current configuration reads from the payload.
+    auto* into = m_document.GetConfiguration();
     IComponent* component = nullptr;
-    if (group && payload &&
-        !CClipboardManager::GetInstance()->GetDropData(component, &*payload, true, false)) {
+    if (group && payload && into &&
+        !CClipboardManager::GetInstance()->GetDropData(component, &*payload, true, false, *into)) {
         if (!m_bDropFailureShown)
             CMessageList::GetInstance()->DisplayErrorMessage("Drop failed");
         m_bDropFailureShown = true;
@@ -263,11 +265,12 @@ void CShoppingCartView::dragMoveEvent(QDragMoveEvent* event) {
 void CShoppingCartView::dropEvent(QDropEvent* event) {
     CTreeEntry* group = GroupAt(event->position().toPoint());
     const std::optional<std::string> payload = TSLY::Ui::QtClipboard::PayloadOf(event->mimeData());
+    auto* into = m_document.GetConfiguration();
     IComponent* component = nullptr;
     CDragDropCache* cache = CDragDropCache::GetInstance();
-    if (!group || !payload ||
-        !CClipboardManager::GetInstance()->GetDropData(component, &*payload, true, true)) {
-        if (group && payload && !m_bDropFailureShown)
+    if (!group || !payload || !into ||
+        !CClipboardManager::GetInstance()->GetDropData(component, &*payload, true, true, *into)) {
+        if (group && payload && into && !m_bDropFailureShown)
             CMessageList::GetInstance()->DisplayErrorMessage("Drop failed");
         cache->SetDroppedComponent(nullptr);
         cache->SetDropResult(CDragDropCache::DROP_NOTHING);

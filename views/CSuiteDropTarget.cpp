@@ -50,8 +50,7 @@ bool CSuiteDropTarget::eventFilter(QObject* watched, QEvent* event) {
             // Recorded for the source as every drop into a configuration records it; the placed
             // component is the new selection.
             auto* placed = m_document.GetSelectedComponent();
-            CDragDropCache::GetInstance()->SetDroppedComponent(placed != selectedBefore ? placed : nullptr,
-                                                               m_document.GetConfiguration());
+            CDragDropCache::GetInstance()->SetDroppedComponent(placed != selectedBefore ? placed : nullptr);
             CDragDropCache::GetInstance()->SetDropResult(CDragDropCache::DROP_PLACED);
             drop->setDropAction(Qt::CopyAction);
             drop->accept();

@@ -139,8 +139,8 @@ void QtDropHelper::DragMove(QDragMoveEvent* event, TSLY::Domain::Component::CVis
                             TSLY::Domain::Configurator::CConfiguration* into) {
     const std::optional<std::string> payload = QtClipboard::PayloadOf(event->mimeData());
     const int effect =
-        payload && target
-            ? CClipboardManager::GetInstance()->DragOver(&*payload, target, dropSpace, treeView, into)
+        payload && target && into
+            ? CClipboardManager::GetInstance()->DragOver(&*payload, target, dropSpace, treeView, *into)
             : 0;
     if (effect == TSLY::Platform::DROP_COPY) {
         event->setDropAction(Action(effect));
@@ -157,7 +157,8 @@ void QtDropHelper::Drop(QDropEvent* event, TSLY::Domain::Component::CVisualObjec
                         TSLY::Domain::Component::CSpace* dropSpace,
                         TSLY::Domain::Configurator::CConfiguration* into) {
     const std::optional<std::string> payload = QtClipboard::PayloadOf(event->mimeData());
-    if (payload && target && CClipboardManager::GetInstance()->Drop(&*payload, target, dropSpace, into)) {
+    if (payload && target && into &&
+        CClipboardManager::GetInstance()->Drop(&*payload, target, dropSpace, *into)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {

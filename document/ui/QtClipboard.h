@@ -60,14 +60,15 @@ public:
     static void DragEnter(QDragEnterEvent* event);
     static void DragLeave(QDragLeaveEvent* event);
     // treeView: a tree or list view (no drop space); otherwise a graphical view. into: the
-    // configuration of the window the view belongs to (none: the document's current one); the
-    // drag does not make it current, the drop acts on it all the same.
+    // configuration the view decides the drop lands in (its window's, or the document's current
+    // one for a view of no window); the drag does not make it current, the drop acts on it all
+    // the same. None (the window's configuration is gone): the drag is refused.
     static void DragMove(QDragMoveEvent* event, TSLY::Domain::Component::CVisualObject* target,
                          TSLY::Domain::Component::CSpace* dropSpace, bool treeView,
-                         TSLY::Domain::Configurator::CConfiguration* into = nullptr);
+                         TSLY::Domain::Configurator::CConfiguration* into);
     static void Drop(QDropEvent* event, TSLY::Domain::Component::CVisualObject* target,
                      TSLY::Domain::Component::CSpace* dropSpace,
-                     TSLY::Domain::Configurator::CConfiguration* into = nullptr);
+                     TSLY::Domain::Configurator::CConfiguration* into);
 };
 
 } // namespace TSLY::Ui

@@ -109,12 +109,14 @@ protected:
         clipboard.drop = [this, target](const std::string& payload) {
             CClipboardManager* manager = CClipboardManager::GetInstance();
             manager->DragEnter();
-            if (manager->DragOver(&payload, target, nullptr, true) != TSLY::Platform::DROP_COPY) {
+            if (manager->DragOver(&payload, target, nullptr, true, *document->GetConfiguration()) !=
+                TSLY::Platform::DROP_COPY) {
                 manager->DragLeave();
                 return int{TSLY::Platform::DROP_NONE};
             }
-            return manager->Drop(&payload, target, nullptr) ? int{TSLY::Platform::DROP_COPY}
-                                                            : int{TSLY::Platform::DROP_NONE};
+            return manager->Drop(&payload, target, nullptr, *document->GetConfiguration())
+                       ? int{TSLY::Platform::DROP_COPY}
+                       : int{TSLY::Platform::DROP_NONE};
         };
     }
     // The payload as another program, or someone guessing, would write it.

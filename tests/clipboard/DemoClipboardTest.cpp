@@ -186,10 +186,11 @@ TEST_F(DemoClipboardTest, HoveringOverTheSameTargetRunsThePlacementOnce) {
 
     manager->DragEnter();
     for (int move = 0; move < 5; ++move)
-        EXPECT_EQ(manager->DragOver(&payload, first, nullptr, true), TSLY::Platform::DROP_COPY);
+        EXPECT_EQ(manager->DragOver(&payload, first, nullptr, true, *document->GetConfiguration()),
+                  TSLY::Platform::DROP_COPY);
     EXPECT_EQ(Count("Place"), 1);
-    manager->DragOver(&payload, second, nullptr, true);
-    manager->DragOver(&payload, second, nullptr, true);
+    manager->DragOver(&payload, second, nullptr, true, *document->GetConfiguration());
+    manager->DragOver(&payload, second, nullptr, true, *document->GetConfiguration());
     EXPECT_EQ(Count("Place"), 2);
     manager->DragLeave();
     EXPECT_TRUE(first->GetChildList().empty()) << "hovering changes nothing";

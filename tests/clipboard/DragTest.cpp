@@ -60,7 +60,7 @@ TEST_F(DragTest, ADropIntoAnotherConfigurationIsACopyWithNewIds) {
     document->SetConfigurationPosition(document->CreateConfiguration());
     manager->DragEnter();
     IComponent* read = nullptr;
-    ASSERT_EQ(manager->GetDropData(read, &payload, true, true), 1);
+    ASSERT_EQ(manager->GetDropData(read, &payload, true, true, *document->GetConfiguration()), 1);
     EXPECT_NE(read->GetRunTimeID(), id);
     EXPECT_EQ(Count("Validation"), 1);
     TSLY::Services::Persistent::Payload::Discard(read);
@@ -91,11 +91,11 @@ TEST_F(DragTest, ADropOnAnotherWindowsSuiteIsACopyThereWhileTheSourcesSuiteStays
     int validatedOverOwn = -1;
     clipboard.drop = [&](const std::string& payload) {
         manager->DragEnter();
-        EXPECT_EQ(manager->DragOver(&payload, empty, nullptr, true, source), TSLY::Platform::DROP_COPY);
+        EXPECT_EQ(manager->DragOver(&payload, empty, nullptr, true, *source), TSLY::Platform::DROP_COPY);
         validatedOverOwn = Count("Validation");
-        EXPECT_EQ(manager->DragOver(&payload, rack, nullptr, true, other), TSLY::Platform::DROP_COPY);
-        return manager->Drop(&payload, rack, nullptr, other) ? int{TSLY::Platform::DROP_COPY}
-                                                             : int{TSLY::Platform::DROP_NONE};
+        EXPECT_EQ(manager->DragOver(&payload, rack, nullptr, true, *other), TSLY::Platform::DROP_COPY);
+        return manager->Drop(&payload, rack, nullptr, *other) ? int{TSLY::Platform::DROP_COPY}
+                                                              : int{TSLY::Platform::DROP_NONE};
     };
     int effect = -1;
     ASSERT_EQ(manager->DoDragDrop(server, &effect), 1);
@@ -137,8 +137,8 @@ TEST_F(DragTest, AMoveBetweenWindowsWhoseSourceTheRulesKeepLeavesBothSuitesAsThe
     IComponent* copy = nullptr;
     clipboard.drop = [&](const std::string& payload) {
         manager->DragEnter();
-        EXPECT_EQ(manager->DragOver(&payload, rack, nullptr, true, other), TSLY::Platform::DROP_COPY);
-        const bool dropped = manager->Drop(&payload, rack, nullptr, other);
+        EXPECT_EQ(manager->DragOver(&payload, rack, nullptr, true, *other), TSLY::Platform::DROP_COPY);
+        const bool dropped = manager->Drop(&payload, rack, nullptr, *other);
         copy = rack->GetChildList().empty() ? nullptr : rack->GetChildList().front();
         return dropped ? int{TSLY::Platform::DROP_COPY} : int{TSLY::Platform::DROP_NONE};
     };
@@ -171,12 +171,13 @@ TEST_F(DragTest, HoveringOverTheSameTargetRunsThePlacementOnce) {
 
     manager->DragEnter();
     for (int move = 0; move < 5; ++move)
-        EXPECT_EQ(manager->DragOver(&payload, first, nullptr, true), TSLY::Platform::DROP_COPY);
+        EXPECT_EQ(manager->DragOver(&payload, first, nullptr, true, *document->GetConfiguration()),
+                  TSLY::Platform::DROP_COPY);
     EXPECT_EQ(Count("Place"), 1);
-    manager->DragOver(&payload, second, nullptr, true);
-    manager->DragOver(&payload, second, nullptr, true);
+    manager->DragOver(&payload, second, nullptr, true, *document->GetConfiguration());
+    manager->DragOver(&payload, second, nullptr, true, *document->GetConfiguration());
     EXPECT_EQ(Count("Place"), 2);
-    manager->DragOver(&payload, first, nullptr, true);
+    manager->DragOver(&payload, first, nullptr, true, *document->GetConfiguration());
     EXPECT_EQ(Count("Place"), 3) << "only the last pair is remembered";
     manager->DragLeave();
     EXPECT_TRUE(first->GetChildList().empty()) << "the drag-over test changes nothing";
@@ -197,12 +198,13 @@ TEST_F(DragTest, AComponentReadForAnotherDragIsNeverDropped) {
 
     // A drag from elsewhere passes over a view and leaves without a drop.
     manager->DragEnter();
-    manager->DragOver(&first, target, nullptr, true);
+    manager->DragOver(&first, target, nullptr, true, *document->GetConfiguration());
     manager->DragLeave();
     // The next drag drops its own component.
     manager->DragEnter();
-    ASSERT_EQ(manager->DragOver(&second, target, nullptr, true), TSLY::Platform::DROP_COPY);
-    ASSERT_TRUE(manager->Drop(&second, target, nullptr));
+    ASSERT_EQ(manager->DragOver(&second, target, nullptr, true, *document->GetConfiguration()),
+              TSLY::Platform::DROP_COPY);
+    ASSERT_TRUE(manager->Drop(&second, target, nullptr, *document->GetConfiguration()));
     ASSERT_EQ(target->GetChildList().size(), 1u);
     EXPECT_EQ(target->GetChildList().front()->GetGlobalId(), "G-VX110");
 }
@@ -224,8 +226,9 @@ TEST_F(DragTest, AnUnreadableDropSaysDropFailedOncePerDrag) {
     for (int drag = 0; drag < 2; ++drag) {
         manager->DragEnter();
         for (int move = 0; move < 4; ++move)
-            EXPECT_EQ(manager->DragOver(&payload, target, nullptr, true), TSLY::Platform::DROP_NONE);
-        EXPECT_FALSE(manager->Drop(&payload, target, nullptr));
+            EXPECT_EQ(manager->DragOver(&payload, target, nullptr, true, *document->GetConfiguration()),
+                      TSLY::Platform::DROP_NONE);
+        EXPECT_FALSE(manager->Drop(&payload, target, nullptr, *document->GetConfiguration()));
     }
     int failures = 0;
     for (const auto& box : boxes.shown)
@@ -251,7 +254,7 @@ TEST_F(DragTest, ADragPayloadWithAGuessedTokenIsReadAsACopy) {
             const std::string crafted = WithApplication(payload, each.application);
             manager->DragEnter();
             IComponent* read = nullptr;
-            EXPECT_EQ(manager->GetDropData(read, &crafted, true, true), 1);
+            EXPECT_EQ(manager->GetDropData(read, &crafted, true, true, *document->GetConfiguration()), 1);
             if (read) {
                 EXPECT_EQ(read->GetRunTimeID() == id, each.sameId);
             }
@@ -282,7 +285,7 @@ TEST_F(DragTest, OnlyTheDragThisProcessRunsTakesTheMoveRoad) {
     auto readsWithItsId = [&](const std::string& payload) {
         manager->DragEnter();
         IComponent* read = nullptr;
-        EXPECT_EQ(manager->GetDropData(read, &payload, true, true), 1);
+        EXPECT_EQ(manager->GetDropData(read, &payload, true, true, *document->GetConfiguration()), 1);
         const bool same = read && read->GetRunTimeID() == id;
         TSLY::Services::Persistent::Payload::Discard(read);
         return same;
@@ -295,7 +298,7 @@ TEST_F(DragTest, OnlyTheDragThisProcessRunsTakesTheMoveRoad) {
         duringOther = readsWithItsId(earlier);
         manager->DragEnter();
         IComponent* read = nullptr;
-        EXPECT_EQ(manager->GetDropData(read, &text, true, true), 1);
+        EXPECT_EQ(manager->GetDropData(read, &text, true, true, *document->GetConfiguration()), 1);
         ownDuringOther = read && read->GetRunTimeID() == other->GetRunTimeID();
         TSLY::Services::Persistent::Payload::Discard(read);
         return int{TSLY::Platform::DROP_NONE};
@@ -328,10 +331,12 @@ TEST_F(DragTest, ACatalogueDragDropsANewComponentAndLeavesNoTemporaryBehind) {
         catalogueSeen = CDragDropCache::GetInstance()->IsCatalogDrag();
         CClipboardManager* manager = CClipboardManager::GetInstance();
         manager->DragEnter();
-        if (manager->DragOver(&payload, target, nullptr, true) != TSLY::Platform::DROP_COPY)
+        if (manager->DragOver(&payload, target, nullptr, true, *document->GetConfiguration()) !=
+            TSLY::Platform::DROP_COPY)
             return int{TSLY::Platform::DROP_NONE};
-        return manager->Drop(&payload, target, nullptr) ? int{TSLY::Platform::DROP_COPY}
-                                                        : int{TSLY::Platform::DROP_NONE};
+        return manager->Drop(&payload, target, nullptr, *document->GetConfiguration())
+                   ? int{TSLY::Platform::DROP_COPY}
+                   : int{TSLY::Platform::DROP_NONE};
     };
     EXPECT_EQ(CClipboardManager::GetInstance()->DoCatalogDrag(), TSLY::Platform::DROP_COPY);
     EXPECT_TRUE(catalogueSeen);

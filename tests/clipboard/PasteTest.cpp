@@ -31,7 +31,7 @@ TEST_F(ClipboardTest, APastedServerWithAnOptionGetsNewIdsTheCopyNameAndTheSelect
 
     ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
     IComponent* copy = nullptr;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     ASSERT_NE(copy, nullptr);
 
     EXPECT_EQ(copy->GetGlobalId(), "G-VX220");
@@ -77,14 +77,14 @@ TEST_F(ClipboardTest, ThePasteCommandsStepsRestoreOnlyConnectionsBetweenPastedCo
         CClipboardManager* manager = CClipboardManager::GetInstance();
         ASSERT_EQ(manager->CopyToClipboard(rack), 1);
         IComponent* copy = nullptr;
-        ASSERT_TRUE(manager->PasteComponents(copy));
+        ASSERT_TRUE(manager->PasteComponents(copy, *document->GetConfiguration()));
         ASSERT_NE(copy, nullptr);
         ASSERT_EQ(copy->GetChildList().size(), 2u);
         IComponent* newFirst = copy->GetChildList()[0];
         IComponent* newSecond = copy->GetChildList()[1];
         if (TSLY::Domain::Configurator::CCabler::GetInstance()->ConnectPastedComponents(
                 copy, document->GetConfiguration(), Suite()))
-            manager->PasteConnections();
+            manager->PasteConnections(*document->GetConfiguration());
         EXPECT_EQ(Connected(newFirst, newSecond), rule == 7);
         const auto& listed = document->GetConfiguration()->GetConnectionList();
         EXPECT_EQ(std::any_of(listed.begin(), listed.end(),
@@ -113,11 +113,11 @@ TEST_F(ClipboardTest, APastedConnectionGetsItsKindAndANewCableOfItsOwn) {
     CClipboardManager* manager = CClipboardManager::GetInstance();
     ASSERT_EQ(manager->CopyToClipboard(rack), 1);
     IComponent* copy = nullptr;
-    ASSERT_TRUE(manager->PasteComponents(copy));
+    ASSERT_TRUE(manager->PasteComponents(copy, *document->GetConfiguration()));
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(TSLY::Domain::Configurator::CCabler::GetInstance()->ConnectPastedComponents(
         copy, document->GetConfiguration(), Suite()));
-    manager->PasteConnections();
+    manager->PasteConnections(*document->GetConfiguration());
 
     ASSERT_EQ(list.size(), 2u);
     const auto* pasted = list.back();
@@ -142,7 +142,7 @@ TEST_F(ClipboardTest, APayloadOfAnotherCountryIsRefusedWithTheMessageAndPastesNo
     CIni::GetInstance()->SetValue("region_ini", "CURRENT_COUNTRY", country == "CA" ? "US" : "CA");
 
     IComponent* copy = nullptr;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     EXPECT_EQ(copy, nullptr);
     TSLY::Domain::Component::ComponentList after;
     TSLY::Domain::Component::CComponentPool::GetInstance()->GetAllComponents(after);
@@ -160,7 +160,7 @@ TEST_F(ClipboardTest, AVersionThatDiffersOnlyInLetterCaseIsAccepted) {
     ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
     CIni::GetInstance()->SetValue("TSLY_ini", "BRISEL_VERSION", "4.2-BETA");
     IComponent* copy = nullptr;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     EXPECT_NE(copy, nullptr);
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -172,16 +172,16 @@ TEST_F(ClipboardTest, TheValidationRefusesOrReplacesAPastedComponent) {
 
     validation = 0x10000001;
     IComponent* copy = nullptr;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     EXPECT_EQ(copy, nullptr);
 
     validation = 7;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     ASSERT_NE(copy, nullptr);
     EXPECT_DOUBLE_EQ(copy->GetPrice(1), 3650.25) << "the payload's prices come along";
 
     replacements["G-VX220"] = "G-VX440";
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetGlobalId(), "G-VX440");
     IComponent* plain = Make("G-VX440");
@@ -204,7 +204,7 @@ TEST_F(ClipboardTest, AReplacedComponentTakesNoPayloadPricesWhateverWasCreatedAf
 
     replacements["G-VX220"] = "G-VX440";
     IComponent* copy = nullptr;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetPrice(1), Make("G-VX440")->GetPrice(1));
 }
@@ -250,7 +250,7 @@ TEST_F(ClipboardTest, OnlyThisRunsTokenNamesThisRunsComponents) {
         SCOPED_TRACE(each.application);
         clipboard.content = WithApplication(payload, each.application);
         IComponent* copy = nullptr;
-        ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+        ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetCustomName(), each.name);
     }
@@ -269,7 +269,7 @@ TEST_F(ClipboardTest, HostileOrBrokenPayloadsReadToNothing) {
     for (const std::string& payload : payloads) {
         clipboard.content = payload;
         IComponent* copy = nullptr;
-        EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+        EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
         EXPECT_EQ(copy, nullptr) << payload.substr(0, 60);
     }
     EXPECT_EQ(Count("Validation"), 0);
@@ -290,7 +290,7 @@ TEST_F(ClipboardTest, APayloadHoldingATextPastTheBoundReadsToNothing) {
     for (const std::size_t blanks : {std::size_t{1} << 20, TSLY::Platform::MAX_TEXT_BYTES + 1}) {
         clipboard.content = payload.substr(0, inside) + std::string(blanks, ' ') + payload.substr(inside);
         IComponent* copy = nullptr;
-        EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+        EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
         EXPECT_EQ(copy != nullptr, blanks < TSLY::Platform::MAX_TEXT_BYTES) << blanks;
     }
     EXPECT_TRUE(env->Logged("The payload is refused: it holds a text longer than 16 MB"));
@@ -317,7 +317,7 @@ TEST_F(ClipboardTest, AComponentCopiedFromTheUnconfiguredAreaComesBackThere) {
     ASSERT_EQ(server->GetContainer(), document->GetUnConfigured());
     ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
     IComponent* copy = nullptr;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetContainer(), document->GetUnConfigured());
 }
@@ -335,9 +335,11 @@ TEST_F(ClipboardTest, TheConnectionReadOfADragPayloadChangesNothing) {
     ASSERT_EQ(CClipboardManager::GetInstance()->DoDragDrop(rack, nullptr), 1);
     IComponent* read = nullptr;
     CClipboardManager::GetInstance()->DragEnter();
-    ASSERT_EQ(CClipboardManager::GetInstance()->GetDropData(read, &payload, false, true), 1);
+    ASSERT_EQ(CClipboardManager::GetInstance()->GetDropData(read, &payload, false, true,
+                                                            *document->GetConfiguration()),
+              1);
     clipboard.content = payload;
-    CClipboardManager::GetInstance()->PasteConnections();
+    CClipboardManager::GetInstance()->PasteConnections(*document->GetConfiguration());
     ASSERT_EQ(read->GetChildList().size(), 2u);
     EXPECT_FALSE(Connected(read->GetChildList()[0], read->GetChildList()[1]));
     TSLY::Services::Persistent::Payload::Discard(read);
@@ -362,7 +364,7 @@ TEST_F(ClipboardTest, APayloadThatNamesAComponentBelowItselfIsReadWithoutACycle)
     }
     clipboard.content = crafted;
     IComponent* copy = nullptr;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetGlobalId(), "G-VR42");
     EXPECT_EQ(copy->GetContainer(), nullptr);
@@ -424,7 +426,7 @@ TEST_F(KitPasteTest, ACopiedKitMemberBringsItsKitOnceAndComesBackAsItsMember) {
 
     const int kitsBefore = Kits();
     IComponent* copy = nullptr;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetGlobalId(), member->GetGlobalId());
     EXPECT_NE(copy->GetRunTimeID(), member->GetRunTimeID());
@@ -468,7 +470,7 @@ TEST_F(ClipboardTest, EveryCharacterOfADescriptionSurvivesCopyPasteAndDrag) {
     commands.OnCopy();
     ASSERT_TRUE(document->IsCopied());
     IComponent* copy = nullptr;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->GetDescription() == text) << "the pasted description differs";
     EXPECT_EQ(copy->GetPartNumber(), server->GetPartNumber());
@@ -479,7 +481,7 @@ TEST_F(ClipboardTest, EveryCharacterOfADescriptionSurvivesCopyPasteAndDrag) {
         CClipboardManager* manager = CClipboardManager::GetInstance();
         manager->DragEnter();
         IComponent* read = nullptr;
-        if (manager->GetDropData(read, &payload, true, true) && read) {
+        if (manager->GetDropData(read, &payload, true, true, *document->GetConfiguration()) && read) {
             dropped = read->GetDescription();
             droppedPart = read->GetPartNumber();
         }

@@ -105,18 +105,18 @@ TEST_F(SolutionTest, TheOpenRoadTellsTheWrongKindFromACancel) {
     CFileManager* files = CFileManager::GetInstance();
     chooser.path = (env->copy.dir / "prices.csv").string();
     std::string path;
-    EXPECT_EQ(files->AskOpenPath(path), 0x1000000Eu);
+    EXPECT_EQ(files->AskOpenPath(path).code, 0x1000000Eu);
     chooser.path = (env->copy.dir / "noextension").string();
-    EXPECT_EQ(files->AskOpenPath(path), TSLY::Document::STORAGE_CANCELLED);
+    EXPECT_EQ(files->AskOpenPath(path).code, TSLY::Document::STORAGE_CANCELLED);
     chooser.path.clear();
-    EXPECT_EQ(files->AskOpenPath(path), TSLY::Document::STORAGE_CANCELLED);
+    EXPECT_EQ(files->AskOpenPath(path).code, TSLY::Document::STORAGE_CANCELLED);
 
     // Without the prompt (a path from the command line) only a ".tp3" path is taken.
     files->SetPrompt(false);
     path = (env->copy.dir / "plan.etp").string();
-    EXPECT_EQ(files->AskOpenPath(path), 0x1000000Eu);
+    EXPECT_EQ(files->AskOpenPath(path).code, 0x1000000Eu);
     path = TSLY::Test::SourceDir() + "/installation/Samples/TwoRacks.tp3";
-    EXPECT_EQ(files->AskOpenPath(path), CTp3::LOAD_DONE);
+    EXPECT_EQ(files->AskOpenPath(path).code, CTp3::LOAD_DONE);
     EXPECT_EQ(document->GetConfiguration()->GetSuite()->GetChildList().size(), 2u);
     EXPECT_EQ(chooser.requests.size(), 3u);
 }

@@ -125,7 +125,7 @@ TEST_F(SolutionTest, TheEndOfARunDocumentTakesItsModelAndTheServicesOfTheRun) {
     ScriptedClipboard desktop;
     auto* clipboard = TSLY::Services::Persistent::CClipboardManager::GetInstance();
     ASSERT_EQ(clipboard->CopyToClipboard(document->GetConfiguration()->GetSuite()->GetChildList()[0]), 1);
-    clipboard->GetDropData(dragged, nullptr, false, false);
+    clipboard->GetDropData(dragged, nullptr, false, false, *document->GetConfiguration());
     CFileManager::GetInstance()->SetValue("CREATION_DATE", "March 05, 2026");
     document.reset();
     EXPECT_TRUE(TSLY::Domain::Component::CComponentPool::GetInstance()->IsEmpty());

@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     CClipboardManager* manager = CClipboardManager::GetInstance();
     manager->DragEnter();
-    if (manager->DragOver(&payload, target, nullptr, true) == TSLY::Platform::DROP_COPY)
-        (void)manager->Drop(&payload, target, nullptr);
+    if (manager->DragOver(&payload, target, nullptr, true, *configuration) == TSLY::Platform::DROP_COPY)
+        (void)manager->Drop(&payload, target, nullptr, *configuration);
     else
         manager->DragLeave();
     return 0;

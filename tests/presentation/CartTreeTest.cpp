@@ -235,7 +235,7 @@ TEST_F(CartTreeTest, ADragOntoAnotherGroupFilesThePartThere) {
         CClipboardManager* manager = CClipboardManager::GetInstance();
         manager->DragEnter();
         IComponent* read = nullptr;
-        if (!manager->GetDropData(read, &payload, true, true) || !read)
+        if (!manager->GetDropData(read, &payload, true, true, *document->GetConfiguration()) || !read)
             return int{TSLY::Platform::DROP_NONE};
         dropped = other.Drop(read);
         TSLY::Services::Persistent::Payload::Discard(read);

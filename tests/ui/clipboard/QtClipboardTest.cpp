@@ -86,7 +86,7 @@ TEST_F(QtClipboardTest, ACopyAddsThePayloadUnderItsTypeAndKeepsTheOtherFormats) 
     EXPECT_TRUE(CClipboardManager::GetInstance()->IsClipboardFormatAvailable());
 
     IComponent* copy = nullptr;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->GetRunTimeID(), server->GetRunTimeID());
 }
@@ -117,7 +117,7 @@ TEST_F(QtClipboardTest, TheDropHelperAcceptsTestsAndDropsAComponentPayload) {
     EXPECT_TRUE(enter.isAccepted());
     for (int move = 0; move < 3; ++move) {
         QDragMoveEvent over(at, actions, &component, Qt::LeftButton, Qt::NoModifier);
-        QtDropHelper::DragMove(&over, target, nullptr, true);
+        QtDropHelper::DragMove(&over, target, nullptr, true, document->GetConfiguration());
         EXPECT_TRUE(over.isAccepted());
         EXPECT_EQ(over.dropAction(), Qt::CopyAction);
     }
@@ -125,7 +125,7 @@ TEST_F(QtClipboardTest, TheDropHelperAcceptsTestsAndDropsAComponentPayload) {
     EXPECT_TRUE(target->GetChildList().empty());
 
     QDropEvent drop(QPointF(at), actions, &component, Qt::LeftButton, Qt::NoModifier);
-    QtDropHelper::Drop(&drop, target, nullptr);
+    QtDropHelper::Drop(&drop, target, nullptr, document->GetConfiguration());
     EXPECT_TRUE(drop.isAccepted());
     ASSERT_EQ(target->GetChildList().size(), 1u);
     EXPECT_EQ(CDragDropCache::GetInstance()->GetDropResult(), 2);
@@ -137,7 +137,7 @@ TEST_F(QtClipboardTest, TheDropHelperAcceptsTestsAndDropsAComponentPayload) {
     QtDropHelper::DragEnter(&again);
     for (int move = 0; move < 3; ++move) {
         QDragMoveEvent over(at, actions, &broken, Qt::LeftButton, Qt::NoModifier);
-        QtDropHelper::DragMove(&over, target, nullptr, true);
+        QtDropHelper::DragMove(&over, target, nullptr, true, document->GetConfiguration());
         EXPECT_FALSE(over.isAccepted());
     }
     ASSERT_EQ(boxes.shown.size(), 1u);

@@ -560,6 +560,80 @@ TEST_F(HandOff, ARefusedFileIsToldOnce) {
     EXPECT_NE(user.shown.back().text.find("odd?name.tp3"), std::string::npos);
 }
 
+// The roads a file reaches the main window by, with a file of either mode.
+enum class Reach { Start, FileOpen, HandOff, CloseThenOpen };
+struct Captioned {
+    Reach road;
+    const char* file;
+};
+
+std::string RoadName(const ::testing::TestParamInfo<Captioned>& info) {
+    static const char* const road[] = {"Start", "FileOpen", "HandOff", "CloseThenOpen"};
+    const bool configuration = std::string(info.param.file) == "ConfigurationMode.tp3";
+    return std::string(road[static_cast<int>(info.param.road)]) +
+           (configuration ? "InConfigurationMode" : "InSolutionMode");
+}
+
+class CaptionOnEveryRoad : public OpenRoad, public ::testing::WithParamInterface<Captioned> {
+protected:
+    TSLY::Test::TempDir runtime;
+    TSLY::Test::ScopedEnv environment{"XDG_RUNTIME_DIR", runtime.str()};
+};
+
+// However the file came, the main window's caption and every window shown name it.
+TEST_P(CaptionOnEveryRoad, TheCaptionsNameTheOpenedFile) {
+    const std::string path = Samples(GetParam().file);
+    switch (GetParam().road) {
+    case Reach::Start:
+        ASSERT_TRUE(Start({}, {path}, true));
+        break;
+    case Reach::FileOpen:
+        ASSERT_TRUE(Start({}, {}, true));
+        ASSERT_TRUE(Open(path));
+        break;
+    case Reach::HandOff: {
+        ::chmod(runtime.str().c_str(), 0700);
+        ASSERT_TRUE(Start({}, {}, true));
+        const QString socket = CSingleInstance::SocketPath(copy.path());
+        ASSERT_TRUE(app->ListenForOtherStarts(socket));
+        ASSERT_TRUE(CSingleInstance::SendToRunning(socket, path));
+        ASSERT_TRUE(QTest::qWaitFor([this, path] { return Doc().GetTitle() == path; }, 5000));
+        break;
+    }
+    case Reach::CloseThenOpen:
+        ASSERT_TRUE(Start({}, {Sample()}, true));
+        ASSERT_TRUE(Run(ID_FILE_CLOSE));
+        ASSERT_TRUE(Open(path));
+        break;
+    }
+    QApplication::processEvents();
+    const bool configuration = std::string(GetParam().file) == "ConfigurationMode.tp3";
+    EXPECT_EQ(Frame().GetMode(), configuration ? MODE_CONFIGURATION : MODE_SOLUTION);
+    const std::string frame = Frame().windowTitle().toStdString();
+    EXPECT_TRUE(frame.ends_with(" - " + path + "]")) << frame;
+    int shown = 0;
+    for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList()) {
+        if (!window->isVisible())
+            continue;
+        ++shown;
+        const std::string caption = window->windowTitle().toStdString();
+        EXPECT_TRUE(caption.ends_with(" - " + path)) << caption;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, CaptionOnEveryRoad,
+                         ::testing::Values(Captioned{Reach::Start, "ConfigurationMode.tp3"},
+                                           Captioned{Reach::Start, "TwoRacks.tp3"},
+                                           Captioned{Reach::FileOpen, "ConfigurationMode.tp3"},
+                                           Captioned{Reach::FileOpen, "TwoRacks.tp3"},
+                                           Captioned{Reach::HandOff, "ConfigurationMode.tp3"},
+                                           Captioned{Reach::HandOff, "TwoRacks.tp3"},
+                                           Captioned{Reach::CloseThenOpen, "ConfigurationMode.tp3"},
+                                           Captioned{Reach::CloseThenOpen, "TwoRacks.tp3"}),
+                         RoadName);
+
 // What is open when the next file comes, and the road it comes by.
 enum class Before { RackDrawing, SecondOfTwoTiled, MiddleOfTwentyFive, Closed };
 enum class Road { FileOpen, HandOff };
