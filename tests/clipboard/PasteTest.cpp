@@ -56,7 +56,7 @@ TEST_F(ClipboardTest, ADescriptionXmlCannotCarryIsCopiedAsItCarriesIt) {
     server->SetDescription(std::string("web\v01\x01\0\xEF\xBF\xBF", 11));
     ASSERT_EQ(CClipboardManager::GetInstance()->CopyToClipboard(server), 1);
     IComponent* copy = nullptr;
-    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+    ASSERT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetDescription(), "web\n01");
 }
@@ -304,7 +304,7 @@ TEST_F(ClipboardTest, APayloadDeclaringADocumentTypeIsRefusedAtOnce) {
         clipboard.content = TSLY::Test::ReadFile(TSLY::Test::TestDataDir() + "/clipboard/" + name);
         IComponent* copy = nullptr;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy));
+        EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_EQ(copy, nullptr);
     }
