@@ -64,13 +64,11 @@ std::int64_t EnsureWritten(const fs::path& file, std::int64_t mebibytes) {
     return out.flush() ? rows : 0;
 }
 
-void BM_ImportPrices(benchmark::State& state) {
-    const fs::path file = FileOf(state.range(0));
-    const std::int64_t rows = EnsureWritten(file, state.range(0));
-    if (rows == 0) {
-        state.SkipWithError("the prices file could not be written");
-        return;
-    }
+// Imports the file once an iteration, each import from a heap that gave its free memory back;
+// imported(result, count, error) says whether to go on. Returns the largest rise of resident memory
+// over one import, in bytes.
+template <typename Imported>
+double ImportEachIteration(benchmark::State& state, const fs::path& file, Imported imported) {
     // The installation's keys, which the file's stand in for while it is read.
     TSLY::Services::Security::CSecurityCtr::GetInstance()->InitializeSecurity();
     double peak = 0;
@@ -87,21 +85,42 @@ void BM_ImportPrices(benchmark::State& state) {
         TSLY::Services::Persistent::CPricing pricing;
         int count = 0;
         std::string error;
-        if (pricing.Import(file.string(), nullptr, count, error, false) != 0 || count != rows) {
-            state.SkipWithError(("the import failed: " + error).c_str());
+        const int result = pricing.Import(file.string(), nullptr, count, error, false);
+        if (!imported(result, count, error))
             break;
-        }
         state.PauseTiming();
         peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
         state.ResumeTiming();
     }
+    return peak;
+}
+
+// The file's size and the peak against it; the file goes.
+void ReportPeak(benchmark::State& state, const fs::path& file, double peak) {
     const auto bytes = static_cast<double>(fs::file_size(file));
     state.counters["bytes"] = bytes;
-    state.counters["rows"] = static_cast<double>(rows);
     state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
     state.counters["peak_per_file_byte"] = peak / bytes;
     std::error_code ignored;
     fs::remove(file, ignored);
+}
+
+void BM_ImportPrices(benchmark::State& state) {
+    const fs::path file = FileOf(state.range(0));
+    const std::int64_t rows = EnsureWritten(file, state.range(0));
+    if (rows == 0) {
+        state.SkipWithError("the prices file could not be written");
+        return;
+    }
+    const double peak =
+        ImportEachIteration(state, file, [&](int result, int count, const std::string& error) {
+            if (result == 0 && count == rows)
+                return true;
+            state.SkipWithError(("the import failed: " + error).c_str());
+            return false;
+        });
+    state.counters["rows"] = static_cast<double>(rows);
+    ReportPeak(state, file, peak);
 }
 
 // A hostile file: one element of the rows carries empty attributes a0="" a1="" ... up to the size,
@@ -152,34 +171,13 @@ void BM_ImportHostile(benchmark::State& state) {
         state.SkipWithError("the prices file could not be written");
         return;
     }
-    TSLY::Services::Security::CSecurityCtr::GetInstance()->InitializeSecurity();
-    double peak = 0;
     bool refused = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        malloc_trim(0);
-        const long before = ProcStatusKiB("VmRSS");
-        const bool reset = ResetPeak();
-        state.ResumeTiming();
-        if (!reset) {
-            state.SkipWithError("the peak of resident memory could not be reset");
-            break;
-        }
-        TSLY::Services::Persistent::CPricing pricing;
-        int count = 0;
-        std::string error;
-        refused = pricing.Import(file.string(), nullptr, count, error, false) != 0;
-        state.PauseTiming();
-        peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
-        state.ResumeTiming();
-    }
-    const auto bytes = static_cast<double>(fs::file_size(file));
+    const double peak = ImportEachIteration(state, file, [&](int result, int, const std::string&) {
+        refused = result != 0;
+        return true;
+    });
     state.counters["refused"] = refused ? 1 : 0;
-    state.counters["bytes"] = bytes;
-    state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
-    state.counters["peak_per_file_byte"] = peak / bytes;
-    std::error_code ignored;
-    fs::remove(file, ignored);
+    ReportPeak(state, file, peak);
 }
 
 BENCHMARK(BM_ImportPrices)->ArgName("MiB")->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -22,25 +22,43 @@ QString ProgramPath() {
     return QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly";
 }
 
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// A copy of the installation that starts without the Preferences, a private runtime folder
+// holding an empty solution "plan.tp3", and the environment a start on them runs in.
+struct ProgramSetting {
+    InstallationCopy copy;
+    TempDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    std::string log = copy.path() + "Settings/Qomdl.log";
+
+    ProgramSetting() {
+        const std::string settings = copy.path() + "Settings/Ini/TSLY_ini.xml";
+        std::string text = ReadFile(settings);
+        const std::string on = "<SHOW_PREFERENCES V=\"true\"/>";
+        text.replace(text.find(on), on.size(), "<SHOW_PREFERENCES V=\"false\"/>");
+        WriteFile(settings, text);
+        ::chmod(runtime.str().c_str(), 0700);
+        WriteFile(runtime / "plan.tp3", "<SOLUTION/>");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.str()));
+        environment.insert("TESSALY_REGISTRY_DIR", qEnvironmentVariable("TESSALY_REGISTRY_DIR"));
+    }
+};
+
 TEST(Program, ASecondStartHandsItsFileToTheFirst) {
     TSLY::Test::EnsureApplication();
     if (!QFile::exists(ProgramPath()))
         GTEST_SKIP() << "build the program first (./scripts/build.sh --target tessaly)";
-    InstallationCopy copy;
-    const std::string settings = copy.path() + "Settings/Ini/TSLY_ini.xml";
-    std::string text = ReadFile(settings);
-    const std::string on = "<SHOW_PREFERENCES V=\"true\"/>";
-    text.replace(text.find(on), on.size(), "<SHOW_PREFERENCES V=\"false\"/>");
-    WriteFile(settings, text);
-    TempDir runtime;
-    ::chmod(runtime.str().c_str(), 0700);
-    WriteFile(runtime / "plan.tp3", "<SOLUTION/>");
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.str()));
-    environment.insert("TESSALY_REGISTRY_DIR", qEnvironmentVariable("TESSALY_REGISTRY_DIR"));
-    const std::string log = copy.path() + "Settings/Qomdl.log";
+    ProgramSetting setting;
+    const TempDir& runtime = setting.runtime;
+    const QProcessEnvironment& environment = setting.environment;
+    const std::string& log = setting.log;
 
     QProcess first;
     first.setProcessEnvironment(environment);
@@ -60,22 +78,10 @@ TEST(Program, ASecondStartHandsItsFileToTheFirst) {
                                  ", handed over by another start.";
     ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(log).find(received) != std::string::npos; }, 20000));
     // Only one program started on the installation.
-    const std::string written = ReadFile(log);
-    size_t starts = 0;
-    for (size_t at = written.find("Main window shown"); at != std::string::npos;
-         at = written.find("Main window shown", at + 1))
-        ++starts;
-    EXPECT_EQ(starts, 1u);
+    EXPECT_EQ(Count(ReadFile(log), "Main window shown"), 1u);
 
     first.kill();
     EXPECT_TRUE(first.waitForFinished(5000));
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
 }
 
 // Every later start reaches the program that runs, whatever that one is doing: one without a file
@@ -87,23 +93,12 @@ TEST(Program, EveryLaterStartReachesTheRunningProgramAndLeavesItsLogWhole) {
     TSLY::Test::EnsureApplication();
     if (!QFile::exists(ProgramPath()))
         GTEST_SKIP() << "build the program first (./scripts/build.sh --target tessaly)";
-    InstallationCopy copy;
-    const std::string settings = copy.path() + "Settings/Ini/TSLY_ini.xml";
-    std::string text = ReadFile(settings);
-    const std::string on = "<SHOW_PREFERENCES V=\"true\"/>";
-    text.replace(text.find(on), on.size(), "<SHOW_PREFERENCES V=\"false\"/>");
-    WriteFile(settings, text);
-    TempDir runtime;
-    ::chmod(runtime.str().c_str(), 0700);
-    WriteFile(runtime / "plan.tp3", "<SOLUTION/>");
+    ProgramSetting setting;
+    const TempDir& runtime = setting.runtime;
+    const QProcessEnvironment& environment = setting.environment;
+    const std::string& log = setting.log;
     const auto thirty = runtime / "thirty-suites.tp3";
     WriteFile(thirty, ReadFile(TSLY::Test::TestDataDir() + "/solutions/thirty-suites.tp3"));
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.str()));
-    environment.insert("TESSALY_REGISTRY_DIR", qEnvironmentVariable("TESSALY_REGISTRY_DIR"));
-    const std::string log = copy.path() + "Settings/Qomdl.log";
     const std::string received = "Opening " + std::filesystem::canonical(runtime / "plan.tp3").string() +
                                  ", handed over by another start.";
     const auto later = [&](const QStringList& arguments) {
