@@ -326,18 +326,20 @@ TEST_F(OpenRoad, AModeSwitchAfterCloseThenOpenShowsThatModesWindowsAlone) {
                                        std::pair{ID_MODE_SOLUTION, "ConfigurationMode.tp3"},
                                        std::pair{ID_MODE_CONFIGURATION, "ConfigurationMode.tp3"},
                                        std::pair{ID_MODE_SOLUTION, "TwoRacks.tp3"}}) {
-        if (Frame().GetMode() != MODE_NONE)
+        if (Frame().GetMode() != MODE_NONE) {
             ASSERT_TRUE(Run(before));
+        }
         ASSERT_TRUE(Run(ID_FILE_CLOSE));
         ASSERT_TRUE(Open(Samples(file)));
         for (int mode : {ID_MODE_CONFIGURATION, ID_MODE_SOLUTION, ID_MODE_CONFIGURATION, ID_MODE_SOLUTION}) {
             ASSERT_TRUE(Run(mode));
             ASSERT_TRUE(Run(ID_WINDOW_TILE_VERT));
             QApplication::processEvents();
-            if (mode == ID_MODE_SOLUTION)
+            if (mode == ID_MODE_SOLUTION) {
                 EXPECT_EQ(shown(), (Names{"suite", "suite"})) << file;
-            else
+            } else {
                 EXPECT_EQ(shown().size(), 1u) << file;
+            }
         }
     }
     Grab("tessaly-tile-after-close-open.png");
