@@ -72,17 +72,20 @@ void FitList(QTreeWidget& list, bool widen) {
 // Fits a list again whenever it is resized, and gives it its room when it is shown.
 class ListFit : public QObject {
 public:
-    explicit ListFit(QTreeWidget* list) : QObject(list), m_list(list) {}
+    explicit ListFit(QTreeWidget* list) : QObject(list), m_list(list), m_viewport(list->viewport()) {}
+    // The list's own parts go first when it is destroyed, and its viewport still sends events then:
+    // the list is asked nothing until the event is one that fits it.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_list && event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show && watched == m_list)
             FitList(*m_list, true);
-        else if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        else if (event->type() == QEvent::Resize && watched == m_viewport)
             FitList(*m_list, false);
         return false;
     }
 
 private:
     QTreeWidget* m_list;
+    QObject* m_viewport;
 };
 } // namespace
 
