@@ -235,7 +235,7 @@ void mk_QuoteReport::Header() {
     for (const Heading& heading : headings)
         (heading.wrapped ? wrapped : single)
             .emplace_back(heading.text, m_cols[heading.column].right - m_cols[heading.column].left);
-    // The Part's 10 points where the columns hold them, never below the body's size, at which
+    // Headings at 10 points where the columns hold them, never below the body's size, at which
     // they were planned to fit.
     const Font body = MakeFont(BOLD_8);
     Font row = FitRow(FitRow(bold, single), wrapped, true);
