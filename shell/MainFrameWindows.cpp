@@ -217,6 +217,10 @@ void CMainFrame::SwitchMode(int target) {
             back->showMaximized();
         m_pMdi->setActiveSubWindow(back);
     }
+    // Maximizing a window restores the one maximized before it, which shows it again though the
+    // other mode hid it.
+    for (QMdiSubWindow* window : m_registrator.Resources<QMdiSubWindow>(other, CRegistrator::KIND_FRAME))
+        window->hide();
     if (active)
         m_pLastFrame = active;
     ApplyModeMenu();

@@ -309,10 +309,11 @@ TEST_F(OpenRoad, CloseThenOpenShowsTheOpenedFile) {
     EXPECT_TRUE(user.shown.empty()) << user.shown.front().text;
 }
 
-// After Close then Open, each mode shows its own windows alone: Tile Vertically in Solution Mode
-// lays out the suites' windows, with no Configuration Mode window among them.
+// After a file handed over and after Close then Open, each mode shows its own windows alone: Tile
+// Vertically in Solution Mode lays out the suites' windows, with no Configuration Mode window among
+// them, though that window was maximized when it was hidden.
 TEST_F(OpenRoad, AModeSwitchAfterCloseThenOpenShowsThatModesWindowsAlone) {
-    ASSERT_TRUE(Start({}, {}, true));
+    ASSERT_TRUE(Start({}, {Samples("ConfigurationMode.tp3")}, true));
     const auto shown = [this] {
         std::vector<std::string> kinds;
         for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList())
@@ -322,6 +323,10 @@ TEST_F(OpenRoad, AModeSwitchAfterCloseThenOpenShowsThatModesWindowsAlone) {
                                     : window->windowTitle().toStdString());
         return kinds;
     };
+    Frame().show();
+    app->LaunchFile(Sample());
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), (Names{"suite", "suite"}));
     for (const auto& [before, file] : {std::pair{ID_MODE_CONFIGURATION, "TwoRacks.tp3"},
                                        std::pair{ID_MODE_SOLUTION, "ConfigurationMode.tp3"},
                                        std::pair{ID_MODE_CONFIGURATION, "ConfigurationMode.tp3"},
