@@ -51,21 +51,39 @@ private:
 const std::vector<int> kLeastWidths{85, 160, 82};
 constexpr std::size_t DESCRIPTION_COLUMN = 1;
 
+// The window's and the list's widths when the list last asked its window for more room.
+constexpr const char* WIDENING = "widening";
+
 // Fits the list's columns to its texts; a shown list that needs more room than it has widens its
 // window as far as the screen's free area allows. The grid gives the list a share of what the
-// window gains: a first step measures it, a second gives the rest.
+// window gains: a first step asks for what the list lacks, and once the window has the room (a
+// window manager gives it later, at the list's next resize) the share it brought tells the rest.
 void FitList(QTreeWidget& list, bool widen) {
     const int wanted = TSLY::Presentation::Views::FitColumns(list, kLeastWidths, DESCRIPTION_COLUMN);
     auto* dialog = qobject_cast<QDialog*>(list.window());
-    if (!widen || !dialog || !list.isVisible() || list.width() >= wanted)
+    const QVariant asked = list.property(WIDENING);
+    list.setProperty(WIDENING, QVariant());
+    if (!dialog || !list.isVisible() || list.width() >= wanted)
         return;
-    const int before = list.width();
-    const int first = wanted - before;
-    dialog->resize(dialog->width() + first, dialog->height());
-    const int gained = list.width() - before;
-    if (gained > 0 && list.width() < wanted)
-        dialog->resize(dialog->width() + ((wanted - list.width()) * first + gained - 1) / gained,
-                       dialog->height());
+    int step = 0;
+    if (asked.isValid()) {
+        const QPoint before = asked.toPoint();
+        const int grown = dialog->width() - before.x();
+        const int gained = list.width() - before.y();
+        if (grown == 0 && gained == 0) {
+            list.setProperty(WIDENING, asked); // the room asked has not come yet
+            return;
+        }
+        if (grown <= 0 || gained <= 0)
+            return;
+        step = ((wanted - list.width()) * grown + gained - 1) / gained;
+    } else if (widen) {
+        step = wanted - list.width();
+    } else {
+        return;
+    }
+    list.setProperty(WIDENING, QPoint(dialog->width(), list.width()));
+    dialog->resize(dialog->width() + step, dialog->height());
     TSLY::Presentation::Views::Dialogs::FitToScreen(*dialog);
 }
 
