@@ -299,8 +299,11 @@ void CBriselDoc::DeleteContents() {
     }
     if (m_pUnConfigured)
         m_pUnConfigured->Reset();
-    if (m_pShoppingArea)
+    if (m_pShoppingArea) {
         m_pShoppingArea->RemoveAllGroups();
+        // The next solution, new or opened, never inherits this one's discounts.
+        m_pShoppingArea->ResetAdjustment();
+    }
     TSLY::Services::Persistent::CFileManager::GetInstance()->ClearValues();
     if (m_nOpenOrigin == 1)
         m_customer.Clear();
@@ -309,7 +312,7 @@ void CBriselDoc::DeleteContents() {
 }
 
 bool CBriselDoc::ReloadDatabase(const std::string& solution, const std::string& region,
-                                const std::string& country) {
+                                const std::string& country, AdjustmentOnReload adjustment) {
     CIni* ini = CIni::GetInstance();
     const std::string currentSolution = ini->GetValue("solution_ini", "CURRENT_SOLUTION", "V");
     const std::string currentRegion = ini->GetValue("region_ini", "CURRENT_REGION", "V");
@@ -317,7 +320,7 @@ bool CBriselDoc::ReloadDatabase(const std::string& solution, const std::string& 
     CSecurityCtr* security = CSecurityCtr::GetInstance();
     if (region != currentRegion)
         security->SetAccessLevel(0);
-    if (m_pShoppingArea) {
+    if (m_pShoppingArea && adjustment == REAPPLY_ADJUSTMENT) {
         m_pShoppingArea->SetAutomaticAdjustment(true);
         m_pShoppingArea->ApplyAdjustment();
         UpdateAllViews(Doc::HINT_ADJUSTMENT);

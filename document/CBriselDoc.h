@@ -79,7 +79,11 @@ public:
     // Reopens the catalogue for a solution, region and country. A change of solution switches
     // fully: the solution's settings, rule files and profile follow. False when the catalogue
     // could not be loaded (the message has been shown).
-    bool ReloadDatabase(const std::string& solution, const std::string& region, const std::string& country);
+    // A solution file's own settings keep the adjustment and prices it was saved with
+    // (KEEP_ADJUSTMENT); a country the user chooses brings other prices, adjusted again.
+    enum AdjustmentOnReload { REAPPLY_ADJUSTMENT, KEEP_ADJUSTMENT };
+    bool ReloadDatabase(const std::string& solution, const std::string& region, const std::string& country,
+                        AdjustmentOnReload adjustment = REAPPLY_ADJUSTMENT);
     bool ReloadCatalog(const std::string& country);
     static std::string FindCountryPriceType(const std::string& solution, const std::string& region,
                                             const std::string& country);
@@ -168,9 +172,10 @@ public:
     void SetSelectedGroupName(const std::string& name);
     int GetPriceFormat() const override { return m_nPriceFormat; }
     void SetPriceFormat(int format) override;
-    TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() { return m_adjustment; }
+    // The cart's: a solution's adjustment is saved and opened with it.
+    const TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() const;
     bool SetAdjustment(const TSLY::Domain::Shopping::CPriceAdjustment& adjustment);
-    int GetAdjustmentBaseType() const override { return m_adjustment.GetBasePriceType(); }
+    int GetAdjustmentBaseType() const override { return GetAdjustment().GetBasePriceType(); }
 
     // Texts and flags.
     const std::string& GetSolution() const { return m_strSolution; }
@@ -259,7 +264,6 @@ private:
     CConfiguration* m_pConfiguration = nullptr;
     std::unique_ptr<TSLY::Domain::Component::CUnConfigured> m_pUnConfigured;
     std::unique_ptr<TSLY::Domain::Shopping::CShoppingArea> m_pShoppingArea;
-    TSLY::Domain::Shopping::CPriceAdjustment m_adjustment;
     int m_nWorkingMode = 0;
     bool m_bRunServices = false;
     TSLY::Document::IDocumentFrame* m_pFrame = nullptr;

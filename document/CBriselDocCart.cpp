@@ -30,8 +30,13 @@ void CBriselDoc::SetPriceFormat(int format) {
     UpdateAllViews(Doc::HINT_PRICE_FORMAT);
 }
 
+const Shopping::CPriceAdjustment& CBriselDoc::GetAdjustment() const {
+    // Asked for its base price while the document is being taken down, after the cart.
+    static const Shopping::CPriceAdjustment none;
+    return m_pShoppingArea ? m_pShoppingArea->GetAdjustment() : none;
+}
+
 bool CBriselDoc::SetAdjustment(const Shopping::CPriceAdjustment& adjustment) {
-    m_adjustment = adjustment;
     m_pShoppingArea->SetAdjustment(adjustment);
     UpdateAllViews(Doc::HINT_ADJUSTMENT);
     return true;

@@ -6,6 +6,7 @@
 #include "document/CFileManager.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/configurator/CCabler.h"
+#include "domain/configurator/CShoppingArea.h"
 #include "foundation/CBriselLog.h"
 #include "foundation/CIni.h"
 #include "foundation/CMessageList.h"
@@ -405,8 +406,11 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
             } else {
                 // The records keep what they need of the text.
                 std::string().swap(content);
+                const TSLY::Domain::Shopping::CShoppingArea::KeepingSavedPrices keeping(
+                    GetDocument()->GetShoppingArea());
                 ReadFile();
                 RepairOwners(path);
+                TakeSavedAdjustment();
             }
         } catch (...) {
             CBriselLog::GetInstance()->Log(LEVEL_FATAL, "CTp3::LoadDocument. Generic application exception.");
@@ -552,7 +556,7 @@ void CTp3::ReadSettingsInfo(const Record* section) {
     }
     // The whole solution switches before any component is made: catalogue, settings and rules.
     if (!m_strRegion.empty() && !m_strCountry.empty()) {
-        if (!document->ReloadDatabase(m_strSolution, m_strRegion, m_strCountry))
+        if (!document->ReloadDatabase(m_strSolution, m_strRegion, m_strCountry, CBriselDoc::KEEP_ADJUSTMENT))
             SetStatus(LOAD_NO_DATA);
         else
             document->SetSolution(m_strSolution);

@@ -7,12 +7,14 @@
 #include "foundation/CXmlStreamWriter.h"
 #include "foundation/XmlRecord.h"
 #include "platform/ProgressWindow.h"
+#include "pricing/CPriceAdjustment.h"
 
 #include <xercesc/dom/DOM.hpp>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,6 +94,7 @@ private:
     void WriteHeader(OutElement root, const std::string& path);
     void WriteShoppingInfo(OutElement root);
     void WriteCartComponent(OutElement parent, IComponent* component, int depth);
+    void WritePriceAdjustment(OutElement section, const TSLY::Domain::Shopping::CPriceAdjustment& adjustment);
     void WriteConfigurationInfo(OutElement root);
     void WriteConfigArea(OutElement parent, CConfigArea* area);
     void WriteComponents(OutElement parent, const std::vector<IComponent*>& components);
@@ -109,6 +112,11 @@ private:
     void ReadSettingsInfo(const Record* section);
     void ReadShoppingInfo(const Record* section);
     void ReadCartBody(const Record* element, IComponent* component);
+    // The cart's discount and uplift settings; false, with nothing taken, when they cannot be
+    // read (the saved prices still come back).
+    bool ReadPriceAdjustment(const Record* element);
+    // The file's adjustment, or for a file saved without one the adjustment its prices show.
+    void TakeSavedAdjustment();
     // Owners that do not form a tree are cut once everything is read, and the user is told which
     // components lost them; the rest of the file stays.
     void RepairOwners(const std::string& path);
@@ -190,6 +198,8 @@ private:
     std::unique_ptr<TSLY::Platform::ProgressWindowScope> m_pProgress;
     // Encryption level by price type, from the file's ENCRYPTION_INFO.
     std::map<std::uint32_t, std::string> m_levels;
+    // The cart's adjustment as the file saved it, once read.
+    std::optional<TSLY::Domain::Shopping::CPriceAdjustment> m_savedAdjustment;
 };
 
 } // namespace TSLY::Services::Persistent

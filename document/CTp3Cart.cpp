@@ -33,6 +33,7 @@
 #include "pricing/CPriceList.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 
@@ -41,6 +42,7 @@ namespace TSLY::Services::Persistent {
 using namespace TSLY::Domain::Component;
 using Payload::TagName;
 using TSLY::Domain::Configurator::CConfiguration;
+using namespace TSLY::Domain::Shopping;
 
 // The cart section.
 
@@ -50,12 +52,27 @@ void CTp3::WriteShoppingInfo(OutElement root) {
     if (!cart)
         return;
     m_cartWritten.clear();
+    WritePriceAdjustment(section, cart->GetAdjustment());
     for (const auto& group : cart->GetGroupList()) {
         OutElement element =
             m_pOut->AddElementWithAttribute("SHOPPING_GROUP", "NAME", group->GetName(), section);
         for (int id : group->GetComponentList())
             if (IComponent* component = CComponentPool::GetInstance()->FindFirstComponent(id))
                 WriteCartComponent(element, component, 0);
+    }
+}
+
+void CTp3::WritePriceAdjustment(OutElement section, const CPriceAdjustment& adjustment) {
+    OutElement element = m_pOut->AddElementWithAttribute("PRICE_ADJUSTMENT", "AUTOMATIC",
+                                                         adjustment.GetAutomatic() ? "1" : "0", section);
+    m_pOut->SetAttribute(element, "BASE_TYPE", std::to_string(adjustment.GetBasePriceType()));
+    for (const auto& [category, percentage] : adjustment.GetPercentages()) {
+        OutElement entry =
+            m_pOut->AddElementWithAttribute("CATEGORY_DATA", "TYPE", std::to_string(category), element);
+        // The shortest text that reads back as the same float.
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, percentage);
+        m_pOut->SetAttribute(entry, "V", std::string(text, written.ptr));
     }
 }
 
@@ -90,6 +107,10 @@ void CTp3::ReadShoppingInfo(const Record* section) {
     TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
     for (const Record* groupElement = m_pXml->FirstChildElement(section); groupElement;
          groupElement = m_pXml->NextSiblingElement(groupElement)) {
+        if (TagName(groupElement) == "PRICE_ADJUSTMENT" && !ReadPriceAdjustment(groupElement))
+            CBriselLog::GetInstance()->Log(
+                LEVEL_WARNING,
+                "CTp3::ReadShoppingInfo. Unreadable PRICE_ADJUSTMENT: taken from the saved prices");
         if (TagName(groupElement) != "SHOPPING_GROUP")
             continue;
         const std::string name = Value(groupElement, "NAME");
@@ -129,6 +150,42 @@ void CTp3::ReadShoppingInfo(const Record* section) {
             Step();
         }
     }
+}
+
+bool CTp3::ReadPriceAdjustment(const Record* element) {
+    m_savedAdjustment.reset();
+    const auto whole = [](const std::string& text, auto& value) {
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+        return read.ec == std::errc() && read.ptr == text.data() + text.size();
+    };
+    CPriceAdjustment adjustment;
+    const std::string automatic = Value(element, "AUTOMATIC");
+    int base = 0;
+    if ((automatic != "0" && automatic != "1") || !whole(Value(element, "BASE_TYPE"), base) ||
+        (base != PA && base != PB && base != PC && base != PD))
+        return false;
+    adjustment.SetAutomatic(automatic == "1" ? 1 : 0);
+    adjustment.SetBasePriceType(base);
+    for (const Record* entry = m_pXml->FirstChildElement(element); entry;
+         entry = m_pXml->NextSiblingElement(entry)) {
+        if (TagName(entry) != "CATEGORY_DATA")
+            continue;
+        int category = -1;
+        float percentage = 0;
+        if (!whole(Value(entry, "TYPE"), category) || category < CATEGORY_BLANKET ||
+            category > CATEGORY_SERVICES || !whole(Value(entry), percentage) ||
+            !adjustment.SetPercentage(category, percentage))
+            return false;
+    }
+    m_savedAdjustment.emplace(adjustment);
+    return true;
+}
+
+void CTp3::TakeSavedAdjustment() {
+    TSLY::Domain::Shopping::CShoppingArea* cart = GetDocument()->GetShoppingArea();
+    if (!cart)
+        return;
+    cart->TakeSavedAdjustment(m_savedAdjustment ? *m_savedAdjustment : cart->AdjustmentOfSavedPrices());
 }
 
 void CTp3::ReadCartBody(const Record* element, IComponent* component) {

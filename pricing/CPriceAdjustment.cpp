@@ -12,6 +12,12 @@ CPriceAdjustment& CPriceAdjustment::operator=(const CPriceAdjustment& other) {
     return *this;
 }
 
+void CPriceAdjustment::Reset() {
+    m_nAutomatic = 1;
+    m_nBasePriceType = PA;
+    m_percentages.clear();
+}
+
 float CPriceAdjustment::GetPercentage(int category) const {
     const auto it = m_percentages.find(category);
     return it == m_percentages.end() ? 0.0f : it->second;

@@ -15,6 +15,9 @@ public:
     // Takes the flag, the base type and every percentage of the other; percentages of categories
     // the other does not hold stay.
     CPriceAdjustment& operator=(const CPriceAdjustment& other);
+    // A new adjustment's state: automatic, list price, no percentage. Assignment cannot give it,
+    // since it keeps percentages the source lacks.
+    void Reset();
 
     int GetAutomatic() const { return m_nAutomatic; }
     void SetAutomatic(int automatic) { m_nAutomatic = automatic; }

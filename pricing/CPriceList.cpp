@@ -67,6 +67,11 @@ double CPriceList::GetPrice(int type) const {
     return entry ? entry->GetValue() : PRICE_STANDARD;
 }
 
+double CPriceList::GetStoredPrice(int type) const {
+    const CPriceEntry* entry = FindLast(type);
+    return entry ? entry->GetValue() : PRICE_STANDARD;
+}
+
 std::string CPriceList::FormatPrice(int type) const {
     std::string text;
     TSLY::Services::Database::CDatabase::GetInstance()->FormatPrice(type, GetPrice(type), text);

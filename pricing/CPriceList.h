@@ -27,6 +27,8 @@ public:
     void SetPrice(int type, double value);
     // -4 when the type's column is not visible, -3 when the list has no entry of the type.
     double GetPrice(int type) const;
+    // The type's value whatever columns are shown; -3 when the list has no entry of the type.
+    double GetStoredPrice(int type) const;
     // The display text of GetPrice (type).
     std::string FormatPrice(int type) const;
 

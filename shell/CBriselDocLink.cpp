@@ -214,7 +214,7 @@ void CBriselDocLink::SetAutoArrange(bool on) {
     m_pDocument->SetAutoArrange(on);
 }
 
-TSLY::Domain::Shopping::CPriceAdjustment& CBriselDocLink::GetAdjustment() {
+const TSLY::Domain::Shopping::CPriceAdjustment& CBriselDocLink::GetAdjustment() const {
     return m_pDocument->GetAdjustment();
 }
 

@@ -71,7 +71,7 @@ public:
     bool IsAutoOn() const override;
     void SetAutoArrange(bool on) override;
 
-    TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() override;
+    const TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() const override;
     void SetAdjustment(const TSLY::Domain::Shopping::CPriceAdjustment& adjustment) override;
     int GetPriceFormat() const override;
     void SetPriceFormat(int format) override;

@@ -76,7 +76,7 @@ public:
     virtual bool IsAutoOn() const = 0;
     virtual void SetAutoArrange(bool on) = 0;
 
-    virtual TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() = 0;
+    virtual const TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() const = 0;
     virtual void SetAdjustment(const TSLY::Domain::Shopping::CPriceAdjustment& adjustment) = 0;
     virtual int GetPriceFormat() const = 0;
     virtual void SetPriceFormat(int format) = 0;

@@ -7,6 +7,7 @@
 #include "domain/component/IModelContext.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CSolutionCtr.h"
+#include "pricing/CPriceList.h"
 #include "pricing/CSecurityCtr.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ void CShoppingGroup::GetComponentQtyList(const std::string& catalogueKey,
             out.push_back(component);
 }
 
-void CShoppingGroup::Add(int id) {
+void CShoppingGroup::Add(int id, bool keepPrice) {
     m_ids.push_back(id);
     IComponent* component = Resolve(id);
     if (!component)
@@ -66,7 +67,7 @@ void CShoppingGroup::Add(int id) {
         }
     same.push_back(id);
     m_keyOf[id] = key;
-    if (first)
+    if (first && !keepPrice)
         component->SetPrice(PADJ, first->GetPrice(PADJ));
 }
 
@@ -180,9 +181,9 @@ void CShoppingArea::AddComponent(int id) {
         return;
     if (!m_pSelected)
         CreateGroup();
-    m_pSelected->Add(id);
+    m_pSelected->Add(id, m_bKeepingSavedPrices);
     m_map[id] = m_pSelected;
-    if (IsAutomaticAdjustment())
+    if (IsAutomaticAdjustment() && !m_bKeepingSavedPrices)
         AdjustPick(id);
 }
 
@@ -220,7 +221,7 @@ int CShoppingArea::DropComponent(IComponent* component, CShoppingGroup* group) {
         return 7;
     const int id = component->GetRunTimeID();
     RemoveComponent(id);
-    group->Add(id);
+    group->Add(id, false);
     m_map[id] = group;
     return 7;
 }
@@ -329,6 +330,34 @@ void CShoppingArea::ApplyAdjustment() const {
     m_nAdjustedPriceFormat = TSLY::Services::Security::CSecurityCtr::GetInstance()->GetPriceFormat();
     for (const auto& group : m_groups)
         group->ApplyAdjustment(m_adjustment);
+}
+
+void CShoppingArea::ResetAdjustment() {
+    m_adjustment.Reset();
+    m_bWholeCartStale = true;
+}
+
+void CShoppingArea::TakeSavedAdjustment(const CPriceAdjustment& adjustment) {
+    m_adjustment.Reset();
+    m_adjustment = adjustment;
+    m_bWholeCartStale = false;
+    m_nAdjustedPriceFormat = TSLY::Services::Security::CSecurityCtr::GetInstance()->GetPriceFormat();
+}
+
+CPriceAdjustment CShoppingArea::AdjustmentOfSavedPrices() const {
+    CPriceAdjustment adjustment;
+    for (const auto& group : m_groups)
+        for (int id : group->m_ids)
+            // The stored prices: the columns the user's access shows do not matter here.
+            if (const IComponent* component = Resolve(id)) {
+                const CPriceList* prices = component->GetPriceObject();
+                if (prices &&
+                    prices->GetStoredPrice(PADJ) != prices->GetStoredPrice(adjustment.GetBasePriceType())) {
+                    adjustment.SetAutomatic(0);
+                    return adjustment;
+                }
+            }
+    return adjustment;
 }
 
 void CShoppingArea::UpdateAllGroups() const {

@@ -37,8 +37,9 @@ public:
 
 private:
     friend class CShoppingArea;
-    // Appends the id; equal parts of one group keep the adjusted price of the first of them.
-    void Add(int id);
+    // Appends the id; equal parts of one group keep the adjusted price of the first of them,
+    // unless the part's own price is to be kept (a part read from a file).
+    void Add(int id, bool keepPrice);
     // The index follows the list: an id leaves it, or the whole index is rebuilt after a change
     // of order.
     void Unindex(int id);
@@ -128,6 +129,32 @@ public:
     }
     void ApplyAdjustment() const;
     void UpdateAllGroups() const;
+    // A new solution's adjustment (automatic, list price, no percentage); nothing is applied.
+    void ResetAdjustment();
+    // While one lives, parts are filed with the adjusted prices they hold: a solution being read
+    // keeps the prices it was saved with, typed ones included.
+    class KeepingSavedPrices {
+    public:
+        explicit KeepingSavedPrices(CShoppingArea* cart) : m_pCart(cart) {
+            if (m_pCart)
+                m_pCart->m_bKeepingSavedPrices = true;
+        }
+        ~KeepingSavedPrices() {
+            if (m_pCart)
+                m_pCart->m_bKeepingSavedPrices = false;
+        }
+        KeepingSavedPrices(const KeepingSavedPrices&) = delete;
+        KeepingSavedPrices& operator=(const KeepingSavedPrices&) = delete;
+
+    private:
+        CShoppingArea* m_pCart;
+    };
+    // The adjustment a solution was saved with, taken as it is: the parts already hold what it
+    // gave, so nothing is applied.
+    void TakeSavedAdjustment(const CPriceAdjustment& adjustment);
+    // For a solution saved without its adjustment: automatic with no percentage when every part's
+    // adjusted price equals its list price, manual (its prices typed) otherwise.
+    CPriceAdjustment AdjustmentOfSavedPrices() const;
 
 private:
     void RemoveGroupComponents(CShoppingGroup& group);
@@ -139,6 +166,7 @@ private:
     CPriceAdjustment m_adjustment;
     mutable bool m_bWholeCartStale = true;
     mutable int m_nAdjustedPriceFormat = 0;
+    bool m_bKeepingSavedPrices = false;
     std::vector<std::unique_ptr<CShoppingGroup>> m_groups;
     CShoppingGroup* m_pSelected = nullptr;
     std::unordered_map<int, CShoppingGroup*> m_map;

@@ -18,7 +18,9 @@ TEST(ModelContext, IsTheActiveDocumentUntilItIsReplacedOrGoes) {
         EXPECT_EQ(IModelContext::GetActive(), &document);
         EXPECT_EQ(PriceContext::GetAdjustmentBaseSource(), &document);
 
-        document.GetAdjustment().SetBasePriceType(4);
+        TSLY::Domain::Shopping::CPriceAdjustment adjustment;
+        adjustment.SetBasePriceType(4);
+        document.SetAdjustment(adjustment);
         EXPECT_EQ(PriceContext::GetAdjustmentBaseSource()->GetAdjustmentBaseType(), 4);
 
         CBriselDoc::SetActiveDocument(nullptr);

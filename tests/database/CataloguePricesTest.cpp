@@ -302,7 +302,9 @@ TEST_F(CataloguePrices, FormattedPricesAndMarkers) {
     {
         CBriselDoc document;
         CBriselDoc::SetActiveDocument(&document);
-        document.GetAdjustment().SetBasePriceType(PB);
+        TSLY::Domain::Shopping::CPriceAdjustment adjustment;
+        adjustment.SetBasePriceType(PB);
+        document.SetAdjustment(adjustment);
         EXPECT_EQ(Format(PADJ, 5), "USD 5.00 net");
         CBriselDoc::SetActiveDocument(nullptr);
     }

@@ -23,11 +23,21 @@ std::string WithoutNameAndDates(const std::string& text) {
     return std::regex_replace(text, std::regex("<(FILE_NAME|CREATION_DATE|MODIFICATION_DATE) V=\"[^\"]*\"/>"),
                               "<$1/>");
 }
-// Nor the adjusted prices, which the cart works out anew for every part it takes while its
-// adjustment is automatic.
-std::string WithoutAdjustedPrices(const std::string& text) {
-    return std::regex_replace(WithoutNameAndDates(text), std::regex("<PRICE_DATA TYPE=\"16\" V=\"[^\"]*\"/>"),
-                              "<PRICE_DATA TYPE=\"16\"/>");
+// Nor the cart's adjustment, which a file saved before it was kept does not hold.
+std::string WithoutAdjustment(const std::string& text) {
+    return std::regex_replace(
+        WithoutNameAndDates(text),
+        std::regex(
+            "\\r?\\n *<PRICE_ADJUSTMENT[^>]*/>|\\r?\\n *<PRICE_ADJUSTMENT[^>]*>[^]*?</PRICE_ADJUSTMENT>"),
+        "");
+}
+// Every saved price, adjusted ones included, in file order.
+std::string PriceData(const std::string& text) {
+    std::string values;
+    const std::regex price("<PRICE_DATA TYPE=\"[0-9]+\" V=\"[^\"]*\"/>");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), price); it != std::sregex_iterator(); ++it)
+        values += it->str() + "\n";
+    return values;
 }
 
 class SolutionPricesTest : public SolutionTest {
@@ -59,7 +69,7 @@ TEST_F(SolutionPricesTest, PartsIncludedInTheirServersPriceStayIncludedThroughSa
     // Saved again, the file is the one it was opened from; opened and saved once more, the same.
     const std::string first = Path("first.tp3");
     ASSERT_EQ(Save(first), TSLY::Document::STORAGE_DONE);
-    EXPECT_EQ(WithoutAdjustedPrices(ReadFile(first)), WithoutAdjustedPrices(ReadFile(RoundTripFile())));
+    EXPECT_EQ(WithoutAdjustment(ReadFile(first)), WithoutAdjustment(ReadFile(RoundTripFile())));
     NewDocument();
     ASSERT_EQ(Load(first), CTp3::LOAD_DONE);
     EXPECT_EQ(Prices(), prices);
@@ -67,6 +77,84 @@ TEST_F(SolutionPricesTest, PartsIncludedInTheirServersPriceStayIncludedThroughSa
     ASSERT_EQ(Save(second), TSLY::Document::STORAGE_DONE);
     EXPECT_EQ(WithoutNameAndDates(ReadFile(second)), WithoutNameAndDates(ReadFile(first)));
 }
+
+// Files saved before the adjustment was kept with them, a typed price among them: loaded and saved
+// again, every price stays, the adjusted ones included.
+TEST_F(SolutionPricesTest, SavedFilesKeepEveryPriceThroughOpenAndSave) {
+    std::vector<std::string> files = {TestDataDir() + "/solutions/typed-price-4000.tp3", RoundTripFile()};
+    for (const auto& entry : std::filesystem::directory_iterator(env->copy.path() + "Samples"))
+        if (entry.path().extension() == ".tp3")
+            files.push_back(entry.path().string());
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        NewDocument();
+        ASSERT_EQ(Load(file), CTp3::LOAD_DONE);
+        const std::string saved = Path("saved.tp3");
+        ASSERT_EQ(Save(saved), TSLY::Document::STORAGE_DONE);
+        EXPECT_EQ(PriceData(ReadFile(saved)), PriceData(ReadFile(file)));
+        EXPECT_NE(PriceData(ReadFile(saved)), "");
+    }
+}
+
+struct AdjustmentCase {
+    const char* name;
+    const char* element; // put first in the cart section of the file with a typed price
+    bool taken;          // whether the cart takes it, else the adjustment the prices show (manual)
+};
+
+class SavedAdjustmentTest : public SolutionPricesTest,
+                            public ::testing::WithParamInterface<AdjustmentCase> {};
+
+// The adjustment a file names is the cart's once it is open, and never reworks the saved prices; one
+// that cannot be read leaves the adjustment the prices show, and the file opens all the same.
+TEST_P(SavedAdjustmentTest, TheFilesAdjustmentIsTakenWithoutTouchingItsPrices) {
+    const AdjustmentCase& c = GetParam();
+    std::string text = ReadFile(TestDataDir() + "/solutions/typed-price-4000.tp3");
+    const std::size_t at = text.find("<SHOPPING_INFO>");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + std::string("<SHOPPING_INFO>").size(), c.element);
+    const std::string path = Path("case.tp3");
+    WriteFile(path, text);
+    ASSERT_EQ(Load(path), CTp3::LOAD_DONE);
+    const auto& adjustment = document->GetAdjustment();
+    if (c.taken) {
+        EXPECT_EQ(adjustment.GetAutomatic(), 1);
+        EXPECT_EQ(adjustment.GetBasePriceType(), TSLY::Domain::Shopping::PB);
+        EXPECT_FLOAT_EQ(adjustment.GetPercentage(0), -12.5f);
+    } else {
+        EXPECT_EQ(adjustment.GetAutomatic(), 0);
+        EXPECT_EQ(adjustment.GetBasePriceType(), TSLY::Domain::Shopping::PA);
+        EXPECT_TRUE(adjustment.GetPercentages().empty());
+    }
+    ASSERT_NE(Component(2)->GetPriceObject(), nullptr);
+    EXPECT_EQ(Component(2)->GetPriceObject()->GetStoredPrice(TSLY::Domain::Shopping::PADJ), 4000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedAdjustmentTest,
+    ::testing::Values(
+        AdjustmentCase{
+            "Readable",
+            R"(<PRICE_ADJUSTMENT AUTOMATIC="1" BASE_TYPE="2"><CATEGORY_DATA TYPE="0" V="-12.5"/></PRICE_ADJUSTMENT>)",
+            true},
+        AdjustmentCase{"Absent", "", false},
+        AdjustmentCase{"AutomaticNeitherZeroNorOne", R"(<PRICE_ADJUSTMENT AUTOMATIC="yes" BASE_TYPE="2"/>)",
+                       false},
+        AdjustmentCase{"BaseIsTheAdjustedPrice", R"(<PRICE_ADJUSTMENT AUTOMATIC="1" BASE_TYPE="16"/>)",
+                       false},
+        AdjustmentCase{
+            "PercentageBeyondAHundred",
+            R"(<PRICE_ADJUSTMENT AUTOMATIC="1" BASE_TYPE="2"><CATEGORY_DATA TYPE="0" V="-150"/></PRICE_ADJUSTMENT>)",
+            false},
+        AdjustmentCase{
+            "PercentageNotANumber",
+            R"(<PRICE_ADJUSTMENT AUTOMATIC="1" BASE_TYPE="2"><CATEGORY_DATA TYPE="0" V="nan"/></PRICE_ADJUSTMENT>)",
+            false},
+        AdjustmentCase{
+            "UnknownCategory",
+            R"(<PRICE_ADJUSTMENT AUTOMATIC="1" BASE_TYPE="2"><CATEGORY_DATA TYPE="7" V="5"/></PRICE_ADJUSTMENT>)",
+            false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PriceListCase {
     const char* name;

@@ -117,7 +117,7 @@ public:
     void CleanConfiguration() override { ++cleans; }
     bool IsAutoOn() const override { return autoOn; }
     void SetAutoArrange(bool on) override { autoOn = on; }
-    TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() override { return adjustment; }
+    const TSLY::Domain::Shopping::CPriceAdjustment& GetAdjustment() const override { return adjustment; }
     void SetAdjustment(const TSLY::Domain::Shopping::CPriceAdjustment& value) override { adjustment = value; }
     int GetPriceFormat() const override { return priceFormat; }
     void SetPriceFormat(int format) override { priceFormat = format; }
