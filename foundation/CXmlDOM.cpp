@@ -634,6 +634,7 @@ std::string CXmlDOM::WhyUnreadable(const std::string& fileName, const std::strin
         parser.setXMLEntityResolver(&gate);
         MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
                                  XStr(fileName).get(), false);
+        parser.SetDocumentBytes(content.size());
         parser.parse(source);
         parser.setErrorHandler(nullptr);
         if (parser.Refused())

@@ -131,9 +131,11 @@ TEST_F(SolutionFileRoads, AFileThatIsNoSolutionFileIsToldAsSuchWithTheReasonLogg
         {"cut short", "<?xml version=\"1.0\"?>\r\n<FILE SIZE=\"3\" VERS", "not well-formed XML"},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"X-NONE\"?><FILE SIZE=\"0\" VERSION=\"3.0\"/>",
          "it is written in the encoding \"X-NONE\", which Tessaly cannot read"},
-        // Well-formed, but deeper than the reader goes: its limit is the reason, not the text.
+        // Well-formed, and deep in a section its grammar leaves open, but deeper than the reader
+        // goes: its limit is the reason, not the text.
         {"nested too deep",
-         "<?xml version=\"1.0\"?>\n<FILE SIZE=\"1\" VERSION=\"3.0\">" + NestedXml(5000) + "</FILE>",
+         "<?xml version=\"1.0\"?>\n<FILE SIZE=\"1\" VERSION=\"3.0\"><SOLUTION_INFO>" + NestedXml(5000) +
+             "</SOLUTION_INFO></FILE>",
          "elements nested deeper than " + std::to_string(TSLY::Platform::XML_NESTING_LIMIT) + " levels"},
     };
     for (const auto& c : cases) {
