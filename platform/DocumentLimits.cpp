@@ -30,7 +30,7 @@ std::string MoreThan(std::size_t budget, const char* what) {
 
 ParseBudget BudgetFor(std::uint64_t documentBytes, bool tree) {
     const auto bytes = static_cast<std::size_t>(documentBytes);
-    const std::size_t nodes = 4096 + bytes / (tree ? 16 : 6);
+    const std::size_t nodes = 4096 + bytes / (tree ? 16 : 8);
     return {nodes, nodes, nodes, 1024 + bytes / 1024, 4096 + bytes / 256, MAX_ATTRIBUTES};
 }
 

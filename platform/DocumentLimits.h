@@ -39,11 +39,11 @@ inline constexpr std::size_t MaxParsePieces(std::uint64_t documentBytes) {
 
 // What the parse of an outside document may meet, grown with the document's size: a document
 // of many small pieces is refused before what it makes of them outgrows the document itself.
-// Our own files hold an element or an attribute every 15 bytes or more (a price row's field
-// every 16), some hundred different names and a handful of attribute names on each kind of
-// element; a flood of empty elements one every 4 bytes, and each new name costs the parser a
-// declaration of its own (and an attribute name on a kind of element a place in each later
-// start tag of that kind).
+// Our own files hold an element every 16 bytes or more (a price import's fields; a solution's
+// every 40, a payload's every 30), an attribute every 20, some hundred different names and a
+// handful of attribute names on each kind of element; a flood of empty elements one every 4
+// bytes, and each new name costs the parser a declaration of its own (and an attribute name on
+// a kind of element a place in each later start tag of that kind).
 struct ParseBudget {
     std::size_t elements;
     std::size_t attributes;
