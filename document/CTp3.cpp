@@ -361,7 +361,7 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     // An encoding the parser cannot decode is told as such, before anything is asked.
     if (const std::string encoding = TSLY::Platform::DeclaredEncoding(
             TSLY::Platform::AsciiHead(content.substr(0, 4 * SNIFF_BYTES), SNIFF_BYTES));
-        !encoding.empty() && !TSLY::Platform::CanDecode(encoding))
+        TSLY::Platform::IsEncodingName(encoding) && !TSLY::Platform::CanDecode(encoding))
         return NotASolution(path, TSLY::Platform::EncodingNotRead(encoding));
     const std::string version = HeaderValue(content, "VERSION", false);
     const std::string databaseVersion = HeaderValue(content, "DATABASE_VERSION", true);

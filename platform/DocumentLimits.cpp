@@ -2,6 +2,8 @@
 
 #include "platform/FileAccess.h"
 
+#include <algorithm>
+
 namespace TSLY::Platform {
 
 std::string TextBeyondLimits() {
@@ -135,6 +137,15 @@ std::string DeclaredEncoding(std::string_view head) {
     if (end == std::string_view::npos)
         return {};
     return std::string(declaration.substr(at + 1, end - at - 1));
+}
+
+bool IsEncodingName(std::string_view name) {
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (name.empty() || !letter(name.front()))
+        return false;
+    return std::all_of(name.begin(), name.end(), [&](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+    });
 }
 
 bool ReadBoundedDocument(const std::string& path, std::string& content, std::string& reason) {

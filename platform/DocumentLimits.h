@@ -75,6 +75,9 @@ std::string AttributeNamesOfAKindBeyondBudget(std::size_t budget); // "... on on
 std::string AsciiHead(std::string_view content, std::size_t characters);
 // The encoding the document's declaration names; empty when it names none.
 std::string DeclaredEncoding(std::string_view asciiHead);
+// Whether the text is an encoding's name as a declaration may give one: ASCII letters first, then
+// letters, digits, ".", "_" and "-". What is not is refused by the parse as malformed.
+bool IsEncodingName(std::string_view name);
 
 // Reads a document from outside the installation whole, within the limits: a file larger than
 // the document bound is refused before it is read, a FIFO is not waited on. False with the

@@ -106,6 +106,8 @@ constexpr int POOLED_BUFFERS = 8;
 } // namespace
 
 bool CanDecode(const std::string& encoding) {
+    if (!IsEncodingName(encoding))
+        return false;
     XMLTransService::Codes code = XMLTransService::Ok;
     std::unique_ptr<XMLTranscoder> transcoder(
         XMLPlatformUtils::fgTransService->makeNewTranscoderFor(XStr(encoding).get(), code, 1024));

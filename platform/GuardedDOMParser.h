@@ -14,7 +14,8 @@
 
 namespace TSLY::Platform {
 
-// Whether the parser can decode a document in the encoding of that name.
+// Whether the parser can decode a document in the encoding of that name; never for a text that is
+// no encoding name (IsEncodingName), which the library's converters are not asked about.
 bool CanDecode(const std::string& encoding);
 // "it is written in the encoding "X", which Tessaly cannot read"
 std::string EncodingNotRead(const std::string& encoding);

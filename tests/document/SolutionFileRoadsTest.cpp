@@ -131,6 +131,10 @@ TEST_F(SolutionFileRoads, AFileThatIsNoSolutionFileIsToldAsSuchWithTheReasonLogg
         {"cut short", "<?xml version=\"1.0\"?>\r\n<FILE SIZE=\"3\" VERS", "not well-formed XML"},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"X-NONE\"?><FILE SIZE=\"0\" VERSION=\"3.0\"/>",
          "it is written in the encoding \"X-NONE\", which Tessaly cannot read"},
+        // No encoding name at all: the parse refuses the declaration, the converters are not asked.
+        {"encoding no name",
+         "<?xml version=\"1.0\" encoding=\"\xFF\xFFUTF-8\"?><FILE SIZE=\"0\" VERSION=\"3.0\"/>",
+         "not well-formed XML"},
         // Well-formed, and deep in a section its grammar leaves open, but deeper than the reader
         // goes: its limit is the reason, not the text.
         {"nested too deep",
