@@ -13,9 +13,14 @@
 // (peak_per_file_byte: the highest resident size during the load less the size before it; the
 // kernel's high-water mark is reset before each load, and a case that cannot reset it fails).
 // BM_LoadHostile loads files of the bundled sample grown by one kind of hostile content (see
-// HostileFileOf) and tells whether each loaded, and its peak by the same count.
+// HostileFileOf) and tells whether each loaded, and its peak by the same count. BM_LoadFlood
+// reads the documents of many small pieces of tests/data/solutions/make-floods.py (FloodOf), each
+// through its road (a solution through the load, a copy payload through Paste), beside the
+// 10,000-component load so that a regression shows as a ratio: whether it was refused, its peak
+// per file byte and what it added to the log.
 #include "database/CDatabase.h"
 #include "document/CBriselDoc.h"
+#include "document/CFileFactory.h"
 #include "document/CFileManager.h"
 #include "document/CTp3.h"
 #include "document/IDocumentObserver.h"
@@ -422,8 +427,91 @@ void BM_LoadHostile(benchmark::State& state) {
     state.counters["peak_per_file_byte"] = peak / bytes;
 }
 
+// The flood inputs: 0 tiny-elements.tp3, 1 distinct-attribute-names.tp3, 2 distinct-element-names.tp3
+// (through the load), 3 paste-tiny-elements.xml and 4 paste-distinct-attribute-names.xml (through
+// Paste), each of the size in MiB.
+const char* const FLOODS[] = {"tiny-elements.tp3", "distinct-attribute-names.tp3",
+                              "distinct-element-names.tp3", "paste-tiny-elements.xml",
+                              "paste-distinct-attribute-names.xml"};
+
+std::string FloodOf(int kind, int mebibytes) {
+    return g_installation->File("floods-" + std::to_string(mebibytes) + "/" + FLOODS[kind]);
+}
+
+std::string EnsureFlood(int kind, int mebibytes) {
+    if (fs::exists(FloodOf(kind, mebibytes)))
+        return {};
+    const std::string source(TESSALY_SOURCE_DIR);
+    const std::string command =
+        "python3 " + source + "/tests/data/solutions/make-floods.py " + source +
+        "/installation/Samples/TwoRacks.tp3 " + source + "/tests/data/clipboard/payload-one-rack.xml " +
+        g_installation->File("floods-" + std::to_string(mebibytes)) + " " + std::to_string(mebibytes);
+    return std::system(command.c_str()) == 0 && fs::exists(FloodOf(kind, mebibytes))
+               ? std::string()
+               : "the floods were not written";
+}
+
+void BM_LoadFlood(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int mebibytes = static_cast<int>(state.range(1));
+    if (const std::string error = EnsureFlood(kind, mebibytes); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string path = FloodOf(kind, mebibytes);
+    std::ifstream in(path, std::ios::binary);
+    const std::string payload =
+        kind >= 3 ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())
+                  : std::string();
+    const std::string log = g_installation->File("bench.log");
+    CountedMessages boxes;
+    TSLY::Platform::SetUserMessages(&boxes);
+    double peak = 0;
+    double logged = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = NewDocument();
+        TSLY::Services::Persistent::CFileManager::DestroyInstance();
+        malloc_trim(0);
+        const auto logBefore = static_cast<double>(fs::file_size(log));
+        const long before = ProcStatusKiB("VmRSS");
+        const bool reset = ResetPeak();
+        state.ResumeTiming();
+        if (!reset) {
+            state.SkipWithError("the peak of resident memory could not be reset");
+            break;
+        }
+        if (kind < 3) {
+            CTp3 storage(document.get());
+            refused = storage.LoadFile(path) != CTp3::LOAD_DONE;
+        } else {
+            refused = TSLY::Services::Persistent::CFileManager::GetInstance()
+                          ->ReadClipboard(payload, TSLY::Services::Persistent::CFileFactory::COPY_CLIPBOARD,
+                                          false, *document->GetConfiguration())
+                          .empty();
+        }
+        state.PauseTiming();
+        peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
+        logged = std::max(logged, static_cast<double>(fs::file_size(log)) - logBefore);
+        document.reset();
+        state.ResumeTiming();
+    }
+    TSLY::Platform::SetUserMessages(nullptr);
+    const auto bytes = static_cast<double>(fs::file_size(path));
+    state.counters["refused"] = refused ? 1 : 0;
+    state.counters["bytes"] = bytes;
+    state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
+    state.counters["peak_per_file_byte"] = peak / bytes;
+    state.counters["log_bytes"] = logged;
+}
+
 BENCHMARK(BM_SaveSolution)->ArgName("components")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSolution)->ArgName("components")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFlood)
+    ->ArgNames({"flood", "MiB"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 10}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSuites)
     ->ArgNames({"suites", "windows"})
     ->ArgsProduct({{2000, 20000}, {0, 25}})

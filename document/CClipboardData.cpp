@@ -104,8 +104,11 @@ xercesc::DOMElement* CClipboardData::Parse(const std::string& payload) {
     m_pXml = TSLY::Services::XMLManager::CXmlDOM::Create();
     if (!m_pXml->CreateDocument("", "Core", "readClipboardData"))
         return nullptr;
-    // The text ends at its first zero byte, as a memory block from the clipboard does.
-    const std::string text = payload.substr(0, payload.find('\0'));
+    // The text ends at its first zero byte, as a memory block from the clipboard does; it is
+    // copied only to be cut there.
+    const std::size_t end = payload.find('\0');
+    const std::string cut = end == std::string::npos ? std::string() : payload.substr(0, end);
+    const std::string& text = end == std::string::npos ? payload : cut;
     // Another program's payload is held to the limits of a solution file: its size here, the
     // rest as it is parsed.
     std::string beyond;
@@ -196,7 +199,10 @@ CClipboardData::ReadData(const std::string& payload, bool keepIdentity,
     m_nStatus = TSLY::Document::STORAGE_NOT_SUPPORTED;
     TSLY::Domain::Component::IComponent* component = nullptr;
     try {
-        m_bOwnDrag = CDragDropCache::GetInstance()->IsOwnDrag(payload.substr(0, payload.find('\0')));
+        const std::size_t end = payload.find('\0');
+        const CDragDropCache* drags = CDragDropCache::GetInstance();
+        m_bOwnDrag =
+            end == std::string::npos ? drags->IsOwnDrag(payload) : drags->IsOwnDrag(payload.substr(0, end));
         xercesc::DOMElement* data = Parse(payload);
         if (!data)
             return {};

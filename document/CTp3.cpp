@@ -14,6 +14,7 @@
 #include "platform/AppInfo.h"
 #include "platform/DocumentLimits.h"
 #include "platform/FileAccess.h"
+#include "platform/GuardedDOMParser.h"
 #include "platform/LocalClock.h"
 #include "pricing/CSecurityCtr.h"
 
@@ -108,8 +109,9 @@ std::string CTp3::ReadHeaderValue(const std::string& path, const std::string& ke
     std::ifstream file(path, std::ios::binary);
     if (!file || key.empty())
         return {};
-    std::string head(SNIFF_BYTES, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(SNIFF_BYTES));
+    // Four bytes a character at the most.
+    std::string head(4 * SNIFF_BYTES, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(file.gcount()));
     return HeaderValue(head, key, element);
 }
@@ -117,7 +119,8 @@ std::string CTp3::ReadHeaderValue(const std::string& path, const std::string& ke
 std::string CTp3::HeaderValue(std::string_view content, const std::string& key, bool element) {
     if (key.empty())
         return {};
-    const std::string_view head = content.substr(0, SNIFF_BYTES);
+    // The header's characters, in whatever encoding the file is written.
+    const std::string head = TSLY::Platform::AsciiHead(content.substr(0, 4 * SNIFF_BYTES), SNIFF_BYTES);
     const std::size_t at = head.find(key);
     if (at == std::string::npos || at == 0)
         return {};
@@ -314,17 +317,30 @@ std::uint32_t CTp3::NotASolution(const std::string& path, const std::string& rea
 std::string CTp3::WhyNotASolution(const std::string& path, const std::string& content) {
     if (content.find_first_not_of(" \t\r\n") == std::string::npos)
         return "the file is empty";
-    // Well-formedness only: the version decides the grammar, and the version is what failed.
-    std::unique_ptr<TSLY::Services::XMLManager::IXmlDOM> xml = CXmlDOM::Create();
-    xml->LoadContent(path, content, "FILE", false);
-    if (xml->HasError()) {
-        // A limit of the reader is not a fault of the text: it is named as it is.
-        const std::string refusal = xml->GetRefusal();
-        return refusal.empty() ? "it is not well-formed XML" : refusal;
-    }
-    xercesc::DOMElement* root = xml->GetRoot();
-    const std::string name = root ? TagName(root) : std::string();
-    return name == "FILE" ? std::string() : "its root element is <" + name + ">, not <FILE>";
+    // Well-formedness only: the version decides the grammar, and the version is what failed. Read
+    // as records, so that nothing but the root's name is kept of it.
+    std::unique_ptr<CXmlDOM> xml = CXmlDOM::CreateRecordReader();
+    if (!xml)
+        return "there was not enough memory to read it";
+    xml->StreamRecords(path, content, false);
+    return WhyNotASolution(*xml);
+}
+
+std::string CTp3::WhyNotASolution(CXmlDOM& xml) {
+    // A limit of the reader is not a fault of the text: it is named as it is.
+    if (std::string refusal = xml.GetRefusal(); !refusal.empty())
+        return refusal;
+    if (xml.HasError() && !xml.FailedGrammar())
+        return "it is not well-formed XML";
+    const std::string& root = xml.RootName();
+    if (root.empty() || root == "FILE")
+        return {};
+    // A name longer than any real one is not repeated whole.
+    constexpr std::size_t SHOWN = 64;
+    if (root.size() > SHOWN)
+        return "its root element is not <FILE> but one of a name " + std::to_string(root.size()) +
+               " bytes long";
+    return "its root element is <" + root + ">, not <FILE>";
 }
 
 std::uint32_t CTp3::LoadFile(const std::string& path) {
@@ -343,6 +359,11 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
     std::string reason;
     if (!TSLY::Platform::ReadBoundedDocument(path, content, reason))
         return NotASolution(path, reason);
+    // An encoding the parser cannot decode is told as such, before anything is asked.
+    if (const std::string encoding = TSLY::Platform::DeclaredEncoding(
+            TSLY::Platform::AsciiHead(content.substr(0, 4 * SNIFF_BYTES), SNIFF_BYTES));
+        TSLY::Platform::IsEncodingName(encoding) && !TSLY::Platform::CanDecode(encoding))
+        return NotASolution(path, TSLY::Platform::EncodingNotRead(encoding));
     const std::string version = HeaderValue(content, "VERSION", false);
     const std::string databaseVersion = HeaderValue(content, "DATABASE_VERSION", true);
 
@@ -392,15 +413,13 @@ std::uint32_t CTp3::LoadFile(const std::string& path) {
             const Record* root = m_pXml->HasError() ? nullptr : m_pXml->GetRootRecord();
             if (!root || TagName(root) != "FILE") {
                 // A damaged file is told as such; a solution file the grammar refuses is not read.
-                // What the limits refused is told without a second parse.
-                std::string why = m_pXml->GetRefusal();
-                if (why.empty())
-                    why = WhyNotASolution(path, content);
-                if (!why.empty()) {
+                // Either is told from the parse that failed, which stopped at its first error.
+                if (const std::string why = WhyNotASolution(*m_pXml); !why.empty()) {
                     m_nStatus = NotASolution(path, why);
                 } else {
-                    CBriselLog::GetInstance()->LogFormat(
-                        LEVEL_ERROR, "CTp3::LoadFile. %s does not follow the grammar %s", path, grammar);
+                    CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CTp3::LoadFile. " + path +
+                                                                    " does not follow the grammar " +
+                                                                    grammar + ": " + m_pXml->FirstError());
                     SetStatus(LOAD_NO_DATA);
                 }
             } else {

@@ -104,8 +104,12 @@ private:
     // Reading.
     // Empty, not XML, or XML of another kind: logged with the reason, and the document untouched.
     std::uint32_t NotASolution(const std::string& path, const std::string& reason);
-    // Why the text is not a well-formed document with the root "FILE"; empty when it is one.
+    // Why the text is not a well-formed document with the root "FILE"; empty when it is one. The
+    // file's one parse, when it has no version of this program to check its grammar against.
     static std::string WhyNotASolution(const std::string& path, const std::string& content);
+    // Why the parse that read the file found it is no solution file: a limit of the reader, a text
+    // that is no XML, or XML of another kind; empty when only the grammar refused it.
+    static std::string WhyNotASolution(TSLY::Services::XMLManager::CXmlDOM& xml);
     void ReadFile();
     void ReadEncryptionInfo(const Record* section);
     void ReadSolutionInfo(const Record* section);

@@ -261,9 +261,33 @@ CXmlDOM::~CXmlDOM() {
 }
 
 void CXmlDOM::Report(int level, const SAXParseException& e) {
-    CBriselLog::GetInstance()->Log(level, "CXmlDOM " + ToUtf8(e.getMessage()) +
+    // A document of countless faults, or of one with a huge name in it, adds a few short lines.
+    constexpr int LOGGED_ERRORS = 3;
+    constexpr std::size_t LOGGED_CHARS = 300;
+    if (m_nLoggedErrors > LOGGED_ERRORS)
+        return;
+    if (++m_nLoggedErrors > LOGGED_ERRORS) {
+        CBriselLog::GetInstance()->Log(level, "CXmlDOM further errors of this document are not logged");
+        return;
+    }
+    std::string message = ToUtf8(e.getMessage());
+    if (message.size() > LOGGED_CHARS) {
+        std::size_t keep = LOGGED_CHARS;
+        while (keep > 0 && (static_cast<unsigned char>(message[keep]) & 0xC0) == 0x80)
+            --keep;
+        message.resize(keep);
+        message += " (cut short)";
+    }
+    CBriselLog::GetInstance()->Log(level, "CXmlDOM " + message +
                                               ", line=" + std::to_string(e.getLineNumber()) +
                                               ", column=" + std::to_string(e.getColumnNumber()));
+}
+
+void CXmlDOM::KeepOutcome(const GuardedDOMParser& parser) {
+    m_strRefusal = parser.Refusal();
+    m_bFailedGrammar = parser.FailedGrammar();
+    m_strFirstError = parser.FirstError();
+    m_strRootName = parser.RootName();
 }
 
 void CXmlDOM::warning(const SAXParseException& e) {
@@ -369,9 +393,10 @@ bool CXmlDOM::ParseContent(const std::string& content, bool validate) {
         Configure(parser, gate, validate);
         std::unique_ptr<InputSource> source = Source(content);
         m_strRefusal.clear();
+        m_nLoggedErrors = 0;
         parser.SetDocumentBytes(content.size());
         parser.parse(*source);
-        m_strRefusal = parser.Refusal();
+        KeepOutcome(parser);
 
         if (!m_bError) {
             DOMDocument* parsed = parser.getDocument();
@@ -609,6 +634,7 @@ std::string CXmlDOM::WhyUnreadable(const std::string& fileName, const std::strin
         parser.setXMLEntityResolver(&gate);
         MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
                                  XStr(fileName).get(), false);
+        parser.SetDocumentBytes(content.size());
         parser.parse(source);
         parser.setErrorHandler(nullptr);
         if (parser.Refused())
@@ -690,30 +716,61 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
     if (!m_pDocument)
         return fail();
     try {
-        // The same reading as an outside file's, so that what is imported can be saved and read again.
-        GuardedDOMParser parser(true);
-        Detail::ResourceGate gate({}, {});
-        parser.setValidationScheme(XercesDOMParser::Val_Never);
-        parser.setDoSchema(false);
-        parser.setErrorHandler(this);
-        parser.setXMLEntityResolver(&gate);
-
-        MemBufInputSource source(reinterpret_cast<const XMLByte*>(buffer.data()), buffer.size(), "bufferData",
-                                 false);
-        // Payloads are written as UTF-8 (ToString); any other reading changes their text.
-        source.setEncoding(XStr("UTF-8").get());
+        m_strRefusal.clear();
+        m_nLoggedErrors = 0;
         const int errorsBefore = m_nParseErrors;
-        parser.SetDocumentBytes(buffer.size());
-        parser.parse(source);
-        m_strRefusal = parser.Refusal();
-        parser.setErrorHandler(nullptr);
-
-        DOMDocument* parsed = parser.getDocument();
-        DOMElement* root = parsed ? parsed->getDocumentElement() : nullptr;
+        // The same reading as an outside file's, so that what is imported can be saved and read
+        // again. The buffer is read in place, and first only checked, against the budget of the
+        // tree it makes: a payload of countless small pieces is refused before a node is made.
+        auto parse = [&](GuardedDOMParser& parser) {
+            Detail::ResourceGate gate({}, {});
+            parser.setValidationScheme(XercesDOMParser::Val_Never);
+            parser.setDoSchema(false);
+            parser.setErrorHandler(this);
+            parser.setXMLEntityResolver(&gate);
+            MemBufInputSource source(reinterpret_cast<const XMLByte*>(buffer.data()), buffer.size(),
+                                     "bufferData", false);
+            source.setCopyBufToStream(false);
+            // Payloads are written as UTF-8 (ToString); any other reading changes their text.
+            source.setEncoding(XStr("UTF-8").get());
+            parser.SetDocumentBytes(buffer.size());
+            parser.parse(source);
+            KeepOutcome(parser);
+            parser.setErrorHandler(nullptr);
+            parser.setXMLEntityResolver(nullptr);
+            return m_nParseErrors == errorsBefore;
+        };
+        {
+            GuardedDOMParser check(true);
+            check.SetCheckOnly(true);
+            check.SetTreeBudget(true);
+            if (!parse(check))
+                return fail();
+        }
+        GuardedDOMParser parser(true);
+        const bool parsed = parse(parser);
+        DOMDocument* document = parser.getDocument();
+        DOMElement* root = document ? document->getDocumentElement() : nullptr;
         // An element from a buffer that did not parse cleanly is never handed on, whole or in part.
-        if (!root || m_nParseErrors != errorsBefore)
+        if (!root || !parsed)
             return fail();
-        return static_cast<DOMElement*>(ImportTree(m_pDocument, root));
+        const bool fresh = !m_bParsed && m_pRoot && m_pDocument->getFirstChild() == m_pRoot &&
+                           !m_pRoot->getNextSibling() && !m_pRoot->hasChildNodes() &&
+                           !m_pRoot->hasAttributes();
+        if (!fresh)
+            return static_cast<DOMElement*>(ImportTree(m_pDocument, root));
+        // Nothing is in this document yet: the parsed one takes its place, under a root of the same
+        // name, without a second copy of the payload's tree.
+        std::unique_ptr<DOMDocument, Releaser> adopted(parser.adoptDocument());
+        KeepWhatACopyKeeps(adopted.get());
+        adopted->removeChild(root);
+        DOMElement* ownRoot = adopted->createElement(m_pRoot->getTagName());
+        adopted->appendChild(ownRoot);
+        m_pDocument->release();
+        m_pDocument = adopted.release();
+        m_pRoot = ownRoot;
+        m_bParsed = true;
+        return root;
     } catch (...) {
         return fail();
     }

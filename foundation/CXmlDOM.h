@@ -102,12 +102,21 @@ public:
     // The records made and not yet given back.
     std::size_t RecordsHeld() const;
 
+    // What ended the last parse that failed, as that parse found it: an error of the grammar
+    // (the text well-formed as far as it was read) or of the text, the first error's text, cut
+    // short, and the root element's name when its start tag was read.
+    bool FailedGrammar() const { return m_bFailedGrammar; }
+    const std::string& FirstError() const { return m_strFirstError; }
+    const std::string& RootName() const { return m_strRootName; }
+
 private:
     CXmlDOM() = default;
     void Report(int level, const xercesc::SAXParseException& e);
     // Parses the text as the file's content (the file's name stays its system id).
     bool ParseContent(const std::string& content, bool validate);
     void Configure(TSLY::Platform::GuardedDOMParser& parser, Detail::ResourceGate& gate, bool validate);
+    // Keeps what the parse found, when it is done.
+    void KeepOutcome(const TSLY::Platform::GuardedDOMParser& parser);
     // The content under the file's name, which relative grammar names resolve beside.
     std::unique_ptr<xercesc::InputSource> Source(const std::string& content) const;
     // One more piece of a document read as records.
@@ -120,7 +129,11 @@ private:
     struct RecordStream;
 
     bool m_bError = false;
-    int m_nParseErrors = 0; // errors and fatal errors reported by the parser so far
+    int m_nParseErrors = 0;  // errors and fatal errors reported by the parser so far
+    int m_nLoggedErrors = 0; // of the parse running, those logged
+    bool m_bFailedGrammar = false;
+    std::string m_strFirstError;
+    std::string m_strRootName;
     std::string m_strSchemaLocation;
     std::string m_strInstallationFolder;
     xercesc::DOMDocument* m_pDocument = nullptr;

@@ -269,9 +269,10 @@ void CXmlDOM::StreamRecords(const std::string& fileName, const std::string& cont
             Configure(parser, gate, validate);
             std::unique_ptr<InputSource> source = Source(content);
             m_strRefusal.clear();
+            m_nLoggedErrors = 0;
             parser.SetDocumentBytes(content.size());
             parser.parse(*source);
-            m_strRefusal = parser.Refusal();
+            KeepOutcome(parser);
             parser.setErrorHandler(nullptr);
             written = parser.Take();
         }

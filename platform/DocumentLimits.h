@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace TSLY::Platform {
 
@@ -36,10 +37,47 @@ inline constexpr std::size_t MaxParsePieces(std::uint64_t documentBytes) {
     return 65536 + static_cast<std::size_t>(documentBytes / 128);
 }
 
+// What the parse of an outside document may meet, grown with the document's size: a document
+// of many small pieces is refused before what it makes of them outgrows the document itself.
+// Our own files hold an element every 16 bytes or more (a price import's fields; a solution's
+// every 40, a payload's every 30), an attribute every 20, some hundred different names and a
+// handful of attribute names on each kind of element; a flood of empty elements one every 4
+// bytes, and each new name costs the parser a declaration of its own (and an attribute name on
+// a kind of element a place in each later start tag of that kind).
+struct ParseBudget {
+    std::size_t elements;
+    std::size_t attributes;
+    std::size_t texts; // texts, comments and instructions
+    std::size_t elementNames;
+    std::size_t attributeNames;     // of all kinds of element together
+    std::size_t attributeNamesKind; // on one kind of element
+};
+// tree: the parse makes a tree of the document, some hundred bytes a node; a parse that only
+// checks or writes records holds a few bytes an element.
+ParseBudget BudgetFor(std::uint64_t documentBytes, bool tree);
+
 // Why the document is refused, for the user; each names what the parse met.
 inline constexpr const char* REFUSED_DOCUMENT_TYPE = "it declares a document type";
 std::string TextBeyondLimits();       // "it holds a text longer than 16 MB"
 std::string AttributesBeyondLimits(); // "it holds an element with more than 1000 attributes"
+// "it holds more than 1,234 elements for a file of this size", and the same of the rest.
+std::string ElementsBeyondBudget(std::size_t budget);
+std::string AttributesBeyondBudget(std::size_t budget);
+std::string TextsBeyondBudget(std::size_t budget);
+std::string ElementNamesBeyondBudget(std::size_t budget);
+std::string AttributeNamesBeyondBudget(std::size_t budget);
+std::string AttributeNamesOfAKindBeyondBudget(std::size_t budget); // "... on one kind of element"
+
+// The first characters of an XML document as ASCII, whatever family of encodings it is in (UTF-8
+// and single-byte ones, UTF-16, UCS-4 or EBCDIC, as its first bytes tell): what its declaration
+// and root's start tag say can be read before it is parsed. A character outside ASCII reads as
+// DEL.
+std::string AsciiHead(std::string_view content, std::size_t characters);
+// The encoding the document's declaration names; empty when it names none.
+std::string DeclaredEncoding(std::string_view asciiHead);
+// Whether the text is an encoding's name as a declaration may give one: ASCII letters first, then
+// letters, digits, ".", "_" and "-". What is not is refused by the parse as malformed.
+bool IsEncodingName(std::string_view name);
 
 // Reads a document from outside the installation whole, within the limits: a file larger than
 // the document bound is refused before it is read, a FIFO is not waited on. False with the

@@ -11,7 +11,13 @@
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <xercesc/framework/XMLElementDecl.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <new>
 
 XERCES_CPP_NAMESPACE_USE
@@ -78,12 +84,40 @@ struct ScannerBuffers : XMLScanner {
         &ScannerBuffers::fAttNameBuf, &ScannerBuffers::fAttValueBuf, &ScannerBuffers::fQNameBuf,
         &ScannerBuffers::fPrefixBuf,  &ScannerBuffers::fURIBuf,      &ScannerBuffers::fWSNormalizeBuf};
     static constexpr XMLBufferMgr XMLScanner::*POOL = &ScannerBuffers::fBufMgr;
+    // The name of the start tag being read.
+    static constexpr XMLBuffer XMLScanner::*QNAME = &ScannerBuffers::fQNameBuf;
 };
+
+// An error as the log and the user see it: long enough to place it, never a whole long name.
+constexpr std::size_t ERROR_TEXT_CHARS = 200;
+
+std::string Cut(const XMLCh* text) {
+    const std::size_t length = text ? XMLString::stringLen(text) : 0;
+    std::size_t keep = std::min(length, ERROR_TEXT_CHARS);
+    // Never half a surrogate pair.
+    if (keep < length && keep > 0 && text[keep - 1] >= 0xD800 && text[keep - 1] < 0xDC00)
+        --keep;
+    return ToUtf8(text, keep) + (keep < length ? " (cut short)" : "");
+}
 
 // Buffers of the pool the scanner draws on at once for comments, instructions and CDATA sections.
 constexpr int POOLED_BUFFERS = 8;
 
 } // namespace
+
+bool CanDecode(const std::string& encoding) {
+    if (!IsEncodingName(encoding))
+        return false;
+    XMLTransService::Codes code = XMLTransService::Ok;
+    std::unique_ptr<XMLTranscoder> transcoder(
+        XMLPlatformUtils::fgTransService->makeNewTranscoderFor(XStr(encoding).get(), code, 1024));
+    return transcoder && code == XMLTransService::Ok;
+}
+
+std::string EncodingNotRead(const std::string& encoding) {
+    // A name past any real one's length is not shown whole.
+    return "it is written in the encoding \"" + encoding.substr(0, 64) + "\", which Tessaly cannot read";
+}
 
 GuardedDOMParser::GuardedDOMParser(bool outside) : XercesDOMParser(nullptr, Pieces()), m_bOutside(outside) {
     m_security.setEntityExpansionLimit(XML_ENTITY_EXPANSION_LIMIT);
@@ -95,6 +129,8 @@ GuardedDOMParser::GuardedDOMParser(bool outside) : XercesDOMParser(nullptr, Piec
     if (!outside)
         return;
     setLoadExternalDTD(false);
+    // A document the grammar refuses is refused at its first error: the rest is never read.
+    setValidationConstraintFatal(true);
     // Texts are handed on in pieces (the scanner's own bound) and counted there; everything else
     // it reads whole into buffers of its own, which stop at the longest text.
     XMLScanner& scanner = *getScanner();
@@ -113,6 +149,10 @@ GuardedDOMParser::GuardedDOMParser(bool outside) : XercesDOMParser(nullptr, Piec
 void GuardedDOMParser::parse(const InputSource& source) {
     PieceScope pieces(m_bOutside ? MaxParsePieces(m_nDocumentBytes)
                                  : std::numeric_limits<std::size_t>::max());
+    m_budget = BudgetFor(m_nDocumentBytes, m_bTreeBudget || !m_bCheckOnly);
+    m_bFailedGrammar = false;
+    m_strFirstError.clear();
+    m_strRootName.clear();
     try {
         XercesDOMParser::parse(source);
     } catch (const OutOfMemoryException&) {
@@ -122,6 +162,23 @@ void GuardedDOMParser::parse(const InputSource& source) {
         // stop at their bound, and a document type is refused.
         Report(AttributesBeyondLimits());
     }
+}
+
+void GuardedDOMParser::error(const unsigned int errCode, const XMLCh* const msgDomain,
+                             const XMLErrorReporter::ErrTypes errType, const XMLCh* const errorText,
+                             const XMLCh* const systemId, const XMLCh* const publicId,
+                             const XMLFileLoc lineNum, const XMLFileLoc colNum) {
+    if (errType != XMLErrorReporter::ErrType_Warning && m_strFirstError.empty()) {
+        m_bFailedGrammar = errType == XMLErrorReporter::ErrType_Error &&
+                           XMLString::equals(msgDomain, XMLUni::fgValidityDomain);
+        m_strFirstError = Cut(errorText);
+        if (m_strFirstError.empty())
+            m_strFirstError = "an error without a text";
+        // The root the grammar refuses is never handed on: its name is the start tag's.
+        if (m_bFailedGrammar && m_strRootName.empty() && m_nDepth == 0)
+            m_strRootName = ToUtf8((getScanner()->*ScannerBuffers::QNAME).getRawBuffer());
+    }
+    XercesDOMParser::error(errCode, msgDomain, errType, errorText, systemId, publicId, lineNum, colNum);
 }
 
 void GuardedDOMParser::Report(const std::string& reason) {
@@ -143,7 +200,35 @@ bool GuardedDOMParser::bufferFull(XMLBuffer&) {
     Refuse(TextBeyondLimits());
 }
 
+void GuardedDOMParser::Count(std::size_t& count, std::size_t budget, std::string (*beyond)(std::size_t)) {
+    if (++count > budget)
+        Refuse(beyond(budget));
+}
+
+void GuardedDOMParser::CountNames(const XMLElementDecl& elemDecl, const RefVectorOf<XMLAttr>& attrList,
+                                  XMLSize_t attrCount) {
+    const XMLCh* name = elemDecl.getFullName();
+    auto kind = m_kinds.find(name);
+    if (kind == m_kinds.end()) {
+        if (m_kinds.size() >= m_budget.elementNames)
+            Refuse(ElementNamesBeyondBudget(m_budget.elementNames));
+        kind = m_kinds.emplace(name, std::unordered_set<std::u16string>()).first;
+    }
+    for (XMLSize_t i = 0; i < attrCount; ++i) {
+        const XMLAttr* attribute = attrList.elementAt(i);
+        // A default of a grammar is a name the grammar declared, not one the text brings.
+        if (!attribute->getSpecified() || kind->second.count(attribute->getQName()))
+            continue;
+        if (kind->second.size() >= m_budget.attributeNamesKind)
+            Refuse(AttributeNamesOfAKindBeyondBudget(m_budget.attributeNamesKind));
+        Count(m_nAttributeNames, m_budget.attributeNames, AttributeNamesBeyondBudget);
+        kind->second.emplace(attribute->getQName());
+    }
+}
+
 void GuardedDOMParser::CountText(XMLSize_t length) {
+    if (m_nText == 0)
+        Count(m_nTexts, m_budget.texts, TextsBeyondBudget);
     m_nText += length;
     if (m_nText > MAX_TEXT_BYTES)
         Refuse(TextBeyondLimits());
@@ -154,6 +239,14 @@ void GuardedDOMParser::startDocument() {
     m_strRefusal.clear();
     m_nDepth = 0;
     m_nText = 0;
+    m_nElements = 0;
+    m_nAttributes = 0;
+    m_nTexts = 0;
+    m_nAttributeNames = 0;
+    m_kinds.clear();
+    m_bFailedGrammar = false;
+    m_strFirstError.clear();
+    m_strRootName.clear();
     XercesDOMParser::startDocument();
 }
 
@@ -171,8 +264,16 @@ void GuardedDOMParser::startElement(const XMLElementDecl& elemDecl, const unsign
                                     const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
     if (++m_nDepth > XML_NESTING_LIMIT)
         Refuse("elements nested deeper than " + std::to_string(XML_NESTING_LIMIT) + " levels");
-    if (m_bOutside && attrCount > MAX_ATTRIBUTES)
-        Refuse(AttributesBeyondLimits());
+    if (isRoot)
+        m_strRootName = ToUtf8(elemDecl.getFullName());
+    if (m_bOutside) {
+        if (attrCount > MAX_ATTRIBUTES)
+            Refuse(AttributesBeyondLimits());
+        Count(m_nElements, m_budget.elements, ElementsBeyondBudget);
+        if ((m_nAttributes += attrCount) > m_budget.attributes)
+            Refuse(AttributesBeyondBudget(m_budget.attributes));
+        CountNames(elemDecl, attrList, attrCount);
+    }
     m_nText = 0;
     if (m_bCheckOnly) {
         if (isEmpty)
@@ -209,12 +310,16 @@ void GuardedDOMParser::ignorableWhitespace(const XMLCh* const chars, const XMLSi
 
 void GuardedDOMParser::docComment(const XMLCh* const comment) {
     m_nText = 0;
+    if (m_bOutside)
+        Count(m_nTexts, m_budget.texts, TextsBeyondBudget);
     if (!m_bCheckOnly)
         XercesDOMParser::docComment(comment);
 }
 
 void GuardedDOMParser::docPI(const XMLCh* const target, const XMLCh* const data) {
     m_nText = 0;
+    if (m_bOutside)
+        Count(m_nTexts, m_budget.texts, TextsBeyondBudget);
     if (!m_bCheckOnly)
         XercesDOMParser::docPI(target, data);
 }

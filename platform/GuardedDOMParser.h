@@ -9,8 +9,16 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace TSLY::Platform {
+
+// Whether the parser can decode a document in the encoding of that name; never for a text that is
+// no encoding name (IsEncodingName), which the library's converters are not asked about.
+bool CanDecode(const std::string& encoding);
+// "it is written in the encoding "X", which Tessaly cannot read"
+std::string EncodingNotRead(const std::string& encoding);
 
 // Entities are expanded into plain text and elements (no entity reference nodes), so a copy
 // of the tree never depends on a DTD that the copy does not carry. Namespaces are processed.
@@ -20,7 +28,9 @@ namespace TSLY::Platform {
 // whatever encoding it declares: it may declare no document type (what a DTD adds, defaulted
 // attributes or entities, is nothing our documents use), and each text, value and name, the
 // attributes of each element and the pieces of memory the parse holds are counted as they are
-// read, so that nothing past a limit is ever held whole.
+// read, so that nothing past a limit is ever held whole. So are the elements, attributes, texts
+// and names of the whole document, against budgets that grow with its size (ParseBudget), and
+// the first error of its grammar ends the parse.
 class GuardedDOMParser : public xercesc::XercesDOMParser, private xercesc::XMLBufferFullHandler {
 public:
     // outside: the input does not come from the installation.
@@ -37,6 +47,21 @@ public:
     // The next parses only check the document, against the same limits and grammar: no node
     // below the document is made.
     void SetCheckOnly(bool checkOnly) { m_bCheckOnly = checkOnly; }
+    // The next parses are held to the budget of a parse that makes a tree, whether they make one
+    // or only check the document before one is made.
+    void SetTreeBudget(bool tree) { m_bTreeBudget = tree; }
+
+    // What the first error of the last parse was: one of the grammar (the text itself is
+    // well-formed as far as it was read), and its text, cut short; empty when there was none.
+    bool FailedGrammar() const { return m_bFailedGrammar; }
+    const std::string& FirstError() const { return m_strFirstError; }
+    // The name of the root element as the text gives it, once its start tag was read; empty before.
+    const std::string& RootName() const { return m_strRootName; }
+
+    void error(const unsigned int errCode, const XMLCh* const msgDomain,
+               const xercesc::XMLErrorReporter::ErrTypes errType, const XMLCh* const errorText,
+               const XMLCh* const systemId, const XMLCh* const publicId, const XMLFileLoc lineNum,
+               const XMLFileLoc colNum) override;
 
     void startDocument() override;
     void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
@@ -62,6 +87,11 @@ private:
     bool bufferFull(xercesc::XMLBuffer& buffer) override;
     // A text handed on in pieces counts as one until markup ends it.
     void CountText(XMLSize_t length);
+    // One more piece of the document against its budget.
+    void Count(std::size_t& count, std::size_t budget, std::string (*beyond)(std::size_t));
+    // The names of the element and of its attributes against their budgets.
+    void CountNames(const xercesc::XMLElementDecl& elemDecl,
+                    const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList, XMLSize_t attrCount);
 
     xercesc::SecurityManager m_security;
     bool m_bOutside;
@@ -71,6 +101,17 @@ private:
     unsigned m_nDepth = 0;
     std::uint64_t m_nDocumentBytes = 0;
     std::size_t m_nText = 0; // characters of the text read since the last markup
+    bool m_bTreeBudget = false;
+    ParseBudget m_budget{};
+    std::size_t m_nElements = 0;
+    std::size_t m_nAttributes = 0;
+    std::size_t m_nTexts = 0;
+    std::size_t m_nAttributeNames = 0;
+    // Each kind of element met, with the names of the attributes met on it.
+    std::unordered_map<std::u16string, std::unordered_set<std::u16string>> m_kinds;
+    bool m_bFailedGrammar = false;
+    std::string m_strFirstError;
+    std::string m_strRootName;
 };
 
 } // namespace TSLY::Platform

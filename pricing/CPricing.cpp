@@ -248,10 +248,8 @@ int CPricing::Import(const std::string& path, IProgress* progress, int& count, s
         xml->SetSchemaLocation(InstallationFolder() + SCHEMA_FILE);
         xml->StreamRecords(path, content, true);
         std::string().swap(content);
-        // A file past the limits is told as such; one that declares a document type is not a
-        // custom prices file at all.
-        if (const std::string refusal = xml->GetRefusal();
-            !refusal.empty() && refusal != TSLY::Platform::REFUSED_DOCUMENT_TYPE) {
+        // A file past the limits, or one that declares a document type, is told as such.
+        if (const std::string refusal = xml->GetRefusal(); !refusal.empty()) {
             errorText = "The pricing import file cannot be read: " + refusal + ".";
             CBriselLog::GetInstance()->LogFormat(LEVEL_FATAL, "CPricing::Import.%s", errorText);
             report(100);

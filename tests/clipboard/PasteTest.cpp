@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 using namespace TSLY::Test;
 using TSLY::Services::INIManager::CIni;
@@ -294,6 +295,33 @@ TEST_F(ClipboardTest, APayloadHoldingATextPastTheBoundReadsToNothing) {
         EXPECT_EQ(copy != nullptr, blanks < TSLY::Platform::MAX_TEXT_BYTES) << blanks;
     }
     EXPECT_TRUE(env->Logged("The payload is refused: it holds a text longer than 16 MB"));
+}
+
+// A payload of countless small pieces is refused at the first piece past the budget of its size,
+// with the reason, before a node of it is made; the log gains a line or two.
+TEST_F(ClipboardTest, APayloadOfCountlessSmallPiecesIsRefusedWithItsReason) {
+    const std::string floods = (env->copy.dir / "floods").string();
+    ASSERT_EQ(std::system(("python3 " + TestDataDir() + "/solutions/make-floods.py " + SourceDir() +
+                           "/installation/Samples/TwoRacks.tp3 " + TestDataDir() +
+                           "/clipboard/payload-one-rack.xml " + floods + " 1")
+                              .c_str()),
+              0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"paste-tiny-elements.xml", "elements for a file of this size"},
+        {"paste-distinct-attribute-names.xml", "more than 1,000 attribute names on one kind of element"},
+    };
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name);
+        clipboard.content = ReadFile(floods + "/" + name);
+        const std::size_t logged = env->LogText().size();
+        IComponent* copy = nullptr;
+        EXPECT_TRUE(CClipboardManager::GetInstance()->PasteComponents(copy, *document->GetConfiguration()));
+        EXPECT_EQ(copy, nullptr);
+        const std::string log = env->LogText().substr(logged);
+        EXPECT_NE(log.find("The payload is refused: it holds more than "), std::string::npos) << log;
+        EXPECT_NE(log.find(why), std::string::npos) << log;
+        EXPECT_LE(log.size(), 4096u);
+    }
 }
 
 // A payload whose document type gives each element thousands of defaulted attributes is refused

@@ -14,6 +14,7 @@
 #include "support/HostileXml.h"
 #include "support/ScriptedFileChooser.h"
 
+#include <iconv.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -31,6 +32,24 @@ namespace {
 
 std::string Sample() {
     return SourceDir() + "/installation/Samples/TwoRacks.tp3";
+}
+
+// The text in another encoding; empty when it has no such form.
+std::string Recode(const std::string& text, const char* from, const char* to) {
+    iconv_t convert = iconv_open(to, from);
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        return {};
+    std::string out(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* at = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t done = iconv(convert, &in, &inLeft, &at, &outLeft);
+    iconv_close(convert);
+    if (done == static_cast<std::size_t>(-1))
+        return {};
+    out.resize(out.size() - outLeft);
+    return out;
 }
 
 class SolutionFileRoads : public SolutionTest {
@@ -110,9 +129,17 @@ TEST_F(SolutionFileRoads, AFileThatIsNoSolutionFileIsToldAsSuchWithTheReasonLogg
         {"other XML", "<?xml version=\"1.0\"?><MESSAGES VERSION=\"3.0\"/>",
          "root element is <MESSAGES>, not <FILE>"},
         {"cut short", "<?xml version=\"1.0\"?>\r\n<FILE SIZE=\"3\" VERS", "not well-formed XML"},
-        // Well-formed, but deeper than the reader goes: its limit is the reason, not the text.
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"X-NONE\"?><FILE SIZE=\"0\" VERSION=\"3.0\"/>",
+         "it is written in the encoding \"X-NONE\", which Tessaly cannot read"},
+        // No encoding name at all: the parse refuses the declaration, the converters are not asked.
+        {"encoding no name",
+         "<?xml version=\"1.0\" encoding=\"\xFF\xFFUTF-8\"?><FILE SIZE=\"0\" VERSION=\"3.0\"/>",
+         "not well-formed XML"},
+        // Well-formed, and deep in a section its grammar leaves open, but deeper than the reader
+        // goes: its limit is the reason, not the text.
         {"nested too deep",
-         "<?xml version=\"1.0\"?>\n<FILE SIZE=\"1\" VERSION=\"3.0\">" + NestedXml(5000) + "</FILE>",
+         "<?xml version=\"1.0\"?>\n<FILE SIZE=\"1\" VERSION=\"3.0\"><SOLUTION_INFO>" + NestedXml(5000) +
+             "</SOLUTION_INFO></FILE>",
          "elements nested deeper than " + std::to_string(TSLY::Platform::XML_NESTING_LIMIT) + " levels"},
     };
     for (const auto& c : cases) {
@@ -195,6 +222,58 @@ TEST_F(SolutionFileRoads, AFileBeyondTheReadersBoundsIsRefusedWithTheReasonAndTh
     }
 }
 
+// Documents of countless small pieces, each read once: beside the root, where the grammar takes
+// none, its first error ends the read; in a section the grammar leaves open, the first piece past
+// a budget of the file's size. Each is told once with its reason, the log gains a few lines, and
+// the work that was open stays.
+TEST_F(SolutionFileRoads, AFileOfCountlessSmallPiecesIsToldWithItsReasonAfterOneShortRead) {
+    Open(Sample());
+    const std::string work = Dump();
+    const std::string floods = (env->copy.dir / "floods").string();
+    ASSERT_EQ(std::system(("python3 " + TestDataDir() + "/solutions/make-floods.py " + Sample() + " " +
+                           TestDataDir() + "/clipboard/payload-one-rack.xml " + floods + " 1")
+                              .c_str()),
+              0);
+    const std::string sample = ReadFile(Sample());
+    const std::size_t open = sample.find('>', sample.find("<SOLUTION_INFO")) + 1;
+    auto inSection = [&](const char* name, auto make) {
+        std::string pieces;
+        for (std::size_t n = 0; pieces.size() < (std::size_t{1} << 20); ++n)
+            pieces += make(n);
+        return Write(name, sample.substr(0, open) + pieces + sample.substr(open));
+    };
+    const std::string grammar = "could not be read; no data was recovered";
+    const std::string budget = "is damaged or is not a Tessaly solution file: it holds more than ";
+    struct Case {
+        std::string path;
+        std::string why;
+    };
+    const Case cases[] = {
+        {floods + "/tiny-elements.tp3", grammar},
+        {floods + "/distinct-attribute-names.tp3", grammar},
+        {floods + "/distinct-element-names.tp3", grammar},
+        {inSection("open-tiny.tp3", [](std::size_t) { return "<a/>"; }), budget + "{} elements for a file"},
+        {inSection("open-names.tp3", [](std::size_t n) { return "<n" + std::to_string(n) + "/>"; }),
+         budget + "{} element names for a file"},
+        {inSection("open-attributes.tp3",
+                   [](std::size_t n) { return "<q a" + std::to_string(n) + "=\"\"/>"; }),
+         budget + "1,000 attribute names on one kind of element"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        boxes.shown.clear();
+        const std::size_t logged = Log().size();
+        Open(c.path);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        const std::string box =
+            std::regex_replace(LastBox(), std::regex("[0-9,]+ (elements|element names)"), "{} $1");
+        EXPECT_NE(box.find(c.why), std::string::npos) << LastBox();
+        EXPECT_LE(Log().size() - logged, 4096u) << Log().substr(logged, 2000);
+        EXPECT_EQ(Dump(), work);
+        EXPECT_EQ(document->GetTitle(), Sample());
+    }
+}
+
 // A solution in UTF-8 or in a single-byte encoding opens with its texts as they were written.
 TEST_F(SolutionFileRoads, ASolutionInUtf8OrInASingleByteEncodingOpens) {
     const std::string name = "Zo\xC3\xAB M\xC3\xBCller \xE2\x82\xAC";
@@ -210,7 +289,21 @@ TEST_F(SolutionFileRoads, ASolutionInUtf8OrInASingleByteEncodingOpens) {
     std::string windows =
         std::regex_replace(text, std::regex("encoding=\"UTF-8\""), "encoding=\"windows-1252\"");
     windows.replace(windows.find(name), name.size(), "Zo\xEB M\xFCller \x80");
-    for (const Case& c : {Case{"UTF-8", text}, Case{"ISO-8859-1", latin1}, Case{"windows-1252", windows}}) {
+    // The encodings whose bytes are no ASCII: the header is read as their characters.
+    std::string ascii = latin1;
+    ascii.replace(ascii.find("Zo\xEB M\xFCller"), 10, "Zo&#xEB; M&#xFC;ller");
+    const Case wide[] = {{"UTF-16", text}, {"ISO-10646-UCS-4", text}, {"IBM037", ascii}};
+    std::vector<Case> all = {Case{"UTF-8", text}, Case{"ISO-8859-1", latin1}, Case{"windows-1252", windows}};
+    for (const Case& c : wide) {
+        const std::string declared = std::regex_replace(c.content, std::regex("encoding=\"[^\"]*\""),
+                                                        "encoding=\"" + std::string(c.encoding) + "\"");
+        const std::string from = c.content == text ? "UTF-8" : "ISO-8859-1";
+        const std::string encoded = Recode(
+            declared, from.c_str(), c.encoding == std::string("ISO-10646-UCS-4") ? "UCS-4" : c.encoding);
+        ASSERT_FALSE(encoded.empty()) << c.encoding;
+        all.push_back({c.encoding, encoded});
+    }
+    for (const Case& c : all) {
         SCOPED_TRACE(c.encoding);
         boxes.shown.clear();
         Open(Write(std::string(c.encoding) + ".tp3", c.content));

@@ -414,7 +414,7 @@ TEST_F(XmlDomTest, NestingUpToTheLimitIsReadAndWrittenAndNothingDeeper) {
     // A branch that ends in text comes first, so that the depth is counted across it.
     auto dom = LoadText("limit.xml", "<r><p>text</p>" + NestedXml(limit - 1) + "</r>");
     ASSERT_FALSE(dom->HasError());
-    ASSERT_TRUE(dom->Save(false));
+    ASSERT_TRUE(dom->Save(false)) << dom->GetSaveError();
     const std::string saved = ReadFile(dir / "limit.xml");
     std::unique_ptr<IXmlDOM> again(CXmlDOM::Create());
     again->Load((dir / "limit.xml").string(), "R", false);

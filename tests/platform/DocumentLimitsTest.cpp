@@ -120,4 +120,70 @@ TEST(DocumentLimits, AnOutsideDocumentDeclaresNoDocumentType) {
                     << encoding << " " << body;
 }
 
+// Pieces made of their number up to the size.
+template <typename Make> std::string Pieces(std::size_t bytes, Make make) {
+    std::string text;
+    for (std::size_t n = 0; text.size() < bytes; ++n)
+        text += make(n);
+    return text;
+}
+
+std::string Numbered(const char* before, std::size_t n, const char* after) {
+    return before + std::to_string(n) + after;
+}
+
+// A document of countless small pieces is refused at the first piece past the budget of its size,
+// each budget named as such; so is one whose pieces bring names without end.
+TEST(DocumentLimits, EachBudgetOfADocumentsSizeIsRefusedByItsOwnName) {
+    using TSLY::Platform::ParseBudget;
+    struct Case {
+        const char* name;
+        std::string content;
+        std::size_t ParseBudget::*budget;
+        const char* what;
+    };
+    auto within = [](std::size_t bytes, auto make) { return "<R>" + Pieces(bytes, make) + "</R>"; };
+    const Case cases[] = {
+        {"empty elements", within(200000, [](std::size_t) { return "<a/>"; }), &ParseBudget::elements,
+         "elements"},
+        {"attributes",
+         within(400000,
+                [](std::size_t) {
+                    return "<a b='' c='' d='' e='' f='' g='' h='' i='' j='' k='' "
+                           "l='' m='' n='' o='' p='' q='' r='' s='' t='' u=''/>";
+                }),
+         &ParseBudget::attributes, "attributes"},
+        {"texts", within(200000, [](std::size_t) { return "x<!---->"; }), &ParseBudget::texts,
+         "texts, comments and instructions"},
+        {"element names", within(20000, [](std::size_t n) { return Numbered("<n", n, "/>"); }),
+         &ParseBudget::elementNames, "element names"},
+        {"attribute names",
+         within(
+             160000,
+             [](std::size_t n) { return "<k" + std::to_string(n % 10) + Numbered(" a", n / 10, "=''/>"); }),
+         &ParseBudget::attributeNames, "attribute names"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string number = std::to_string(TSLY::Platform::BudgetFor(c.content.size(), false).*c.budget);
+        for (std::size_t at = number.size(); at > 3; at -= 3)
+            number.insert(at - 3, ",");
+        EXPECT_EQ(Refusal(c.content, true),
+                  "it holds more than " + number + " " + c.what + " for a file of this size");
+    }
+    // More attribute names on one kind of element than one element may carry, each on its own.
+    std::string names = "<R>";
+    for (std::size_t n = 0; n <= MAX_ATTRIBUTES; ++n)
+        names += Numbered("<q a", n, "=''/>");
+    EXPECT_EQ(Refusal(names + "</R>", true),
+              "it holds more than 1,000 attribute names on one kind of element");
+    // What our own files hold stays well within them, whether the parse makes a tree or not.
+    const std::string ours = within(60000, [](std::size_t n) {
+        return Numbered("\r\n  <COMPONENT_DATA GID=\"G-VX110\" RID=\"", n,
+                        "\"><pa V=\"1\"/></COMPONENT_DATA>");
+    });
+    EXPECT_EQ(Refusal(ours, true), "");
+    EXPECT_EQ(Refusal(ours, false), "");
+}
+
 } // namespace

@@ -219,7 +219,6 @@ TEST_F(CustomPricesFile, BrokenFilesAreRefusedAndTheInstallationsKeysStay) {
         // The keys are installed before the row count turns out not to cover the rows.
         {"records 0 with rows", std::regex_replace(exported, std::regex("records=\"2\""), "records=\"0\"")},
         {"not the grammar", std::regex_replace(exported, std::regex("<DATA "), "<DATUM ")},
-        {"document type", doctype + exported.substr(exported.find("<CUSTOM_PRICES"))},
         {"not XML", "prices"},
         // The rows are read before the grammar error after them: none of them is stored.
         {"not the grammar past the rows",
@@ -235,6 +234,14 @@ TEST_F(CustomPricesFile, BrokenFilesAreRefusedAndTheInstallationsKeysStay) {
         EXPECT_TRUE(Read("MINE-1", "pa").cipher.empty()) << name;
     }
     EXPECT_TRUE(b.Logged("CPricing::Import. Couldn't parse document, invalid format."));
+    // A document type is told as a solution file tells it.
+    TSLY::Test::WriteFile(file, doctype + exported.substr(exported.find("<CUSTOM_PRICES")));
+    int count = 0;
+    std::string error;
+    EXPECT_EQ(CPricing().Import(file.string(), nullptr, count, error, true), -1);
+    EXPECT_EQ(error, "The pricing import file cannot be read: it declares a document type.");
+    EXPECT_EQ(CipherOfOne("L1"), ownL1);
+    EXPECT_TRUE(Read("MINE-1", "pa").cipher.empty());
 }
 
 // A file beyond the bounds of a solution file is refused before it is parsed, with the reason;
