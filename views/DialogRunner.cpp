@@ -28,12 +28,11 @@ void FitToScreen(QDialog& dialog) {
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // Before the first show the window manager's frame is unknown: leave room for a title bar.
-    QMargins frame;
-    if (dialog.windowHandle() && dialog.isVisible())
+    // Until the window manager has framed the window (at its first show, or not yet when the
+    // window grows as it is shown) its frame is unknown: leave room for a title bar and borders.
+    QMargins frame(4, dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4, 4, 4);
+    if (dialog.windowHandle() && dialog.isVisible() && !dialog.windowHandle()->frameMargins().isNull())
         frame = dialog.windowHandle()->frameMargins();
-    else
-        frame = QMargins(4, dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4, 4, 4);
     const QSize room(area.width() - frame.left() - frame.right(),
                      area.height() - frame.top() - frame.bottom());
     // A size the dialog chose itself is kept (bounded); otherwise its layout's, which may take the
