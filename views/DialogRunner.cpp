@@ -24,6 +24,14 @@ QScreen* ScreenOf(const QDialog& dialog) {
 } // namespace
 
 void FitToScreen(QDialog& dialog) {
+    // A size the dialog chose itself is kept (bounded); otherwise its layout's, which may take the
+    // whole room (adjustSize would stop at two thirds of the screen).
+    FitToScreen(dialog, dialog.testAttribute(Qt::WA_Resized)
+                            ? dialog.size()
+                            : dialog.sizeHint().expandedTo(dialog.minimumSizeHint()));
+}
+
+void FitToScreen(QDialog& dialog, QSize wanted) {
     QScreen* screen = ScreenOf(dialog);
     if (!screen)
         return;
@@ -35,11 +43,6 @@ void FitToScreen(QDialog& dialog) {
         frame = dialog.windowHandle()->frameMargins();
     const QSize room(area.width() - frame.left() - frame.right(),
                      area.height() - frame.top() - frame.bottom());
-    // A size the dialog chose itself is kept (bounded); otherwise its layout's, which may take the
-    // whole room (adjustSize would stop at two thirds of the screen).
-    const QSize wanted = dialog.testAttribute(Qt::WA_Resized)
-                             ? dialog.size()
-                             : dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
     dialog.resize(wanted.boundedTo(room));
     const QSize size = dialog.size();
     // Centred over the parent as Qt places it, but never past the area's edges.

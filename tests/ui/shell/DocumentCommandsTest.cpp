@@ -180,6 +180,16 @@ TEST_F(DocumentCommands, ValidatingACorrectSolutionSaysThatAllIsWell) {
     Preferences::SetRunner([](Preferences&) { return int(Preferences::IDOK); });
     chooser.paths = {Sample()};
     ASSERT_TRUE(Run(ID_FILE_OPEN));
+    // Rack A's server gets the power distribution unit it lacks.
+    auto* configuration = Doc().GetConfiguration();
+    auto* rackA = configuration->GetSuite()->GetChildList().front();
+    ASSERT_EQ(rackA->GetName(), "A");
+    configuration->SetActiveArea(configuration->GetSuite());
+    configuration->GetSuite()->SelectComponent(rackA);
+    configuration->SetSelected(rackA);
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    database->SetSelectedTemplate(database->GetTemplate("G-PDU-L8"));
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
     ASSERT_TRUE(Run(ID_WORKSPACE_AUTOCONNECT));
     Preferences::SetRunner({});
     ASSERT_TRUE(Run(ID_CONFIGURATION_VALIDATE));
@@ -406,10 +416,10 @@ TEST_F(DocumentCommands, TypedTextsAreShownAsSaveWritesThem) {
     std::vector<std::string> before;
     for (const Case& c : cases)
         before.push_back(c.shown());
-    const std::string captionBefore = caption();
     const std::string saved = copy.path() + "Samples/Typed.tp3";
     chooser.paths = {saved};
     ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+    const std::string captionBefore = caption();
     chooser.paths = {saved};
     user.threeWay = {TSLY::Platform::Answer::No};
     ASSERT_TRUE(Run(ID_FILE_OPEN));
