@@ -61,4 +61,9 @@ void CConfigurationChildFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+void AddModeWindow(QMdiArea& area, QMdiSubWindow& window) {
+    area.addSubWindow(&window);
+    window.setWindowFlags(NoCloseBox);
+}
+
 } // namespace TSLY::Presentation::Shell
