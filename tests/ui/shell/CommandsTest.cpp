@@ -337,13 +337,19 @@ TEST_F(Commands, WorkspaceWindowsHaveNoCloseBox) {
     frame.resize(1024, 700);
     ASSERT_NE(frame.CreateNewWorkspace(), nullptr);
     QApplication::processEvents();
-    for (QMdiSubWindow* window : frame.GetMdiArea()->subWindowList())
+    for (QMdiSubWindow* window : frame.GetMdiArea()->subWindowList()) {
         EXPECT_FALSE(window->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
+    }
     // The maximized window's buttons in the menu bar: minimize and restore, no close box.
-    for (QWidget* controls : frame.menuBar()->findChildren<QWidget*>())
-        if (QByteArray(controls->metaObject()->className()) == "QMdi::ControllerWidget" &&
-            controls->isVisible())
-            EXPECT_LE(controls->sizeHint().width(), 2 * controls->sizeHint().height() + 2);
+    int controllers = 0;
+    for (QWidget* controls : frame.menuBar()->findChildren<QWidget*>()) {
+        if (QByteArray(controls->metaObject()->className()) != "QMdi::ControllerWidget" ||
+            !controls->isVisible())
+            continue;
+        ++controllers;
+        EXPECT_LE(controls->sizeHint().width(), 2 * controls->sizeHint().height() + 2);
+    }
+    EXPECT_EQ(controllers, 1);
     frame.grab().save(QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-workspace-no-close-box.png");
 }
 
