@@ -25,6 +25,9 @@
 #include "platform/UserMessages.h"
 
 #include <strings.h>
+
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace TSLY::Document {
@@ -109,9 +112,6 @@ bool CDocumentCommands::Handles(int command) const {
     if (IsFrameCommand(command))
         return static_cast<bool>(m_frame);
     switch (command) {
-    case ID_FILE_OPEN:
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
     case ID_FILE_EXPORT:
     case ID_FILE_PRINT_SETUP:
     case ID_COUNTRY:
@@ -131,15 +131,6 @@ bool CDocumentCommands::Execute(int command) {
     if (!Handles(command))
         return false;
     switch (command) {
-    case ID_FILE_OPEN:
-        OnFileOpen();
-        break;
-    case ID_FILE_SAVE:
-        OnFileSave();
-        break;
-    case ID_FILE_SAVE_AS:
-        OnFileSaveAs();
-        break;
     case ID_FILE_EXPORT:
         OnFileExport();
         break;
@@ -278,26 +269,30 @@ void CDocumentCommands::SetEnableMenu(int command, int setting, CommandState& st
         state.enabled = false;
 }
 
-void CDocumentCommands::OnFileOpen() {
+LoadOutcome CDocumentCommands::OpenPath(const std::string& path) {
     CFileManager* files = CFileManager::GetInstance();
-    if (m_document.GetStatusDocto() || m_document.IsModified()) {
-        std::string question = "Save changes to " + m_document.GetTitle() + "?";
-        const TSLY::Platform::Answer answer = TSLY::Platform::UserMessages().AskYesNoCancel("Open", question);
-        if (answer == TSLY::Platform::Answer::Cancel)
-            return;
-        if (answer == TSLY::Platform::Answer::Yes) {
-            const bool prompt = files->GetPromptStatus();
-            files->SetPrompt(!files->IsSaved());
-            const bool saved = m_document.Save();
-            files->SetPrompt(prompt);
-            // The work is not given up for the file unless it was saved.
-            if (!saved)
-                return;
-        }
+    std::error_code error;
+    const bool solutionFile = strcasecmp(CFileManager::GetFileExtension(path).c_str(), "tp3") == 0;
+    if (solutionFile && !std::filesystem::is_regular_file(path, error)) {
+        CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CDocumentCommands::OpenPath. Couldn't load %s",
+                                             path);
+        std::vector<std::string> arguments{path, ""};
+        std::string text;
+        CMessageList::GetInstance()->GetMessage("ERR_MSG_CAN_NOT_LOAD_FILE", arguments, text);
+        CMessageList::GetInstance()->DisplayErrorMessage(text);
+        return {STORAGE_FAILED, {}, 0};
     }
-    std::string path;
-    const LoadOutcome outcome = files->AskOpenPath(path);
-    ReportLoadError(outcome, path);
+    // The load gives up the work only once it knows the file is a readable solution file; it
+    // never merges the file into the work.
+    const bool prompt = files->GetPromptStatus();
+    files->SetPrompt(false);
+    std::string chosen = path;
+    const LoadOutcome outcome = files->AskOpenPath(chosen);
+    files->SetPrompt(prompt);
+    // Otherwise the storage has told the user why the file could not be read.
+    if (IsLoadResult(outcome.code))
+        ReportLoadError(outcome, chosen);
+    return outcome;
 }
 
 void CDocumentCommands::ReportLoadError(const LoadOutcome& outcome, const std::string& path) {
@@ -370,17 +365,6 @@ void CDocumentCommands::SettleOpenedFile(bool whole, const std::string& path) {
     database->SetSelectedTemplate(nullptr);
     database->SetSelectedFamilyTid(nullptr);
     m_document.UpdateAllViews(TSLY::Document::HINT_EVERYTHING);
-}
-
-void CDocumentCommands::OnFileSave() {
-    CFileManager* files = CFileManager::GetInstance();
-    files->SetPrompt(!files->IsSaved());
-    m_document.Save();
-}
-
-void CDocumentCommands::OnFileSaveAs() {
-    CFileManager::GetInstance()->SetPrompt(true);
-    m_document.Save();
 }
 
 void CDocumentCommands::OnFileExport() {

@@ -1,8 +1,9 @@
 #pragma once
-// The commands the document handles (File, Country, Solution, Language, customer record,
+// The commands the document handles (Export, Country, Solution, Language, customer record,
 // connection kinds, Copy, Paste, locations, printer setup), each with the rule that enables it
-// or checks it, and those it hands on to the main window (Close, printing, the view and
-// configuration windows). The window layer maps its menu items and buttons to these numbers.
+// or checks it, the opening of a file the user chose, and those it hands on to the main window (Close,
+// printing, the view and configuration windows). The window layer maps its menu items and buttons to these
+// numbers.
 #include "document/IPersistent.h"
 
 #include <cstdint>
@@ -17,10 +18,7 @@ namespace TSLY::Document {
 class IDocumentDialogs;
 
 enum DocumentCommand : int {
-    ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,
-    ID_FILE_SAVE = 57603,
-    ID_FILE_SAVE_AS = 57604,
     ID_FILE_EXPORT = 32914,
     ID_FILE_PRINT_SETUP = 57606,
     ID_FILE_PRINT = 57607,
@@ -81,9 +79,10 @@ public:
     bool Execute(int command);
     CommandState GetState(int command) const;
 
-    void OnFileOpen();
-    void OnFileSave();
-    void OnFileSaveAs();
+    // Opens a solution file the user chose (File > Open, a file named at start, handed over or
+    // dropped): loads it over the work without asking for a path and tells how the load ended.
+    // A ".tp3" path that is no readable file is told and loads nothing.
+    LoadOutcome OpenPath(const std::string& path);
     void OnFileExport();
     void OnCountry();
     void OnSolution(int index);

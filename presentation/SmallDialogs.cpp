@@ -1,5 +1,7 @@
 #include "presentation/SmallDialogs.h"
 
+#include "platform/XmlText.h"
+
 #include <cctype>
 #include <charconv>
 
@@ -27,6 +29,22 @@ std::string Limit(const std::string& text, int length) {
             ++at;
     }
     return text.substr(0, at);
+}
+
+std::string TypedText(const std::string& text, int length) {
+    return Limit(TSLY::Platform::XmlCarriedText(text), length);
+}
+
+std::string TypedLine(const std::string& text, int length) {
+    const std::string carried = TSLY::Platform::XmlCarriedText(text);
+    std::string line;
+    line.reserve(carried.size());
+    for (std::size_t i = 0; i < carried.size(); ++i) {
+        if (carried[i] == '\r' && i + 1 < carried.size() && carried[i + 1] == '\n')
+            continue; // one blank for a CR LF pair
+        line += carried[i] == '\r' || carried[i] == '\n' ? ' ' : carried[i];
+    }
+    return Limit(line, length);
 }
 
 int CountryRow(const std::vector<CountryRecord>& countries, const std::string& country) {

@@ -15,12 +15,20 @@ std::optional<int> ParseQuantity(const std::string& text);
 
 // Longest names, in characters; 0: no limit.
 inline constexpr int GROUP_NAME_LENGTH = 100;
-inline constexpr int WORKSPACE_NAME_LENGTH = 0;
+// A workspace name stands in captions, tabs and every report: as long as a group's at most.
+inline constexpr int WORKSPACE_NAME_LENGTH = GROUP_NAME_LENGTH;
 inline constexpr int CUSTOM_NAME_LENGTH = 20;
 // The customer's eight fields in order (suite name, project, prepared by, four lines, comments).
 inline constexpr int CUSTOMER_FIELD_LENGTHS[8] = {34, 27, 35, 35, 35, 35, 35, 0};
 // The text cut to a limit (0: kept whole), counted in characters, never inside one.
 std::string Limit(const std::string& text, int length);
+
+// What a dialog keeps of a typed or pasted text when the user presses OK: the text as the
+// solution file carries it, so that every window and report shows it as Save writes it, cut to
+// the field's limit. A one-line field keeps one line: a line break (a vertical tab or a form feed
+// among them) becomes a blank.
+std::string TypedText(const std::string& text, int length);
+std::string TypedLine(const std::string& text, int length);
 
 // The countries of a geography as the country dialog lists them.
 struct CountryRecord {

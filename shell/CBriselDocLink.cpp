@@ -12,26 +12,17 @@
 #include "domain/configurator/CRackPreferencesDlg.h"
 #include "domain/configurator/RackPreferencesCommand.h"
 #include "domain/rules/CValidator.h"
-#include "foundation/CBriselLog.h"
 #include "foundation/CMessageList.h"
 #include "presentation/CommandIds.h"
 #include "pricing/CSecurityCtr.h"
 
-#include <strings.h>
-
 #include <algorithm>
-#include <filesystem>
 
 namespace TSLY::Presentation::Shell {
 
 namespace {
 namespace Cmd = TSLY::Presentation::Commands;
 using TSLY::Services::Persistent::CFileManager;
-
-// The frame's commands that the document's handlers run under the same number.
-bool IsDocumentCommand(int command) {
-    return command == Cmd::ID_FILE_SAVE || command == Cmd::ID_FILE_SAVE_AS || command == Cmd::ID_FILE_OPEN;
-}
 
 } // namespace
 
@@ -91,34 +82,9 @@ bool CBriselDocLink::GetPromptStatus() const {
 }
 
 void CBriselDocLink::OpenPath(const std::string& path) {
-    CFileManager* files = CFileManager::GetInstance();
-    std::error_code error;
-    const bool solutionFile = strcasecmp(CFileManager::GetFileExtension(path).c_str(), "tp3") == 0;
-    if (solutionFile && !std::filesystem::is_regular_file(path, error)) {
-        ReportUnreadable(path);
-        return;
-    }
-    // The load gives up the work only once it knows the file is a readable solution file; it
-    // never merges the file into the work.
-    const bool prompt = files->GetPromptStatus();
-    files->SetPrompt(false);
-    std::string chosen = path;
-    const TSLY::Document::LoadOutcome outcome = files->AskOpenPath(chosen);
-    files->SetPrompt(prompt);
-    // The storage has told the user why the file could not be read.
-    if (!TSLY::Document::IsLoadResult(outcome.code))
-        return;
-    m_pCommands->ReportLoadError(outcome, chosen);
-    if (m_onHint)
+    const TSLY::Document::LoadOutcome outcome = m_pCommands->OpenPath(path);
+    if (TSLY::Document::IsLoadResult(outcome.code) && m_onHint)
         m_onHint(TSLY::Document::HINT_EVERYTHING);
-}
-
-void CBriselDocLink::ReportUnreadable(const std::string& path) {
-    CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CBriselDocLink::OpenPath. Couldn't load %s", path);
-    std::vector<std::string> arguments{path, ""};
-    std::string text;
-    CMessageList::GetInstance()->GetMessage("ERR_MSG_CAN_NOT_LOAD_FILE", arguments, text);
-    CMessageList::GetInstance()->DisplayErrorMessage(text);
 }
 
 bool CBriselDocLink::IsPrintPreview() const {
@@ -276,7 +242,7 @@ bool CBriselDocLink::HandlesCommand(int command) const {
     case Cmd::ID_GOTO_INSTALLED:
         return true;
     default:
-        return !IsDocumentCommand(command) && m_pCommands->Handles(command);
+        return m_pCommands->Handles(command);
     }
 }
 

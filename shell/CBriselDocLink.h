@@ -88,8 +88,6 @@ public:
 
 private:
     void OnUpdate(long hint, void* object) override;
-    // Tells the user once that the file could not be read.
-    static void ReportUnreadable(const std::string& path);
     void Validate();
     void AutoConnect();
     void RackPreferences();

@@ -6,9 +6,11 @@
 namespace TSLY::Presentation::Shell {
 
 namespace {
-// A mode window has no close box: it lives as long as its configuration or its mode.
-constexpr Qt::WindowFlags NoCloseBox = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                       Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+// A mode window has no close box: it lives as long as its configuration or its mode. The style
+// draws a close box wherever a window has a system menu, in the caption and, maximized, in the
+// menu bar, so it has none.
+constexpr Qt::WindowFlags NoCloseBox =
+    Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint;
 } // namespace
 
 CSolutionChildFrame::CSolutionChildFrame(QWidget* parent, const QString& configurationName)
@@ -57,6 +59,11 @@ void CConfigurationChildFrame::UpdateCaption() {
 
 void CConfigurationChildFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
+}
+
+void AddModeWindow(QMdiArea& area, QMdiSubWindow& window) {
+    area.addSubWindow(&window);
+    window.setWindowFlags(NoCloseBox);
 }
 
 } // namespace TSLY::Presentation::Shell

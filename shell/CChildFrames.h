@@ -5,6 +5,7 @@
 // set in by the window layer's content hook (a plain stand-in without one).
 #include "presentation/CRegistrator.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <functional>
@@ -49,5 +50,9 @@ private:
     CaptionSource m_caption;
     Services::Registration::CRegistrable m_registrable{this};
 };
+
+// Adds a mode window to the work area without a close box: the area gives every window it takes
+// a system menu, and with it a close box.
+void AddModeWindow(QMdiArea& area, QMdiSubWindow& window);
 
 } // namespace TSLY::Presentation::Shell

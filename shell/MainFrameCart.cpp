@@ -96,7 +96,7 @@ void CMainFrame::NewShopping() {
     if (m_modeWindowContent)
         m_modeWindowContent(*frame);
     m_registrator.Register(1, CRegistrator::KIND_FRAME, &frame->GetRegistable());
-    m_pMdi->addSubWindow(frame);
+    AddModeWindow(*m_pMdi, *frame);
     frame->showMaximized();
 }
 

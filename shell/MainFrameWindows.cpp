@@ -385,7 +385,7 @@ CSolutionChildFrame* CMainFrame::OpenWorkspaceWindow(const QString& configuratio
     if (m_modeWindowContent)
         m_modeWindowContent(*frame);
     m_registrator.Register(2, CRegistrator::KIND_FRAME, &frame->GetRegistable());
-    m_pMdi->addSubWindow(frame);
+    AddModeWindow(*m_pMdi, *frame);
     frame->showMaximized();
     m_pMdi->setActiveSubWindow(frame);
     return frame;

@@ -114,6 +114,7 @@ CExplorerConnectionView::CExplorerConnectionView(QWidget* parent, CBriselDoc& do
     none.texts << QStringLiteral("No Matches");
     none.stateImage = STATE_CANDIDATE;
     GetRows()->SetRows({none});
+    FitColumns();
     m_bRefillPending = true;
     connect(m_pHints, &CViewHintBridge::Hint, this, &CExplorerConnectionView::OnUpdate);
 }

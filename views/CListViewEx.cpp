@@ -1,11 +1,13 @@
 #include "views/CListViewEx.h"
 
 #include "presentation/ListSort.h"
+#include "views/ColumnFit.h"
 #include "views/IconStrip.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <numeric>
@@ -213,6 +215,29 @@ void CListViewEx::SetColumns(std::vector<CListRowsModel::Column> columns) {
         setColumnWidth(static_cast<int>(i), widths[i].width);
 }
 
+void CListViewEx::FitColumns() {
+    if (!m_bFitColumns) {
+        m_bFitColumns = true;
+        // Rows come and go with every refill: the columns follow them.
+        connect(m_pRows, &QAbstractItemModel::modelReset, this, &CListViewEx::FitColumns);
+        connect(m_pRows, &QAbstractItemModel::rowsInserted, this, &CListViewEx::FitColumns);
+        connect(m_pRows, &QAbstractItemModel::rowsRemoved, this, &CListViewEx::FitColumns);
+        connect(m_pRows, &QAbstractItemModel::dataChanged, this, &CListViewEx::FitColumns);
+    }
+    const int columns = m_pRows->columnCount();
+    if (columns == 0)
+        return;
+    std::vector<int> least(static_cast<std::size_t>(columns), 0);
+    least[0] = header()->sectionSizeHint(0);
+    Views::FitColumns(*this, least, 0);
+}
+
+void CListViewEx::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    if (m_bFitColumns && event->size().width() != event->oldSize().width())
+        FitColumns();
+}
+
 QString CListViewEx::MakeShortString(const QFontMetrics& metrics, const QString& text, int width, int extra) {
     if (text.isEmpty() || extra + metrics.horizontalAdvance(text) <= width)
         return text;
@@ -251,6 +276,12 @@ void CShortTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(textRect, static_cast<int>(alignment | Qt::AlignVCenter | Qt::TextSingleLine), shown);
     painter->restore();
+}
+
+QSize CShortTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    const int extra = index.column() == 0 ? LABEL_EXTRA : SUBITEM_EXTRA;
+    return {hint.width() + extra / 2 + 1, hint.height()};
 }
 
 void CListCtrlSorter::Sort(bool ascending, int type) {

@@ -80,14 +80,21 @@ public:
     QColor GetTextBkColor() const { return m_textBackground; }
     // The columns (titles and widths).
     void SetColumns(std::vector<CListRowsModel::Column> columns);
+    // Sizes the columns to their headings and texts from now on, at every change of the rows or
+    // the list's width: the first takes the room the others leave, up to its texts' width.
+    void FitColumns();
 
     // The text shortened with "..." so that it fits the width with the extra space; one character
     // and "..." at the least. An empty text, or one that fits, comes back as it is.
     static QString MakeShortString(const QFontMetrics& metrics, const QString& text, int width, int extra);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     CListRowsModel* m_pRows;
     bool m_bFullRowSel = false;
+    bool m_bFitColumns = false;
     QColor m_textBackground;
 };
 
@@ -99,6 +106,9 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // Wide enough for the text with the room the painting keeps beside it, so that a column as
+    // wide as its texts shows them whole.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // Sorts a list by the text of one column, for one sort.

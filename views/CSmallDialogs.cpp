@@ -82,12 +82,12 @@ CNameDlg::CNameDlg(const QString& title, const QString& label, int maxLength, QW
 }
 
 void CNameDlg::SetName(const std::string& name) {
-    m_strName = Limits::Limit(name, m_nMaxLength);
+    m_strName = Limits::TypedLine(name, m_nMaxLength);
     m_pEdit->setText(Q(m_strName));
 }
 
 void CNameDlg::accept() {
-    m_strName = Limits::Limit(m_pEdit->text().toStdString(), m_nMaxLength);
+    m_strName = Limits::TypedLine(m_pEdit->text().toStdString(), m_nMaxLength);
     QDialog::accept();
 }
 
@@ -122,6 +122,13 @@ CCustomerInfoDlg::CCustomerInfoDlg(QWidget* parent) : QDialog(parent), m_pCommen
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(OkCancel(this));
+    // The fields in the order shown, the caret in the first; Tab leaves the comments for the next
+    // control (Enter still breaks a line there).
+    m_pComments->setTabChangesFocus(true);
+    for (std::size_t i = 1; i < m_fields.size(); ++i)
+        setTabOrder(m_fields[i - 1], m_fields[i]);
+    setTabOrder(m_fields.back(), m_pComments);
+    m_fields.front()->setFocus();
 }
 
 void CCustomerInfoDlg::Load(const CCustomer& customer) {
@@ -133,8 +140,9 @@ void CCustomerInfoDlg::Load(const CCustomer& customer) {
 void CCustomerInfoDlg::Store(CCustomer& customer) const {
     for (int i = 1; i <= 7; ++i)
         customer.Field(i) =
-            Limits::Limit(Field(i)->text().toStdString(), Limits::CUSTOMER_FIELD_LENGTHS[i - 1]);
-    customer.Field(8) = m_pComments->toPlainText().toStdString();
+            Limits::TypedLine(Field(i)->text().toStdString(), Limits::CUSTOMER_FIELD_LENGTHS[i - 1]);
+    customer.Field(8) =
+        Limits::TypedText(m_pComments->toPlainText().toStdString(), Limits::CUSTOMER_FIELD_LENGTHS[7]);
 }
 
 // ---- Country ----

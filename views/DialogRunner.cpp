@@ -24,23 +24,25 @@ QScreen* ScreenOf(const QDialog& dialog) {
 } // namespace
 
 void FitToScreen(QDialog& dialog) {
+    // A size the dialog chose itself is kept (bounded); otherwise its layout's, which may take the
+    // whole room (adjustSize would stop at two thirds of the screen).
+    FitToScreen(dialog, dialog.testAttribute(Qt::WA_Resized)
+                            ? dialog.size()
+                            : dialog.sizeHint().expandedTo(dialog.minimumSizeHint()));
+}
+
+void FitToScreen(QDialog& dialog, QSize wanted) {
     QScreen* screen = ScreenOf(dialog);
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // Before the first show the window manager's frame is unknown: leave room for a title bar.
-    QMargins frame;
-    if (dialog.windowHandle() && dialog.isVisible())
+    // Until the window manager has framed the window (at its first show, or not yet when the
+    // window grows as it is shown) its frame is unknown: leave room for a title bar and borders.
+    QMargins frame(4, dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4, 4, 4);
+    if (dialog.windowHandle() && dialog.isVisible() && !dialog.windowHandle()->frameMargins().isNull())
         frame = dialog.windowHandle()->frameMargins();
-    else
-        frame = QMargins(4, dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4, 4, 4);
     const QSize room(area.width() - frame.left() - frame.right(),
                      area.height() - frame.top() - frame.bottom());
-    // A size the dialog chose itself is kept (bounded); otherwise its layout's, which may take the
-    // whole room (adjustSize would stop at two thirds of the screen).
-    const QSize wanted = dialog.testAttribute(Qt::WA_Resized)
-                             ? dialog.size()
-                             : dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
     dialog.resize(wanted.boundedTo(room));
     const QSize size = dialog.size();
     // Centred over the parent as Qt places it, but never past the area's edges.

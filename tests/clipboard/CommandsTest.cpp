@@ -1,5 +1,5 @@
 // The document's commands: when they are enabled or checked, what a load result tells the user
-// and leaves behind, Open after a save question, Copy and Paste, and the settings they touch.
+// and leaves behind, Copy and Paste, and the settings they touch.
 #include "ClipboardTestEnv.h"
 
 #include "database/CMenuEntry.h"
@@ -21,29 +21,6 @@ using namespace TSLY::Document;
 using TSLY::Services::INIManager::CIni;
 
 namespace {
-
-// Answers every Yes/No/Cancel question the same; installed over the fixture's boxes.
-class ScriptedQuestion : public TSLY::Test::ScriptedUserMessages {
-public:
-    TSLY::Platform::Answer AskYesNoCancel(const std::string&, const std::string& text) override {
-        asked.push_back(text);
-        return answer;
-    }
-    TSLY::Platform::Answer answer = TSLY::Platform::Answer::Cancel;
-    std::vector<std::string> asked;
-};
-
-class CountingChooser : public TSLY::Platform::IFileChooser {
-public:
-    CountingChooser() { TSLY::Platform::SetFileChooser(this); }
-    ~CountingChooser() override { TSLY::Platform::SetFileChooser(nullptr); }
-    std::optional<TSLY::Platform::FileChoice>
-    Choose(const TSLY::Platform::FileDialogRequest& request) override {
-        titles.push_back(request.title);
-        return std::nullopt;
-    }
-    std::vector<std::string> titles;
-};
 
 class CommandsTest : public ClipboardTest {
 protected:
@@ -201,29 +178,6 @@ TEST_F(CommandsTest, LoadResultsTellTheUserAndOnlyAWholeLoadTakesThePath) {
             EXPECT_EQ(document->IsModified(), !each.saved) << "a partial load is unsaved work";
         }
     }
-}
-
-TEST_F(CommandsTest, OpenAfterYesStopsWhenTheSaveDidNotHappen) {
-    ScriptedQuestion question;
-    CountingChooser chooser;
-    AddRack();
-    document->SetModifiedFlag(true);
-
-    question.answer = TSLY::Platform::Answer::Cancel;
-    commands->OnFileOpen();
-    EXPECT_TRUE(chooser.titles.empty());
-
-    question.answer = TSLY::Platform::Answer::Yes; // the save dialog is then cancelled
-    commands->OnFileOpen();
-    EXPECT_EQ(chooser.titles, std::vector<std::string>{"Save"});
-    EXPECT_FALSE(Suite()->IsEmpty());
-
-    chooser.titles.clear();
-    question.answer = TSLY::Platform::Answer::No;
-    commands->OnFileOpen();
-    EXPECT_EQ(chooser.titles, std::vector<std::string>{"Load"});
-    ASSERT_EQ(question.asked.size(), 3u);
-    EXPECT_EQ(question.asked[0], "Save changes to " + document->GetTitle() + "?");
 }
 
 TEST_F(CommandsTest, PastePlacesTheCopyAndRestoresConnectionsOnlyWhenTheRuleAgrees) {
@@ -584,14 +538,13 @@ TEST_F(CommandsTest, EnabledStatesFollowTheDocumentAndTheWindows) {
         bool builtWindows; // a rack in the suite, with the main window
     };
     const Case cases[] = {
-        {ID_FILE_OPEN, true, true, true},        {ID_FILE_SAVE, true, true, true},
-        {ID_FILE_SAVE_AS, true, true, true},     {ID_FILE_EXPORT, true, true, true},
-        {ID_COUNTRY, true, true, true},          {ID_CUSTOMER_INFORMATION, true, true, true},
-        {ID_RESERVE_LOCATION, true, true, true}, {ID_FREE_LOCATION, true, true, true},
-        {ID_SOLUTION_FIRST, true, false, false}, {ID_SOLUTION_FIRST + 1, false, false, false},
-        {ID_LANGUAGE_FIRST, true, true, true},   {ID_FILE_PRINT_SETUP, false, true, true},
-        {ID_FILE_PRINT, false, false, true},     {ID_FILE_PRINT_PREVIEW, false, false, true},
-        {ID_EDIT_COPY, false, true, true},       {ID_EDIT_PASTE, false, false, false},
+        {ID_FILE_EXPORT, true, true, true},           {ID_COUNTRY, true, true, true},
+        {ID_CUSTOMER_INFORMATION, true, true, true},  {ID_RESERVE_LOCATION, true, true, true},
+        {ID_FREE_LOCATION, true, true, true},         {ID_SOLUTION_FIRST, true, false, false},
+        {ID_SOLUTION_FIRST + 1, false, false, false}, {ID_LANGUAGE_FIRST, true, true, true},
+        {ID_FILE_PRINT_SETUP, false, true, true},     {ID_FILE_PRINT, false, false, true},
+        {ID_FILE_PRINT_PREVIEW, false, false, true},  {ID_EDIT_COPY, false, true, true},
+        {ID_EDIT_PASTE, false, false, false},
     };
     AnsweringDialogs dialogs;
     CDocumentCommands withDialogs(*document, &dialogs);

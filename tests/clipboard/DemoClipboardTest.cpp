@@ -9,7 +9,6 @@
 #include "domain/rules/CRuleFunctionCall.h"
 #include "foundation/CIni.h"
 #include "support/ScriptedClipboard.h"
-#include "support/ScriptedFileChooser.h"
 
 #include <algorithm>
 
@@ -200,14 +199,11 @@ TEST_F(DemoClipboardTest, HoveringOverTheSameTargetRunsThePlacementOnce) {
 TEST_F(DemoClipboardTest, AServerThatNamesItselfAsItsOwnerTwiceLosesThatOwnerOnOpenAndCopiesPromptly) {
     // The sample as it ships, then with the server's cart entry giving the server as its own
     // owner twice: open, select the server, Copy, Paste.
-    TSLY::Test::ScriptedFileChooser chooser;
-    chooser.paths = {SourceDir() + "/installation/Samples/TwoRacks.tp3"};
-    commands->Execute(TSLY::Document::ID_FILE_OPEN);
+    commands->OpenPath(SourceDir() + "/installation/Samples/TwoRacks.tp3");
     ASSERT_TRUE(boxes.shown.empty());
     const std::string sample = Dump();
     const std::string file = TestDataDir() + "/solutions/copy-hang-self-owner-twice.tp3";
-    chooser.paths = {file};
-    commands->Execute(TSLY::Document::ID_FILE_OPEN);
+    commands->OpenPath(file);
 
     EXPECT_EQ(Dump(), sample) << "everything else of the file is there";
     ASSERT_EQ(boxes.shown.size(), 1u);

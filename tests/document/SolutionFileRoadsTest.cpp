@@ -54,11 +54,8 @@ std::string Recode(const std::string& text, const char* from, const char* to) {
 
 class SolutionFileRoads : public SolutionTest {
 protected:
-    // The document's Open command on a path, as the user picks it.
-    void Open(const std::string& path) {
-        chooser.paths = {path};
-        CDocumentCommands(*document, nullptr).Execute(TSLY::Document::ID_FILE_OPEN);
-    }
+    // The file opened as the program opens a path the user picked, named or dropped.
+    void Open(const std::string& path) { CDocumentCommands(*document, nullptr).OpenPath(path); }
     std::string Write(const std::string& name, const std::string& text) {
         const std::string path = (env->copy.dir / name).string();
         WriteFile(path, text);
@@ -426,14 +423,16 @@ TEST_F(SolutionFileRoads, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheFileAndTheWo
                           {(base / "gone/plan.tp3").string(), "No such file or directory"},
                           {(base / "folder.tp3").string(), "not a regular file"},
                           {fifo, "not a regular file"}};
-    for (const int command : {TSLY::Document::ID_FILE_SAVE, TSLY::Document::ID_FILE_SAVE_AS}) {
+    // Save writes a saved file again under its name; Save As asks for the path first.
+    for (const bool prompt : {false, true}) {
         for (const Case& c : cases) {
             boxes.shown.clear();
             boxes.answers = {true}; // replace the file that is there
             document->SetTitle(c.path);
             CFileManager::GetInstance()->SetSaved(true);
             chooser.paths = {c.path};
-            CDocumentCommands(*document, nullptr).Execute(command);
+            CFileManager::GetInstance()->SetPrompt(prompt);
+            document->Save();
             ASSERT_FALSE(boxes.shown.empty()) << c.path;
             EXPECT_NE(LastBox().find("could not be saved to " + c.path + ": "), std::string::npos)
                 << LastBox();

@@ -26,7 +26,7 @@ TEST(SmallDialogs, QuantityTakesTwoDigitsFromZeroTo99) {
 
 TEST(SmallDialogs, NamesAndCustomerFieldsStopAtTheirLimits) {
     EXPECT_EQ(Limit(std::string(101, 'g'), GROUP_NAME_LENGTH).size(), 100u);
-    EXPECT_EQ(Limit(std::string(500, 'w'), WORKSPACE_NAME_LENGTH).size(), 500u);
+    EXPECT_EQ(Limit(std::string(5000, 'w'), WORKSPACE_NAME_LENGTH).size(), 100u);
     EXPECT_EQ(Limit("abcdefghijklmnopqrstuvwxyz", CUSTOM_NAME_LENGTH), "abcdefghijklmnopqrst");
     // Characters, not bytes: an accented letter is never cut in half.
     EXPECT_EQ(Limit("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\xC3\xA9\xC3\xA9");
@@ -36,6 +36,30 @@ TEST(SmallDialogs, NamesAndCustomerFieldsStopAtTheirLimits) {
                   static_cast<std::size_t>(c.length))
             << c.field;
     EXPECT_EQ(Limit("line\nbreaks\nkept", CUSTOMER_FIELD_LENGTHS[7]), "line\nbreaks\nkept");
+}
+
+// What a dialog keeps is what the solution file will carry: control characters dropped, a word
+// processor's line or page break a line break, and on one line in a one-line field.
+TEST(SmallDialogs, TypedTextsAreKeptAsTheFileCarriesThem) {
+    const std::string esc = "\x1b";
+    const struct {
+        std::string typed, line, text;
+    } cases[] = {
+        {"Harbour" + esc + " Hall", "Harbour Hall", "Harbour Hall"},
+        {std::string("a\x01") + "b\vc\fd", "ab c d", "ab\nc\nd"},
+        {"one\r\ntwo\rthree\nfour", "one two three four", "one\r\ntwo\rthree\nfour"},
+        {"tab\tkept", "tab\tkept", "tab\tkept"},
+        {std::string("nul\0cut", 7), "nulcut", "nulcut"},
+        {"Zo\xC3\xAB \xE2\x82\xAC", "Zo\xC3\xAB \xE2\x82\xAC", "Zo\xC3\xAB \xE2\x82\xAC"},
+        {"bad \xFF byte", "bad  byte", "bad  byte"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TypedLine(c.typed, 0), c.line) << testing::PrintToString(c.typed);
+        EXPECT_EQ(TypedText(c.typed, 0), c.text) << testing::PrintToString(c.typed);
+    }
+    // The limit counts what is kept: dropped characters take no room.
+    EXPECT_EQ(TypedLine(esc + esc + "abcdef", 4), "abcd");
+    EXPECT_EQ(TypedLine(std::string(5000, 'w'), WORKSPACE_NAME_LENGTH).size(), 100u);
 }
 
 TEST(SmallDialogs, CountryByCodeOrNameAndOkOnlyWithASelection) {

@@ -83,8 +83,7 @@ void FitList(QTreeWidget& list, bool widen) {
         return;
     }
     list.setProperty(WIDENING, QPoint(dialog->width(), list.width()));
-    dialog->resize(dialog->width() + step, dialog->height());
-    TSLY::Presentation::Views::Dialogs::FitToScreen(*dialog);
+    TSLY::Presentation::Views::Dialogs::FitToScreen(*dialog, QSize(dialog->width() + step, dialog->height()));
 }
 
 // Fits a list again whenever it is resized, and gives it its room when it is shown.

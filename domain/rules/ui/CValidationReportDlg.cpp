@@ -88,6 +88,8 @@ void CValidationReportDlg::FillMessages() {
     const QColor windowText = palette().color(QPalette::WindowText);
     QTextCharFormat plain;
     plain.setForeground(windowText);
+    // A window that shows nothing reads as a failure: a report the rules wrote nothing into says so.
+    bool written = false;
     for (const CValidator::ReportLine& line : m_report) {
         QTextCharFormat format = plain;
         QString text = Text(line.text);
@@ -122,7 +124,18 @@ void CValidationReportDlg::FillMessages() {
         } else if (line.style == "MESSAGE") {
             SetIndents(cursor, 2, 1, 0);
             cursor.insertText(text, format);
+        } else {
+            cursor.insertBlock(QTextBlockFormat(), plain);
+            continue;
         }
+        written = true;
+        cursor.insertBlock(QTextBlockFormat(), plain);
+    }
+    if (!written) {
+        std::string nothing;
+        CMessageList::GetInstance()->GetMessage("INF_MSG_DEFVALIDATION", nothing);
+        SetIndents(cursor, 0, 1, 0);
+        cursor.insertText(Text(nothing), plain);
         cursor.insertBlock(QTextBlockFormat(), plain);
     }
     SetIndents(cursor, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -141,7 +142,7 @@ TEST(SmallDialogsLimits, NamesAndCustomerFieldsStopAtTheirLengths) {
     const struct {
         CNameDlg* dialog;
         std::size_t length;
-    } cases[] = {{&group, 100}, {&workspace, 130}, {&custom, 20}};
+    } cases[] = {{&group, 100}, {&workspace, 100}, {&custom, 20}};
     for (const auto& c : cases) {
         c.dialog->accept();
         EXPECT_EQ(c.dialog->GetName().size(), c.length) << c.dialog->windowTitle().toStdString();
@@ -164,6 +165,26 @@ TEST(SmallDialogsLimits, NamesAndCustomerFieldsStopAtTheirLengths) {
     EXPECT_EQ(stored.Field(2).size(), 27u);
     EXPECT_EQ(stored.Field(7).size(), 35u);
     EXPECT_EQ(stored.Field(8), "first line\nsecond line");
+}
+
+// Customer Information opens with the caret in its first field, and Tab walks the fields in the
+// order shown: from the last line into the comments and on out of them, typing no tab there.
+TEST(SmallDialogsFocus, CustomerInformationStartsInTheFirstFieldAndTabMovesOn) {
+    TSLY::Test::EnsureApplication();
+    CCustomerInfoDlg customer;
+    customer.show();
+    QApplication::setActiveWindow(&customer);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&customer));
+    EXPECT_EQ(QApplication::focusWidget(), customer.Field(1));
+    for (int field = 2; field <= 7; ++field) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), customer.Field(field)) << field;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), customer.Comments());
+    QTest::keyClick(customer.Comments(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), customer.Comments());
+    EXPECT_TRUE(customer.Comments()->toPlainText().isEmpty());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -325,6 +326,31 @@ TEST_F(Commands, AvailabilityPageOpensOnlyWebAddresses) {
     ini->SetValue("region_ini", "CURRENT_COUNTRY", "us", "V");
     frame.GetCommands().UpdateAll();
     EXPECT_FALSE(frame.Action(ID_AVAILABILITY_PAGE)->isEnabled());
+}
+
+// A workspace window lives as long as its workspace: neither its caption nor, maximized, the menu
+// bar offers a close box.
+TEST_F(Commands, WorkspaceWindowsHaveNoCloseBox) {
+    ASSERT_TRUE(Start());
+    auto& frame = Frame();
+    frame.showNormal();
+    frame.resize(1024, 700);
+    ASSERT_NE(frame.CreateNewWorkspace(), nullptr);
+    QApplication::processEvents();
+    for (QMdiSubWindow* window : frame.GetMdiArea()->subWindowList()) {
+        EXPECT_FALSE(window->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
+    }
+    // The maximized window's buttons in the menu bar: minimize and restore, no close box.
+    int controllers = 0;
+    for (QWidget* controls : frame.menuBar()->findChildren<QWidget*>()) {
+        if (QByteArray(controls->metaObject()->className()) != "QMdi::ControllerWidget" ||
+            !controls->isVisible())
+            continue;
+        ++controllers;
+        EXPECT_LE(controls->sizeHint().width(), 2 * controls->sizeHint().height() + 2);
+    }
+    EXPECT_EQ(controllers, 1);
+    frame.grab().save(QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-workspace-no-close-box.png");
 }
 
 TEST_F(Commands, WorkspaceNameRenamesTheActiveWorkspace) {

@@ -9,10 +9,14 @@
 #include "domain/component/CSuite.h"
 #include "domain/component/CUnConfigured.h"
 #include "domain/configurator/CConfiguration.h"
+#include "domain/configurator/CShoppingArea.h"
 #include "domain/rules/ui/CValidationReportDlg.h"
 #include "platform/Clipboard.h"
 #include "platform/FileChooser.h"
+#include "presentation/CartRows.h"
 #include "presentation/CommandIds.h"
+#include "presentation/SmallDialogs.h"
+#include "presentation/reports/Report.h"
 #include "shell/CBriselDocLink.h"
 #include "shell/CDocumentDialogs.h"
 #include "support/ScriptedFileChooser.h"
@@ -22,16 +26,20 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QTextEdit>
 #include <algorithm>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Test::ShellFixture;
@@ -165,6 +173,35 @@ TEST_F(DocumentCommands, AutoConnectAsksOnceAndTellsTheConnections) {
     Preferences::SetRunner({});
 }
 
+// A correct solution validated after Auto Connect: the report says that all is well, in place of
+// an empty window that would read as a failure.
+TEST_F(DocumentCommands, ValidatingACorrectSolutionSaysThatAllIsWell) {
+    using Preferences = TSLY::Domain::Configurator::CAutoConnectPreferencesDlg;
+    Preferences::SetRunner([](Preferences&) { return int(Preferences::IDOK); });
+    chooser.paths = {Sample()};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    // Rack A's server gets the power distribution unit it lacks.
+    auto* configuration = Doc().GetConfiguration();
+    auto* rackA = configuration->GetSuite()->GetChildList().front();
+    ASSERT_EQ(rackA->GetName(), "A");
+    configuration->SetActiveArea(configuration->GetSuite());
+    configuration->GetSuite()->SelectComponent(rackA);
+    configuration->SetSelected(rackA);
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    database->SetSelectedTemplate(database->GetTemplate("G-PDU-L8"));
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
+    ASSERT_TRUE(Run(ID_WORKSPACE_AUTOCONNECT));
+    Preferences::SetRunner({});
+    ASSERT_TRUE(Run(ID_CONFIGURATION_VALIDATE));
+    auto* report = TSLY::Presentation::Views::Dialogs::CValidationReportDlg::Instance();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->isVisible());
+    EXPECT_TRUE(report->GetReport().empty()) << report->GetReport().front().text;
+    EXPECT_EQ(report->Pane()->toPlainText().trimmed().toStdString(),
+              "Everything is OK or there is nothing to report");
+    EXPECT_TRUE(report->grab().save(QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-validation-all-well.png"));
+}
+
 // Remove follows the document's rule and runs the document's removal with its question.
 TEST_F(DocumentCommands, RemoveFollowsTheDocumentsRuleAndAsksItsQuestion) {
     chooser.paths = {Sample()};
@@ -196,6 +233,40 @@ TEST_F(DocumentCommands, OpenStopsWhenTheUserCancels) {
     ASSERT_TRUE(Run(ID_FILE_OPEN));
     EXPECT_EQ(Doc().GetTitle(), title);
     EXPECT_TRUE(user.shown.empty());
+}
+
+// Open asks about unsaved work before it offers a file: Cancel keeps the work, Yes whose save is
+// cancelled keeps it too and offers no file, No offers the file.
+TEST_F(DocumentCommands, OpenAsksAboutTheWorkBeforeItOffersAFile) {
+    auto* database = TSLY::Services::Database::CDatabase::GetInstance();
+    database->SetSelectedTemplate(database->GetTemplate("G-VR42"));
+    ASSERT_TRUE(Run(ID_COMPONENT_ADD));
+    const size_t work = Components();
+    ASSERT_GT(work, 0u);
+    const auto titles = [this] {
+        std::vector<std::string> asked;
+        for (const auto& request : chooser.requests)
+            asked.push_back(request.title);
+        chooser.requests.clear();
+        return asked;
+    };
+
+    user.threeWay = {TSLY::Platform::Answer::Cancel};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_TRUE(titles().empty());
+    ASSERT_EQ(user.shown.size(), 1u);
+    EXPECT_EQ(user.shown[0].text, "Save changes to " + Doc().GetTitle() + "?");
+
+    user.threeWay = {TSLY::Platform::Answer::Yes}; // the save's dialog is then cancelled
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_EQ(titles(), std::vector<std::string>{"Save"});
+    EXPECT_EQ(Components(), work);
+
+    user.threeWay = {TSLY::Platform::Answer::No};
+    chooser.paths = {Sample()};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_EQ(titles(), std::vector<std::string>{"Open"});
+    EXPECT_EQ(Doc().GetTitle(), Sample());
 }
 
 TEST_F(DocumentCommands, AMissingFileIsToldOnceAndTheWorkKept) {
@@ -241,7 +312,7 @@ TEST_F(DocumentCommands, CustomerInformationKeepsWhatTheDialogConfirmed) {
     EXPECT_EQ(Doc().GetCustomer().m_strProject, "Harbour move");
 }
 
-// A word processor's manual line break (a vertical tab) pasted into the comments is saved as a
+// A word processor's manual line break (a vertical tab) pasted into the comments is kept as a
 // line break: the file opens again, and the solution in it is whole.
 TEST_F(DocumentCommands, CommentsWithAPastedVerticalTabSaveAndOpenAgain) {
     const std::string pasted =
@@ -261,7 +332,7 @@ TEST_F(DocumentCommands, CommentsWithAPastedVerticalTabSaveAndOpenAgain) {
         return int(QDialog::Accepted);
     };
     ASSERT_TRUE(Run(ID_CONFIGURATION_CUSTOMER));
-    EXPECT_EQ(Doc().GetCustomer().m_strComments, pasted);
+    EXPECT_EQ(Doc().GetCustomer().m_strComments, "line one\nline two");
 
     const std::string saved = copy.path() + "Samples/Pasted.tp3";
     chooser.paths = {saved};
@@ -273,6 +344,100 @@ TEST_F(DocumentCommands, CommentsWithAPastedVerticalTabSaveAndOpenAgain) {
     EXPECT_EQ(Doc().GetTitle(), saved);
     EXPECT_EQ(Doc().GetCustomer().m_strProject, "Harbour move");
     EXPECT_EQ(Doc().GetCustomer().m_strComments, "line one\nline two");
+}
+
+// A text with control characters and a word processor's line break typed into each dialog is
+// shown as Save writes it (in the workspace's caption, the cart and the printed quote's facts),
+// and the file read back shows the same; a workspace name of 5,000 characters is cut to a name's
+// length.
+TEST_F(DocumentCommands, TypedTextsAreShownAsSaveWritesThem) {
+    namespace Dialogs = TSLY::Presentation::Views::Dialogs;
+    chooser.paths = {Sample()};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    ASSERT_NE(Doc().GetShoppingArea()->GetSelectedGroup(), nullptr);
+    const std::string esc = "\x1b";
+    const QString typed = QString::fromStdString("Hall" + esc +
+                                                 " B\x01"
+                                                 "2\vRow 3");
+    const std::string line = "Hall B2 Row 3";
+    const std::string lines = "Hall B2\nRow 3";
+    const auto caption = [this] {
+        auto* window = Frame().GetMdiArea()->currentSubWindow();
+        return window ? window->windowTitle().toStdString() : std::string();
+    };
+    const auto cart = [this] {
+        const auto table =
+            TSLY::Presentation::Cart::BuildCart(Doc().GetPriceFormat(), Doc().GetShoppingArea());
+        const auto* selected = Doc().GetShoppingArea()->GetSelectedGroup();
+        for (const auto& row : table.rows)
+            if (row.group == selected)
+                return row.cells[0];
+        return std::string();
+    };
+    const auto quote = [this](int field) {
+        return TSLY::Presentation::Views::Print::MakePrintJob(&Doc()).customer[field - 1];
+    };
+    struct Case {
+        const char* dialog;
+        int command;
+        std::function<void(QDialog&)> type;
+        std::function<std::string()> shown;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Customer Information project", ID_CONFIGURATION_CUSTOMER,
+         [&](QDialog& d) { dynamic_cast<Dialogs::CCustomerInfoDlg&>(d).Field(2)->setText(typed); },
+         [&] { return quote(2); }, line},
+        {"Customer Information prepared by", ID_CONFIGURATION_CUSTOMER,
+         [&](QDialog& d) { dynamic_cast<Dialogs::CCustomerInfoDlg&>(d).Field(3)->setText(typed); },
+         [&] { return quote(3); }, line},
+        {"Customer Information comments", ID_CONFIGURATION_CUSTOMER,
+         [&](QDialog& d) { dynamic_cast<Dialogs::CCustomerInfoDlg&>(d).Comments()->setPlainText(typed); },
+         [&] { return quote(8); }, lines},
+        {"Workspace Name", ID_WORKSPACE_NAME,
+         [&](QDialog& d) { dynamic_cast<Dialogs::CWorkspaceNameDlg&>(d).GetEdit()->setText(typed); },
+         [&] { return Doc().GetConfiguration()->GetName(); }, line},
+        {"Group Name", ID_CART_GROUPNAME,
+         [&](QDialog& d) { dynamic_cast<Dialogs::CGroupNameDlg&>(d).GetEdit()->setText(typed); }, cart, line},
+    };
+    for (const Case& c : cases) {
+        script = [&c](QDialog& dialog) {
+            c.type(dialog);
+            dialog.accept();
+            return dialog.result();
+        };
+        ASSERT_TRUE(Run(c.command)) << c.dialog;
+        EXPECT_EQ(c.shown(), c.expected) << c.dialog;
+    }
+    EXPECT_NE(caption().find(" - " + line), std::string::npos) << caption();
+    EXPECT_EQ(cart(), line);
+
+    // What was shown is what the file holds.
+    std::vector<std::string> before;
+    for (const Case& c : cases)
+        before.push_back(c.shown());
+    const std::string saved = copy.path() + "Samples/Typed.tp3";
+    chooser.paths = {saved};
+    ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+    const std::string captionBefore = caption();
+    chooser.paths = {saved};
+    user.threeWay = {TSLY::Platform::Answer::No};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    ASSERT_EQ(Doc().GetTitle(), saved);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].shown(), before[i]) << cases[i].dialog << " after Save and Open";
+    EXPECT_EQ(caption(), captionBefore);
+
+    // A pasted page of text makes no caption: the name stops at a name's length.
+    script = [](QDialog& dialog) {
+        dynamic_cast<Dialogs::CWorkspaceNameDlg&>(dialog).GetEdit()->setText(QString(5000, QLatin1Char('w')));
+        dialog.accept();
+        return dialog.result();
+    };
+    ASSERT_TRUE(Run(ID_WORKSPACE_NAME));
+    EXPECT_EQ(Doc().GetConfiguration()->GetName(),
+              std::string(TSLY::Presentation::Dialogs::WORKSPACE_NAME_LENGTH, 'w'));
+    script = {};
 }
 
 TEST_F(DocumentCommands, PrintSetupKeepsWhatThePageSetupConfirmedUpright) {

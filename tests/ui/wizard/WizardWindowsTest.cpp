@@ -31,7 +31,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -575,52 +577,86 @@ TEST_F(WizardWindows, AServerAddedUnchangedIsShownInTheCartWindowAtOnce) {
 }
 
 // The offscreen platform takes its screens from a file named before the application starts; each
-// test runs in a process of its own (ctest), which this one starts on a wide screen.
-void ChooseAWideScreen() {
+// test runs in a process of its own (ctest), which starts on the test's screen.
+void ChooseAScreen(int width, int height) {
     if (QCoreApplication::instance())
         return;
     const std::string path =
-        std::string(TESSALY_BINARY_DIR) + "/wide-screen-" + std::to_string(::getpid()) + ".json";
-    WriteFile(path, R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1600,
-        "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        std::string(TESSALY_BINARY_DIR) + "/wizard-screen-" + std::to_string(::getpid()) + ".json";
+    WriteFile(path, R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": )" + std::to_string(width) +
+                        R"(, "height": )" + std::to_string(height) +
+                        R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.c_str());
 }
 
-class WizardOnAWideScreen : public WizardWindows {
+// The wizard within the screen's free area, and each of its buttons inside the window and on the
+// screen; empty when it fits, else what sticks out.
+std::string OffScreen(QDialog& dialog) {
+    const QRect area = dialog.screen()->availableGeometry();
+    std::string off;
+    if (!area.contains(dialog.frameGeometry()))
+        off = "the window at " + std::to_string(dialog.x()) + " is " +
+              std::to_string(dialog.frameGeometry().width()) + " wide";
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        const QRect at(button->mapTo(&dialog, QPoint()), button->size());
+        if (button->isVisible() &&
+            (!dialog.rect().contains(at) || !area.contains(at.translated(dialog.mapToGlobal(QPoint())))))
+            off += " \"" + button->text().toStdString() + "\" is off the screen";
+    }
+    return off;
+}
+
+template <int Width, int Height> class WizardOnAScreen : public WizardWindows {
 protected:
     void SetUp() override {
-        ChooseAWideScreen();
+        ChooseAScreen(Width, Height);
         WizardWindows::SetUp();
-        if (QGuiApplication::primaryScreen()->availableGeometry().width() != 1600)
-            GTEST_SKIP() << "the wide screen is chosen as the application starts: run this test alone";
+        if (QGuiApplication::primaryScreen()->availableGeometry().size() != QSize(Width, Height))
+            GTEST_SKIP() << "the screen is chosen as the application starts: run this test alone";
+    }
+    // Walks every page: the window and its buttons within the screen, every part list whole where
+    // asked; a picture of the processors' page. Answers the widest the window was.
+    int CheckEveryPage(bool whole) {
+        int lists = 0;
+        int widest = 0;
+        onPage = [&](QDialog& dialog, const std::string& page) {
+            QApplication::processEvents();
+            widest = std::max(widest, dialog.width());
+            EXPECT_EQ(OffScreen(dialog), "") << page;
+            for (const char* name : {"Orderable", "Installed"})
+                for (QTreeWidget* list : dialog.findChildren<QTreeWidget*>(name))
+                    if (list->isVisible() && list->topLevelItemCount() > 0) {
+                        // The user opens every category.
+                        for (int i = 0; i < list->topLevelItemCount(); ++i)
+                            list->topLevelItem(i)->setExpanded(true);
+                        QApplication::processEvents();
+                        if (whole)
+                            ExpectWhole(*list, *list->header(), {0, 1, 2}, (page + " " + name).c_str());
+                        ++lists;
+                    }
+            if (page == "Processors")
+                dialog.grab().save(QString(TESSALY_BINARY_DIR) +
+                                   QString("/tessaly-wizard-%1x%2.png").arg(Width).arg(Height));
+        };
+        EXPECT_TRUE(Run(ID_CONFIGURATION_WIZARD));
+        onPage = [](QDialog&, const std::string&) {};
+        EXPECT_GT(lists, 4) << ::testing::PrintToString(pages);
+        return widest;
     }
 };
+using WizardOnAWideScreen = WizardOnAScreen<1600, 1000>;
+using WizardOnAnEverydayScreen = WizardOnAScreen<1024, 768>;
 
 // Where the screen has room, the wizard widens until its part lists show every part number,
 // description and price whole, on every page.
 TEST_F(WizardOnAWideScreen, ThePartListsShowTheirTextsWhole) {
-    int lists = 0;
-    int widest = 0;
-    onPage = [&](QDialog& dialog, const std::string& page) {
-        QApplication::processEvents();
-        widest = std::max(widest, dialog.width());
-        EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.geometry())) << page;
-        for (const char* name : {"Orderable", "Installed"})
-            for (QTreeWidget* list : dialog.findChildren<QTreeWidget*>(name))
-                if (list->isVisible() && list->topLevelItemCount() > 0) {
-                    // The user opens every category.
-                    for (int i = 0; i < list->topLevelItemCount(); ++i)
-                        list->topLevelItem(i)->setExpanded(true);
-                    QApplication::processEvents();
-                    ExpectWhole(*list, *list->header(), {0, 1, 2}, (page + " " + name).c_str());
-                    ++lists;
-                }
-        if (page == "Processors")
-            dialog.grab().save(QString(TESSALY_BINARY_DIR) + "/tessaly-wizard-wide.png");
-    };
-    ASSERT_TRUE(Run(ID_CONFIGURATION_WIZARD));
-    EXPECT_GT(lists, 4) << ::testing::PrintToString(pages);
-    EXPECT_GT(widest, 800) << "the window widened for its lists";
+    EXPECT_GT(CheckEveryPage(true), 800) << "the window widened for its lists";
+}
+
+// On an everyday screen the wizard widens only as far as the screen has room: the window and its
+// buttons stay on the screen (the longest descriptions do not fit there).
+TEST_F(WizardOnAnEverydayScreen, TheWizardStaysWithinTheScreen) {
+    CheckEveryPage(false);
 }
 
 } // namespace
