@@ -284,6 +284,7 @@ private:
 class mk_RackReport : public mk_LineReport<PositionLine, 3> {
 public:
     explicit mk_RackReport(TSLY::Domain::Component::IComponent* rack) : m_pRack(rack) {}
+    const TSLY::Domain::Component::IComponent* Rack() const { return m_pRack; }
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
