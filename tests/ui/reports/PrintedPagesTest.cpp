@@ -442,6 +442,15 @@ void CheckMargins(const std::string& path, const std::string& name) {
     }
 }
 
+// The text with its ligatures ("fi", "fl") read as their letters.
+std::string WithoutLigatures(std::string text) {
+    for (const auto& [ligature, letters] :
+         {std::pair<std::string, std::string>{"\uFB01", "fi"}, {"\uFB02", "fl"}})
+        for (std::size_t at = text.find(ligature); at != std::string::npos; at = text.find(ligature, at))
+            text.replace(at, ligature.size(), letters);
+    return text;
+}
+
 // A word of a PDF as pdftotext -bbox places it: points from the page's top left.
 struct PdfWord {
     double left = 0;
@@ -463,7 +472,7 @@ std::vector<std::vector<PdfWord>> WordsOf(const std::string& path) {
             pages.emplace_back();
         else if (!pages.empty() && std::regex_search(line, m, word))
             pages.back().push_back(
-                {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+                {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), WithoutLigatures(m[5])});
     }
     return pages;
 }
@@ -478,17 +487,12 @@ std::vector<PdfWord> LineFrom(const std::vector<PdfWord>& page, const PdfWord& f
     return line;
 }
 
-// The texts of each page of the PDF, blanks left out and ligatures ("fi", "fl") read as letters.
+// The texts of each page of the PDF, blanks and ligatures left out.
 std::vector<std::string> PageTexts(const std::string& path) {
     std::vector<std::string> pages;
     std::istringstream text(RunCommand("pdftotext -raw '" + path + "' -"));
-    for (std::string page; std::getline(text, page, '\f');) {
-        for (const auto& [ligature, letters] :
-             {std::pair<std::string, std::string>{"\uFB01", "fi"}, {"\uFB02", "fl"}})
-            for (std::size_t at = page.find(ligature); at != std::string::npos; at = page.find(ligature, at))
-                page.replace(at, ligature.size(), letters);
-        pages.push_back(WithoutBlanks(page));
-    }
+    for (std::string page; std::getline(text, page, '\f');)
+        pages.push_back(WithoutBlanks(WithoutLigatures(page)));
     return pages;
 }
 
@@ -591,8 +595,9 @@ void CheckReading(const LaidOutReports& laid, const std::string& path, const Pri
                     faults.Add(where + "the continuation notes stand at different heights");
             }
         }
-        if (quote && named != groups)
-            faults.Add("a quote's group name is not printed whole on one line");
+        for (const std::string& group : groups)
+            if (named.count(group) == 0)
+                faults.Add("the quote's group name \"" + group + "\" is not printed whole on one line");
     }
 }
 
