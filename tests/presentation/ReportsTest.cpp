@@ -146,6 +146,12 @@ TEST(ReportValidation, MessagesBeforeSubcategoriesAndCategoriesAreKept) {
     ASSERT_EQ(titles[1].subtitles.size(), 2u);
     EXPECT_EQ(titles[1].subtitles[0].messages[0].text, "fine");
     EXPECT_EQ(titles[1].subtitles[1].messages[0].text, "Everything is OK or there is nothing to report");
+
+    // A validation that reports nothing at all says so rather than printing headings alone.
+    const auto none = mk_ReportReport::Group({});
+    ASSERT_EQ(none.size(), 1u);
+    ASSERT_EQ(none[0].messages.size(), 1u);
+    EXPECT_EQ(none[0].messages[0].text, "Everything is OK or there is nothing to report");
 }
 
 class ReportsTest : public TSLY::Test::PresentationTest {
@@ -593,6 +599,19 @@ TEST_F(ReportsTest, SpecificationDrawsTheSuiteItPrintsNotTheCurrentOne) {
     EXPECT_EQ(Count(texts, "SUITE"), 1);
     EXPECT_EQ(Count(texts, "Rack B"), 1) << "the printed suite's two racks have their columns";
     EXPECT_EQ(Count(texts, "Rack C"), 0) << "the current configuration's third rack is not drawn";
+}
+
+TEST_F(ReportsTest, ValidationThatFindsNothingPrintsTheDefaultText) {
+    const auto pages = Run({{REPORT_VALIDATION, Configuration()}});
+    const auto* report = dynamic_cast<const mk_ReportReport*>(run->Children()[0].get());
+    ASSERT_NE(report, nullptr);
+    bool reported = false;
+    for (const ValidationTitle& title : report->Titles())
+        reported = reported || !title.text.empty() || !title.subtitles.empty();
+    if (reported)
+        GTEST_SKIP() << "the empty configuration's rules report something";
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(Count(pages[0].Texts(), "Everything is OK or there is nothing to report"), 1);
 }
 
 TEST_F(ReportsTest, FloorPlanPagePrintsTheSuitesRacksInsideThePage) {
