@@ -320,11 +320,10 @@ int mk_WrkReport::FloorListHeading(int top) {
     const Font font2 = ReportFont(2);
     const int line = LineHeight(font2);
     AddText({0, top, RightEdge(), top + line}, Caption("INF_MSG_PARTSFLOOR"), font2, AlignLeft);
-    const char* keys[3] = {"INF_MSG_PRODUCTNUMBER", "INF_MSG_DESCRIPTION", "INF_MSG_STATUS"};
-    std::vector<RowCell> cells;
-    for (int i = 0; i < 3; ++i)
-        cells.push_back({m_cols[i].left, m_cols[i].right, Caption(keys[i]), font2, AlignLeft, i});
-    return AddHeadingRow(top + line + 2, cells, Lg(4), ReportFont(4).Height());
+    return AddHeadingRow(
+        top + line + 2,
+        CaptionCells(m_cols, {"INF_MSG_PRODUCTNUMBER", "INF_MSG_DESCRIPTION", "INF_MSG_STATUS"}, font2),
+        Lg(4), ReportFont(4).Height());
 }
 
 void mk_WrkReport::DrawRacks(const PageRun& run) {
@@ -536,11 +535,10 @@ void mk_RackReport::Header() {
     m_cols[0] = {Lg(300), Lg(590 - r / 2)};
     m_cols[1] = {Lg(600 - r / 2), Lg(655 - r / 2)};
     m_cols[2] = {Lg(665 - r / 2), Lg(798 - r)};
-    const char* keys[3] = {"INF_MSG_DESCRIPTION", "INF_MSG_STATUS", "INF_MSG_POSITION"};
-    std::vector<RowCell> cells;
-    for (int i = 0; i < 3; ++i)
-        cells.push_back({m_cols[i].left, m_cols[i].right, Caption(keys[i]), ReportFont(2), AlignLeft, i});
-    m_nBodyTop = AddHeadingRow(m_nBodyTop + 29, cells, 2, MakeFont(PLAIN_8).Height());
+    m_nBodyTop = AddHeadingRow(
+        m_nBodyTop + 29,
+        CaptionCells(m_cols, {"INF_MSG_DESCRIPTION", "INF_MSG_STATUS", "INF_MSG_POSITION"}, ReportFont(2)), 2,
+        MakeFont(PLAIN_8).Height());
 }
 
 std::vector<mk_Report::RowCell> mk_RackReport::RowOf(const PositionLine& line) const {

@@ -70,10 +70,8 @@ void mk_PartListReport::PartHeadings(int descriptionEnd) {
     m_cols[1] = {Lg(159), Lg(descriptionEnd - r)};
     m_cols[2] = {Lg(descriptionEnd + 24 - r), Lg(798 - r)};
     WidenInto(m_cols[0], m_cols[1], m_nPartWidth);
-    const char* keys[3] = {"INF_MSG_PRODUCTNUMBER", "INF_MSG_DESCRIPTION", "INF_MSG_QTY"};
-    std::vector<RowCell> cells;
-    for (int i = 0; i < 3; ++i)
-        cells.push_back({m_cols[i].left, m_cols[i].right, Caption(keys[i]), font2, AlignLeft, i});
+    const std::vector<RowCell> cells =
+        CaptionCells(m_cols, {"INF_MSG_PRODUCTNUMBER", "INF_MSG_DESCRIPTION", "INF_MSG_QTY"}, font2);
     m_nBodyTop = AddHeadingRow(m_nBodyTop + 2 * LineHeight(font2), cells, Lg(4), ReportFont(4).Height());
 }
 

@@ -331,6 +331,17 @@ int mk_Report::AddHeadingRow(int top, std::vector<RowCell> cells, int barHeight,
     return barTop + barHeight + Lg(4);
 }
 
+std::vector<mk_Report::RowCell>
+mk_Report::CaptionCells(const Column* columns, std::initializer_list<const char*> keys, const Font& font) {
+    std::vector<RowCell> cells;
+    cells.reserve(keys.size());
+    for (const char* key : keys) {
+        const int column = static_cast<int>(cells.size());
+        cells.push_back({columns[column].left, columns[column].right, Caption(key), font, AlignLeft, column});
+    }
+    return cells;
+}
+
 mk_Report::TableBody mk_Report::LayRows(std::size_t count,
                                         const std::function<std::vector<RowCell>(std::size_t)>& cellsOf,
                                         int top, int bottom, RowRule rule,

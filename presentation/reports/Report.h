@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -248,6 +249,9 @@ protected:
     // A row of headings (as AddHeadings sets them) with a bar of barHeight under each of its cells;
     // answers the top of the body under the bars.
     int AddHeadingRow(int top, std::vector<RowCell> cells, int barHeight, double least = 0);
+    // The captions of the keys in the font, the first over the first column and so on.
+    static std::vector<RowCell> CaptionCells(const Column* columns, std::initializer_list<const char*> keys,
+                                             const Font& font);
 
     // The rows of a list: each wrapped once into its cells' lines, counted into pages and printed
     // from the same lines; the report's printed table is read from them too.
