@@ -274,9 +274,14 @@ int mk_QuoteReport::CountPages() {
         m_rowLines.emplace_back(i, false);
     }
     // The totals after the last line in the two lines kept free above the footer.
+    // A group's name stays on the page of its first line.
+    std::vector<bool> groupRows;
+    groupRows.reserve(m_rowLines.size());
+    for (const auto& [line, groupRow] : m_rowLines)
+        groupRows.push_back(groupRow);
     m_body = LayRows(
         m_rowLines.size(), [&](std::size_t row) { return RowOf(row); }, m_nBodyTop,
-        m_nBodyBottom - LineHeight(MakeFont(BOLD_8)), RowRule::None);
+        m_nBodyBottom - LineHeight(MakeFont(BOLD_8)), RowRule::None, {}, groupRows);
     m_nPageCount = m_body.pages.Pages();
     return 0;
 }

@@ -109,7 +109,7 @@ std::size_t RowPages::End(int page) const {
 }
 
 RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBottom,
-                      const std::vector<int>& leadTops) {
+                      const std::vector<int>& leadTops, const std::vector<bool>& keepWithNext) {
     RowPages out;
     out.top.reserve(heights.size());
     const auto topOf = [&](std::size_t page) { return page < leadTops.size() ? leadTops[page] : bodyTop; };
@@ -117,8 +117,10 @@ RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBott
     int y = topOf(0);
     bool empty = true;
     for (std::size_t i = 0; i < heights.size(); ++i) {
+        const bool kept = i + 1 < heights.size() && i < keepWithNext.size() && keepWithNext[i];
+        const int need = heights[i] + (kept ? heights[i + 1] : 0);
         // A row too tall for a whole page stands alone on one.
-        while (y + heights[i] > bodyBottom && (!empty || page < leadTops.size())) {
+        while (y + need > bodyBottom && (!empty || page < leadTops.size())) {
             if (out.first.size() <= page)
                 out.first.push_back(i);
             ++page;
@@ -344,8 +346,8 @@ mk_Report::CaptionCells(const Column* columns, std::initializer_list<const char*
 
 mk_Report::TableBody mk_Report::LayRows(std::size_t count,
                                         const std::function<std::vector<RowCell>(std::size_t)>& cellsOf,
-                                        int top, int bottom, RowRule rule,
-                                        const std::vector<int>& leadTops) const {
+                                        int top, int bottom, RowRule rule, const std::vector<int>& leadTops,
+                                        const std::vector<bool>& keepWithNext) const {
     TableBody body;
     body.rule = rule;
     body.rows.reserve(count);
@@ -364,7 +366,7 @@ mk_Report::TableBody mk_Report::LayRows(std::size_t count,
         }
         heights.push_back(row.height);
     }
-    body.pages = PaginateRows(heights, top, bottom, leadTops);
+    body.pages = PaginateRows(heights, top, bottom, leadTops, keepWithNext);
     return body;
 }
 

@@ -136,8 +136,10 @@ struct RowPages {
     std::size_t Begin(int page) const;
     std::size_t End(int page) const;
 };
+// A row kept with the next (keepWithNext[i], a heading over its first line) starts the next page
+// when the two do not fit together.
 RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBottom,
-                      const std::vector<int>& leadTops = {});
+                      const std::vector<int>& leadTops = {}, const std::vector<bool>& keepWithNext = {});
 
 // Places items of varying heights down the pages: an item that would cross the body bottom
 // starts the next page. Counting and printing walk the same placement.
@@ -273,7 +275,8 @@ protected:
     // Wraps the count rows cellsOf gives and places them on pages from top to bottom (leadTops:
     // the first pages' own tops).
     TableBody LayRows(std::size_t count, const std::function<std::vector<RowCell>(std::size_t)>& cellsOf,
-                      int top, int bottom, RowRule rule, const std::vector<int>& leadTops = {}) const;
+                      int top, int bottom, RowRule rule, const std::vector<int>& leadTops = {},
+                      const std::vector<bool>& keepWithNext = {}) const;
     // Draws the rows of page (from 1) of the body.
     void PrintRows(const TableBody& body, int page);
     // The cells of the rows in the columns, the unbroken columns' texts on one line.

@@ -1,6 +1,6 @@
 #pragma once
-// Every printed report: what it collects from the model, how it counts its pages with the one
-// paginator, and what each page shows.
+// Every printed report: what it collects from the model, the rows it lays out into pages with the
+// report table, and what each page shows.
 #include "document/QuoteModel.h"
 #include "presentation/FloorPlanDrawing.h"
 #include "presentation/ResourceAccounting.h"

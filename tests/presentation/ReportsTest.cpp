@@ -86,7 +86,8 @@ TEST(ReportFrame, PaperTableAndLogicalPositions) {
 }
 
 // Rows of varying heights on pages from the body top: a row that would cross the bottom starts
-// the next page, a row taller than a page stands alone on one, and lead pages start lower.
+// the next page, a row taller than a page stands alone on one, lead pages start lower, and a
+// heading kept with its first row moves with it.
 TEST(ReportFrame, RowsArePlacedWholeOnTheirPages) {
     const struct {
         const char* what;
@@ -94,6 +95,7 @@ TEST(ReportFrame, RowsArePlacedWholeOnTheirPages) {
         std::vector<int> leadTops;
         std::vector<std::size_t> first; // each page's first row
         std::vector<int> tops;
+        std::vector<bool> keepWithNext = {};
     } cases[] = {
         {"no rows: one empty page", {}, {}, {}, {}},
         {"rows that fill the body exactly", {50, 50}, {}, {0}, {100, 150}},
@@ -102,9 +104,16 @@ TEST(ReportFrame, RowsArePlacedWholeOnTheirPages) {
         {"a row taller than a page", {20, 250, 20}, {}, {0, 1, 2}, {100, 100, 100}},
         {"a first page starting under a drawing", {30, 30, 30}, {150}, {0, 1}, {150, 100, 130}},
         {"a lead page with no room for a row", {80, 10}, {190, 170}, {0, 0, 0}, {100, 180}},
+        {"a heading kept with its first row",
+         {40, 40, 10, 20, 10},
+         {},
+         {0, 2},
+         {100, 140, 100, 110, 130},
+         {false, false, true}},
+        {"a heading with a row too tall to join it", {10, 250}, {}, {0, 1}, {100, 100}, {true}},
     };
     for (const auto& c : cases) {
-        const RowPages pages = PaginateRows(c.heights, 100, 200, c.leadTops);
+        const RowPages pages = PaginateRows(c.heights, 100, 200, c.leadTops, c.keepWithNext);
         EXPECT_EQ(pages.first, c.first) << c.what;
         EXPECT_EQ(pages.top, c.tops) << c.what;
         EXPECT_EQ(pages.Pages(), std::max<int>(1, static_cast<int>(c.first.size()))) << c.what;
