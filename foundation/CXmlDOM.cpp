@@ -5,6 +5,7 @@
 
 #include "foundation/CBriselLog.h"
 #include "platform/AppInfo.h"
+#include "platform/DocumentFileSource.h"
 #include "platform/FileAccess.h"
 #include "platform/FileAddress.h"
 #include "platform/GuardedDOMParser.h"
@@ -583,10 +584,10 @@ bool CXmlDOM::Save(bool prettyPrint) {
 }
 
 std::string CXmlDOM::WhyUnreadable(const std::string& fileName, const std::string& schema) {
-    std::string content;
-    std::string reason;
-    if (!TSLY::Platform::ReadBoundedDocument(fileName, content, reason))
-        return reason;
+    // Parsed from the file as it is read, as the load parses it: the copy is never held whole.
+    TSLY::Platform::DocumentFileSource source(fileName);
+    if (!source.Opened())
+        return source.Refusal();
     // The parse of an outside document, only checking: no node is made.
     class Count : public HandlerBase {
     public:
@@ -607,10 +608,11 @@ std::string CXmlDOM::WhyUnreadable(const std::string& fileName, const std::strin
         }
         parser.setErrorHandler(&count);
         parser.setXMLEntityResolver(&gate);
-        MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
-                                 XStr(fileName).get(), false);
+        parser.SetDocumentBytes(source.Bytes());
         parser.parse(source);
         parser.setErrorHandler(nullptr);
+        if (!source.Refusal().empty())
+            return source.Refusal();
         if (parser.Refused())
             return parser.Refusal();
         if (count.errors > 0)

@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace TSLY::Services::XMLManager;
 using TSLY::Platform::XML_NESTING_LIMIT;
@@ -261,6 +264,43 @@ TEST_F(XmlDomTest, WhatWouldNotReadBackLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadFile(path), "<TABLE/>");
     for (const auto& entry : std::filesystem::directory_iterator(dir / ""))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// Every writer checks its new copy from the file, as the load reads a file, and for the load's
+// reasons: nothing of the copy is held whole.
+TEST_F(XmlDomTest, ANewCopyIsCheckedFromItsFileForTheLoadsReasons) {
+    using TSLY::Platform::MAX_TEXT_BYTES;
+    WriteFile(dir / "prices.xsd",
+              "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='CUSTOM_PRICES'>"
+              "<xs:complexType><xs:sequence><xs:element name='P' minOccurs='0' maxOccurs='unbounded'/>"
+              "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    WriteFile(dir / "good.xml", "<CUSTOM_PRICES><P desc=\"a &amp; b\"/></CUSTOM_PRICES>\r\n");
+    WriteFile(dir / "invalid.xml", "<CUSTOM_PRICES><Q/></CUSTOM_PRICES>");
+    WriteFile(dir / "cut.xml", "<CUSTOM_PRICES><P desc=\"a");
+    WriteFile(dir / "long.xml", "<P desc=\"" + std::string(MAX_TEXT_BYTES + 1, 'x') + "\"/>");
+    WriteFile(dir / "huge.xml", "<");
+    std::filesystem::resize_file(dir / "huge.xml", std::uint64_t{1} << 30);
+    ASSERT_EQ(mkfifo((dir / "fifo.xml").c_str(), 0644), 0);
+    struct Case {
+        const char* file;
+        bool grammar;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"good.xml", true, ""},
+        {"invalid.xml", false, ""},
+        {"invalid.xml", true, "it does not follow its grammar"},
+        {"cut.xml", false, "it is not well-formed XML"},
+        {"long.xml", false, "it holds a text longer than 16 MB"},
+        {"huge.xml", false, "the file is larger than 256 MB"},
+        {"fifo.xml", false, "not a regular file"},
+        {"missing.xml", false, "No such file or directory"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            CXmlDOM::WhyUnreadable((dir / c.file).string(), c.grammar ? (dir / "prices.xsd").string() : ""),
+            c.why)
+            << c.file << (c.grammar ? " with its grammar" : "");
 }
 
 TEST_F(XmlDomTest, BufferIsReadAsUtf8AndImportedUnattached) {
