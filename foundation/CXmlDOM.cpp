@@ -721,9 +721,10 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
     }
 }
 
-bool CXmlDOM::Carry(const std::string& text, const XMLCh* where, std::string& carried) {
+bool CXmlDOM::Carry(const std::string& text, TSLY::Platform::TextPlace place, const XMLCh* where,
+                    std::string& carried) {
     carried = TSLY::Platform::XmlCarriedText(text);
-    if (TSLY::Platform::FitsTextBound(TSLY::Platform::WrittenBytes(carried)))
+    if (TSLY::Platform::FitsTextBound(TSLY::Platform::ReadCharacters(carried, place), place))
         return true;
     if (m_strTooLong.empty())
         m_strTooLong = TSLY::Platform::TooLongText(carried, ToUtf8(where));
@@ -738,7 +739,7 @@ void CXmlDOM::SetAttribute(DOMElement* element, const std::string& name, const s
         return;
     try {
         std::string carried;
-        if (Carry(value, element->getTagName(), carried))
+        if (Carry(value, TSLY::Platform::TextPlace::Value, element->getTagName(), carried))
             element->setAttribute(XStr(name).get(), XStr(carried).get());
     } catch (...) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CXmlDOM::SetAttribute cannot set attribute %s",
@@ -751,7 +752,8 @@ void CXmlDOM::AppendText(DOMElement* element, const std::string& text) {
         return;
     try {
         std::string carried;
-        if (Carry(text, element->getTagName(), carried) && !carried.empty())
+        if (Carry(text, TSLY::Platform::TextPlace::Content, element->getTagName(), carried) &&
+            !carried.empty())
             element->appendChild(m_pDocument->createTextNode(XStr(carried).get()));
     } catch (...) {
         CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CXmlDOM::AppendText cannot add the text");

@@ -12,7 +12,8 @@
 
 namespace TSLY::Platform {
 class GuardedDOMParser;
-}
+enum class TextPlace;
+} // namespace TSLY::Platform
 
 namespace TSLY::Services::XMLManager {
 class XmlRecord;
@@ -115,7 +116,8 @@ private:
     // Reads on to the end of an open record without making records of its content.
     void SkipRecords(const XmlRecord* record);
     // The text as it is written; empty, with the refusal kept, when it is too long to be read.
-    bool Carry(const std::string& text, const XMLCh* where, std::string& carried);
+    bool Carry(const std::string& text, TSLY::Platform::TextPlace place, const XMLCh* where,
+               std::string& carried);
 
     struct RecordStream;
 

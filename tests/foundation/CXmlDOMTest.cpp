@@ -3,6 +3,7 @@
 #include "platform/DocumentLimits.h"
 #include "platform/GuardedDOMParser.h"
 #include "platform/XercesScope.h"
+#include "platform/XmlText.h"
 #include "support/HostileXml.h"
 #include "support/ServiceReset.h"
 #include "support/TestEnv.h"
@@ -264,6 +265,48 @@ TEST_F(XmlDomTest, WhatWouldNotReadBackLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadFile(path), "<TABLE/>");
     for (const auto& entry : std::filesystem::directory_iterator(dir / ""))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// A value and a text that take the most the reader holds are written, and read back by the
+// check of the new copy; one more character is refused by name before anything is written.
+TEST_F(XmlDomTest, TheWritersBoundIsTheReadersCount) {
+    using TSLY::Platform::MaxWrittenCharacters;
+    using TSLY::Platform::ReadCharacters;
+    using TSLY::Platform::TextPlace;
+    // Every kind of character that is written as it is, or as an escape, or is two units.
+    const std::string mix = "&<\"\t\n\r>'\xc3\xa9\xf0\x9f\x98\x80x";
+    const auto longest = [&mix](TextPlace place) {
+        const std::size_t most = MaxWrittenCharacters(place);
+        const std::size_t each = ReadCharacters(mix, place);
+        std::string text;
+        for (std::size_t i = 0; i < most / each; ++i)
+            text += mix;
+        return text.append(most % each, 'x');
+    };
+    const std::string path = (dir / "longest.xml").string();
+    WriteFile(path, "<TABLE/>");
+    std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+    ASSERT_TRUE(dom->CreateDocument(path, "Core", "TABLE"));
+    DOMElement* row = dom->AddElement("ROW", dom->GetRoot());
+    dom->SetAttribute(row, "desc", longest(TextPlace::Value));
+    dom->AppendText(dom->AddElement("NOTE", row), longest(TextPlace::Content));
+    ASSERT_TRUE(dom->Save(true)) << dom->GetSaveError();
+    // What is on disk stays: a save replaces the file by a new one, of a new time.
+    const auto written = std::filesystem::last_write_time(path);
+
+    for (const TextPlace place : {TextPlace::Value, TextPlace::Content}) {
+        std::unique_ptr<IXmlDOM> over(CXmlDOM::Create());
+        ASSERT_TRUE(over->CreateDocument(path, "Core", "TABLE"));
+        DOMElement* element = over->AddElement("ROW", over->GetRoot());
+        if (place == TextPlace::Value)
+            over->SetAttribute(element, "desc", longest(place) + "x");
+        else
+            over->AppendText(element, longest(place) + "x");
+        EXPECT_FALSE(over->Save(true));
+        EXPECT_NE(over->GetSaveError().find("...\" in ROW is longer than 16 MB"), std::string::npos)
+            << over->GetSaveError().substr(0, 80);
+        EXPECT_EQ(std::filesystem::last_write_time(path), written);
+    }
 }
 
 // Every writer checks its new copy from the file, as the load reads a file, and for the load's
