@@ -80,7 +80,8 @@ public:
 
     // Why a document written to the file could not be read again as outside documents are read
     // (their bounds, well-formed, and valid against the grammar when one is named); empty when it
-    // could. What every writer checks its new copy with before the copy replaces a file.
+    // could. What every writer checks its new copy with before the copy replaces a file; the file
+    // is parsed as it is read, never held whole.
     static std::string WhyUnreadable(const std::string& fileName, const std::string& schema = {});
 
     // A wrapper that reads a document as records; null when memory ran out.
