@@ -1,5 +1,6 @@
 #include "document/CCustomer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 std::string& CCustomer::Field(int index) {
@@ -25,6 +26,12 @@ const std::string& CCustomer::Field(int index) const {
     default:
         return m_strComments;
     }
+}
+
+const char* CCustomer::Label(int index) {
+    static const char* const LABELS[FIELD_COUNT] = {"Suite Name", "Project", "Prepared By", "Line1",
+                                                    "Line2",      "Line3",   "Line4",       "Comments"};
+    return LABELS[std::clamp(index, 1, FIELD_COUNT) - 1];
 }
 
 void CCustomer::Clear() {

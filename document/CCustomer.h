@@ -21,6 +21,9 @@ public:
     // The eight texts in their fixed order (1 suite name ... 8 comments).
     std::string& Field(int index);
     const std::string& Field(int index) const;
+    // The dialog that edits the texts, and each text's label there ("Suite Name" ... "Comments").
+    static constexpr const char* DIALOG = "Customer Information";
+    static const char* Label(int index);
 
     void Clear();
 

@@ -3,6 +3,7 @@
 #include "document/PayloadXml.h"
 
 #include "document/CBriselDoc.h"
+#include "document/CCustomer.h"
 #include "document/CFileManager.h"
 #include "domain/component/CComponentFactory.h"
 #include "domain/configurator/CCabler.h"
@@ -47,6 +48,38 @@ bool IsInstalledLanguage(const std::string& language) {
 
 // The price types in the order the file lists their levels.
 constexpr std::uint32_t PRICE_TYPES[] = {1, 2, 4, 8, 16};
+
+// Where the texts of Customer Information go from the second on, a V each; the first, the suite
+// name, is the NAME of their section.
+constexpr const char* CUSTOMER_VALUES[CCustomer::FIELD_COUNT - 1] = {
+    "PROJECT", "PREPARED_BY", "LINE1", "LINE2", "LINE3", "LINE4", "COMMENTS"};
+
+// The field of a window where the user types a written value, as the message that refuses the
+// value as too long names it; empty for a value the user does not type.
+std::string TypedField(const std::string& tag, const std::string& attribute) {
+    const auto customer = [](int field) {
+        return std::string(CCustomer::Label(field)) + " of " + CCustomer::DIALOG;
+    };
+    if (tag == "SOLUTION_INFO" && attribute == "NAME")
+        return customer(1);
+    for (int field = 2; field <= CCustomer::FIELD_COUNT && attribute == "V"; ++field)
+        if (tag == CUSTOMER_VALUES[field - 2])
+            return customer(field);
+    struct Named {
+        const char* tag;
+        const char* attribute;
+        const char* field;
+    };
+    // The workspace's name is written twice, as the selected one first when it is.
+    static constexpr Named NAMED[] = {{"CONFIGURATION_INFO", "SELECTED_CONFIGURATION", "Workspace Name"},
+                                      {"CONFIGURATION", "NAME", "Workspace Name"},
+                                      {"SHOPPING_GROUP", "NAME", "Group Name"},
+                                      {"CUSTOM_NAME", "V", "Custom Name"}};
+    for (const Named& named : NAMED)
+        if (tag == named.tag && attribute == named.attribute)
+            return named.field;
+    return {};
+}
 
 } // namespace
 
@@ -245,6 +278,7 @@ std::string CTp3::WriteFile(const std::string& path, const TSLY::Platform::Conte
     const int size = m_nSize;
 
     CXmlStreamWriter out(sink);
+    out.NameFields(TypedField);
     m_pOut = &out;
     const OutElement root = out.Begin("FILE");
     out.SetAttribute(root, "VERSION", Setting("filesystem_ini", "FILE_SYSTEM_VERSION"));
@@ -289,13 +323,8 @@ void CTp3::WriteHeader(OutElement root, const std::string& path) {
 
     const CCustomer& customer = document->GetCustomer();
     OutElement solution = m_pOut->AddElementWithAttribute("SOLUTION_INFO", "NAME", customer.Field(1), root);
-    AddValue(solution, "PROJECT", customer.Field(2));
-    AddValue(solution, "PREPARED_BY", customer.Field(3));
-    AddValue(solution, "LINE1", customer.Field(4));
-    AddValue(solution, "LINE2", customer.Field(5));
-    AddValue(solution, "LINE3", customer.Field(6));
-    AddValue(solution, "LINE4", customer.Field(7));
-    AddValue(solution, "COMMENTS", customer.Field(8));
+    for (int field = 2; field <= CCustomer::FIELD_COUNT; ++field)
+        AddValue(solution, CUSTOMER_VALUES[field - 2], customer.Field(field));
 
     OutElement settings = m_pOut->AddElement("SETTINGS_INFO", root);
     AddValue(settings, "MODE", Setting("TSLY_ini", "CURRENT_MODE"));
@@ -526,14 +555,12 @@ void CTp3::ReadEncryptionInfo(const Record* section) {
 void CTp3::ReadSolutionInfo(const Record* section) {
     CCustomer& customer = GetDocument()->GetCustomer();
     customer.Field(1) = Value(section, "NAME");
-    static const char* const keys[] = {"PROJECT", "PREPARED_BY", "LINE1",   "LINE2",
-                                       "LINE3",   "LINE4",       "COMMENTS"};
     for (const Record* child = m_pXml->FirstChildElement(section); child;
          child = m_pXml->NextSiblingElement(child)) {
         const std::string& name = TagName(child);
-        for (int i = 0; i < 7; ++i)
-            if (name == keys[i])
-                customer.Field(i + 2) = Value(child);
+        for (int field = 2; field <= CCustomer::FIELD_COUNT; ++field)
+            if (name == CUSTOMER_VALUES[field - 2])
+                customer.Field(field) = Value(child);
     }
 }
 

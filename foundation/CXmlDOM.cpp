@@ -5,6 +5,7 @@
 
 #include "foundation/CBriselLog.h"
 #include "platform/AppInfo.h"
+#include "platform/DocumentFileSource.h"
 #include "platform/FileAccess.h"
 #include "platform/FileAddress.h"
 #include "platform/GuardedDOMParser.h"
@@ -608,10 +609,10 @@ bool CXmlDOM::Save(bool prettyPrint) {
 }
 
 std::string CXmlDOM::WhyUnreadable(const std::string& fileName, const std::string& schema) {
-    std::string content;
-    std::string reason;
-    if (!TSLY::Platform::ReadBoundedDocument(fileName, content, reason))
-        return reason;
+    // Parsed from the file as it is read, as the load parses it: the copy is never held whole.
+    TSLY::Platform::DocumentFileSource source(fileName);
+    if (!source.Opened())
+        return source.Refusal();
     // The parse of an outside document, only checking: no node is made.
     class Count : public HandlerBase {
     public:
@@ -632,11 +633,11 @@ std::string CXmlDOM::WhyUnreadable(const std::string& fileName, const std::strin
         }
         parser.setErrorHandler(&count);
         parser.setXMLEntityResolver(&gate);
-        MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
-                                 XStr(fileName).get(), false);
-        parser.SetDocumentBytes(content.size());
+        parser.SetDocumentBytes(source.Bytes());
         parser.parse(source);
         parser.setErrorHandler(nullptr);
+        if (!source.Refusal().empty())
+            return source.Refusal();
         if (parser.Refused())
             return parser.Refusal();
         if (count.errors > 0)
@@ -776,9 +777,10 @@ DOMElement* CXmlDOM::ImportElementFromBuffer(const std::string& buffer) {
     }
 }
 
-bool CXmlDOM::Carry(const std::string& text, const XMLCh* where, std::string& carried) {
+bool CXmlDOM::Carry(const std::string& text, TSLY::Platform::TextPlace place, const XMLCh* where,
+                    std::string& carried) {
     carried = TSLY::Platform::XmlCarriedText(text);
-    if (TSLY::Platform::FitsTextBound(TSLY::Platform::WrittenBytes(carried)))
+    if (TSLY::Platform::FitsTextBound(TSLY::Platform::ReadCharacters(carried, place), place))
         return true;
     if (m_strTooLong.empty())
         m_strTooLong = TSLY::Platform::TooLongText(carried, ToUtf8(where));
@@ -793,7 +795,7 @@ void CXmlDOM::SetAttribute(DOMElement* element, const std::string& name, const s
         return;
     try {
         std::string carried;
-        if (Carry(value, element->getTagName(), carried))
+        if (Carry(value, TSLY::Platform::TextPlace::Value, element->getTagName(), carried))
             element->setAttribute(XStr(name).get(), XStr(carried).get());
     } catch (...) {
         CBriselLog::GetInstance()->LogFormat(LEVEL_ERROR, "CXmlDOM::SetAttribute cannot set attribute %s",
@@ -806,7 +808,8 @@ void CXmlDOM::AppendText(DOMElement* element, const std::string& text) {
         return;
     try {
         std::string carried;
-        if (Carry(text, element->getTagName(), carried) && !carried.empty())
+        if (Carry(text, TSLY::Platform::TextPlace::Content, element->getTagName(), carried) &&
+            !carried.empty())
             element->appendChild(m_pDocument->createTextNode(XStr(carried).get()));
     } catch (...) {
         CBriselLog::GetInstance()->Log(LEVEL_ERROR, "CXmlDOM::AppendText cannot add the text");

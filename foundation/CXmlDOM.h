@@ -12,7 +12,8 @@
 
 namespace TSLY::Platform {
 class GuardedDOMParser;
-}
+enum class TextPlace;
+} // namespace TSLY::Platform
 
 namespace TSLY::Services::XMLManager {
 class XmlRecord;
@@ -79,7 +80,8 @@ public:
 
     // Why a document written to the file could not be read again as outside documents are read
     // (their bounds, well-formed, and valid against the grammar when one is named); empty when it
-    // could. What every writer checks its new copy with before the copy replaces a file.
+    // could. What every writer checks its new copy with before the copy replaces a file; the file
+    // is parsed as it is read, never held whole.
     static std::string WhyUnreadable(const std::string& fileName, const std::string& schema = {});
 
     // A wrapper that reads a document as records; null when memory ran out.
@@ -124,7 +126,8 @@ private:
     // Reads on to the end of an open record without making records of its content.
     void SkipRecords(const XmlRecord* record);
     // The text as it is written; empty, with the refusal kept, when it is too long to be read.
-    bool Carry(const std::string& text, const XMLCh* where, std::string& carried);
+    bool Carry(const std::string& text, TSLY::Platform::TextPlace place, const XMLCh* where,
+               std::string& carried);
 
     struct RecordStream;
 

@@ -127,8 +127,12 @@ void CXmlStreamWriter::SetAttribute(Element element, const std::string& name, co
     }
     // Every value as XML carries it; one no reader would take stops the writing, naming it.
     std::string carried = IsPlain(value) ? value : TSLY::Platform::XmlCarriedText(value);
-    if (!TSLY::Platform::FitsTextBound(TSLY::Platform::WrittenBytes(carried))) {
-        Fail(TSLY::Platform::TooLongText(carried, m_open[m_nDepth - 1].tag));
+    using TSLY::Platform::TextPlace;
+    if (!TSLY::Platform::FitsTextBound(TSLY::Platform::ReadCharacters(carried, TextPlace::Value),
+                                       TextPlace::Value)) {
+        const std::string& tag = m_open[m_nDepth - 1].tag;
+        const std::string field = m_namer ? m_namer(tag, name) : std::string();
+        Fail(TSLY::Platform::TooLongText(carried, field.empty() ? tag : field));
         m_bTooLong = true;
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/FileAccess.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +35,10 @@ public:
     // Only on the newest element, before it has a child. The value is written as XML 1.0
     // carries it (platform/XmlText.h); one too long for any reader stops the writing.
     void SetAttribute(Element element, const std::string& name, const std::string& value);
+    // What the user knows a value by, for the message that refuses one too long: the field of the
+    // window that edits it, given the value's element and attribute; empty for the element's name.
+    using FieldNamer = std::function<std::string(const std::string& tag, const std::string& attribute)>;
+    void NameFields(FieldNamer namer) { m_namer = std::move(namer); }
     // Ends every open element and hands over the rest of the text; false when the document
     // could not be written whole (Error tells why).
     bool Finish();
@@ -62,6 +67,7 @@ private:
     Element m_nNext = NO_ELEMENT;
     std::string m_strError;
     bool m_bTooLong = false;
+    FieldNamer m_namer;
     struct Escaper;
     std::unique_ptr<Escaper> m_pEscaper;
 };

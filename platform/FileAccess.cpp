@@ -25,6 +25,12 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return m_fd; }
+    // Hands the descriptor on, no longer closed here.
+    int Release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // Closes now, so that a failing close (data not written) is seen.
     bool Close() {
         const int fd = m_fd;
@@ -64,44 +70,56 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::string&
     return ReadRegularFile(path, content, reason, UINT64_MAX);
 }
 
-bool ReadRegularFile(const std::string& path, std::string& content, std::string& reason,
-                     std::uint64_t maxBytes) {
-    content.clear();
-    const auto tooLarge = [&] {
-        reason = "the file is larger than " + SizeText(maxBytes);
-        content.clear();
-        content.shrink_to_fit();
-        return false;
-    };
+int OpenRegularFile(const std::string& path, std::uint64_t maxBytes, std::uint64_t& size,
+                    std::string& reason) {
     struct stat before {};
     if (::stat(path.c_str(), &before) != 0) {
         reason = ErrorText(errno);
-        return false;
+        return -1;
     }
     if (!S_ISREG(before.st_mode)) {
         reason = "not a regular file";
-        return false;
+        return -1;
     }
     // Non-blocking: should a FIFO have taken the file's place since, opening it must not wait
     // for a writer. What was opened is checked again below.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         reason = ErrorText(errno);
-        return false;
+        return -1;
     }
     struct stat opened {};
     if (::fstat(fd.get(), &opened) != 0) {
         reason = ErrorText(errno);
-        return false;
+        return -1;
     }
     if (!S_ISREG(opened.st_mode)) {
         reason = "not a regular file";
-        return false;
+        return -1;
     }
-    if (static_cast<std::uint64_t>(opened.st_size) > maxBytes)
-        return tooLarge();
-    if (opened.st_size > 0)
-        content.reserve(static_cast<std::size_t>(opened.st_size));
+    size = static_cast<std::uint64_t>(opened.st_size);
+    if (size > maxBytes) {
+        reason = LargerThan(maxBytes);
+        return -1;
+    }
+    return fd.Release();
+}
+
+bool ReadRegularFile(const std::string& path, std::string& content, std::string& reason,
+                     std::uint64_t maxBytes) {
+    content.clear();
+    const auto tooLarge = [&] {
+        reason = LargerThan(maxBytes);
+        content.clear();
+        content.shrink_to_fit();
+        return false;
+    };
+    std::uint64_t size = 0;
+    Descriptor fd(OpenRegularFile(path, maxBytes, size, reason));
+    if (fd.get() < 0)
+        return false;
+    if (size > 0)
+        content.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
     while (true) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -119,6 +137,10 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::string&
         content.append(buffer, static_cast<std::size_t>(n));
     }
     return true;
+}
+
+std::string LargerThan(std::uint64_t maxBytes) {
+    return "the file is larger than " + SizeText(maxBytes);
 }
 
 bool ReplaceFileContent(const std::string& path, const std::string& content, std::string& reason,

@@ -16,6 +16,14 @@ bool ReadRegularFile(const std::string& path, std::string& content, std::string&
 bool ReadRegularFile(const std::string& path, std::string& content, std::string& reason,
                      std::uint64_t maxBytes);
 
+// Opens a regular file (a link to one counts) for reading, without waiting on a FIFO, device,
+// folder or socket: the descriptor, and the file's size then; -1 with the reason when it is not
+// one or is larger than maxBytes. The caller closes the descriptor.
+int OpenRegularFile(const std::string& path, std::uint64_t maxBytes, std::uint64_t& size,
+                    std::string& reason);
+// Why a file larger than maxBytes is refused, for the user.
+std::string LargerThan(std::uint64_t maxBytes);
+
 // A size for the user: whole megabytes as "256 MB", anything else in bytes.
 std::string SizeText(std::uint64_t bytes);
 

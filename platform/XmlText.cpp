@@ -94,17 +94,29 @@ std::string XmlCarriedText(std::string_view text) {
     return carried;
 }
 
-std::size_t WrittenBytes(std::string_view carried) {
-    const auto escaped = static_cast<std::size_t>(std::count_if(carried.begin(), carried.end(), [](char c) {
-        return c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '\t' || c == '\n' ||
-               c == '\r';
-    }));
-    return carried.size() + 5 * escaped;
+std::size_t ReadCharacters(std::string_view carried, TextPlace place) {
+    // A carried text is well-formed UTF-8: a character per lead byte, and two UTF-16 units for
+    // one of four bytes.
+    std::size_t units = 0;
+    for (const char c : carried) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += static_cast<std::size_t>((byte & 0xC0) != 0x80) + static_cast<std::size_t>(byte >= 0xF0);
+    }
+    if (place == TextPlace::Value)
+        units += static_cast<std::size_t>(std::count_if(carried.begin(), carried.end(), [](char c) {
+            return c == '&' || c == '<' || c == '"' || c == '\t' || c == '\n' || c == '\r';
+        }));
+    return units;
 }
 
-bool FitsTextBound(std::size_t writtenBytes) {
-    constexpr std::size_t TAG_ROOM = 4096;
-    return writtenBytes <= MAX_TEXT_BYTES - TAG_ROOM;
+std::size_t MaxWrittenCharacters(TextPlace place) {
+    // A line end and 64 levels of indentation (the pretty print's deepest), with room to spare.
+    constexpr std::size_t INDENT_ROOM = 256;
+    return place == TextPlace::Value ? MAX_TEXT_BYTES : MAX_TEXT_BYTES - INDENT_ROOM;
+}
+
+bool FitsTextBound(std::size_t readCharacters, TextPlace place) {
+    return readCharacters <= MaxWrittenCharacters(place);
 }
 
 std::string TooLongText(std::string_view carried, std::string_view where) {

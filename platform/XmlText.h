@@ -20,17 +20,27 @@ bool IsXmlText(std::string_view utf8);
 // every byte that is not part of a UTF-8 character. A text XML carries comes back unchanged.
 std::string XmlCarriedText(std::string_view text);
 
-// The bytes a carried text takes at most once written as a value, with its escapes ("&quot;"
-// is the longest): what the writers hold against the reader's text bound.
-std::size_t WrittenBytes(std::string_view carried);
+// Where a written text goes: an attribute's value, or the text content of an element.
+enum class TextPlace { Value, Content };
 
-// Whether a value that takes this many bytes written fits the reader's text bound
-// (MAX_TEXT_BYTES) with room to spare for its element's name, its other short values and the
-// indentation. A longer one is refused by the writers, naming it (TooLongText).
-bool FitsTextBound(std::size_t writtenBytes);
+// The characters a carried text takes in the reader, as its text bound counts them: UTF-16
+// units of the text as decoded, an escape ("&amp;", "&#xA;") being the one character it stands
+// for. The parser holds each character of a value that is written as an escape (an ampersand, a
+// "<", a double quote, a tab, a line feed or a carriage return) with a mark before it: two
+// units. What the writers hold against the reader's text bound.
+std::size_t ReadCharacters(std::string_view carried, TextPlace place);
+
+// The most characters in the reader (ReadCharacters) a written text may take: the reader's text
+// bound (MAX_TEXT_BYTES). Text content takes less: a pretty print puts a line end and
+// indentation after it, within the same run of characters, where a child element follows.
+std::size_t MaxWrittenCharacters(TextPlace place);
+
+// Whether a text of this many characters in the reader is within MaxWrittenCharacters. A longer
+// one is refused by the writers, naming it (TooLongText).
+bool FitsTextBound(std::size_t readCharacters, TextPlace place);
 
 // Why a written text is refused as too long, for the user: the start of the text, where it goes
-// (an element's name) and the bound.
+// (the field of a window that edits it, else its element's name) and the bound.
 std::string TooLongText(std::string_view carried, std::string_view where);
 
 } // namespace TSLY::Platform

@@ -81,6 +81,26 @@ TEST_F(SolutionTest, ASaveTheLoadWouldRefuseLeavesTheOldFileWholeAndSaysWhy) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
+// The new copy is read back from its file against the grammar the load takes it with: one the
+// grammar refuses never replaces the file, which stays byte for byte.
+TEST_F(SolutionTest, ACopyItsGrammarRefusesLeavesTheOldFileByteForByte) {
+    BuildSample();
+    const std::string path = (env->copy.dir / "kept.tp3").string();
+    ASSERT_EQ(Save(path), TSLY::Document::STORAGE_DONE);
+    const std::string earlier = ReadFile(path);
+    // A grammar whose root takes no attribute and no child: no solution follows it.
+    WriteFile(env->copy.path() + "Settings/Tp3.xsd",
+              "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='FILE'>"
+              "<xs:complexType/></xs:element></xs:schema>");
+    CTp3 storage(document.get());
+    EXPECT_EQ(storage.SaveFile(path), TSLY::Document::STORAGE_FAILED);
+    EXPECT_EQ(storage.GetFailureMessageKey(), "ERR_MSG_SAVE_NOT_READABLE");
+    EXPECT_EQ(storage.GetFailureReason(), "it does not follow its grammar");
+    EXPECT_TRUE(ReadFile(path) == earlier);
+    for (const auto& entry : std::filesystem::directory_iterator(env->copy.dir / ""))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
 TEST_F(SolutionTest, AFileOfAnotherSolutionSwitchesSettingsRulesAndCatalogue) {
     // A second solution on the same catalogue folder, with a rule file of its own.
     const std::string ini = env->copy.path() + "Settings/Ini/";

@@ -3,16 +3,20 @@
 #include "platform/DocumentLimits.h"
 #include "platform/GuardedDOMParser.h"
 #include "platform/XercesScope.h"
+#include "platform/XmlText.h"
 #include "support/HostileXml.h"
 #include "support/ServiceReset.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace TSLY::Services::XMLManager;
 using TSLY::Platform::XML_NESTING_LIMIT;
@@ -261,6 +265,85 @@ TEST_F(XmlDomTest, WhatWouldNotReadBackLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadFile(path), "<TABLE/>");
     for (const auto& entry : std::filesystem::directory_iterator(dir / ""))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// A value and a text that take the most the reader holds are written, and read back by the
+// check of the new copy; one more character is refused by name before anything is written.
+TEST_F(XmlDomTest, TheWritersBoundIsTheReadersCount) {
+    using TSLY::Platform::MaxWrittenCharacters;
+    using TSLY::Platform::ReadCharacters;
+    using TSLY::Platform::TextPlace;
+    // Every kind of character that is written as it is, or as an escape, or is two units.
+    const std::string mix = "&<\"\t\n\r>'\xc3\xa9\xf0\x9f\x98\x80x";
+    const auto longest = [&mix](TextPlace place) {
+        const std::size_t most = MaxWrittenCharacters(place);
+        const std::size_t each = ReadCharacters(mix, place);
+        std::string text;
+        for (std::size_t i = 0; i < most / each; ++i)
+            text += mix;
+        return text.append(most % each, 'x');
+    };
+    const std::string path = (dir / "longest.xml").string();
+    WriteFile(path, "<TABLE/>");
+    std::unique_ptr<IXmlDOM> dom(CXmlDOM::Create());
+    ASSERT_TRUE(dom->CreateDocument(path, "Core", "TABLE"));
+    DOMElement* row = dom->AddElement("ROW", dom->GetRoot());
+    dom->SetAttribute(row, "desc", longest(TextPlace::Value));
+    dom->AppendText(dom->AddElement("NOTE", row), longest(TextPlace::Content));
+    ASSERT_TRUE(dom->Save(true)) << dom->GetSaveError();
+    // What is on disk stays: a save replaces the file by a new one, of a new time.
+    const auto written = std::filesystem::last_write_time(path);
+
+    for (const TextPlace place : {TextPlace::Value, TextPlace::Content}) {
+        std::unique_ptr<IXmlDOM> over(CXmlDOM::Create());
+        ASSERT_TRUE(over->CreateDocument(path, "Core", "TABLE"));
+        DOMElement* element = over->AddElement("ROW", over->GetRoot());
+        if (place == TextPlace::Value)
+            over->SetAttribute(element, "desc", longest(place) + "x");
+        else
+            over->AppendText(element, longest(place) + "x");
+        EXPECT_FALSE(over->Save(true));
+        EXPECT_NE(over->GetSaveError().find("...\" in ROW is longer than 16 MB"), std::string::npos)
+            << over->GetSaveError().substr(0, 80);
+        EXPECT_EQ(std::filesystem::last_write_time(path), written);
+    }
+}
+
+// Every writer checks its new copy from the file, as the load reads a file, and for the load's
+// reasons: nothing of the copy is held whole.
+TEST_F(XmlDomTest, ANewCopyIsCheckedFromItsFileForTheLoadsReasons) {
+    using TSLY::Platform::MAX_TEXT_BYTES;
+    WriteFile(dir / "prices.xsd",
+              "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='CUSTOM_PRICES'>"
+              "<xs:complexType><xs:sequence><xs:element name='P' minOccurs='0' maxOccurs='unbounded'/>"
+              "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    WriteFile(dir / "good.xml", "<CUSTOM_PRICES><P desc=\"a &amp; b\"/></CUSTOM_PRICES>\r\n");
+    WriteFile(dir / "invalid.xml", "<CUSTOM_PRICES><Q/></CUSTOM_PRICES>");
+    WriteFile(dir / "cut.xml", "<CUSTOM_PRICES><P desc=\"a");
+    WriteFile(dir / "long.xml", "<P desc=\"" + std::string(MAX_TEXT_BYTES + 1, 'x') + "\"/>");
+    WriteFile(dir / "huge.xml", "<");
+    std::filesystem::resize_file(dir / "huge.xml", std::uint64_t{1} << 30);
+    ASSERT_EQ(mkfifo((dir / "fifo.xml").c_str(), 0644), 0);
+    struct Case {
+        const char* file;
+        bool grammar;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"good.xml", true, ""},
+        {"invalid.xml", false, ""},
+        {"invalid.xml", true, "it does not follow its grammar"},
+        {"cut.xml", false, "it is not well-formed XML"},
+        {"long.xml", false, "it holds a text longer than 16 MB"},
+        {"huge.xml", false, "the file is larger than 256 MB"},
+        {"fifo.xml", false, "not a regular file"},
+        {"missing.xml", false, "No such file or directory"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            CXmlDOM::WhyUnreadable((dir / c.file).string(), c.grammar ? (dir / "prices.xsd").string() : ""),
+            c.why)
+            << c.file << (c.grammar ? " with its grammar" : "");
 }
 
 TEST_F(XmlDomTest, BufferIsReadAsUtf8AndImportedUnattached) {

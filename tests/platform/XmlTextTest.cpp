@@ -65,3 +65,28 @@ TEST(XmlText, ATooLongTextIsNamedByItsStartAndWhereItGoes) {
     EXPECT_EQ(TSLY::Platform::TooLongText("short", "NAME"),
               "the text \"short\" in NAME is longer than 16 MB, the most a file holds");
 }
+
+// As the reader's text bound counts: UTF-16 units, and a mark before each escaped character of a
+// value.
+TEST(XmlText, ATextIsCountedAsTheReaderHoldsIt) {
+    using TSLY::Platform::ReadCharacters;
+    using TSLY::Platform::TextPlace;
+    const struct {
+        std::string carried;
+        std::size_t value;
+        std::size_t content;
+    } cases[] = {
+        {"", 0, 0},
+        {"plain text", 10, 10},
+        {"&", 2, 1},
+        {"<\"\t\n\r", 10, 5},
+        {">'", 2, 2},
+        {"\xc3\xa9\xe2\x82\xac", 2, 2},
+        {"\xf0\x9f\x98\x80", 2, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadCharacters(c.carried, TextPlace::Value), c.value) << testing::PrintToString(c.carried);
+        EXPECT_EQ(ReadCharacters(c.carried, TextPlace::Content), c.content)
+            << testing::PrintToString(c.carried);
+    }
+}

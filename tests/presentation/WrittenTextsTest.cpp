@@ -11,6 +11,7 @@
 #include "domain/component/CSuite.h"
 #include "domain/configurator/CShoppingArea.h"
 #include "platform/DocumentLimits.h"
+#include "platform/XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,13 @@ const std::vector<Case>& Cases() {
 
 class WrittenTexts : public TSLY::Test::PresentationTest {
 protected:
-    // A texts that a window stores into the solution, and how it is found again.
+    // A texts that a window stores into the solution, how it is found again, and the field of the
+    // window as a refusal names it.
     struct Road {
         const char* name;
         std::function<void(WrittenTexts&, const std::string&)> set;
         std::function<std::string(WrittenTexts&)> get;
+        std::string field;
     };
 
     void SetUp() override {
@@ -88,18 +91,20 @@ protected:
                              [field](WrittenTexts& t, const std::string& text) {
                                  t.document->GetCustomer().Field(field) = text;
                              },
-                             [field](WrittenTexts& t) { return t.document->GetCustomer().Field(field); }});
+                             [field](WrittenTexts& t) { return t.document->GetCustomer().Field(field); },
+                             std::string(customer[field - 1]) + " of Customer Information"});
         // Workspace Name.
         roads.push_back({"workspace name",
                          [](WrittenTexts& t, const std::string& text) {
                              t.document->SetConfigurationName(0, "Workspace " + text);
                          },
-                         [](WrittenTexts& t) { return t.document->GetConfigurationName(0); }});
+                         [](WrittenTexts& t) { return t.document->GetConfigurationName(0); },
+                         "Workspace Name"});
         // Group Name in the cart, and the configuration name the wizard gives the selected group.
         roads.push_back(
             {"group name",
              [](WrittenTexts& t, const std::string& text) { t.document->SetSelectedGroupName(text); },
-             [](WrittenTexts& t) { return t.FiledGroupName(); }});
+             [](WrittenTexts& t) { return t.FiledGroupName(); }, "Group Name"});
         return roads;
     }
 
@@ -146,17 +151,50 @@ TEST_F(WrittenTexts, ATextTooLongForAnyReaderIsNamedAndTheEarlierFileStaysWhole)
         EXPECT_EQ(storage.SaveFile(path), TSLY::Document::STORAGE_FAILED) << road.name;
         EXPECT_EQ(storage.GetFailureMessageKey(), "ERR_MSG_SAVE_TEXT_TOO_LONG") << road.name;
         EXPECT_NE(storage.GetFailureReason().find("Too long: xxx"), std::string::npos) << road.name;
-        EXPECT_NE(storage.GetFailureReason().find("longer than 16 MB"), std::string::npos) << road.name;
+        EXPECT_NE(storage.GetFailureReason().find("...\" in " + road.field +
+                                                  " is longer than 16 MB, the most a file holds"),
+                  std::string::npos)
+            << road.name << ": " << storage.GetFailureReason().substr(0, 120);
         EXPECT_TRUE(TSLY::Test::ReadFile(path) == earlier) << road.name;
         road.set(*this, "short again");
     }
     // A text just within the bound is written and opened again.
     const std::string longest(TSLY::Platform::MAX_TEXT_BYTES - 8192, 'y');
     document->GetCustomer().Field(8) = longest;
-    ASSERT_EQ(Save(path), TSLY::Document::STORAGE_DONE);
+    {
+        CTp3 s(document.get());
+        ASSERT_EQ(s.SaveFile(path), TSLY::Document::STORAGE_DONE) << s.GetFailureReason();
+    }
     NewDocument();
     ASSERT_EQ(Load(path), CTp3::LOAD_DONE);
     EXPECT_TRUE(document->GetCustomer().Field(8) == longest);
+}
+
+// The bound counts a text as the reader counts it: an "&", written "&amp;", is one character,
+// held with the mark the parser puts before an escaped character of a value.
+TEST_F(WrittenTexts, ATextOfEscapesIsBoundAsItReadsBack) {
+    using TSLY::Platform::TextPlace;
+    const std::string longest(TSLY::Platform::MaxWrittenCharacters(TextPlace::Value) / 2, '&');
+    ASSERT_EQ(TSLY::Platform::ReadCharacters(longest, TextPlace::Value),
+              TSLY::Platform::MaxWrittenCharacters(TextPlace::Value));
+    document->GetCustomer().Field(8) = longest;
+    {
+        CTp3 storage(document.get());
+        ASSERT_EQ(storage.SaveFile(path), TSLY::Document::STORAGE_DONE) << storage.GetFailureReason();
+    }
+    const std::string earlier = TSLY::Test::ReadFile(path);
+    NewDocument();
+    ASSERT_EQ(Load(path), CTp3::LOAD_DONE);
+    EXPECT_TRUE(document->GetCustomer().Field(8) == longest);
+
+    document->GetCustomer().Field(8) += "&";
+    CTp3 storage(document.get());
+    EXPECT_EQ(storage.SaveFile(path), TSLY::Document::STORAGE_FAILED);
+    EXPECT_EQ(storage.GetFailureMessageKey(), "ERR_MSG_SAVE_TEXT_TOO_LONG");
+    EXPECT_EQ(storage.GetFailureReason(), "the text \"" + std::string(40, '&') +
+                                              "...\" in Comments of Customer Information is longer than 16 "
+                                              "MB, the most a file holds");
+    EXPECT_TRUE(TSLY::Test::ReadFile(path) == earlier);
 }
 
 // Save tells the user which text it refused, and that the file on disk is the one from before.
@@ -171,7 +209,8 @@ TEST_F(WrittenTexts, SaveSaysWhichTextIsTooLong) {
     const std::string& said = boxes.shown[0].text;
     EXPECT_EQ(said.rfind("The solution was not saved to " + path + ": the text \"Pasted twice: zzz", 0), 0u)
         << said;
-    EXPECT_NE(said.find("COMMENTS is longer than 16 MB"), std::string::npos) << said;
+    EXPECT_NE(said.find("in Comments of Customer Information is longer than 16 MB"), std::string::npos)
+        << said;
     EXPECT_NE(said.find("Shorten that text"), std::string::npos) << said;
     EXPECT_FALSE(std::filesystem::exists(path));
 }
