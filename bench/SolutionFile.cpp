@@ -387,6 +387,44 @@ std::string EnsureHostile(int kind, int mebibytes) {
     return fs::file_size(path) > limit ? std::string() : "the file was not written";
 }
 
+// One read of a hostile document per iteration, into a fresh document, each from a trimmed heap
+// with the kernel's high-water mark reset: the highest resident memory a read added, and the most
+// one read added to the log. Boxes are counted, never shown.
+struct Measured {
+    double peak = 0;
+    double logged = 0;
+};
+template <typename Read> Measured MeasureReads(benchmark::State& state, Read read) {
+    const std::string log = g_installation->File("bench.log");
+    CountedMessages boxes;
+    TSLY::Platform::SetUserMessages(&boxes);
+    Measured measured;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = NewDocument();
+        TSLY::Services::Persistent::CFileManager::DestroyInstance();
+        malloc_trim(0);
+        const auto logBefore = fs::exists(log) ? static_cast<double>(fs::file_size(log)) : 0.0;
+        const long before = ProcStatusKiB("VmRSS");
+        const bool reset = ResetPeak();
+        state.ResumeTiming();
+        if (!reset) {
+            state.SkipWithError("the peak of resident memory could not be reset");
+            break;
+        }
+        read(*document);
+        state.PauseTiming();
+        measured.peak =
+            std::max(measured.peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
+        if (fs::exists(log))
+            measured.logged = std::max(measured.logged, static_cast<double>(fs::file_size(log)) - logBefore);
+        document.reset();
+        state.ResumeTiming();
+    }
+    TSLY::Platform::SetUserMessages(nullptr);
+    return measured;
+}
+
 // Loading a hostile file: whether it loaded (1) or was refused (0), and the peak it took.
 void BM_LoadHostile(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
@@ -396,30 +434,12 @@ void BM_LoadHostile(benchmark::State& state) {
         return;
     }
     const std::string path = HostileFileOf(kind, mebibytes);
-    CountedMessages boxes;
-    TSLY::Platform::SetUserMessages(&boxes);
-    double peak = 0;
     bool loaded = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto document = NewDocument();
-        TSLY::Services::Persistent::CFileManager::DestroyInstance();
-        malloc_trim(0);
-        const long before = ProcStatusKiB("VmRSS");
-        const bool reset = ResetPeak();
-        state.ResumeTiming();
-        if (!reset) {
-            state.SkipWithError("the peak of resident memory could not be reset");
-            break;
-        }
-        CTp3 storage(document.get());
+    const Measured measured = MeasureReads(state, [&](CBriselDoc& document) {
+        CTp3 storage(&document);
         loaded = storage.LoadFile(path) == CTp3::LOAD_DONE;
-        state.PauseTiming();
-        peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
-        document.reset();
-        state.ResumeTiming();
-    }
-    TSLY::Platform::SetUserMessages(nullptr);
+    });
+    const double peak = measured.peak;
     const auto bytes = static_cast<double>(fs::file_size(path));
     state.counters["loaded"] = loaded ? 1 : 0;
     state.counters["bytes"] = bytes;
@@ -463,41 +483,20 @@ void BM_LoadFlood(benchmark::State& state) {
     const std::string payload =
         kind >= 3 ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())
                   : std::string();
-    const std::string log = g_installation->File("bench.log");
-    CountedMessages boxes;
-    TSLY::Platform::SetUserMessages(&boxes);
-    double peak = 0;
-    double logged = 0;
     bool refused = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto document = NewDocument();
-        TSLY::Services::Persistent::CFileManager::DestroyInstance();
-        malloc_trim(0);
-        const auto logBefore = static_cast<double>(fs::file_size(log));
-        const long before = ProcStatusKiB("VmRSS");
-        const bool reset = ResetPeak();
-        state.ResumeTiming();
-        if (!reset) {
-            state.SkipWithError("the peak of resident memory could not be reset");
-            break;
-        }
+    const Measured measured = MeasureReads(state, [&](CBriselDoc& document) {
         if (kind < 3) {
-            CTp3 storage(document.get());
+            CTp3 storage(&document);
             refused = storage.LoadFile(path) != CTp3::LOAD_DONE;
         } else {
             refused = TSLY::Services::Persistent::CFileManager::GetInstance()
                           ->ReadClipboard(payload, TSLY::Services::Persistent::CFileFactory::COPY_CLIPBOARD,
-                                          false, *document->GetConfiguration())
+                                          false, *document.GetConfiguration())
                           .empty();
         }
-        state.PauseTiming();
-        peak = std::max(peak, static_cast<double>(ProcStatusKiB("VmHWM") - before) * 1024.0);
-        logged = std::max(logged, static_cast<double>(fs::file_size(log)) - logBefore);
-        document.reset();
-        state.ResumeTiming();
-    }
-    TSLY::Platform::SetUserMessages(nullptr);
+    });
+    const double peak = measured.peak;
+    const double logged = measured.logged;
     const auto bytes = static_cast<double>(fs::file_size(path));
     state.counters["refused"] = refused ? 1 : 0;
     state.counters["bytes"] = bytes;

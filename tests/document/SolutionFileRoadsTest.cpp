@@ -14,7 +14,6 @@
 #include "support/HostileXml.h"
 #include "support/ScriptedFileChooser.h"
 
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -32,24 +31,6 @@ namespace {
 
 std::string Sample() {
     return SourceDir() + "/installation/Samples/TwoRacks.tp3";
-}
-
-// The text in another encoding; empty when it has no such form.
-std::string Recode(const std::string& text, const char* from, const char* to) {
-    iconv_t convert = iconv_open(to, from);
-    if (convert == reinterpret_cast<iconv_t>(-1))
-        return {};
-    std::string out(text.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char* at = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t done = iconv(convert, &in, &inLeft, &at, &outLeft);
-    iconv_close(convert);
-    if (done == static_cast<std::size_t>(-1))
-        return {};
-    out.resize(out.size() - outLeft);
-    return out;
 }
 
 class SolutionFileRoads : public SolutionTest {

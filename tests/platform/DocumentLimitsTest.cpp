@@ -3,12 +3,11 @@
 #include "platform/DocumentLimits.h"
 #include "platform/GuardedDOMParser.h"
 #include "platform/XercesScope.h"
+#include "support/TestEnv.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -21,21 +20,8 @@ using TSLY::Platform::MAX_TEXT_BYTES;
 
 // The document in the encoding its declaration names.
 std::string Encoded(const std::string& body, const char* encoding) {
-    const std::string text = "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>" + body;
-    iconv_t convert = iconv_open(encoding, "UTF-8");
-    if (convert == reinterpret_cast<iconv_t>(-1))
-        return {};
-    std::string out(text.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char* at = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t done = iconv(convert, &in, &inLeft, &at, &outLeft);
-    iconv_close(convert);
-    if (done == static_cast<std::size_t>(-1))
-        return {};
-    out.resize(out.size() - outLeft);
-    return out;
+    return TSLY::Test::Recode("<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>" + body,
+                              "UTF-8", encoding);
 }
 
 // The refusal of an outside document's parse, or "" when it was read; "not read" when it was
