@@ -36,9 +36,6 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-const char* const CUSTOMER_LABELS[] = {"Suite Name", "Project", "Prepared By", "Line1",
-                                       "Line2",      "Line3",   "Line4"};
-
 } // namespace
 
 // ---- Add by quantity ----
@@ -116,9 +113,9 @@ CCustomerInfoDlg::CCustomerInfoDlg(QWidget* parent) : QDialog(parent), m_pCommen
         auto* edit = new QLineEdit(this);
         edit->setMaxLength(Limits::CUSTOMER_FIELD_LENGTHS[i]);
         m_fields[static_cast<std::size_t>(i)] = edit;
-        form->addRow(QString::fromUtf8(CUSTOMER_LABELS[i]), edit);
+        form->addRow(QString::fromUtf8(CCustomer::Label(i + 1)), edit);
     }
-    form->addRow(QStringLiteral("Comments"), m_pComments);
+    form->addRow(QString::fromUtf8(CCustomer::Label(CCustomer::FIELD_COUNT)), m_pComments);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(OkCancel(this));
