@@ -5,7 +5,6 @@
 
 #include "foundation/CBriselLog.h"
 #include "platform/AppInfo.h"
-#include "platform/DocumentFileSource.h"
 #include "platform/FileAccess.h"
 #include "platform/FileAddress.h"
 #include "platform/GuardedDOMParser.h"
@@ -606,46 +605,6 @@ bool CXmlDOM::Save(bool prettyPrint) {
                                             [](const std::string& copy) { return WhyUnreadable(copy); }))
         return fail(reason);
     return true;
-}
-
-std::string CXmlDOM::WhyUnreadable(const std::string& fileName, const std::string& schema) {
-    // Parsed from the file as it is read, as the load parses it: the copy is never held whole.
-    TSLY::Platform::DocumentFileSource source(fileName);
-    if (!source.Opened())
-        return source.Refusal();
-    // The parse of an outside document, only checking: no node is made.
-    class Count : public HandlerBase {
-    public:
-        void error(const SAXParseException&) override { ++errors; }
-        void fatalError(const SAXParseException&) override { ++errors; }
-        int errors = 0;
-    } count;
-    try {
-        GuardedDOMParser parser(true);
-        parser.SetCheckOnly(true);
-        Detail::ResourceGate gate({}, schema);
-        if (schema.empty()) {
-            parser.setValidationScheme(XercesDOMParser::Val_Never);
-        } else {
-            parser.setValidationScheme(XercesDOMParser::Val_Auto);
-            parser.setDoSchema(true);
-            parser.setExternalNoNamespaceSchemaLocation(XStr(schema).get());
-        }
-        parser.setErrorHandler(&count);
-        parser.setXMLEntityResolver(&gate);
-        parser.SetDocumentBytes(source.Bytes());
-        parser.parse(source);
-        parser.setErrorHandler(nullptr);
-        if (!source.Refusal().empty())
-            return source.Refusal();
-        if (parser.Refused())
-            return parser.Refusal();
-        if (count.errors > 0)
-            return schema.empty() ? "it is not well-formed XML" : "it does not follow its grammar";
-    } catch (...) {
-        return "it could not be read";
-    }
-    return {};
 }
 
 DOMElement* CXmlDOM::GetNodeByPath(const std::vector<std::string>& path) {
