@@ -269,6 +269,11 @@ TEST_F(QuotePricesTest, TheReopenedDiscountedQuotePrintsAndExportsItsDiscountedF
                 totals += cell + "|";
     ASSERT_NE(totals.find("13905.25"), std::string::npos) << totals;
     ASSERT_NE(totals.find("12514.73"), std::string::npos) << totals;
+    Frame().showNormal();
+    Frame().resize(1280, 800);
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        Frame().grab().save(QStringLiteral(TESSALY_BINARY_DIR) + "/tessaly-quote-reopened-discount.png"));
 
     const std::string pdf = std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-reopened-discount.pdf";
     std::filesystem::remove(pdf);
