@@ -30,6 +30,11 @@ Font PointFont(const FloorPlanTarget& target, int tenths, int weight, const char
     return Font{face, height, weight};
 }
 
+// The plan's own font: 10 points on paper, 6 on screen, at the target's scale.
+Font PlanFont(const FloorPlanTarget& target) {
+    return PointFont(target, (target.printing ? 10 : 6) * target.scale, 400);
+}
+
 std::string Inches(float mm) {
     std::string text = CSuite::FormatValue(mm * InchesPerMm, 'i');
     text.erase(0, text.find_first_not_of(' '));
@@ -138,7 +143,8 @@ void DrawRackFootprint(DisplayList& list, const IComponent* rack, const ITextMea
     const int centre = x - u / 2;
     list.Add(Text{CentredBox(measure, bold, label, centre, y + v / 2), label, bold, AlignCentre | AlignBottom,
                   pen});
-    const std::string kg = CSuite::FormatValue(static_cast<float>(TotalWeightKg(rack)), 'k');
+    // Kilograms to a tenth, the pounds of the resources table.
+    const std::string kg = CSuite::FormatValue(static_cast<float>(rack->GetTotalWeight()), 'k');
     const std::string lb = CSuite::FormatValue(static_cast<float>(TotalWeightLb(rack)), 'p');
     const int line = measure.LineHeight(regular);
     list.Add(Text{CentredBox(measure, regular, kg, centre, y + v / 2 + line), kg, regular,
@@ -150,12 +156,15 @@ void DrawRackFootprint(DisplayList& list, const IComponent* rack, const ITextMea
 namespace {
 
 // A vertical side of the area where the row is cut between two pages: a line with a break in
-// its middle.
-void CutLine(DisplayList& list, int x, int top, int bottom, int z, const Colour& colour) {
+// its middle, reaching reach units either side.
+void CutLine(DisplayList& list, int x, int top, int bottom, int reach, const Colour& colour) {
     const int middle = (top + bottom) / 2;
-    const Point points[] = {
-        {x, top},        {x, middle - z}, {x + z / 2, middle - z / 2}, {x - z / 2, middle + z / 2},
-        {x, middle + z}, {x, bottom}};
+    const Point points[] = {{x, top},
+                            {x, middle - 2 * reach},
+                            {x + reach, middle - reach},
+                            {x - reach, middle + reach},
+                            {x, middle + 2 * reach},
+                            {x, bottom}};
     for (std::size_t i = 0; i + 1 < std::size(points); ++i)
         list.Add(Line{points[i], points[i + 1], 1, colour});
 }
@@ -186,217 +195,319 @@ FloorPlanRow MeasureFloorPlanRow(const Domain::Component::CVisualObject* suite) 
     return row;
 }
 
+FloorPlanGeometry LayOutFloorPlan(const std::vector<double>& rackWidths, const FloorPlanRow& row,
+                                  const FloorPlanSettings& settings, const ITextMeasure& measure,
+                                  const FloorPlanTarget& target) {
+    FloorPlanGeometry plan;
+    const int count = static_cast<int>(rackWidths.size());
+    plan.first = std::clamp(target.firstRack, 0, count);
+    plan.last = target.rackCount < 0 ? count : std::min(count, plan.first + target.rackCount);
+    // The suite's first rack stands at its right end and its last at the left one; a run that
+    // stops short of an end is cut there, and the side clearance belongs to the end alone.
+    plan.rightEnd = plan.first == 0;
+    plan.leftEnd = plan.last == count;
+    plan.line = measure.LineHeight(PlanFont(target));
+    plan.divisor = FloorPlanDivisor(row.lastWidth, row.left, row.right, target.extent, target.printing);
+    const double scale = 1.0 / plan.divisor;
+    const float distance = settings.distanceRacksMm;
+    const int gaps = count >= 2 && distance != 0.0f ? 12 * (count - 1) : 0;
+    const int suiteWidth = static_cast<int>(scale * (row.left + row.right + row.width) + gaps);
+    plan.top = target.printing ? target.originY : target.originY - 50;
+    plan.depth = static_cast<int>(scale * (row.rear + row.front + row.depth));
+    plan.leftClearance = static_cast<int>(scale * row.left);
+    plan.rightClearance = static_cast<int>(scale * row.right);
+    plan.rearClearance = static_cast<int>(scale * row.rear);
+    plan.frontClearance = static_cast<int>(scale * row.front);
+    const int lastWidth = static_cast<int>(scale * row.lastWidth);
+    // The racks stand at one pitch, as if each were as wide as the last one.
+    const int pitch =
+        count >= 2 ? (suiteWidth - count * lastWidth - plan.rightClearance - plan.leftClearance) / (count - 1)
+                   : 0;
+    const int step = pitch + lastWidth;
+    // A cut runs through the middle of the space between two racks, and always as far from the
+    // racks drawn as its zig-zag reaches, so that it never crosses one.
+    const int cut = std::max(0, pitch / 2);
+    const int clear = plan.CutReach() + 2;
+    plan.right = target.originX - measure.TextWidth(PlanFont(target), "0000.00MM") + target.extent + 51;
+    const int suiteRight = plan.rightEnd
+                               ? plan.right
+                               : plan.right - std::max(cut, clear) + plan.rightClearance + plan.first * step;
+    const auto rackRight = [&](int i) { return suiteRight - plan.rightClearance - i * step; };
+    for (int i = plan.first; i < plan.last; ++i) {
+        plan.rackRights.push_back(rackRight(i));
+        plan.rackWidths.push_back(static_cast<int>(rackWidths[static_cast<std::size_t>(i)] / plan.divisor));
+    }
+    // The suite's left end on a page of its own: as far from its last rack as a whole suite's area
+    // is wide, or, past a cut, the left clearance beside the last rack.
+    if (!plan.leftEnd)
+        plan.left =
+            std::min(rackRight(plan.last) + cut,
+                     plan.rackRights.empty() ? rackRight(plan.last) + cut
+                                             : plan.rackRights.back() - plan.rackWidths.back() - clear);
+    else
+        plan.left =
+            plan.rightEnd ? suiteRight - suiteWidth : rackRight(count - 1) - lastWidth - plan.leftClearance;
+    // Each space between racks counted with the run of the rack at its right.
+    for (int i = plan.first; i < plan.last; ++i)
+        plan.widthMm += rackWidths[static_cast<std::size_t>(i)];
+    plan.widthMm += distance * (plan.last - plan.first - 1) + (plan.rightEnd ? row.right : 0.0) +
+                    (plan.leftEnd ? row.left : distance);
+    plan.suiteWidthMm = distance * (count - 1) + row.right + row.left + row.width;
+    return plan;
+}
+
+namespace {
+
+// What the plan's drawing steps share: the list, the measure, the font, the pens, the geometry.
+struct PlanPainter {
+    DisplayList& list;
+    const ITextMeasure& measure;
+    const FloorPlanGeometry& plan;
+    Font font;
+    Pens pens;
+    int Line() const { return plan.line; }
+    int Quarter() const { return plan.line / 4; }
+    int Half() const { return plan.line / 2; }
+    int ThreeQuarters() const { return 3 * plan.line / 4; }
+    int Bottom() const { return plan.top + plan.depth; }
+    int Centre() const { return plan.right - plan.Width() / 2; }
+    void AddText(const Rect& box, const std::string& text, unsigned flags) const {
+        list.Add(Text{box, text, font, flags, pens.text});
+    }
+    int Width(const std::string& text) const { return measure.TextWidth(font, text); }
+};
+
+// The area's outline, rear at the top and front at the bottom; its dimension and extension lines.
+void DrawOutline(const PlanPainter& paint) {
+    const FloorPlanGeometry& plan = paint.plan;
+    const int left = plan.left;
+    const int right = plan.right;
+    const int top = plan.top;
+    const int bottom = paint.Bottom();
+    const Pens& pens = paint.pens;
+    DisplayList& list = paint.list;
+    list.Add(Line{{right, top}, {left, top}, 1, pens.outline, PenStyle::Dash});
+    if (plan.leftEnd)
+        list.Add(Line{{left, top}, {left, bottom}, 1, pens.outline, PenStyle::Dash});
+    else
+        CutLine(list, left, top, bottom, plan.CutReach(), pens.outline);
+    list.Add(Line{{left, bottom}, {right, bottom}, 1, pens.outline, PenStyle::Dash});
+    if (plan.rightEnd)
+        list.Add(Line{{right, bottom}, {right, top}, 1, pens.outline, PenStyle::Dash});
+    else
+        CutLine(list, right, top, bottom, plan.CutReach(), pens.outline);
+
+    const int half = paint.Half();
+    const int quarter = paint.Quarter();
+    if (plan.leftEnd)
+        Dimension(list, {left, top - half}, {left + plan.leftClearance, top - half}, quarter, pens.outline);
+    if (plan.rightEnd)
+        Dimension(list, {right - plan.rightClearance, top - half}, {right, top - half}, quarter,
+                  pens.dimension);
+    Dimension(list, {right + half, top}, {right + half, top + plan.rearClearance}, quarter, pens.dimension);
+    Dimension(list, {right + half, bottom - plan.frontClearance}, {right + half, bottom}, quarter,
+              pens.dimension);
+    Dimension(list, {left, bottom + half}, {right, bottom + half}, quarter, pens.dimension);
+    Dimension(list, {left - half, top}, {left - half, bottom}, quarter, pens.dimension);
+
+    const int above = top - paint.ThreeQuarters();
+    if (plan.leftEnd)
+        list.Add(Line{{left + plan.leftClearance, above},
+                      {left + plan.leftClearance, top + plan.rearClearance},
+                      1,
+                      pens.dimension,
+                      PenStyle::DashDot});
+    if (plan.rightEnd)
+        list.Add(Line{{right - plan.rightClearance, above},
+                      {right - plan.rightClearance, top + plan.rearClearance},
+                      1,
+                      pens.dimension,
+                      PenStyle::DashDot});
+    const int rightSide = plan.rightEnd ? plan.rightClearance : 0;
+    for (const int y : {top + plan.rearClearance, bottom - plan.frontClearance})
+        list.Add(
+            Line{{right - rightSide, y}, {right + paint.Line(), y}, 1, pens.dimension, PenStyle::DashDot});
+}
+
+// A side clearance's millimetres over its inches, above the area; answers the texts' box.
+Rect DrawSideClearance(const PlanPainter& paint, int centre, double mm) {
+    const std::string inches = Inches(static_cast<float>(mm));
+    const std::string millimetres = CSuite::FormatValue(static_cast<float>(mm), 'm');
+    const int bottom = paint.plan.top - paint.ThreeQuarters();
+    const Rect inchBox = CentredBox(paint.measure, paint.font, inches, centre, bottom);
+    const Rect mmBox = CentredBox(paint.measure, paint.font, millimetres, centre, bottom - paint.Line());
+    paint.AddText(inchBox, inches, AlignCentre | AlignBottom);
+    paint.AddText(mmBox, millimetres, AlignCentre | AlignBottom);
+    return {std::min(inchBox.left, mmBox.left), mmBox.top, std::max(inchBox.right, mmBox.right),
+            inchBox.bottom};
+}
+
+// Where the row is cut, an arrow points on to its next rack and a note says on which page it
+// stands: each note on one line, both at the side clearances' height, the left one leftwards and
+// the right one rightwards of the middle (or of the clearance texts at the other end) when the
+// area is narrower than they are.
+void DrawContinuations(const PlanPainter& paint, const Rect& leftTexts, const Rect& rightTexts) {
+    const FloorPlanGeometry& plan = paint.plan;
+    const int gap = paint.Line();
+    const int middle = (plan.left + plan.right) / 2;
+    const int bottom = plan.top - paint.ThreeQuarters();
+    const auto arrow = [&](int edge, int inward) {
+        const int length = std::min(2 * paint.Line(), plan.Width() / 4);
+        const int y = plan.top - paint.Half();
+        paint.list.Add(Line{{edge + inward * length, y}, {edge, y}, 1, paint.pens.dimension});
+        Arrow(paint.list, {edge, y}, inward, 0, paint.Quarter(), paint.pens.dimension);
+    };
+    if (!plan.leftEnd) {
+        const std::string note =
+            WithArgument("INF_MSG_ROW_CONTINUES_NEXT", CSuite::GetRackLetter(plan.last + 1));
+        const int width = paint.Width(note) + 1;
+        const int limit = (plan.rightEnd ? rightTexts.left : middle) - gap / 2;
+        const int from = std::min(plan.left, limit - width);
+        arrow(plan.left, 1);
+        paint.AddText({from, bottom - paint.Line(), from + width, bottom}, note, AlignLeft | AlignBottom);
+    }
+    if (!plan.rightEnd) {
+        const std::string note =
+            WithArgument("INF_MSG_ROW_CONTINUES_PREVIOUS", CSuite::GetRackLetter(plan.first));
+        const int width = paint.Width(note) + 1;
+        const int limit = (plan.leftEnd ? leftTexts.right : middle) + gap / 2;
+        const int to = std::max(plan.right, limit + width);
+        arrow(plan.right, -1);
+        paint.AddText({to - width, bottom - paint.Line(), to, bottom}, note, AlignRight | AlignBottom);
+    }
+}
+
+// Rear and front clearances, right-aligned against the area's right edge; the rear ones stand
+// left of the right clearance's extension line when they are wider than its room, and then
+// above the first rack's open rear door.
+void DrawDepthClearances(const PlanPainter& paint, const FloorPlanRow& row) {
+    const FloorPlanGeometry& plan = paint.plan;
+    const int half = paint.Half();
+    const int line = paint.Line();
+    const int rightSide = plan.rightEnd ? plan.rightClearance : 0;
+    const int door = plan.rackWidths.empty() ? 0 : plan.rackWidths.front() / 2;
+    const int rearBottom =
+        std::max(plan.top + line, std::min(plan.top + plan.rearClearance / 2,
+                                           plan.top + plan.rearClearance - door - line - 1));
+    const struct {
+        int bottom;
+        double mm;
+        bool rear;
+    } depths[] = {{plan.top + plan.rearClearance / 2, row.rear, true},
+                  {paint.Bottom() - plan.frontClearance / 2, row.front, false}};
+    for (const auto& [at, mm, rear] : depths) {
+        const std::string millimetres = CSuite::FormatValue(static_cast<float>(mm), 'm');
+        const std::string inches = Inches(static_cast<float>(mm));
+        const int ink = std::max(paint.Width(millimetres), paint.Width(inches));
+        const int room = plan.right - half + 1 - (plan.right - rightSide);
+        const bool aside = rear && ink >= room;
+        const int right = aside ? plan.right - rightSide - paint.Quarter() : plan.right - half + 1;
+        const int bottom = aside ? rearBottom : at;
+        const int width = paint.Width(millimetres) + 1;
+        paint.AddText({right - width, bottom - line, right, bottom}, millimetres, AlignRight | AlignBottom);
+        paint.AddText({right - width, bottom, right, bottom + line}, inches, AlignRight | AlignBottom);
+    }
+}
+
+// The distance between racks above "FRONT", the run's and the suite's widths under the area, the
+// reminder that the drawing is not to scale, the whole depth and "FRONT".
+void DrawWidthsAndDepth(const PlanPainter& paint, const FloorPlanRow& row, float distance, int racks) {
+    const FloorPlanGeometry& plan = paint.plan;
+    const int line = paint.Line();
+    const int half = paint.Half();
+    const int bottom = paint.Bottom();
+    std::string front;
+    CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", front);
+    if (racks >= 2) {
+        std::string inches = TrimmedNumber(distance * InchesPerMm, 4);
+        inches.erase(0, inches.find_first_not_of(' '));
+        std::vector<std::string> arguments{TrimmedNumber(distance, 5), inches};
+        std::string text;
+        CMessageList::GetInstance()->GetMessage("INF_MSG_SPACE_BETWEEN_RACKS", arguments, text);
+        // Above "FRONT", left of the front clearance's texts, in as many lines as that room needs.
+        const float frontMm = static_cast<float>(row.front);
+        const int frontWidth =
+            std::max(paint.Width(CSuite::FormatValue(frontMm, 'm')), paint.Width(Inches(frontMm)));
+        const int roomLeft = plan.left + 2;
+        const int roomRight = std::max(roomLeft + 1, plan.right - half - frontWidth - 4);
+        int lineBottom = std::min(bottom - plan.frontClearance / 6, bottom - line - 1);
+        const std::vector<std::string> lines = TSLY::WrapWords(
+            text, roomRight - roomLeft, [&](const std::string& piece) { return paint.Width(piece); },
+            TSLY::WrapStyle::Label);
+        for (auto at = lines.rbegin(); at != lines.rend(); ++at, lineBottom -= line)
+            paint.AddText(CentredBox(paint.measure, paint.font, *at, (roomLeft + roomRight) / 2, lineBottom),
+                          *at, AlignCentre | AlignBottom);
+    }
+    const auto widthText = [](double mm) {
+        const float whole = static_cast<float>(mm);
+        return CSuite::FormatValue(whole, 'm') + "/" + Inches(whole);
+    };
+    const std::string runWidth = widthText(plan.widthMm);
+    const Rect wholeBox = CentredBox(paint.measure, paint.font, runWidth, paint.Centre(), bottom + 2 * line);
+    paint.AddText(wholeBox, runWidth, AlignCentre | AlignBottom);
+    if (!(plan.rightEnd && plan.leftEnd)) {
+        std::string suiteText = widthText(plan.suiteWidthMm);
+        suiteText.erase(0, suiteText.find_first_not_of(' '));
+        suiteText = WithArgument("INF_MSG_SUITE_WIDTH", suiteText);
+        paint.AddText(
+            CentredBox(paint.measure, paint.font, suiteText, paint.Centre(), wholeBox.bottom + line),
+            suiteText, AlignCentre | AlignBottom);
+    }
+    std::string notToScale;
+    CMessageList::GetInstance()->GetMessage("INF_MSG_DRAWING_NOT_TO_SCALE", notToScale);
+    const int ownWidth = paint.Width(notToScale) + 1;
+    const int left = wholeBox.left - 3 * ownWidth / 2;
+    paint.AddText({left, wholeBox.top + 15, left + ownWidth, wholeBox.top + 15 + line + 10}, notToScale,
+                  AlignCentre | AlignBottom);
+    // The whole depth left of its dimension line, clear of the racks' labels inside the area.
+    const float depth = static_cast<float>(row.rear + row.front + row.depth);
+    const std::string depthMm = CSuite::FormatValue(depth, 'm');
+    const std::string depthIn = Inches(depth);
+    const int depthWidth = std::max(paint.Width(depthMm), paint.Width(depthIn)) + 1;
+    const int depthRight = plan.left - half - paint.Quarter() - 2;
+    const int middle = plan.top + plan.depth / 2;
+    paint.AddText({depthRight - depthWidth, middle - line, depthRight, middle}, depthMm,
+                  AlignRight | AlignBottom);
+    paint.AddText({depthRight - depthWidth, middle, depthRight, middle + line}, depthIn,
+                  AlignRight | AlignBottom);
+    paint.AddText(CentredBox(paint.measure, paint.font, front, paint.Centre(), bottom), front, AlignCentre);
+}
+
+} // namespace
+
 void DrawFloorPlan(DisplayList& list, const Domain::Component::CVisualObject* suite,
                    const FloorPlanSettings& settings, const ITextMeasure& measure,
                    const FloorPlanTarget& target) {
     if (!suite)
         return;
     const auto& racks = suite->GetChildList();
-    const int n = static_cast<int>(racks.size());
-    const int first = std::clamp(target.firstRack, 0, n);
-    const int last = target.rackCount < 0 ? n : std::min(n, first + target.rackCount);
-    if (first >= last)
-        return;
+    std::vector<double> widths;
+    widths.reserve(racks.size());
+    for (const IComponent* rack : racks)
+        widths.push_back(rack->GetWidth());
     // The whole suite sets the scale, the clearances, the depth and the racks' pitch, so that a run
     // of it printed on one page is drawn as that part of the whole plan.
     const FloorPlanRow row = target.row ? *target.row : MeasureFloorPlanRow(suite);
-    const double S = row.width;
-    const double D = row.depth;
-    const double L = row.left;
-    const double R = row.right;
-    const double Rr = row.rear;
-    const double F = row.front;
-    // The suite's first rack stands at its right end and its last at the left one; a run that
-    // stops short of an end is cut there, and the side clearance belongs to the end alone.
-    const bool rightEnd = first == 0;
-    const bool leftEnd = last == n;
-    const double lastWidth = row.lastWidth;
-    const int E = target.extent;
-    const int Y = target.printing ? target.originY : target.originY - 50;
-    const Font font = PointFont(target, (target.printing ? 10 : 6) * target.scale, 400);
-    const int lh = measure.LineHeight(font);
-    const int q = lh / 4;
-    const int h2 = lh / 2;
-    const int t3 = 3 * lh / 4;
-    const int k = FloorPlanDivisor(lastWidth, L, R, E, target.printing);
-    const double f = 1.0 / k;
-    const float distance = settings.distanceRacksMm;
-    const int g = n >= 2 && distance != 0.0f ? 12 * (n - 1) : 0;
-    const int suiteWidth = static_cast<int>(f * (L + R + S) + g);
-    const int H = static_cast<int>(f * (Rr + F + D));
-    const int xR = target.originX - measure.TextWidth(font, "0000.00MM") + E + 51;
-    const int l = static_cast<int>(f * L);
-    const int r = static_cast<int>(f * R);
-    const int rr = static_cast<int>(f * Rr);
-    const int fr = static_cast<int>(f * F);
-    const int w1 = static_cast<int>(f * lastWidth);
-    const int pitch = n >= 2 ? (suiteWidth - n * w1 - r - l) / (n - 1) : 0;
-    const int step = pitch + w1;
-    // A cut runs through the middle of the space between two racks.
-    const int cut = std::max(0, pitch / 2);
-    const int suiteRight = rightEnd ? xR : xR - cut + r + first * step;
-    const auto rackRight = [&](int i) { return suiteRight - r - i * step; };
-    // The suite's left end on a page of its own: as far from its last rack as a whole suite's area
-    // is wide, or, past a cut, the left clearance beside the last rack.
-    const int xL = !leftEnd   ? rackRight(last) + cut
-                   : rightEnd ? suiteRight - suiteWidth
-                              : rackRight(n - 1) - w1 - l;
-    const int W = xR - xL;
-    const int rightSide = rightEnd ? r : 0;
-    const Pens pens = target.printing ? Pens{Black, Black, Black}
-                                      : Pens{Colour{0, 0, 255}, Colour{0x33, 0x33, 0xFF}, target.text};
-
-    // The area's outline, rear at the top and front at the bottom.
-    list.Add(Line{{xR, Y}, {xL, Y}, 1, pens.outline, PenStyle::Dash});
-    if (leftEnd)
-        list.Add(Line{{xL, Y}, {xL, Y + H}, 1, pens.outline, PenStyle::Dash});
-    else
-        CutLine(list, xL, Y, Y + H, lh, pens.outline);
-    list.Add(Line{{xL, Y + H}, {xR, Y + H}, 1, pens.outline, PenStyle::Dash});
-    if (rightEnd)
-        list.Add(Line{{xR, Y + H}, {xR, Y}, 1, pens.outline, PenStyle::Dash});
-    else
-        CutLine(list, xR, Y, Y + H, lh, pens.outline);
-
-    if (leftEnd)
-        Dimension(list, {xL, Y - h2}, {xL + l, Y - h2}, q, pens.outline);
-    if (rightEnd)
-        Dimension(list, {xR - r, Y - h2}, {xR, Y - h2}, q, pens.dimension);
-    Dimension(list, {xR + h2, Y}, {xR + h2, Y + rr}, q, pens.dimension);
-    Dimension(list, {xR + h2, Y + H - fr}, {xR + h2, Y + H}, q, pens.dimension);
-    Dimension(list, {xL, Y + H + h2}, {xR, Y + H + h2}, q, pens.dimension);
-    Dimension(list, {xL - h2, Y}, {xL - h2, Y + H}, q, pens.dimension);
-
-    if (leftEnd)
-        list.Add(Line{{xL + l, Y - t3}, {xL + l, Y + rr}, 1, pens.dimension, PenStyle::DashDot});
-    if (rightEnd)
-        list.Add(Line{{xR - r, Y - t3}, {xR - r, Y + rr}, 1, pens.dimension, PenStyle::DashDot});
-    for (const int y : {Y + rr, Y + H - fr})
-        list.Add(Line{{xR - rightSide, y}, {xR + lh, y}, 1, pens.dimension, PenStyle::DashDot});
-
-    const auto addText = [&](const Rect& box, const std::string& text, unsigned flags) {
-        list.Add(Text{box, text, font, flags, pens.text});
-    };
-    // Left and right clearances: millimetres over inches, above the area, at the suite's ends.
-    for (const auto& [end, centre, mm] : {std::tuple<bool, int, double>{leftEnd, xL + l / 2, L},
-                                          std::tuple<bool, int, double>{rightEnd, xR - r / 2, R}}) {
-        if (!end)
-            continue;
-        const std::string inches = Inches(static_cast<float>(mm));
-        const std::string millimetres = CSuite::FormatValue(static_cast<float>(mm), 'm');
-        addText(CentredBox(measure, font, inches, centre, Y - t3), inches, AlignCentre | AlignBottom);
-        addText(CentredBox(measure, font, millimetres, centre, Y - t3 - lh), millimetres,
-                AlignCentre | AlignBottom);
-    }
-    // Where the row is cut, an arrow points on to its next rack and says on which page it stands,
-    // in the room the side clearance has at an end.
-    const auto continuation = [&](bool left, const std::string& text) {
-        const int edge = left ? xL : xR;
-        const int inward = left ? 1 : -1;
-        const int length = std::min(2 * lh, W / 4);
-        list.Add(Line{{edge + inward * length, Y - h2}, {edge, Y - h2}, 1, pens.dimension});
-        Arrow(list, {edge, Y - h2}, inward, 0, q, pens.dimension);
-        const int room = std::max(lh, W / 2 - q);
-        const std::vector<std::string> lines = TSLY::WrapWords(
-            text, room, [&](const std::string& line) { return measure.TextWidth(font, line); },
-            TSLY::WrapStyle::Label);
-        int bottom = Y - t3 - (static_cast<int>(lines.size()) - 1) * lh;
-        for (const std::string& line : lines) {
-            const int width = measure.TextWidth(font, line) + 1;
-            const int from = left ? edge : edge - width;
-            addText({from, bottom - lh, from + width, bottom}, line,
-                    (left ? AlignLeft : AlignRight) | AlignBottom);
-            bottom += lh;
-        }
-    };
-    if (!leftEnd)
-        continuation(true, WithArgument("INF_MSG_ROW_CONTINUES_NEXT", CSuite::GetRackLetter(last + 1)));
-    if (!rightEnd)
-        continuation(false, WithArgument("INF_MSG_ROW_CONTINUES_PREVIOUS", CSuite::GetRackLetter(first)));
-    // Rear and front clearances, right-aligned against the area's right edge; the rear ones stand
-    // left of the right clearance's extension line when they are wider than its room, and then
-    // above the first rack's open rear door.
-    const int door = static_cast<int>(racks[static_cast<std::size_t>(first)]->GetWidth() / k) / 2;
-    const int rearBottom = std::max(Y + lh, std::min(Y + rr / 2, Y + rr - door - lh - 1));
-    const struct {
-        int bottom;
-        double mm;
-        bool rear;
-    } depths[] = {{Y + rr / 2, Rr, true}, {Y + H - fr / 2, F, false}};
-    for (const auto& [at, mm, rear] : depths) {
-        const std::string millimetres = CSuite::FormatValue(static_cast<float>(mm), 'm');
-        const std::string inches = Inches(static_cast<float>(mm));
-        const int ink = std::max(measure.TextWidth(font, millimetres), measure.TextWidth(font, inches));
-        const int room = xR - h2 + 1 - (xR - rightSide);
-        const bool aside = rear && ink >= room;
-        const int right = aside ? xR - rightSide - q : xR - h2 + 1;
-        const int bottom = aside ? rearBottom : at;
-        const int width = measure.TextWidth(font, millimetres) + 1;
-        addText({right - width, bottom - lh, right, bottom}, millimetres, AlignRight | AlignBottom);
-        addText({right - width, bottom, right, bottom + lh}, inches, AlignRight | AlignBottom);
-    }
-    std::string text;
-    std::string front;
-    CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", front);
-    if (n >= 2) {
-        std::string inches = TrimmedNumber(distance * InchesPerMm, 4);
-        inches.erase(0, inches.find_first_not_of(' '));
-        std::vector<std::string> arguments{TrimmedNumber(distance, 5), inches};
-        CMessageList::GetInstance()->GetMessage("INF_MSG_SPACE_BETWEEN_RACKS", arguments, text);
-        // Above "FRONT", left of the front clearance's texts, in as many lines as that room needs.
-        const float frontMm = static_cast<float>(F);
-        const int frontWidth = std::max(measure.TextWidth(font, CSuite::FormatValue(frontMm, 'm')),
-                                        measure.TextWidth(font, Inches(frontMm)));
-        const int roomLeft = xL + 2;
-        const int roomRight = std::max(roomLeft + 1, xR - h2 - frontWidth - 4);
-        int bottom = std::min(Y + H - fr / 6, Y + H - lh - 1);
-        const std::vector<std::string> lines = TSLY::WrapWords(
-            text, roomRight - roomLeft,
-            [&](const std::string& line) { return measure.TextWidth(font, line); }, TSLY::WrapStyle::Label);
-        for (auto line = lines.rbegin(); line != lines.rend(); ++line, bottom -= lh)
-            addText(CentredBox(measure, font, *line, (roomLeft + roomRight) / 2, bottom), *line,
-                    AlignCentre | AlignBottom);
-    }
-    // The width under the area: the whole suite's, or the run's share of it, each space between
-    // racks counted with the run of the rack at its right, so that the runs add up to the suite.
-    double widthMm = 0;
-    for (int i = first; i < last; ++i)
-        widthMm += racks[static_cast<std::size_t>(i)]->GetWidth();
-    widthMm += distance * (last - first - 1) + (rightEnd ? R : 0.0) + (leftEnd ? L : distance);
-    const auto widthText = [](double mm) {
-        const float whole = static_cast<float>(mm);
-        return CSuite::FormatValue(whole, 'm') + "/" + Inches(whole);
-    };
-    text = widthText(widthMm);
-    const Rect wholeBox = CentredBox(measure, font, text, xR - W / 2, Y + H + 2 * lh);
-    addText(wholeBox, text, AlignCentre | AlignBottom);
-    if (!(rightEnd && leftEnd)) {
-        std::string suiteText = widthText(distance * (n - 1) + R + L + S);
-        suiteText.erase(0, suiteText.find_first_not_of(' '));
-        suiteText = WithArgument("INF_MSG_SUITE_WIDTH", suiteText);
-        addText(CentredBox(measure, font, suiteText, xR - W / 2, wholeBox.bottom + lh), suiteText,
-                AlignCentre | AlignBottom);
-    }
-    CMessageList::GetInstance()->GetMessage("INF_MSG_DRAWING_NOT_TO_SCALE", text);
-    const int ownWidth = measure.TextWidth(font, text) + 1;
-    const int left = wholeBox.left - 3 * ownWidth / 2;
-    addText({left, wholeBox.top + 15, left + ownWidth, wholeBox.top + 15 + lh + 10}, text,
-            AlignCentre | AlignBottom);
-    // The whole depth left of its dimension line, clear of the racks' labels inside the area.
-    const float depth = static_cast<float>(Rr + F + D);
-    const std::string depthMm = CSuite::FormatValue(depth, 'm');
-    const std::string depthIn = Inches(depth);
-    const int depthWidth = std::max(measure.TextWidth(font, depthMm), measure.TextWidth(font, depthIn)) + 1;
-    const int depthRight = xL - h2 - q - 2;
-    addText({depthRight - depthWidth, Y + H / 2 - lh, depthRight, Y + H / 2}, depthMm,
-            AlignRight | AlignBottom);
-    addText({depthRight - depthWidth, Y + H / 2, depthRight, Y + H / 2 + lh}, depthIn,
-            AlignRight | AlignBottom);
-    addText(CentredBox(measure, font, front, xR - W / 2, Y + H), front, AlignCentre);
-
-    for (int i = first; i < last; ++i)
-        DrawRackFootprint(list, racks[static_cast<std::size_t>(i)], measure, target, k, rackRight(i), Y + rr,
+    const FloorPlanGeometry plan = LayOutFloorPlan(widths, row, settings, measure, target);
+    if (plan.first >= plan.last)
+        return;
+    const PlanPainter paint{list, measure, plan, PlanFont(target),
+                            target.printing ? Pens{Black, Black, Black}
+                                            : Pens{Colour{0, 0, 255}, Colour{0x33, 0x33, 0xFF}, target.text}};
+    DrawOutline(paint);
+    const Rect leftTexts =
+        plan.leftEnd ? DrawSideClearance(paint, plan.left + plan.leftClearance / 2, row.left) : Rect{};
+    const Rect rightTexts =
+        plan.rightEnd ? DrawSideClearance(paint, plan.right - plan.rightClearance / 2, row.right) : Rect{};
+    DrawContinuations(paint, leftTexts, rightTexts);
+    DrawDepthClearances(paint, row);
+    DrawWidthsAndDepth(paint, row, settings.distanceRacksMm, static_cast<int>(racks.size()));
+    for (int i = plan.first; i < plan.last; ++i) {
+        const auto index = static_cast<std::size_t>(i - plan.first);
+        DrawRackFootprint(list, racks[static_cast<std::size_t>(i)], measure, target, plan.divisor,
+                          plan.rackRights[index], plan.top + plan.rearClearance,
                           CSuite::GetRackLetter(i + 1));
+    }
 }
 
 } // namespace TSLY::Presentation

@@ -5,6 +5,9 @@
 // paints it on screen and the floor plan report prints it; both replay the same list.
 #include "presentation/DisplayList.h"
 
+#include <string>
+#include <vector>
+
 namespace TSLY::Domain::Component {
 class CVisualObject;
 class IComponent;
@@ -63,6 +66,39 @@ constexpr int FloorPlanScreenY = 120;
 int FloorPlanDivisor(double lastWidth, double left, double right, int extent, bool printing);
 // "%<width>.1f" without trailing zeros and point ("762.0" gives "762").
 std::string TrimmedNumber(double value, int width);
+
+// Where the parts of a plan (or of a run of its racks) stand, in the list's logical units: the
+// scale, the area and its clearances, the racks' places and the cuts where a run stops short of
+// an end of the suite. Computed before anything is drawn.
+struct FloorPlanGeometry {
+    int first = 0; // the run's racks [first, last) in the suite
+    int last = 0;
+    bool rightEnd = false; // the run holds the suite's first rack, at the right
+    bool leftEnd = false;  // and its last, at the left
+    int divisor = 1;       // millimetres per unit
+    int line = 0;          // the plan font's line height
+    int top = 0;           // the area's rear side
+    int depth = 0;
+    int left = 0; // the area's sides; a cut where the run stops short of an end
+    int right = 0;
+    int leftClearance = 0;
+    int rightClearance = 0;
+    int rearClearance = 0;
+    int frontClearance = 0;
+    std::vector<int> rackRights; // each rack's right edge, the run's first rack first
+    std::vector<int> rackWidths;
+    // The millimetres of the suite's width the run stands for: its racks and the spaces right of
+    // them, and the clearance at an end it holds; the runs of a suite add up to its width.
+    double widthMm = 0;
+    double suiteWidthMm = 0;
+    int Width() const { return right - left; }
+    // How far a cut's zig-zag reaches either side of its line.
+    int CutReach() const { return line / 2; }
+};
+// The geometry of the run of racks (their widths, in the suite's order) as the target draws it.
+FloorPlanGeometry LayOutFloorPlan(const std::vector<double>& rackWidths, const FloorPlanRow& row,
+                                  const FloorPlanSettings& settings, const Drawing::ITextMeasure& measure,
+                                  const FloorPlanTarget& target);
 
 // Appends the plan of the suite's racks (in the suite's list order, the first at the right),
 // or of the target's run of them. A suite without racks adds nothing.

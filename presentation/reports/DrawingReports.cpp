@@ -181,9 +181,10 @@ std::vector<PageRun> ResourceTableRuns(const ResourceTable& table, const PrintJo
     if (!job || !job->measure)
         return {{0, -1}};
     const int columns = static_cast<int>(table.racks.size()) + 1;
-    return RunsThatFit(columns, [&](int first, int count) {
+    const auto fits = [&](int first, int count) {
         return ReachOf(ResourceTableDrawing(table, job, pageRight, {first, count})).Width() <= pageRight;
-    });
+    };
+    return Evened(RunsThatFit(columns, fits), columns, fits);
 }
 
 DisplayList FloorPlanDrawing(const CBriselDoc* document, const CConfiguration* configuration,
@@ -315,6 +316,16 @@ void mk_WrkReport::Header() {
     WidenInto(m_cols[0], m_cols[1], m_nPartWidth);
 }
 
+int mk_WrkReport::FloorListHeading(int top) {
+    const Font font2 = ReportFont(2);
+    const int line = LineHeight(font2);
+    AddText({0, top, RightEdge(), top + line}, Caption("INF_MSG_PARTSFLOOR"), font2, AlignLeft);
+    return AddHeadingRow(
+        top + line + 2,
+        CaptionCells(m_cols, {"INF_MSG_PRODUCTNUMBER", "INF_MSG_DESCRIPTION", "INF_MSG_STATUS"}, font2),
+        Lg(4), ReportFont(4).Height());
+}
+
 void mk_WrkReport::DrawRacks(const PageRun& run) {
     const auto& racks = m_pConfiguration->GetSuite()->GetChildList();
     // The suite at a fixed zoom, the scale of the ruler beside it: the run's first rack stands at
@@ -360,17 +371,13 @@ int mk_WrkReport::ListTop(int page) const {
 
 std::vector<mk_Report::RowCell> mk_WrkReport::RowOf(const PositionLine& line) const {
     const Font font = ReportFont(4);
-    return {{m_cols[0].left, m_cols[0].right, line.partNumber, font},
-            {m_cols[1].left, m_cols[1].right, line.description, font},
-            {m_cols[2].left, m_cols[2].right, line.status, font}};
+    return {{m_cols[0].left, m_cols[0].right, line.partNumber, font, AlignLeft, 0},
+            {m_cols[1].left, m_cols[1].right, line.description, font, AlignLeft, 1},
+            {m_cols[2].left, m_cols[2].right, line.status, font, AlignLeft, 2}};
 }
 
 std::vector<PrintedTable> mk_WrkReport::Tables() const {
-    PrintedTable table{GetColumns(), {}, {0}};
-    table.lines.reserve(m_lines.size());
-    for (const PositionLine& line : m_lines)
-        table.lines.push_back({{0, line.partNumber}, {1, line.description}, {2, line.status}});
-    return {table};
+    return {TableOf(m_body, GetColumns(), {0})};
 }
 
 int mk_WrkReport::CountPages() {
@@ -383,17 +390,16 @@ int mk_WrkReport::CountPages() {
     Header();
     m_runs = RackRuns(m_pDocument, m_pConfiguration, m_pJob, RightEdge());
     // The list starts under the racks of the first page and goes on under those of the others.
-    const int headingHeight = 2 * LineHeight(ReportFont(2)) + 4;
+    const int headingHeight = FloorListHeading(0);
     std::vector<int> leadTops;
     for (int page = 1; page <= static_cast<int>(m_runs.size()); ++page)
         leadTops.push_back(ListTop(page) + headingHeight);
-    std::vector<int> heights;
-    heights.reserve(m_lines.size());
-    for (const PositionLine& line : m_lines)
-        heights.push_back(RowHeight(RowOf(line)));
-    m_rows = PaginateRows(heights, ListTop(static_cast<int>(m_runs.size()) + 1) + headingHeight,
-                          m_nBodyBottom, leadTops);
-    m_nPageCount = std::max({1, static_cast<int>(m_runs.size()), static_cast<int>(m_rows.first.size())});
+    m_body = LayRows(
+        m_lines.size(), [&](std::size_t i) { return RowOf(m_lines[i]); },
+        ListTop(static_cast<int>(m_runs.size()) + 1) + headingHeight, m_nBodyBottom, RowRule::Underline,
+        leadTops);
+    m_nPageCount =
+        std::max({1, static_cast<int>(m_runs.size()), static_cast<int>(m_body.pages.first.size())});
     return 0;
 }
 
@@ -403,41 +409,13 @@ int mk_WrkReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount || !m_pConfiguration)
         return 1;
-    const Font font2 = ReportFont(2);
-    const int L2 = LineHeight(font2);
     if (page <= static_cast<int>(m_runs.size()))
         DrawRacks(m_runs[static_cast<std::size_t>(page - 1)]);
-    const int y = ListTop(page);
-    const std::size_t first = m_rows.Begin(page);
-    const std::size_t end = std::min(m_rows.End(page), m_lines.size());
     // A page of racks past the end of the list leaves the list's heading out.
-    if (page > 1 && first >= end)
+    if (page > 1 && m_body.pages.Begin(page) >= std::min(m_body.pages.End(page), m_lines.size()))
         return 0;
-    AddText({0, y, RightEdge(), y + L2}, Caption("INF_MSG_PARTSFLOOR"), font2, AlignLeft);
-    const int boxTop = y + L2 + 2;
-    Box box;
-    box.rect = {0, boxTop, RightEdge(), boxTop + L2 + 2};
-    m_page.Add(box);
-    AddLine(m_cols[0].right, boxTop, m_cols[0].right, boxTop + L2 + 2);
-    AddLine(m_cols[1].right, boxTop, m_cols[1].right, boxTop + L2 + 2);
-    const std::string captions[3] = {Caption("INF_MSG_PRODUCTNUMBER"), Caption("INF_MSG_DESCRIPTION"),
-                                     Caption("INF_MSG_STATUS")};
-    std::vector<std::pair<std::string, int>> widths;
-    widths.reserve(3);
-    for (int i = 0; i < 3; ++i)
-        widths.emplace_back(captions[i], m_cols[i].Width());
-    const Font row = FitRow(font2, widths);
-    for (int i = 0; i < 3; ++i)
-        AddText({m_cols[i].left, boxTop + 1, m_cols[i].right, boxTop + 1 + L2}, captions[i], row,
-                AlignVCentre);
-    for (std::size_t i = first; i < end; ++i) {
-        const std::vector<RowCell> cells = RowOf(m_lines[i]);
-        const int top = m_rows.top[i];
-        const int bottom = top + RowHeight(cells);
-        AddRow(top, cells);
-        for (const RowCell& cell : cells)
-            AddLine(cell.left, bottom, cell.right, bottom);
-    }
+    FloorListHeading(ListTop(page));
+    PrintRows(m_body, page);
     return 0;
 }
 
@@ -527,62 +505,61 @@ int mk_RackReport::Collect() {
     return 1;
 }
 
+std::string mk_RackReport::RackTitle() const {
+    std::string title = Caption("INF_MSG_RACK");
+    if (!m_pRack)
+        return title;
+    // The rack's letter in its suite and its description tell the racks' pages apart.
+    if (const auto* suite = m_pRack->GetContainer()) {
+        const auto& racks = suite->GetChildList();
+        const auto at = std::find(racks.begin(), racks.end(), m_pRack);
+        if (at != racks.end())
+            title += " " +
+                     TSLY::Domain::Component::CSuite::GetRackLetter(static_cast<int>(at - racks.begin()) + 1);
+    }
+    if (!m_pRack->GetDescription().empty())
+        title += " - " + m_pRack->GetDescription();
+    if (m_pRack->HasCustomName()) {
+        const std::string& name = m_pRack->GetCustomName();
+        if (name.find_first_not_of(' ') != std::string::npos)
+            title += " [" + name + "]";
+    }
+    return title;
+}
+
 void mk_RackReport::Header() {
     mk_Report::Header();
     DrawTitle(Caption("INF_MSG_TITLERACK"));
-    std::string subtitle = Caption("INF_MSG_RACK");
-    if (m_pRack && m_pRack->HasCustomName()) {
-        const std::string& name = m_pRack->GetCustomName();
-        if (name.find_first_not_of(' ') != std::string::npos)
-            subtitle += " [" + name + "]";
-    }
-    DrawSubtitle(subtitle);
-    const Font font2 = ReportFont(2);
-    const int L2 = LineHeight(font2);
+    DrawSubtitle(RackTitle());
     const int r = m_nRightAdjust;
     m_cols[0] = {Lg(300), Lg(590 - r / 2)};
     m_cols[1] = {Lg(600 - r / 2), Lg(655 - r / 2)};
     m_cols[2] = {Lg(665 - r / 2), Lg(798 - r)};
-    const int top = m_nBodyTop + 29;
-    const char* keys[3] = {"INF_MSG_DESCRIPTION", "INF_MSG_STATUS", "INF_MSG_POSITION"};
-    std::vector<std::pair<std::string, int>> captions;
-    captions.reserve(3);
-    for (int i = 0; i < 3; ++i)
-        captions.emplace_back(Caption(keys[i]), m_cols[i].right - m_cols[i].left);
-    const Font row = FitRow(font2, captions);
-    for (int i = 0; i < 3; ++i) {
-        AddText({m_cols[i].left, top, m_cols[i].right, top + L2}, captions[static_cast<std::size_t>(i)].first,
-                row, AlignBottom);
-        AddBar({m_cols[i].left, top + L2, m_cols[i].right, top + L2 + 2});
-    }
-    m_nBodyTop = top + L2 + Lg(8);
+    m_nBodyTop = AddHeadingRow(
+        m_nBodyTop + 29,
+        CaptionCells(m_cols, {"INF_MSG_DESCRIPTION", "INF_MSG_STATUS", "INF_MSG_POSITION"}, ReportFont(2)), 2,
+        MakeFont(PLAIN_8).Height());
 }
 
 std::vector<mk_Report::RowCell> mk_RackReport::RowOf(const PositionLine& line) const {
     const Font font = MakeFont(PLAIN_8);
-    return {{m_cols[0].left, m_cols[0].right, line.description, font},
-            {m_cols[1].left, m_cols[1].right, line.status, font},
-            {m_cols[2].left, m_cols[2].right, line.position, font}};
+    return {{m_cols[0].left, m_cols[0].right, line.description, font, AlignLeft, 0},
+            {m_cols[1].left, m_cols[1].right, line.status, font, AlignLeft, 1},
+            {m_cols[2].left, m_cols[2].right, line.position, font, AlignLeft, 2}};
 }
 
-// The rack itself first, then its components from the last collected.
 std::vector<PrintedTable> mk_RackReport::Tables() const {
-    PrintedTable table{GetColumns(), {}, {}};
-    table.lines.reserve(m_lines.size());
-    for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line)
-        table.lines.push_back({{0, line->description}, {1, line->status}, {2, line->position}});
-    return {table};
+    return {TableOf(m_body, GetColumns(), {})};
 }
 
 int mk_RackReport::CountPages() {
     Begin();
     Header();
-    std::vector<int> heights;
-    heights.reserve(m_lines.size());
-    for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line)
-        heights.push_back(RowHeight(RowOf(*line)));
-    m_rows = PaginateRows(heights, m_nBodyTop, m_nBodyBottom);
-    m_nPageCount = m_rows.Pages();
+    // The rack itself first, then its components from the last collected.
+    m_body = LayRows(
+        m_lines.size(), [&](std::size_t i) { return RowOf(m_lines[m_lines.size() - 1 - i]); }, m_nBodyTop,
+        m_nBodyBottom, RowRule::None);
+    m_nPageCount = m_body.pages.Pages();
     return 0;
 }
 
@@ -592,8 +569,9 @@ int mk_RackReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
-    if (m_pRack) {
-        // The rack as the modeler draws it, itself selected, beside its height ruler.
+    // The rack as the modeler draws it, itself selected, beside its height ruler; the pages after
+    // the first go on with its list.
+    if (m_pRack && page == 1) {
         ModelerDrawList items;
         CModeler::GetInstance()->DrawComponent(m_pRack, m_pRack, items, RACK_LEFT_MM, RACK_BOTTOM_MM, 0, 0,
                                                RACK_ZOOM);
@@ -604,9 +582,7 @@ int mk_RackReport::PrintPage(int page) {
                 Picture{{0, 212 - lift, 44, 637 - lift}, m_pJob->installation + "Bitmaps/mklruler.bmp"});
         }
     }
-    const std::size_t end = std::min(m_rows.End(page), m_lines.size());
-    for (std::size_t k = m_rows.Begin(page); k < end; ++k)
-        AddRow(m_rows.top[k], RowOf(m_lines[m_lines.size() - 1 - k]));
+    PrintRows(m_body, page);
     return 0;
 }
 

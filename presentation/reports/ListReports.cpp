@@ -46,6 +46,9 @@ std::vector<ValidationTitle> mk_ReportReport::Group(const std::vector<Validation
             titles.back().subtitles.back().messages.push_back(message);
     }
     const std::string ok = Caption("INF_MSG_DEFVALIDATION");
+    // A validation that reports nothing at all says so.
+    if (titles.empty())
+        titles.push_back({std::string(), {{std::string(), ok}}, {}});
     for (ValidationTitle& title : titles)
         for (ValidationSubtitle& subtitle : title.subtitles)
             if (subtitle.messages.empty())
@@ -337,14 +340,7 @@ void mk_CableReport::SetColumns() {
 }
 
 std::vector<PrintedTable> mk_CableReport::Tables() const {
-    PrintedTable table{GetColumns(), {}, {0}};
-    table.lines.reserve(m_lines.size());
-    for (const CableLine& line : m_lines) {
-        auto& cells = table.lines.emplace_back();
-        for (int c = 0; c < 6; ++c)
-            cells.emplace_back(c, line.cells[c]);
-    }
-    return {table};
+    return {TableOf(m_body, GetColumns(), {0})};
 }
 
 void mk_CableReport::Header() {
@@ -397,7 +393,7 @@ std::vector<mk_Report::RowCell> mk_CableReport::RowOf(const CableLine& line) con
     std::vector<RowCell> cells;
     cells.reserve(6);
     for (int c = 0; c < 6; ++c)
-        cells.push_back({m_cols[c].left + 1, m_cols[c].right, line.cells[c], font});
+        cells.push_back({m_cols[c].left + 1, m_cols[c].right, line.cells[c], font, AlignLeft, c});
     return cells;
 }
 
@@ -409,12 +405,10 @@ int mk_CableReport::CountPages() {
     m_nPartWidth = WidestText(MakeFont(BOLD_8), numbers);
     Begin();
     Header();
-    std::vector<int> heights;
-    heights.reserve(m_lines.size());
-    for (const CableLine& line : m_lines)
-        heights.push_back(RowHeight(RowOf(line)));
-    m_rows = PaginateRows(heights, m_nBodyTop, m_nBodyBottom);
-    m_nPageCount = m_rows.Pages();
+    m_body = LayRows(
+        m_lines.size(), [&](std::size_t i) { return RowOf(m_lines[i]); }, m_nBodyTop, m_nBodyBottom,
+        RowRule::Grid);
+    m_nPageCount = m_body.pages.Pages();
     return 0;
 }
 
@@ -424,15 +418,7 @@ int mk_CableReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
-    for (std::size_t i = m_rows.Begin(page); i < m_rows.End(page) && i < m_lines.size(); ++i) {
-        const std::vector<RowCell> cells = RowOf(m_lines[i]);
-        const int y = m_rows.top[i];
-        const int bottom = y + RowHeight(cells);
-        AddRow(y, cells);
-        for (int c = 1; c < 6; ++c)
-            AddLine(m_cols[c].left, y, m_cols[c].left, bottom);
-        AddLine(m_cols[0].left, bottom, m_cols[5].right, bottom);
-    }
+    PrintRows(m_body, page);
     return 1;
 }
 

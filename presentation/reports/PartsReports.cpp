@@ -65,22 +65,14 @@ void SortByPartNumber(std::vector<PartLine>& lines) {
 
 void mk_PartListReport::PartHeadings(int descriptionEnd) {
     const Font font2 = ReportFont(2);
-    const int L2 = LineHeight(font2);
     const int r = m_nRightAdjust;
     m_cols[0] = {Lg(24), Lg(135)};
     m_cols[1] = {Lg(159), Lg(descriptionEnd - r)};
     m_cols[2] = {Lg(descriptionEnd + 24 - r), Lg(798 - r)};
     WidenInto(m_cols[0], m_cols[1], m_nPartWidth);
-    const int top = m_nBodyTop + 2 * L2;
-    const int h = std::max(
-        L2, AddWrapped({m_cols[0].left, top, m_cols[0].right, top}, Caption("INF_MSG_PRODUCTNUMBER"), font2));
-    AddText({m_cols[1].left, top, m_cols[1].right, top + L2}, Caption("INF_MSG_DESCRIPTION"), font2,
-            AlignVCentre);
-    AddText({m_cols[2].left, top, m_cols[2].right, top + L2}, Caption("INF_MSG_QTY"), font2, AlignVCentre);
-    const int barTop = top + h + 1;
-    for (const Column& column : m_cols)
-        AddBar({column.left, barTop, column.right, barTop + Lg(4)});
-    m_nBodyTop = barTop + Lg(8);
+    const std::vector<RowCell> cells =
+        CaptionCells(m_cols, {"INF_MSG_PRODUCTNUMBER", "INF_MSG_DESCRIPTION", "INF_MSG_QTY"}, font2);
+    m_nBodyTop = AddHeadingRow(m_nBodyTop + 2 * LineHeight(font2), cells, Lg(4), ReportFont(4).Height());
 }
 
 Font mk_PartListReport::FiguresFont(const std::vector<PartLine>& lines) const {
@@ -93,39 +85,20 @@ Font mk_PartListReport::FiguresFont(const std::vector<PartLine>& lines) const {
 
 std::vector<mk_Report::RowCell> mk_PartListReport::RowOf(const PartLine& line, const Font& figures) const {
     const Font font = ReportFont(4);
-    return {{m_cols[0].left, m_cols[0].right, line.partNumber, font},
-            {m_cols[1].left, m_cols[1].right, line.description, font},
-            {m_cols[2].left, m_cols[2].right, std::to_string(line.quantity), figures}};
+    return {{m_cols[0].left, m_cols[0].right, line.partNumber, font, AlignLeft, 0},
+            {m_cols[1].left, m_cols[1].right, line.description, font, AlignLeft, 1},
+            {m_cols[2].left, m_cols[2].right, std::to_string(line.quantity), figures, AlignLeft, 2}};
 }
 
-RowPages mk_PartListReport::PlacePartLines(const std::vector<PartLine>& lines) const {
+mk_Report::TableBody mk_PartListReport::PlacePartLines(const std::vector<PartLine>& lines) const {
     const Font figures = FiguresFont(lines);
-    std::vector<int> heights;
-    heights.reserve(lines.size());
-    for (const PartLine& line : lines)
-        heights.push_back(RowHeight(RowOf(line, figures)));
-    return PaginateRows(heights, m_nBodyTop, m_nBodyBottom);
+    return LayRows(
+        lines.size(), [&](std::size_t i) { return RowOf(lines[i], figures); }, m_nBodyTop, m_nBodyBottom,
+        RowRule::Underline);
 }
 
-void mk_PartListReport::PrintPartLines(const std::vector<PartLine>& lines, const RowPages& rows, int page) {
-    const Font figures = FiguresFont(lines);
-    for (std::size_t i = rows.Begin(page); i < rows.End(page) && i < lines.size(); ++i) {
-        const std::vector<RowCell> cells = RowOf(lines[i], figures);
-        const int y = rows.top[i];
-        const int bottom = y + RowHeight(cells);
-        AddRow(y, cells);
-        for (const RowCell& cell : cells)
-            AddLine(cell.left, bottom, cell.right, bottom);
-    }
-}
-
-PrintedTable mk_PartListReport::TableOf(const std::vector<PartLine>& lines) const {
-    PrintedTable table{GetColumns(), {}, {0}};
-    table.lines.reserve(lines.size());
-    for (const PartLine& line : lines)
-        table.lines.push_back(
-            {{0, line.partNumber}, {1, line.description}, {2, std::to_string(line.quantity)}});
-    return table;
+PrintedTable mk_PartListReport::TableOf(const TableBody& body) const {
+    return mk_Report::TableOf(body, GetColumns(), {0});
 }
 
 void mk_PartListReport::MeasurePartNumbers(const std::vector<const std::vector<PartLine>*>& lists) {
@@ -158,15 +131,15 @@ void mk_UnConfigReport::Header() {
 }
 
 std::vector<PrintedTable> mk_UnConfigReport::Tables() const {
-    return {TableOf(m_lines)};
+    return {TableOf(m_body)};
 }
 
 int mk_UnConfigReport::CountPages() {
     MeasurePartNumbers({&m_lines});
     Begin();
     Header();
-    m_rows = PlacePartLines(m_lines);
-    m_nPageCount = m_rows.Pages();
+    m_body = PlacePartLines(m_lines);
+    m_nPageCount = m_body.pages.Pages();
     return 0;
 }
 
@@ -176,7 +149,7 @@ int mk_UnConfigReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
-    PrintPartLines(m_lines, m_rows, page);
+    PrintRows(m_body, page);
     return 0;
 }
 
@@ -235,7 +208,7 @@ void mk_OrderReport::Header() {
 }
 
 std::vector<PrintedTable> mk_OrderReport::Tables() const {
-    return {TableOf(m_lines), TableOf(m_floor)};
+    return {TableOf(m_body), TableOf(m_floorBody)};
 }
 
 int mk_OrderReport::CountPages() {
@@ -243,13 +216,13 @@ int mk_OrderReport::CountPages() {
     m_nPrinting = 0;
     Begin();
     Header();
-    m_rows = PlacePartLines(m_lines);
-    m_floorRows = PlacePartLines(m_floor);
-    m_nSuitePages = m_rows.Pages();
+    m_body = PlacePartLines(m_lines);
+    m_floorBody = PlacePartLines(m_floor);
+    m_nSuitePages = m_body.pages.Pages();
     m_nPageCount = m_nSuitePages;
     // The floor's parts start on a page of their own.
     if (!m_floor.empty())
-        m_nPageCount += m_floorRows.Pages();
+        m_nPageCount += m_floorBody.pages.Pages();
     return 0;
 }
 
@@ -261,9 +234,9 @@ int mk_OrderReport::PrintPage(int page) {
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
     if (page > m_nSuitePages)
-        PrintPartLines(m_floor, m_floorRows, page - m_nSuitePages);
+        PrintRows(m_floorBody, page - m_nSuitePages);
     else
-        PrintPartLines(m_lines, m_rows, page);
+        PrintRows(m_body, page);
     return 0;
 }
 
@@ -326,19 +299,14 @@ void mk_PosReport::Header() {
 
 std::vector<mk_Report::RowCell> mk_PosReport::RowOf(const PositionLine& line) const {
     const Font font = ReportFont(4);
-    return {{m_cols[0].left, m_cols[0].right, line.partNumber, font},
-            {m_cols[1].left, m_cols[1].right, line.description, font},
-            {m_cols[2].left, m_cols[2].right, line.status, font},
-            {m_cols[3].left, m_cols[3].right, line.position, font}};
+    return {{m_cols[0].left, m_cols[0].right, line.partNumber, font, AlignLeft, 0},
+            {m_cols[1].left, m_cols[1].right, line.description, font, AlignLeft, 1},
+            {m_cols[2].left, m_cols[2].right, line.status, font, AlignLeft, 2},
+            {m_cols[3].left, m_cols[3].right, line.position, font, AlignLeft, 3}};
 }
 
 std::vector<PrintedTable> mk_PosReport::Tables() const {
-    PrintedTable table{GetColumns(), {}, {0}};
-    table.lines.reserve(m_lines.size());
-    for (const PositionLine& line : m_lines)
-        table.lines.push_back(
-            {{0, line.partNumber}, {1, line.description}, {2, line.status}, {3, line.position}});
-    return {table};
+    return {TableOf(m_body, GetColumns(), {0})};
 }
 
 int mk_PosReport::CountPages() {
@@ -349,12 +317,10 @@ int mk_PosReport::CountPages() {
     m_nPartWidth = WidestText(ReportFont(4), numbers);
     Begin();
     Header();
-    std::vector<int> heights;
-    heights.reserve(m_lines.size());
-    for (const PositionLine& line : m_lines)
-        heights.push_back(RowHeight(RowOf(line)));
-    m_rows = PaginateRows(heights, m_nBodyTop, m_nBodyBottom);
-    m_nPageCount = m_rows.Pages();
+    m_body = LayRows(
+        m_lines.size(), [&](std::size_t i) { return RowOf(m_lines[i]); }, m_nBodyTop, m_nBodyBottom,
+        RowRule::Underline);
+    m_nPageCount = m_body.pages.Pages();
     return 0;
 }
 
@@ -364,14 +330,7 @@ int mk_PosReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount || m_lines.empty())
         return 1;
-    for (std::size_t i = m_rows.Begin(page); i < m_rows.End(page) && i < m_lines.size(); ++i) {
-        const std::vector<RowCell> cells = RowOf(m_lines[i]);
-        const int y = m_rows.top[i];
-        const int bottom = y + RowHeight(cells);
-        AddRow(y, cells);
-        for (const RowCell& cell : cells)
-            AddLine(cell.left, bottom, cell.right, bottom);
-    }
+    PrintRows(m_body, page);
     return 0;
 }
 

@@ -172,15 +172,13 @@ void mk_QuoteReport::PlanColumns() {
         return;
     }
     // The figures and the texts print at the body's size; each column as wide as its widest
-    // figure, its longest part number, group name word or heading word (a heading is never
-    // broken inside a word), and the description takes the rest.
+    // figure, its longest part number or heading word (a heading is never broken inside a word),
+    // and the description takes the rest; group names have rows of their own.
     const Font body = MakeFont(BOLD_8);
     int width[8];
     FigureWidths(body, width);
-    for (const QuoteLine& line : m_lines) {
-        width[0] = std::max(width[0], LongestWord(body, line.group));
+    for (const QuoteLine& line : m_lines)
         width[PART_COLUMN] = std::max(width[PART_COLUMN], TextWidth(body, line.partNumber));
-    }
     for (const Heading& heading : QuoteHeadings(m_pColumn)) {
         const int need = heading.wrapped ? LongestWord(body, heading.text) : TextWidth(body, heading.text);
         if (heading.column != DESCRIPTION_COLUMN)
@@ -227,69 +225,40 @@ void mk_QuoteReport::Header() {
         AddWrapped({m_cols[0].left, m_nBodyTop + 2 * L, m_cols[7].right, m_nBodyTop + 2 * L}, NOTICE, bold);
     if (h >= 1)
         m_nBodyTop += h + 2 * L;
-    const int top = m_nBodyTop + 2 * L;
-    const std::vector<Heading> headings = QuoteHeadings(m_pColumn);
-    // One size for the row: the one its tightest heading needs.
-    std::vector<std::pair<std::string, int>> single;
-    std::vector<std::pair<std::string, int>> wrapped;
-    for (const Heading& heading : headings)
-        (heading.wrapped ? wrapped : single)
-            .emplace_back(heading.text, m_cols[heading.column].right - m_cols[heading.column].left);
     // Headings at 10 points where the columns hold them, never below the body's size, at which
     // they were planned to fit.
-    const Font body = MakeFont(BOLD_8);
-    Font row = FitRow(FitRow(bold, single), wrapped, true);
-    if (row.Height() < body.Height())
-        row = body;
-    int m = L;
-    for (const Heading& heading : headings) {
-        const Column& c = m_cols[heading.column];
-        // A single-line heading too long at the smallest size wraps all the same.
-        m = std::max(m, AddWrapped({c.left, top, c.right, top}, heading.text, row,
-                                   heading.wrapped ? AlignLeft : AlignVCentre));
+    std::vector<RowCell> cells;
+    for (const Heading& heading : QuoteHeadings(m_pColumn)) {
+        const Column& column = m_cols[heading.column];
+        cells.push_back({column.left, column.right, heading.text, bold, AlignLeft, heading.column});
     }
-    const int barTop = top + m + 1;
-    for (int i = 0; i < 8; ++i) {
-        if (HasColumn(i))
-            AddBar({m_cols[i].left, barTop, m_cols[i].right, barTop + Lg(4)});
-    }
-    m_nBodyTop = barTop + Lg(8);
+    m_nBodyTop = AddHeadingRow(m_nBodyTop + 2 * L, cells, Lg(4), MakeFont(BOLD_8).Height());
     m_nBodyBottom = FooterTop() - 2 * LineHeight(MakeFont(BOLD_8));
 }
 
 std::vector<PrintedTable> mk_QuoteReport::Tables() const {
-    PrintedTable table{GetColumns(), {}, {PART_COLUMN}};
-    table.lines.reserve(m_lines.size());
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const QuoteLine& line = m_lines[i];
-        auto& cells = table.lines.emplace_back();
-        if (i == 0 || !SameName(line.group, m_lines[i - 1].group))
-            cells.emplace_back(0, line.group);
-        cells.emplace_back(PART_COLUMN, line.partNumber);
-        cells.emplace_back(DESCRIPTION_COLUMN, line.description);
-    }
-    return {table};
+    return {TableOf(m_body, GetColumns(), {0, PART_COLUMN})};
 }
 
 std::vector<mk_Report::RowCell> mk_QuoteReport::RowOf(std::size_t index) const {
     const Font font = MakeFont(BOLD_8);
-    const Font& figures = font;
-    const QuoteLine& line = m_lines[index];
+    const auto [lineIndex, groupRow] = m_rowLines[index];
+    const QuoteLine& line = m_lines[lineIndex];
+    if (groupRow)
+        return {{m_cols[0].left, m_cols[7].right, line.group, font, AlignLeft, 0}};
     std::vector<RowCell> cells;
-    const auto cell = [&](int column, std::string text, const Font& f, unsigned flags) {
-        cells.push_back({m_cols[column].left, m_cols[column].right, std::move(text), f, flags});
+    const auto cell = [&](int column, std::string text, unsigned flags) {
+        cells.push_back({m_cols[column].left, m_cols[column].right, std::move(text), font, flags, column});
     };
-    if (index == 0 || !SameName(line.group, m_lines[index - 1].group))
-        cell(0, line.group, font, AlignLeft);
-    cell(PART_COLUMN, line.partNumber, font, AlignLeft);
-    cell(DESCRIPTION_COLUMN, line.description, font, AlignLeft);
-    cell(QUANTITY_COLUMN, std::to_string(line.quantity), figures, AlignRight);
+    cell(PART_COLUMN, line.partNumber, AlignLeft);
+    cell(DESCRIPTION_COLUMN, line.description, AlignLeft);
+    cell(QUANTITY_COLUMN, std::to_string(line.quantity), AlignRight);
     for (int c = 0; c < 2; ++c) {
         if (!m_pColumn[c])
             continue;
         const int type = ColumnType(c);
-        cell(4 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.unit[c]), figures, AlignRight);
-        cell(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]), figures, AlignRight);
+        cell(4 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.unit[c]), AlignRight);
+        cell(5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(type, line.extended[c]), AlignRight);
     }
     return cells;
 }
@@ -298,14 +267,22 @@ int mk_QuoteReport::CountPages() {
     Begin();
     PlanColumns();
     Header();
-    // A line less than the body holds on every page, and the totals after the last line in the two
-    // lines kept free above the footer.
-    std::vector<int> heights;
-    heights.reserve(m_lines.size());
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        heights.push_back(RowHeight(RowOf(i)));
-    m_rows = PaginateRows(heights, m_nBodyTop, m_nBodyBottom - LineHeight(MakeFont(BOLD_8)));
-    m_nPageCount = m_rows.Pages();
+    m_rowLines.clear();
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (i == 0 || !SameName(m_lines[i].group, m_lines[i - 1].group))
+            m_rowLines.emplace_back(i, true);
+        m_rowLines.emplace_back(i, false);
+    }
+    // The totals after the last line in the two lines kept free above the footer.
+    // A group's name stays on the page of its first line.
+    std::vector<bool> groupRows;
+    groupRows.reserve(m_rowLines.size());
+    for (const auto& [line, groupRow] : m_rowLines)
+        groupRows.push_back(groupRow);
+    m_body = LayRows(
+        m_rowLines.size(), [&](std::size_t row) { return RowOf(row); }, m_nBodyTop,
+        m_nBodyBottom - LineHeight(MakeFont(BOLD_8)), RowRule::None, {}, groupRows);
+    m_nPageCount = m_body.pages.Pages();
     return 0;
 }
 
@@ -315,41 +292,44 @@ int mk_QuoteReport::PrintPage(int page) {
     Footer();
     if (m_nPageCount == 0 || page < 1 || page > m_nPageCount)
         return 1;
-    const Font font = MakeFont(BOLD_8);
-    const int L = LineHeight(font);
-    const std::size_t end = std::min(m_rows.End(page), m_lines.size());
-    int y = m_nBodyTop;
-    for (std::size_t i = m_rows.Begin(page); i < end; ++i) {
-        const std::vector<RowCell> cells = RowOf(i);
-        y = m_rows.top[i];
-        AddRow(y, cells);
-        y += RowHeight(cells);
-    }
-    if (end < m_lines.size() || m_nTotalQuantity <= 0)
+    PrintRows(m_body, page);
+    const std::size_t end = std::min(m_body.pages.End(page), m_body.rows.size());
+    if (end < m_body.rows.size() || end == 0 || m_nTotalQuantity <= 0)
         return 1;
-    // The double rule as wide as its column allows, then the totals.
-    auto rule = [&](int column) {
-        std::string equals = "====================";
-        const Column& c = m_cols[column];
-        while (equals.size() > 1 && TextWidth(font, equals) > c.right - c.left)
-            equals.pop_back();
-        AddText({c.left, y, c.right, y + L}, equals, font, AlignRight | AlignVCentre);
-    };
-    rule(QUANTITY_COLUMN);
-    for (int c = 0; c < 2; ++c)
-        if (m_pColumn[c])
-            rule(5 + 2 * c);
-    y += L;
-    // A column's total may reach over the empty unit price beside it.
-    auto total = [&](int from, int column, const std::string& text) {
-        AddText({m_cols[from].left, y, m_cols[column].right, y + L}, text, font, AlignRight | AlignVCentre);
-    };
-    total(DESCRIPTION_COLUMN, DESCRIPTION_COLUMN, "Total: ");
-    total(QUANTITY_COLUMN, QUANTITY_COLUMN, std::to_string(m_nTotalQuantity));
-    for (int c = 0; c < 2; ++c)
-        if (m_pColumn[c])
-            total(4 + 2 * c, 5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(ColumnType(c), m_total[c]));
+    PrintTotals(m_body.pages.top[end - 1] + m_body.rows[end - 1].height);
     return 1;
+}
+
+void mk_QuoteReport::PrintTotals(int top) {
+    const Font font = MakeFont(BOLD_8);
+    const int line = LineHeight(font);
+    // A column's total may reach over the empty unit price beside it.
+    struct Total {
+        int from;
+        int column;
+        std::string text;
+    };
+    std::vector<Total> totals{{QUANTITY_COLUMN, QUANTITY_COLUMN, std::to_string(m_nTotalQuantity)}};
+    for (int c = 0; c < 2; ++c)
+        if (m_pColumn[c])
+            totals.push_back(
+                {4 + 2 * c, 5 + 2 * c, TSLY::Document::QuoteModel::FormatPrice(ColumnType(c), m_total[c])});
+    for (const Total& total : totals) {
+        // The double rule spans its total, and as far as twenty signs where its room allows.
+        const Rect room{m_cols[total.from].left, top, m_cols[total.column].right, top + line};
+        const int need = TextWidth(font, total.text);
+        std::string equals = "=";
+        while (TextWidth(font, equals) < need)
+            equals += '=';
+        while (equals.size() < 20 && TextWidth(font, equals + "=") <= room.Width())
+            equals += '=';
+        AddText(room, equals, font, AlignRight | AlignVCentre);
+        AddText({room.left, top + line, room.right, top + 2 * line}, total.text, font,
+                AlignRight | AlignVCentre);
+    }
+    const Column& description = m_cols[DESCRIPTION_COLUMN];
+    AddText({description.left, top + line, description.right, top + 2 * line}, "Total: ", font,
+            AlignRight | AlignVCentre);
 }
 
 } // namespace TSLY::Presentation::Views::Print

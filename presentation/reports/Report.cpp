@@ -22,6 +22,12 @@ constexpr const char* MONTHS[] = {"January", "February", "March",     "April",  
 constexpr int FOOTER_BAR = 8; // layout units
 // No text of a report is made smaller than this to fit its room (points).
 constexpr double MIN_POINTS = 7.0;
+// The header's customer block, its suite, country and language labels and the date's band
+// (layout units).
+constexpr int HEADER_LEFT_WIDTH = 390;
+constexpr int HEADER_LABELS_LEFT = 400;
+constexpr int HEADER_LABELS_WIDTH = 150;
+constexpr int HEADER_DATE_BOTTOM = 90;
 
 } // namespace
 
@@ -92,14 +98,6 @@ Font WithHeight(Font font, double height) {
     return font;
 }
 
-Pagination Paginate(int items, int reservedAfter, int bodyTop, int bodyBottom, int lineHeight) {
-    Pagination out;
-    out.linesPerPage = std::max(1, (bodyBottom - bodyTop) / std::max(1, lineHeight));
-    const int rows = items > 0 ? items + std::max(0, reservedAfter) : 0;
-    out.pages = std::max(1, (rows + out.linesPerPage - 1) / out.linesPerPage);
-    return out;
-}
-
 std::size_t RowPages::Begin(int page) const {
     const auto index = static_cast<std::size_t>(std::max(1, page) - 1);
     return index < first.size() ? first[index] : top.size();
@@ -111,7 +109,7 @@ std::size_t RowPages::End(int page) const {
 }
 
 RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBottom,
-                      const std::vector<int>& leadTops) {
+                      const std::vector<int>& leadTops, const std::vector<bool>& keepWithNext) {
     RowPages out;
     out.top.reserve(heights.size());
     const auto topOf = [&](std::size_t page) { return page < leadTops.size() ? leadTops[page] : bodyTop; };
@@ -119,8 +117,10 @@ RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBott
     int y = topOf(0);
     bool empty = true;
     for (std::size_t i = 0; i < heights.size(); ++i) {
+        const bool kept = i + 1 < heights.size() && i < keepWithNext.size() && keepWithNext[i];
+        const int need = heights[i] + (kept ? heights[i + 1] : 0);
         // A row too tall for a whole page stands alone on one.
-        while (y + heights[i] > bodyBottom && (!empty || page < leadTops.size())) {
+        while (y + need > bodyBottom && (!empty || page < leadTops.size())) {
             if (out.first.size() <= page)
                 out.first.push_back(i);
             ++page;
@@ -325,10 +325,148 @@ int mk_Report::AddHeadings(int top, std::vector<RowCell> cells, double least) {
     return line;
 }
 
+int mk_Report::AddHeadingRow(int top, std::vector<RowCell> cells, int barHeight, double least) {
+    const int height = AddHeadings(top, cells, least);
+    const int barTop = top + height + 1;
+    for (const RowCell& cell : cells)
+        AddBar({cell.left, barTop, cell.right, barTop + barHeight});
+    return barTop + barHeight + Lg(4);
+}
+
+std::vector<mk_Report::RowCell>
+mk_Report::CaptionCells(const Column* columns, std::initializer_list<const char*> keys, const Font& font) {
+    std::vector<RowCell> cells;
+    cells.reserve(keys.size());
+    for (const char* key : keys) {
+        const int column = static_cast<int>(cells.size());
+        cells.push_back({columns[column].left, columns[column].right, Caption(key), font, AlignLeft, column});
+    }
+    return cells;
+}
+
+mk_Report::TableBody mk_Report::LayRows(std::size_t count,
+                                        const std::function<std::vector<RowCell>(std::size_t)>& cellsOf,
+                                        int top, int bottom, RowRule rule, const std::vector<int>& leadTops,
+                                        const std::vector<bool>& keepWithNext) const {
+    TableBody body;
+    body.rule = rule;
+    body.rows.reserve(count);
+    std::vector<int> heights;
+    heights.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        TableRow& row = body.rows.emplace_back();
+        row.cells = cellsOf(i);
+        row.lines.reserve(row.cells.size());
+        for (const RowCell& cell : row.cells) {
+            row.lines.push_back(m_pJob && m_pJob->measure
+                                    ? WrapText(*m_pJob->measure, cell.font, cell.text, cell.right - cell.left)
+                                    : std::vector<std::string>{cell.text});
+            row.height =
+                std::max(row.height, static_cast<int>(row.lines.back().size()) * LineHeight(cell.font));
+        }
+        heights.push_back(row.height);
+    }
+    body.pages = PaginateRows(heights, top, bottom, leadTops, keepWithNext);
+    return body;
+}
+
+void mk_Report::PrintRows(const TableBody& body, int page) {
+    const std::size_t end = std::min(body.pages.End(page), body.rows.size());
+    for (std::size_t i = body.pages.Begin(page); i < end; ++i) {
+        const TableRow& row = body.rows[i];
+        const int top = body.pages.top[i];
+        const int bottom = top + row.height;
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            const RowCell& cell = row.cells[c];
+            const int line = LineHeight(cell.font);
+            int y = top;
+            for (const std::string& text : row.lines[c]) {
+                AddText({cell.left, y, cell.right, y + line}, text, cell.font, cell.flags | AlignVCentre);
+                y += line;
+            }
+            if (body.rule == RowRule::Underline)
+                AddLine(cell.left, bottom, cell.right, bottom);
+            else if (body.rule == RowRule::Grid && c > 0)
+                AddLine(cell.left - 1, top, cell.left - 1, bottom);
+        }
+        if (body.rule == RowRule::Grid && !row.cells.empty())
+            AddLine(row.cells.front().left - 1, bottom, row.cells.back().right, bottom);
+    }
+}
+
+PrintedTable mk_Report::TableOf(const TableBody& body, std::vector<Column> columns,
+                                std::vector<int> unbroken) {
+    PrintedTable table{std::move(columns), {}, std::move(unbroken)};
+    table.lines.reserve(body.rows.size());
+    for (const TableRow& row : body.rows) {
+        auto& cells = table.lines.emplace_back();
+        for (const RowCell& cell : row.cells)
+            cells.emplace_back(cell.column, cell.text);
+    }
+    return table;
+}
+
 int mk_Report::FooterTop() const {
     // Papers that move the footer down would push the page number past the page's bottom.
     const int lowest = LOGICAL_HEIGHT - Lg(FOOTER_BAR) - LineHeight(ReportFont(4)) - 1;
     return std::min(Lg(LAYOUT_FOOTER_TOP - m_nBottomAdjust), lowest);
+}
+
+mk_Report::HeaderPlan mk_Report::PlanHeader(const PrintJob& job, const Font& bold, const Font& plain,
+                                            int top) const {
+    HeaderPlan plan;
+    const auto wrap = [&](const Font& font, const std::string& text, int width) {
+        return m_pJob && m_pJob->measure ? WrapText(*m_pJob->measure, font, text, std::max(1, width))
+                                         : std::vector<std::string>{text};
+    };
+    // The project, then prepared by and the customer's four lines: each whole, a line at least.
+    const int boldLine = LineHeight(bold) + 1;
+    const int plainLine = LineHeight(plain);
+    int y = top;
+    for (int field = 1; field < 7; ++field) {
+        const Font& font = field == 1 ? bold : plain;
+        const int line = field == 1 ? boldLine : plainLine;
+        for (const std::string& text : wrap(font, job.customer[field], Lg(HEADER_LEFT_WIDTH))) {
+            plan.texts.push_back({{0, y, Lg(HEADER_LEFT_WIDTH), y + line}, text, font, AlignVCentre});
+            y += line;
+        }
+    }
+    plan.bottom = y;
+    // The suite, country and language rows start below the date, their values after the widest
+    // label; a value's first line stands on its label's last line.
+    const int rows = std::max(top, Lg(HEADER_DATE_BOTTOM));
+    const std::string labels[] = {Caption("INF_MSG_SUITE"), Caption("INF_MSG_COUNTRY"),
+                                  Caption("INF_MSG_LANGUAGE")};
+    const std::string values[] = {job.customer[0], job.country, job.language};
+    const int labelsLeft = Lg(HEADER_LABELS_LEFT);
+    const int labelsWidth = Lg(HEADER_LABELS_LEFT + HEADER_LABELS_WIDTH) - labelsLeft;
+    std::vector<std::string> labelLines[3];
+    int labelsRight = labelsLeft;
+    for (int i = 0; i < 3; ++i) {
+        labelLines[i] = i == 0 ? wrap(bold, labels[i], labelsWidth) : std::vector<std::string>{labels[i]};
+        labelsRight = std::max(labelsRight, labelsLeft + WidestText(bold, labelLines[i]));
+    }
+    const int gap = Lg(8);
+    const int right = RightEdge();
+    const int valuesLeft = std::min(std::max(Lg(530 - m_nRightAdjust), labelsRight + gap), right);
+    y = rows;
+    for (int i = 0; i < 3; ++i) {
+        const int labelRight =
+            i == 0 ? labelsLeft + labelsWidth : std::max(labelsLeft + labelsWidth, valuesLeft - gap);
+        for (const std::string& text : labelLines[i]) {
+            plan.texts.push_back({{labelsLeft, y, labelRight, y + boldLine}, text, bold, AlignVCentre});
+            y += boldLine;
+        }
+        int valueTop = y - boldLine;
+        for (const std::string& text : wrap(plain, values[i], right - valuesLeft)) {
+            plan.texts.push_back(
+                {{valuesLeft, valueTop, right, valueTop + boldLine}, text, plain, AlignVCentre});
+            valueTop += boldLine;
+        }
+        y = std::max(y, valueTop);
+    }
+    plan.bottom = std::max(plan.bottom, y);
+    return plan;
 }
 
 void mk_Report::Header() {
@@ -342,46 +480,27 @@ void mk_Report::Header() {
         m_page.Add(logo);
     }
     AddText({Lg(94), Lg(7), right, Lg(47)}, PRODUCT_NAME, ReportFont(0), AlignVCentre);
+    // The date stands alone at the right under the bar.
+    AddText({Lg(550 - m_nRightAdjust), Lg(60), right, Lg(HEADER_DATE_BOTTOM)}, job.date, ReportFont(3),
+            AlignVCentre | AlignRight);
 
-    const Font font1 = ReportFont(1);
-    const int h1 = LineHeight(font1) + 1;
+    // Every customer text prints whole, on further lines where it is long; when they need more
+    // lines than the room above the subtitle holds, the header's texts are made smaller together,
+    // never below 7 points.
     const int top = Lg(75);
-    AddText({0, top, Lg(380), top + h1}, job.customer[1], font1, AlignVCentre | EndEllipsis);
-
-    // The date stands alone at the right under the bar; the suite, country and language rows
-    // start below it, and their values start after the widest label, so no two texts meet
-    // whatever the paper, the catalogue's captions or the customer's names.
-    const Font font3 = ReportFont(3);
-    const Rect date{Lg(550 - m_nRightAdjust), Lg(60), right, Lg(90)};
-    AddText(date, job.date, font3, AlignVCentre | AlignRight | EndEllipsis);
-    const int rows = std::max(top, date.bottom);
-    const std::string labels[] = {Caption("INF_MSG_SUITE"), Caption("INF_MSG_COUNTRY"),
-                                  Caption("INF_MSG_LANGUAGE")};
-    const Rect suiteLabel{Lg(400), rows, Lg(400 + 150), rows};
-    int labelsRight = suiteLabel.left;
-    const std::vector<std::string> suiteLines =
-        m_pJob && m_pJob->measure ? WrapText(*m_pJob->measure, font1, labels[0], suiteLabel.Width())
-                                  : std::vector<std::string>{labels[0]};
-    for (const std::string& line : suiteLines)
-        labelsRight = std::max(labelsRight, suiteLabel.left + TextWidth(font1, line));
-    for (int i = 1; i < 3; ++i)
-        labelsRight = std::max(labelsRight, suiteLabel.left + TextWidth(font1, labels[i]));
-    const int gap = Lg(8);
-    const int valuesLeft = std::min(std::max(Lg(530 - m_nRightAdjust), labelsRight + gap), right);
-    const int labelsEnd = std::max(suiteLabel.right, valuesLeft - gap);
-    const int t = std::max(h1, AddWrapped(suiteLabel, labels[0], font1));
-    for (int i = 1; i < 3; ++i) {
-        const int rowTop = rows + t + (i - 1) * h1;
-        AddText({suiteLabel.left, rowTop, labelsEnd, rowTop + h1}, labels[i], font1, AlignVCentre);
+    const int room = Lg(LAYOUT_BODY_TOP) - LineHeight(ReportFont(2)) - 1;
+    const Font bold = ReportFont(1);
+    Font plain = ReportFont(3);
+    const double ratio = bold.Height() / plain.Height();
+    HeaderPlan plan = PlanHeader(job, bold, plain, top);
+    while (plan.bottom > room && plain.Height() > SmallestHeight()) {
+        plain = WithHeight(plain, std::max(SmallestHeight(), plain.Height() - 0.25));
+        plan =
+            PlanHeader(job, WithHeight(bold, std::max(SmallestHeight(), plain.Height() * ratio)), plain, top);
     }
-    const std::string values[] = {job.customer[0], job.country, job.language};
-    for (int i = 0; i < 3; ++i)
-        AddText({valuesLeft, rows + t - h1 + i * h1, right, rows + t + i * h1}, values[i], font3,
-                AlignVCentre | EndEllipsis);
-    const int h3 = LineHeight(font3);
-    for (int i = 0; i < 5; ++i)
-        AddText({0, top + h1 + i * h3, Lg(380), top + h1 + (i + 1) * h3}, job.customer[2 + i], font3,
-                AlignVCentre | EndEllipsis);
+    for (Text& text : plan.texts)
+        if (!text.text.empty())
+            m_page.Add(std::move(text));
 
     m_nBodyTop = Lg(LAYOUT_BODY_TOP);
     Box frame;

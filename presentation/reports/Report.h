@@ -1,11 +1,13 @@
 #pragma once
 // The printed reports' common ground: the 800 by 1100 layout page and its 512 by 704 logical
 // page, the paper adjustments, the six fonts, the page frame (header, footer, title, subtitle),
-// the one paginator every list report counts and prints with, and the composite report that
+// the table every list report counts and prints its rows with, and the composite report that
 // numbers the pages of a whole print job. Each page is a display list the window layer replays.
 #include "presentation/DisplayList.h"
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -123,15 +125,6 @@ struct PrintedTable {
     std::vector<int> unbroken;
 };
 
-// The pagination every list report counts and prints with: a page holds linesPerPage lines
-// from the body top; rows reserved after the last item (totals) get their room too.
-struct Pagination {
-    int linesPerPage = 1;
-    int pages = 1;
-    int FirstOf(int page) const { return (page - 1) * linesPerPage; }
-};
-Pagination Paginate(int items, int reservedAfter, int bodyTop, int bodyBottom, int lineHeight);
-
 // The rows of a table on its pages: rows of varying heights placed from the body top, a row that
 // would cross the body bottom starting the next page (a row is never split). The first pages may
 // start lower (leadTops, page by page, under a drawing); such a page may hold no row.
@@ -143,8 +136,10 @@ struct RowPages {
     std::size_t Begin(int page) const;
     std::size_t End(int page) const;
 };
+// A row kept with the next (keepWithNext[i], a heading over its first line) starts the next page
+// when the two do not fit together.
 RowPages PaginateRows(const std::vector<int>& heights, int bodyTop, int bodyBottom,
-                      const std::vector<int>& leadTops = {});
+                      const std::vector<int>& leadTops = {}, const std::vector<bool>& keepWithNext = {});
 
 // Places items of varying heights down the pages: an item that would cross the body bottom
 // starts the next page. Counting and printing walk the same placement.
@@ -233,6 +228,8 @@ protected:
         std::string text;
         Font font;
         unsigned flags = Drawing::AlignLeft;
+        // The column of the report's printed table the cell belongs to.
+        int column = 0;
     };
     // The height of a row: its tallest cell, one line at least.
     int RowHeight(const std::vector<RowCell>& cells) const;
@@ -242,6 +239,49 @@ protected:
     // not fit, the size at which each word fits, the headings breaking between words. Answers the
     // row's height: a line of the font at least.
     int AddHeadings(int top, std::vector<RowCell> cells, double least = 0);
+
+    // The header's customer texts and their labels placed in the fonts given, each text whole;
+    // bottom: below the lowest of them.
+    struct HeaderPlan {
+        std::vector<Drawing::Text> texts;
+        int bottom = 0;
+    };
+    HeaderPlan PlanHeader(const PrintJob& job, const Font& bold, const Font& plain, int top) const;
+
+    // A row of headings (as AddHeadings sets them) with a bar of barHeight under each of its cells;
+    // answers the top of the body under the bars.
+    int AddHeadingRow(int top, std::vector<RowCell> cells, int barHeight, double least = 0);
+    // The captions of the keys in the font, the first over the first column and so on.
+    static std::vector<RowCell> CaptionCells(const Column* columns, std::initializer_list<const char*> keys,
+                                             const Font& font);
+
+    // The rows of a list: each wrapped once into its cells' lines, counted into pages and printed
+    // from the same lines; the report's printed table is read from them too.
+    enum class RowRule {
+        None,
+        Underline, // each cell underlined
+        Grid,      // a line left of every cell but the first, the row underlined across
+    };
+    struct TableRow {
+        std::vector<RowCell> cells;
+        std::vector<std::vector<std::string>> lines; // each cell's
+        int height = 0;
+    };
+    struct TableBody {
+        std::vector<TableRow> rows;
+        RowPages pages;
+        RowRule rule = RowRule::None;
+    };
+    // Wraps the count rows cellsOf gives and places them on pages from top to bottom (leadTops:
+    // the first pages' own tops).
+    TableBody LayRows(std::size_t count, const std::function<std::vector<RowCell>(std::size_t)>& cellsOf,
+                      int top, int bottom, RowRule rule, const std::vector<int>& leadTops = {},
+                      const std::vector<bool>& keepWithNext = {}) const;
+    // Draws the rows of page (from 1) of the body.
+    void PrintRows(const TableBody& body, int page);
+    // The cells of the rows in the columns, the unbroken columns' texts on one line.
+    static PrintedTable TableOf(const TableBody& body, std::vector<Column> columns,
+                                std::vector<int> unbroken);
 
     // Right edge of content and the footer's top, logical units.
     int RightEdge() const { return Lg(LAYOUT_RIGHT - m_nRightAdjust); }

@@ -1,6 +1,6 @@
 #pragma once
-// Every printed report: what it collects from the model, how it counts its pages with the one
-// paginator, and what each page shows.
+// Every printed report: what it collects from the model, the rows it lays out into pages with the
+// report table, and what each page shows.
 #include "document/QuoteModel.h"
 #include "presentation/FloorPlanDrawing.h"
 #include "presentation/ResourceAccounting.h"
@@ -39,8 +39,8 @@ protected:
     Column m_cols[Columns];
     // The widest part number in the body's font: its column is never narrower.
     int m_nPartWidth = 0;
-    // The pages of the lines' rows, as CountPages placed them for the paper.
-    RowPages m_rows;
+    // The lines' rows, as CountPages wrapped and placed them for the paper.
+    TableBody m_body;
 };
 
 // A run of a suite's racks (or of the resource table's columns) printed on one page; count -1:
@@ -83,8 +83,10 @@ private:
     void FigureWidths(const Font& font, int (&widths)[8]) const;
     // The widest word of the text, as a cell breaks it.
     int LongestWord(const Font& font, const std::string& text) const;
-    // The cells of line index (the group's name on its group's first line only).
+    // The cells of row index: a group's name on a row of its own above the group's first line.
     std::vector<RowCell> RowOf(std::size_t index) const;
+    // Draws the double rules and the totals under the last line.
+    void PrintTotals(int top);
     int ColumnType(int column) const;
     bool HasColumn(int column) const { return column < 4 || m_pColumn[(column - 4) / 2] != nullptr; }
     const TSLY::Services::Database::CTXmlBase* m_pColumn[2];
@@ -92,6 +94,8 @@ private:
     bool m_bPlanned = false;
     double m_total[2] = {0, 0};
     int m_nTotalQuantity = 0;
+    // Each row's line and whether it is its group's name row.
+    std::vector<std::pair<std::size_t, bool>> m_rowLines;
 };
 
 struct PartLine {
@@ -106,11 +110,9 @@ protected:
     // The three headings, the description ending at descriptionEnd (design units, before the
     // right adjustment); moves the body below their bars.
     void PartHeadings(int descriptionEnd);
-    // The pages of the lines' rows under the headings.
-    RowPages PlacePartLines(const std::vector<PartLine>& lines) const;
-    // Draws the lines that fall on page (from 1 within the list placed as rows).
-    void PrintPartLines(const std::vector<PartLine>& lines, const RowPages& rows, int page);
-    PrintedTable TableOf(const std::vector<PartLine>& lines) const;
+    // The lines' rows under the headings.
+    TableBody PlacePartLines(const std::vector<PartLine>& lines) const;
+    PrintedTable TableOf(const TableBody& body) const;
     // Keeps the widest part number of the lists for the columns.
     void MeasurePartNumbers(const std::vector<const std::vector<PartLine>*>& lists);
 
@@ -153,7 +155,8 @@ public:
     int CountPages() override;
     int PrintPage(int page) override;
     std::vector<PrintedTable> Tables() const override { return {}; }
-    // Groups validation messages (style, text) into categories and subcategories.
+    // Groups validation messages (style, text) into categories and subcategories; a subcategory
+    // without messages, or a validation without any, gets the default text.
     static std::vector<ValidationTitle> Group(const std::vector<ValidationMessage>& messages);
     const std::vector<ValidationTitle>& Titles() const { return m_titles; }
     int GetFirstResultPage() const { return m_nFirstResultPage; }
@@ -183,7 +186,7 @@ private:
     void Header();
     CConfiguration* m_pConfiguration;
     std::vector<PartLine> m_floor; // the suite's lines are the inherited ones
-    RowPages m_floorRows;
+    TableBody m_floorBody;
     int m_nPrinting = 0;
     int m_nSuitePages = 1;
 };
@@ -254,6 +257,8 @@ public:
 private:
     void Header();
     void DrawRacks(const PageRun& run);
+    // Draws the floor list's caption and headings from top; answers the top of its rows.
+    int FloorListHeading(int top);
     // The top of the floor list's heading on a page, under the racks when the page shows some.
     int ListTop(int page) const;
     std::vector<RowCell> RowOf(const PositionLine& line) const;
@@ -279,6 +284,7 @@ private:
 class mk_RackReport : public mk_LineReport<PositionLine, 3> {
 public:
     explicit mk_RackReport(TSLY::Domain::Component::IComponent* rack) : m_pRack(rack) {}
+    const TSLY::Domain::Component::IComponent* Rack() const { return m_pRack; }
     int Collect() override;
     int CountPages() override;
     int PrintPage(int page) override;
@@ -286,6 +292,8 @@ public:
 
 private:
     void Header();
+    // The subtitle: the rack's letter in its suite, its description and its custom name.
+    std::string RackTitle() const;
     std::vector<RowCell> RowOf(const PositionLine& line) const;
     TSLY::Domain::Component::IComponent* m_pRack;
 };

@@ -1,4 +1,4 @@
-// The printed reports as display lists: the page frame on every paper, the one paginator, the
+// The printed reports as display lists: the page frame on every paper, the rows' pagination, the
 // report tree's ticks, and what each report collects and prints from a solution.
 #include "presentation/reports/Reports.h"
 #include "database/CDatabase.h"
@@ -85,18 +85,45 @@ TEST(ReportFrame, PaperTableAndLogicalPositions) {
     EXPECT_EQ(LOGICAL_HEIGHT, 704);
 }
 
-TEST(ReportFrame, PaginatorCountsEveryLineAndTheReservedRows) {
+// Rows of varying heights on pages from the body top: a row that would cross the bottom starts
+// the next page, a row taller than a page stands alone on one, lead pages start lower, and a
+// heading kept with its first row moves with it.
+TEST(ReportFrame, RowsArePlacedWholeOnTheirPages) {
     const struct {
-        int items, reserved, top, bottom, lineHeight, perPage, pages;
+        const char* what;
+        std::vector<int> heights;
+        std::vector<int> leadTops;
+        std::vector<std::size_t> first; // each page's first row
+        std::vector<int> tops;
+        std::vector<bool> keepWithNext = {};
     } cases[] = {
-        {0, 2, 100, 200, 10, 10, 1}, {10, 0, 100, 200, 10, 10, 1}, {11, 0, 100, 200, 10, 10, 2},
-        {9, 2, 100, 200, 10, 10, 2}, {8, 2, 100, 200, 10, 10, 1},  {100, 0, 100, 205, 10, 10, 10},
-        {1, 0, 100, 100, 10, 1, 1},
+        {"no rows: one empty page", {}, {}, {}, {}},
+        {"rows that fill the body exactly", {50, 50}, {}, {0}, {100, 150}},
+        {"a row that would cross the bottom", {60, 50, 10}, {}, {0, 1}, {100, 100, 150}},
+        {"rows of lines of several heights", {10, 30, 40, 30, 20}, {}, {0, 3}, {100, 110, 140, 100, 130}},
+        {"a row taller than a page", {20, 250, 20}, {}, {0, 1, 2}, {100, 100, 100}},
+        {"a first page starting under a drawing", {30, 30, 30}, {150}, {0, 1}, {150, 100, 130}},
+        {"a lead page with no room for a row", {80, 10}, {190, 170}, {0, 0, 0}, {100, 180}},
+        {"a heading kept with its first row",
+         {40, 40, 10, 20, 10},
+         {},
+         {0, 2},
+         {100, 140, 100, 110, 130},
+         {false, false, true}},
+        {"a heading with a row too tall to join it", {10, 250}, {}, {0, 1}, {100, 100}, {true}},
     };
     for (const auto& c : cases) {
-        const Pagination p = Paginate(c.items, c.reserved, c.top, c.bottom, c.lineHeight);
-        EXPECT_EQ(p.linesPerPage, c.perPage) << c.items;
-        EXPECT_EQ(p.pages, c.pages) << c.items << " + " << c.reserved;
+        const RowPages pages = PaginateRows(c.heights, 100, 200, c.leadTops, c.keepWithNext);
+        EXPECT_EQ(pages.first, c.first) << c.what;
+        EXPECT_EQ(pages.top, c.tops) << c.what;
+        EXPECT_EQ(pages.Pages(), std::max<int>(1, static_cast<int>(c.first.size()))) << c.what;
+        // Every row on exactly one page, the pages' rows in order.
+        std::size_t rows = 0;
+        for (int page = 1; page <= pages.Pages(); ++page) {
+            EXPECT_EQ(pages.Begin(page), rows) << c.what << " page " << page;
+            rows = pages.End(page);
+        }
+        EXPECT_EQ(rows, c.heights.size()) << c.what;
     }
     FlowLayout flow(100, 200);
     int top = 0;
@@ -128,6 +155,12 @@ TEST(ReportValidation, MessagesBeforeSubcategoriesAndCategoriesAreKept) {
     ASSERT_EQ(titles[1].subtitles.size(), 2u);
     EXPECT_EQ(titles[1].subtitles[0].messages[0].text, "fine");
     EXPECT_EQ(titles[1].subtitles[1].messages[0].text, "Everything is OK or there is nothing to report");
+
+    // A validation that reports nothing at all says so rather than printing headings alone.
+    const auto none = mk_ReportReport::Group({});
+    ASSERT_EQ(none.size(), 1u);
+    ASSERT_EQ(none[0].messages.size(), 1u);
+    EXPECT_EQ(none[0].messages[0].text, "Everything is OK or there is nothing to report");
 }
 
 class ReportsTest : public TSLY::Test::PresentationTest {
@@ -575,6 +608,19 @@ TEST_F(ReportsTest, SpecificationDrawsTheSuiteItPrintsNotTheCurrentOne) {
     EXPECT_EQ(Count(texts, "SUITE"), 1);
     EXPECT_EQ(Count(texts, "Rack B"), 1) << "the printed suite's two racks have their columns";
     EXPECT_EQ(Count(texts, "Rack C"), 0) << "the current configuration's third rack is not drawn";
+}
+
+TEST_F(ReportsTest, ValidationThatFindsNothingPrintsTheDefaultText) {
+    const auto pages = Run({{REPORT_VALIDATION, Configuration()}});
+    const auto* report = dynamic_cast<const mk_ReportReport*>(run->Children()[0].get());
+    ASSERT_NE(report, nullptr);
+    bool reported = false;
+    for (const ValidationTitle& title : report->Titles())
+        reported = reported || !title.text.empty() || !title.subtitles.empty();
+    if (reported)
+        GTEST_SKIP() << "the empty configuration's rules report something";
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(Count(pages[0].Texts(), "Everything is OK or there is nothing to report"), 1);
 }
 
 TEST_F(ReportsTest, FloorPlanPagePrintsTheSuitesRacksInsideThePage) {

@@ -137,6 +137,80 @@ TEST(FloorPlanScale, DivisorAndTrimmedNumbers) {
     EXPECT_EQ(TrimmedNumber(0.5, 3), "0.5");
 }
 
+// A suite split into runs of racks, one run a page: the runs' widths add up to the suite's, every
+// rack stands once at the plan's one scale, the racks of a page in order without overlapping, and
+// a cut's zig-zag stays in the room beside the racks drawn, touching racks and racks wider than
+// the last one included.
+TEST(FloorPlanGeometry, RunsOfASuiteAddUpAndCutsMissTheRacks) {
+    const FixedMeasure fixed;
+    const struct {
+        const char* what;
+        std::vector<double> widths;
+        float distance;
+        std::vector<int> runs; // racks per page
+    } cases[] = {
+        {"one rack", {600}, 0.0f, {1}},
+        {"racks apart", std::vector<double>(12, 600), 25.0f, {5, 4, 3}},
+        {"touching racks", std::vector<double>(9, 600), 0.0f, {3, 3, 3}},
+        {"wide racks before a narrow last one", {800, 800, 800, 800, 600}, 0.0f, {2, 2, 1}},
+        {"a page a rack", {600, 750, 600}, 12.5f, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        FloorPlanRow row;
+        row.racks = static_cast<int>(c.widths.size());
+        for (const double width : c.widths)
+            row.width += width;
+        row.depth = 1000;
+        row.left = row.right = 300;
+        row.rear = 800;
+        row.front = 1000;
+        row.lastWidth = c.widths.back();
+        FloorPlanTarget target;
+        target.printing = true;
+        target.originX = -5;
+        target.originY = 192;
+        target.scale = 10;
+        target.row = &row;
+        double widthMm = 0;
+        int placed = 0;
+        int divisor = 0;
+        for (std::size_t page = 0; page < c.runs.size(); ++page) {
+            const std::string where = std::string(c.what) + " page " + std::to_string(page + 1);
+            target.firstRack = placed;
+            target.rackCount = c.runs[page];
+            const FloorPlanGeometry plan = LayOutFloorPlan(c.widths, row, {c.distance}, fixed, target);
+            EXPECT_EQ(plan.first, placed) << where;
+            EXPECT_EQ(plan.last, placed + c.runs[page]) << where;
+            EXPECT_EQ(plan.rightEnd, page == 0) << where;
+            EXPECT_EQ(plan.leftEnd, page + 1 == c.runs.size()) << where;
+            EXPECT_TRUE(divisor == 0 || plan.divisor == divisor) << where << ": one scale";
+            divisor = plan.divisor;
+            ASSERT_EQ(plan.rackRights.size(), static_cast<std::size_t>(c.runs[page])) << where;
+            for (std::size_t i = 0; i + 1 < plan.rackRights.size(); ++i)
+                EXPECT_LE(plan.rackRights[i + 1], plan.rackRights[i] - plan.rackWidths[i] + 1)
+                    << where << ": rack " << i + 1 << " overlaps the one at its right";
+            const int firstRight = plan.rackRights.front();
+            const int lastLeft = plan.rackRights.back() - plan.rackWidths.back();
+            EXPECT_LE(firstRight, plan.right) << where;
+            EXPECT_GE(lastLeft, plan.left) << where;
+            if (!plan.rightEnd) {
+                EXPECT_LT(firstRight, plan.right - plan.CutReach())
+                    << where << ": the right cut meets a rack";
+            }
+            if (!plan.leftEnd) {
+                EXPECT_GT(lastLeft, plan.left + plan.CutReach()) << where << ": the left cut meets a rack";
+            }
+            widthMm += plan.widthMm;
+            placed += c.runs[page];
+            EXPECT_DOUBLE_EQ(plan.suiteWidthMm, c.distance * (c.widths.size() - 1) + 600 + row.width)
+                << where;
+        }
+        EXPECT_EQ(placed, static_cast<int>(c.widths.size())) << c.what;
+        EXPECT_NEAR(widthMm, c.distance * (c.widths.size() - 1) + 600 + row.width, 1e-6)
+            << c.what << ": the pages add up to the suite";
+    }
+}
+
 TEST_F(DrawingTest, FloorPlanStandsTheFirstRackAtTheRightAndNamesTheDistances) {
     DisplayList list;
     FloorPlanTarget target;

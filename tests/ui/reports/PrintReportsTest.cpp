@@ -141,6 +141,194 @@ Rendered Render(const std::vector<CNodeData>& selection, CBriselDoc* document, Q
     return out;
 }
 
+// What the validation report collected, and the pages it printed it on.
+struct ValidationRead {
+    std::pair<int, int> pages{0, -1};
+    std::vector<std::string> items;
+};
+
+// Each report's items, each on exactly one page of its report.
+void CheckItemsOnce(const Rendered& rendered, const std::string& name, ValidationRead& validationRead) {
+    auto& validationPages = validationRead.pages;
+    auto& validationItems = validationRead.items;
+    for (const auto& child : rendered.run->Children()) {
+        std::vector<std::string> texts;
+        for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p)
+            for (const auto& text : rendered.pages[static_cast<std::size_t>(p - 1)])
+                texts.push_back(text);
+        const auto count = [&](const std::string& t) {
+            return static_cast<int>(std::count(texts.begin(), texts.end(), t));
+        };
+        if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get())) {
+            ASSERT_GT(pos->Lines().size(), 250u);
+            for (const auto& line : pos->Lines()) {
+                // A rack placed straight in the suite has no position to print.
+                if (!line.position.empty()) {
+                    EXPECT_EQ(count(line.position), 1) << name << " position " << line.position;
+                }
+            }
+        } else if (const auto* cable = dynamic_cast<const mk_CableReport*>(child.get())) {
+            ASSERT_GT(cable->Lines().size(), 100u);
+            for (const auto& line : cable->Lines())
+                EXPECT_EQ(count(line.cells[3]), 1) << name << " connection from " << line.cells[3];
+        } else if (const auto* validation = dynamic_cast<const mk_ReportReport*>(child.get())) {
+            // Read back below from the report's own pages, where wrapped messages are whole.
+            validationPages = {child->GetFirstPage(), child->GetFirstPage() + child->GetPageCount() - 1};
+            for (const auto& title : validation->Titles()) {
+                validationItems.push_back(title.text);
+                for (const auto& message : title.messages)
+                    validationItems.push_back(message.text);
+                for (const auto& subtitle : title.subtitles) {
+                    validationItems.push_back(subtitle.text);
+                    for (const auto& message : subtitle.messages)
+                        validationItems.push_back(message.text);
+                }
+            }
+        } else if (const auto* order = dynamic_cast<const mk_OrderReport*>(child.get())) {
+            for (const auto& line : order->SuiteLines()) {
+                EXPECT_EQ(count(line.description), 1) << name << " order " << line.description;
+            }
+        }
+    }
+}
+
+// Every list report over several pages, each of its lines read back from its own pages exactly
+// as often as it holds the line.
+void CheckListsReadBack(const Rendered& rendered, const std::string& path, const std::string& name) {
+    for (const auto& child : rendered.run->Children()) {
+        std::map<std::string, int> lines;
+        const auto add = [&](const std::string& description) {
+            if (description.rfind("Asset ", 0) == 0 || description.rfind("Loose ", 0) == 0)
+                ++lines[description];
+        };
+        const char* kind = nullptr;
+        if (const auto* quote = dynamic_cast<const mk_QuoteReport*>(child.get())) {
+            kind = "quote";
+            for (const auto& line : quote->Lines())
+                add(line.description);
+        } else if (const auto* unconfigured = dynamic_cast<const mk_UnConfigReport*>(child.get())) {
+            kind = "unconfigured";
+            for (const auto& line : unconfigured->Lines())
+                add(line.description);
+        } else if (const auto* order = dynamic_cast<const mk_OrderReport*>(child.get())) {
+            kind = "order";
+            for (const auto& line : order->SuiteLines())
+                add(line.description);
+            for (const auto& line : order->FloorLines())
+                add(line.description);
+        } else if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get())) {
+            kind = "position";
+            for (const auto& line : pos->Lines())
+                add(line.description);
+        } else {
+            continue;
+        }
+        EXPECT_GE(child->GetPageCount(), 2) << name << " " << kind << " over several pages";
+        ASSERT_GE(lines.size(), 50u) << name << " " << kind;
+        const std::string printedWords = Words(RunCommand(
+            "pdftotext -raw -f " + std::to_string(child->GetFirstPage()) + " -l " +
+            std::to_string(child->GetFirstPage() + child->GetPageCount() - 1) + " '" + path + "' -"));
+        for (const auto& [description, times] : lines)
+            EXPECT_EQ(Occurrences(printedWords, description), times)
+                << name << " " << kind << " " << description;
+    }
+}
+
+// Each position printed by the position list and by its rack's picture report; each page carries
+// its number in the job.
+void CheckPositionsReadBack(const Rendered& rendered, const std::string& path, const std::string& name,
+                            int printed) {
+    std::map<std::string, int> expected; // token -> times on paper
+    for (const auto& child : rendered.run->Children()) {
+        if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get()))
+            for (const auto& line : pos->Lines()) {
+                if (!line.position.empty())
+                    expected[line.position] = 0;
+            }
+    }
+    for (const auto& page : rendered.pages)
+        for (const auto& text : page)
+            if (expected.count(text))
+                ++expected[text];
+
+    // Read back as a person reads it.
+    ASSERT_NE(RunCommand("command -v pdftotext"), "") << "poppler-utils is needed";
+    const std::string info = RunCommand("pdfinfo '" + path + "'");
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+" + std::to_string(printed) + "\\n"))) << info;
+    const std::string text = RunCommand("pdftotext -raw '" + path + "' -");
+    std::vector<std::string> pages;
+    std::stringstream split(text);
+    std::string page;
+    while (std::getline(split, page, '\f'))
+        pages.push_back(page);
+    ASSERT_GE(pages.size(), static_cast<std::size_t>(printed));
+    for (int p = 1; p <= printed; ++p)
+        EXPECT_NE(pages[static_cast<std::size_t>(p - 1)].find("Page " + std::to_string(p)), std::string::npos)
+            << name << " page " << p << " carries its number in the job";
+    for (const auto& [token, times] : expected) {
+        // A position is also the start of a longer one ("A/U1" in "A/U12"): count whole lines.
+        const std::regex whole("(^|[\\n ])" +
+                               std::regex_replace(token, std::regex(R"([.^$|()\[\]{}*+?\\/])"), R"(\$&)") +
+                               "(?=$|[\\n ])");
+        const auto found =
+            std::distance(std::sregex_iterator(text.begin(), text.end(), whole), std::sregex_iterator());
+        EXPECT_EQ(found, times) << name << " " << token;
+    }
+}
+
+// Every validation category and message once, wrapped lines joined as they are read.
+void CheckValidationReadBack(const ValidationRead& read, const std::string& path, const std::string& name) {
+    const auto& validationPages = read.pages;
+    const auto& validationItems = read.items;
+    ASSERT_GT(validationPages.second, validationPages.first) << name << ": results over several pages";
+    const std::string results =
+        Words(RunCommand("pdftotext -raw -f " + std::to_string(validationPages.first) + " -l " +
+                         std::to_string(validationPages.second) + " '" + path + "' -"));
+    int messages = 0;
+    for (const std::string& item : validationItems) {
+        const std::string wanted = Words(item);
+        if (wanted.empty())
+            continue;
+        ++messages;
+        // A text may also stand inside another item ("Rack01" in "Rack01 has ..."): count it
+        // as often as the collected items hold it.
+        int times = 0;
+        for (const std::string& other : validationItems)
+            times += Occurrences(Words(other), wanted);
+        EXPECT_EQ(Occurrences(results, wanted), times) << name << " validation \"" << wanted << "\"";
+    }
+    EXPECT_GE(messages, 10) << name << ": the solution's rules report what they find in its racks";
+    for (int i = 0; i < 120; ++i)
+        EXPECT_EQ(Occurrences(results, "Comment line " + std::to_string(i) + " about the site survey"), 1)
+            << name << " comment line " << i;
+}
+
+// Nothing outside the sheet.
+void CheckInsideSheet(const std::string& path, const std::string& name) {
+    const std::string boxes = RunCommand("pdftotext -bbox '" + path + "' -");
+    const std::regex pageSize(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">)re");
+    double width = 0, height = 0;
+    int words = 0;
+    std::istringstream lines(boxes);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (std::regex_search(line, m, pageSize)) {
+            width = std::stod(m[1]);
+            height = std::stod(m[2]);
+        } else if (std::regex_search(line, m, word)) {
+            ++words;
+            EXPECT_GE(std::stod(m[1]), -0.5) << name << line;
+            EXPECT_GE(std::stod(m[2]), -0.5) << name << line;
+            EXPECT_LE(std::stod(m[3]), width + 0.5) << name << line;
+            EXPECT_LE(std::stod(m[4]), height + 0.5) << name << line;
+        }
+    }
+    EXPECT_GT(words, 1000);
+}
+
 TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
     BuildLarge(300);
     // Floor space reserved with empty racks: the validation report lists every rack, over pages.
@@ -177,176 +365,15 @@ TEST_F(PrintReportsTest, EveryItemIsPrintedExactlyOnceOnLetterAndA4) {
         printer.setPageSize(QPageSize(size));
         const int printed = Reports::PrintSelection(selection, document.get(), printer);
 
-        // The same run as data: each report's items, each on exactly one page of its report.
+        // The same run as data.
         const Rendered rendered = Render(selection, document.get(), printer);
         ASSERT_EQ(printed, rendered.run->GetPageCount()) << name;
-        std::map<std::string, int> expected; // token -> times on paper
-        std::pair<int, int> validationPages{0, -1};
-        std::vector<std::string> validationItems;
-        for (const auto& child : rendered.run->Children()) {
-            std::vector<std::string> texts;
-            for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p)
-                for (const auto& text : rendered.pages[static_cast<std::size_t>(p - 1)])
-                    texts.push_back(text);
-            const auto count = [&](const std::string& t) {
-                return static_cast<int>(std::count(texts.begin(), texts.end(), t));
-            };
-            if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get())) {
-                ASSERT_GT(pos->Lines().size(), 250u);
-                for (const auto& line : pos->Lines()) {
-                    // A rack placed straight in the suite has no position to print.
-                    if (!line.position.empty()) {
-                        EXPECT_EQ(count(line.position), 1) << name << " position " << line.position;
-                    }
-                }
-            } else if (const auto* cable = dynamic_cast<const mk_CableReport*>(child.get())) {
-                ASSERT_GT(cable->Lines().size(), 100u);
-                for (const auto& line : cable->Lines())
-                    EXPECT_EQ(count(line.cells[3]), 1) << name << " connection from " << line.cells[3];
-            } else if (const auto* validation = dynamic_cast<const mk_ReportReport*>(child.get())) {
-                // Read back below from the report's own pages, where wrapped messages are whole.
-                validationPages = {child->GetFirstPage(), child->GetFirstPage() + child->GetPageCount() - 1};
-                for (const auto& title : validation->Titles()) {
-                    validationItems.push_back(title.text);
-                    for (const auto& message : title.messages)
-                        validationItems.push_back(message.text);
-                    for (const auto& subtitle : title.subtitles) {
-                        validationItems.push_back(subtitle.text);
-                        for (const auto& message : subtitle.messages)
-                            validationItems.push_back(message.text);
-                    }
-                }
-            } else if (const auto* order = dynamic_cast<const mk_OrderReport*>(child.get())) {
-                for (const auto& line : order->SuiteLines()) {
-                    EXPECT_EQ(count(line.description), 1) << name << " order " << line.description;
-                }
-            }
-        }
-        // Every list report over several pages, each of its lines read back from its own pages
-        // exactly as often as it holds the line.
-        for (const auto& child : rendered.run->Children()) {
-            std::map<std::string, int> lines;
-            const auto add = [&](const std::string& description) {
-                if (description.rfind("Asset ", 0) == 0 || description.rfind("Loose ", 0) == 0)
-                    ++lines[description];
-            };
-            const char* kind = nullptr;
-            if (const auto* quote = dynamic_cast<const mk_QuoteReport*>(child.get())) {
-                kind = "quote";
-                for (const auto& line : quote->Lines())
-                    add(line.description);
-            } else if (const auto* unconfigured = dynamic_cast<const mk_UnConfigReport*>(child.get())) {
-                kind = "unconfigured";
-                for (const auto& line : unconfigured->Lines())
-                    add(line.description);
-            } else if (const auto* order = dynamic_cast<const mk_OrderReport*>(child.get())) {
-                kind = "order";
-                for (const auto& line : order->SuiteLines())
-                    add(line.description);
-                for (const auto& line : order->FloorLines())
-                    add(line.description);
-            } else if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get())) {
-                kind = "position";
-                for (const auto& line : pos->Lines())
-                    add(line.description);
-            } else {
-                continue;
-            }
-            EXPECT_GE(child->GetPageCount(), 2) << name << " " << kind << " over several pages";
-            ASSERT_GE(lines.size(), 50u) << name << " " << kind;
-            const std::string printedWords = Words(RunCommand(
-                "pdftotext -raw -f " + std::to_string(child->GetFirstPage()) + " -l " +
-                std::to_string(child->GetFirstPage() + child->GetPageCount() - 1) + " '" + path + "' -"));
-            for (const auto& [description, times] : lines)
-                EXPECT_EQ(Occurrences(printedWords, description), times)
-                    << name << " " << kind << " " << description;
-        }
-
-        // Each position is printed by the position list and by its rack's picture report.
-        for (const auto& child : rendered.run->Children()) {
-            if (const auto* pos = dynamic_cast<const mk_PosReport*>(child.get()))
-                for (const auto& line : pos->Lines()) {
-                    if (!line.position.empty())
-                        expected[line.position] = 0;
-                }
-        }
-        for (const auto& page : rendered.pages)
-            for (const auto& text : page)
-                if (expected.count(text))
-                    ++expected[text];
-
-        // Read back as a person reads it.
-        ASSERT_NE(RunCommand("command -v pdftotext"), "") << "poppler-utils is needed";
-        const std::string info = RunCommand("pdfinfo '" + path + "'");
-        EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+" + std::to_string(printed) + "\\n")))
-            << info;
-        const std::string text = RunCommand("pdftotext -raw '" + path + "' -");
-        std::vector<std::string> pages;
-        std::stringstream split(text);
-        std::string page;
-        while (std::getline(split, page, '\f'))
-            pages.push_back(page);
-        ASSERT_GE(pages.size(), static_cast<std::size_t>(printed));
-        for (int p = 1; p <= printed; ++p)
-            EXPECT_NE(pages[static_cast<std::size_t>(p - 1)].find("Page " + std::to_string(p)),
-                      std::string::npos)
-                << name << " page " << p << " carries its number in the job";
-        for (const auto& [token, times] : expected) {
-            // A position is also the start of a longer one ("A/U1" in "A/U12"): count whole lines.
-            const std::regex whole(
-                "(^|[\\n ])" + std::regex_replace(token, std::regex(R"([.^$|()\[\]{}*+?\\/])"), R"(\$&)") +
-                "(?=$|[\\n ])");
-            const auto found =
-                std::distance(std::sregex_iterator(text.begin(), text.end(), whole), std::sregex_iterator());
-            EXPECT_EQ(found, times) << name << " " << token;
-        }
-
-        // Every validation category and message once, wrapped lines joined as they are read.
-        ASSERT_GT(validationPages.second, validationPages.first) << name << ": results over several pages";
-        const std::string results =
-            Words(RunCommand("pdftotext -raw -f " + std::to_string(validationPages.first) + " -l " +
-                             std::to_string(validationPages.second) + " '" + path + "' -"));
-        int messages = 0;
-        for (const std::string& item : validationItems) {
-            const std::string wanted = Words(item);
-            if (wanted.empty())
-                continue;
-            ++messages;
-            // A text may also stand inside another item ("Rack01" in "Rack01 has ..."): count it
-            // as often as the collected items hold it.
-            int times = 0;
-            for (const std::string& other : validationItems)
-                times += Occurrences(Words(other), wanted);
-            EXPECT_EQ(Occurrences(results, wanted), times) << name << " validation \"" << wanted << "\"";
-        }
-        EXPECT_GE(messages, 10) << name << ": the solution's rules report what they find in its racks";
-        for (int i = 0; i < 120; ++i)
-            EXPECT_EQ(Occurrences(results, "Comment line " + std::to_string(i) + " about the site survey"), 1)
-                << name << " comment line " << i;
-
-        // Nothing outside the sheet.
-        const std::string boxes = RunCommand("pdftotext -bbox '" + path + "' -");
-        const std::regex pageSize(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-        const std::regex word(
-            R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">)re");
-        double width = 0, height = 0;
-        int words = 0;
-        std::istringstream lines(boxes);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::smatch m;
-            if (std::regex_search(line, m, pageSize)) {
-                width = std::stod(m[1]);
-                height = std::stod(m[2]);
-            } else if (std::regex_search(line, m, word)) {
-                ++words;
-                EXPECT_GE(std::stod(m[1]), -0.5) << name << line;
-                EXPECT_GE(std::stod(m[2]), -0.5) << name << line;
-                EXPECT_LE(std::stod(m[3]), width + 0.5) << name << line;
-                EXPECT_LE(std::stod(m[4]), height + 0.5) << name << line;
-            }
-        }
-        EXPECT_GT(words, 1000);
+        ValidationRead validation;
+        CheckItemsOnce(rendered, name, validation);
+        CheckListsReadBack(rendered, path, name);
+        CheckPositionsReadBack(rendered, path, name, printed);
+        CheckValidationReadBack(validation, path, name);
+        CheckInsideSheet(path, name);
     }
 }
 

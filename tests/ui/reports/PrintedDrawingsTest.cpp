@@ -98,6 +98,7 @@ protected:
     // Prints the drawings on every paper into build/tessaly-printed-<stem>-<paper>.pdf and checks
     // every page's display list; answers the page counts of the reports on each paper.
     std::map<std::string, std::array<int, 3>> PrintAndCheck(const std::string& stem) {
+        TSLY::Test::Reports::SetLongCustomerTexts(document->GetCustomer());
         const std::vector<CNodeData> selection = DrawingSelection();
         const auto& racks = document->GetConfiguration()->GetSuite()->GetChildList();
         const TSLY::Presentation::Views::CQtTextMeasure qtMeasure;

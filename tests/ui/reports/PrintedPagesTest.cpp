@@ -9,6 +9,7 @@
 #include "domain/component/CSuite.h"
 #include "domain/configurator/CConfiguration.h"
 #include "domain/configurator/CRackPreferencesDlg.h"
+#include "domain/configurator/CShoppingArea.h"
 #include "foundation/NumberText.h"
 #include "presentation/PresentationTestEnv.h"
 #include "presentation/reports/ReportLayout.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -77,6 +79,9 @@ protected:
             pool->AddToShoppingArea(part);
             quoted.push_back(description);
         }
+        TSLY::Test::Reports::SetLongCustomerTexts(document->GetCustomer());
+        document->GetShoppingArea()->GetGroupList().front()->SetName(
+            "Harbour Hall servers and their options");
         return quoted;
     }
 };
@@ -437,6 +442,165 @@ void CheckMargins(const std::string& path, const std::string& name) {
     }
 }
 
+// The text with its ligatures ("fi", "fl") read as their letters.
+std::string WithoutLigatures(std::string text) {
+    for (const auto& [ligature, letters] :
+         {std::pair<std::string, std::string>{"\uFB01", "fi"}, {"\uFB02", "fl"}})
+        for (std::size_t at = text.find(ligature); at != std::string::npos; at = text.find(ligature, at))
+            text.replace(at, ligature.size(), letters);
+    return text;
+}
+
+// A word of a PDF as pdftotext -bbox places it: points from the page's top left.
+struct PdfWord {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    std::string text;
+};
+
+// The words of the PDF, page by page.
+std::vector<std::vector<PdfWord>> WordsOf(const std::string& path) {
+    static const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">(.*)</word>)re");
+    std::vector<std::vector<PdfWord>> pages;
+    std::istringstream lines(RunCommand("pdftotext -bbox '" + path + "' -"));
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (line.find("<page ") != std::string::npos)
+            pages.emplace_back();
+        else if (!pages.empty() && std::regex_search(line, m, word))
+            pages.back().push_back(
+                {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), WithoutLigatures(m[5])});
+    }
+    return pages;
+}
+
+// The words on the line of the word (the same top), left to right from it.
+std::vector<PdfWord> LineFrom(const std::vector<PdfWord>& page, const PdfWord& first) {
+    std::vector<PdfWord> line;
+    for (const PdfWord& word : page)
+        if (std::abs(word.top - first.top) < 0.5 && word.left >= first.left - 0.1)
+            line.push_back(word);
+    std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.left < b.left; });
+    return line;
+}
+
+// The texts of each page of the PDF, blanks and ligatures left out.
+std::vector<std::string> PageTexts(const std::string& path) {
+    std::vector<std::string> pages;
+    std::istringstream text(RunCommand("pdftotext -raw '" + path + "' -"));
+    for (std::string page; std::getline(text, page, '\f');)
+        pages.push_back(WithoutBlanks(WithoutLigatures(page)));
+    return pages;
+}
+
+// What a reader checks on paper: every page's header holds every customer text whole; the quote's
+// group names each on one line, its double rules each at least as wide as the total under it;
+// each rack page names its rack (letter and description) and only a rack's first page draws its
+// picture; the floor plan's continuation notes each on one line, both at one height, below the
+// body's rule.
+void CheckReading(const LaidOutReports& laid, const std::string& path, const PrintSheet& sheet,
+                  const std::string& name, CBriselDoc& document) {
+    Faults faults(name);
+    const std::vector<std::vector<PdfWord>> words = WordsOf(path);
+    const std::vector<std::string> texts = PageTexts(path);
+    ASSERT_EQ(words.size(), laid.pages.size()) << name;
+    ASSERT_GE(texts.size(), laid.pages.size()) << name;
+    for (std::size_t p = 0; p < laid.pages.size(); ++p)
+        for (int field = 1; field < 8; ++field) {
+            const std::string whole = WithoutBlanks(document.GetCustomer().Field(field));
+            if (texts[p].find(whole) == std::string::npos)
+                faults.Add("page " + std::to_string(p + 1) + ": the header cuts \"" +
+                           document.GetCustomer().Field(field) + "\"");
+        }
+    const double bodyRule =
+        (Reports::PDF_MARGIN_MM / 25.4 + Lg(LAYOUT_BODY_TOP) * sheet.printableHeight / LOGICAL_HEIGHT) * 72.0;
+    for (const auto& child : laid.run->Children()) {
+        const auto* quote = dynamic_cast<const mk_QuoteReport*>(child.get());
+        const auto* rack = dynamic_cast<const mk_RackReport*>(child.get());
+        const bool floor = dynamic_cast<const mk_FloorReport*>(child.get()) != nullptr;
+        std::set<std::string> named;
+        std::set<std::string> groups;
+        if (quote)
+            for (const QuoteLine& line : quote->Lines())
+                groups.insert(line.group);
+        for (int p = child->GetFirstPage(); p < child->GetFirstPage() + child->GetPageCount(); ++p) {
+            const std::string where = "page " + std::to_string(p) + ": ";
+            const std::vector<PdfWord>& page = words[static_cast<std::size_t>(p - 1)];
+            if (quote) {
+                for (const std::string& group : groups) {
+                    std::istringstream split(group);
+                    std::vector<std::string> parts{std::istream_iterator<std::string>(split), {}};
+                    for (const PdfWord& word : page) {
+                        if (word.text != parts.front())
+                            continue;
+                        const std::vector<PdfWord> line = LineFrom(page, word);
+                        bool whole = line.size() >= parts.size();
+                        for (std::size_t i = 0; whole && i < parts.size(); ++i)
+                            whole = line[i].text == parts[i];
+                        if (whole)
+                            named.insert(group);
+                    }
+                }
+                for (const PdfWord& rule : page) {
+                    if (rule.text.find_first_not_of('=') != std::string::npos)
+                        continue;
+                    // The total under the rule ends where it ends; its words run leftwards.
+                    std::vector<const PdfWord*> below;
+                    for (const PdfWord& word : page)
+                        if (word.top > rule.top + 1 && word.top < rule.bottom + (rule.bottom - rule.top))
+                            below.push_back(&word);
+                    std::sort(below.begin(), below.end(),
+                              [](const PdfWord* a, const PdfWord* b) { return a->left > b->left; });
+                    double left = rule.right;
+                    for (const PdfWord* word : below)
+                        if (word->right <= rule.right + 1.5 && word->right >= left - 3.5)
+                            left = std::min(left, word->left);
+                    if (left < rule.left - 0.5)
+                        faults.Add(where + "the rule \"" + rule.text + "\" is narrower than its total");
+                }
+            }
+            if (rack && rack->Rack()) {
+                const auto& racks = rack->Rack()->GetContainer()->GetChildList();
+                const auto at = std::find(racks.begin(), racks.end(), rack->Rack());
+                const std::string title =
+                    "Rack " +
+                    TSLY::Domain::Component::CSuite::GetRackLetter(static_cast<int>(at - racks.begin()) + 1) +
+                    " - " + rack->Rack()->GetDescription();
+                if (texts[static_cast<std::size_t>(p - 1)].find(WithoutBlanks(title)) == std::string::npos)
+                    faults.Add(where + "the rack page is not titled \"" + title + "\"");
+                int pictures = 0;
+                for (const Item& item : laid.pages[static_cast<std::size_t>(p - 1)].items)
+                    pictures += std::holds_alternative<Picture>(item) ? 1 : 0;
+                if (p > child->GetFirstPage() && pictures > 1)
+                    faults.Add(where + "a rack's list goes on under its picture drawn again");
+            }
+            if (floor) {
+                std::set<double> heights;
+                for (const PdfWord& word : page) {
+                    if (word.text != "Continued")
+                        continue;
+                    const std::vector<PdfWord> line = LineFrom(page, word);
+                    const auto rackWord = std::find_if(line.begin(), line.end(),
+                                                       [](const PdfWord& w) { return w.text == "rack"; });
+                    if (rackWord == line.end() || rackWord + 1 == line.end())
+                        faults.Add(where + "a continuation note is broken over lines");
+                    heights.insert(std::round(word.top * 2) / 2);
+                    if (word.top < bodyRule)
+                        faults.Add(where + "a continuation note stands above the body's rule");
+                }
+                if (heights.size() > 1)
+                    faults.Add(where + "the continuation notes stand at different heights");
+            }
+        }
+        for (const std::string& group : groups)
+            if (named.count(group) == 0)
+                faults.Add("the quote's group name \"" + group + "\" is not printed whole on one line");
+    }
+}
+
 // Prints the selection on the paper to the PDF file and lays it out as the printing did.
 LaidOutReports PrintTo(const std::vector<CNodeData>& selection, CBriselDoc* document, const Paper& paper,
                        const std::string& path, const ITextMeasure& measure, PrintSheet& sheet) {
@@ -561,6 +725,7 @@ TEST_F(PrintedPagesTest, EveryPageReadsWellOnEveryPaperOfTheTable) {
         EXPECT_TRUE(std::regex_search(info, std::regex("Creator:\\s+Tessaly"))) << info;
         CheckMargins(path, name);
         CheckNothingCut(path, name);
+        CheckReading(laid, path, sheet, name, *document);
         if (Pictured(name))
             SavePictures(laid, path, std::string(TESSALY_BINARY_DIR) + "/tessaly-printed-" + name + "-");
     }
@@ -596,6 +761,7 @@ protected:
     void SetUp() override {
         PrintedPagesTest::SetUp();
         ASSERT_TRUE(TSLY::Bench::BuildRackedSolution(*document, {2000, true}));
+        TSLY::Test::Reports::SetLongCustomerTexts(document->GetCustomer());
         ASSERT_EQ(document->GetConfiguration()->GetSuite()->GetChildList().size(), 61u);
         ASSERT_GT(document->GetConfiguration()->GetConnectionList().size(), 1800u);
     }
@@ -620,6 +786,7 @@ TEST_P(LargeSolutionOnPaper, ListsPrintEveryCellWhole) {
     CheckMargins(path, name);
     CheckRowSplit(laid, path, name, document->GetConfiguration());
     CheckNothingCut(path, name);
+    CheckReading(laid, path, sheet, name, *document);
     // The quote reads in few pages, its descriptions taking the room its figures leave: 18 lines
     // a page on letter paper where 13 were printed (110 pages where 154 were), as many more on
     // the others.

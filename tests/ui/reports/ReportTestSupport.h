@@ -2,6 +2,7 @@
 // back (pdftotext, pdfinfo, pdftoppm), and where a printed text's glyphs lie.
 #pragma once
 
+#include "document/CCustomer.h"
 #include "presentation/DisplayList.h"
 #include "ui/TestApplication.h"
 
@@ -75,6 +76,18 @@ inline TSLY::Presentation::Drawing::Rect InkOfText(const TSLY::Presentation::Dra
     else if ((text.flags & AlignVCentre) != 0U)
         top = (text.rect.top + text.rect.bottom - height) / 2;
     return {left, top, left + width, top + height};
+}
+
+// Customer texts as long as a returning user's files hold (80 characters for the project, the
+// customer and prepared by, the suite's name as long), that the page header prints whole.
+inline void SetLongCustomerTexts(CCustomer& customer) {
+    customer.Field(2) = "Refresh 2026 of the Harbour Data Hall, second floor, rows C to F, phase 2 works.";
+    customer.Field(3) = "Prepared by Margarethe Oosterhuis-Vandenberghe, Solutions Architecture, Northern";
+    customer.Field(4) = "Harbour Logistics International Holdings and Subsidiaries, Procurement Division.";
+    customer.Field(5) = "Quay 14, Building 7";
+    customer.Field(6) = "3011 AA Rotterdam";
+    customer.Field(7) = "The Netherlands";
+    customer.Field(1) = "Harbour Data Hall suite for the 2026 refresh, rows C to F, second floor, phase 2";
 }
 
 inline bool RectsMeet(const TSLY::Presentation::Drawing::Rect& a,
