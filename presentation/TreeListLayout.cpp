@@ -18,6 +18,28 @@ std::string GroupRowKey(std::size_t index, const std::string& name) {
     return "G:" + std::to_string(index) + ":" + name;
 }
 
+std::vector<int> FitColumnWidths(const std::vector<ColumnNeed>& needs, std::size_t flexible, int room) {
+    std::vector<int> widths;
+    int spare = room;
+    for (const ColumnNeed& need : needs) {
+        widths.push_back(need.least);
+        spare -= need.least;
+    }
+    const auto grow = [&](std::size_t column, int upTo) {
+        const int more = std::clamp(upTo - widths[column], 0, std::max(spare, 0));
+        widths[column] += more;
+        spare -= more;
+    };
+    for (std::size_t column = 0; column < needs.size(); ++column)
+        if (column != flexible)
+            grow(column, needs[column].texts);
+    if (flexible < needs.size())
+        grow(flexible, needs[flexible].whole);
+    for (std::size_t column = 0; column < needs.size(); ++column)
+        grow(column, needs[column].whole);
+    return widths;
+}
+
 int ThumbStep(int position, int maximum) {
     if (position <= 0)
         return 0;

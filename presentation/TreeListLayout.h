@@ -29,6 +29,22 @@ std::vector<Heading> DescriptionAndPartColumns();
 std::string GroupRowKey(std::size_t index, const std::string& name);
 inline constexpr int GROUP_ROW_ICON = 25;
 
+// What a list's column needs to show its heading and texts whole, in pixels: everything on one
+// line (whole); its texts on one line with the heading broken between words (texts); every
+// heading and text broken between words, no word cut (least). least <= texts <= whole.
+struct ColumnNeed {
+    int whole = 0;
+    int texts = 0;
+    int least = 0;
+};
+// The columns' widths in the room: each at its whole width where the room allows. Where it does
+// not, every column starts at its least and the room left goes, in this order, to the texts of
+// every column but the flexible one (codes and figures on one line), to the flexible column's
+// texts (its descriptions on fewer lines), then to the headings, column by column. The flexible
+// column never takes more than its whole width; the widths may add up to more than the room only
+// where even the least widths do.
+std::vector<int> FitColumnWidths(const std::vector<ColumnNeed>& needs, std::size_t flexible, int room);
+
 // Horizontal scroll requests.
 enum class ScrollCode {
     LineLeft,

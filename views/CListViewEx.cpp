@@ -154,6 +154,7 @@ CListViewEx::CListViewEx(QWidget* parent) : QTreeView(parent), m_pRows(new CList
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTextElideMode(Qt::ElideNone);
     setItemDelegate(new CShortTextDelegate(this));
+    WrapTexts(*this);
     setModel(m_pRows);
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(true);
@@ -264,22 +265,29 @@ void CShortTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (text.isEmpty())
         return;
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    painter->save();
+    painter->setFont(opt.font);
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    if ((opt.features & QStyleOptionViewItem::WrapText) &&
+        WidestWord(opt.fontMetrics, text) <= textRect.width() &&
+        WrappedHeight(opt.fontMetrics, text, textRect.width()) <= textRect.height()) {
+        painter->drawText(textRect, static_cast<int>(opt.displayAlignment | Qt::TextWordWrap), text);
+        painter->restore();
+        return;
+    }
     const int extra = index.column() == 0 ? LABEL_EXTRA : SUBITEM_EXTRA;
     const QString shown =
         CListViewEx::MakeShortString(opt.fontMetrics, text, textRect.width() + extra / 2, extra);
     Qt::Alignment alignment = opt.displayAlignment;
     if (shown != text)
         alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
-    painter->save();
-    painter->setFont(opt.font);
-    const bool selected = opt.state & QStyle::State_Selected;
-    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(textRect, static_cast<int>(alignment | Qt::AlignVCenter | Qt::TextSingleLine), shown);
     painter->restore();
 }
 
 QSize CShortTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    const QSize hint = CWrappingDelegate::sizeHint(option, index);
     const int extra = index.column() == 0 ? LABEL_EXTRA : SUBITEM_EXTRA;
     return {hint.width() + extra / 2 + 1, hint.height()};
 }

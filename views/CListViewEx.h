@@ -2,9 +2,10 @@
 // The base of the explorer's report lists: rows of column texts with an icon and the object they
 // stand for, full-row selection, texts that do not fit shortened with "...", and the colours it
 // was given; a sorter orders the rows by one column's text.
+#include "views/WrappedText.h"
 #include <QAbstractTableModel>
 #include <QIcon>
-#include <QStyledItemDelegate>
+
 #include <QTreeView>
 
 #include <vector>
@@ -98,12 +99,13 @@ private:
     QColor m_textBackground;
 };
 
-// Paints a row's cells with texts shortened to their column: a shortened text is drawn left-aligned
+// Paints a row's cells with texts broken between words where the list wraps and the row holds
+// the lines, else shortened to their column: a shortened text is drawn left-aligned
 // whatever the column's alignment.
-class CShortTextDelegate : public QStyledItemDelegate {
+class CShortTextDelegate : public CWrappingDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using CWrappingDelegate::CWrappingDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     // Wide enough for the text with the room the painting keeps beside it, so that a column as

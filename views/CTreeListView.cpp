@@ -1,6 +1,7 @@
 #include "views/CTreeListView.h"
 
 #include "views/ColumnFit.h"
+#include "views/WrappedText.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@ Qt::Alignment AlignmentOf(TL::Align align) {
 } // namespace
 
 CTreeListView::CTreeListView(QWidget* parent) : QTreeView(parent), m_pModel(new QStandardItemModel(this)) {
+    WrapTexts(*this);
     setModel(m_pModel);
     setRootIsDecorated(true);
     setUniformRowHeights(true);

@@ -33,3 +33,32 @@ TEST(TreeListScroll, RequestsStayInsideTheRange) {
 }
 
 } // namespace
+
+// Columns {whole, texts, least}: a description (flexible), a part number and a price, whose
+// headings break in two below their whole widths.
+TEST(TreeListColumns, NarrowRoomBreaksHeadingsAndDescriptionsBeforeAnyCode) {
+    const std::vector<ColumnNeed> needs{{300, 300, 80}, {100, 90, 90}, {120, 80, 70}};
+    const struct {
+        int room;
+        std::vector<int> expected;
+        const char* what;
+    } cases[] = {
+        {600, {300, 100, 120}, "room for every column on one line"},
+        {520, {300, 100, 120}, "exactly the whole widths"},
+        {500, {300, 100, 100}, "the price's heading breaks first"},
+        {480, {300, 100, 80}, "both headings of the price break, the description stays whole"},
+        {470, {300, 90, 80}, "the part number's heading breaks"},
+        {400, {230, 90, 80}, "the description wraps in what is left"},
+        {250, {80, 90, 80}, "the description at its longest word"},
+        {200, {80, 90, 70}, "even the least widths overflow: no column below its least"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int> widths = FitColumnWidths(needs, 0, c.room);
+        EXPECT_EQ(widths, c.expected) << c.what;
+        int sum = 0;
+        for (const int width : widths)
+            sum += width;
+        if (c.room >= 240)
+            EXPECT_LE(sum, c.room) << c.what;
+    }
+}

@@ -14,9 +14,20 @@
 
 namespace TSLY::Test {
 
+// Whether the text fits the box on one line or, broken between words, on the lines the box holds:
+// no word wider than the box.
+inline bool FitsWhole(const QFontMetrics& metrics, const QString& text, const QRect& box) {
+    if (metrics.horizontalAdvance(text) <= box.width())
+        return true;
+    const QRect lines =
+        metrics.boundingRect(QRect(0, 0, std::max(box.width(), 1), 1 << 20), Qt::TextWordWrap, text);
+    return lines.width() <= box.width() && lines.height() <= box.height();
+}
+
 // The list's headings (all) and texts (of the columns named, on every row shown: a tree's rows
-// under an opened row too) are whole: each fits its column with the style's margins, and each
-// column lies inside the list's visible width.
+// under an opened row too) are whole: each fits its column with the style's margins, on one line or
+// broken between words on the lines its heading or row holds, and each column lies inside the
+// list's visible width.
 inline void ExpectWhole(QAbstractItemView& view, QHeaderView& header, const std::vector<int>& texts,
                         const char* where) {
     QApplication::processEvents();
@@ -26,8 +37,9 @@ inline void ExpectWhole(QAbstractItemView& view, QHeaderView& header, const std:
     for (int column = 0; column < model.columnCount(); ++column) {
         const QString heading = model.headerData(column, Qt::Horizontal).toString();
         const int width = header.sectionSize(column);
-        EXPECT_GE(width, header.fontMetrics().horizontalAdvance(heading) + headerMargin)
-            << where << ": heading " << heading.toStdString();
+        EXPECT_TRUE(
+            FitsWhole(header.fontMetrics(), heading, QRect(0, 0, width - headerMargin, header.height())))
+            << where << ": heading " << heading.toStdString() << " in " << width << " by " << header.height();
         EXPECT_LE(header.sectionViewportPosition(column) + width, view.viewport()->width())
             << where << ": column " << heading.toStdString() << " runs past the list's edge";
         if (std::find(texts.begin(), texts.end(), column) == texts.end())
@@ -37,9 +49,19 @@ inline void ExpectWhole(QAbstractItemView& view, QHeaderView& header, const std:
             const QModelIndex parent = open.back();
             open.pop_back();
             for (int row = 0; row < model.rowCount(parent); ++row) {
-                const QString text = model.index(row, column, parent).data().toString();
-                EXPECT_GE(width, view.fontMetrics().horizontalAdvance(text) + cellMargin)
-                    << where << ": " << heading.toStdString() << " " << text.toStdString();
+                const QModelIndex index = model.index(row, column, parent);
+                const QString text = index.data().toString();
+                // The cell's room: its column less a tree's indentation, its icon and its margins.
+                QRect box = view.visualRect(index);
+                box.setWidth(std::min(box.width(), width) - cellMargin);
+                if (!index.data(Qt::DecorationRole).isNull())
+                    box.setWidth(box.width() - cellMargin -
+                                 (view.iconSize().isValid()
+                                      ? view.iconSize().width()
+                                      : view.style()->pixelMetric(QStyle::PM_SmallIconSize)));
+                EXPECT_TRUE(FitsWhole(view.fontMetrics(), text, box))
+                    << where << ": " << heading.toStdString() << " " << text.toStdString() << " in "
+                    << box.width() << " by " << box.height();
                 const QModelIndex first = model.index(row, 0, parent);
                 if (const auto* tree = qobject_cast<const QTreeView*>(&view); tree && tree->isExpanded(first))
                     open.push_back(first);

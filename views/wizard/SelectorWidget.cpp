@@ -3,6 +3,7 @@
 #include "domain/component/IComponent.h"
 #include "views/ColumnFit.h"
 #include "views/DialogRunner.h"
+#include "views/WrappedText.h"
 #include "views/wizard/WizardPictureView.h"
 #include "views/wizard/WizardQtSupport.h"
 #include "wizard/ConfigSelectCtr.h"
@@ -26,6 +27,7 @@ using namespace TSLY::Wizard;
 namespace E = MVCEvent;
 namespace D = DataType;
 using TSLY::Domain::Component::IComponent;
+using TSLY::Presentation::Views::WrapTexts;
 
 namespace {
 // Runs an action when the key is released over a list.
@@ -188,6 +190,7 @@ void SelectorWidget::SetInstalledView(IComponent* server) {
 QTreeWidget* SelectorWidget::MakeList(const char* name) {
     auto* list = new QTreeWidget(m_panel);
     list->setObjectName(name);
+    WrapTexts(*list);
     list->setHeaderLabels({"Part No.", "Description", "Price"});
     // Flat lists: no branch indent eating into the part numbers.
     list->setRootIsDecorated(false);

@@ -89,8 +89,8 @@ protected:
         EXPECT_TRUE(Frame().grab().save(path)) << what;
     }
 
-    // Every text whole where the screen has the room; the pictures in any case.
-    void CheckCartAndConnections(bool whole) {
+    // Every text whole, and the pictures.
+    void CheckCartAndConnections() {
         const QSize size(Width, Height);
         const std::string where = std::to_string(size.width()) + "x" + std::to_string(size.height());
         Frame().SwitchMode(MODE_CONFIGURATION);
@@ -102,8 +102,7 @@ protected:
         std::vector<int> texts;
         for (int column = 0; column + 1 < columns; ++column)
             texts.push_back(column);
-        if (whole)
-            TSLY::Test::ExpectWhole(*cart, *cart->header(), texts, ("cart " + where).c_str());
+        TSLY::Test::ExpectWhole(*cart, *cart->header(), texts, ("cart " + where).c_str());
         Picture("cart-manager", size);
 
         // The server's power list in the connection tab.
@@ -139,10 +138,9 @@ protected:
             std::vector<int> all;
             for (int column = 0; column < list->model()->columnCount(); ++column)
                 all.push_back(column);
-            if (whole)
-                TSLY::Test::ExpectWhole(
-                    *list, *list->header(), all,
-                    ("connections " + where + " " + lists->tabText(tab).toStdString()).c_str());
+            TSLY::Test::ExpectWhole(
+                *list, *list->header(), all,
+                ("connections " + where + " " + lists->tabText(tab).toStdString()).c_str());
         }
         lists->setCurrentIndex(0);
         Settle();
@@ -155,14 +153,14 @@ protected:
 using OnAnEverydayScreen = ScreenSizes<1024, 768>;
 using OnAWideScreen = ScreenSizes<1600, 1000>;
 
-// Beside the catalogue, the cart's and the explorer's trees leave the lists about 550 pixels here:
-// less than the manager's columns take on one line. The pictures show what the user sees.
-TEST_F(OnAnEverydayScreen, TheCartAndTheConnectionListsArePictured) {
-    CheckCartAndConnections(false);
+// Beside the catalogue, the cart's and the explorer's trees leave the lists about 550 pixels here,
+// less than the manager's columns take on one line: headings and descriptions break between words.
+TEST_F(OnAnEverydayScreen, TheCartAndTheConnectionListsShowTheirTextsWhole) {
+    CheckCartAndConnections();
 }
 
 TEST_F(OnAWideScreen, TheCartAndTheConnectionListsShowTheirTextsWhole) {
-    CheckCartAndConnections(true);
+    CheckCartAndConnections();
 }
 
 } // namespace

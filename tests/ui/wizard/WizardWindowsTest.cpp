@@ -614,9 +614,9 @@ protected:
         if (QGuiApplication::primaryScreen()->availableGeometry().size() != QSize(Width, Height))
             GTEST_SKIP() << "the screen is chosen as the application starts: run this test alone";
     }
-    // Walks every page: the window and its buttons within the screen, every part list whole where
-    // asked; a picture of the processors' page. Answers the widest the window was.
-    int CheckEveryPage(bool whole) {
+    // Walks every page: the window and its buttons within the screen, every part list whole; a
+    // picture of the processors' page. Answers the widest the window was.
+    int CheckEveryPage() {
         int lists = 0;
         int widest = 0;
         onPage = [&](QDialog& dialog, const std::string& page) {
@@ -630,8 +630,7 @@ protected:
                         for (int i = 0; i < list->topLevelItemCount(); ++i)
                             list->topLevelItem(i)->setExpanded(true);
                         QApplication::processEvents();
-                        if (whole)
-                            ExpectWhole(*list, *list->header(), {0, 1, 2}, (page + " " + name).c_str());
+                        ExpectWhole(*list, *list->header(), {0, 1, 2}, (page + " " + name).c_str());
                         ++lists;
                     }
             if (page == "Processors")
@@ -650,13 +649,13 @@ using WizardOnAnEverydayScreen = WizardOnAScreen<1024, 768>;
 // Where the screen has room, the wizard widens until its part lists show every part number,
 // description and price whole, on every page.
 TEST_F(WizardOnAWideScreen, ThePartListsShowTheirTextsWhole) {
-    EXPECT_GT(CheckEveryPage(true), 800) << "the window widened for its lists";
+    EXPECT_GT(CheckEveryPage(), 800) << "the window widened for its lists";
 }
 
 // On an everyday screen the wizard widens only as far as the screen has room: the window and its
-// buttons stay on the screen (the longest descriptions do not fit there).
-TEST_F(WizardOnAnEverydayScreen, TheWizardStaysWithinTheScreen) {
-    CheckEveryPage(false);
+// buttons stay on the screen, and the longest descriptions break between words.
+TEST_F(WizardOnAnEverydayScreen, TheWizardStaysWithinTheScreenAndItsListsShowTheirTextsWhole) {
+    CheckEveryPage();
 }
 
 } // namespace
