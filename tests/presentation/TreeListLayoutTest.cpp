@@ -58,7 +58,8 @@ TEST(TreeListColumns, NarrowRoomBreaksHeadingsAndDescriptionsBeforeAnyCode) {
         int sum = 0;
         for (const int width : widths)
             sum += width;
-        if (c.room >= 240)
+        if (c.room >= 240) {
             EXPECT_LE(sum, c.room) << c.what;
+        }
     }
 }
