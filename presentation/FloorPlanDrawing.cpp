@@ -36,9 +36,7 @@ Font PlanFont(const FloorPlanTarget& target) {
 }
 
 std::string Inches(float mm) {
-    std::string text = CSuite::FormatValue(mm * InchesPerMm, 'i');
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
+    return LeftTrimmed(CSuite::FormatValue(mm * InchesPerMm, 'i'));
 }
 
 struct Pens {
@@ -111,6 +109,11 @@ std::string TrimmedNumber(double value, int width) {
         text.pop_back();
     while (!text.empty() && text.back() == '.')
         text.pop_back();
+    return text;
+}
+
+std::string LeftTrimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
     return text;
 }
 
@@ -419,9 +422,8 @@ void DrawWidthsAndDepth(const PlanPainter& paint, const FloorPlanRow& row, float
     std::string front;
     CMessageList::GetInstance()->GetMessage("INF_MSG_FRONT", front);
     if (racks >= 2) {
-        std::string inches = TrimmedNumber(distance * InchesPerMm, 4);
-        inches.erase(0, inches.find_first_not_of(' '));
-        std::vector<std::string> arguments{TrimmedNumber(distance, 5), inches};
+        std::vector<std::string> arguments{TrimmedNumber(distance, 5),
+                                           LeftTrimmed(TrimmedNumber(distance * InchesPerMm, 4))};
         std::string text;
         CMessageList::GetInstance()->GetMessage("INF_MSG_SPACE_BETWEEN_RACKS", arguments, text);
         // Above "FRONT", left of the front clearance's texts, in as many lines as that room needs.
@@ -446,9 +448,8 @@ void DrawWidthsAndDepth(const PlanPainter& paint, const FloorPlanRow& row, float
     const Rect wholeBox = CentredBox(paint.measure, paint.font, runWidth, paint.Centre(), bottom + 2 * line);
     paint.AddText(wholeBox, runWidth, AlignCentre | AlignBottom);
     if (!(plan.rightEnd && plan.leftEnd)) {
-        std::string suiteText = widthText(plan.suiteWidthMm);
-        suiteText.erase(0, suiteText.find_first_not_of(' '));
-        suiteText = WithArgument("INF_MSG_SUITE_WIDTH", suiteText);
+        const std::string suiteText =
+            WithArgument("INF_MSG_SUITE_WIDTH", LeftTrimmed(widthText(plan.suiteWidthMm)));
         paint.AddText(
             CentredBox(paint.measure, paint.font, suiteText, paint.Centre(), wholeBox.bottom + line),
             suiteText, AlignCentre | AlignBottom);

@@ -66,6 +66,8 @@ constexpr int FloorPlanScreenY = 120;
 int FloorPlanDivisor(double lastWidth, double left, double right, int extent, bool printing);
 // "%<width>.1f" without trailing zeros and point ("762.0" gives "762").
 std::string TrimmedNumber(double value, int width);
+// The text without its leading blanks (a padded figure in a sentence).
+std::string LeftTrimmed(std::string text);
 
 // Where the parts of a plan (or of a run of its racks) stand, in the list's logical units: the
 // scale, the area and its clearances, the racks' places and the cuts where a run stops short of

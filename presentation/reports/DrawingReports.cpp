@@ -429,11 +429,6 @@ std::string WithArguments(const char* key, std::vector<std::string> arguments) {
     return text;
 }
 
-std::string LeftTrimmed(std::string text) {
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
 } // namespace
 
 void mk_FloorReport::Header() {
