@@ -63,8 +63,7 @@ const CPriceEntry* CPriceList::FindLast(int type) const {
 double CPriceList::GetPrice(int type) const {
     if ((CSecurityCtr::GetInstance()->GetPriceFormat() & type) == 0)
         return PRICE_NOT_VISIBLE;
-    const CPriceEntry* entry = FindLast(type);
-    return entry ? entry->GetValue() : PRICE_STANDARD;
+    return GetStoredPrice(type);
 }
 
 double CPriceList::GetStoredPrice(int type) const {

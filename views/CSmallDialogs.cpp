@@ -107,7 +107,7 @@ CSetNameDlg::CSetNameDlg(QWidget* parent)
 // ---- Customer information ----
 
 CCustomerInfoDlg::CCustomerInfoDlg(QWidget* parent) : QDialog(parent), m_pComments(new QPlainTextEdit(this)) {
-    setWindowTitle(QStringLiteral("Customer Information"));
+    setWindowTitle(QString::fromUtf8(CCustomer::DIALOG));
     auto* form = new QFormLayout;
     for (int i = 0; i < 7; ++i) {
         auto* edit = new QLineEdit(this);

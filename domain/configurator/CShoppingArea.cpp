@@ -325,9 +325,13 @@ void CShoppingArea::SetAdjustment(const CPriceAdjustment& adjustment) {
     ApplyAdjustment();
 }
 
-void CShoppingArea::ApplyAdjustment() const {
+void CShoppingArea::MarkAdjusted() const {
     m_bWholeCartStale = false;
     m_nAdjustedPriceFormat = TSLY::Services::Security::CSecurityCtr::GetInstance()->GetPriceFormat();
+}
+
+void CShoppingArea::ApplyAdjustment() const {
+    MarkAdjusted();
     for (const auto& group : m_groups)
         group->ApplyAdjustment(m_adjustment);
 }
@@ -340,8 +344,7 @@ void CShoppingArea::ResetAdjustment() {
 void CShoppingArea::TakeSavedAdjustment(const CPriceAdjustment& adjustment) {
     m_adjustment.Reset();
     m_adjustment = adjustment;
-    m_bWholeCartStale = false;
-    m_nAdjustedPriceFormat = TSLY::Services::Security::CSecurityCtr::GetInstance()->GetPriceFormat();
+    MarkAdjusted();
 }
 
 CPriceAdjustment CShoppingArea::AdjustmentOfSavedPrices() const {

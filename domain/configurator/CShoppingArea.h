@@ -162,6 +162,8 @@ private:
     // something it depends on changed since the whole cart was adjusted (the adjustment or the
     // price columns shown); otherwise the others still hold what a new adjustment would give.
     void AdjustPick(int id) const;
+    // Every price of the cart now holds what the adjustment gives under the price columns shown.
+    void MarkAdjusted() const;
 
     CPriceAdjustment m_adjustment;
     mutable bool m_bWholeCartStale = true;

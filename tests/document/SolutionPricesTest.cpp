@@ -31,14 +31,6 @@ std::string WithoutAdjustment(const std::string& text) {
             "\\r?\\n *<PRICE_ADJUSTMENT[^>]*/>|\\r?\\n *<PRICE_ADJUSTMENT[^>]*>[^]*?</PRICE_ADJUSTMENT>"),
         "");
 }
-// Every saved price, adjusted ones included, in file order.
-std::string PriceData(const std::string& text) {
-    std::string values;
-    const std::regex price("<PRICE_DATA TYPE=\"[0-9]+\" V=\"[^\"]*\"/>");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), price); it != std::sregex_iterator(); ++it)
-        values += it->str() + "\n";
-    return values;
-}
 
 class SolutionPricesTest : public SolutionTest {
 protected:
@@ -91,8 +83,8 @@ TEST_F(SolutionPricesTest, SavedFilesKeepEveryPriceThroughOpenAndSave) {
         ASSERT_EQ(Load(file), CTp3::LOAD_DONE);
         const std::string saved = Path("saved.tp3");
         ASSERT_EQ(Save(saved), TSLY::Document::STORAGE_DONE);
-        EXPECT_EQ(PriceData(ReadFile(saved)), PriceData(ReadFile(file)));
-        EXPECT_NE(PriceData(ReadFile(saved)), "");
+        EXPECT_EQ(SavedPrices(ReadFile(saved)), SavedPrices(ReadFile(file)));
+        EXPECT_NE(SavedPrices(ReadFile(saved)), "");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The printed reports laid out with fixed text measures over a copy of the bundled installation's
 // demo: a report's pages as display lists, the same on every machine.
+#include "presentation/FixedMeasure.h"
 #include "presentation/PresentationTestEnv.h"
 #include "presentation/reports/ReportLayout.h"
 #include "presentation/reports/Reports.h"
@@ -16,15 +17,6 @@ namespace TSLY::Test::Reports {
 using namespace TSLY::Presentation::Views::Print;
 using namespace TSLY::Presentation::Drawing;
 using TSLY::Domain::Component::IComponent;
-
-// Every glyph half as wide as the font is high; a line two units taller than the font.
-class FixedMeasure : public ITextMeasure {
-public:
-    int LineHeight(const Font& font) const override { return font.height + 2; }
-    int TextWidth(const Font& font, std::string_view text) const override {
-        return static_cast<int>(text.size()) * font.height / 2;
-    }
-};
 
 inline const FixedMeasure measure;
 

@@ -7,6 +7,7 @@
 #include "domain/component/CContainer.h"
 #include "domain/component/CFloor.h"
 #include "domain/component/CGroupComponent.h"
+#include "presentation/FixedMeasure.h"
 #include "presentation/FloorPlanDrawing.h"
 #include "presentation/ResourceTableDrawing.h"
 #include "support/InMemoryRows.h"
@@ -21,14 +22,7 @@ using namespace TSLY::Domain::Component;
 
 namespace {
 
-// Every character half as wide as the font is high; a line two units more than the height.
-class FixedMeasure : public ITextMeasure {
-public:
-    int LineHeight(const Font& font) const override { return font.height + 2; }
-    int TextWidth(const Font& font, std::string_view text) const override {
-        return static_cast<int>(text.size()) * font.height / 2;
-    }
-};
+using TSLY::Test::Reports::FixedMeasure;
 
 const Text* FindText(const DisplayList& list, const std::string& text) {
     for (const Item& item : list.items)

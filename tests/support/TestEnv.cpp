@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iconv.h>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -102,6 +103,15 @@ std::string ReadFile(const fs::path& file) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string SavedPrices(const std::string& solution) {
+    std::string values;
+    const std::regex price("<PRICE_DATA TYPE=\"[0-9]+\" V=\"[^\"]*\"/>");
+    for (auto it = std::sregex_iterator(solution.begin(), solution.end(), price);
+         it != std::sregex_iterator(); ++it)
+        values += it->str() + "\n";
+    return values;
 }
 
 std::string Recode(const std::string& text, const char* from, const char* to) {

@@ -85,6 +85,8 @@ private:
 
 void WriteFile(const std::filesystem::path& file, const std::string& content);
 std::string ReadFile(const std::filesystem::path& file);
+// Every price a solution file's text holds, adjusted ones included, a line each in file order.
+std::string SavedPrices(const std::string& solution);
 // The text in another encoding (iconv names); empty when it has no such form.
 std::string Recode(const std::string& text, const char* from, const char* to);
 std::string SourceDir();

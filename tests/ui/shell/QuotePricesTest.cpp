@@ -28,7 +28,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
 
 using namespace TSLY::Presentation::Commands;
 using TSLY::Presentation::Views::Dialogs::CPriceAdjustDlg;
@@ -172,15 +171,6 @@ protected:
                         text += "|" + cell;
         return text;
     }
-    static std::string PriceData(const std::string& file) {
-        std::string values;
-        const std::regex price("<PRICE_DATA TYPE=\"[0-9]+\" V=\"[^\"]*\"/>");
-        for (auto it = std::sregex_iterator(file.begin(), file.end(), price); it != std::sregex_iterator();
-             ++it)
-            values += it->str() + "\n";
-        return values;
-    }
-
     TSLY::Test::ScriptedFileChooser chooser;
 };
 
@@ -226,7 +216,8 @@ TEST_P(QuotePricesTest, AgreedPricesComeBackWithTheirSolutionAndStayWithIt) {
     EXPECT_EQ(State(), agreed);
     const std::string again = Path("again.tp3");
     SaveAs(again);
-    EXPECT_EQ(PriceData(TSLY::Test::ReadFile(again)), PriceData(TSLY::Test::ReadFile(saved)));
+    EXPECT_EQ(TSLY::Test::SavedPrices(TSLY::Test::ReadFile(again)),
+              TSLY::Test::SavedPrices(TSLY::Test::ReadFile(saved)));
     Open(Sample());
     EXPECT_EQ(State(), sampleState);
 }
