@@ -504,10 +504,14 @@ std::string mk_RackReport::RackTitle() const {
     std::string title = Caption("INF_MSG_RACK");
     if (!m_pRack)
         return title;
-    // The rack's letter in its suite (its name, as the report tree shows it) and its description
-    // tell the racks' pages apart.
-    if (!m_pRack->GetName().empty())
-        title += " " + m_pRack->GetName();
+    // The rack's letter in its suite and its description tell the racks' pages apart.
+    if (const auto* suite = m_pRack->GetContainer()) {
+        const auto& racks = suite->GetChildList();
+        const auto at = std::find(racks.begin(), racks.end(), m_pRack);
+        if (at != racks.end())
+            title += " " +
+                     TSLY::Domain::Component::CSuite::GetRackLetter(static_cast<int>(at - racks.begin()) + 1);
+    }
     if (!m_pRack->GetDescription().empty())
         title += " - " + m_pRack->GetDescription();
     if (m_pRack->HasCustomName()) {
